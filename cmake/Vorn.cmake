@@ -1,0 +1,46 @@
+# vorn_library(name dirs [GAME] [DEPS libs...])
+# Collects every .cpp below the given folders. GAME libraries hold the game's own
+# texts and are compiled with code page 950 as the execution character set.
+# A folder with no sources yet gives an interface library, so later work only adds files.
+function(vorn_library name dirs)
+  cmake_parse_arguments(ARG "GAME;CP936" "" "DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ARG_GAME)
+      vorn_game_charset(${name})
+    elseif(ARG_CP936)
+      target_compile_options(${name} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP936)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# The game's texts are Big5 byte strings: sources stay UTF-8, literals become CP950.
+function(vorn_game_charset target)
+  target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP950)
+endfunction()
+
+# vorn_test_area(area LIBS libs...): one GoogleTest executable for tests/<area>.
+function(vorn_test_area area)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(name test_${area})
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  vorn_game_charset(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,121 @@
+#include "platform/dovaded/Dovaded.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// One 32-bit state word: a linear congruential step with a permuted output
+// (every state value is valid, including 0).
+std::uint32_t g_state = 0x2545F491u;
+
+std::uint32_t NextDraw()
+{
+    g_state = g_state * 747796405u + 2891336453u;
+    std::uint32_t x = g_state;
+    std::uint32_t word = ((x >> ((x >> 28u) + 4u)) ^ x) * 277803737u;
+    return (word >> 22u) ^ word;
+}
+
+std::int32_t Saturate(std::int64_t v)
+{
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+int rnd(int n, int, int)
+{
+    if (n <= 0)
+        return 0;
+    return static_cast<int>((static_cast<std::uint64_t>(NextDraw()) * static_cast<std::uint64_t>(n)) >> 32);
+}
+
+int kakuritsu(int p, int kind, int code)
+{
+    if (p <= 0)
+        return 0;
+    if (p >= 100)
+        return 1;
+    return rnd(100, kind, code) < p ? 1 : 0;
+}
+
+int game_grand() { return static_cast<int>(g_state); }
+
+void game_srand(int state) { g_state = static_cast<std::uint32_t>(state); }
+
+int rmul(int value, int percent, int kind, int code)
+{
+    if (percent <= 0 || value == 0)
+        return 0;
+    const int share = rnd(percent >= std::numeric_limits<int>::max() ? percent : percent + 1, kind, code);
+    return muldiv(value, share, 100);
+}
+
+std::int32_t minmax(std::int32_t v, std::int32_t lo, std::int32_t hi)
+{
+    if (v > hi)
+        v = hi;
+    if (v < lo)
+        v = lo;
+    return v;
+}
+
+std::int32_t limadd(std::int32_t a, std::int32_t b, std::int32_t cap)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return Saturate(sum > cap ? cap : sum);
+}
+
+std::uint32_t limadd(std::uint32_t a, std::uint32_t b, std::uint32_t cap)
+{
+    const std::uint64_t sum = static_cast<std::uint64_t>(a) + b;
+    return static_cast<std::uint32_t>(sum > cap ? cap : sum);
+}
+
+std::int32_t limsub(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t d = static_cast<std::int64_t>(a) - b;
+    return Saturate(d < 0 ? 0 : d);
+}
+
+std::uint32_t limsub(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
+
+std::int32_t muldiv(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    if (c == 0)
+        return 0;
+    // INT64 / -1 cannot overflow here: |a x b| <= 2^62.
+    return Saturate(static_cast<std::int64_t>(a) * b / c);
+}
+
+std::int32_t sqr(std::int64_t x)
+{
+    if (x <= 0)
+        return 0;
+    std::int64_t r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(x)));
+    while (r * r > x)
+        --r;
+    while ((r + 1) * (r + 1) <= x)
+        ++r;
+    return Saturate(r);
+}
+
+std::int32_t kajuu(std::int32_t a, std::int32_t wa, std::int32_t b, std::int32_t wb)
+{
+    const std::int64_t wa64 = wa < 0 ? 0 : wa;
+    const std::int64_t wb64 = wb < 0 ? 0 : wb;
+    if (wa64 + wb64 == 0)
+        return a;
+    return Saturate((a * wa64 + b * wb64) / (wa64 + wb64));
+}
+
+std::int32_t calc_nisa(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t d = static_cast<std::int64_t>(a) - b;
+    return Saturate(d < 0 ? -d : d);
+}

@@ -1,0 +1,78 @@
+// Files and folders as the game sees them: Windows-style paths in code page
+// 950, mapped onto the POSIX file system.
+#pragma once
+
+#include <string>
+
+#include "platform/win32/Types.h"
+
+// Code page 950: a byte 0x81..0xFE starts a double-byte character whose
+// second byte may be any of 0x40..0x7E, 0xA1..0xFE (0x5C '\' among them).
+BOOL IsDBCSLeadByte(BYTE b);
+
+// Turns a game path into a POSIX path: a leading drive letter ("C:") is
+// dropped, every '\' or '/' that is not the second byte of a double-byte
+// character becomes '/', and each component that does not exist with its
+// exact spelling is looked up case-insensitively (ASCII letters only) in its
+// folder. Components that exist in no spelling are kept as given, so a path
+// of a file about to be created maps as well.
+std::string MapWindowsPath(const char* path);
+
+union ULARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        DWORD HighPart;
+    } u;
+    ULONGLONG QuadPart;
+};
+using PULARGE_INTEGER = ULARGE_INTEGER*;
+
+// Free space of the file system that holds the folder (statvfs). Any output
+// pointer may be null. FALSE when the folder cannot be examined.
+BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeBytesAvailableToCaller,
+                         PULARGE_INTEGER totalBytes, PULARGE_INTEGER totalFreeBytes);
+
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+
+DWORD GetFileAttributesA(LPCSTR path);
+// TRUE when the folder was made; FALSE when it exists already or cannot be made.
+BOOL CreateDirectoryA(LPCSTR path, void* securityAttributes);
+BOOL DeleteFileA(LPCSTR path);
+
+// Writes a file so that the old one survives any failure: the bytes go to a
+// temporary file in the same folder, are flushed to disk, and only then is
+// the temporary renamed over the target. Every file the game writes (saves,
+// registered officers, edit data, settings) goes through it.
+class CAtomicFileWriter {
+public:
+    CAtomicFileWriter() = default;
+    ~CAtomicFileWriter();  // an uncommitted file is thrown away
+    CAtomicFileWriter(const CAtomicFileWriter&) = delete;
+    CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
+
+    // posixPath is the final name. false when the temporary cannot be made.
+    bool Open(const std::string& posixPath);
+    // false (and the writer failed for good) when not all bytes were written.
+    bool Write(const void* data, size_t size);
+    // Flushes, closes and renames over the target; false leaves the old file as it was.
+    bool Commit();
+    // Drops the temporary; the target is untouched.
+    void Abort();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Test hook: the write that would take the total past this many bytes fails.
+    static void SetWriteLimitForTesting(long long bytes);
+
+private:
+    int m_fd = -1;
+    bool m_failed = false;
+    long long m_written = 0;
+    std::string m_target;
+    std::string m_temporary;
+};
+
+// One-call form: the whole file at once. false when anything failed.
+bool WriteFileAtomically(const std::string& posixPath, const void* data, size_t size);

@@ -1,0 +1,36 @@
+// A fresh temporary folder for one test, removed with everything in it.
+#pragma once
+
+#include <string>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+    // Whole-file helpers for fixtures.
+    static void WriteText(const std::string& path, const std::string& text);
+    static std::string ReadText(const std::string& path);
+
+private:
+    std::string m_path;
+};
+
+// Points the registry file at a temporary folder for the lifetime of the
+// object and reloads it; the previous setting is restored afterwards.
+class ScopedConfigHome {
+public:
+    ScopedConfigHome();
+    ~ScopedConfigHome();
+    const TempDir& Dir() const { return m_dir; }
+
+private:
+    TempDir m_dir;
+    std::string m_previous;
+    bool m_hadPrevious = false;
+};
