@@ -51,6 +51,7 @@ public:
             onStep(*this);
     }
     int GetResult() override { return result; }
+    void OnSwitchedTo() override { ++switchedTo; }
     int OnCommand(UINT code) override
     {
         m_journal.lines.push_back(m_name + ".cmd" + std::to_string(code));
@@ -80,6 +81,7 @@ public:
     int startResult = 1;
     int result = 1;
     int steps = 0;
+    int switchedTo = 0;
 
 private:
     TaskJournal& m_journal;

@@ -315,6 +315,24 @@ TEST_F(TaskTree, ChainQueries)
     EXPECT_FALSE(r.IsSwitchPending());
 }
 
+TEST_F(TaskTree, OnlyATaskNamedFromOutsideTheChainIsToldItIsSwitchedTo)
+{
+    CProbeTask& r = MakeRoot();
+    r.RunStep();
+    CProbeTask* a = r.StartChild("A");
+    EXPECT_EQ(a->switchedTo, 1);
+    r.RunStep();
+    auto* sibling = new CProbeTask(journal, "S", &r);
+    a->SetNext(sibling, TRUE);
+    EXPECT_EQ(sibling->switchedTo, 1);
+    EXPECT_EQ(a->SetNext(&r, FALSE), sibling); // the parent is in the chain
+    EXPECT_EQ(a->SetNext(a, FALSE), &r); // and so is the task itself
+    EXPECT_EQ(r.switchedTo, 0);
+    EXPECT_EQ(a->switchedTo, 1);
+    EXPECT_FALSE(a->IsSwitchPending());
+    sibling->Release();
+}
+
 TEST_F(TaskTree, PostedCommandsAndNotificationsReachTheLeaf)
 {
     CProbeTask& r = MakeRoot();
