@@ -63,7 +63,7 @@ TEST(MapGeometry, SquareAndMapUnitConversionsBothWays)
         {{0, 0, 6, 6}, {0, 0, 2, 2}},
         {{10, 10, 15, 15}, {2, 2, 3, 3}},
         {{12, 12, 12, 12}, {2, 2, 3, 3}},
-        {{12, 12, 17, 17}, {2, 2, 5, 5}},
+        {{12, 12, 17, 17}, {2, 2, 4, 4}},
     };
     for (const RectCase& c : rects) {
         RECT r = c.map;
