@@ -9,7 +9,7 @@ void ClearAllSquares()
     for (int i = 0; i < kSquareCount; ++i)
         GetSquareByIndex(i)->Clear();
 }
-}  // namespace
+} // namespace
 
 ScopedWorldMap::ScopedWorldMap(int width, int height)
 {
@@ -33,6 +33,12 @@ void PrepareAllSquares()
     }
 }
 
-FakeMapRecordTables::FakeMapRecordTables() { SetMapRecordTables(this); }
+FakeMapRecordTables::FakeMapRecordTables()
+{
+    SetMapRecordTables(this);
+}
 
-FakeMapRecordTables::~FakeMapRecordTables() { SetMapRecordTables(nullptr); }
+FakeMapRecordTables::~FakeMapRecordTables()
+{
+    SetMapRecordTables(nullptr);
+}

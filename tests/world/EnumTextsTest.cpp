@@ -50,7 +50,7 @@ std::string Bytes(std::initializer_list<int> bytes)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(EnumTexts, EveryAccessorAnswersTheSharedEmptyTextOutsideItsRange)
 {
@@ -72,15 +72,15 @@ TEST(EnumTexts, EveryAccessorAnswersTheSharedEmptyTextOutsideItsRange)
 
 TEST(EnumTexts, SampleTextsInBig5)
 {
-    EXPECT_EQ(std::string(GetMarkName(0)), Bytes({0xA1, 0xD1}));              // ×
-    EXPECT_EQ(std::string(GetMarkName(1)), Bytes({0xA1, 0xB3}));              // ○
-    EXPECT_EQ(std::string(GetMarkName(2)), Bytes({0xA1, 0xB7}));              // ◎
-    EXPECT_EQ(std::string(GetSeasonName(0)), Bytes({0xAC, 0x4B}));            // 春
-    EXPECT_EQ(std::string(GetSeasonName(3)), Bytes({0xA5, 0x56}));            // 冬
-    EXPECT_EQ(std::string(GetPersonStatusName(0)), Bytes({0xA7, 0x67, 0xA5, 0x44}));  // 君主
+    EXPECT_EQ(std::string(GetMarkName(0)), Bytes({0xA1, 0xD1})); // ×
+    EXPECT_EQ(std::string(GetMarkName(1)), Bytes({0xA1, 0xB3})); // ○
+    EXPECT_EQ(std::string(GetMarkName(2)), Bytes({0xA1, 0xB7})); // ◎
+    EXPECT_EQ(std::string(GetSeasonName(0)), Bytes({0xAC, 0x4B})); // 春
+    EXPECT_EQ(std::string(GetSeasonName(3)), Bytes({0xA5, 0x56})); // 冬
+    EXPECT_EQ(std::string(GetPersonStatusName(0)), Bytes({0xA7, 0x67, 0xA5, 0x44})); // 君主
     EXPECT_EQ(std::string(GetPersonStatusName(9)), "NPC");
-    EXPECT_EQ(std::string(GetTerrainName(4)), Bytes({0xA4, 0xF4, 0xB0, 0xEC}));  // 水域
-    EXPECT_EQ(std::string(GetCommandName(0)), Bytes({0xA8, 0xB5, 0xB9, 0xEE}));  // 巡察
+    EXPECT_EQ(std::string(GetTerrainName(4)), Bytes({0xA4, 0xF4, 0xB0, 0xEC})); // 水域
+    EXPECT_EQ(std::string(GetCommandName(0)), Bytes({0xA8, 0xB5, 0xB9, 0xEE})); // 巡察
     EXPECT_EQ(std::string(GetPolicyKindName(5)), "Trans.");
     EXPECT_EQ(std::string(GetItemEffectText(1)).substr(4), "+100");
     // 可發動兵法「箭雨」。 ends with the closing corner bracket and the full stop.

@@ -34,7 +34,8 @@ constexpr int kTableSize = 8;
 class CTestList : public CVornDataList {
 public:
     explicit CTestList(std::vector<CGameData*>* table = nullptr)
-        : CVornDataList(RUNTIME_CLASS(CTestRecord)), m_table(table)
+        : CVornDataList(RUNTIME_CLASS(CTestRecord))
+        , m_table(table)
     {
     }
     CGameData* GetElement(int index) override
@@ -82,7 +83,10 @@ protected:
     std::vector<CGameData*> table;
 };
 
-int IsEvenValue(CListBlock* block) { return static_cast<CTestRecord*>(block->element)->value % 20 == 0 ? 1 : 0; }
+int IsEvenValue(CListBlock* block)
+{
+    return static_cast<CTestRecord*>(block->element)->value % 20 == 0 ? 1 : 0;
+}
 
 int InBounds(CListBlock* block)
 {
@@ -96,19 +100,25 @@ int AtLeast(CListBlock* block)
     return static_cast<CTestRecord*>(block->element)->value >= static_cast<CListTest*>(block)->low ? 1 : 0;
 }
 
-int ValueKey(CListBlock* block) { return static_cast<CTestRecord*>(block->element)->value; }
+int ValueKey(CListBlock* block)
+{
+    return static_cast<CTestRecord*>(block->element)->value;
+}
 
-int ZeroOrNegative(CListBlock*) { return 0; }
+int ZeroOrNegative(CListBlock*)
+{
+    return 0;
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(ListTest, FillAllKeepsOnlyValidRecordsOfTheElementKind)
 {
     COtherRecord other;
     other.SetKind(kGameDataItem);
     other.SetIndex(2);
-    table[2] = &other;        // wrong class
-    records[4].valid = false;  // cleared slot
+    table[2] = &other; // wrong class
+    records[4].valid = false; // cleared slot
     table[6] = nullptr;
     CTestList list(&table);
     list.Add(&records[7]);
@@ -148,7 +158,7 @@ TEST_F(ListTest, FilterFromCopiesWithoutPredicateAndSkipsNulls)
     CTestList source;
     Fill(source, "abcd");
     source.Add(nullptr);
-    records[1].valid = false;  // filters make no validity test
+    records[1].valid = false; // filters make no validity test
     CTestList list;
     EXPECT_EQ(list.FilterFrom(source, IsEvenValue), 2);
     EXPECT_EQ(Names(list), "ac");
@@ -194,7 +204,7 @@ TEST_F(ListTest, StableSortByKeyInBothModes)
 TEST_F(ListTest, StableSortKeepsTableOrderAmongManyEqualKeys)
 {
     for (int i = 0; i < kTableSize; ++i)
-        records[i].value = i % 3;  // keys 0 1 2 0 1 2 0 1
+        records[i].value = i % 3; // keys 0 1 2 0 1 2 0 1
     CTestList list(&table);
     list.FillAll();
     list.SortByParam(0, 1);
@@ -217,11 +227,11 @@ TEST_F(ListTest, SortByWorkValue)
 
 TEST_F(ListTest, FilterSortedInsertsInKeyOrderAndKeepsSourceOrderOfEqualKeys)
 {
-    records[0].value = 20;  // a
-    records[1].value = 40;  // b
-    records[2].value = 20;  // c
-    records[3].value = 60;  // d
-    records[4].value = 40;  // e
+    records[0].value = 20; // a
+    records[1].value = 40; // b
+    records[2].value = 20; // c
+    records[3].value = 60; // d
+    records[4].value = 40; // e
     CTestList source;
     Fill(source, "abcde");
     CTestList list;
@@ -235,7 +245,7 @@ TEST_F(ListTest, FilterSortedInsertsInKeyOrderAndKeepsSourceOrderOfEqualKeys)
     EXPECT_EQ(list.FilterSortedFromWithArgs(source, IsEvenValue, ValueKey, &block, 1, true), 6);
     EXPECT_EQ(Names(list), "hacbed") << "elements already there stay in front";
 
-    Fill(list, "h");  // h = 70
+    Fill(list, "h"); // h = 70
     EXPECT_EQ(list.FilterSortedFromWithArgs(source, nullptr, ValueKey, &block, 1, true), 6);
     EXPECT_EQ(Names(list), "acbedh") << "without a predicate the whole list is sorted";
 
@@ -421,10 +431,10 @@ TEST_F(ListTest, PredicateHelpersAndBlocks)
     EXPECT_EQ(ref2.GetSecondRecord(), &records[1]);
     CListRef2Test value2(&records[0], 42, 1, 2);
     EXPECT_EQ(value2.second, 42);
-    CListPointTest point(POINT{12, 34});
+    CListPointTest point(POINT {12, 34});
     EXPECT_EQ(point.x, 12);
     EXPECT_EQ(point.high, 0x7fffffff);
-    CListRectTest rect(RECT{10, 8, 2, 20});
+    CListRectTest rect(RECT {10, 8, 2, 20});
     EXPECT_EQ(rect.rect.left, 2);
     EXPECT_EQ(rect.rect.right, 10);
     EXPECT_EQ(rect.rect.top, 8);

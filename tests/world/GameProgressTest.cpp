@@ -12,9 +12,18 @@ TEST(Calendar, DayCountsToDates)
     struct Case {
         int days, year, month, day, season;
     } cases[] = {
-        {0, 130, 1, 1, 0},      {29, 130, 1, 30, 0},   {30, 130, 2, 1, 0},   {89, 130, 3, 30, 0},
-        {90, 130, 4, 1, 1},     {180, 130, 7, 1, 2},   {270, 130, 10, 1, 3}, {359, 130, 12, 30, 3},
-        {360, 131, 1, 1, 0},    {719, 131, 12, 30, 3}, {720, 132, 1, 1, 0},  {-1, 130, 1, 1, 0},
+        {0, 130, 1, 1, 0},
+        {29, 130, 1, 30, 0},
+        {30, 130, 2, 1, 0},
+        {89, 130, 3, 30, 0},
+        {90, 130, 4, 1, 1},
+        {180, 130, 7, 1, 2},
+        {270, 130, 10, 1, 3},
+        {359, 130, 12, 30, 3},
+        {360, 131, 1, 1, 0},
+        {719, 131, 12, 30, 3},
+        {720, 132, 1, 1, 0},
+        {-1, 130, 1, 1, 0},
         {-100000, 130, 1, 1, 0},
     };
     for (const Case& c : cases) {
@@ -22,8 +31,9 @@ TEST(Calendar, DayCountsToDates)
         EXPECT_EQ(DayCountToMonth(c.days), c.month) << c.days;
         EXPECT_EQ(DayCountToDay(c.days), c.day) << c.days;
         EXPECT_EQ(DayCountToSeason(c.days), c.season) << c.days;
-        if (c.days >= 0)
+        if (c.days >= 0) {
             EXPECT_EQ(DateToDayCount(c.year, c.month, c.day), c.days) << "and back";
+        }
     }
     for (int month = 1; month <= 12; ++month)
         EXPECT_EQ(MonthOfYearToSeason(month), (month - 1) / 3);
@@ -67,12 +77,12 @@ TEST(GameProgress, DateStepsAcrossMonthAndYearEnds)
         int start, days, months, years;
         int year, month, day;
     } steps[] = {
-        {29, 1, 0, 0, 130, 2, 1},       // day 30 of month 1 -> month 2
-        {359, 1, 0, 0, 131, 1, 1},      // last day of the year -> next year
-        {330, 0, 1, 0, 131, 1, 1},      // month 12 -> month 1
+        {29, 1, 0, 0, 130, 2, 1}, // day 30 of month 1 -> month 2
+        {359, 1, 0, 0, 131, 1, 1}, // last day of the year -> next year
+        {330, 0, 1, 0, 131, 1, 1}, // month 12 -> month 1
         {0, 0, 0, 1, 131, 1, 1},
         {0, 10, 11, 2, 132, 12, 11},
-        {100, 0, -1, 0, 130, 4, 11},    // non-positive steps change nothing
+        {100, 0, -1, 0, 130, 4, 11}, // non-positive steps change nothing
         {100, -5, 0, -1, 130, 4, 11},
     };
     for (const Step& s : steps) {
@@ -102,9 +112,14 @@ TEST(GameProgress, SeasonsAndDaysToSeasonEnd)
         int toSeasonEnd, toSummerEnd;
         const char* season;
     } cases[] = {
-        {130, 1, 1, 90, 180, "春"},   {130, 3, 30, 0, 90, "春"},    {130, 4, 1, 90, 90, "夏"},
-        {130, 6, 30, 0, 0, "夏"},     {130, 7, 9, 90, 360, "秋"},   {130, 8, 10, 50, 320, "秋"},
-        {130, 12, 20, 10, 190, "冬"}, {130, 12, 30, 0, 180, "冬"},
+        {130, 1, 1, 90, 180, "春"},
+        {130, 3, 30, 0, 90, "春"},
+        {130, 4, 1, 90, 90, "夏"},
+        {130, 6, 30, 0, 0, "夏"},
+        {130, 7, 9, 90, 360, "秋"},
+        {130, 8, 10, 50, 320, "秋"},
+        {130, 12, 20, 10, 190, "冬"},
+        {130, 12, 30, 0, 180, "冬"},
     };
     for (const Case& c : cases) {
         progress.SetDayCount(DateToDayCount(c.year, c.month, c.day));

@@ -47,7 +47,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(MapObjectData, ValidityAndKinds)
 {
@@ -55,8 +55,10 @@ TEST(MapObjectData, ValidityAndKinds)
         int kind;
         bool valid, unit, facility, city;
     } cases[] = {
-        {kGameDataUnit, true, true, false, false},      {kGameDataBuilding, true, false, true, false},
-        {kGameDataCity, true, false, true, true},       {kGameDataForce, false, false, false, false},
+        {kGameDataUnit, true, true, false, false},
+        {kGameDataBuilding, true, false, true, false},
+        {kGameDataCity, true, false, true, true},
+        {kGameDataForce, false, false, false, false},
         {kGameDataPerson, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -116,7 +118,7 @@ TEST(MapObjectData, CoveredSquaresRowByRow)
         EXPECT_EQ(got, c.squares);
     }
     CTestObject object;
-    object.SetMapRect(RECT{10, 10, 16, 16});
+    object.SetMapRect(RECT {10, 10, 16, 16});
     RECT r;
     object.GetSquareRect(r);
     EXPECT_EQ(r.right, 4);
@@ -133,10 +135,10 @@ TEST(MapObjectData, MovingKeepsSizeAndCentres)
 {
     CTestObject object;
     object.Clear();
-    object.MoveCenterTo(POINT{12, 7});
+    object.MoveCenterTo(POINT {12, 7});
     EXPECT_EQ(object.GetMapRect().left, 12);
     EXPECT_EQ(object.GetMapRect().bottom, 7);
-    object.MoveCenterTo(POINT{30, 40});
+    object.MoveCenterTo(POINT {30, 40});
     const RECT& r = object.GetMapRect();
     EXPECT_EQ(r.left, 30);
     EXPECT_EQ(r.right, 30) << "a zero-sized rectangle stays zero-sized";
@@ -164,7 +166,7 @@ TEST(MapObjectData, MovingKeepsSizeAndCentres)
         EXPECT_EQ(centre.y, c.to.y);
     }
 
-    object.SetMapRect(RECT{});
+    object.SetMapRect(RECT {});
     object.MoveToSquareXY(3, 4);
     EXPECT_EQ(object.GetMapRect().left, 17);
     EXPECT_EQ(object.GetMapRect().top, 22);
@@ -179,7 +181,7 @@ TEST(MapObjectData, MapViewNotifications)
 {
     CTestObject unit(kGameDataUnit);
     CTestObject city(kGameDataCity);
-    unit.RefreshMapPictures();  // no view: nothing happens
+    unit.RefreshMapPictures(); // no view: nothing happens
     RecordingView view;
     SetMapObjectView(&view);
     unit.RefreshMapPictures();
@@ -193,7 +195,7 @@ TEST(MapObjectData, MapViewNotifications)
     ASSERT_EQ(view.removed.size(), 1u);
     EXPECT_EQ(view.removed[0].first, &city);
     EXPECT_EQ(view.notified, &city);
-    EXPECT_EQ(view.listed, std::vector<CGameData*>{&unit});
+    EXPECT_EQ(view.listed, std::vector<CGameData*> {&unit});
     EXPECT_EQ(view.code, 7);
 }
 

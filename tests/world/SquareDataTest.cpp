@@ -31,7 +31,7 @@ public:
         case 704 + 4:
             return CString("abcdefghij");
         case 704 + 5:
-            return CString("abc森林高");  // 3 single bytes, then three characters
+            return CString("abc森林高"); // 3 single bytes, then three characters
         case 136 + 2 * 2:
             return CString("中原");
         case 137 + 2 * 2:
@@ -42,7 +42,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(TerrainClass, KindsToClasses)
 {
@@ -74,8 +74,8 @@ TEST(SquareData, FormRoundTripsByteForByte)
 
 TEST(SquareData, ReadingFieldsAndTheirNoneValues)
 {
-    CSquareData s = ReadSquare({0x99, 0x01, 0xFE, 0x39, 0x31, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x21},
-                               42);
+    CSquareData s
+        = ReadSquare({0x99, 0x01, 0xFE, 0x39, 0x31, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x21}, 42);
     EXPECT_EQ(s.GetIndex(), 42) << "the stored record number is ignored";
     EXPECT_EQ(s.GetKind(), kGameDataSquare);
     EXPECT_EQ(s.GetFlags(), 0x39FE);
@@ -115,7 +115,7 @@ TEST(SquareData, WallsAndMarks)
     EXPECT_FALSE(s.HasAnyWall());
     s.SetFlags(0x1FE);
     EXPECT_TRUE(s.IsWalledIn());
-    s.SetFlags(0x1FC);  // direction 0 open
+    s.SetFlags(0x1FC); // direction 0 open
     EXPECT_FALSE(s.IsWalledIn());
     EXPECT_TRUE(s.HasAnyWall());
     EXPECT_FALSE(s.HasWall(0));
@@ -208,7 +208,13 @@ TEST(SquareData, ParametersAndTexts)
         int id;
         const char* text;
     } texts[] = {
-        {0, "007,006"}, {1, "0x0000000a"}, {2, "水域"}, {7, "0x00000031"}, {11, "○"}, {13, ""}, {-1, ""},
+        {0, "007,006"},
+        {1, "0x0000000a"},
+        {2, "水域"},
+        {7, "0x00000031"},
+        {11, "○"},
+        {13, ""},
+        {-1, ""},
     };
     for (const Text& t : texts) {
         CString text("junk");

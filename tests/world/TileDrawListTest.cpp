@@ -14,7 +14,7 @@ std::vector<TileDrawRecord*> Contents(const CTileDrawList& list)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TileDrawList, ResortPlacesEqualKeysByTheEndWalked)
 {
@@ -25,14 +25,14 @@ TEST(TileDrawList, ResortPlacesEqualKeysByTheEndWalked)
         list.AddTail(&record);
     EXPECT_EQ(list.ResortByDrawKey(), 4);
     // The second 1 goes in from the head, before the first.
-    EXPECT_EQ(Contents(list), (std::vector<TileDrawRecord*>{&r[3], &r[1], &r[0], &r[2]}));
+    EXPECT_EQ(Contents(list), (std::vector<TileDrawRecord*> {&r[3], &r[1], &r[0], &r[2]}));
 }
 
 TEST(TileDrawList, ResortGivesAscendingKeys)
 {
     std::vector<TileDrawRecord> records;
     for (int i = 0; i < 200; ++i)
-        records.push_back(TileDrawRecord{(i * 7919) % 113 - 50});
+        records.push_back(TileDrawRecord {(i * 7919) % 113 - 50});
     CTileDrawList list;
     for (auto& record : records)
         list.AddTail(&record);

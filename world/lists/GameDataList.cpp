@@ -17,13 +17,25 @@ CListRectTest::CListRectTest(const RECT& r)
     rect.bottom = std::max(r.top, r.bottom);
 }
 
-CGameDataList::CGameDataList(const CRuntimeClass* elementClass) : m_elementClass(elementClass) {}
+CGameDataList::CGameDataList(const CRuntimeClass* elementClass)
+    : m_elementClass(elementClass)
+{
+}
 
-CGameDataList::~CGameDataList() { RemoveAll(); }
+CGameDataList::~CGameDataList()
+{
+    RemoveAll();
+}
 
-CGameData* CGameDataList::GetElement(int) { return nullptr; }
+CGameData* CGameDataList::GetElement(int)
+{
+    return nullptr;
+}
 
-int CGameDataList::GetCapacity() { return 0; }
+int CGameDataList::GetCapacity()
+{
+    return 0;
+}
 
 bool CGameDataList::Remove(CGameData* record)
 {
@@ -172,8 +184,8 @@ int CGameDataList::FillWhere(ListPredicate predicate, bool append)
     return FillWhereWithArgs(predicate, &block, append);
 }
 
-int CGameDataList::FilterFromWithArgs(const CGameDataList& source, ListPredicate predicate, CListBlock* block,
-                                      bool append)
+int CGameDataList::FilterFromWithArgs(
+    const CGameDataList& source, ListPredicate predicate, CListBlock* block, bool append)
 {
     if (&source == this) {
         // Filtering a list into itself: work from a copy of it.
@@ -215,8 +227,8 @@ int CGameDataList::FilterFromWithValue(const CGameDataList& source, ListPredicat
     return FilterFromWithArgs(source, predicate, &block, append);
 }
 
-int CGameDataList::FilterSortedFromWithArgs(const CGameDataList& source, ListPredicate predicate, ListKeyFunction key,
-                                            CListBlock* block, int mode, bool append)
+int CGameDataList::FilterSortedFromWithArgs(
+    const CGameDataList& source, ListPredicate predicate, ListKeyFunction key, CListBlock* block, int mode, bool append)
 {
     if (!key || (mode != 0 && mode != 1))
         return FilterFromWithArgs(source, predicate, block, append);
@@ -247,9 +259,8 @@ int CGameDataList::FilterSortedFromWithArgs(const CGameDataList& source, ListPre
         if (predicate(block) <= 0)
             continue;
         const int k = key(block);
-        auto at = std::find_if(work.begin(), work.end(), [&](const std::pair<CGameData*, int>& entry) {
-            return mode == 0 ? entry.second < k : entry.second > k;
-        });
+        auto at = std::find_if(work.begin(), work.end(),
+            [&](const std::pair<CGameData*, int>& entry) { return mode == 0 ? entry.second < k : entry.second > k; });
         work.insert(at, {record, k});
     }
     for (const auto& entry : work)
@@ -283,8 +294,7 @@ bool CGameDataList::ExistsWhere(ListPredicate predicate)
 }
 
 namespace {
-template <class Entry>
-int FillFromIds(CGameDataList& list, const Entry* ids, int length, Entry terminator)
+template <class Entry> int FillFromIds(CGameDataList& list, const Entry* ids, int length, Entry terminator)
 {
     if (!ids)
         return 0;
@@ -298,16 +308,22 @@ int FillFromIds(CGameDataList& list, const Entry* ids, int length, Entry termina
     }
     return list.GetCount();
 }
-}  // namespace
+} // namespace
 
-int CGameDataList::FillFromByteIds(const BYTE* ids, int length) { return FillFromIds<BYTE>(*this, ids, length, 255); }
+int CGameDataList::FillFromByteIds(const BYTE* ids, int length)
+{
+    return FillFromIds<BYTE>(*this, ids, length, 255);
+}
 
 int CGameDataList::FillFromWordIds(const WORD* ids, int length)
 {
     return FillFromIds<WORD>(*this, ids, length, 0xFFFF);
 }
 
-int CGameDataList::FillFromIntIds(const int* ids, int length) { return FillFromIds<int>(*this, ids, length, -1); }
+int CGameDataList::FillFromIntIds(const int* ids, int length)
+{
+    return FillFromIds<int>(*this, ids, length, -1);
+}
 
 int CGameDataList::IntersectionOf(const CGameDataList& a, const CGameDataList& b)
 {
@@ -369,8 +385,7 @@ int CGameDataList::DiffersFrom(const CGameDataList& other) const
     return 0;
 }
 
-template <class KeyOf>
-int CGameDataList::SortByKeys(KeyOf keyOf, int mode)
+template <class KeyOf> int CGameDataList::SortByKeys(KeyOf keyOf, int mode)
 {
     if (GetCount() < 2)
         return 1;
@@ -493,7 +508,10 @@ bool CGameDataList::IsElementKind(const CGameData* record) const
     return IsGameObjectValid(record) && m_elementClass && record->IsKindOf(m_elementClass);
 }
 
-int KeyWorkValue(CListBlock* block) { return block && block->element ? block->element->GetWorkValue() : 0; }
+int KeyWorkValue(CListBlock* block)
+{
+    return block && block->element ? block->element->GetWorkValue() : 0;
+}
 
 bool TestListPredicate(ListPredicate predicate, CListBlock* block, CGameData* record)
 {

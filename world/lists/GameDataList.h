@@ -22,16 +22,24 @@ constexpr int kListTestHighest = 0x7fffffff;
 struct CListTest : CListBlock {
     int low = 0;
     int high = 0;
-    CListTest(int lowBound, int highBound) : low(lowBound), high(highBound) {}
+    CListTest(int lowBound, int highBound)
+        : low(lowBound)
+        , high(highBound)
+    {
+    }
 };
 
 // A value block is a CListTest whose low bound holds the value.
-inline CListTest MakeListValueBlock(int value) { return CListTest(value, 0); }
+inline CListTest MakeListValueBlock(int value)
+{
+    return CListTest(value, 0);
+}
 
 struct CListRefTest : CListTest {
-    CGameData* reference = nullptr;  // the force, city, person or unit compared with
+    CGameData* reference = nullptr; // the force, city, person or unit compared with
     explicit CListRefTest(CGameData* ref, int lowBound = 0, int highBound = kListTestHighest)
-        : CListTest(lowBound, highBound), reference(ref)
+        : CListTest(lowBound, highBound)
+        , reference(ref)
     {
     }
     void SetReference(CGameData* ref)
@@ -45,29 +53,35 @@ struct CListRefTest : CListTest {
 
 struct CListRef2Test : CListTest {
     CGameData* reference = nullptr;
-    INT_PTR second = 0;  // a second record pointer or a plain value
+    INT_PTR second = 0; // a second record pointer or a plain value
     CListRef2Test(CGameData* ref, CGameData* ref2, int lowBound = 0, int highBound = kListTestHighest)
-        : CListTest(lowBound, highBound), reference(ref), second(reinterpret_cast<INT_PTR>(ref2))
+        : CListTest(lowBound, highBound)
+        , reference(ref)
+        , second(reinterpret_cast<INT_PTR>(ref2))
     {
     }
     CListRef2Test(CGameData* ref, int value, int lowBound = 0, int highBound = kListTestHighest)
-        : CListTest(lowBound, highBound), reference(ref), second(value)
+        : CListTest(lowBound, highBound)
+        , reference(ref)
+        , second(value)
     {
     }
     CGameData* GetSecondRecord() const { return reinterpret_cast<CGameData*>(second); }
 };
 
 struct CListPointTest : CListTest {
-    int x = 0;  // map units
+    int x = 0; // map units
     int y = 0;
     explicit CListPointTest(POINT point, int lowBound = 0, int highBound = kListTestHighest)
-        : CListTest(lowBound, highBound), x(point.x), y(point.y)
+        : CListTest(lowBound, highBound)
+        , x(point.x)
+        , y(point.y)
     {
     }
 };
 
 struct CListRectTest : CListBlock {
-    RECT rect{};
+    RECT rect {};
     // Normalised so that left <= right and top <= bottom.
     explicit CListRectTest(const RECT& r);
 };
@@ -135,12 +149,12 @@ public:
     int FillAll();
     int FillWhereWithArgs(ListPredicate predicate, CListBlock* block, bool append = false);
     int FillWhere(ListPredicate predicate, bool append = false);
-    int FilterFromWithArgs(const CGameDataList& source, ListPredicate predicate, CListBlock* block,
-                           bool append = false);
+    int FilterFromWithArgs(
+        const CGameDataList& source, ListPredicate predicate, CListBlock* block, bool append = false);
     int FilterFrom(const CGameDataList& source, ListPredicate predicate, bool append = false);
     int FilterFromWithValue(const CGameDataList& source, ListPredicate predicate, int value, bool append = false);
     int FilterSortedFromWithArgs(const CGameDataList& source, ListPredicate predicate, ListKeyFunction key,
-                                 CListBlock* block, int mode, bool append = false);
+        CListBlock* block, int mode, bool append = false);
     bool ExistsWhereWithArgs(ListPredicate predicate, CListBlock* block);
     bool ExistsWhere(ListPredicate predicate);
 
@@ -169,17 +183,19 @@ public:
     bool IsElementKind(const CGameData* record) const;
 
 private:
-    template <class KeyOf>
-    int SortByKeys(KeyOf keyOf, int mode);
+    template <class KeyOf> int SortByKeys(KeyOf keyOf, int mode);
 
     const CRuntimeClass* m_elementClass;
-    TPtrNodeList<CGameData> m_list{kBlockSize};
+    TPtrNodeList<CGameData> m_list {kBlockSize};
 };
 
 class CVornDataList : public CGameDataList {
     DECLARE_DYNAMIC(CVornDataList)
 public:
-    explicit CVornDataList(const CRuntimeClass* elementClass = nullptr) : CGameDataList(elementClass) {}
+    explicit CVornDataList(const CRuntimeClass* elementClass = nullptr)
+        : CGameDataList(elementClass)
+    {
+    }
 };
 
 // The element's work value, the CGameData word that Clear resets and in

@@ -11,8 +11,7 @@
 #include <memory>
 #include <vector>
 
-template <class T>
-class TPtrNodeList {
+template <class T> class TPtrNodeList {
 public:
     struct Node {
         Node* next = nullptr;
@@ -20,7 +19,10 @@ public:
         T* element = nullptr;
     };
 
-    explicit TPtrNodeList(int blockSize = 10) : m_blockSize(blockSize > 0 ? blockSize : 10) {}
+    explicit TPtrNodeList(int blockSize = 10)
+        : m_blockSize(blockSize > 0 ? blockSize : 10)
+    {
+    }
     TPtrNodeList(const TPtrNodeList&) = delete;
     TPtrNodeList& operator=(const TPtrNodeList&) = delete;
     ~TPtrNodeList() { RemoveAll(); }

@@ -15,7 +15,10 @@ public:
     static constexpr int kBlockSize = 10;
     static constexpr int kMaxRecords = 131072;
 
-    CTileDrawList() : TPtrNodeList<TileDrawRecord>(kBlockSize) {}
+    CTileDrawList()
+        : TPtrNodeList<TileDrawRecord>(kBlockSize)
+    {
+    }
     virtual ~CTileDrawList() = default;
 
     // Takes every record out and puts each back from the end nearer to its

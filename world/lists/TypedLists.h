@@ -29,7 +29,10 @@ class CMapObjectList : public CVornDataList {
     DECLARE_DYNAMIC(CMapObjectList)
 public:
     CMapObjectList();
-    explicit CMapObjectList(const CRuntimeClass* elementClass) : CVornDataList(elementClass) {}
+    explicit CMapObjectList(const CRuntimeClass* elementClass)
+        : CVornDataList(elementClass)
+    {
+    }
     CGameData* GetElement(int index) override;
     int GetCapacity() override { return 1100; }
 };
@@ -64,7 +67,10 @@ class CChiikiBuildingList : public CMapObjectList {
     DECLARE_DYNAMIC(CChiikiBuildingList)
 public:
     CChiikiBuildingList();
-    explicit CChiikiBuildingList(const CRuntimeClass* elementClass) : CMapObjectList(elementClass) {}
+    explicit CChiikiBuildingList(const CRuntimeClass* elementClass)
+        : CMapObjectList(elementClass)
+    {
+    }
     CGameData* GetElement(int index) override;
     int GetCapacity() override { return 250; }
 };

@@ -5,9 +5,15 @@
 
 IMPLEMENT_DYNAMIC(CAreaData, CGameData)
 
-const char* CAreaData::GetFirstName() const { return GetKind() == kGameDataArea ? m_name1 : ""; }
+const char* CAreaData::GetFirstName() const
+{
+    return GetKind() == kGameDataArea ? m_name1 : "";
+}
 
-const char* CAreaData::GetSecondName() const { return GetKind() == kGameDataArea ? m_name2 : ""; }
+const char* CAreaData::GetSecondName() const
+{
+    return GetKind() == kGameDataArea ? m_name2 : "";
+}
 
 BOOL CAreaData::IsValid() const
 {
@@ -31,7 +37,7 @@ void CAreaData::LoadFromScenario(ByteCursor* cursor, int index)
         return;
     SetKind(kGameDataArea);
     SetIndex(index);
-    ReadUInt16(*cursor);  // the stored record number
+    ReadUInt16(*cursor); // the stored record number
     m_value1 = ReadUInt16(*cursor);
     m_value2 = ReadUInt16(*cursor);
     m_stateTitle = nullptr;

@@ -11,8 +11,8 @@ class CAreaData : public CGameData {
     DECLARE_DYNAMIC(CAreaData)
 public:
     static constexpr int kFormSize = 6;
-    static constexpr int kFirstNameSize = 5;   // at most 4 bytes and the terminator
-    static constexpr int kSecondNameSize = 7;  // at most 6 bytes and the terminator
+    static constexpr int kFirstNameSize = 5; // at most 4 bytes and the terminator
+    static constexpr int kSecondNameSize = 7; // at most 6 bytes and the terminator
     static constexpr DWORD kFirstNameMessage = 136;
 
     CAreaData() = default;

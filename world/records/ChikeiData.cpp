@@ -25,7 +25,10 @@ void CopyRecordName(char* field, int size, const char* text)
     std::memcpy(field, text, static_cast<size_t>(n));
 }
 
-const char* CChikeiData::GetName() const { return GetKind() == kGameDataChikei ? m_name : ""; }
+const char* CChikeiData::GetName() const
+{
+    return GetKind() == kGameDataChikei ? m_name : "";
+}
 
 BOOL CChikeiData::IsValid() const
 {
@@ -46,7 +49,7 @@ void CChikeiData::LoadFromScenario(ByteCursor* cursor, int index)
         return;
     SetKind(kGameDataChikei);
     SetIndex(index);
-    ReadUInt16(*cursor);  // the stored record number
+    ReadUInt16(*cursor); // the stored record number
     m_value1 = ReadUInt16(*cursor);
     m_value2 = ReadUInt16(*cursor);
     IRecordTextService* texts = GetRecordTextService();

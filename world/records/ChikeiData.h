@@ -10,7 +10,7 @@ class CChikeiData : public CGameData {
     DECLARE_DYNAMIC(CChikeiData)
 public:
     static constexpr int kFormSize = 6;
-    static constexpr int kNameSize = 8;  // at most 7 bytes and the terminator
+    static constexpr int kNameSize = 8; // at most 7 bytes and the terminator
     static constexpr DWORD kFirstNameMessage = 704;
 
     CChikeiData() = default;

@@ -9,14 +9,32 @@
 #include "world/store/WorldStore.h"
 
 namespace {
-int NonNegative(int days) { return days < 0 ? 0 : days; }
-}  // namespace
+int NonNegative(int days)
+{
+    return days < 0 ? 0 : days;
+}
+} // namespace
 
-int DayCountToYear(int days) { return NonNegative(days) / 360 + kFirstYear; }
-int DayCountToMonth(int days) { return (NonNegative(days) / 30) % 12 + 1; }
-int DayCountToDay(int days) { return NonNegative(days) % 30 + 1; }
-int DayCountToSeason(int days) { return MonthOfYearToSeason(DayCountToMonth(days)); }
-int MonthOfYearToSeason(int month) { return (month - 1) / 3; }
+int DayCountToYear(int days)
+{
+    return NonNegative(days) / 360 + kFirstYear;
+}
+int DayCountToMonth(int days)
+{
+    return (NonNegative(days) / 30) % 12 + 1;
+}
+int DayCountToDay(int days)
+{
+    return NonNegative(days) % 30 + 1;
+}
+int DayCountToSeason(int days)
+{
+    return MonthOfYearToSeason(DayCountToMonth(days));
+}
+int MonthOfYearToSeason(int month)
+{
+    return (month - 1) / 3;
+}
 
 int DateToDayCount(int year, int month, int day)
 {
@@ -28,10 +46,19 @@ int DateToDayCount(int year, int month, int day)
     return static_cast<int>(days);
 }
 
-int YearToStoredYear(int year) { return year > kFirstYear ? year - kFirstYear : 0; }
-int StoredYearToYear(int stored) { return stored + kFirstYear; }
+int YearToStoredYear(int year)
+{
+    return year > kFirstYear ? year - kFirstYear : 0;
+}
+int StoredYearToYear(int stored)
+{
+    return stored + kFirstYear;
+}
 
-CGameProgress::CGameProgress() { Reset(); }
+CGameProgress::CGameProgress()
+{
+    Reset();
+}
 
 void CGameProgress::Reset()
 {
@@ -59,7 +86,10 @@ void CGameProgress::Reset()
     m_handicapPercent = 0;
 }
 
-void CGameProgress::SetDayCount(int days) { m_dayCount = NonNegative(days); }
+void CGameProgress::SetDayCount(int days)
+{
+    m_dayCount = NonNegative(days);
+}
 
 const char* CGameProgress::GetSeasonName(int season) const
 {
@@ -72,7 +102,7 @@ int CGameProgress::AddYears(int n)
 {
     if (n > 0)
         m_dayCount = limadd(m_dayCount, static_cast<int>(min(n, std::numeric_limits<int>::max() / 360) * 360),
-                            std::numeric_limits<int>::max());
+            std::numeric_limits<int>::max());
     return GetYear();
 }
 
@@ -80,7 +110,7 @@ int CGameProgress::AddMonths(int n)
 {
     if (n > 0)
         m_dayCount = limadd(m_dayCount, static_cast<int>(min(n, std::numeric_limits<int>::max() / 30) * 30),
-                            std::numeric_limits<int>::max());
+            std::numeric_limits<int>::max());
     return GetMonth();
 }
 
@@ -103,7 +133,10 @@ bool CGameProgress::IsWithinYearOfMarkedDay() const
     return m_markedDay >= 0 && static_cast<std::int64_t>(m_dayCount) - m_markedDay < 360;
 }
 
-int CGameProgress::GetDaysSinceStart() const { return limsub(m_dayCount, GetWorldHeader().startDayCount); }
+int CGameProgress::GetDaysSinceStart() const
+{
+    return limsub(m_dayCount, GetWorldHeader().startDayCount);
+}
 
 bool CGameProgress::IsDateOnOrAfterStart(int y, int m, int d) const
 {
@@ -149,7 +182,10 @@ void CGameProgress::ClearEventFlag(int n)
         m_eventFlags[n / 32] &= ~(1u << (n % 32));
 }
 
-DWORD CGameProgress::GetEventFlagWord(int w) const { return w >= 0 && w < 4 ? m_eventFlags[w] : 0; }
+DWORD CGameProgress::GetEventFlagWord(int w) const
+{
+    return w >= 0 && w < 4 ? m_eventFlags[w] : 0;
+}
 
 void CGameProgress::SetEventFlagWord(int w, DWORD value)
 {
@@ -188,4 +224,7 @@ void SetGameEventFlag(int n, BOOL on)
         GetGameProgress().ClearEventFlag(n);
 }
 
-void AdvanceGameDate(int days, int months, int years) { GetGameProgress().AdvanceDate(days, months, years); }
+void AdvanceGameDate(int days, int months, int years)
+{
+    GetGameProgress().AdvanceDate(days, months, years);
+}

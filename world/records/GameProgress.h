@@ -15,9 +15,9 @@ class CForceData;
 // --- calendar (a negative day count counts as day 0) ------------------------
 constexpr int kFirstYear = 130;
 int DayCountToYear(int days);
-int DayCountToMonth(int days);   // 1..12
-int DayCountToDay(int days);     // 1..30
-int DayCountToSeason(int days);  // 0 spring .. 3 winter
+int DayCountToMonth(int days); // 1..12
+int DayCountToDay(int days); // 1..30
+int DayCountToSeason(int days); // 0 spring .. 3 winter
 int MonthOfYearToSeason(int month);
 // 360 y + 30 m + d - 46831.
 int DateToDayCount(int year, int month, int day);

@@ -14,9 +14,15 @@ int g_mapWidth = 1;
 int g_mapHeight = 1;
 IUnitRouteSearch* g_routeSearch = nullptr;
 
-int DivUp(int value, int divisor) { return (value + divisor - 1) / divisor; }
+int DivUp(int value, int divisor)
+{
+    return (value + divisor - 1) / divisor;
+}
 
-bool IsRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsRectEmpty(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 // The common part of two rectangles; false (and an empty result) when they
 // do not meet.
@@ -27,7 +33,7 @@ bool IntersectRect(RECT& out, const RECT& a, const RECT& b)
     out.right = a.right < b.right ? a.right : b.right;
     out.bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
     if (IsRectEmpty(out)) {
-        out = RECT{};
+        out = RECT {};
         return false;
     }
     return true;
@@ -43,7 +49,7 @@ void RemoveRouteEnds(CSquareList& path)
     path.RemoveHead();
     path.RemoveTail();
 }
-}  // namespace
+} // namespace
 
 int SetMapSize(int width, int height)
 {
@@ -54,8 +60,14 @@ int SetMapSize(int width, int height)
     return width;
 }
 
-int GetMapWidth() { return g_mapWidth; }
-int GetMapHeight() { return g_mapHeight; }
+int GetMapWidth()
+{
+    return g_mapWidth;
+}
+int GetMapHeight()
+{
+    return g_mapHeight;
+}
 
 void SquareToMapPoint(POINT& p)
 {
@@ -117,9 +129,15 @@ RECT RectAroundPoint(int x, int y, int width, int height)
     return r;
 }
 
-RECT RectAroundPoint(POINT centre, SIZE size) { return RectAroundPoint(centre.x, centre.y, size.cx, size.cy); }
+RECT RectAroundPoint(POINT centre, SIZE size)
+{
+    return RectAroundPoint(centre.x, centre.y, size.cx, size.cy);
+}
 
-POINT GetRectCenter(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT GetRectCenter(const RECT& r)
+{
+    return POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 int GetDirection16(POINT from, POINT to)
 {
@@ -176,7 +194,10 @@ int Direction16To8(int sector)
     return 8;
 }
 
-int GetDirection8(POINT from, POINT to) { return Direction16To8(GetDirection16(from, to)); }
+int GetDirection8(POINT from, POINT to)
+{
+    return Direction16To8(GetDirection16(from, to));
+}
 
 bool IsInDirectionCone(POINT from, POINT to, int direction, int width)
 {
@@ -228,7 +249,10 @@ int GetVectorFacing(int x, int y)
     return 5;
 }
 
-int GetFacing(POINT from, POINT to) { return GetVectorFacing(to.x - from.x, to.y - from.y); }
+int GetFacing(POINT from, POINT to)
+{
+    return GetVectorFacing(to.x - from.x, to.y - from.y);
+}
 
 int GetMapDistance(POINT a, POINT b)
 {
@@ -237,9 +261,15 @@ int GetMapDistance(POINT a, POINT b)
     return sqr(dx * dx + dy * dy);
 }
 
-int GetTravelDays(POINT a, POINT b) { return (GetMapDistance(a, b) + 29) / 30; }
+int GetTravelDays(POINT a, POINT b)
+{
+    return (GetMapDistance(a, b) + 29) / 30;
+}
 
-int GetArrivalDays(POINT a, POINT b) { return max(10, ((GetTravelDays(a, b) + 9) / 10) * 10); }
+int GetArrivalDays(POINT a, POINT b)
+{
+    return max(10, ((GetTravelDays(a, b) + 9) / 10) * 10);
+}
 
 int GetTravelTime(POINT a, POINT b, int speed)
 {
@@ -296,7 +326,7 @@ int GetRouteTravelTimeBetweenObjects(CMapObjectData* a, CMapObjectData* b, int l
                 const auto* square = static_cast<const CSquareData*>(CGameDataList::GetPrev(pos));
                 if (!square)
                     continue;
-                const RECT area = RectAroundPoint(square->GetCenterMapPointValue(), SIZE{5, 5});
+                const RECT area = RectAroundPoint(square->GetCenterMapPointValue(), SIZE {5, 5});
                 RECT common;
                 if (!IntersectRect(common, area, facility))
                     break;
@@ -308,5 +338,11 @@ int GetRouteTravelTimeBetweenObjects(CMapObjectData* a, CMapObjectData* b, int l
     return GetRouteTravelTime(path, landSpeed, waterSpeed);
 }
 
-void SetUnitRouteSearch(IUnitRouteSearch* search) { g_routeSearch = search; }
-IUnitRouteSearch* GetUnitRouteSearch() { return g_routeSearch; }
+void SetUnitRouteSearch(IUnitRouteSearch* search)
+{
+    g_routeSearch = search;
+}
+IUnitRouteSearch* GetUnitRouteSearch()
+{
+    return g_routeSearch;
+}

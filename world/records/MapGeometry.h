@@ -24,13 +24,13 @@ int GetMapWidth();
 int GetMapHeight();
 
 // --- conversions (in place) ------------------------------------------------
-void SquareToMapPoint(POINT& point);      // (5x+2, 5y+2), the square's centre
-void SquareToMapCorner(POINT& point);     // (5x, 5y)
-void SquareRectToMapRect(RECT& rect);     // every side x 5
-void MapPointToSquare(POINT& point);      // (x/5, y/5)
-void MapRectToSquareRect(RECT& rect);     // (l/5, t/5, (r+4)/5, (b+4)/5)
-void SquareToMapPicture(POINT& point);    // the centre pixel of the square's diamond
-void MapPointToMapPicture(POINT& point);  // the pixel of a map point
+void SquareToMapPoint(POINT& point); // (5x+2, 5y+2), the square's centre
+void SquareToMapCorner(POINT& point); // (5x, 5y)
+void SquareRectToMapRect(RECT& rect); // every side x 5
+void MapPointToSquare(POINT& point); // (x/5, y/5)
+void MapRectToSquareRect(RECT& rect); // (l/5, t/5, (r+4)/5, (b+4)/5)
+void SquareToMapPicture(POINT& point); // the centre pixel of the square's diamond
+void MapPointToMapPicture(POINT& point); // the pixel of a map point
 
 RECT RectAroundPoint(int x, int y, int width, int height);
 RECT RectAroundPoint(POINT centre, SIZE size);

@@ -12,7 +12,10 @@ namespace {
 IMapObjectView* g_view = nullptr;
 }
 
-void SetMapObjectView(IMapObjectView* view) { g_view = view; }
+void SetMapObjectView(IMapObjectView* view)
+{
+    g_view = view;
+}
 
 BOOL CMapObjectData::IsValid() const
 {
@@ -24,7 +27,7 @@ BOOL CMapObjectData::IsValid() const
 void CMapObjectData::Clear()
 {
     CGameData::Clear();
-    m_rect = RECT{};
+    m_rect = RECT {};
 }
 
 CForceData* CMapObjectData::GetForce() const
@@ -60,7 +63,10 @@ void CMapObjectData::PostUnitEvent(CMapObjectData* object, int code)
     g_view->NotifyUnitList(object, units, code);
 }
 
-POINT CMapObjectData::GetMapPosition() const { return GetRectCenter(m_rect); }
+POINT CMapObjectData::GetMapPosition() const
+{
+    return GetRectCenter(m_rect);
+}
 
 POINT CMapObjectData::GetSquarePosition() const
 {
@@ -90,11 +96,11 @@ int CMapObjectData::GetCoveredSquares(CSquareList& squares) const
 void CMapObjectData::MoveCenterTo(POINT point)
 {
     if (m_rect.left == 0 && m_rect.top == 0 && m_rect.right == 0 && m_rect.bottom == 0) {
-        m_rect = RECT{point.x, point.y, point.x, point.y};
+        m_rect = RECT {point.x, point.y, point.x, point.y};
     } else {
         const LONG w = m_rect.right - m_rect.left;
         const LONG h = m_rect.bottom - m_rect.top;
-        const RECT target{point.x, point.y, point.x + w % 2, point.y + h % 2};
+        const RECT target {point.x, point.y, point.x + w % 2, point.y + h % 2};
         const LONG dx = (target.right - m_rect.right - m_rect.left + target.left) / 2;
         const LONG dy = (target.bottom - m_rect.bottom - m_rect.top + target.top) / 2;
         m_rect.left += dx;
@@ -107,7 +113,7 @@ void CMapObjectData::MoveCenterTo(POINT point)
 
 void CMapObjectData::MoveToSquareXY(int x, int y)
 {
-    POINT p{x, y};
+    POINT p {x, y};
     SquareToMapPoint(p);
     MoveCenterTo(p);
 }
@@ -122,8 +128,28 @@ void CMapObjectData::MoveToSquare(const CSquareData* square)
 bool IsEmblemVariantColor(int colorIndex)
 {
     switch (colorIndex) {
-    case 3: case 6: case 7: case 8: case 11: case 16: case 18: case 21: case 22: case 23: case 24:
-    case 26: case 27: case 29: case 31: case 33: case 38: case 39: case 40: case 46: case 49: case 50:
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+    case 16:
+    case 18:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 26:
+    case 27:
+    case 29:
+    case 31:
+    case 33:
+    case 38:
+    case 39:
+    case 40:
+    case 46:
+    case 49:
+    case 50:
         return true;
     default:
         return false;

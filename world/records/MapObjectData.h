@@ -34,12 +34,12 @@ public:
     virtual int GetAttackPower() { return 0; }
     virtual int GetStrengthValue() { return 0; }
     virtual int GetDefencePower() { return 0; }
-    virtual void AddCaptive(CPersonData*) {}
+    virtual void AddCaptive(CPersonData*) { }
     // The object's unit: a unit itself, a facility its garrison.
     virtual CMapObjectData* GetUnit() { return nullptr; }
-    virtual void LoadState(ByteCursor&, int) {}
-    virtual void SaveState(ByteCursor&) {}
-    virtual void SyncSquare() {}
+    virtual void LoadState(ByteCursor&, int) { }
+    virtual void SaveState(ByteCursor&) { }
+    virtual void SyncSquare() { }
     virtual void RefreshMapPictures();
     virtual int GetMembers(CGameDataList&) { return 0; }
     virtual int GetTroops() { return 0; }
@@ -47,18 +47,18 @@ public:
     virtual int GetPower(int) { return 0; }
     virtual int GetFightingPower(int) { return 0; }
     virtual BOOL IsEngaged() { return FALSE; }
-    virtual void SetEngaged(BOOL) {}
+    virtual void SetEngaged(BOOL) { }
     virtual BOOL IsAttacking() { return FALSE; }
-    virtual void SetAttacking(BOOL) {}
+    virtual void SetAttacking(BOOL) { }
     virtual BOOL IsAttacked() { return FALSE; }
-    virtual void SetAttacked(BOOL) {}
+    virtual void SetAttacked(BOOL) { }
     virtual BOOL IsWithinReach(CMapObjectData*, int) { return FALSE; }
     virtual CJinkeiData* GetFormation() { return nullptr; }
     virtual int CountMembersOfClass(int) { return 0; }
     virtual BOOL IsOnWaterSquare() { return FALSE; }
     virtual CSquareData* GetSquare() { return nullptr; }
     virtual CPersonData* GetLeader() { return nullptr; }
-    virtual void OnTroopsChanged() {}
+    virtual void OnTroopsChanged() { }
 
     // --- kind tests (no validity test)
     bool IsUnit() const { return GetKind() == kGameDataUnit; }
@@ -77,7 +77,7 @@ public:
     // Empties the list, then every covered square row by row; the count.
     int GetCoveredSquares(CSquareList& squares) const;
     void MoveCenterTo(POINT point);
-    void MoveCenterToXY(int x, int y) { MoveCenterTo(POINT{x, y}); }
+    void MoveCenterToXY(int x, int y) { MoveCenterTo(POINT {x, y}); }
     void MoveToSquareXY(int x, int y);
     void MoveToSquarePos(POINT square) { MoveToSquareXY(square.x, square.y); }
     // Nothing when the square is not valid.
@@ -93,7 +93,7 @@ protected:
     CMapObjectData() = default;
 
 private:
-    RECT m_rect{};
+    RECT m_rect {};
 };
 
 // The force colours whose map flag takes the second emblem picture set.

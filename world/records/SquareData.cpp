@@ -39,7 +39,10 @@ int TerrainKindToClass(int terrainKind)
     }
 }
 
-void CSquareData::GetXY(POINT& point) const { point = GetPosition(); }
+void CSquareData::GetXY(POINT& point) const
+{
+    point = GetPosition();
+}
 
 void CSquareData::GetXYValues(int& x, int& y) const
 {
@@ -52,10 +55,13 @@ POINT CSquareData::GetPosition() const
 {
     const int width = GetMapWidth();
     const int index = GetIndex();
-    return POINT{index % width, index / width};
+    return POINT {index % width, index / width};
 }
 
-void CSquareData::GetCenterMapPoint(POINT& point) const { point = GetCenterMapPointValue(); }
+void CSquareData::GetCenterMapPoint(POINT& point) const
+{
+    point = GetCenterMapPointValue();
+}
 
 POINT CSquareData::GetCenterMapPointValue() const
 {
@@ -67,7 +73,7 @@ POINT CSquareData::GetCenterMapPointValue() const
 void CSquareData::GetMapRect(RECT& rect) const
 {
     const POINT p = GetPosition();
-    rect = RECT{p.x * 5, p.y * 5, p.x * 5 + 5, p.y * 5 + 5};
+    rect = RECT {p.x * 5, p.y * 5, p.x * 5 + 5, p.y * 5 + 5};
 }
 
 int CSquareData::GetDistanceTo(const CSquareData* other) const
@@ -113,11 +119,20 @@ bool CSquareData::HasWall(int direction) const
     return direction >= 0 && direction <= 7 && (m_flags & (1u << (direction + 1))) != 0;
 }
 
-int CSquareData::GetFlagBits(DWORD mask) const { return get_bit_data<WORD>(m_flags, mask); }
+int CSquareData::GetFlagBits(DWORD mask) const
+{
+    return get_bit_data<WORD>(m_flags, mask);
+}
 
-bool CSquareData::HasLowMark(int n) const { return n >= 0 && n <= 3 && (m_marks & (1u << n)) != 0; }
+bool CSquareData::HasLowMark(int n) const
+{
+    return n >= 0 && n <= 3 && (m_marks & (1u << n)) != 0;
+}
 
-bool CSquareData::HasHighMark(int n) const { return n >= 0 && n <= 3 && (m_marks & (1u << (n + 4))) != 0; }
+bool CSquareData::HasHighMark(int n) const
+{
+    return n >= 0 && n <= 3 && (m_marks & (1u << (n + 4))) != 0;
+}
 
 BOOL CSquareData::IsValid() const
 {
@@ -203,8 +218,11 @@ BOOL CSquareData::GetParamText(int paramId, CString& text)
 }
 
 namespace {
-int ByteOrNone(BYTE b, int none) { return b == 255 ? none : b; }
-}  // namespace
+int ByteOrNone(BYTE b, int none)
+{
+    return b == 255 ? none : b;
+}
+} // namespace
 
 void CSquareData::LoadFromScenario(ByteCursor* cursor, int index)
 {
@@ -212,7 +230,7 @@ void CSquareData::LoadFromScenario(ByteCursor* cursor, int index)
         return;
     SetKind(kGameDataSquare);
     SetIndex(index);
-    ReadUInt16(*cursor);  // the stored record number
+    ReadUInt16(*cursor); // the stored record number
     m_flags = ReadUInt16(*cursor);
     const WORD region = ReadUInt16(*cursor);
     m_regionFacility = region == 0xFFFF ? -1 : region;

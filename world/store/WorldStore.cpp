@@ -32,17 +32,28 @@ WorldTables& Tables()
 
 IMapRecordTables* g_mapRecords = nullptr;
 
-template <class T, int N>
-T* At(T (&table)[N], int index)
+template <class T, int N> T* At(T (&table)[N], int index)
 {
     return index >= 0 && index < N ? &table[index] : nullptr;
 }
-}  // namespace
+} // namespace
 
-CAreaData* GetAreaByIndex(int index) { return At(Tables().areas, index); }
-CChikeiData* GetChikeiByIndex(int index) { return At(Tables().terrains, index); }
-CSquareData* GetSquareByIndex(int index) { return At(Tables().squares, index); }
-CForceData* GetForceByIndex(int index) { return At(Tables().forces, index); }
+CAreaData* GetAreaByIndex(int index)
+{
+    return At(Tables().areas, index);
+}
+CChikeiData* GetChikeiByIndex(int index)
+{
+    return At(Tables().terrains, index);
+}
+CSquareData* GetSquareByIndex(int index)
+{
+    return At(Tables().squares, index);
+}
+CForceData* GetForceByIndex(int index)
+{
+    return At(Tables().forces, index);
+}
 
 CSquareData* GetSquareAtXY(int x, int y)
 {
@@ -52,9 +63,15 @@ CSquareData* GetSquareAtXY(int x, int y)
     return GetSquareByIndex(static_cast<int>(index));
 }
 
-CSquareData* GetSquareAtPoint(POINT point) { return GetSquareAtXY(point.x, point.y); }
+CSquareData* GetSquareAtPoint(POINT point)
+{
+    return GetSquareAtXY(point.x, point.y);
+}
 
-void SetMapRecordTables(IMapRecordTables* tables) { g_mapRecords = tables; }
+void SetMapRecordTables(IMapRecordTables* tables)
+{
+    g_mapRecords = tables;
+}
 
 CMapObjectData* GetMapRecordById(MapObjectId id)
 {
@@ -111,11 +128,20 @@ void WorldHeader::Clear()
     std::memset(description, 0, sizeof(description));
 }
 
-int WorldHeader::GetStartYear() const { return startDayCount / 360 + 130; }
+int WorldHeader::GetStartYear() const
+{
+    return startDayCount / 360 + 130;
+}
 
-int WorldHeader::GetStartMonth() const { return (startDayCount % 360) / 30 + 1; }
+int WorldHeader::GetStartMonth() const
+{
+    return (startDayCount % 360) / 30 + 1;
+}
 
-void WorldHeader::LowerCoalitionCounter(int n) { coalitionCounter = limsub(coalitionCounter, n); }
+void WorldHeader::LowerCoalitionCounter(int n)
+{
+    coalitionCounter = limsub(coalitionCounter, n);
+}
 
 int WorldHeader::GetForceByte(int i) const
 {
@@ -131,6 +157,12 @@ void WorldHeader::SetScenarioName(const char* text)
         std::strncpy(name, text, sizeof(name) - 1);
 }
 
-WorldHeader& GetWorldHeader() { return Tables().header; }
+WorldHeader& GetWorldHeader()
+{
+    return Tables().header;
+}
 
-CGameProgress& GetGameProgress() { return Tables().progress; }
+CGameProgress& GetGameProgress()
+{
+    return Tables().progress;
+}

@@ -56,9 +56,9 @@ CSquareData* GetSquareAtPoint(POINT point);
 class IMapRecordTables {
 public:
     virtual ~IMapRecordTables() = default;
-    virtual CMapObjectData* GetCityRecord(int index) = 0;      // 0..49
-    virtual CMapObjectData* GetBuildingRecord(int index) = 0;  // 0..199
-    virtual CMapObjectData* GetUnitRecord(int index) = 0;      // 0..849
+    virtual CMapObjectData* GetCityRecord(int index) = 0; // 0..49
+    virtual CMapObjectData* GetBuildingRecord(int index) = 0; // 0..199
+    virtual CMapObjectData* GetUnitRecord(int index) = 0; // 0..849
 };
 void SetMapRecordTables(IMapRecordTables* tables);
 
@@ -75,10 +75,10 @@ CMapObjectData* GetMapObjectByTypedId(TypedGameDataId id);
 struct WorldHeader {
     DWORD formatStamp = 0;
     int scenarioNumber = 0;
-    int scenarioKind = 0;  // 0..15
+    int scenarioKind = 0; // 0..15
     BYTE headerByte = 0;
     int startDayCount = 0;
-    int coalitionCounter = 0;  // 0 while no coalition runs
+    int coalitionCounter = 0; // 0 while no coalition runs
     BYTE forceBytes[kForceCount];
     char name[32];
     char description[416];
