@@ -10,6 +10,7 @@ class CForceData : public CGameData {
 public:
     // Flag word bits.
     static constexpr DWORD kFlagPlayer = 0x1;   // player-controlled
+    static constexpr DWORD kFlagTurnTaken = 0x2;  // has taken its turn this turn
     static constexpr DWORD kFlagMarked = 0x4;   // the force mark
 
     CForceData() = default;

@@ -1,0 +1,187 @@
+// The doubly linked pointer list under every record list: nodes with next and
+// previous links and one element pointer, head, tail, element count, and a
+// chain of free nodes. Nodes are allocated in blocks and kept until the list
+// is emptied, so building and throwing away lists costs few allocations.
+//
+// A node pointer is a position in the list; it stays valid until that node
+// is removed. Removing from an empty list answers null and changes nothing.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+template <class T> class TPtrNodeList {
+public:
+    struct Node {
+        Node* next = nullptr;
+        Node* prev = nullptr;
+        T* element = nullptr;
+    };
+
+    explicit TPtrNodeList(int blockSize = 10)
+        : m_blockSize(blockSize > 0 ? blockSize : 10)
+    {
+    }
+    TPtrNodeList(const TPtrNodeList&) = delete;
+    TPtrNodeList& operator=(const TPtrNodeList&) = delete;
+    ~TPtrNodeList() { RemoveAll(); }
+
+    int GetCount() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
+    Node* GetHeadPosition() const { return m_head; }
+    Node* GetTailPosition() const { return m_tail; }
+    T* GetHead() const { return m_head ? m_head->element : nullptr; }
+    T* GetTail() const { return m_tail ? m_tail->element : nullptr; }
+
+    // The element at a position, then the position moves on (or back).
+    static T* GetNext(Node*& pos)
+    {
+        T* element = pos->element;
+        pos = pos->next;
+        return element;
+    }
+    static T* GetPrev(Node*& pos)
+    {
+        T* element = pos->element;
+        pos = pos->prev;
+        return element;
+    }
+
+    Node* AddTail(T* element)
+    {
+        Node* node = NewNode(m_tail, nullptr, element);
+        if (m_tail)
+            m_tail->next = node;
+        else
+            m_head = node;
+        m_tail = node;
+        return node;
+    }
+
+    Node* AddHead(T* element)
+    {
+        Node* node = NewNode(nullptr, m_head, element);
+        if (m_head)
+            m_head->prev = node;
+        else
+            m_tail = node;
+        m_head = node;
+        return node;
+    }
+
+    // Before / after the given node; a null position means the head / tail.
+    Node* InsertBefore(Node* pos, T* element)
+    {
+        if (!pos)
+            return AddHead(element);
+        Node* node = NewNode(pos->prev, pos, element);
+        if (pos->prev)
+            pos->prev->next = node;
+        else
+            m_head = node;
+        pos->prev = node;
+        return node;
+    }
+
+    Node* InsertAfter(Node* pos, T* element)
+    {
+        if (!pos)
+            return AddTail(element);
+        Node* node = NewNode(pos, pos->next, element);
+        if (pos->next)
+            pos->next->prev = node;
+        else
+            m_tail = node;
+        pos->next = node;
+        return node;
+    }
+
+    void RemoveAt(Node* pos)
+    {
+        if (!pos)
+            return;
+        if (pos->prev)
+            pos->prev->next = pos->next;
+        else
+            m_head = pos->next;
+        if (pos->next)
+            pos->next->prev = pos->prev;
+        else
+            m_tail = pos->prev;
+        FreeNode(pos);
+    }
+
+    T* RemoveHead()
+    {
+        if (!m_head)
+            return nullptr;
+        T* element = m_head->element;
+        RemoveAt(m_head);
+        return element;
+    }
+
+    T* RemoveTail()
+    {
+        if (!m_tail)
+            return nullptr;
+        T* element = m_tail->element;
+        RemoveAt(m_tail);
+        return element;
+    }
+
+    // Empties the list and gives its node blocks back.
+    void RemoveAll()
+    {
+        m_head = m_tail = m_free = nullptr;
+        m_count = 0;
+        m_blocks.clear();
+    }
+
+    // The first node holding the element, searched from after the given
+    // position (from the head when none).
+    Node* Find(const T* element, Node* after = nullptr) const
+    {
+        for (Node* node = after ? after->next : m_head; node; node = node->next)
+            if (node->element == element)
+                return node;
+        return nullptr;
+    }
+
+private:
+    Node* NewNode(Node* prev, Node* next, T* element)
+    {
+        if (!m_free) {
+            m_blocks.push_back(std::make_unique<Node[]>(static_cast<size_t>(m_blockSize)));
+            Node* block = m_blocks.back().get();
+            for (int i = m_blockSize - 1; i >= 0; --i) {
+                block[i].next = m_free;
+                m_free = &block[i];
+            }
+        }
+        Node* node = m_free;
+        m_free = m_free->next;
+        node->prev = prev;
+        node->next = next;
+        node->element = element;
+        ++m_count;
+        return node;
+    }
+
+    void FreeNode(Node* node)
+    {
+        node->element = nullptr;
+        node->prev = nullptr;
+        node->next = m_free;
+        m_free = node;
+        if (--m_count == 0)
+            RemoveAll();
+    }
+
+    int m_blockSize;
+    int m_count = 0;
+    Node* m_head = nullptr;
+    Node* m_tail = nullptr;
+    Node* m_free = nullptr;
+    std::vector<std::unique_ptr<Node[]>> m_blocks;
+};
