@@ -106,7 +106,7 @@ TEST_F(HeihouTest, ScenarioFormRoundTripsAndNamesComeFromMessages)
 
 TEST_F(HeihouTest, LongNamesAreCutWithoutSplittingACharacter)
 {
-    texts.texts[1219] = "a箭雨";    // 5 bytes into a 4-byte name
+    texts.texts[1219] = "a箭雨"; // 5 bytes into a 4-byte name
     texts.texts[1220] = "12345678901";
     CHeihouData* tactic = Load(0, 0);
     EXPECT_STREQ(tactic->GetName(), "a箭");
@@ -166,8 +166,8 @@ TEST_F(HeihouTest, Parameters)
         int width;
         int kind;
     };
-    for (const Row& row : {Row{0, 1342, 2, 1}, Row{2, 1344, 8, 0}, Row{15, 1357, 4, 1}, Row{30, 1372, 2, 2},
-                           Row{46, 1388, 40, 0}, Row{47, 1389, 12, 2}, Row{50, 0, 0, 0}}) {
+    for (const Row& row : {Row {0, 1342, 2, 1}, Row {2, 1344, 8, 0}, Row {15, 1357, 4, 1}, Row {30, 1372, 2, 2},
+             Row {46, 1388, 40, 0}, Row {47, 1389, 12, 2}, Row {50, 0, 0, 0}}) {
         tactic->GetParamInfo(row.id, info);
         EXPECT_EQ(info.labelMessageId, row.label) << row.id;
         EXPECT_EQ(info.width, row.width) << row.id;
@@ -183,9 +183,9 @@ TEST_F(HeihouTest, TacticClassesByIndexAndGroup)
         bool common;
         bool special;
     };
-    for (const Case& c : {Case{0, 0, true, false}, Case{19, 0, false, false}, Case{21, 4, false, true},
-                          Case{22, 5, false, true}, Case{25, 8, true, true}, Case{30, 6, true, false},
-                          Case{31, 7, false, false}, Case{10, 4, false, false}}) {
+    for (const Case& c : {Case {0, 0, true, false}, Case {19, 0, false, false}, Case {21, 4, false, true},
+             Case {22, 5, false, true}, Case {25, 8, true, true}, Case {30, 6, true, false}, Case {31, 7, false, false},
+             Case {10, 4, false, false}}) {
         CHeihouData* tactic = Load(c.index, c.group);
         EXPECT_EQ(tactic->IsCommonFieldTactic(), c.common) << c.index;
         EXPECT_EQ(tactic->IsSpecialTactic(), c.special) << c.index;
@@ -194,7 +194,7 @@ TEST_F(HeihouTest, TacticClassesByIndexAndGroup)
 
 TEST_F(HeihouTest, FormationByRecord)
 {
-    const BYTE flags[4] = {0, 0, 0, 0x08};  // formation 27
+    const BYTE flags[4] = {0, 0, 0, 0x08}; // formation 27
     CHeihouData* tactic = Load(1, 0, flags);
     CJinkeiData* formation = GetJinkeiByIndex(27);
     EXPECT_FALSE(tactic->CanUseInFormationData(formation)) << "the formation is not loaded yet";
@@ -204,4 +204,4 @@ TEST_F(HeihouTest, FormationByRecord)
     EXPECT_FALSE(tactic->CanUseInFormationData(nullptr));
 }
 
-}  // namespace
+} // namespace

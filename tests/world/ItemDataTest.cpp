@@ -38,8 +38,7 @@ protected:
     {
         return Load(index, Form({index, 10, 20, 30, kind, 4, 7, 0xFFFF, holder, state, location}));
     }
-    template <class Write>
-    static std::vector<BYTE> Written(size_t size, Write write)
+    template <class Write> static std::vector<BYTE> Written(size_t size, Write write)
     {
         std::vector<BYTE> bytes(size, 0xEE);
         ByteCursor out(bytes.data(), bytes.size());
@@ -180,10 +179,9 @@ TEST_F(ItemTest, ClassAndSpecialByKind)
         int param7;
         const char* className;
     };
-    for (const Case& c :
-         {Case{0, -1, -1, 0, 2, ""}, Case{1, 1, 3, -1, -1, "武力"}, Case{2, 0, 4, -1, -1, "統率"},
-          Case{4, 3, 1, -1, -1, "政治"}, Case{5, 2, 2, -1, -1, "智力"}, Case{7, -1, -1, -1, -1, ""},
-          Case{8, -1, -1, -1, -1, ""}, Case{10, -1, -1, 1, 1, ""}, Case{13, -1, -1, -1, -1, ""}}) {
+    for (const Case& c : {Case {0, -1, -1, 0, 2, ""}, Case {1, 1, 3, -1, -1, "武力"}, Case {2, 0, 4, -1, -1, "統率"},
+             Case {4, 3, 1, -1, -1, "政治"}, Case {5, 2, 2, -1, -1, "智力"}, Case {7, -1, -1, -1, -1, ""},
+             Case {8, -1, -1, -1, -1, ""}, Case {10, -1, -1, 1, 1, ""}, Case {13, -1, -1, -1, -1, ""}}) {
         CItemData* item = Make(0, c.kind, 3);
         EXPECT_EQ(item->GetItemClass(), c.itemClass) << c.kind;
         EXPECT_EQ(item->GetParam(6), c.param6) << c.kind;
@@ -200,8 +198,8 @@ TEST_F(ItemTest, ClassAndSpecialByKind)
 
 TEST_F(ItemTest, LocationParameter)
 {
-    EXPECT_EQ(Make(0, 1, 120)->GetParam(16),
-              static_cast<int>(ConvertMessageId(MakeTypedGameDataId(kGameDataBuilding, 70))));
+    EXPECT_EQ(
+        Make(0, 1, 120)->GetParam(16), static_cast<int>(ConvertMessageId(MakeTypedGameDataId(kGameDataBuilding, 70))));
     EXPECT_EQ(Make(0, 1, 5)->GetParam(16), static_cast<int>(ConvertMessageId(MakeTypedGameDataId(kGameDataCity, 5))));
     EXPECT_EQ(Make(0, 1, 0xFFFF)->GetParam(16), -1);
     CString text;
@@ -226,7 +224,7 @@ TEST_F(ItemTest, LocationParameter)
     held->GetParamText(10, text);
     EXPECT_EQ(text, "") << "no granted tactic";
 
-    links.persons[4].status = 8;  // dead
+    links.persons[4].status = 8; // dead
     EXPECT_FALSE(held->IsHeldByActivePerson());
     EXPECT_EQ(held->GetParam(16), -1);
 }
@@ -282,4 +280,4 @@ TEST_F(ItemTest, ParameterInfoAndRange)
     EXPECT_EQ(GetItemByIndex(-1), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -107,11 +107,11 @@ TEST_F(JinkeiTest, IndexRules)
         int granted;
         int displayKind;
     };
-    for (const Case& c : {Case{0, false, false, false, -1, 0, 6}, Case{8, false, true, false, 15, 0, 6},
-                          Case{11, false, true, false, 18, 0, 6}, Case{12, false, false, true, -1, 0, 11},
-                          Case{20, true, false, false, -1, 1, 6}, Case{23, true, false, false, 14, 2, 9},
-                          Case{24, true, false, true, -1, 0, 11}, Case{26, true, false, false, -1, 1, 10},
-                          Case{27, false, false, false, -1, 0, 11}}) {
+    for (const Case& c : {Case {0, false, false, false, -1, 0, 6}, Case {8, false, true, false, 15, 0, 6},
+             Case {11, false, true, false, 18, 0, 6}, Case {12, false, false, true, -1, 0, 11},
+             Case {20, true, false, false, -1, 1, 6}, Case {23, true, false, false, 14, 2, 9},
+             Case {24, true, false, true, -1, 0, 11}, Case {26, true, false, false, -1, 1, 10},
+             Case {27, false, false, false, -1, 0, 11}}) {
         CJinkeiData* formation = Load(c.index);
         EXPECT_EQ(formation->IsWaterFormation(), c.water) << c.index;
         EXPECT_EQ(formation->IsFormationEightToEleven(), c.eightToEleven) << c.index;
@@ -138,11 +138,11 @@ TEST_F(JinkeiTest, PlaceMembersStopsAtAPositionOutsideTheGrid)
     EXPECT_EQ(links.persons[3].formationPosition, -1);
 
     CJinkeiData* full = Load(6, 0, {0, 1, 2, 3, 4});
-    CPersonData* six[] = {links.Person(0), links.Person(1), links.Person(2),
-                          links.Person(3), links.Person(4), links.Person(5)};
+    CPersonData* six[]
+        = {links.Person(0), links.Person(1), links.Person(2), links.Person(3), links.Person(4), links.Person(5)};
     full->PlaceMembers(six);
     EXPECT_EQ(links.persons[4].formationPosition, 4);
     EXPECT_EQ(links.persons[5].formationPosition, -1) << "five slots at most";
 }
 
-}  // namespace
+} // namespace

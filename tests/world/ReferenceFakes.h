@@ -41,6 +41,9 @@ public:
     int location = 0;
     std::vector<CItemData*> items;
     int recomputes = 0;
+    bool gone = false; // no longer a live record
+
+    BOOL IsValid() const override { return !gone && CGameData::IsValid(); }
 
     int GetParam(int paramId) override { return paramId == 14 ? location : 0; }
     BOOL GetParamText(int paramId, CString& text) override
@@ -52,8 +55,14 @@ public:
     }
 };
 
-inline CPersonData* Handle(FakePerson* person) { return reinterpret_cast<CPersonData*>(person); }
-inline FakePerson* Fake(CPersonData* person) { return reinterpret_cast<FakePerson*>(person); }
+inline CPersonData* Handle(FakePerson* person)
+{
+    return reinterpret_cast<CPersonData*>(person);
+}
+inline FakePerson* Fake(CPersonData* person)
+{
+    return reinterpret_cast<FakePerson*>(person);
+}
 
 class FakeLinks : public IReferenceLinks {
 public:
@@ -97,10 +106,7 @@ public:
         return &forces[i];
     }
 
-    CPersonData* GetPersonByIndex(int i) override
-    {
-        return i >= 0 && i < kPersons ? Handle(&persons[i]) : nullptr;
-    }
+    CPersonData* GetPersonByIndex(int i) override { return i >= 0 && i < kPersons ? Handle(&persons[i]) : nullptr; }
     CGameData* GetPersonRecord(CPersonData* p) override { return Fake(p); }
     int GetPersonStatus(CPersonData* p) override { return Fake(p)->status; }
     CString GetPersonFullName(CPersonData* p) override { return Fake(p)->fullName; }
@@ -193,4 +199,4 @@ inline std::vector<BYTE> Pattern(size_t size, BYTE seed = 1)
     return bytes;
 }
 
-}  // namespace reference_fakes
+} // namespace reference_fakes

@@ -13,7 +13,7 @@ void CChronicleLog::ClearAll()
 void CChronicleLog::ClearSlot(int slot)
 {
     if (IsSlot(slot))
-        m_slots[slot] = Slot{};
+        m_slots[slot] = Slot {};
 }
 
 void CChronicleLog::CleanSlots()
@@ -85,7 +85,10 @@ void CChronicleLog::SetStateTitle(CForceData* force)
     m_slots[FindSlot(ruler)].stateTitle = links.GetForceStateTitleIndex(force);
 }
 
-bool CChronicleLog::IsSlotEmpty(CPersonData* person) { return m_slots[FindSlot(person)].entries[0].year == 0; }
+bool CChronicleLog::IsSlotEmpty(CPersonData* person)
+{
+    return m_slots[FindSlot(person)].entries[0].year == 0;
+}
 
 void CChronicleLog::AdvanceNext(int slot)
 {
@@ -100,8 +103,8 @@ void CChronicleLog::GetEntry(ChronicleEntry& out, int slot, int entry) const
     out = IsEntry(slot, entry) ? m_slots[slot].entries[entry] : m_slots[0].entries[0];
 }
 
-int CChronicleLog::AddEntry(int kind, CForceData* otherForce, CPersonData* ruler, int value1, int value2, int value3,
-                            int value4)
+int CChronicleLog::AddEntry(
+    int kind, CForceData* otherForce, CPersonData* ruler, int value1, int value2, int value3, int value4)
 {
     if (!IsPersonValid(ruler))
         return -1;

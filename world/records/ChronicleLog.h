@@ -13,16 +13,16 @@ constexpr int kChronicleSlots = 8;
 constexpr int kChronicleEntries = 100;
 constexpr int kChronicleKindLast = 90;
 constexpr int kChronicleEntrySize = 26;
-constexpr int kChronicleSlotSize = 7 + kChronicleEntries * kChronicleEntrySize;  // 2607
-constexpr int kChronicleFormSize = kChronicleSlots * kChronicleSlotSize;         // 20856
+constexpr int kChronicleSlotSize = 7 + kChronicleEntries * kChronicleEntrySize; // 2607
+constexpr int kChronicleFormSize = kChronicleSlots * kChronicleSlotSize; // 20856
 
 struct ChronicleEntry {
-    WORD year = 0;  // 0: the entry is empty
+    WORD year = 0; // 0: the entry is empty
     BYTE month = 0;
     BYTE day = 0;
     int kind = 0;
-    BYTE color = 0;  // colour of a second force, 0xFF none
-    int person = 0;  // the owner ruler's index
+    BYTE color = 0; // colour of a second force, 0xFF none
+    int person = 0; // the owner ruler's index
     int values[4] = {};
 
     friend bool operator==(const ChronicleEntry&, const ChronicleEntry&) = default;
@@ -60,8 +60,7 @@ public:
     // Writes a dated entry to the ruler's ring. Answers 0 when written, the
     // kind itself for a kind outside 0..90, the ruler's index when the entry
     // repeats the one before it, and -1 for an invalid ruler.
-    int AddEntry(int kind, CForceData* otherForce, CPersonData* ruler, int value1, int value2, int value3,
-                 int value4);
+    int AddEntry(int kind, CForceData* otherForce, CPersonData* ruler, int value1, int value2, int value3, int value4);
 
     // The 20,856-byte form; a null cursor does nothing.
     void LoadState(ByteCursor& cursor);

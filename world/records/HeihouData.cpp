@@ -21,26 +21,41 @@ constexpr DWORD kFirstTextMessage = 1219;
 WORD DisplayWord(int id)
 {
     switch (id) {
-    case 0: return 258;
-    case 1: return 516;
-    case 2: return 8;
-    case 3: return 257;
-    case 4: return 516;
-    case 5: return 259;
-    case 6: return 257;
-    case 7: return 516;
-    case 15: return 260;
-    case 16: return 514;
-    case 17: return 258;
-    case 46: return 40;
-    case 47: return 524;
+    case 0:
+        return 258;
+    case 1:
+        return 516;
+    case 2:
+        return 8;
+    case 3:
+        return 257;
+    case 4:
+        return 516;
+    case 5:
+        return 259;
+    case 6:
+        return 257;
+    case 7:
+        return 516;
+    case 15:
+        return 260;
+    case 16:
+        return 514;
+    case 17:
+        return 258;
+    case 46:
+        return 40;
+    case 47:
+        return 524;
     case 48:
-    case 49: return 514;
-    default: return id >= 8 && id <= 14 ? 258 : 514;  // 8..14 and 18..45
+    case 49:
+        return 514;
+    default:
+        return id >= 8 && id <= 14 ? 258 : 514; // 8..14 and 18..45
     }
 }
 
-}  // namespace
+} // namespace
 
 BOOL CHeihouData::IsValid() const
 {
@@ -66,20 +81,32 @@ int CHeihouData::GetParam(int paramId)
 {
     const int index = GetIndex();
     switch (paramId) {
-    case 0: return index;
+    case 0:
+        return index;
     case 1:
     case 46:
-    case 47: return kHeihouCount - index;
-    case 2: return -1;
-    case 3: return m_group;
-    case 4: return 9 - m_group;
-    case 5: return m_requiredProficiency;
-    case 6: return m_targetKind;
-    case 7: return 4 - m_targetKind;
-    case 8: return m_group >= 6 && m_group <= 8 ? -1 : m_values[0];
-    case 16: return m_flagValue;
-    case 48: return 1;
-    case 49: return IsSpecialTactic() ? 1 : 0;
+    case 47:
+        return kHeihouCount - index;
+    case 2:
+        return -1;
+    case 3:
+        return m_group;
+    case 4:
+        return 9 - m_group;
+    case 5:
+        return m_requiredProficiency;
+    case 6:
+        return m_targetKind;
+    case 7:
+        return 4 - m_targetKind;
+    case 8:
+        return m_group >= 6 && m_group <= 8 ? -1 : m_values[0];
+    case 16:
+        return m_flagValue;
+    case 48:
+        return 1;
+    case 49:
+        return IsSpecialTactic() ? 1 : 0;
     default:
         if (paramId >= 9 && paramId <= 15)
             return m_values[paramId - 8];
@@ -94,15 +121,28 @@ BOOL CHeihouData::GetParamText(int paramId, CString& text)
     text.Empty();
     switch (paramId) {
     case 0:
-    case 5: return FormatParamValueText(*this, paramId, text);
-    case 1: text = m_name; break;
-    case 2: text = m_secondName; break;
+    case 5:
+        return FormatParamValueText(*this, paramId, text);
+    case 1:
+        text = m_name;
+        break;
+    case 2:
+        text = m_secondName;
+        break;
     case 3:
-    case 4: text = GetGroupName(); break;
+    case 4:
+        text = GetGroupName();
+        break;
     case 6:
-    case 7: text = GetTargetKindName(); break;
-    case 46: text = m_description; break;
-    case 47: text = ColourName(kColourThingName, m_name); break;
+    case 7:
+        text = GetTargetKindName();
+        break;
+    case 46:
+        text = m_description;
+        break;
+    case 47:
+        text = ColourName(kColourThingName, m_name);
+        break;
     default:
         if (paramId >= 8 && paramId <= 15)
             return FormatParamValueText(*this, paramId, text);
@@ -138,7 +178,7 @@ void CHeihouData::RebuildTexts()
 void CHeihouData::ReadScenario(ByteCursor& cursor, int index)
 {
     SetKind(kGameDataHeihou);
-    ReadUInt16(cursor);  // the record's own number; the table position rules
+    ReadUInt16(cursor); // the record's own number; the table position rules
     SetIndex(index);
     m_valueA = ReadUInt16(cursor);
     m_valueB = ReadUInt16(cursor);
@@ -189,8 +229,14 @@ const char* CHeihouData::GetTargetKindNameOf(int kind)
     return kind >= 0 && kind < static_cast<int>(std::size(kTargetKindNames)) ? kTargetKindNames[kind] : "";
 }
 
-const char* CHeihouData::GetGroupName() const { return GetGroupNameOf(m_group); }
-const char* CHeihouData::GetTargetKindName() const { return GetTargetKindNameOf(m_targetKind); }
+const char* CHeihouData::GetGroupName() const
+{
+    return GetGroupNameOf(m_group);
+}
+const char* CHeihouData::GetTargetKindName() const
+{
+    return GetTargetKindNameOf(m_targetKind);
+}
 
 bool CHeihouData::CanUseInFormation(int n) const
 {
@@ -207,7 +253,8 @@ bool CHeihouData::CanUseInFormationData(const CJinkeiData* formation) const
 bool CHeihouData::IsCommonFieldTactic() const
 {
     const int index = GetIndex();
-    return index >= 0 && index <= 30 && index != 19 && index != 20 && ((m_group >= 0 && m_group <= 3) || (m_group >= 6 && m_group <= 8));
+    return index >= 0 && index <= 30 && index != 19 && index != 20
+        && ((m_group >= 0 && m_group <= 3) || (m_group >= 6 && m_group <= 8));
 }
 
 bool CHeihouData::IsSpecialTactic() const
@@ -216,7 +263,10 @@ bool CHeihouData::IsSpecialTactic() const
     return index >= 0 && index <= 30 && (index == 21 || index == 22 || m_group == 7 || m_group == 8);
 }
 
-void CHeihouBitSet::Clear() { std::memset(m_bits, 0, sizeof m_bits); }
+void CHeihouBitSet::Clear()
+{
+    std::memset(m_bits, 0, sizeof m_bits);
+}
 
 bool CHeihouBitSet::Test(int n) const
 {
@@ -244,7 +294,10 @@ int CHeihouBitSet::Count() const
     return count;
 }
 
-void CHeihouBitSet::CopyFrom(const CHeihouBitSet& other) { std::memcpy(m_bits, other.m_bits, sizeof m_bits); }
+void CHeihouBitSet::CopyFrom(const CHeihouBitSet& other)
+{
+    std::memcpy(m_bits, other.m_bits, sizeof m_bits);
+}
 
 bool CHeihouBitSet::IsDifferentFrom(const CHeihouBitSet& other) const
 {

@@ -18,8 +18,8 @@ public:
     static constexpr int kNameSize = 5;
     static constexpr int kSecondNameSize = 9;
     static constexpr int kDescriptionSize = 42;
-    static constexpr int kValueCount = 8;  // values E..L
-    static constexpr int kCooldownValue = 6;  // value K
+    static constexpr int kValueCount = 8; // values E..L
+    static constexpr int kCooldownValue = 6; // value K
 
     // A new record is empty (kind 0, no index) with the cleared values.
     CHeihouData() = default;

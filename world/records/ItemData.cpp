@@ -14,8 +14,8 @@ IMPLEMENT_DYNAMIC(CItemData, CGameData)
 
 namespace {
 
-const char* const kKindNames[] = {"名馬", "武器", "兵書", "政書", "史書", "經書", "論文",
-                                  "地圖", "醫書", "奇書", "玉璽", "寶物", "裝飾"};
+const char* const kKindNames[]
+    = {"名馬", "武器", "兵書", "政書", "史書", "經書", "論文", "地圖", "醫書", "奇書", "玉璽", "寶物", "裝飾"};
 const char* const kClassNames[] = {"統率", "武力", "智力", "政治"};
 const char* const kSpecialTexts[] = {"安然撤退", "信望+100"};
 
@@ -27,15 +27,24 @@ constexpr int kScenarioItemCount = 100;
 constexpr int kPersonCount = 850;
 constexpr int kFirstUnitMapId = 250;
 
-const WORD kDisplayWords[kParamCount] = {259, 524, 15,  259, 258, 516, 516, 520, 258, 258,
-                                         258, 516, 259, 520, 257, 259, 522, 524, 524, 524};
+const WORD kDisplayWords[kParamCount]
+    = {259, 524, 15, 259, 258, 516, 516, 520, 258, 258, 258, 516, 259, 520, 257, 259, 522, 524, 524, 524};
 
-int TacticFromStored(DWORD value) { return value <= 40 ? static_cast<int>(value) : -1; }
-int LocationFromStored(DWORD value) { return value < kFirstUnitMapId ? static_cast<int>(value) : -1; }
+int TacticFromStored(DWORD value)
+{
+    return value <= 40 ? static_cast<int>(value) : -1;
+}
+int LocationFromStored(DWORD value)
+{
+    return value < kFirstUnitMapId ? static_cast<int>(value) : -1;
+}
 
-}  // namespace
+} // namespace
 
-BOOL CItemData::IsValid() const { return GetKind() == kGameDataItem && GetIndex() != -1 && !IsDormant(); }
+BOOL CItemData::IsValid() const
+{
+    return GetKind() == kGameDataItem && GetIndex() != -1 && !IsDormant();
+}
 
 void CItemData::Clear()
 {
@@ -55,25 +64,41 @@ int CItemData::GetParam(int paramId)
     const int index = GetIndex();
     const int holderIndex = GetPersonIndexOf(m_holder);
     switch (paramId) {
-    case 0: return index;
+    case 0:
+        return index;
     case 1:
-    case 17: return kItemCount - index;
-    case 2: return -1;
-    case 3: return m_valueC;
-    case 4: return m_kind;
-    case 5: return 13 - m_kind;
-    case 6: return GetItemClass() < 0 ? -1 : 4 - GetItemClass();
-    case 7: return GetItemSpecial() < 0 ? -1 : 2 - GetItemSpecial();
-    case 8: return m_worth;
-    case 9: return m_bonus;
-    case 10: return m_grantedHeihou;
+    case 17:
+        return kItemCount - index;
+    case 2:
+        return -1;
+    case 3:
+        return m_valueC;
+    case 4:
+        return m_kind;
+    case 5:
+        return 13 - m_kind;
+    case 6:
+        return GetItemClass() < 0 ? -1 : 4 - GetItemClass();
+    case 7:
+        return GetItemSpecial() < 0 ? -1 : 2 - GetItemSpecial();
+    case 8:
+        return m_worth;
+    case 9:
+        return m_bonus;
+    case 10:
+        return m_grantedHeihou;
     case 11:
-    case 19: return m_grantedHeihou < 0 ? -1 : kHeihouCount - m_grantedHeihou;
-    case 12: return holderIndex;
+    case 19:
+        return m_grantedHeihou < 0 ? -1 : kHeihouCount - m_grantedHeihou;
+    case 12:
+        return holderIndex;
     case 13:
-    case 18: return holderIndex < 0 ? -1 : kPersonCount - holderIndex;
-    case 14: return 3 - m_state;
-    case 15: return m_location;
+    case 18:
+        return holderIndex < 0 ? -1 : kPersonCount - holderIndex;
+    case 14:
+        return 3 - m_state;
+    case 15:
+        return m_location;
     case 16:
         if (IsHeldByActivePerson())
             return GetReferenceLinks().GetPersonRecord(m_holder)->GetParam(14);
@@ -82,7 +107,8 @@ int CItemData::GetParam(int paramId)
         if (m_location >= 50 && m_location < kFirstUnitMapId)
             return static_cast<int>(ConvertMessageId(MakeTypedGameDataId(kGameDataBuilding, m_location - 50)));
         return -1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -93,14 +119,26 @@ BOOL CItemData::GetParamText(int paramId, CString& text)
     CHeihouData* tactic = GetHeihou();
     const char* tacticName = tactic ? tactic->GetName() : "";
     switch (paramId) {
-    case 1: text = m_name; break;
-    case 2: text = m_secondText; break;
+    case 1:
+        text = m_name;
+        break;
+    case 2:
+        text = m_secondText;
+        break;
     case 4:
-    case 5: text = GetItemKindName(); break;
-    case 6: text = GetItemClassName(); break;
-    case 7: text = GetItemSpecialText(); break;
+    case 5:
+        text = GetItemKindName();
+        break;
+    case 6:
+        text = GetItemClassName();
+        break;
+    case 7:
+        text = GetItemSpecialText();
+        break;
     case 10:
-    case 11: text = tacticName; break;
+    case 11:
+        text = tacticName;
+        break;
     case 12:
     case 13:
         if (IsPersonValid(m_holder))
@@ -112,12 +150,17 @@ BOOL CItemData::GetParamText(int paramId, CString& text)
         else
             text = links.GetRegionalBuildingName(m_location);
         break;
-    case 17: text = ColourName(kColourThingName, m_name); break;
+    case 17:
+        text = ColourName(kColourThingName, m_name);
+        break;
     case 18:
         text = ColourName(kColourPersonName, IsPersonValid(m_holder) ? links.GetPersonFullName(m_holder) : CString());
         break;
-    case 19: text = ColourName(kColourThingName, tacticName); break;
-    default: return FormatParamValueText(*this, paramId, text);
+    case 19:
+        text = ColourName(kColourThingName, tacticName);
+        break;
+    default:
+        return FormatParamValueText(*this, paramId, text);
     }
     return text.GetLength();
 }
@@ -145,7 +188,7 @@ DWORD CItemData::HolderIndexWord() const
 void CItemData::ReadScenario(ByteCursor& cursor, int index)
 {
     SetKind(kGameDataItem);
-    ReadUInt16(cursor);  // the record's own number; the table position rules
+    ReadUInt16(cursor); // the record's own number; the table position rules
     SetIndex(index);
     m_valueA = ReadUInt16(cursor);
     m_valueB = ReadUInt16(cursor);
@@ -194,8 +237,8 @@ void CItemData::ReadSave(ByteCursor& cursor)
 void CItemData::WriteSave(ByteCursor& cursor) const
 {
     WriteUInt16(cursor, HolderIndexWord());
-    const DWORD packed = (static_cast<DWORD>(m_kind) & 0xF) | ((static_cast<DWORD>(m_bonus) & 0xF) << 4) |
-                         (static_cast<DWORD>(m_state) << 8);
+    const DWORD packed = (static_cast<DWORD>(m_kind) & 0xF) | ((static_cast<DWORD>(m_bonus) & 0xF) << 4)
+        | (static_cast<DWORD>(m_state) << 8);
     WriteUInt16(cursor, packed);
     for (int value : {m_valueA, m_valueB, m_valueC, m_worth, m_grantedHeihou, m_location})
         WriteByte(cursor, static_cast<DWORD>(value));
@@ -256,8 +299,14 @@ void CItemData::WriteRegistered(ByteCursor& cursor) const
     WriteBytes(cursor, text, kUserItemTextSize);
 }
 
-void CItemData::SetName(const char* name) { StoreTextField(m_name, kNameSize, name); }
-void CItemData::SetSecondText(const char* text) { StoreTextField(m_secondText, kSecondTextSize, text); }
+void CItemData::SetName(const char* name)
+{
+    StoreTextField(m_name, kNameSize, name);
+}
+void CItemData::SetSecondText(const char* text)
+{
+    StoreTextField(m_secondText, kSecondTextSize, text);
+}
 
 CString CItemData::GetDescriptionText() const
 {
@@ -274,7 +323,10 @@ const char* CItemData::GetItemKindName() const
     return m_kind >= 0 && m_kind < static_cast<int>(std::size(kKindNames)) ? kKindNames[m_kind] : "";
 }
 
-CHeihouData* CItemData::GetHeihou() const { return GetHeihouByIndex(m_grantedHeihou); }
+CHeihouData* CItemData::GetHeihou() const
+{
+    return GetHeihouByIndex(m_grantedHeihou);
+}
 
 CChiikiBuildingData* CItemData::GetLocation() const
 {
@@ -292,14 +344,19 @@ bool CItemData::IsHeldByActivePerson() const
 int CItemData::GetItemClass() const
 {
     switch (m_kind) {
-    case 1: return 1;
-    case 2: return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 0;
     case 3:
     case 4:
-    case 6: return 3;
+    case 6:
+        return 3;
     case 5:
-    case 9: return 2;
-    default: return -1;
+    case 9:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -312,9 +369,12 @@ const char* CItemData::GetItemClassName() const
 int CItemData::GetItemSpecial() const
 {
     switch (m_kind) {
-    case 0: return 0;
-    case 10: return 1;
-    default: return -1;
+    case 0:
+        return 0;
+    case 10:
+        return 1;
+    default:
+        return -1;
     }
 }
 

@@ -31,8 +31,8 @@ const char* const kEffectTexts[] = {
     "可發動兵法「強攻」「箭嵐」。",
 };
 
-const int kDisplayKinds[kJinkeiCount] = {6, 7, 4, 5, 8, 9, 3, 1, 6, 6, 6, 6, 11, 11,
-                                         11, 10, 10, 10, 10, 10, 6, 4, 10, 9, 11, 11, 10, 11};
+const int kDisplayKinds[kJinkeiCount]
+    = {6, 7, 4, 5, 8, 9, 3, 1, 6, 6, 6, 6, 11, 11, 11, 10, 10, 10, 10, 10, 6, 4, 10, 9, 11, 11, 10, 11};
 
 constexpr int kParamCount = 21;
 constexpr DWORD kFirstLabel = 5447;
@@ -41,16 +41,25 @@ constexpr DWORD kFirstTextMessage = 5363;
 WORD DisplayWord(int id)
 {
     switch (id) {
-    case 0: return 258;
-    case 1: return 516;
-    case 2: return 5;
-    case 15: return 260;
-    case 16: return 257;
+    case 0:
+        return 258;
+    case 1:
+        return 516;
+    case 2:
+        return 5;
+    case 15:
+        return 260;
+    case 16:
+        return 257;
     case 17:
-    case 18: return 50;
-    case 19: return 516;
-    case 20: return 522;
-    default: return 258;  // 3..14
+    case 18:
+        return 50;
+    case 19:
+        return 516;
+    case 20:
+        return 522;
+    default:
+        return 258; // 3..14
     }
 }
 
@@ -58,21 +67,31 @@ WORD DisplayWord(int id)
 int GrantedIndexes(int formation, int (&out)[kMaxGrantedHeihou])
 {
     switch (formation) {
-    case 20: out[0] = 31; return 1;
+    case 20:
+        out[0] = 31;
+        return 1;
     case 21:
-    case 26: out[0] = 33; return 1;
-    case 22: out[0] = 32; return 1;
+    case 26:
+        out[0] = 33;
+        return 1;
+    case 22:
+        out[0] = 32;
+        return 1;
     case 23:
         out[0] = 32;
         out[1] = 34;
         return 2;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
-}  // namespace
+} // namespace
 
-BOOL CJinkeiData::IsValid() const { return GetKind() == kGameDataJinkei && GetIndex() != -1 && !IsDormant(); }
+BOOL CJinkeiData::IsValid() const
+{
+    return GetKind() == kGameDataJinkei && GetIndex() != -1 && !IsDormant();
+}
 
 void CJinkeiData::Clear()
 {
@@ -92,21 +111,33 @@ int CJinkeiData::GetParam(int paramId)
 {
     const int index = GetIndex();
     switch (paramId) {
-    case 0: return index;
+    case 0:
+        return index;
     case 1:
     case 17:
-    case 19: return kJinkeiCount - index;
-    case 2: return -1;
-    case 3: return m_valueE;
-    case 4: return m_valueF;
-    case 5: return m_valueG;
-    case 6: return m_valueH;
-    case 7: return m_valueD;
-    case 13: return m_valueI;
-    case 14: return m_valueJ;
-    case 15: return m_valueK;
+    case 19:
+        return kJinkeiCount - index;
+    case 2:
+        return -1;
+    case 3:
+        return m_valueE;
+    case 4:
+        return m_valueF;
+    case 5:
+        return m_valueG;
+    case 6:
+        return m_valueH;
+    case 7:
+        return m_valueD;
+    case 13:
+        return m_valueI;
+    case 14:
+        return m_valueJ;
+    case 15:
+        return m_valueK;
     case 16:
-    case 18: return m_effect != 0 ? 15 - m_effect : -1;
+    case 18:
+        return m_effect != 0 ? 15 - m_effect : -1;
     case 20: {
         int granted[kMaxGrantedHeihou] = {};
         const int count = GrantedIndexes(index, granted);
@@ -124,11 +155,19 @@ BOOL CJinkeiData::GetParamText(int paramId, CString& text)
     text.Empty();
     switch (paramId) {
     case 1:
-    case 19: text = m_name; break;
-    case 2: text = m_secondName; break;
+    case 19:
+        text = m_name;
+        break;
+    case 2:
+        text = m_secondName;
+        break;
     case 16:
-    case 18: text = GetEffectText(); break;
-    case 17: text = m_description; break;
+    case 18:
+        text = GetEffectText();
+        break;
+    case 17:
+        text = m_description;
+        break;
     case 20: {
         CHeihouData* list[kMaxGrantedHeihou] = {};
         const int count = GetGrantedHeihouList(list);
@@ -170,14 +209,14 @@ void CJinkeiData::RebuildTexts()
 void CJinkeiData::ReadScenario(ByteCursor& cursor, int index)
 {
     SetKind(kGameDataJinkei);
-    ReadUInt16(cursor);  // the record's own number; the table position rules
+    ReadUInt16(cursor); // the record's own number; the table position rules
     SetIndex(index);
     m_valueA = ReadUInt16(cursor);
     m_valueB = ReadUInt16(cursor);
     m_valueC = ReadUInt16(cursor);
     RebuildTexts();
-    for (int* value : {&m_valueE, &m_valueF, &m_valueG, &m_valueH, &m_valueD, &m_valueI, &m_valueJ, &m_valueK,
-                       &m_effect})
+    for (int* value :
+        {&m_valueE, &m_valueF, &m_valueG, &m_valueH, &m_valueD, &m_valueI, &m_valueJ, &m_valueK, &m_effect})
         *value = ReadUInt16(cursor);
     ReadBytes(cursor, m_memberPositions, sizeof m_memberPositions);
     cursor.Skip(1);
@@ -187,7 +226,7 @@ void CJinkeiData::WriteScenario(ByteCursor& cursor) const
 {
     WriteUInt16(cursor, static_cast<DWORD>(GetIndex()));
     for (int value : {m_valueA, m_valueB, m_valueC, m_valueE, m_valueF, m_valueG, m_valueH, m_valueD, m_valueI,
-                      m_valueJ, m_valueK, m_effect})
+             m_valueJ, m_valueK, m_effect})
         WriteUInt16(cursor, static_cast<DWORD>(value));
     WriteBytes(cursor, m_memberPositions, sizeof m_memberPositions);
     WriteByte(cursor, 0);
@@ -198,12 +237,15 @@ const char* CJinkeiData::GetEffectTextOf(int effect)
     return effect >= 0 && effect < static_cast<int>(std::size(kEffectTexts)) ? kEffectTexts[effect] : "";
 }
 
-const char* CJinkeiData::GetEffectText() const { return GetEffectTextOf(m_effect); }
+const char* CJinkeiData::GetEffectText() const
+{
+    return GetEffectTextOf(m_effect);
+}
 
 void CJinkeiData::SetValues(const int (&values)[11])
 {
-    int* fields[] = {&m_valueA, &m_valueB, &m_valueC, &m_valueD, &m_valueE, &m_valueF,
-                     &m_valueG, &m_valueH, &m_valueI, &m_valueJ, &m_valueK};
+    int* fields[] = {&m_valueA, &m_valueB, &m_valueC, &m_valueD, &m_valueE, &m_valueF, &m_valueG, &m_valueH, &m_valueI,
+        &m_valueJ, &m_valueK};
     for (int i = 0; i < 11; ++i)
         *fields[i] = values[i];
 }
@@ -230,9 +272,15 @@ void CJinkeiData::PlaceMembers(std::span<CPersonData* const> persons) const
     }
 }
 
-bool CJinkeiData::IsWaterFormation() const { return GetIndex() >= 20 && GetIndex() <= 26; }
+bool CJinkeiData::IsWaterFormation() const
+{
+    return GetIndex() >= 20 && GetIndex() <= 26;
+}
 
-bool CJinkeiData::IsFormationEightToEleven() const { return GetIndex() >= 8 && GetIndex() <= 11; }
+bool CJinkeiData::IsFormationEightToEleven() const
+{
+    return GetIndex() >= 8 && GetIndex() <= 11;
+}
 
 bool CJinkeiData::IsRowlessFormation() const
 {
@@ -241,22 +289,32 @@ bool CJinkeiData::IsRowlessFormation() const
     case 13:
     case 14:
     case 24:
-    case 25: return true;
-    default: return false;
+    case 25:
+        return true;
+    default:
+        return false;
     }
 }
 
 CHeihouData* CJinkeiData::GetLinkedHeihou() const
 {
     switch (GetIndex()) {
-    case 8: return GetHeihouByIndex(15);
-    case 9: return GetHeihouByIndex(16);
-    case 10: return GetHeihouByIndex(17);
-    case 11: return GetHeihouByIndex(18);
-    case 21: return GetHeihouByIndex(12);
-    case 22: return GetHeihouByIndex(13);
-    case 23: return GetHeihouByIndex(14);
-    default: return nullptr;
+    case 8:
+        return GetHeihouByIndex(15);
+    case 9:
+        return GetHeihouByIndex(16);
+    case 10:
+        return GetHeihouByIndex(17);
+    case 11:
+        return GetHeihouByIndex(18);
+    case 21:
+        return GetHeihouByIndex(12);
+    case 22:
+        return GetHeihouByIndex(13);
+    case 23:
+        return GetHeihouByIndex(14);
+    default:
+        return nullptr;
     }
 }
 

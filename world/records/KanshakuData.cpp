@@ -17,16 +17,19 @@ struct LabelRow {
     BYTE width;
     BYTE displayKind;
 };
-const LabelRow kLabels[] = {{1670, 1, 1}, {1671, 6, 2},  {1672, 10, 0}, {1673, 1, 1},
-                            {1674, 4, 1}, {1675, 5, 1}, {1676, 28, 0}, {1677, 28, 2}};
+const LabelRow kLabels[] = {
+    {1670, 1, 1}, {1671, 6, 2}, {1672, 10, 0}, {1673, 1, 1}, {1674, 4, 1}, {1675, 5, 1}, {1676, 28, 0}, {1677, 28, 2}};
 
 constexpr DWORD kFirstNameMessage = 1652;
 constexpr DWORD kFirstDescriptionMessage = 7761;
 constexpr int kRankCount = 9;
 
-}  // namespace
+} // namespace
 
-BOOL CKanshakuData::IsValid() const { return GetKind() == kGameDataKanshaku && GetIndex() != -1 && !IsDormant(); }
+BOOL CKanshakuData::IsValid() const
+{
+    return GetKind() == kGameDataKanshaku && GetIndex() != -1 && !IsDormant();
+}
 
 void CKanshakuData::Clear()
 {
@@ -42,15 +45,23 @@ int CKanshakuData::GetParam(int paramId)
 {
     const int index = GetIndex();
     switch (paramId) {
-    case 0: return index;
+    case 0:
+        return index;
     case 1:
-    case 6: return kRankCount - index;
-    case 2: return -1;
-    case 3: return m_loyaltyValue;
-    case 4: return m_rankValue;
-    case 5: return static_cast<int>(m_maxTroops);
-    case 7: return CountForcesWithRank();
-    default: return 0;
+    case 6:
+        return kRankCount - index;
+    case 2:
+        return -1;
+    case 3:
+        return m_loyaltyValue;
+    case 4:
+        return m_rankValue;
+    case 5:
+        return static_cast<int>(m_maxTroops);
+    case 7:
+        return CountForcesWithRank();
+    default:
+        return 0;
     }
 }
 
@@ -61,12 +72,22 @@ BOOL CKanshakuData::GetParamText(int paramId, CString& text)
     case 0:
     case 3:
     case 4:
-    case 5: return FormatParamValueText(*this, paramId, text);
-    case 1: text = m_name; break;
-    case 2: text = m_secondName; break;
-    case 6: text = GetDescription(); break;
-    case 7: text = GetHoldersText(); break;
-    default: break;
+    case 5:
+        return FormatParamValueText(*this, paramId, text);
+    case 1:
+        text = m_name;
+        break;
+    case 2:
+        text = m_secondName;
+        break;
+    case 6:
+        text = GetDescription();
+        break;
+    case 7:
+        text = GetHoldersText();
+        break;
+    default:
+        break;
     }
     return text.GetLength();
 }
@@ -76,7 +97,7 @@ ParamInfo& CKanshakuData::GetParamInfo(int paramId, ParamInfo& info)
     if (paramId < 0 || paramId >= static_cast<int>(std::size(kLabels)))
         return CGameData::GetParamInfo(paramId, info);
     const LabelRow& row = kLabels[paramId];
-    info = ParamInfo{static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
+    info = ParamInfo {static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
     return info;
 }
 
@@ -84,7 +105,7 @@ void CKanshakuData::ReadScenario(ByteCursor& cursor, int index)
 {
     SetKind(kGameDataKanshaku);
     m_maxTroops = ReadUInt32(cursor);
-    ReadUInt16(cursor);  // the record's own number; the table position rules
+    ReadUInt16(cursor); // the record's own number; the table position rules
     SetIndex(index);
     CString text;
     GetRecordText(text, GetTypedId(), kFirstNameMessage, kGameDataKanshaku, 2);

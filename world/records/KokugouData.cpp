@@ -19,17 +19,20 @@ struct LabelRow {
     BYTE width;
     BYTE displayKind;
 };
-const LabelRow kLabels[] = {{5355, 1, 1}, {5356, 4, 2}, {5357, 5, 0},  {5358, 3, 1},
-                            {5359, 2, 1}, {5360, 2, 1}, {5361, 28, 0}, {5362, 8, 2}};
+const LabelRow kLabels[]
+    = {{5355, 1, 1}, {5356, 4, 2}, {5357, 5, 0}, {5358, 3, 1}, {5359, 2, 1}, {5360, 2, 1}, {5361, 28, 0}, {5362, 8, 2}};
 
 constexpr DWORD kFirstNameMessage = 5315;
 constexpr DWORD kFirstDescriptionMessage = 7741;
 constexpr DWORD kPersonLimit = 1050;
 constexpr DWORD kAreaCount = 15;
 
-}  // namespace
+} // namespace
 
-BOOL CKokugouData::IsValid() const { return GetKind() == kGameDataKokugou && GetIndex() != -1 && !IsDormant(); }
+BOOL CKokugouData::IsValid() const
+{
+    return GetKind() == kGameDataKokugou && GetIndex() != -1 && !IsDormant();
+}
 
 void CKokugouData::Clear()
 {
@@ -46,18 +49,25 @@ int CKokugouData::GetParam(int paramId)
 {
     const int index = GetIndex();
     switch (paramId) {
-    case 0: return index;
+    case 0:
+        return index;
     case 1:
-    case 6: return kKokugouCount - index;
-    case 2: return -1;
-    case 3: return m_person;
-    case 4: return m_areas[0];
-    case 5: return m_areas[1];
+    case 6:
+        return kKokugouCount - index;
+    case 2:
+        return -1;
+    case 3:
+        return m_person;
+    case 4:
+        return m_areas[0];
+    case 5:
+        return m_areas[1];
     case 7: {
         CForceData* force = FindHoldingForce();
         return force ? kMaxForces - force->GetMainForce()->GetIndex() : -1;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -67,9 +77,15 @@ BOOL CKokugouData::GetParamText(int paramId, CString& text)
     IReferenceLinks& links = GetReferenceLinks();
     switch (paramId) {
     case 0:
-    case 1: text = m_name; break;
-    case 2: text = m_secondName; break;
-    case 3: text = GetPersonName(); break;
+    case 1:
+        text = m_name;
+        break;
+    case 2:
+        text = m_secondName;
+        break;
+    case 3:
+        text = GetPersonName();
+        break;
     case 4:
     case 5: {
         const int area = m_areas[paramId - 4];
@@ -77,7 +93,9 @@ BOOL CKokugouData::GetParamText(int paramId, CString& text)
             text = links.GetAreaName(area);
         break;
     }
-    case 6: text = GetDescription(); break;
+    case 6:
+        text = GetDescription();
+        break;
     case 7: {
         CForceData* force = FindHoldingForce();
         CPersonData* ruler = force ? links.GetForceRuler(force) : nullptr;
@@ -85,7 +103,8 @@ BOOL CKokugouData::GetParamText(int paramId, CString& text)
             text = links.GetPersonFullName(ruler);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return text.GetLength();
 }
@@ -95,14 +114,14 @@ ParamInfo& CKokugouData::GetParamInfo(int paramId, ParamInfo& info)
     if (paramId < 0 || paramId >= static_cast<int>(std::size(kLabels)))
         return CGameData::GetParamInfo(paramId, info);
     const LabelRow& row = kLabels[paramId];
-    info = ParamInfo{static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
+    info = ParamInfo {static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
     return info;
 }
 
 void CKokugouData::ReadScenario(ByteCursor& cursor, int index)
 {
     SetKind(kGameDataKokugou);
-    ReadUInt16(cursor);  // the record's own number; the table position rules
+    ReadUInt16(cursor); // the record's own number; the table position rules
     SetIndex(index);
     CString text;
     GetRecordText(text, GetTypedId(), kFirstNameMessage, kGameDataKokugou, 2);

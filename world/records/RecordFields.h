@@ -24,8 +24,8 @@ int FormatParamValueText(CGameData& record, int paramId, CString& text);
 // high byte the display kind.
 inline ParamInfo MakeParamInfo(int paramId, DWORD labelMessageId, WORD displayWord)
 {
-    return ParamInfo{static_cast<WORD>(paramId), labelMessageId, static_cast<BYTE>(displayWord & 0xFF),
-                     static_cast<BYTE>(displayWord >> 8)};
+    return ParamInfo {static_cast<WORD>(paramId), labelMessageId, static_cast<BYTE>(displayWord & 0xFF),
+        static_cast<BYTE>(displayWord >> 8)};
 }
 
 // A name wrapped in the text engine's colour codes: ESC "[4b" for names of

@@ -5,11 +5,17 @@
 namespace {
 IReferenceLinks g_defaultLinks;
 IReferenceLinks* g_links = nullptr;
-}  // namespace
+} // namespace
 
-void SetReferenceLinks(IReferenceLinks* links) { g_links = links; }
+void SetReferenceLinks(IReferenceLinks* links)
+{
+    g_links = links;
+}
 
-IReferenceLinks& GetReferenceLinks() { return g_links ? *g_links : g_defaultLinks; }
+IReferenceLinks& GetReferenceLinks()
+{
+    return g_links ? *g_links : g_defaultLinks;
+}
 
 bool IsPersonValid(CPersonData* person)
 {

@@ -33,13 +33,13 @@ public:
     virtual int GetPersonOfficialTitle(CPersonData*) { return -1; }
     // The MapObjectId of the base of the person's unit; -1 without one.
     virtual int GetPersonBaseMapId(CPersonData*) { return -1; }
-    virtual void SetPersonFormationPosition(CPersonData*, int) {}
+    virtual void SetPersonFormationPosition(CPersonData*, int) { }
     // The person's TakeItem: the item joins his list unless already there,
     // the item's holder becomes him, abilities recomputed when asked.
-    virtual void PersonTakeItem(CPersonData*, CItemData*, BOOL /*recalc*/) {}
+    virtual void PersonTakeItem(CPersonData*, CItemData*, BOOL /*recalc*/) { }
     // The item list only; the item's holder field is the item's.
-    virtual void RemoveItemFromPersonList(CPersonData*, CItemData*) {}
-    virtual void RecomputePersonAbilities(CPersonData*) {}
+    virtual void RemoveItemFromPersonList(CPersonData*, CItemData*) { }
+    virtual void RecomputePersonAbilities(CPersonData*) { }
 
     // Forces.
     virtual CForceData* GetForceByIndex(int) { return nullptr; }

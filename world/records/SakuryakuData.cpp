@@ -19,23 +19,31 @@ void CSakuryakuData::Clear()
     std::memset(m_values, 0, sizeof m_values);
 }
 
-int CSakuryakuData::GetParam(int paramId) { return paramId == 0 || paramId == 1 ? GetIndex() : 0; }
+int CSakuryakuData::GetParam(int paramId)
+{
+    return paramId == 0 || paramId == 1 ? GetIndex() : 0;
+}
 
 BOOL CSakuryakuData::GetParamText(int paramId, CString& text)
 {
     text.Empty();
     switch (paramId) {
     case 0:
-    case 1: text.Format("%d", GetParam(paramId)); return TRUE;
-    case 2: text = GetName(); return TRUE;
-    default: return FALSE;
+    case 1:
+        text.Format("%d", GetParam(paramId));
+        return TRUE;
+    case 2:
+        text = GetName();
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 
 void CSakuryakuData::ReadScenario(ByteCursor& cursor, int index)
 {
     SetKind(kGameDataSakuryaku);
-    ReadUInt16(cursor);  // the record's own number; the table position rules
+    ReadUInt16(cursor); // the record's own number; the table position rules
     SetIndex(index);
     for (int& value : m_values)
         value = ReadUInt16(cursor);

@@ -19,18 +19,21 @@ struct LabelRow {
     BYTE width;
     BYTE displayKind;
 };
-const LabelRow kLabels[] = {{5219, 2, 1}, {5220, 8, 2}, {5221, 12, 0}, {5222, 1, 1}, {5223, 6, 1},
-                            {5224, 3, 1}, {5225, 4, 2}, {5226, 1, 1},  {5227, 28, 0}, {5228, 8, 2},
-                            {5229, 1, 1}, {5230, 1, 1}, {5231, 1, 1},  {5232, 1, 1},  {5233, 2, 1}};
+const LabelRow kLabels[]
+    = {{5219, 2, 1}, {5220, 8, 2}, {5221, 12, 0}, {5222, 1, 1}, {5223, 6, 1}, {5224, 3, 1}, {5225, 4, 2}, {5226, 1, 1},
+        {5227, 28, 0}, {5228, 8, 2}, {5229, 1, 1}, {5230, 1, 1}, {5231, 1, 1}, {5232, 1, 1}, {5233, 2, 1}};
 
 constexpr DWORD kFirstNameMessage = 5065;
 constexpr DWORD kFirstDescriptionMessage = 7770;
 constexpr int kDescribedTitles = 76;
 constexpr int kPersonCount = 850;
 
-}  // namespace
+} // namespace
 
-BOOL CShakuiData::IsValid() const { return GetKind() == kGameDataShakui && GetIndex() != -1 && !IsDormant(); }
+BOOL CShakuiData::IsValid() const
+{
+    return GetKind() == kGameDataShakui && GetIndex() != -1 && !IsDormant();
+}
 
 void CShakuiData::Clear()
 {
@@ -48,19 +51,27 @@ int CShakuiData::GetParam(int paramId)
 {
     const int index = GetIndex();
     switch (paramId) {
-    case 0: return index;
+    case 0:
+        return index;
     case 1:
-    case 8: return kShakuiCount - index;
-    case 2: return -1;
+    case 8:
+        return kShakuiCount - index;
+    case 2:
+        return -1;
     case 3: {
         CKanshakuData* rank = GetRequiredRank();
         return IsGameObjectValid(rank) ? kKanshakuCount - rank->GetIndex() : -1;
     }
-    case 4: return static_cast<int>(m_maxTroops);
-    case 5: return m_gradeValue;
-    case 7: return m_bonusAmount;
-    case 9: return FindHolderInForce(GetReferenceLinks().GetActingForce()) ? 1 : 0;
-    case 14: return m_gradeValue / 2;
+    case 4:
+        return static_cast<int>(m_maxTroops);
+    case 5:
+        return m_gradeValue;
+    case 7:
+        return m_bonusAmount;
+    case 9:
+        return FindHolderInForce(GetReferenceLinks().GetActingForce()) ? 1 : 0;
+    case 14:
+        return m_gradeValue / 2;
     default:
         if (paramId >= 10 && paramId <= 13)
             return GetBonus(paramId - 10);
@@ -72,11 +83,20 @@ BOOL CShakuiData::GetParamText(int paramId, CString& text)
 {
     text.Empty();
     switch (paramId) {
-    case 1: text = m_name; break;
-    case 2: text = m_secondName; break;
-    case 3: text = GetRequiredRankName(); break;
-    case 6: break;
-    case 8: text = GetDescription(); break;
+    case 1:
+        text = m_name;
+        break;
+    case 2:
+        text = m_secondName;
+        break;
+    case 3:
+        text = GetRequiredRankName();
+        break;
+    case 6:
+        break;
+    case 8:
+        text = GetDescription();
+        break;
     case 9: {
         IReferenceLinks& links = GetReferenceLinks();
         CPersonData* holder = FindHolderInForce(links.GetActingForce());
@@ -97,7 +117,7 @@ ParamInfo& CShakuiData::GetParamInfo(int paramId, ParamInfo& info)
     if (paramId < 0 || paramId >= static_cast<int>(std::size(kLabels)))
         return CGameData::GetParamInfo(paramId, info);
     const LabelRow& row = kLabels[paramId];
-    info = ParamInfo{static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
+    info = ParamInfo {static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
     return info;
 }
 
@@ -105,7 +125,7 @@ void CShakuiData::ReadScenario(ByteCursor& cursor, int index)
 {
     SetKind(kGameDataShakui);
     m_maxTroops = ReadUInt32(cursor);
-    ReadUInt16(cursor);  // the record's own number; the table position rules
+    ReadUInt16(cursor); // the record's own number; the table position rules
     SetIndex(index);
     CString text;
     GetRecordText(text, GetTypedId(), kFirstNameMessage, kGameDataShakui, 2);
@@ -125,12 +145,12 @@ void CShakuiData::WriteScenario(ByteCursor& cursor) const
 {
     WriteUInt32(cursor, m_maxTroops);
     for (int value :
-         {GetIndex(), m_firstWord, m_secondWord, m_requiredRank, m_gradeValue, m_bonusAbilities, m_bonusAmount})
+        {GetIndex(), m_firstWord, m_secondWord, m_requiredRank, m_gradeValue, m_bonusAbilities, m_bonusAmount})
         WriteUInt16(cursor, static_cast<DWORD>(value));
 }
 
 void CShakuiData::SetValues(DWORD maxTroops, int firstWord, int secondWord, int requiredRank, int gradeValue,
-                            int bonusAbilities, int bonusAmount)
+    int bonusAbilities, int bonusAmount)
 {
     m_maxTroops = maxTroops;
     m_firstWord = firstWord;
@@ -141,7 +161,10 @@ void CShakuiData::SetValues(DWORD maxTroops, int firstWord, int secondWord, int 
     m_bonusAmount = bonusAmount;
 }
 
-CKanshakuData* CShakuiData::GetRequiredRank() const { return GetKanshakuByIndex(m_requiredRank); }
+CKanshakuData* CShakuiData::GetRequiredRank() const
+{
+    return GetKanshakuByIndex(m_requiredRank);
+}
 
 CString CShakuiData::GetRequiredRankName() const
 {
@@ -164,8 +187,8 @@ CPersonData* CShakuiData::FindHolderInForce(CForceData* force) const
     IReferenceLinks& links = GetReferenceLinks();
     for (int i = 0; i < kPersonCount; ++i) {
         CPersonData* person = links.GetPersonByIndex(i);
-        if (IsPersonValid(person) && links.IsPersonInSameForceAs(person, force) &&
-            links.GetPersonOfficialTitle(person) == index)
+        if (IsPersonValid(person) && links.IsPersonInSameForceAs(person, force)
+            && links.GetPersonOfficialTitle(person) == index)
             return person;
     }
     return nullptr;

@@ -39,8 +39,8 @@ public:
     int GetBonusAbilities() const { return m_bonusAbilities; }
     int GetBonusAmount() const { return m_bonusAmount; }
     int GetRequiredRankIndex() const { return m_requiredRank; }
-    void SetValues(DWORD maxTroops, int firstWord, int secondWord, int requiredRank, int gradeValue,
-                   int bonusAbilities, int bonusAmount);
+    void SetValues(DWORD maxTroops, int firstWord, int secondWord, int requiredRank, int gradeValue, int bonusAbilities,
+        int bonusAmount);
 
     CKanshakuData* GetRequiredRank() const;
     CString GetRequiredRankName() const;

@@ -21,33 +21,52 @@ CKokugouData g_kokugou[kKokugouCount];
 CSakuryakuData g_sakuryaku[kSakuryakuCount];
 char g_userItemTexts[kUserItemCount][kUserItemTextSize + 1];
 
-template <class T, int N>
-T* At(T (&table)[N], int index)
+template <class T, int N> T* At(T (&table)[N], int index)
 {
     return index >= 0 && index < N ? &table[index] : nullptr;
 }
 
-template <class T, int N>
-void ClearAll(T (&table)[N])
+template <class T, int N> void ClearAll(T (&table)[N])
 {
     for (T& record : table)
         record.Clear();
 }
 
-}  // namespace
+} // namespace
 
-CHeihouData* GetHeihouByIndex(int index) { return At(g_heihou, index); }
-CJinkeiData* GetJinkeiByIndex(int index) { return At(g_jinkei, index); }
+CHeihouData* GetHeihouByIndex(int index)
+{
+    return At(g_heihou, index);
+}
+CJinkeiData* GetJinkeiByIndex(int index)
+{
+    return At(g_jinkei, index);
+}
 CJinkeiData* GetJinkeiOrFirst(int index)
 {
     CJinkeiData* formation = At(g_jinkei, index);
     return formation ? formation : &g_jinkei[0];
 }
-CItemData* GetItemByIndex(int index) { return At(g_items, index); }
-CKanshakuData* GetKanshakuByIndex(int index) { return At(g_kanshaku, index); }
-CShakuiData* GetShakuiByIndex(int index) { return At(g_shakui, index); }
-CKokugouData* GetKokugouByIndex(int index) { return At(g_kokugou, index); }
-CSakuryakuData* GetSakuryakuByIndex(int index) { return At(g_sakuryaku, index); }
+CItemData* GetItemByIndex(int index)
+{
+    return At(g_items, index);
+}
+CKanshakuData* GetKanshakuByIndex(int index)
+{
+    return At(g_kanshaku, index);
+}
+CShakuiData* GetShakuiByIndex(int index)
+{
+    return At(g_shakui, index);
+}
+CKokugouData* GetKokugouByIndex(int index)
+{
+    return At(g_kokugou, index);
+}
+CSakuryakuData* GetSakuryakuByIndex(int index)
+{
+    return At(g_sakuryaku, index);
+}
 
 void ClearReferenceTables()
 {
@@ -78,7 +97,10 @@ void SetUserItemText(int n, const char* text)
         std::memcpy(slot, text, strnlen(text, kUserItemTextSize));
 }
 
-void ClearUserItemTexts() { std::memset(g_userItemTexts, 0, sizeof g_userItemTexts); }
+void ClearUserItemTexts()
+{
+    std::memset(g_userItemTexts, 0, sizeof g_userItemTexts);
+}
 
 void ReadUserItems(ByteCursor& cursor)
 {

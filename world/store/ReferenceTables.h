@@ -25,14 +25,14 @@ constexpr int kShakuiCount = 77;
 constexpr int kKokugouCount = 20;
 constexpr int kSakuryakuCount = 7;
 
-CHeihouData* GetHeihouByIndex(int index);        // 0-40
-CJinkeiData* GetJinkeiByIndex(int index);        // 0-27
-CJinkeiData* GetJinkeiOrFirst(int index);        // formation 0 outside 0-27
-CItemData* GetItemByIndex(int index);            // 0-119
-CKanshakuData* GetKanshakuByIndex(int index);    // 0-8
-CShakuiData* GetShakuiByIndex(int index);        // 0-76
-CKokugouData* GetKokugouByIndex(int index);      // 0-19
-CSakuryakuData* GetSakuryakuByIndex(int index);  // 0-6
+CHeihouData* GetHeihouByIndex(int index); // 0-40
+CJinkeiData* GetJinkeiByIndex(int index); // 0-27
+CJinkeiData* GetJinkeiOrFirst(int index); // formation 0 outside 0-27
+CItemData* GetItemByIndex(int index); // 0-119
+CKanshakuData* GetKanshakuByIndex(int index); // 0-8
+CShakuiData* GetShakuiByIndex(int index); // 0-76
+CKokugouData* GetKokugouByIndex(int index); // 0-19
+CSakuryakuData* GetSakuryakuByIndex(int index); // 0-6
 
 // Clears every element of these tables (the world clear).
 void ClearReferenceTables();
