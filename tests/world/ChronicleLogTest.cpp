@@ -71,8 +71,14 @@ TEST_F(ChronicleTest, FormRoundTripsByteForByte)
     EXPECT_EQ(log.GetMonth(1, 3), bytes[at + 2]);
     EXPECT_EQ(log.GetColor(1, 3), bytes[at + 5]);
 
+    const std::vector<BYTE> shortBody(kChronicleFormSize - 1, 0);
+    ByteCursor shortIn(static_cast<const void*>(shortBody.data()), shortBody.size());
+    EXPECT_FALSE(log.LoadState(shortIn));
+    EXPECT_TRUE(shortIn.Overrun());
+    EXPECT_EQ(Saved(), bytes) << "a short body changes nothing";
+
     ByteCursor none;
-    log.LoadState(none);
+    EXPECT_FALSE(log.LoadState(none));
     log.SaveState(none);
     EXPECT_EQ(log.GetNext(7), 84);
 }

@@ -138,10 +138,16 @@ int CChronicleLog::AddEntry(
     return 0;
 }
 
-void CChronicleLog::LoadState(ByteCursor& cursor)
+bool CChronicleLog::LoadState(ByteCursor& cursor)
 {
     if (cursor.IsNull())
-        return;
+        return false;
+    // A short body leaves the log as it was; the skip marks the cursor
+    // overrun so that the loader refuses the body.
+    if (cursor.Remaining() < static_cast<size_t>(kChronicleFormSize)) {
+        cursor.Skip(kChronicleFormSize);
+        return false;
+    }
     for (Slot& slot : m_slots) {
         slot.owner = static_cast<SHORT>(ReadUInt16(cursor));
         // A position outside the ring (a damaged save) starts the ring over
@@ -160,6 +166,7 @@ void CChronicleLog::LoadState(ByteCursor& cursor)
                 value = static_cast<int>(ReadUInt32(cursor));
         }
     }
+    return true;
 }
 
 void CChronicleLog::SaveState(ByteCursor& cursor) const

@@ -62,8 +62,9 @@ public:
     // repeats the one before it, and -1 for an invalid ruler.
     int AddEntry(int kind, CForceData* otherForce, CPersonData* ruler, int value1, int value2, int value3, int value4);
 
-    // The 20,856-byte form; a null cursor does nothing.
-    void LoadState(ByteCursor& cursor);
+    // The 20,856-byte form; a null cursor does nothing. A cursor with fewer
+    // bytes left is marked overrun and the log is not changed (false).
+    bool LoadState(ByteCursor& cursor);
     void SaveState(ByteCursor& cursor) const;
 
 private:

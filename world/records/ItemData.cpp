@@ -147,7 +147,7 @@ BOOL CItemData::GetParamText(int paramId, CString& text)
     case 16:
         if (IsHeldByActivePerson())
             links.GetPersonRecord(m_holder)->GetParamText(14, text);
-        else
+        else if (m_location >= 0)
             text = links.GetRegionalBuildingName(m_location);
         break;
     case 17:
