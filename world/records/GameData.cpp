@@ -101,3 +101,13 @@ IRecordTextService* g_textService = nullptr;
 
 void SetRecordTextService(IRecordTextService* service) { g_textService = service; }
 IRecordTextService* GetRecordTextService() { return g_textService; }
+
+void GetRecordText(CString& text, TypedGameDataId id, DWORD base, int kind, int step)
+{
+    text.Empty();
+    if (GetTypedIdKind(id) != kind)
+        return;
+    IRecordTextService* service = GetRecordTextService();
+    if (service)
+        text = service->GetMessageText(base + static_cast<DWORD>(step) * (id & 0xFFFF));
+}

@@ -148,3 +148,7 @@ public:
 };
 void SetRecordTextService(IRecordTextService* service);
 IRecordTextService* GetRecordTextService();
+
+// The name rule of records: empties text; when the kind half of the typed id
+// equals kind, text becomes message base + step x index (the low 16 bits).
+void GetRecordText(CString& text, TypedGameDataId id, DWORD base, int kind, int step);

@@ -1,0 +1,129 @@
+// The battle tactics of the world (41 reference records read from the
+// scenario) and the 41-flag tactic set that persons, facilities, fixed
+// building kinds and forces carry.
+#pragma once
+
+#include "world/records/GameData.h"
+
+class ByteCursor;
+class CJinkeiData;
+
+constexpr int kHeihouCount = 41;
+constexpr int kHeihouFormationCount = 28;
+constexpr int kHeihouScenarioFormSize = 38;
+
+class CHeihouData : public CGameData {
+    DECLARE_DYNAMIC(CHeihouData)
+public:
+    static constexpr int kNameSize = 5;
+    static constexpr int kSecondNameSize = 9;
+    static constexpr int kDescriptionSize = 42;
+    static constexpr int kValueCount = 8; // values E..L
+    static constexpr int kCooldownValue = 6; // value K
+
+    // A new record is empty (kind 0, no index) with the cleared values.
+    CHeihouData() = default;
+
+    BOOL IsValid() const override;
+    void Clear() override;
+    int GetParam(int paramId) override;
+    BOOL GetParamText(int paramId, CString& text) override;
+    ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
+
+    // The scenario form; the index comes from the table position. The texts
+    // are the record's messages, not part of the form.
+    void ReadScenario(ByteCursor& cursor, int index);
+    void WriteScenario(ByteCursor& cursor) const;
+
+    const char* GetName() const { return m_name; }
+    const char* GetSecondName() const { return m_secondName; }
+    const char* GetDescription() const { return m_description; }
+    int GetValueA() const { return m_valueA; }
+    int GetValueB() const { return m_valueB; }
+    int GetValueC() const { return m_valueC; }
+    int GetGroup() const { return m_group; }
+    int GetRequiredProficiency() const { return m_requiredProficiency; }
+    int GetTargetKind() const { return m_targetKind; }
+    int GetValueD() const { return m_valueD; }
+    // Values E..L by position 0..7; 0 outside.
+    int GetValue(int n) const { return n >= 0 && n < kValueCount ? m_values[n] : 0; }
+    int GetCooldown() const { return m_values[kCooldownValue]; }
+    int GetFlagValue() const { return m_flagValue; }
+
+    // Sets the fields the scenario form carries (for builders of scenarios).
+    void SetValues(int a, int b, int c)
+    {
+        m_valueA = a;
+        m_valueB = b;
+        m_valueC = c;
+    }
+    void SetGroup(int group) { m_group = group; }
+    void SetRequiredProficiency(int value) { m_requiredProficiency = value; }
+    void SetTargetKind(int kind) { m_targetKind = kind; }
+    void SetValueD(int value) { m_valueD = value; }
+    void SetValue(int n, int value)
+    {
+        if (n >= 0 && n < kValueCount)
+            m_values[n] = value;
+    }
+    void SetFlagValue(int value) { m_flagValue = value; }
+    void SetFormationFlag(int n, bool on);
+
+    // The texts of the group and the target kind; empty outside their ranges.
+    const char* GetGroupName() const;
+    const char* GetTargetKindName() const;
+    static const char* GetGroupNameOf(int group);
+    static const char* GetTargetKindNameOf(int kind);
+
+    // Formation flag n (0..27); false outside.
+    bool CanUseInFormation(int n) const;
+    bool CanUseInFormationData(const CJinkeiData* formation) const;
+    bool IsCommonFieldTactic() const;
+    bool IsSpecialTactic() const;
+
+private:
+    void RebuildTexts();
+
+    char m_name[kNameSize] = {};
+    char m_secondName[kSecondNameSize] = {};
+    char m_description[kDescriptionSize] = {};
+    int m_valueA = 0;
+    int m_valueB = 0;
+    int m_valueC = 0;
+    int m_group = 0;
+    int m_requiredProficiency = 0;
+    int m_targetKind = 0;
+    int m_valueD = -1;
+    int m_values[kValueCount] = {};
+    int m_flagValue = 0;
+    BYTE m_formationFlags[4] = {};
+};
+
+// One flag per tactic 0..40: bit n mod 8 of byte n / 8.
+class CHeihouBitSet {
+public:
+    static constexpr int kByteCount = 6;
+
+    CHeihouBitSet() = default;
+    CHeihouBitSet(const CHeihouBitSet&) = default;
+    CHeihouBitSet& operator=(const CHeihouBitSet&) = default;
+    virtual ~CHeihouBitSet() = default;
+
+    void Clear();
+    bool Test(int n) const;
+    void Set(int n, bool on);
+    int Count() const;
+    BYTE GetByte(int i) const { return i >= 0 && i < kByteCount ? m_bits[i] : 0; }
+    void CopyFrom(const CHeihouBitSet& other);
+    CHeihouBitSet& Assign(const CHeihouBitSet& other)
+    {
+        CopyFrom(other);
+        return *this;
+    }
+    bool IsDifferentFrom(const CHeihouBitSet& other) const;
+    void Read(ByteCursor& cursor);
+    void Write(ByteCursor& cursor) const;
+
+private:
+    BYTE m_bits[kByteCount] = {};
+};

@@ -1,0 +1,203 @@
+#include "world/records/ShakuiData.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "world/records/ByteCursor.h"
+#include "world/records/ForceData.h"
+#include "world/records/KanshakuData.h"
+#include "world/records/RecordFields.h"
+#include "world/records/ReferenceLinks.h"
+#include "world/store/ReferenceTables.h"
+
+IMPLEMENT_DYNAMIC(CShakuiData, CGameData)
+
+namespace {
+
+struct LabelRow {
+    DWORD label;
+    BYTE width;
+    BYTE displayKind;
+};
+const LabelRow kLabels[]
+    = {{5219, 2, 1}, {5220, 8, 2}, {5221, 12, 0}, {5222, 1, 1}, {5223, 6, 1}, {5224, 3, 1}, {5225, 4, 2}, {5226, 1, 1},
+        {5227, 28, 0}, {5228, 8, 2}, {5229, 1, 1}, {5230, 1, 1}, {5231, 1, 1}, {5232, 1, 1}, {5233, 2, 1}};
+
+constexpr DWORD kFirstNameMessage = 5065;
+constexpr DWORD kFirstDescriptionMessage = 7770;
+constexpr int kDescribedTitles = 76;
+constexpr int kPersonCount = 850;
+
+} // namespace
+
+BOOL CShakuiData::IsValid() const
+{
+    return GetKind() == kGameDataShakui && GetIndex() != -1 && !IsDormant();
+}
+
+void CShakuiData::Clear()
+{
+    CGameData::Clear();
+    SetKind(kGameDataShakui);
+    std::memset(m_name, 0, sizeof m_name);
+    std::memset(m_secondName, 0, sizeof m_secondName);
+    m_firstWord = m_secondWord = 0;
+    m_maxTroops = 0;
+    m_gradeValue = m_bonusAbilities = m_bonusAmount = 0;
+    m_requiredRank = -1;
+}
+
+int CShakuiData::GetParam(int paramId)
+{
+    const int index = GetIndex();
+    switch (paramId) {
+    case 0:
+        return index;
+    case 1:
+    case 8:
+        return kShakuiCount - index;
+    case 2:
+        return -1;
+    case 3: {
+        CKanshakuData* rank = GetRequiredRank();
+        return IsGameObjectValid(rank) ? kKanshakuCount - rank->GetIndex() : -1;
+    }
+    case 4:
+        return static_cast<int>(m_maxTroops);
+    case 5:
+        return m_gradeValue;
+    case 7:
+        return m_bonusAmount;
+    case 9:
+        return FindHolderInForce(GetReferenceLinks().GetActingForce()) ? 1 : 0;
+    case 14:
+        return m_gradeValue / 2;
+    default:
+        if (paramId >= 10 && paramId <= 13)
+            return GetBonus(paramId - 10);
+        return 0;
+    }
+}
+
+BOOL CShakuiData::GetParamText(int paramId, CString& text)
+{
+    text.Empty();
+    switch (paramId) {
+    case 1:
+        text = m_name;
+        break;
+    case 2:
+        text = m_secondName;
+        break;
+    case 3:
+        text = GetRequiredRankName();
+        break;
+    case 6:
+        break;
+    case 8:
+        text = GetDescription();
+        break;
+    case 9: {
+        IReferenceLinks& links = GetReferenceLinks();
+        CPersonData* holder = FindHolderInForce(links.GetActingForce());
+        if (holder)
+            text = links.GetPersonFullName(holder);
+        break;
+    }
+    default:
+        if (paramId >= 0 && paramId <= 14)
+            return FormatParamValueText(*this, paramId, text);
+        break;
+    }
+    return text.GetLength();
+}
+
+ParamInfo& CShakuiData::GetParamInfo(int paramId, ParamInfo& info)
+{
+    if (paramId < 0 || paramId >= static_cast<int>(std::size(kLabels)))
+        return CGameData::GetParamInfo(paramId, info);
+    const LabelRow& row = kLabels[paramId];
+    info = ParamInfo {static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
+    return info;
+}
+
+void CShakuiData::ReadScenario(ByteCursor& cursor, int index)
+{
+    SetKind(kGameDataShakui);
+    m_maxTroops = ReadUInt32(cursor);
+    ReadUInt16(cursor); // the record's own number; the table position rules
+    SetIndex(index);
+    CString text;
+    GetRecordText(text, GetTypedId(), kFirstNameMessage, kGameDataShakui, 2);
+    StoreTextField(m_name, kNameSize, text);
+    GetRecordText(text, GetTypedId(), kFirstNameMessage + 1, kGameDataShakui, 2);
+    StoreTextField(m_secondName, kSecondNameSize, text);
+    m_firstWord = ReadUInt16(cursor);
+    m_secondWord = ReadUInt16(cursor);
+    const WORD rank = ReadUInt16(cursor);
+    m_requiredRank = rank < kKanshakuCount ? rank : -1;
+    m_gradeValue = ReadUInt16(cursor);
+    m_bonusAbilities = ReadUInt16(cursor);
+    m_bonusAmount = ReadUInt16(cursor);
+}
+
+void CShakuiData::WriteScenario(ByteCursor& cursor) const
+{
+    WriteUInt32(cursor, m_maxTroops);
+    for (int value :
+        {GetIndex(), m_firstWord, m_secondWord, m_requiredRank, m_gradeValue, m_bonusAbilities, m_bonusAmount})
+        WriteUInt16(cursor, static_cast<DWORD>(value));
+}
+
+void CShakuiData::SetValues(DWORD maxTroops, int firstWord, int secondWord, int requiredRank, int gradeValue,
+    int bonusAbilities, int bonusAmount)
+{
+    m_maxTroops = maxTroops;
+    m_firstWord = firstWord;
+    m_secondWord = secondWord;
+    m_requiredRank = requiredRank >= 0 && requiredRank < kKanshakuCount ? requiredRank : -1;
+    m_gradeValue = gradeValue;
+    m_bonusAbilities = bonusAbilities;
+    m_bonusAmount = bonusAmount;
+}
+
+CKanshakuData* CShakuiData::GetRequiredRank() const
+{
+    return GetKanshakuByIndex(m_requiredRank);
+}
+
+CString CShakuiData::GetRequiredRankName() const
+{
+    CKanshakuData* rank = GetRequiredRank();
+    return IsGameObjectValid(rank) ? CString(rank->GetName()) : CString();
+}
+
+int CShakuiData::GetBonus(int n) const
+{
+    if (n < 0 || n > 31)
+        return 0;
+    return (static_cast<DWORD>(m_bonusAbilities) >> n) & 1 ? m_bonusAmount : 0;
+}
+
+CPersonData* CShakuiData::FindHolderInForce(CForceData* force) const
+{
+    const int index = GetIndex();
+    if (!IsGameObjectValid(force) || index < 0)
+        return nullptr;
+    IReferenceLinks& links = GetReferenceLinks();
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = links.GetPersonByIndex(i);
+        if (IsPersonValid(person) && links.IsPersonInSameForceAs(person, force)
+            && links.GetPersonOfficialTitle(person) == index)
+            return person;
+    }
+    return nullptr;
+}
+
+CString CShakuiData::GetDescription() const
+{
+    CString text;
+    if (GetIndex() >= 0 && GetIndex() < kDescribedTitles)
+        GetRecordText(text, GetTypedId(), kFirstDescriptionMessage, kGameDataShakui, 1);
+    return text;
+}
