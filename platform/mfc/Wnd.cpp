@@ -65,10 +65,12 @@ LPCSTR AfxDefaultWndClass()
 
 CWnd::~CWnd()
 {
-    if (m_hWnd && ::IsWindow(m_hWnd) && FromHandlePermanent(m_hWnd) == this)
-        ::DestroyWindow(m_hWnd);
-    if (m_hWnd)
-        Detach();
+    *m_alive = false;
+    // A window that outlives its object goes without reaching the object again.
+    const bool owned = m_hWnd && FromHandlePermanent(m_hWnd) == this;
+    HWND h = Detach();
+    if (owned && ::IsWindow(h))
+        ::DestroyWindow(h);
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND h)
@@ -170,6 +172,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const CurrentMessage saved = m_current;
+    const std::shared_ptr<bool> alive = m_alive;
     m_current = {message, wParam, lParam};
     LRESULT r = 0;
     BOOL handled = TRUE;
@@ -204,7 +207,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         handled = FALSE;
         break;
     }
-    m_current = saved;
+    if (*alive)
+        m_current = saved;
     if (handled && result)
         *result = r;
     return handled;

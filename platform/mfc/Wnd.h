@@ -5,6 +5,8 @@
 // default processing.
 #pragma once
 
+#include <memory>
+
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/Window.h"
@@ -114,6 +116,9 @@ protected:
         LPARAM lParam;
     };
     CurrentMessage m_current{};
+    // Cleared when the object is deleted, so that a handler that destroyed
+    // its own window (and with it the object) is noticed afterwards.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 class CFrameWnd : public CWnd {
@@ -137,6 +142,8 @@ public:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnDestroy() override;
+    // Closing a frame destroys it (the main frame's end ends the application's loop).
+    void OnClose() override { DestroyWindow(); }
     // Frames are made on the heap by their template and go with their window.
     void PostNcDestroy() override { delete this; }
 
