@@ -4,6 +4,8 @@
 
 bool CHeadlessBackend::OpenWindow(const char* title, int x, int y, int width, int height, bool fullScreen)
 {
+    if (m_refuseOpen)
+        return false;
     m_open = true;
     m_visible = false;
     m_fullScreen = fullScreen;

@@ -33,6 +33,7 @@ public:
     // The window's close button.
     void Close();
 
+    bool m_refuseOpen = false;  // tests: no window can be made
     bool m_open = false;
     bool m_visible = false;
     bool m_fullScreen = false;

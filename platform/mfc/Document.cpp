@@ -127,8 +127,10 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*)
     context.m_pNewDocTemplate = this;
     context.m_pCurrentFrame = frame;
     if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
-        if (!frame->m_hWnd)
-            delete frame;  // a frame with a window deletes itself with it
+        if (frame->m_hWnd)
+            frame->DestroyWindow();  // a frame with a window deletes itself with it
+        else
+            delete frame;
         return nullptr;
     }
     return frame;

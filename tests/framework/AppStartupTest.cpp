@@ -292,6 +292,17 @@ TEST_F(AppStartup, GameAppMainRunsTheLoopOrCleansUpAFailedStart)
     }
 }
 
+TEST_F(AppStartup, NoRealWindowEndsStartUpWithoutLeavingTheFrameBehind)
+{
+    m_backend.m_refuseOpen = true;
+    CRecordingApp app;
+    app.withDocument = true;
+    EXPECT_EQ(GameAppMain(app), 7);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.calls.back(), "ShutDown");
+    // The sanitizer's leak check shows that frame, view and document were deleted.
+}
+
 TEST_F(AppStartup, GetGameDocNeedsATemplateAndADocument)
 {
     CRecordingApp app;
