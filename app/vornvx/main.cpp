@@ -19,9 +19,9 @@ bool ReadInstallFolder(char* folder, DWORD size)
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "software\\RUDA\\Vorn TC\\Install", 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     DWORD type = 0;
-    const bool ok = RegQueryValueExA(key, "InstallInfo", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) ==
-                        ERROR_SUCCESS &&
-                    type == REG_SZ;
+    const bool ok
+        = RegQueryValueExA(key, "InstallInfo", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) == ERROR_SUCCESS
+        && type == REG_SZ;
     RegCloseKey(key);
     return ok;
 }
@@ -31,15 +31,18 @@ bool ReadInstallFolder(char* folder, DWORD size)
 // until the window is closed.
 class CStartupApp : public CGameApp {
 public:
-    CStartupApp() : CGameApp("VornVX") {}
+    CStartupApp()
+        : CGameApp("VornVX")
+    {
+    }
 
     LPCSTR GetWindowClassName() override { return "RUDA_VORNWINDOW"; }
     LPCSTR GetProductKey() override { return "Vorn TC"; }
 
     void CreateDocTemplate() override
     {
-        AddDocTemplate(new CSingleDocTemplate(0, RUNTIME_CLASS(CGameDoc), RUNTIME_CLASS(CGameFrame),
-                                              RUNTIME_CLASS(CGameView)));
+        AddDocTemplate(
+            new CSingleDocTemplate(0, RUNTIME_CLASS(CGameDoc), RUNTIME_CLASS(CGameFrame), RUNTIME_CLASS(CGameView)));
     }
 
     BOOL InitDisplayAndDocument() override
@@ -51,7 +54,7 @@ public:
     BOOL InitGame(CCommandLineInfo&) override
     {
         char folder[MAX_PATH] = {};
-        return ReadInstallFolder(folder, sizeof folder);  // without a data folder the program ends without a message
+        return ReadInstallFolder(folder, sizeof folder); // without a data folder the program ends without a message
     }
 
     BOOL OnIdle(LONG) override
@@ -61,7 +64,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int, char**)
 {

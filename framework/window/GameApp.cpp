@@ -14,7 +14,10 @@ IMPLEMENT_DYNAMIC(CGameApp, CWinApp)
 
 BOOL g_bMMXSupported = FALSE;
 
-CGameApp::CGameApp(LPCSTR appName) : CWinApp(appName) {}
+CGameApp::CGameApp(LPCSTR appName)
+    : CWinApp(appName)
+{
+}
 
 BOOL CGameApp::InitInstance()
 {
@@ -81,14 +84,17 @@ BOOL CGameApp::InitDisplayAndDocument()
     return ProcessShellCommand(info);
 }
 
-BOOL CGameApp::InitGame(CCommandLineInfo&) { return TRUE; }
+BOOL CGameApp::InitGame(CCommandLineInfo&)
+{
+    return TRUE;
+}
 
 BOOL CGameApp::RegisterMainWindowClass()
 {
     LPCSTR name = GetWindowClassName();
     if (!name)
         return TRUE;
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.style = CS_BYTEALIGNCLIENT | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = AfxWndProc;
     wc.hInstance = m_hInstance;
@@ -130,10 +136,11 @@ void CGameApp::LinkGaijiFont(LPCSTR path)
         return;
     if (EnableEudcRetry(FALSE)) {
         HKEY key = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, "EUDC\\932", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                            &key, nullptr) == ERROR_SUCCESS) {
+        if (RegCreateKeyExA(
+                HKEY_CURRENT_USER, "EUDC\\932", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr)
+            == ERROR_SUCCESS) {
             RegSetValueExA(key, "SystemDefaultEUDCFont", 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
-                           static_cast<DWORD>(std::strlen(path)));
+                static_cast<DWORD>(std::strlen(path)));
             RegCloseKey(key);
         }
     }

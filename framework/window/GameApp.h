@@ -29,7 +29,7 @@ public:
     virtual LPCSTR GetProductKey() { return nullptr; }
     // Stores the close-allowed flag and answers the previous one.
     virtual BOOL EnableClose(BOOL flag);
-    virtual void CreateDocTemplate() {}
+    virtual void CreateDocTemplate() { }
     // Parses the command line, runs InitGame and then the shell command (a new document).
     virtual BOOL InitDisplayAndDocument();
     virtual BOOL InitGame(CCommandLineInfo& info);

@@ -15,8 +15,11 @@ int g_width = 0;
 int g_height = 0;
 int g_depth = 16;
 
-BOOL IsWindowedQuery() { return !g_fullScreen; }
-}  // namespace
+BOOL IsWindowedQuery()
+{
+    return !g_fullScreen;
+}
+} // namespace
 
 void SetDisplayMode(BOOL fullScreen, int x, int y, int width, int height, int depth)
 {
@@ -29,7 +32,10 @@ void SetDisplayMode(BOOL fullScreen, int x, int y, int width, int height, int de
     SetDisplayModeQuery(IsWindowedQuery);
 }
 
-BOOL IsFullScreenMode() { return g_fullScreen; }
+BOOL IsFullScreenMode()
+{
+    return g_fullScreen;
+}
 
 BOOL CGameFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -58,19 +64,19 @@ BOOL CGameFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
     if (!CFrameWnd::LoadFrame(resourceId, WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, context))
         return FALSE;
     (void)parent;
-    RECT outer{0, 0, g_width, g_height};
+    RECT outer {0, 0, g_width, g_height};
     sys::AdjustWindowRectEx(&outer, static_cast<DWORD>(GetStyle()), FALSE, 0);
     SetWindowPos(nullptr, g_x, g_y, outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER);
     return TRUE;
 }
 
 BOOL CGameFrame::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                          int height, HWND parent, HMENU idOrMenu, LPVOID param)
+    int height, HWND parent, HMENU idOrMenu, LPVOID param)
 {
     if (!CFrameWnd::CreateEx(exStyle, className, title, style, x, y, width, height, parent, idOrMenu, param))
         return FALSE;
     SetMainWindowHandle(m_hWnd);
-    RECT outer{x, y, x + width, y + height};
+    RECT outer {x, y, x + width, y + height};
     sys::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
     if (outer.left < 0) {
         outer.right -= outer.left;
@@ -84,8 +90,8 @@ BOOL CGameFrame::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD s
     auto* gameApp = DynamicDowncast<CGameApp>(app);
     LPCSTR realClass = gameApp && gameApp->GetWindowClassName() ? gameApp->GetWindowClassName() : className;
     HWND real = CreateRealWindow(exStyle, realClass ? realClass : AfxDefaultWndClass(), title, style, outer.left,
-                                 outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                                 parent, idOrMenu, app ? app->m_hInstance : nullptr, param);
+        outer.top, outer.right - outer.left, outer.bottom - outer.top, parent, idOrMenu,
+        app ? app->m_hInstance : nullptr, param);
     SetRealWindow(real);
     return real != nullptr;
 }

@@ -15,7 +15,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) override;
     BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU idOrMenu, LPVOID param = nullptr) override;
+        HWND parent, HMENU idOrMenu, LPVOID param = nullptr) override;
     using CWnd::CreateEx;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

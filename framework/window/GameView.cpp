@@ -8,8 +8,11 @@ IMPLEMENT_DYNCREATE(CGameView, CVOWindow)
 
 namespace {
 // Negative values turn positive; the most negative one stays within range.
-int Positive(int v) { return v >= 0 ? v : (v == INT_MIN ? INT_MAX : -v); }
-}  // namespace
+int Positive(int v)
+{
+    return v >= 0 ? v : (v == INT_MIN ? INT_MAX : -v);
+}
+} // namespace
 
 CGameView::~CGameView()
 {
@@ -183,7 +186,7 @@ void CGameView::OnSize(UINT type, int cx, int cy)
 {
     CVOWindow::OnSize(type, cx, cy);
     RecalcScrollRanges();
-    RECT next{m_rcView.left, m_rcView.top, m_rcView.left + cx, m_rcView.top + cy};
+    RECT next {m_rcView.left, m_rcView.top, m_rcView.left + cx, m_rcView.top + cy};
     if (m_cyContent > 0 && next.bottom > m_cyContent) {
         const LONG excess = next.bottom - m_cyContent;
         if (next.top - excess >= 0) {

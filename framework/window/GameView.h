@@ -34,7 +34,7 @@ public:
     int m_xScrollMin = 0, m_yScrollMin = 0;
     int m_xScrollMax = 0, m_yScrollMax = 0;
     CMovieCtrl* m_pMovie = nullptr;
-    DWORD m_dwMovieFlags = 0;  // bit 0 playing; bits 1-3 the stop rules
+    DWORD m_dwMovieFlags = 0; // bit 0 playing; bits 1-3 the stop rules
 
     // Sets the content size and steps (0 steps take a tenth) and recomputes the ranges.
     void SetScrollSizes(int cx, int cy, int pageX, int pageY, int lineX, int lineY);

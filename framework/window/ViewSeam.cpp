@@ -39,7 +39,7 @@ void CVOWindow::SetViewRect(const RECT& rect)
 
 void CVOWindow::OnSize(UINT, int cx, int cy)
 {
-    const RECT next{m_rcView.left, m_rcView.top, m_rcView.left + cx, m_rcView.top + cy};
+    const RECT next {m_rcView.left, m_rcView.top, m_rcView.left + cx, m_rcView.top + cy};
     SetViewRect(next);
 }
 
@@ -49,7 +49,7 @@ LRESULT MovieClassProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProc(h, message, wParam, lParam);
 }
-}  // namespace
+} // namespace
 
 BOOL CMovieCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -67,26 +67,42 @@ DWORD CMovieCtrl::SetPlayOptions(DWORD options, const RECT* rect, int speed)
     return previous;
 }
 
-BOOL CMovieCtrl::Open(LPCSTR) { return FALSE; }
-int CMovieCtrl::Close() { return 1; }
+BOOL CMovieCtrl::Open(LPCSTR)
+{
+    return FALSE;
+}
+int CMovieCtrl::Close()
+{
+    return 1;
+}
 
 BOOL RegisterMovieCtrlClass()
 {
-    WNDCLASS existing{};
+    WNDCLASS existing {};
     if (GetClassInfo(nullptr, kMovieClass, &existing))
         return existing.lpfnWndProc == MovieClassProc;
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.style = CS_DBLCLKS | 0x0800;
     wc.lpfnWndProc = MovieClassProc;
     wc.lpszClassName = kMovieClass;
     return RegisterClass(&wc) != 0;
 }
 
-void UnregisterMovieCtrlClass() { UnregisterClass(kMovieClass, nullptr); }
+void UnregisterMovieCtrlClass()
+{
+    UnregisterClass(kMovieClass, nullptr);
+}
 
-BOOL BlitterIsMMXSupported() { return TRUE; }
-void StartPictureRegistry() {}
-void FreeScreenBuffers() {}
+BOOL BlitterIsMMXSupported()
+{
+    return TRUE;
+}
+void StartPictureRegistry()
+{
+}
+void FreeScreenBuffers()
+{
+}
 
 void PresentWhole()
 {

@@ -10,7 +10,11 @@
 // A picture with a size (the view's background).
 class CSprite {
 public:
-    CSprite(int width = 0, int height = 0) : m_width(width), m_height(height) {}
+    CSprite(int width = 0, int height = 0)
+        : m_width(width)
+        , m_height(height)
+    {
+    }
     virtual ~CSprite() = default;
     virtual int GetWidth() const { return m_width; }
     virtual int GetHeight() const { return m_height; }
@@ -29,7 +33,7 @@ public:
     // The document replaced this view's background.
     virtual LRESULT OnBackgroundChanged(CSprite* drawable);
     virtual CSprite* GetBackground() { return m_pOwnBackground; }
-    virtual void OnViewRectChanged() {}
+    virtual void OnViewRectChanged() { }
 
     void InvalidateAll();
     void SetViewOrigin(POINT origin);
@@ -41,9 +45,9 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
 
     BOOL m_bBackgroundFollowsView = FALSE;
-    int m_nDirtyCount = 0;  // -1: the whole view is dirty
-    RECT m_rcView{};
-    RECT m_rcDirty{};
+    int m_nDirtyCount = 0; // -1: the whole view is dirty
+    RECT m_rcView {};
+    RECT m_rcDirty {};
     UINT m_nViewId = AFX_IDW_PANE_FIRST;
 
 protected:
@@ -67,7 +71,7 @@ public:
 
     DWORD m_dwStyleBits = 0;
     DWORD m_dwOptions = 1;
-    RECT m_rcDest{};
+    RECT m_rcDest {};
     int m_nSpeed = 1000;
 };
 

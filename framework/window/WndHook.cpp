@@ -25,11 +25,14 @@ bool g_defaultHandled = false;
 DisplayModeQuery g_displayQuery = nullptr;
 DisplayModeSetter g_displaySetter = nullptr;
 
-constexpr LONG_PTR kDestroying = 1;  // reserved word: destruction in progress
+constexpr LONG_PTR kDestroying = 1; // reserved word: destruction in progress
 constexpr DWORD kTopmostBit = 0x8;
 const char kDefaultClass[] = "DefaultClass";
 
-HWND H(LONG_PTR n) { return HandleFromInt(n); }
+HWND H(LONG_PTR n)
+{
+    return HandleFromInt(n);
+}
 
 EmuWindow* Slot(HWND h)
 {
@@ -39,10 +42,19 @@ EmuWindow* Slot(HWND h)
     return &g_windows[n - 1];
 }
 
-bool IsVirtual(HWND h) { return Slot(h) != nullptr; }
+bool IsVirtual(HWND h)
+{
+    return Slot(h) != nullptr;
+}
 // A handle is treated as the main window when it is the main window handle and the real window exists.
-bool IsMain(HWND h) { return h && h == g_mainWindow && g_realWindow; }
-HWND Root() { return H(1); }
+bool IsMain(HWND h)
+{
+    return h && h == g_mainWindow && g_realWindow;
+}
+HWND Root()
+{
+    return H(1);
+}
 
 int ZLayer(DWORD style)
 {
@@ -55,7 +67,10 @@ int ZLayer(DWORD style)
     return 1;
 }
 
-bool IsTopmostStyle(DWORD style) { return !(style & WS_CHILD) && (style & kTopmostBit); }
+bool IsTopmostStyle(DWORD style)
+{
+    return !(style & WS_CHILD) && (style & kTopmostBit);
+}
 
 // Inserts h among the children of its parent directly above the highest
 // sibling of its own layer or a lower one.
@@ -119,7 +134,7 @@ int FindClassIndex(LPCSTR name)
 // while windowed, else (0, 0).
 POINT MainOrigin()
 {
-    POINT p{0, 0};
+    POINT p {0, 0};
     if (g_realWindow && g_displayQuery && g_displayQuery())
         sys::ClientToScreen(g_realWindow, &p);
     return p;
@@ -128,7 +143,7 @@ POINT MainOrigin()
 // Screen position of a virtual window's client origin.
 POINT ScreenOffset(HWND h)
 {
-    POINT off{0, 0};
+    POINT off {0, 0};
     for (int depth = 0; depth <= kEmuWindowCount; ++depth) {
         if (h == g_mainWindow) {
             const POINT o = MainOrigin();
@@ -158,7 +173,10 @@ LRESULT LayerSendMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL LayerPostMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Focus list.
-HWND FocusNow() { return g_focusCount ? g_focus[g_focusCount - 1] : nullptr; }
+HWND FocusNow()
+{
+    return g_focusCount ? g_focus[g_focusCount - 1] : nullptr;
+}
 
 void DropFromFocusList(HWND h)
 {
@@ -283,12 +301,12 @@ PostedMessageRecord* Route(MSG& m, HWND real)
     default:
         break;
     }
-    const bool mouse = (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK) ||
-                       m.message == WM_MOUSEACTIVATE || m.message == WM_SETCURSOR;
+    const bool mouse = (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK) || m.message == WM_MOUSEACTIVATE
+        || m.message == WM_SETCURSOR;
     if (!mouse)
         return nullptr;
-    POINT p{static_cast<LONG>(LOWORD(static_cast<DWORD_PTR>(m.lParam))),
-            static_cast<LONG>(HIWORD(static_cast<DWORD_PTR>(m.lParam)))};
+    POINT p {static_cast<LONG>(LOWORD(static_cast<DWORD_PTR>(m.lParam))),
+        static_cast<LONG>(HIWORD(static_cast<DWORD_PTR>(m.lParam)))};
     sys::ClientToScreen(real, &p);
     HWND target = g_capture ? g_capture : HitTest(p, m.message != WM_SETCURSOR);
     if (!target || target == real)
@@ -299,7 +317,10 @@ PostedMessageRecord* Route(MSG& m, HWND real)
     return nullptr;
 }
 
-void FreeRecord(PostedMessageRecord* record) { delete record; }
+void FreeRecord(PostedMessageRecord* record)
+{
+    delete record;
+}
 
 // Window destruction ---------------------------------------------------------
 
@@ -323,7 +344,7 @@ BOOL EmuDestroyWindow(HWND h, bool viaRealWindow)
             break;
         HWND child = w->firstChild;
         if (!EmuDestroyWindow(child, false) && Slot(child)) {
-            Unlink(*Slot(child));  // a child whose destruction is already under way elsewhere
+            Unlink(*Slot(child)); // a child whose destruction is already under way elsewhere
             Slot(child)->parent = nullptr;
         }
     }
@@ -338,7 +359,7 @@ BOOL EmuDestroyWindow(HWND h, bool viaRealWindow)
     }
     if ((w = Slot(h)) != nullptr) {
         Unlink(*w);
-        *w = EmuWindow{};
+        *w = EmuWindow {};
     }
     if (g_capture == h)
         g_capture = nullptr;
@@ -347,7 +368,10 @@ BOOL EmuDestroyWindow(HWND h, bool viaRealWindow)
     return TRUE;
 }
 
-void PostPaintToMain() { LayerPostMessage(g_mainWindow, WM_PAINT, 0, 0); }
+void PostPaintToMain()
+{
+    LayerPostMessage(g_mainWindow, WM_PAINT, 0, 0);
+}
 
 // Timers and hooks ------------------------------------------------------------
 
@@ -365,7 +389,7 @@ BOOL EmuKillTimer(HWND h, UINT_PTR id)
             continue;
         if (g_realWindow)
             sys::KillTimer(g_realWindow, SystemTimerId(t.id, t.hwnd));
-        t = EmuTimer{};
+        t = EmuTimer {};
         found = TRUE;
     }
     return found;
@@ -418,12 +442,12 @@ public:
         const int i = FindClassIndex(className);
         if (i < 0)
             return FALSE;
-        g_classes[i] = EmuClass{};
+        g_classes[i] = EmuClass {};
         return TRUE;
     }
 
-    HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                        int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) override
+    HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+        HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) override
     {
         if (exStyle & WS_EX_TOPMOST) {
             style = (style & ~WS_POPUP) | kTopmostBit;
@@ -442,7 +466,7 @@ public:
             return nullptr;
         HWND h = H(slot + 1);
         EmuWindow& w = g_windows[slot];
-        w = EmuWindow{};
+        w = EmuWindow {};
         w.hwnd = h;
         w.proc = g_classes[cls].wc.lpfnWndProc;
         w.style = style;
@@ -456,20 +480,21 @@ public:
                 parent = Root();
             w.parent = parent;
             if (!Slot(parent)) {
-                w = EmuWindow{};
+                w = EmuWindow {};
                 return nullptr;
             }
             Link(w);
         }
         w.id = reinterpret_cast<LONG_PTR>(menu);
 
-        CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), title, className,
-                        exStyle};
+        CREATESTRUCT cs {
+            param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), title, className, exStyle};
         const int cbt = FirstHook(WH_CBT);
         bool refused = false;
         if (cbt >= 0) {
-            CBT_CREATEWND info{&cs, w.prevSibling};
-            refused = g_hooks[cbt].proc(HCBT_CREATEWND, reinterpret_cast<WPARAM>(h), reinterpret_cast<LPARAM>(&info)) != 0;
+            CBT_CREATEWND info {&cs, w.prevSibling};
+            refused
+                = g_hooks[cbt].proc(HCBT_CREATEWND, reinterpret_cast<WPARAM>(h), reinterpret_cast<LPARAM>(&info)) != 0;
         }
         const bool isMain = h == g_mainWindow;
         if (!refused && !isMain && Slot(h))
@@ -477,7 +502,7 @@ public:
         if (refused || !Slot(h)) {
             if (EmuWindow* dead = Slot(h)) {
                 Unlink(*dead);
-                *dead = EmuWindow{};
+                *dead = EmuWindow {};
             }
             return nullptr;
         }
@@ -531,7 +556,7 @@ public:
     BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint) override
     {
         if (IsMain(h)) {
-            RECT outer{x, y, x + width, y + height};
+            RECT outer {x, y, x + width, y + height};
             sys::MoveWindow(g_realWindow, outer.left, outer.top, width, height, repaint);
         }
         EmuWindow* w = Slot(h);
@@ -671,15 +696,14 @@ public:
         if (!w)
             return FALSE;
         if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-            POINT pos{w->left, w->top};
+            POINT pos {w->left, w->top};
             if (w->style & WS_POPUP) {
-                const POINT o = MainOrigin();  // MoveWindow takes popups in screen coordinates
+                const POINT o = MainOrigin(); // MoveWindow takes popups in screen coordinates
                 pos.x += o.x;
                 pos.y += o.y;
             }
             MoveWindow(h, (flags & SWP_NOMOVE) ? pos.x : x, (flags & SWP_NOMOVE) ? pos.y : y,
-                       (flags & SWP_NOSIZE) ? w->right - w->left : cx, (flags & SWP_NOSIZE) ? w->bottom - w->top : cy,
-                       FALSE);
+                (flags & SWP_NOSIZE) ? w->right - w->left : cx, (flags & SWP_NOSIZE) ? w->bottom - w->top : cy, FALSE);
         }
         if (!(flags & SWP_NOZORDER) && Slot(h)) {
             // Within the layer's rule: a window may only rise to the top of its own layer.
@@ -702,7 +726,7 @@ public:
         EmuWindow* w = Slot(h);
         if (!w || !ps)
             return nullptr;
-        *ps = PAINTSTRUCT{};
+        *ps = PAINTSTRUCT {};
         ps->hdc = g_realWindow ? sys::GetDC(g_realWindow) : nullptr;
         if (w->erasePending) {
             w->erasePending = FALSE;
@@ -776,8 +800,8 @@ public:
 
     int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) override
     {
-        const POINT a = from ? ScreenOffset(from) : POINT{0, 0};
-        const POINT b = to ? ScreenOffset(to) : POINT{0, 0};
+        const POINT a = from ? ScreenOffset(from) : POINT {0, 0};
+        const POINT b = to ? ScreenOffset(to) : POINT {0, 0};
         const LONG dx = a.x - b.x;
         const LONG dy = a.y - b.y;
         for (UINT i = 0; points && i < count; ++i) {
@@ -943,8 +967,8 @@ public:
         if (!className)
             return nullptr;
         for (const EmuWindow& w : g_windows)
-            if (w.hwnd && g_classes[w.classIndex].wc.lpszClassName &&
-                std::strcmp(g_classes[w.classIndex].name, className) == 0)
+            if (w.hwnd && g_classes[w.classIndex].wc.lpszClassName
+                && std::strcmp(g_classes[w.classIndex].name, className) == 0)
                 return w.hwnd;
         return nullptr;
     }
@@ -991,8 +1015,8 @@ public:
             if (!found) {
                 MSG routed = queued;
                 PostedMessageRecord* record = Route(routed, g_realWindow);
-                const bool match = (!h || routed.hwnd == h) && (!min || routed.message >= min) &&
-                                   (!max || routed.message <= max);
+                const bool match
+                    = (!h || routed.hwnd == h) && (!min || routed.message >= min) && (!max || routed.message <= max);
                 if (match) {
                     *msg = routed;
                     found = TRUE;
@@ -1004,8 +1028,8 @@ public:
             }
             if (queued.message == WM_QUIT)
                 sys::PostQuitMessage(static_cast<int>(queued.wParam));
-            else if (!sys::PostMessage(queued.hwnd, queued.message, queued.wParam, queued.lParam) &&
-                     (queued.message == kPostedCarrierMessage || queued.message == kPostedCarrierMessageOld))
+            else if (!sys::PostMessage(queued.hwnd, queued.message, queued.wParam, queued.lParam)
+                && (queued.message == kPostedCarrierMessage || queued.message == kPostedCarrierMessageOld))
                 FreeRecord(reinterpret_cast<PostedMessageRecord*>(queued.lParam));
         }
         return found;
@@ -1025,11 +1049,11 @@ public:
             m.hwnd = g_realWindow;
             return sys::DispatchMessage(&m);
         }
-        if ((msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN || msg->message == WM_MBUTTONDOWN) &&
-            IsVirtual(msg->hwnd) && g_realWindow && sys::GetActiveWindow() == g_realWindow &&
-            msg->hwnd != FocusNow())
+        if ((msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN || msg->message == WM_MBUTTONDOWN)
+            && IsVirtual(msg->hwnd) && g_realWindow && sys::GetActiveWindow() == g_realWindow
+            && msg->hwnd != FocusNow())
             LayerSendMessage(msg->hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(g_mainWindow),
-                             static_cast<LPARAM>(HTCLIENT | (static_cast<LPARAM>(msg->message) << 16)));
+                static_cast<LPARAM>(HTCLIENT | (static_cast<LPARAM>(msg->message) << 16)));
         if (!msg->hwnd || !IsVirtual(msg->hwnd) || !msg->message)
             return sys::DispatchMessage(msg);
         if (msg->message == WM_TIMER && msg->lParam) {
@@ -1092,9 +1116,9 @@ public:
                 entry = &g_timers[i];
         if (!entry)
             return 0;
-        *entry = EmuTimer{static_cast<UINT>(id), h, interval, proc};
+        *entry = EmuTimer {static_cast<UINT>(id), h, interval, proc};
         if (!g_realWindow || !sys::SetTimer(g_realWindow, SystemTimerId(id16, h), interval, nullptr)) {
-            *entry = EmuTimer{};
+            *entry = EmuTimer {};
             return 0;
         }
         return id;
@@ -1113,7 +1137,7 @@ public:
         // sets and removes one hook, so entries must not run out.
         for (int i = 0; i < kEmuHookCount; ++i)
             if (g_hooks[i].kind == 0 || g_hooks[i].kind == -1) {
-                g_hooks[i] = EmuHook{kind, proc};
+                g_hooks[i] = EmuHook {kind, proc};
                 return i + 1;
             }
         return 0;
@@ -1126,7 +1150,7 @@ public:
         EmuHook& e = g_hooks[hook - 1];
         if (e.kind == -1 || e.kind == 0)
             return FALSE;
-        e = EmuHook{-1, nullptr};
+        e = EmuHook {-1, nullptr};
         return TRUE;
     }
 
@@ -1184,45 +1208,44 @@ BOOL LayerPostMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         return sys::PostMessage(nullptr, message, wParam, lParam);
     if (h == g_realWindow || IsMain(h))
         return sys::PostMessage(g_realWindow, message, wParam, lParam);
-    auto* record = new PostedMessageRecord{h, message, wParam, lParam, 0, 0, 0};
-    if (!sys::PostMessage(g_realWindow, kPostedCarrierMessage, reinterpret_cast<WPARAM>(h),
-                          reinterpret_cast<LPARAM>(record))) {
+    auto* record = new PostedMessageRecord {h, message, wParam, lParam, 0, 0, 0};
+    if (!sys::PostMessage(
+            g_realWindow, kPostedCarrierMessage, reinterpret_cast<WPARAM>(h), reinterpret_cast<LPARAM>(record))) {
         delete record;
         return FALSE;
     }
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 BOOL InitWndHook()
 {
     g_focusCount = 0;
     for (int i = 0; i < kEmuHookCount; ++i)
-        g_hooks[i] = EmuHook{};
+        g_hooks[i] = EmuHook {};
     for (EmuClass& c : g_classes)
-        c = EmuClass{};
+        c = EmuClass {};
     for (EmuTimer& t : g_timers)
-        t = EmuTimer{};
+        t = EmuTimer {};
     g_capture = nullptr;
     g_realWindow = nullptr;
     g_mainWindow = H(2);
     g_visibleCount = 0;
     SetWindowDispatch(&g_layer);
 
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return g_layer.DefWindowProc(h, m, w, l); };
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<LONG_PTR>(BLACK_BRUSH + 1));
     wc.lpszClassName = kDefaultClass;
     g_layer.RegisterClass(&wc);
 
     for (EmuWindow& w : g_windows)
-        w = EmuWindow{};
+        w = EmuWindow {};
     RECT desktop;
     sys::GetDesktopRect(&desktop);
-    HWND root = g_layer.CreateWindowEx(0, kDefaultClass, "", 0, desktop.left, desktop.top,
-                                       desktop.right - desktop.left, desktop.bottom - desktop.top, nullptr, nullptr,
-                                       nullptr, nullptr);
+    HWND root = g_layer.CreateWindowEx(0, kDefaultClass, "", 0, desktop.left, desktop.top, desktop.right - desktop.left,
+        desktop.bottom - desktop.top, nullptr, nullptr, nullptr, nullptr);
     return root == H(1);
 }
 
@@ -1238,13 +1261,13 @@ void ShutdownWndHook()
     FreeQueuedPostedRecords();
     sys::ResetSystem();
     for (EmuWindow& w : g_windows)
-        w = EmuWindow{};
+        w = EmuWindow {};
     for (EmuClass& c : g_classes)
-        c = EmuClass{};
+        c = EmuClass {};
     for (EmuTimer& t : g_timers)
-        t = EmuTimer{};
+        t = EmuTimer {};
     for (EmuHook& k : g_hooks)
-        k = EmuHook{};
+        k = EmuHook {};
     g_focusCount = 0;
     g_capture = nullptr;
     g_realWindow = nullptr;
@@ -1255,14 +1278,29 @@ void ShutdownWndHook()
         SetWindowDispatch(nullptr);
 }
 
-HWND GetRealWindow() { return g_realWindow; }
-void SetRealWindow(HWND h) { g_realWindow = h; }
-HWND GetMainWindowHandle() { return g_mainWindow; }
-void SetMainWindowHandle(HWND h) { g_mainWindow = h; }
-HWND GetRootWindow() { return Root(); }
+HWND GetRealWindow()
+{
+    return g_realWindow;
+}
+void SetRealWindow(HWND h)
+{
+    g_realWindow = h;
+}
+HWND GetMainWindowHandle()
+{
+    return g_mainWindow;
+}
+void SetMainWindowHandle(HWND h)
+{
+    g_mainWindow = h;
+}
+HWND GetRootWindow()
+{
+    return Root();
+}
 
 HWND CreateRealWindow(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                      HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     const int cls = FindClassIndex(className);
     if (cls < 0)
@@ -1285,7 +1323,10 @@ int ListVisibleWindows()
     return g_visibleCount;
 }
 
-int GetWindowCount() { return g_visibleCount; }
+int GetWindowCount()
+{
+    return g_visibleCount;
+}
 
 EmuWindow* GetWindowSlot(int index)
 {
@@ -1294,7 +1335,10 @@ EmuWindow* GetWindowSlot(int index)
     return Slot(g_visible[index]);
 }
 
-const EmuWindow* GetEmuWindow(HWND h) { return Slot(h); }
+const EmuWindow* GetEmuWindow(HWND h)
+{
+    return Slot(h);
+}
 
 BOOL GetWindowRectInRealClient(HWND h, RECT* rect)
 {
@@ -1331,12 +1375,18 @@ int HookPumpMessages(MSG* buffer)
     return 1;
 }
 
-void SetDisplayModeQuery(DisplayModeQuery query) { g_displayQuery = query; }
-void SetDisplayModeSetter(DisplayModeSetter setter) { g_displaySetter = setter; }
+void SetDisplayModeQuery(DisplayModeQuery query)
+{
+    g_displayQuery = query;
+}
+void SetDisplayModeSetter(DisplayModeSetter setter)
+{
+    g_displaySetter = setter;
+}
 
 LRESULT RealWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MSG m{hwnd, message, wParam, lParam, 0, {0, 0}};
+    MSG m {hwnd, message, wParam, lParam, 0, {0, 0}};
     PostedMessageRecord* record = Route(m, hwnd);
     HWND target = m.hwnd;
     LRESULT result = 0;
@@ -1344,7 +1394,7 @@ LRESULT RealWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         target = g_mainWindow;
         EmuWindow* main = Slot(g_mainWindow);
         if (message == WM_MOVE && main) {
-            POINT p{0, 0};
+            POINT p {0, 0};
             sys::ClientToScreen(hwnd, &p);
             const LONG w = main->right - main->left;
             const LONG h = main->bottom - main->top;
@@ -1372,7 +1422,7 @@ LRESULT RealWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     result = Slot(target)->proc ? Slot(target)->proc(target, m.message, m.wParam, m.lParam) : 0;
     FreeRecord(record);
     if (message == WM_NCDESTROY && hwnd == g_realWindow)
-        g_realWindow = nullptr;  // destroyed from below the layer
+        g_realWindow = nullptr; // destroyed from below the layer
     if (g_defaultHandled || message == WM_CLOSE || result != 0)
         return result;
     return sys::DefWindowProc(hwnd, message, wParam, lParam);

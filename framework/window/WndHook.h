@@ -20,37 +20,37 @@ constexpr UINT kPostedCarrierMessage = 0x601;
 constexpr UINT kPostedCarrierMessageOld = 0x600;
 
 struct EmuWindow {
-    HWND hwnd;  // its own handle; null = free slot
+    HWND hwnd; // its own handle; null = free slot
     WNDPROC proc;
-    DWORD style;  // bit 3 marks a topmost window (never with WS_POPUP)
+    DWORD style; // bit 3 marks a topmost window (never with WS_POPUP)
     HWND parent;
-    HWND firstChild;  // bottom of the children's z-order
-    HWND prevSibling;  // below
-    HWND nextSibling;  // above
-    LONG left, top, right, bottom;  // relative to the parent's client area (popups: the main window's)
+    HWND firstChild; // bottom of the children's z-order
+    HWND prevSibling; // below
+    HWND nextSibling; // above
+    LONG left, top, right, bottom; // relative to the parent's client area (popups: the main window's)
     int classIndex;
     BOOL visible;
     BOOL disabled;
     BOOL erasePending;
-    HDC eraseDc;  // always null
-    LONG_PTR id;  // GWL_ID
+    HDC eraseDc; // always null
+    LONG_PTR id; // GWL_ID
     LONG_PTR reserved;
 };
 
 struct EmuClass {
-    WNDCLASS wc;  // free when wc.lpszClassName is null
+    WNDCLASS wc; // free when wc.lpszClassName is null
     char name[64];
 };
 
 struct EmuTimer {
-    UINT id;  // compared as 16 bits; 0 = free
+    UINT id; // compared as 16 bits; 0 = free
     HWND hwnd;
     UINT interval;
     TIMERPROC proc;
 };
 
 struct EmuHook {
-    int kind;  // WH_* number; 0 free; -1 removed
+    int kind; // WH_* number; 0 free; -1 removed
     HOOKPROC proc;
 };
 
@@ -88,7 +88,7 @@ HWND GetRootWindow();
 // RealWindowProc, then creates the real window. Null when the class is
 // unknown or the system refuses.
 HWND CreateRealWindow(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                      HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 
 // Rebuilds the list of visible windows in hit-test order (later ones lie
 // above) and answers its length.

@@ -37,8 +37,8 @@ void CHeadlessBackend::Present(const WORD* pixels, int width, int height, int pi
     m_frame.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int row = 0; row < height; ++row)
         std::memcpy(&m_frame[static_cast<size_t>(row) * static_cast<size_t>(width)],
-                    reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(row) * pitch,
-                    static_cast<size_t>(width) * 2);
+            reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(row) * pitch,
+            static_cast<size_t>(width) * 2);
     m_frameWidth = width;
     m_frameHeight = height;
     ++m_framesPresented;
@@ -61,7 +61,8 @@ void CHeadlessBackend::MouseDown(int button, int x, int y, bool doubleClick)
     static const WPARAM keys[] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
     if (button < 0 || button > 2)
         return;
-    Post(doubleClick ? dbl[button] : down[button], keys[button], MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+    Post(
+        doubleClick ? dbl[button] : down[button], keys[button], MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 
 void CHeadlessBackend::MouseUp(int button, int x, int y)
@@ -72,8 +73,23 @@ void CHeadlessBackend::MouseUp(int button, int x, int y)
     Post(up[button], 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 
-void CHeadlessBackend::KeyDown(UINT vk) { Post(WM_KEYDOWN, vk, 1); }
-void CHeadlessBackend::KeyUp(UINT vk) { Post(WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u)); }
-void CHeadlessBackend::Char(BYTE c) { Post(WM_CHAR, c, 1); }
-void CHeadlessBackend::Activate(bool active) { Post(WM_ACTIVATEAPP, active ? 1 : 0, 0); }
-void CHeadlessBackend::Close() { Post(WM_CLOSE, 0, 0); }
+void CHeadlessBackend::KeyDown(UINT vk)
+{
+    Post(WM_KEYDOWN, vk, 1);
+}
+void CHeadlessBackend::KeyUp(UINT vk)
+{
+    Post(WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+}
+void CHeadlessBackend::Char(BYTE c)
+{
+    Post(WM_CHAR, c, 1);
+}
+void CHeadlessBackend::Activate(bool active)
+{
+    Post(WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+void CHeadlessBackend::Close()
+{
+    Post(WM_CLOSE, 0, 0);
+}

@@ -16,7 +16,7 @@ public:
     POINT GetClientOrigin() override { return m_clientOrigin; }
     RECT GetDesktopRect() override { return m_desktop; }
     void PollEvents(std::vector<BackendEvent>& out) override;
-    void WaitEvents(DWORD) override {}
+    void WaitEvents(DWORD) override { }
     void SetMouseCapture(bool capture) override { m_captured = capture; }
     void Present(const WORD* pixels, int width, int height, int pitch) override;
 
@@ -33,17 +33,17 @@ public:
     // The window's close button.
     void Close();
 
-    bool m_refuseOpen = false;  // tests: no window can be made
+    bool m_refuseOpen = false; // tests: no window can be made
     bool m_open = false;
     bool m_visible = false;
     bool m_fullScreen = false;
     bool m_captured = false;
-    int m_opened = 0;  // how many times a window was opened
+    int m_opened = 0; // how many times a window was opened
     std::string m_title;
     int m_width = 0;
     int m_height = 0;
-    POINT m_clientOrigin{0, 0};
-    RECT m_desktop{0, 0, 1024, 768};
+    POINT m_clientOrigin {0, 0};
+    RECT m_desktop {0, 0, 1024, 768};
     // The last presented frame, rows packed (width pixels each).
     std::vector<WORD> m_frame;
     int m_frameWidth = 0;

@@ -8,21 +8,19 @@ struct CPtrList::Node {
 
 // A position is the node itself behind an opaque pointer type.
 namespace {
-template <class N>
-N* NodeOf(POSITION pos)
+template <class N> N* NodeOf(POSITION pos)
 {
     return reinterpret_cast<N*>(pos);
 }
-template <class N>
-POSITION PosOf(N* node)
+template <class N> POSITION PosOf(N* node)
 {
     return reinterpret_cast<POSITION>(node);
 }
-}  // namespace
+} // namespace
 
 POSITION CPtrList::AddHead(void* p)
 {
-    Node* n = new Node{nullptr, m_head, p};
+    Node* n = new Node {nullptr, m_head, p};
     if (m_head)
         m_head->prev = n;
     else
@@ -34,7 +32,7 @@ POSITION CPtrList::AddHead(void* p)
 
 POSITION CPtrList::AddTail(void* p)
 {
-    Node* n = new Node{m_tail, nullptr, p};
+    Node* n = new Node {m_tail, nullptr, p};
     if (m_tail)
         m_tail->next = n;
     else
@@ -44,8 +42,14 @@ POSITION CPtrList::AddTail(void* p)
     return PosOf(n);
 }
 
-void* CPtrList::GetHead() const { return m_head ? m_head->data : nullptr; }
-void* CPtrList::GetTail() const { return m_tail ? m_tail->data : nullptr; }
+void* CPtrList::GetHead() const
+{
+    return m_head ? m_head->data : nullptr;
+}
+void* CPtrList::GetTail() const
+{
+    return m_tail ? m_tail->data : nullptr;
+}
 
 void* CPtrList::RemoveHead()
 {
@@ -82,8 +86,14 @@ void CPtrList::RemoveAll()
         RemoveAt(PosOf(m_head));
 }
 
-POSITION CPtrList::GetHeadPosition() const { return PosOf(m_head); }
-POSITION CPtrList::GetTailPosition() const { return PosOf(m_tail); }
+POSITION CPtrList::GetHeadPosition() const
+{
+    return PosOf(m_head);
+}
+POSITION CPtrList::GetTailPosition() const
+{
+    return PosOf(m_tail);
+}
 
 void*& CPtrList::GetNext(POSITION& pos)
 {
@@ -99,14 +109,17 @@ void*& CPtrList::GetPrev(POSITION& pos)
     return n->data;
 }
 
-void*& CPtrList::GetAt(POSITION pos) { return NodeOf<Node>(pos)->data; }
+void*& CPtrList::GetAt(POSITION pos)
+{
+    return NodeOf<Node>(pos)->data;
+}
 
 POSITION CPtrList::InsertBefore(POSITION pos, void* p)
 {
     Node* at = NodeOf<Node>(pos);
     if (!at || at == m_head)
         return AddHead(p);
-    Node* n = new Node{at->prev, at, p};
+    Node* n = new Node {at->prev, at, p};
     at->prev->next = n;
     at->prev = n;
     ++m_count;
@@ -118,7 +131,7 @@ POSITION CPtrList::InsertAfter(POSITION pos, void* p)
     Node* at = NodeOf<Node>(pos);
     if (!at || at == m_tail)
         return AddTail(p);
-    Node* n = new Node{at, at->next, p};
+    Node* n = new Node {at, at->next, p};
     at->next->prev = n;
     at->next = n;
     ++m_count;

@@ -32,7 +32,10 @@ void CDocument::RemoveView(CView* view)
     }
 }
 
-CView* CDocument::GetNextView(POSITION& pos) const { return static_cast<CView*>(m_viewList.GetNext(pos)); }
+CView* CDocument::GetNextView(POSITION& pos) const
+{
+    return static_cast<CView*>(m_viewList.GetNext(pos));
+}
 
 void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)
 {
@@ -60,15 +63,18 @@ void CDocument::OnCloseDocument()
         else
             view->DestroyWindow();
         if (m_viewList.GetHead() == view)
-            RemoveView(view);  // a view without a window
+            RemoveView(view); // a view without a window
     }
     DeleteContents();
     delete this;
 }
 
-CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
-                           const CRuntimeClass* viewClass)
-    : m_nIDResource(resourceId), m_pDocClass(docClass), m_pFrameClass(frameClass), m_pViewClass(viewClass)
+CDocTemplate::CDocTemplate(
+    UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
+    : m_nIDResource(resourceId)
+    , m_pDocClass(docClass)
+    , m_pFrameClass(frameClass)
+    , m_pViewClass(viewClass)
 {
 }
 
@@ -128,7 +134,7 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*)
     context.m_pCurrentFrame = frame;
     if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
         if (frame->m_hWnd)
-            frame->DestroyWindow();  // a frame with a window deletes itself with it
+            frame->DestroyWindow(); // a frame with a window deletes itself with it
         else
             delete frame;
         return nullptr;

@@ -28,7 +28,7 @@ public:
     // Destroys the frames of the document's views, leaves the template and
     // deletes the document.
     virtual void OnCloseDocument();
-    virtual void DeleteContents() {}
+    virtual void DeleteContents() { }
 
     CString m_strTitle;
     CDocTemplate* m_pDocTemplate = nullptr;
@@ -41,7 +41,7 @@ class CDocTemplate : public CObject {
     DECLARE_DYNAMIC(CDocTemplate)
 public:
     CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
-                 const CRuntimeClass* viewClass);
+        const CRuntimeClass* viewClass);
 
     virtual POSITION GetFirstDocPosition() const = 0;
     virtual CDocument* GetNextDoc(POSITION& pos) const = 0;

@@ -26,7 +26,7 @@ std::string SectionKey(const CWinApp& app, LPCSTR section)
     }
     return key;
 }
-}  // namespace
+} // namespace
 
 char* AfxStrDup(LPCSTR text)
 {
@@ -39,7 +39,10 @@ char* AfxStrDup(LPCSTR text)
     return copy;
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT helpId)
 {
@@ -48,7 +51,8 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT helpId)
     return ::MessageBox(nullptr, text, nullptr, type);
 }
 
-CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(AfxStrDup(appName))
+CWinApp::CWinApp(LPCSTR appName)
+    : m_pszAppName(AfxStrDup(appName))
 {
     g_app = this;
 }
@@ -83,9 +87,15 @@ int CWinApp::Run()
     }
 }
 
-BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+BOOL CWinApp::OnIdle(LONG)
+{
+    return FALSE;
+}
 
-int CWinApp::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
+int CWinApp::ExitInstance()
+{
+    return static_cast<int>(m_msgCur.wParam);
+}
 
 int CWinApp::DoMessageBox(LPCSTR text, UINT type, UINT)
 {
@@ -151,7 +161,8 @@ BOOL CWinApp::WriteProfileInt(LPCSTR section, LPCSTR entry, int value)
         return FALSE;
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, SectionKey(*this, section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            KEY_WRITE, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
         return FALSE;
     const DWORD v = static_cast<DWORD>(value);
     const LONG rc = RegSetValueExA(key, entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);

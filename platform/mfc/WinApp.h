@@ -54,7 +54,7 @@ public:
     char* m_pszProfileName = nullptr;
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;
-    MSG m_msgCur{};
+    MSG m_msgCur {};
     // The one document template of the application.
     CDocTemplate* m_pDocTemplate = nullptr;
 };

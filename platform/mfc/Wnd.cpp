@@ -31,7 +31,8 @@ LRESULT CbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
         CWnd* wnd = g_pWndInit;
         g_pWndInit = nullptr;
         wnd->Attach(h);
-        const auto old = reinterpret_cast<WNDPROC>(::SetWindowLong(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+        const auto old
+            = reinterpret_cast<WNDPROC>(::SetWindowLong(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
         wnd->m_pfnSuper = old == AfxWndProc ? nullptr : old;
     }
     return CallNextHookEx(g_hookCreate, code, wParam, lParam);
@@ -39,7 +40,7 @@ LRESULT CbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
 
 bool g_classRegistered = false;
 
-}  // namespace
+} // namespace
 
 LRESULT AfxWndProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -52,9 +53,9 @@ LRESULT AfxWndProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 LPCSTR AfxDefaultWndClass()
 {
     static const char name[] = "VornWnd";
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     if (!g_classRegistered || !::GetClassInfo(nullptr, name, &wc)) {
-        wc = WNDCLASS{};
+        wc = WNDCLASS {};
         wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = ::DefWindowProc;
         wc.lpszClassName = name;
@@ -110,12 +111,12 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                    HWND parent, HMENU idOrMenu, LPVOID param)
+    HWND parent, HMENU idOrMenu, LPVOID param)
 {
     if (m_hWnd)
         return FALSE;
-    CREATESTRUCT cs{param, AfxGetApp() ? AfxGetApp()->m_hInstance : nullptr, idOrMenu, parent, height, width, y, x,
-                    static_cast<LONG>(style), title, className, exStyle};
+    CREATESTRUCT cs {param, AfxGetApp() ? AfxGetApp()->m_hInstance : nullptr, idOrMenu, parent, height, width, y, x,
+        static_cast<LONG>(style), title, className, exStyle};
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();
         return FALSE;
@@ -125,8 +126,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     const HHOOK previousHook = g_hookCreate;
     g_hookCreate = ::SetWindowsHookEx(WH_CBT, CbtFilterHook, nullptr, GetCurrentThreadId());
     const HHOOK hook = g_hookCreate;
-    HWND h = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
-                              cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    HWND h = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx,
+        cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     // A nested creation (a frame making its view) shares the same hook entry.
     if (hook && hook != previousHook)
         ::UnhookWindowsHookEx(hook);
@@ -134,22 +135,22 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     g_pWndInit = outer;
     if (!h) {
         if (m_hWnd)
-            Detach();  // refused after the hook attached it
+            Detach(); // refused after the hook attached it
         return FALSE;
     }
     return m_hWnd == h;
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent,
-                    UINT id, LPVOID param)
+BOOL CWnd::CreateEx(
+    DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id, LPVOID param)
 {
     return CreateEx(exStyle, className, title, style, rect.left, rect.top, rect.right - rect.left,
-                    rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
-                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), param);
+        rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+        param);
 }
 
-BOOL CWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                  CCreateContext* context)
+BOOL CWnd::Create(
+    LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id, CCreateContext* context)
 {
     return CreateEx(0, className, title, style | WS_CHILD, rect, parent, id, context);
 }
@@ -185,13 +186,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         break;
     case WM_NCDESTROY:
         OnNcDestroy();
-        return TRUE;  // the object may be gone
+        return TRUE; // the object may be gone
     case WM_CLOSE:
         OnClose();
         break;
     case WM_SIZE:
-        OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)),
-               HIWORD(static_cast<DWORD_PTR>(lParam)));
+        OnSize(
+            static_cast<UINT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)), HIWORD(static_cast<DWORD_PTR>(lParam)));
         break;
     case WM_PAINT:
         OnPaint();
@@ -214,7 +215,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     return handled;
 }
 
-BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+BOOL CWnd::OnCommand(WPARAM, LPARAM)
+{
+    return FALSE;
+}
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -223,14 +227,35 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::Default() { return DefWindowProc(m_current.message, m_current.wParam, m_current.lParam); }
+LRESULT CWnd::Default()
+{
+    return DefWindowProc(m_current.message, m_current.wParam, m_current.lParam);
+}
 
-int CWnd::OnCreate(CREATESTRUCT*) { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnPaint() { Default(); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
+int CWnd::OnCreate(CREATESTRUCT*)
+{
+    return static_cast<int>(Default());
+}
+void CWnd::OnDestroy()
+{
+    Default();
+}
+void CWnd::OnClose()
+{
+    Default();
+}
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+void CWnd::OnPaint()
+{
+    Default();
+}
+void CWnd::OnTimer(UINT_PTR)
+{
+    Default();
+}
 
 void CWnd::OnNcDestroy()
 {
@@ -245,20 +270,29 @@ void CWnd::OnNcDestroy()
     PostNcDestroy();
 }
 
-BOOL CWnd::ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
-void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
-void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+BOOL CWnd::ShowWindow(int cmd)
+{
+    return ::ShowWindow(m_hWnd, cmd);
+}
+void CWnd::UpdateWindow()
+{
+    ::UpdateWindow(m_hWnd);
+}
+void CWnd::Invalidate(BOOL erase)
+{
+    ::InvalidateRect(m_hWnd, nullptr, erase);
+}
 
 void CWnd::GetClientRect(RECT* rect) const
 {
     if (rect && !::GetClientRect(m_hWnd, rect))
-        *rect = RECT{0, 0, 0, 0};
+        *rect = RECT {0, 0, 0, 0};
 }
 
 void CWnd::GetWindowRect(RECT* rect) const
 {
     if (rect && !::GetWindowRect(m_hWnd, rect))
-        *rect = RECT{0, 0, 0, 0};
+        *rect = RECT {0, 0, 0, 0};
 }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
@@ -277,7 +311,10 @@ BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT fl
     return ::SetWindowPos(m_hWnd, after ? after->m_hWnd : nullptr, x, y, cx, cy, flags);
 }
 
-DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE)); }
+DWORD CWnd::GetStyle() const
+{
+    return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE));
+}
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
 {
@@ -291,9 +328,18 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
     return TRUE;
 }
 
-CWnd* CWnd::GetParent() const { return FromHandlePermanent(::GetParent(m_hWnd)); }
-CWnd* CWnd::GetDlgItem(int id) const { return FromHandlePermanent(::GetDlgItem(m_hWnd, id)); }
-int CWnd::GetDlgCtrlID() const { return static_cast<int>(::GetWindowLong(m_hWnd, GWL_ID)); }
+CWnd* CWnd::GetParent() const
+{
+    return FromHandlePermanent(::GetParent(m_hWnd));
+}
+CWnd* CWnd::GetDlgItem(int id) const
+{
+    return FromHandlePermanent(::GetDlgItem(m_hWnd, id));
+}
+int CWnd::GetDlgCtrlID() const
+{
+    return static_cast<int>(::GetWindowLong(m_hWnd, GWL_ID));
+}
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -305,14 +351,38 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return ::PostMessage(m_hWnd, message, wParam, lParam);
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT interval, TIMERPROC proc) { return ::SetTimer(m_hWnd, id, interval, proc); }
-BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
-BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
-BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-CWnd* CWnd::SetFocus() { return FromHandlePermanent(::SetFocus(m_hWnd)); }
-CWnd* CWnd::SetCapture() { return FromHandlePermanent(::SetCapture(m_hWnd)); }
-void CWnd::SetWindowText(LPCSTR text) { ::SetWindowText(m_hWnd, text); }
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT interval, TIMERPROC proc)
+{
+    return ::SetTimer(m_hWnd, id, interval, proc);
+}
+BOOL CWnd::KillTimer(UINT_PTR id)
+{
+    return ::KillTimer(m_hWnd, id);
+}
+BOOL CWnd::EnableWindow(BOOL enable)
+{
+    return ::EnableWindow(m_hWnd, enable);
+}
+BOOL CWnd::IsWindowEnabled() const
+{
+    return ::IsWindowEnabled(m_hWnd);
+}
+BOOL CWnd::IsWindowVisible() const
+{
+    return ::IsWindowVisible(m_hWnd);
+}
+CWnd* CWnd::SetFocus()
+{
+    return FromHandlePermanent(::SetFocus(m_hWnd));
+}
+CWnd* CWnd::SetCapture()
+{
+    return FromHandlePermanent(::SetCapture(m_hWnd));
+}
+void CWnd::SetWindowText(LPCSTR text)
+{
+    ::SetWindowText(m_hWnd, text);
+}
 
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type)
 {
@@ -329,7 +399,7 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 }
 
 BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR,
-                       DWORD exStyle, CCreateContext* context)
+    DWORD exStyle, CCreateContext* context)
 {
     return CreateEx(exStyle, className, title, style, rect, parent, 0, context);
 }
@@ -350,10 +420,10 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
         delete made;
         return nullptr;
     }
-    RECT client{0, 0, 0, 0};
+    RECT client {0, 0, 0, 0};
     GetClientRect(&client);
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, id, context)) {
-        delete view;  // never attached, so nothing else deletes it
+        delete view; // never attached, so nothing else deletes it
         return nullptr;
     }
     return view;
@@ -396,7 +466,10 @@ void CFrameWnd::SetActiveView(CView* view, BOOL notify)
     }
 }
 
-CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+}
 
 void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
 {
@@ -431,9 +504,15 @@ int CView::OnCreate(CREATESTRUCT* cs)
     return 0;
 }
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
 
-void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+void CView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    Invalidate(TRUE);
+}
 
 void CView::OnPaint()
 {

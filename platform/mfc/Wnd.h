@@ -53,11 +53,11 @@ public:
 
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                          int height, HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
-    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent,
-                  UINT id, LPVOID param = nullptr);
+        int height, HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
+    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+        LPVOID param = nullptr);
     virtual BOOL Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                        CCreateContext* context = nullptr);
+        CCreateContext* context = nullptr);
     virtual BOOL DestroyWindow();
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -67,7 +67,7 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Called after the window's last message; the default does nothing.
-    virtual void PostNcDestroy() {}
+    virtual void PostNcDestroy() { }
 
     // Default processing of the message being handled.
     LRESULT Default();
@@ -115,7 +115,7 @@ protected:
         WPARAM wParam;
         LPARAM lParam;
     };
-    CurrentMessage m_current{};
+    CurrentMessage m_current {};
     // Cleared when the object is deleted, so that a handler that destroyed
     // its own window (and with it the object) is noticed afterwards.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -127,8 +127,8 @@ public:
     static const RECT rectDefault;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    virtual BOOL Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent,
-                        LPCSTR menuName, DWORD exStyle, CCreateContext* context);
+    virtual BOOL Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR menuName,
+        DWORD exStyle, CCreateContext* context);
     virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context);
     virtual CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
     // Makes the pane view active, gives every view of the document its
@@ -159,8 +159,8 @@ public:
 
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
-    virtual void OnDraw(HDC) {}
-    virtual void OnActivateView(BOOL, CView*, CView*) {}
+    virtual void OnDraw(HDC) { }
+    virtual void OnActivateView(BOOL, CView*, CView*) { }
 
     int OnCreate(CREATESTRUCT* cs) override;
     void OnPaint() override;

@@ -12,7 +12,10 @@
 #include "platform/win32/Backend.h"
 #include "platform/win32/Clock.h"
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
+DWORD GetCurrentThreadId()
+{
+    return static_cast<DWORD>(::syscall(SYS_gettid));
+}
 
 namespace {
 
@@ -20,15 +23,15 @@ namespace {
 class CNullBackend : public IWindowBackend {
 public:
     bool OpenWindow(const char*, int, int, int, int, bool) override { return true; }
-    void CloseWindow() override {}
-    void ShowWindow(bool) override {}
-    void SetTitle(const char*) override {}
+    void CloseWindow() override { }
+    void ShowWindow(bool) override { }
+    void SetTitle(const char*) override { }
     POINT GetClientOrigin() override { return {0, 0}; }
     RECT GetDesktopRect() override { return {0, 0, 1024, 768}; }
-    void PollEvents(std::vector<BackendEvent>&) override {}
-    void WaitEvents(DWORD) override {}
-    void SetMouseCapture(bool) override {}
-    void Present(const WORD*, int, int, int) override {}
+    void PollEvents(std::vector<BackendEvent>&) override { }
+    void WaitEvents(DWORD) override { }
+    void SetMouseCapture(bool) override { }
+    void Present(const WORD*, int, int, int) override { }
 };
 
 CNullBackend g_nullBackend;
@@ -44,8 +47,8 @@ struct SysWindow {
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    RECT rect{};  // outer rectangle in screen coordinates
-    RECT frame{};  // what AdjustWindowRectEx added on each side (left/top negative)
+    RECT rect {}; // outer rectangle in screen coordinates
+    RECT frame {}; // what AdjustWindowRectEx added on each side (left/top negative)
     bool visible = false;
     bool hasBackendWindow = false;
 };
@@ -59,7 +62,7 @@ struct SysTimer {
 };
 
 std::vector<SysClass> g_classes;
-std::vector<SysWindow> g_windows;  // handle = kFirstSystemHandle + index
+std::vector<SysWindow> g_windows; // handle = kFirstSystemHandle + index
 std::deque<MSG> g_queue;
 std::vector<SysTimer> g_timers;
 HWND g_capture = nullptr;
@@ -99,7 +102,7 @@ void TakeBackendInput()
             continue;
         if (e.message == WM_ACTIVATEAPP)
             g_active = e.wParam ? g_backendOwner : nullptr;
-        MSG m{g_backendOwner, e.message, e.wParam, e.lParam, GetTickCount(), {0, 0}};
+        MSG m {g_backendOwner, e.message, e.wParam, e.lParam, GetTickCount(), {0, 0}};
         g_queue.push_back(m);
     }
 }
@@ -113,7 +116,7 @@ bool Matches(const MSG& m, HWND h, UINT min, UINT max)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 IWindowBackend* SetWindowBackend(IWindowBackend* backend)
 {
@@ -122,7 +125,10 @@ IWindowBackend* SetWindowBackend(IWindowBackend* backend)
     return previous;
 }
 
-IWindowBackend& GetWindowBackend() { return *g_backend; }
+IWindowBackend& GetWindowBackend()
+{
+    return *g_backend;
+}
 
 namespace sys {
 
@@ -130,8 +136,8 @@ ATOM RegisterClass(const WNDCLASS* wc)
 {
     if (!wc || !wc->lpszClassName || FindClass(wc->lpszClassName))
         return 0;
-    SysClass c{*wc, wc->lpszClassName};
-    c.wc.lpszClassName = nullptr;  // the copy keeps its own name
+    SysClass c {*wc, wc->lpszClassName};
+    c.wc.lpszClassName = nullptr; // the copy keeps its own name
     g_classes.push_back(c);
     return static_cast<ATOM>(g_classes.size());
 }
@@ -147,7 +153,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE)
 }
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     const SysClass* cls = FindClass(className);
     if (!cls)
@@ -158,7 +164,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     w.style = style;
     w.exStyle = exStyle;
     w.rect = {x, y, x + width, y + height};
-    RECT client{0, 0, 0, 0};
+    RECT client {0, 0, 0, 0};
     AdjustWindowRectEx(&client, style, FALSE, exStyle);
     w.frame = client;
     g_windows.push_back(w);
@@ -167,8 +173,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     const int clientW = width - (w.frame.right - w.frame.left);
     const int clientH = height - (w.frame.bottom - w.frame.top);
     if (!g_backendOwner && !(style & WS_CHILD)) {
-        if (!g_backend->OpenWindow(title ? title : "", x - w.frame.left, y - w.frame.top, clientW, clientH,
-                                   (style & WS_CAPTION) == 0)) {
+        if (!g_backend->OpenWindow(
+                title ? title : "", x - w.frame.left, y - w.frame.top, clientW, clientH, (style & WS_CAPTION) == 0)) {
             Find(h)->live = false;
             return nullptr;
         }
@@ -177,14 +183,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         Find(h)->hasBackendWindow = true;
     }
 
-    CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), title, className,
-                    exStyle};
+    CREATESTRUCT cs {
+        param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), title, className, exStyle};
     if (SendMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(h);
         return nullptr;
     }
     if (!Find(h))
-        return nullptr;  // destroyed by its own creation handler
+        return nullptr; // destroyed by its own creation handler
     SendMessage(h, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(clientW), static_cast<WORD>(clientH)));
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x - w.frame.left), static_cast<WORD>(y - w.frame.top)));
     if (Find(h) && (style & WS_VISIBLE))
@@ -220,7 +226,10 @@ BOOL DestroyWindow(HWND h)
     return TRUE;
 }
 
-BOOL IsWindow(HWND h) { return Find(h) != nullptr; }
+BOOL IsWindow(HWND h)
+{
+    return Find(h) != nullptr;
+}
 
 WNDPROC GetWindowProc(HWND h)
 {
@@ -296,7 +305,10 @@ BOOL SetWindowPos(HWND h, HWND, int x, int y, int cx, int cy, UINT flags)
     return TRUE;
 }
 
-BOOL BringWindowToTop(HWND h) { return Find(h) ? TRUE : FALSE; }
+BOOL BringWindowToTop(HWND h)
+{
+    return Find(h) ? TRUE : FALSE;
+}
 
 BOOL SetForegroundWindow(HWND h)
 {
@@ -312,7 +324,7 @@ BOOL GetClientRect(HWND h, RECT* rect)
     if (!w || !rect)
         return FALSE;
     *rect = {0, 0, (w->rect.right - w->rect.left) - (w->frame.right - w->frame.left),
-             (w->rect.bottom - w->rect.top) - (w->frame.bottom - w->frame.top)};
+        (w->rect.bottom - w->rect.top) - (w->frame.bottom - w->frame.top)};
     return TRUE;
 }
 
@@ -409,21 +421,30 @@ void GetDesktopRect(RECT* rect)
         *rect = g_backend->GetDesktopRect();
 }
 
-HDC GetDC(HWND h) { return Find(h) ? reinterpret_cast<HDC>(h) : nullptr; }
-int ReleaseDC(HWND h, HDC dc) { return Find(h) && dc ? 1 : 0; }
+HDC GetDC(HWND h)
+{
+    return Find(h) ? reinterpret_cast<HDC>(h) : nullptr;
+}
+int ReleaseDC(HWND h, HDC dc)
+{
+    return Find(h) && dc ? 1 : 0;
+}
 
 HDC BeginPaint(HWND h, PAINTSTRUCT* ps)
 {
     SysWindow* w = Find(h);
     if (!w || !ps)
         return nullptr;
-    *ps = PAINTSTRUCT{};
+    *ps = PAINTSTRUCT {};
     ps->hdc = GetDC(h);
     GetClientRect(h, &ps->rcPaint);
     return ps->hdc;
 }
 
-BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) { return Find(h) && ps ? TRUE : FALSE; }
+BOOL EndPaint(HWND h, const PAINTSTRUCT* ps)
+{
+    return Find(h) && ps ? TRUE : FALSE;
+}
 
 LRESULT SendMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -437,13 +458,13 @@ BOOL PostMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (h && !Find(h))
         return FALSE;
-    g_queue.push_back(MSG{h, message, wParam, lParam, GetTickCount(), {0, 0}});
+    g_queue.push_back(MSG {h, message, wParam, lParam, GetTickCount(), {0, 0}});
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode)
 {
-    g_queue.push_back(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, GetTickCount(), {0, 0}});
+    g_queue.push_back(MSG {nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, GetTickCount(), {0, 0}});
 }
 
 BOOL PeekMessage(MSG* msg, HWND h, UINT min, UINT max, UINT remove)
@@ -464,7 +485,7 @@ BOOL PeekMessage(MSG* msg, HWND h, UINT min, UINT max, UINT remove)
     for (SysTimer& t : g_timers) {
         if (t.due > now)
             continue;
-        MSG m{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), static_cast<DWORD>(now), {0, 0}};
+        MSG m {t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), static_cast<DWORD>(now), {0, 0}};
         if (!Matches(m, h, min, max))
             continue;
         *msg = m;
@@ -489,7 +510,10 @@ BOOL WaitMessage()
     return TRUE;
 }
 
-BOOL TranslateMessage(const MSG* msg) { return msg ? FALSE : FALSE; }
+BOOL TranslateMessage(const MSG* msg)
+{
+    return msg ? FALSE : FALSE;
+}
 
 LRESULT DispatchMessage(const MSG* msg)
 {
@@ -511,13 +535,16 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM, LPARAM)
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEACTIVATE:
-        return 1;  // activate
+        return 1; // activate
     default:
         return 0;
     }
 }
 
-int GetQueueLength() { return static_cast<int>(g_queue.size()); }
+int GetQueueLength()
+{
+    return static_cast<int>(g_queue.size());
+}
 
 UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT interval, TIMERPROC proc)
 {
@@ -563,9 +590,18 @@ BOOL ReleaseCapture()
     return TRUE;
 }
 
-HWND GetCapture() { return g_capture; }
-HWND GetActiveWindow() { return g_active; }
-HWND GetFocus() { return g_focus; }
+HWND GetCapture()
+{
+    return g_capture;
+}
+HWND GetActiveWindow()
+{
+    return g_active;
+}
+HWND GetFocus()
+{
+    return g_focus;
+}
 
 HWND SetFocus(HWND h)
 {
@@ -581,9 +617,15 @@ int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT)
     return IDOK;
 }
 
-BOOL EnableMenuItem(HWND h, UINT, UINT) { return Find(h) ? TRUE : FALSE; }
+BOOL EnableMenuItem(HWND h, UINT, UINT)
+{
+    return Find(h) ? TRUE : FALSE;
+}
 
-BOOL EnableEUDC(BOOL) { return TRUE; }
+BOOL EnableEUDC(BOOL)
+{
+    return TRUE;
+}
 
 void ResetSystem()
 {
@@ -599,4 +641,4 @@ void ResetSystem()
     g_active = nullptr;
 }
 
-}  // namespace sys
+} // namespace sys

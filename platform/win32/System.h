@@ -25,7 +25,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 // then WM_SIZE and WM_MOVE; the backend window opens with the client size
 // (outer size less the frame that AdjustWindowRectEx adds).
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Sends WM_DESTROY and WM_NCDESTROY, kills the window's timers, drops its
 // queued messages and closes the backend window.
 BOOL DestroyWindow(HWND h);
@@ -93,4 +93,4 @@ BOOL EnableEUDC(BOOL enable);
 // program end). The backend is left installed.
 void ResetSystem();
 
-}  // namespace sys
+} // namespace sys

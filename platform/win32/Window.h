@@ -248,15 +248,29 @@ struct WINDOWPLACEMENT {
     RECT rcNormalPosition;
 };
 
-constexpr WORD GET_X_LPARAM_WORD(LPARAM lp) { return LOWORD(static_cast<DWORD_PTR>(lp)); }
-constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp))); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lp))); }
+constexpr int GET_X_LPARAM(LPARAM lp)
+{
+    return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp)));
+}
+constexpr int GET_Y_LPARAM(LPARAM lp)
+{
+    return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lp)));
+}
 
 // Handles as numbers and back: virtual windows are small integers.
-inline HWND HandleFromInt(LONG_PTR n) { return reinterpret_cast<HWND>(n); }
-inline LONG_PTR HandleToInt(HWND h) { return reinterpret_cast<LONG_PTR>(h); }
+inline HWND HandleFromInt(LONG_PTR n)
+{
+    return reinterpret_cast<HWND>(n);
+}
+inline LONG_PTR HandleToInt(HWND h)
+{
+    return reinterpret_cast<LONG_PTR>(h);
+}
 
-inline BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top; }
+inline BOOL IsRectEmpty(const RECT* r)
+{
+    return !r || r->right <= r->left || r->bottom <= r->top;
+}
 inline BOOL PtInRect(const RECT* r, POINT p)
 {
     return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;

@@ -4,7 +4,7 @@
 
 namespace {
 IWindowDispatch* g_dispatch = nullptr;
-}  // namespace
+} // namespace
 
 IWindowDispatch* SetWindowDispatch(IWindowDispatch* dispatch)
 {
@@ -13,7 +13,10 @@ IWindowDispatch* SetWindowDispatch(IWindowDispatch* dispatch)
     return previous;
 }
 
-IWindowDispatch* GetWindowDispatch() { return g_dispatch; }
+IWindowDispatch* GetWindowDispatch()
+{
+    return g_dispatch;
+}
 
 ATOM RegisterClass(const WNDCLASS* wc)
 {
@@ -30,9 +33,12 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
     return g_dispatch ? g_dispatch->UnregisterClass(className, instance) : 0;
 }
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    return g_dispatch ? g_dispatch->CreateWindowEx(exStyle, className, title, style, x, y, width, height, parent, menu, instance, param) : nullptr;
+    return g_dispatch ? g_dispatch->CreateWindowEx(
+               exStyle, className, title, style, x, y, width, height, parent, menu, instance, param)
+                      : nullptr;
 }
 
 BOOL DestroyWindow(HWND h)
@@ -295,5 +301,11 @@ HWND GetCapture()
     return g_dispatch ? g_dispatch->GetCapture() : nullptr;
 }
 
-BOOL TranslateMessage(const MSG* msg) { return sys::TranslateMessage(msg); }
-void PostQuitMessage(int exitCode) { sys::PostQuitMessage(exitCode); }
+BOOL TranslateMessage(const MSG* msg)
+{
+    return sys::TranslateMessage(msg);
+}
+void PostQuitMessage(int exitCode)
+{
+    sys::PostQuitMessage(exitCode);
+}

@@ -14,7 +14,8 @@ public:
     virtual BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* out) = 0;
     virtual BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) = 0;
     virtual HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                                int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) = 0;
+        int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+        = 0;
     virtual BOOL DestroyWindow(HWND h) = 0;
     virtual BOOL ShowWindow(HWND h, int cmd) = 0;
     virtual BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint) = 0;
@@ -77,7 +78,7 @@ ATOM RegisterClass(const WNDCLASS* wc);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* out);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND h);
 BOOL ShowWindow(HWND h, int cmd);
 BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint);

@@ -15,11 +15,11 @@ protected:
         SetWindowBackend(&m_backend);
         ASSERT_TRUE(InitWndHook());
         // Handle 2 stands for the main frame; the view is its child.
-        m_frame = ::CreateWindowEx(0, "DefaultClass", "", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr,
-                                   nullptr);
+        m_frame
+            = ::CreateWindowEx(0, "DefaultClass", "", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
         ASSERT_EQ(m_frame, GetMainWindowHandle());
         m_view = new CGameView;
-        const RECT rect{0, 0, 200, 100};
+        const RECT rect {0, 0, 200, 100};
         CWnd frame;
         frame.Attach(m_frame);
         ASSERT_TRUE(m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, &frame, 0xE900));
@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         if (m_view->m_hWnd)
-            m_view->DestroyWindow();  // the view deletes itself with its window
+            m_view->DestroyWindow(); // the view deletes itself with its window
         ShutdownWndHook();
         SetWindowBackend(nullptr);
     }
@@ -38,7 +38,7 @@ protected:
     HWND m_frame = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(AppGameView, ScrollSizesFillZeroStepsAndTurnVerticalValuesPositive)
 {
@@ -48,10 +48,10 @@ TEST_F(AppGameView, ScrollSizesFillZeroStepsAndTurnVerticalValuesPositive)
     } cases[] = {
         {1000, 500, 0, 0, 0, 0, 500, 100, 50, 10, 5, 800, 400},
         {1000, -500, 0, -30, 0, -7, 500, 100, 30, 10, 7, 800, 400},
-        {-1000, 500, 0, 0, 0, 0, 500, -100, 50, -10, 5, 0, 400},  // horizontal values are taken as given
-        {150, 80, 0, 0, 0, 0, 80, 15, 8, 1, 0, 0, 0},  // smaller than the client: no range
+        {-1000, 500, 0, 0, 0, 0, 500, -100, 50, -10, 5, 0, 400}, // horizontal values are taken as given
+        {150, 80, 0, 0, 0, 0, 80, 15, 8, 1, 0, 0, 0}, // smaller than the client: no range
         {1000, 500, 7, 0, 3, 0, 500, 7, 50, 3, 5, 800, 400},
-        {1000, 500, 9, 0, 0, 0, 500, 9, 50, 0, 5, 800, 400},  // a tenth of 9 truncates to 0
+        {1000, 500, 9, 0, 0, 0, 500, 9, 50, 0, 5, 800, 400}, // a tenth of 9 truncates to 0
     };
     for (const Case& c : cases) {
         m_view->SetScrollSizes(c.cx, c.cy, c.pageX, c.pageY, c.lineX, c.lineY);
@@ -74,7 +74,7 @@ TEST_F(AppGameView, BackgroundChangeResetsTheViewToHome)
     m_view->SetOwnBackground(&background);
     m_view->m_rcView = {40, 40, 90, 90};
     EXPECT_EQ(m_view->OnBackgroundChanged(&background), 1);
-    const RECT home{0, 0, 200, 100};
+    const RECT home {0, 0, 200, 100};
     EXPECT_TRUE(EqualRect(&m_view->m_rcView, &home));
     EXPECT_EQ(m_view->m_xScrollMax, 800);
     EXPECT_EQ(m_view->m_yScrollMax, 400);
@@ -94,8 +94,13 @@ TEST_F(AppGameView, ScrollToMovesOnlyWithinTheRangeButAlwaysMarksDirty)
         POINT to;
         bool moves;
     } cases[] = {
-        {{800, 400}, true}, {{0, 0}, true}, {{-1, 0}, false}, {{0, -1}, false},
-        {{801, 0}, false},  {{0, 401}, false}, {{123, 45}, true},
+        {{800, 400}, true},
+        {{0, 0}, true},
+        {{-1, 0}, false},
+        {{0, -1}, false},
+        {{801, 0}, false},
+        {{0, 401}, false},
+        {{123, 45}, true},
     };
     for (const Case& c : cases) {
         const RECT before = m_view->m_rcView;
@@ -103,7 +108,7 @@ TEST_F(AppGameView, ScrollToMovesOnlyWithinTheRangeButAlwaysMarksDirty)
         m_view->ScrollTo(c.to);
         EXPECT_EQ(m_view->m_nDirtyCount, -1) << c.to.x << "," << c.to.y;
         if (c.moves) {
-            const RECT want{c.to.x, c.to.y, c.to.x + 200, c.to.y + 100};
+            const RECT want {c.to.x, c.to.y, c.to.x + 200, c.to.y + 100};
             EXPECT_TRUE(EqualRect(&m_view->m_rcView, &want)) << c.to.x << "," << c.to.y;
             EXPECT_EQ(m_view->m_xScrollPos, c.to.x);
             EXPECT_EQ(m_view->m_yScrollPos, c.to.y);
@@ -144,13 +149,13 @@ TEST_F(AppGameView, GrowingTheWindowKeepsTheViewInsideTheContent)
     m_view->OnBackgroundChanged(&background);
     m_view->ScrollTo({800, 400});
     m_view->MoveWindow(0, 0, 300, 150, FALSE);
-    const RECT shifted{700, 350, 1000, 500};
+    const RECT shifted {700, 350, 1000, 500};
     EXPECT_TRUE(EqualRect(&m_view->m_rcView, &shifted));
     EXPECT_EQ(m_view->m_xScrollMax, 700);
 
     m_view->ScrollTo({0, 0});
     m_view->MoveWindow(0, 0, 1200, 600, FALSE);
-    const RECT cut{0, 0, 1000, 500};
+    const RECT cut {0, 0, 1000, 500};
     EXPECT_TRUE(EqualRect(&m_view->m_rcView, &cut)) << "larger than the content: the far edges are cut";
 }
 
@@ -173,8 +178,13 @@ TEST_F(AppGameView, MovieNotificationsFollowTheStopRules)
         BOOL answer;
         bool stops;
     } cases[] = {
-        {1 | 4, 1, 1, true}, {1, 1, 1, false}, {1 | 8, 3, 1, true}, {1, 3, 1, false},
-        {1, 7, 0, true},     {1 | 2, 7, 1, false}, {1 | 4 | 8, 2, 1, false},
+        {1 | 4, 1, 1, true},
+        {1, 1, 1, false},
+        {1 | 8, 3, 1, true},
+        {1, 3, 1, false},
+        {1, 7, 0, true},
+        {1 | 2, 7, 1, false},
+        {1 | 4 | 8, 2, 1, false},
     };
     for (const Case& c : cases) {
         m_view->m_dwMovieFlags = c.flags;

@@ -23,7 +23,10 @@ namespace {
 // Records which of its virtual operations the framework calls, in order.
 class CRecordingApp : public CGameApp {
 public:
-    CRecordingApp() : CGameApp("Recorder") {}
+    CRecordingApp()
+        : CGameApp("Recorder")
+    {
+    }
 
     LPCSTR GetWindowClassName() override
     {
@@ -44,15 +47,15 @@ public:
     {
         calls.push_back("CreateDocTemplate");
         if (withDocument)
-            AddDocTemplate(new CSingleDocTemplate(0, RUNTIME_CLASS(CGameDoc), RUNTIME_CLASS(CGameFrame),
-                                                  RUNTIME_CLASS(CGameView)));
+            AddDocTemplate(new CSingleDocTemplate(
+                0, RUNTIME_CLASS(CGameDoc), RUNTIME_CLASS(CGameFrame), RUNTIME_CLASS(CGameView)));
     }
     BOOL InitDisplayAndDocument() override
     {
         calls.push_back("InitDisplayAndDocument");
         if (!withDocument) {
             CCommandLineInfo info;
-            return InitGame(info);  // no template: no document and no frame to make
+            return InitGame(info); // no template: no document and no frame to make
         }
         SetDisplayMode(FALSE, 0, 0, 1024, 768, 16);
         return CGameApp::InitDisplayAndDocument();
@@ -78,7 +81,7 @@ public:
         if (idles == closeAtIdle)
             closeButton();
         if (idles > 1000)
-            PostQuitMessage(9);  // a runaway loop ends the test instead of hanging it
+            PostQuitMessage(9); // a runaway loop ends the test instead of hanging it
         return CGameApp::OnIdle(count);
     }
     int DoMessageBox(LPCSTR text, UINT, UINT) override
@@ -112,24 +115,24 @@ protected:
 
     CHeadlessBackend m_backend;
     CManualClock m_clock;
-    CScopedClock m_scopedClock{&m_clock};
+    CScopedClock m_scopedClock {&m_clock};
     ScopedConfigHome m_config;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(AppStartup, InitInstanceCallsTheOperationsInOrder)
 {
     CRecordingApp app;
     ASSERT_TRUE(app.InitInstance());
-    const std::vector<std::string> expected{"GetProductKey", "GetWindowClassName(layer up)", "CreateDocTemplate",
-                                            "GetGaijiFontPath", "InitDisplayAndDocument", "InitGame", "InitSystems"};
+    const std::vector<std::string> expected {"GetProductKey", "GetWindowClassName(layer up)", "CreateDocTemplate",
+        "GetGaijiFontPath", "InitDisplayAndDocument", "InitGame", "InitSystems"};
     EXPECT_EQ(app.calls, expected);
     EXPECT_STREQ(app.m_pszRegistryKey, "RUDA");
     EXPECT_STREQ(app.m_pszProfileName, "Vorn TC");
     EXPECT_TRUE(app.m_bMovieClassRegistered);
     EXPECT_TRUE(g_bMMXSupported);
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     ASSERT_TRUE(GetClassInfo(nullptr, "RecorderWindow", &wc));
     EXPECT_EQ(wc.style, 0x100Bu);
     EXPECT_EQ(wc.lpfnWndProc, AfxWndProc);
@@ -171,7 +174,7 @@ TEST_F(AppStartup, NullClassNameSkipsRegistrationAndABadOneFailsWithAMessage)
     quiet.productKey = nullptr;
     ASSERT_TRUE(quiet.InitInstance());
     EXPECT_STREQ(quiet.m_pszProfileName, "Recorder") << "no product key keeps the application name";
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     EXPECT_FALSE(GetClassInfo(nullptr, "RecorderWindow", &wc));
     quiet.ExitInstance();
     ShutdownWndHook();
@@ -179,7 +182,7 @@ TEST_F(AppStartup, NullClassNameSkipsRegistrationAndABadOneFailsWithAMessage)
     CRecordingApp failing;
     failing.className = "AClassNameFarTooLongForTheWindowLayerToKeepInItsTableOfClassRecords";
     EXPECT_FALSE(failing.InitInstance());
-    EXPECT_EQ(failing.messages, std::vector<std::string>{"Failed to Init Application."});
+    EXPECT_EQ(failing.messages, std::vector<std::string> {"Failed to Init Application."});
     EXPECT_EQ(failing.calls.back(), "GetWindowClassName(layer up)") << "nothing after the failed registration";
     failing.ExitInstance();
 }
@@ -203,7 +206,7 @@ TEST_F(AppStartup, GlyphFontLinkWritesOnlyWithAPath)
     DWORD size = sizeof value;
     DWORD type = 0;
     ASSERT_EQ(RegQueryValueExA(key, "SystemDefaultEUDCFont", nullptr, &type, reinterpret_cast<BYTE*>(value), &size),
-              ERROR_SUCCESS);
+        ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(std::string(value, std::strlen(value)), "/opt/vornvx/R7Gaiji.tte");
@@ -217,7 +220,7 @@ TEST_F(AppStartup, ExitInstanceAnswersShutDownWhileRunAnswersZero)
     PostQuitMessage(5);
     app.calls.clear();
     EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(app.calls, std::vector<std::string>{"ShutDown"});
+    EXPECT_EQ(app.calls, std::vector<std::string> {"ShutDown"});
     EXPECT_EQ(app.idles, 0) << "WM_QUIT came before any idle";
     EXPECT_EQ(app.ExitInstance(), 7);
 }
@@ -267,7 +270,7 @@ TEST_F(AppStartup, WholeStartUpOpensTheRealWindowAndTheCloseButtonEndsTheProgram
     EXPECT_EQ(app.idles, 2);
     EXPECT_FALSE(m_backend.m_open) << "the close button closed the real window";
     EXPECT_EQ(GetRealWindow(), nullptr);
-    EXPECT_EQ(app.calls, std::vector<std::string>{"ShutDown"});
+    EXPECT_EQ(app.calls, std::vector<std::string> {"ShutDown"});
     EXPECT_EQ(app.GetGameDoc(), nullptr) << "the template and its document are gone";
     EXPECT_EQ(app.m_pDocTemplate, nullptr);
 }

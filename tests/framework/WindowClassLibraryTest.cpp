@@ -43,7 +43,7 @@ protected:
         // Handle 2 stands for the main window, whose notices come from the real
         // window; these tests work below it.
         ASSERT_EQ(::CreateWindowEx(0, "DefaultClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
-                  GetMainWindowHandle());
+            GetMainWindowHandle());
         g_seen.clear();
     }
     void TearDown() override
@@ -54,18 +54,18 @@ protected:
     CHeadlessBackend m_backend;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowClassLibrary, ObjectsReceiveTheirWindowsMessagesFromCreationOn)
 {
     CCountingWnd wnd;
-    const RECT rect{0, 0, 10, 10};
+    const RECT rect {0, 0, 10, 10};
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "", WS_CHILD, rect, nullptr, 0));
     EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
-    EXPECT_EQ(g_seen, std::vector<UINT>{WM_CREATE});
+    EXPECT_EQ(g_seen, std::vector<UINT> {WM_CREATE});
     const HWND h = wnd.m_hWnd;
     EXPECT_TRUE(wnd.DestroyWindow());
-    EXPECT_EQ(g_seen, (std::vector<UINT>{WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_EQ(g_seen, (std::vector<UINT> {WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
     EXPECT_EQ(wnd.m_hWnd, nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
 }
@@ -74,7 +74,7 @@ TEST_F(WindowClassLibrary, ARefusedCreationLeavesTheObjectDetached)
 {
     CCountingWnd wnd;
     wnd.refuse = true;
-    const RECT rect{0, 0, 10, 10};
+    const RECT rect {0, 0, 10, 10};
     EXPECT_FALSE(wnd.CreateEx(0, nullptr, "", WS_CHILD, rect, nullptr, 0));
     EXPECT_EQ(wnd.m_hWnd, nullptr);
     EXPECT_FALSE(IsWindow(HandleFromInt(3)));
@@ -87,7 +87,7 @@ TEST_F(WindowClassLibrary, CreationKeepsWorkingAfterManyCycles)
     for (int cycle = 0; cycle < 500; ++cycle) {
         CCountingWnd outer;
         CCountingWnd inner;
-        const RECT rect{0, 0, 10, 10};
+        const RECT rect {0, 0, 10, 10};
         ASSERT_TRUE(outer.CreateEx(0, nullptr, "", WS_POPUP, rect, nullptr, 0)) << cycle;
         ASSERT_TRUE(inner.CreateEx(0, nullptr, "", WS_CHILD, rect, &outer, 1)) << cycle;
         ASSERT_TRUE(outer.DestroyWindow());
@@ -98,7 +98,7 @@ TEST_F(WindowClassLibrary, CreationKeepsWorkingAfterManyCycles)
 TEST_F(WindowClassLibrary, ObjectDeletedWithItsWindowStillStandingTakesTheWindowAlong)
 {
     auto* wnd = new CCountingWnd;
-    const RECT rect{0, 0, 10, 10};
+    const RECT rect {0, 0, 10, 10};
     ASSERT_TRUE(wnd->CreateEx(0, nullptr, "", WS_CHILD, rect, nullptr, 0));
     const HWND h = wnd->m_hWnd;
     delete wnd;
@@ -124,14 +124,14 @@ class CNotAView : public CObject {
     DECLARE_DYNCREATE(CNotAView)
 };
 IMPLEMENT_DYNCREATE(CNotAView, CObject)
-}  // namespace
+} // namespace
 
 TEST_F(WindowClassLibrary, TemplateMakesDocumentFrameAndViewAndClosesThem)
 {
     CWinApp app("Templates");
     CTestView::initialUpdates = 0;
-    app.AddDocTemplate(new CSingleDocTemplate(0, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFrameWnd),
-                                              RUNTIME_CLASS(CTestView)));
+    app.AddDocTemplate(
+        new CSingleDocTemplate(0, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CTestView)));
     CDocument* doc = app.m_pDocTemplate->OpenDocumentFile(nullptr);
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(app.m_pMainWnd, nullptr);

@@ -40,7 +40,7 @@ protected:
         SetWindowBackend(&m_backend);
         ASSERT_TRUE(InitWndHook());
         Recorded().clear();
-        WNDCLASS wc{};
+        WNDCLASS wc {};
         wc.lpfnWndProc = RecordingProc;
         wc.lpszClassName = "Rec";
         ASSERT_NE(RegisterClass(&wc), 0);
@@ -60,8 +60,8 @@ protected:
         HWND main = CreateWindowEx(0, "Rec", "main", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
         EXPECT_EQ(HandleToInt(main), 2);
         SetMainWindowHandle(main);
-        HWND real = CreateRealWindow(0, "Rec", "VornVX", WS_POPUP, 100, 50, 1024, 768, nullptr, nullptr, nullptr,
-                                     nullptr);
+        HWND real
+            = CreateRealWindow(0, "Rec", "VornVX", WS_POPUP, 100, 50, 1024, 768, nullptr, nullptr, nullptr, nullptr);
         EXPECT_NE(real, nullptr);
         SetRealWindow(real);
         SetDisplayModeQuery(windowed ? +[]() -> BOOL { return TRUE; } : nullptr);
@@ -73,7 +73,7 @@ protected:
     HWND Make(DWORD style, int x, int y, int w, int h, HWND parent = nullptr, DWORD exStyle = 0, int id = 0)
     {
         return CreateWindowEx(exStyle, "Rec", "", style, x, y, w, h, parent,
-                              reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)), nullptr, nullptr);
+            reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)), nullptr, nullptr);
     }
 
     std::vector<RecordedMessage> Received(HWND h, UINT message) const
@@ -87,5 +87,5 @@ protected:
 
     CHeadlessBackend m_backend;
     CManualClock m_clock;
-    CScopedClock m_scopedClock{&m_clock};
+    CScopedClock m_scopedClock {&m_clock};
 };

@@ -36,11 +36,14 @@ TEST_F(WindowLayer, UnknownClassCreatesNothing)
     EXPECT_EQ(Make(WS_CHILD, 0, 0, 1, 1), HandleFromInt(2)) << "the failed attempt left its slot free";
 }
 
-LRESULT OtherProc(HWND, UINT, WPARAM, LPARAM) { return 7; }
+LRESULT OtherProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return 7;
+}
 
 TEST_F(WindowLayer, ClassRegisteredTwiceKeepsTheFirstAndTheTableFills)
 {
-    WNDCLASS first{};
+    WNDCLASS first {};
     first.lpfnWndProc = RecordingProc;
     first.lpszClassName = "Twice";
     WNDCLASS second = first;
@@ -48,7 +51,7 @@ TEST_F(WindowLayer, ClassRegisteredTwiceKeepsTheFirstAndTheTableFills)
     const ATOM a = RegisterClass(&first);
     ASSERT_NE(a, 0);
     EXPECT_EQ(RegisterClass(&second), a);
-    WNDCLASS info{};
+    WNDCLASS info {};
     ASSERT_TRUE(GetClassInfo(nullptr, "Twice", &info));
     EXPECT_EQ(info.lpfnWndProc, RecordingProc);
 
@@ -56,11 +59,11 @@ TEST_F(WindowLayer, ClassRegisteredTwiceKeepsTheFirstAndTheTableFills)
     char names[30][16];
     for (int i = 0; i < kEmuClassCount - 3; ++i) {
         std::snprintf(names[i], sizeof names[i], "C%d", i);
-        WNDCLASS wc{};
+        WNDCLASS wc {};
         wc.lpszClassName = names[i];
         ASSERT_NE(RegisterClass(&wc), 0) << i;
     }
-    WNDCLASS extra{};
+    WNDCLASS extra {};
     extra.lpszClassName = "Extra";
     EXPECT_EQ(RegisterClass(&extra), 0);
     EXPECT_TRUE(UnregisterClass("Twice", nullptr));
@@ -95,7 +98,7 @@ TEST_F(WindowLayer, PopupAndChildCoordinates)
         EXPECT_EQ(inReal.top, c.screen.top - 50);
     }
 
-    POINT p{1, 2};
+    POINT p {1, 2};
     ClientToScreen(inPopup, &p);
     EXPECT_EQ(p.x, 116);
     EXPECT_EQ(p.y, 78);
@@ -138,7 +141,7 @@ TEST_F(WindowLayer, ZOrderLayersAmongSiblings)
     std::vector<HWND> order;
     for (HWND h = GetTopWindow(HandleFromInt(1)); h; h = GetWindow(h, GW_HWNDNEXT))
         order.push_back(h);
-    const std::vector<HWND> expected{child, overlapped, popupA, popupB, topmost};
+    const std::vector<HWND> expected {child, overlapped, popupA, popupB, topmost};
     EXPECT_EQ(order, expected);
 
     // Bringing a popup to the top keeps it under the topmost window.
@@ -199,7 +202,7 @@ TEST_F(WindowLayer, CreationAndDestructionNotices)
     for (const RecordedMessage& m : Recorded())
         if (m.hwnd == parent)
             made.push_back(m.message);
-    const std::vector<UINT> expectedMade{WM_CREATE, WM_MOVE, WM_SIZE};
+    const std::vector<UINT> expectedMade {WM_CREATE, WM_MOVE, WM_SIZE};
     EXPECT_EQ(made, expectedMade);
     EXPECT_EQ(Received(parent, WM_SIZE)[0].lParam, MAKELPARAM(30, 40));
 
@@ -210,7 +213,7 @@ TEST_F(WindowLayer, CreationAndDestructionNotices)
     std::vector<std::pair<HWND, UINT>> order;
     for (const RecordedMessage& m : Recorded())
         order.push_back({m.hwnd, m.message});
-    const std::vector<std::pair<HWND, UINT>> expected{
+    const std::vector<std::pair<HWND, UINT>> expected {
         {kid, WM_DESTROY}, {kid, WM_NCDESTROY}, {parent, WM_DESTROY}, {parent, WM_NCDESTROY}};
     EXPECT_EQ(order, expected);
     EXPECT_FALSE(IsWindow(kid));

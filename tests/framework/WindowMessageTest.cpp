@@ -14,7 +14,7 @@ std::vector<UINT> MessagesOf(HWND h)
             out.push_back(m.message);
     return out;
 }
-}  // namespace
+} // namespace
 
 TEST_F(WindowMessages, QuitInTheMiddleOfABatchLeavesTheRestQueued)
 {
@@ -27,15 +27,15 @@ TEST_F(WindowMessages, QuitInTheMiddleOfABatchLeavesTheRestQueued)
     ASSERT_TRUE(PostMessage(w, WM_USER + 3, 0, 0));
     ASSERT_TRUE(PostMessage(w, WM_USER + 4, 0, 0));
 
-    MSG msg{};
+    MSG msg {};
     EXPECT_EQ(HookPumpMessages(&msg), 0);
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 3u);
-    EXPECT_EQ(MessagesOf(w), (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+    EXPECT_EQ(MessagesOf(w), (std::vector<UINT> {WM_USER + 1, WM_USER + 2}));
     EXPECT_EQ(sys::GetQueueLength(), 2);
 
     EXPECT_EQ(HookPumpMessages(&msg), 1);
-    EXPECT_EQ(MessagesOf(w), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_USER + 4}));
+    EXPECT_EQ(MessagesOf(w), (std::vector<UINT> {WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_USER + 4}));
 }
 
 TEST_F(WindowMessages, PostNeedsTheRealWindowAndAPostToAGoneWindowIsFreed)
@@ -59,7 +59,7 @@ TEST_F(WindowMessages, PostNeedsTheRealWindowAndAPostToAGoneWindowIsFreed)
 TEST_F(WindowMessages, SendMessageAnswersTheProcedureAndZeroForUnknownHandles)
 {
     HWND w = Make(WS_CHILD, 0, 0, 1, 1);
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.lpfnWndProc = [](HWND, UINT m, WPARAM, LPARAM) -> LRESULT { return m == WM_USER ? 42 : 0; };
     wc.lpszClassName = "Answer";
     RegisterClass(&wc);
@@ -81,7 +81,7 @@ TEST_F(WindowMessages, KeysGoToTheFocusAndReleasingF9ReachesNoWindow)
     m_backend.KeyUp('A');
     MSG msg;
     EXPECT_EQ(HookPumpMessages(&msg), 1);
-    EXPECT_EQ(MessagesOf(w), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ(MessagesOf(w), (std::vector<UINT> {WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
     EXPECT_EQ(Recorded()[0].wParam, VK_F9);
     EXPECT_TRUE(MessagesOf(GetMainWindowHandle()).empty());
 }
@@ -90,7 +90,7 @@ namespace {
 BOOL g_windowed = TRUE;
 int g_setterCalls = 0;
 BOOL g_setterArgument = -1;
-}  // namespace
+} // namespace
 
 TEST_F(WindowMessages, F9ReleaseCallsTheDisplayModeSetterWhenBothHooksExist)
 {
@@ -114,9 +114,9 @@ TEST_F(WindowMessages, MouseGoesToTheWindowUnderThePointInItsOwnCoordinates)
     HWND below = Make(WS_CHILD | WS_VISIBLE, 100, 100, 200, 200, main);
     HWND above = Make(WS_CHILD | WS_VISIBLE, 150, 150, 50, 50, main);
     Recorded().clear();
-    m_backend.MouseMove(160, 170);  // inside both: the later one lies above
-    m_backend.MouseMove(110, 120);  // only inside the lower one
-    m_backend.MouseMove(5, 5);  // only the main window
+    m_backend.MouseMove(160, 170); // inside both: the later one lies above
+    m_backend.MouseMove(110, 120); // only inside the lower one
+    m_backend.MouseMove(5, 5); // only the main window
     MSG msg;
     HookPumpMessages(&msg);
     ASSERT_EQ(Received(above, WM_MOUSEMOVE).size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(WindowMessages, AClickOnAnEnabledWindowActivatesItFirst)
     m_backend.MouseDown(0, 110, 110, true);
     MSG msg;
     HookPumpMessages(&msg);
-    EXPECT_EQ(MessagesOf(w), (std::vector<UINT>{WM_MOUSEACTIVATE, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    EXPECT_EQ(MessagesOf(w), (std::vector<UINT> {WM_MOUSEACTIVATE, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK}));
     const auto activate = Received(w, WM_MOUSEACTIVATE);
     EXPECT_EQ(activate[0].wParam, reinterpret_cast<WPARAM>(main));
     EXPECT_EQ(activate[0].lParam, static_cast<LPARAM>(HTCLIENT | (WM_RBUTTONDOWN << 16)));
@@ -220,7 +220,7 @@ TEST_F(WindowMessages, TimersFireAsTheirOwnWindowsTimers)
     std::vector<WPARAM> aIds;
     for (const auto& m : Received(a, WM_TIMER))
         aIds.push_back(m.wParam);
-    EXPECT_EQ(aIds, (std::vector<WPARAM>{5, 6}));
+    EXPECT_EQ(aIds, (std::vector<WPARAM> {5, 6}));
     EXPECT_TRUE(Received(b, WM_TIMER).empty());
 
     m_clock.Advance(100);
@@ -268,7 +268,7 @@ LRESULT HookB(int, WPARAM, LPARAM)
     ++g_hookCalls[1];
     return 0;
 }
-}  // namespace
+} // namespace
 
 TEST_F(WindowMessages, HooksAreKeptPerThreadReusedAndChained)
 {
@@ -299,8 +299,9 @@ TEST_F(WindowMessages, HooksAreKeptPerThreadReusedAndChained)
 
 TEST_F(WindowMessages, CreationHookCanRefuseAWindow)
 {
-    const HHOOK h = SetWindowsHookEx(WH_CBT, [](int code, WPARAM, LPARAM) -> LRESULT { return code == HCBT_CREATEWND; },
-                                     nullptr, GetCurrentThreadId());
+    const HHOOK h = SetWindowsHookEx(
+        WH_CBT, [](int code, WPARAM, LPARAM) -> LRESULT { return code == HCBT_CREATEWND; }, nullptr,
+        GetCurrentThreadId());
     EXPECT_EQ(Make(WS_CHILD, 0, 0, 1, 1), nullptr);
     UnhookWindowsHookEx(h);
     EXPECT_EQ(Make(WS_CHILD, 0, 0, 1, 1), HandleFromInt(2));
@@ -324,7 +325,7 @@ TEST_F(WindowMessages, FilteredPeekTakesOneAndKeepsTheOrderOfTheRest)
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1)) << "unrouted peek without removal leaves it queued";
     HookPumpMessages(&msg);
-    EXPECT_EQ(MessagesOf(a), (std::vector<UINT>{WM_USER + 1, WM_USER + 3}));
+    EXPECT_EQ(MessagesOf(a), (std::vector<UINT> {WM_USER + 1, WM_USER + 3}));
 }
 
 TEST_F(WindowMessages, InvalidateRectPostsAPaintAndShowingPaintsAtOnce)
@@ -333,11 +334,11 @@ TEST_F(WindowMessages, InvalidateRectPostsAPaintAndShowingPaintsAtOnce)
     HWND w = Make(WS_CHILD, 0, 0, 10, 10, main);
     Recorded().clear();
     ShowWindow(w, SW_SHOWNOACTIVATE);
-    EXPECT_EQ(MessagesOf(w), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND})) << "paint at once with the erase";
+    EXPECT_EQ(MessagesOf(w), (std::vector<UINT> {WM_PAINT, WM_ERASEBKGND})) << "paint at once with the erase";
     Recorded().clear();
     InvalidateRect(w, nullptr, FALSE);
     EXPECT_TRUE(MessagesOf(w).empty());
     MSG msg;
     HookPumpMessages(&msg);
-    EXPECT_EQ(MessagesOf(w), (std::vector<UINT>{WM_PAINT}));
+    EXPECT_EQ(MessagesOf(w), (std::vector<UINT> {WM_PAINT}));
 }

@@ -16,8 +16,11 @@ std::vector<int> Values(CPtrList& list)
         out.push_back(static_cast<int>(reinterpret_cast<intptr_t>(list.GetNext(pos))));
     return out;
 }
-void* P(intptr_t v) { return reinterpret_cast<void*>(v); }
-}  // namespace
+void* P(intptr_t v)
+{
+    return reinterpret_cast<void*>(v);
+}
+} // namespace
 
 TEST(MfcCollections, PtrListKeepsOrderThroughInsertsAndRemovals)
 {
@@ -31,10 +34,10 @@ TEST(MfcCollections, PtrListKeepsOrderThroughInsertsAndRemovals)
     ASSERT_NE(four, nullptr);
     list.InsertBefore(four, P(3));
     list.InsertAfter(four, P(5));
-    EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Values(list), (std::vector<int> {1, 2, 3, 4, 5}));
     EXPECT_EQ(list.GetCount(), 5);
     list.RemoveAt(four);
-    EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(Values(list), (std::vector<int> {1, 2, 3, 5}));
     EXPECT_EQ(list.RemoveTail(), P(5));
     EXPECT_EQ(list.GetAt(list.FindIndex(1)), P(2));
     EXPECT_EQ(list.FindIndex(9), nullptr);
@@ -44,7 +47,7 @@ TEST(MfcCollections, PtrListKeepsOrderThroughInsertsAndRemovals)
     std::vector<int> backwards;
     for (POSITION pos = list.GetTailPosition(); pos;)
         backwards.push_back(static_cast<int>(reinterpret_cast<intptr_t>(list.GetPrev(pos))));
-    EXPECT_EQ(backwards, (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(backwards, (std::vector<int> {3, 2, 1}));
     list.RemoveAll();
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetHeadPosition(), nullptr);

@@ -15,13 +15,17 @@ namespace {
 
 class CSdlApp : public CGameApp {
 public:
-    explicit CSdlApp(CSdlBackend& backend) : CGameApp("VornVX"), m_backend(backend) {}
+    explicit CSdlApp(CSdlBackend& backend)
+        : CGameApp("VornVX")
+        , m_backend(backend)
+    {
+    }
 
     LPCSTR GetWindowClassName() override { return "RUDA_VORNWINDOW"; }
     void CreateDocTemplate() override
     {
-        AddDocTemplate(new CSingleDocTemplate(0, RUNTIME_CLASS(CGameDoc), RUNTIME_CLASS(CGameFrame),
-                                              RUNTIME_CLASS(CGameView)));
+        AddDocTemplate(
+            new CSingleDocTemplate(0, RUNTIME_CLASS(CGameDoc), RUNTIME_CLASS(CGameFrame), RUNTIME_CLASS(CGameView)));
     }
     BOOL InitDisplayAndDocument() override
     {
@@ -33,7 +37,7 @@ public:
         ++idles;
         if (idles == 1) {
             wasOpen = m_backend.IsOpen();
-            RECT client{};
+            RECT client {};
             ::GetClientRect(GetMainWindowHandle(), &client);
             clientWidth = client.right;
             clientHeight = client.bottom;
@@ -53,7 +57,7 @@ private:
     CSdlBackend& m_backend;
 };
 
-}  // namespace
+} // namespace
 
 TEST(SdlStartup, OpensTheRealWindowAndClosesOnTheCloseButton)
 {
