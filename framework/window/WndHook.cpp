@@ -476,9 +476,9 @@ public:
         w.bottom = y + height;
         w.classIndex = cls;
         if (slot != 0) {
-            if (!parent || !Slot(parent))
+            if (!parent)
                 parent = Root();
-            w.parent = parent;
+            w.parent = parent;  // a parent that is no window fails the link below
             if (!Slot(parent)) {
                 w = EmuWindow {};
                 return nullptr;

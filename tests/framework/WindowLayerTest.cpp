@@ -30,9 +30,10 @@ TEST_F(WindowLayer, FortyFirstWindowFailsAndAFreedSlotIsTakenAgain)
     EXPECT_EQ(Make(WS_CHILD, 0, 0, 10, 10), made[5]);
 }
 
-TEST_F(WindowLayer, UnknownClassCreatesNothing)
+TEST_F(WindowLayer, UnknownClassOrParentCreatesNothing)
 {
     EXPECT_EQ(CreateWindowEx(0, "Nope", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(Make(WS_CHILD, 0, 0, 1, 1, HandleFromInt(17)), nullptr);
     EXPECT_EQ(Make(WS_CHILD, 0, 0, 1, 1), HandleFromInt(2)) << "the failed attempt left its slot free";
 }
 

@@ -342,3 +342,15 @@ TEST_F(WindowMessages, InvalidateRectPostsAPaintAndShowingPaintsAtOnce)
     HookPumpMessages(&msg);
     EXPECT_EQ(MessagesOf(w), (std::vector<UINT> {WM_PAINT}));
 }
+
+TEST_F(WindowMessages, RecordsStillQueuedWhenTheLayerEndsAreFreed)
+{
+    HWND main = MakeMainWindow();
+    HWND w = Make(WS_CHILD, 0, 0, 1, 1, main);
+    ASSERT_TRUE(PostMessage(w, WM_USER, 0, 0));
+    ASSERT_TRUE(PostMessage(w, WM_USER + 1, 0, 0));
+    FreeQueuedPostedRecords();
+    EXPECT_EQ(sys::GetQueueLength(), 0);
+    ASSERT_TRUE(PostMessage(w, WM_USER + 2, 0, 0));
+    // TearDown ends the layer with this one still queued; the leak check sees it freed.
+}
