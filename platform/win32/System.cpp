@@ -510,9 +510,9 @@ BOOL WaitMessage()
     return TRUE;
 }
 
-BOOL TranslateMessage(const MSG* msg)
+BOOL TranslateMessage(const MSG*)
 {
-    return msg ? FALSE : FALSE;
+    return FALSE;
 }
 
 LRESULT DispatchMessage(const MSG* msg)
