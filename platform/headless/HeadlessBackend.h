@@ -1,0 +1,55 @@
+// The real-window backend without a window: input is scripted by tests and
+// every presented frame is kept in memory to be read back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/Backend.h"
+
+class CHeadlessBackend : public IWindowBackend {
+public:
+    bool OpenWindow(const char* title, int x, int y, int width, int height, bool fullScreen) override;
+    void CloseWindow() override;
+    void ShowWindow(bool show) override { m_visible = show; }
+    void SetTitle(const char* title) override { m_title = title ? title : ""; }
+    POINT GetClientOrigin() override { return m_clientOrigin; }
+    RECT GetDesktopRect() override { return m_desktop; }
+    void PollEvents(std::vector<BackendEvent>& out) override;
+    void WaitEvents(DWORD) override { }
+    void SetMouseCapture(bool capture) override { m_captured = capture; }
+    void Present(const WORD* pixels, int width, int height, int pitch) override;
+
+    // Scripted input, delivered at the next poll. Positions are real-client coordinates.
+    void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void MouseMove(int x, int y, WPARAM keys = 0);
+    // button 0 left, 1 right, 2 middle.
+    void MouseDown(int button, int x, int y, bool doubleClick = false);
+    void MouseUp(int button, int x, int y);
+    void KeyDown(UINT vk);
+    void KeyUp(UINT vk);
+    void Char(BYTE c);
+    void Activate(bool active);
+    // The window's close button.
+    void Close();
+
+    bool m_refuseOpen = false; // tests: no window can be made
+    bool m_open = false;
+    bool m_visible = false;
+    bool m_fullScreen = false;
+    bool m_captured = false;
+    int m_opened = 0; // how many times a window was opened
+    std::string m_title;
+    int m_width = 0;
+    int m_height = 0;
+    POINT m_clientOrigin {0, 0};
+    RECT m_desktop {0, 0, 1024, 768};
+    // The last presented frame, rows packed (width pixels each).
+    std::vector<WORD> m_frame;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    int m_framesPresented = 0;
+
+private:
+    std::vector<BackendEvent> m_pending;
+};

@@ -1,0 +1,381 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Text crosses between the game's code page 950 and SDL's UTF-8.
+std::string Convert(const char* from, const char* to, const std::string& text)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return text;
+    std::string out(text.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* o = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) {
+            if (errno == E2BIG)
+                break;
+            ++in; // a byte that has no counterpart is dropped
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+UINT VirtualKey(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<UINT>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<UINT>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + static_cast<UINT>(key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return VK_NUMPAD0 + 1 + static_cast<UINT>(key - SDLK_KP_1);
+    switch (key) {
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_PRINTSCREEN:
+        return VK_SNAPSHOT;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDLK_NUMLOCKCLEAR:
+        return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK:
+        return VK_SCROLL;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDLK_MINUS:
+        return 0xBD;
+    case SDLK_EQUALS:
+        return 0xBB;
+    case SDLK_COMMA:
+        return 0xBC;
+    case SDLK_PERIOD:
+        return 0xBE;
+    case SDLK_SLASH:
+        return 0xBF;
+    case SDLK_SEMICOLON:
+        return 0xBA;
+    case SDLK_QUOTE:
+        return 0xDE;
+    case SDLK_LEFTBRACKET:
+        return 0xDB;
+    case SDLK_RIGHTBRACKET:
+        return 0xDD;
+    case SDLK_BACKSLASH:
+        return 0xDC;
+    case SDLK_BACKQUOTE:
+        return 0xC0;
+    default:
+        return 0;
+    }
+}
+
+WPARAM MouseKeys(Uint32 buttons)
+{
+    WPARAM keys = 0;
+    if (buttons & SDL_BUTTON_LMASK)
+        keys |= MK_LBUTTON;
+    if (buttons & SDL_BUTTON_RMASK)
+        keys |= MK_RBUTTON;
+    if (buttons & SDL_BUTTON_MMASK)
+        keys |= MK_MBUTTON;
+    const SDL_Keymod mod = SDL_GetModState();
+    if (mod & KMOD_SHIFT)
+        keys |= MK_SHIFT;
+    if (mod & KMOD_CTRL)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+LPARAM Point(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
+} // namespace
+
+CSdlBackend::~CSdlBackend()
+{
+    CloseWindow();
+    if (m_videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool CSdlBackend::InitVideo()
+{
+    if (m_videoStarted)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    m_videoStarted = true;
+    return true;
+}
+
+bool CSdlBackend::OpenWindow(const char* title, int, int, int width, int height, bool fullScreen)
+{
+    if (m_window || width <= 0 || height <= 0)
+        return false;
+    if (!InitVideo()) {
+        m_error = SDL_GetError();
+        return false;
+    }
+    const std::string utf8 = Convert("CP950", "UTF-8", title ? title : "");
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!m_window) {
+        m_error = SDL_GetError();
+        return false;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_renderer)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_renderer) {
+        SDL_RenderSetLogicalSize(m_renderer, width, height);
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (!m_renderer || !m_texture) {
+        m_error = SDL_GetError();
+        CloseWindow();
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    SDL_StartTextInput();
+    return true;
+}
+
+void CSdlBackend::CloseWindow()
+{
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(m_window);
+    }
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_window = nullptr;
+}
+
+void CSdlBackend::ShowWindow(bool show)
+{
+    if (!m_window)
+        return;
+    if (show)
+        SDL_ShowWindow(m_window);
+    else
+        SDL_HideWindow(m_window);
+}
+
+void CSdlBackend::SetTitle(const char* title)
+{
+    if (m_window)
+        SDL_SetWindowTitle(m_window, Convert("CP950", "UTF-8", title ? title : "").c_str());
+}
+
+POINT CSdlBackend::GetClientOrigin()
+{
+    int x = 0;
+    int y = 0;
+    if (m_window)
+        SDL_GetWindowPosition(m_window, &x, &y);
+    return {x, y};
+}
+
+RECT CSdlBackend::GetDesktopRect()
+{
+    SDL_DisplayMode mode;
+    if (InitVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+        return {0, 0, mode.w, mode.h};
+    return {0, 0, 1024, 768};
+}
+
+void CSdlBackend::PollEvents(std::vector<BackendEvent>& out)
+{
+    if (!m_videoStarted)
+        return;
+    bool closeSent = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            // Also follows the close button of the last window: one WM_CLOSE is enough.
+            if (!closeSent)
+                out.push_back({WM_CLOSE, 0, 0});
+            closeSent = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                if (!closeSent)
+                    out.push_back({WM_CLOSE, 0, 0});
+                closeSent = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                out.push_back({WM_ACTIVATEAPP, 1, 0});
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                out.push_back({WM_ACTIVATEAPP, 0, 0});
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                out.push_back({WM_PAINT, 0, 0});
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            out.push_back({WM_MOUSEMOVE, MouseKeys(e.motion.state), Point(e.motion.x, e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const bool dbl = down && e.button.clicks >= 2 && e.button.clicks % 2 == 0;
+            UINT message = 0;
+            switch (e.button.button) {
+            case SDL_BUTTON_LEFT:
+                message = down ? (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
+                break;
+            case SDL_BUTTON_RIGHT:
+                message = down ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
+                break;
+            case SDL_BUTTON_MIDDLE:
+                message = down ? (dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP;
+                break;
+            default:
+                break;
+            }
+            if (message)
+                out.push_back({message, MouseKeys(SDL_GetMouseState(nullptr, nullptr)), Point(e.button.x, e.button.y)});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const UINT vk = VirtualKey(e.key.keysym.sym);
+            if (!vk)
+                break;
+            const bool down = e.type == SDL_KEYDOWN;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU || vk == VK_F1 + 9;
+            DWORD bits = 1 | (static_cast<DWORD>(e.key.keysym.scancode & 0xFF) << 16);
+            if (e.key.repeat || !down)
+                bits |= 1u << 30;
+            if (!down)
+                bits |= 1u << 31;
+            const UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+            out.push_back({message, vk, static_cast<LPARAM>(bits)});
+            // Control characters come as characters too, as after the system's translation.
+            if (down && !alt && (vk == VK_RETURN || vk == VK_BACK || vk == VK_ESCAPE || vk == VK_TAB))
+                out.push_back({WM_CHAR, vk, static_cast<LPARAM>(bits)});
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            const std::string bytes = Convert("UTF-8", "CP950", e.text.text);
+            for (unsigned char c : bytes)
+                out.push_back({WM_CHAR, c, 1});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void CSdlBackend::WaitEvents(DWORD timeoutMs)
+{
+    if (m_videoStarted)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+}
+
+void CSdlBackend::SetMouseCapture(bool capture)
+{
+    if (m_window)
+        SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void CSdlBackend::Present(const WORD* pixels, int width, int height, int pitch)
+{
+    if (!m_texture || !pixels || width != m_width || height != m_height)
+        return;
+    SDL_UpdateTexture(m_texture, nullptr, pixels, pitch);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+}
+
+void CSdlBackend::RequestClose()
+{
+    if (!m_window)
+        return;
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(m_window);
+    SDL_PushEvent(&e);
+}

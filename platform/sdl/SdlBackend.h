@@ -1,0 +1,48 @@
+// The real window on SDL2: one window with a 5:5:5 streaming texture scaled
+// to the window, and SDL's mouse, keyboard, text and window events turned
+// into the Windows messages the window-emulation layer expects.
+#pragma once
+
+#include <string>
+
+#include "platform/win32/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class CSdlBackend : public IWindowBackend {
+public:
+    CSdlBackend() = default;
+    ~CSdlBackend() override;
+    CSdlBackend(const CSdlBackend&) = delete;
+    CSdlBackend& operator=(const CSdlBackend&) = delete;
+
+    bool OpenWindow(const char* title, int x, int y, int width, int height, bool fullScreen) override;
+    void CloseWindow() override;
+    void ShowWindow(bool show) override;
+    void SetTitle(const char* title) override;
+    POINT GetClientOrigin() override;
+    RECT GetDesktopRect() override;
+    void PollEvents(std::vector<BackendEvent>& out) override;
+    void WaitEvents(DWORD timeoutMs) override;
+    void SetMouseCapture(bool capture) override;
+    void Present(const WORD* pixels, int width, int height, int pitch) override;
+
+    bool IsOpen() const { return m_window != nullptr; }
+    // Queues the same event as the window's close button (tests and scripted runs).
+    void RequestClose();
+    // Why the window could not be opened (empty when it could).
+    const std::string& LastError() const { return m_error; }
+
+private:
+    bool InitVideo();
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_videoStarted = false;
+    std::string m_error;
+};

@@ -1,0 +1,45 @@
+// The real-window backend: what stands behind the program's one real window.
+// The SDL backend opens a system window; the headless backend keeps frames
+// in memory and takes scripted input. Input arrives as the Windows messages
+// the window-emulation layer expects (mouse positions in real-client
+// coordinates, Windows virtual-key numbers, WM_CHAR with code page 950
+// bytes, WM_ACTIVATEAPP, WM_CLOSE for the window's close button).
+#pragma once
+
+#include <vector>
+
+#include "platform/win32/Window.h"
+
+struct BackendEvent {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class IWindowBackend {
+public:
+    virtual ~IWindowBackend() = default;
+
+    // Opens the window with a client area of width x height at screen
+    // position (x, y), hidden. Answers false when no window can be made.
+    virtual bool OpenWindow(const char* title, int x, int y, int width, int height, bool fullScreen) = 0;
+    virtual void CloseWindow() = 0;
+    virtual void ShowWindow(bool show) = 0;
+    virtual void SetTitle(const char* title) = 0;
+    // Screen position of the client area's top-left corner.
+    virtual POINT GetClientOrigin() = 0;
+    virtual RECT GetDesktopRect() = 0;
+    // Appends the input that arrived since the last call.
+    virtual void PollEvents(std::vector<BackendEvent>& out) = 0;
+    // Blocks until input arrives or the time runs out (the headless backend
+    // returns at once).
+    virtual void WaitEvents(DWORD timeoutMs) = 0;
+    virtual void SetMouseCapture(bool capture) = 0;
+    // Shows a 16-bit 5:5:5 frame (pitch in bytes).
+    virtual void Present(const WORD* pixels, int width, int height, int pitch) = 0;
+};
+
+// Installs the backend (null: a built-in one with no window and no input)
+// and answers the previous one. The backend must outlive its use.
+IWindowBackend* SetWindowBackend(IWindowBackend* backend);
+IWindowBackend& GetWindowBackend();
