@@ -117,11 +117,9 @@ std::string MapWindowsPath(const char* path)
 BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total,
                          PULARGE_INTEGER totalFree)
 {
-    std::string p = MapWindowsPath(folder ? folder : ".");
-    if (p.empty())
-        p = ".";
+    const std::string mapped = MapWindowsPath(folder ? folder : ".");
     struct statvfs vs;
-    if (::statvfs(p.c_str(), &vs) != 0)
+    if (::statvfs(mapped.empty() ? "." : mapped.c_str(), &vs) != 0)
         return FALSE;
     const ULONGLONG unit = vs.f_frsize ? vs.f_frsize : vs.f_bsize;
     if (freeToCaller)
