@@ -681,6 +681,8 @@ bool CMemDIB::Load(IBitmapFile& file)
     m_width = static_cast<WORD>(info.biWidth);
     m_height = static_cast<WORD>(info.biHeight);
     m_bitCount = info.biBitCount;
+    // The rows were read as the file holds them, bottom row first.
+    m_topDown = FALSE;
     ResetArea();
     return true;
 }

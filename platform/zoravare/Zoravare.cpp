@@ -73,10 +73,12 @@ constexpr u32 Green(u32 v) { return (v >> 5) & 31; }
 constexpr u32 Blue(u32 v) { return v & 31; }
 constexpr u32 Pack(u32 r, u32 g, u32 b) { return (r << 10) | (g << 5) | b; }
 
+u32 Level(int level) { return level < 0 ? 0u : level > 255 ? 255u : static_cast<u32>(level); }
+
 // 0..255 -> 0..256 so that 255 is the source exactly.
 u32 Widen(int level)
 {
-    const u32 l = level < 0 ? 0u : level > 255 ? 255u : static_cast<u32>(level);
+    const u32 l = Level(level);
     return l + (l >> 7);
 }
 
@@ -154,13 +156,16 @@ struct CopyOp {
     u32 operator()(u32 s, u32) const { return s & 0x7FFF; }
 };
 
+// The row converters' blend with its floor: c = max(1, (s x L + d x (255 - L)) / 255).
 struct AlphaOp {
-    u32 a;
+    u32 l;
+    static u32 Div255(u32 x) { return (x + 1 + (x >> 8)) >> 8; }  // exact for x < 65535
+    static u32 Floor(u32 c) { return c < 1 ? 1 : c; }
     u32 operator()(u32 s, u32 d) const
     {
-        const u32 b = 256 - a;
-        return Pack((Red(s) * a + Red(d) * b) >> 8, (Green(s) * a + Green(d) * b) >> 8,
-                    (Blue(s) * a + Blue(d) * b) >> 8);
+        const u32 k = 255 - l;
+        return Pack(Floor(Div255(Red(s) * l + Red(d) * k)), Floor(Div255(Green(s) * l + Green(d) * k)),
+                    Floor(Div255(Blue(s) * l + Blue(d) * k)));
     }
 };
 
@@ -228,7 +233,7 @@ template <class Value, class Colour>
 void Frame(Rows d, int width, int height, int key, u32 level, u32 colour, const Value& value,
            const Colour& colourAt)
 {
-    const AlphaOp alpha{Widen(static_cast<int>(level))};
+    const AlphaOp alpha{level > 255 ? 255u : level};
     const bool outline = (colour & 0x80000000u) != 0;
     const u32 edge = Pack(((colour >> 16) & 0xFF) >> 3, ((colour >> 8) & 0xFF) >> 3, (colour & 0xFF) >> 3);
     auto solid = [&](int x, int y) {
@@ -238,7 +243,7 @@ void Frame(Rows d, int width, int height, int key, u32 level, u32 colour, const 
         u16* dr = reinterpret_cast<u16*>(d.first);
         for (int x = 0; x < width; ++x) {
             if (solid(x, y)) {
-                dr[x] = static_cast<u16>(alpha(colourAt(x, y), dr[x]));
+                dr[x] = static_cast<u16>(level >= 255 ? colourAt(x, y) & 0x7FFF : alpha(colourAt(x, y), dr[x]));
             } else if (outline && (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1))) {
                 dr[x] = static_cast<u16>(edge);
             }
@@ -302,12 +307,18 @@ int BitBltRBMPHighColor(ZvSurface dst, ZvSurface src, int width, int height, int
 
 int BitBltAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int level, int key)
 {
-    return Blend16(dst, src, width, height, key, AlphaOp{Widen(level)});
+    if (level >= 255) {
+        return BitBltHighColor(dst, src, width, height, key);
+    }
+    return Blend16(dst, src, width, height, key, AlphaOp{Level(level)});
 }
 
 int BitBltRBMPAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int level, int key)
 {
-    return BlendRbmp(dst, src, width, height, key, AlphaOp{Widen(level)});
+    if (level >= 255) {
+        return BlendRbmp(dst, src, width, height, key, CopyOp{});
+    }
+    return BlendRbmp(dst, src, width, height, key, AlphaOp{Level(level)});
 }
 
 int BitBltAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level)

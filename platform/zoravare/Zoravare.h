@@ -28,9 +28,12 @@
 //
 // Arithmetic (per 5-bit component; s = source, d = destination, both 0..31)
 // ----------
-// Opacity levels 0..255 are widened to a = level + (level >> 7), 0..256, so that
-// 0 keeps the destination and 255 gives the source exactly; levels above 255 act as 255.
-//   Alphablend          c = (s x a + d x (256 - a)) >> 8
+// Alphablend (and the picture of FrameBlt2) at level L: L >= 255 copies the source;
+// below, c = max(1, (s x L + d x (255 - L)) / 255), the blend of the program's own
+// row converters with their floor (8 in 8-bit components), so that a rectangle
+// blended here and one blended row by row come out the same. Negative levels act as 0.
+// The other blends widen their 0..255 levels to a = level + (level >> 7), 0..256,
+// so that 0 keeps the destination and 255 gives the source fully.
 //   AddblendAlpha       c = min(31, d + ((s x a) >> 8))
 //   ColorAlphablend     colour = 0x80RRGGBB (8-bit components; bit 31 clear: no tint),
 //                       tint t = (s x (256 - s1) + k x s1) >> 8 with k = the colour's
