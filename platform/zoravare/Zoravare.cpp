@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
-// The loops below are written so that the compiler can vectorise them: one
-// pass per row, the key handled as a select rather than a branch, and palette
-// colours looked up once per call into a small table on the stack.
+// Argument checks and set-up live here; the per-row loops are in
+// ZoravareKernels.inc, written so that the compiler can vectorise them: one pass
+// per row, the key handled as a select rather than a branch, palette colours
+// looked up into a small buffer on the stack.
 
 namespace {
 
@@ -68,34 +69,98 @@ int PlaceBoth(const ZvSurface& dst, int dstBits, const ZvSurface& src, int srcBi
     return -1;
 }
 
-constexpr u32 Red(u32 v) { return (v >> 10) & 31; }
-constexpr u32 Green(u32 v) { return (v >> 5) & 31; }
-constexpr u32 Blue(u32 v) { return v & 31; }
-constexpr u32 Pack(u32 r, u32 g, u32 b) { return (r << 10) | (g << 5) | b; }
-
-u32 Level(int level) { return level < 0 ? 0u : level > 255 ? 255u : static_cast<u32>(level); }
+u16 Level(int level) { return static_cast<u16>(level < 0 ? 0 : level > 255 ? 255 : level); }
 
 // 0..255 -> 0..256 so that 255 is the source exactly.
-u32 Widen(int level)
+u16 Widen(int level)
 {
-    const u32 l = Level(level);
-    return l + (l >> 7);
+    const u16 l = Level(level);
+    return static_cast<u16>(l + (l >> 7));
 }
 
-// One row of 16-bit source pixels under a per-pixel operation.
-template <bool Keyed, class Op>
-void Row16(u16* __restrict d, const u16* __restrict s, int width, u32 key, const Op& op)
+// The parameters of each operation, set up once per call.
+struct CopyOp {};
+struct AlphaOp {
+    u16 l, k;  // level and 255 - level
+};
+AlphaOp MakeAlphaOp(int level) { return AlphaOp{Level(level), static_cast<u16>(255 - Level(level))}; }
+struct AddOp {
+    u16 a;
+};
+struct ColourOp {
+    u16 kr, kg, kb;  // tint colour, 5-bit components
+    u16 t, ti;       // tint strength 0..256 (0 without a tint colour) and 256 - t
+    u16 o, so;       // share of the destination 0..256 and 256 - o
+};
+ColourOp MakeColourOp(u32 colour, int s1, int s2)
 {
-    for (int i = 0; i < width; ++i) {
-        const u32 sv = s[i];
-        const u32 dv = d[i];
-        const u32 r = op(sv, dv);
-        if constexpr (Keyed) {
-            d[i] = static_cast<u16>(sv == key ? dv : r);
-        } else {
-            d[i] = static_cast<u16>(r);
-        }
+    ColourOp op{};
+    if (colour & 0x80000000u) {
+        op.kr = static_cast<u16>(((colour >> 16) & 0xFF) >> 3);
+        op.kg = static_cast<u16>(((colour >> 8) & 0xFF) >> 3);
+        op.kb = static_cast<u16>((colour & 0xFF) >> 3);
+        op.t = Widen(s1);
     }
+    op.ti = static_cast<u16>(256 - op.t);
+    op.o = Widen(s2);
+    op.so = static_cast<u16>(256 - op.o);
+    return op;
+}
+struct ScreenOp {};
+struct GreyOp {
+    u16 g1, k1, k2;  // grey share, 256 - grey share, 256 - darkening
+};
+GreyOp MakeGreyOp(int p1, int p2)
+{
+    return GreyOp{Widen(p1), static_cast<u16>(256 - Widen(p1)), static_cast<u16>(256 - Widen(p2))};
+}
+
+constexpr int kPiece = 512;
+
+namespace base {
+#include "ZoravareKernels.inc"
+}  // namespace base
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VORN_ZORAVARE_WIDE 1
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace wide {
+#include "ZoravareKernels.inc"
+}  // namespace wide
+#pragma GCC pop_options
+
+bool g_forceBase = false;
+
+bool UseWide()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide && !g_forceBase;
+}
+#endif
+
+template <class Op>
+void Run16(Rows d, Rows s, int width, int height, int key, const Op& op)
+{
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::Rows16(d, s, width, height, key, op);
+        return;
+    }
+#endif
+    base::Rows16(d, s, width, height, key, op);
+}
+
+template <class Op>
+void RunRbmp(Rows d, Rows s, int width, int height, int key, const u32* lut, const Op& op)
+{
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::RowsRbmp(d, s, width, height, key, lut, op);
+        return;
+    }
+#endif
+    base::RowsRbmp(d, s, width, height, key, lut, op);
 }
 
 template <class Op>
@@ -106,24 +171,16 @@ int Blend16(const ZvSurface& dst, const ZvSurface& src, int width, int height, i
     if (placed >= 0) {
         return placed;
     }
-    for (int y = 0; y < height; ++y, d.first += d.step, s.first += s.step) {
-        u16* dr = reinterpret_cast<u16*>(d.first);
-        const u16* sr = reinterpret_cast<const u16*>(s.first);
-        if (key < 0) {
-            Row16<false>(dr, sr, width, 0, op);
-        } else {
-            Row16<true>(dr, sr, width, static_cast<u32>(key), op);
-        }
-    }
+    Run16(d, s, width, height, key, op);
     return 1;
 }
 
 // The palette of an 8-bit sheet as 5:5:5 pixels.
-void PaletteTo555(const void* header, u16 (&lut)[256])
+void PaletteTo555(const void* header, u32 (&lut)[256])
 {
     const u8* p = ColourTable(header);
     for (int i = 0; i < 256; ++i, p += 4) {
-        lut[i] = static_cast<u16>(Pack(p[0] >> 3, p[1] >> 3, p[2] >> 3));
+        lut[i] = static_cast<u32>(((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3));
     }
 }
 
@@ -136,122 +193,40 @@ int BlendRbmp(const ZvSurface& dst, const ZvSurface& src, int width, int height,
     if (placed >= 0) {
         return placed;
     }
-    u16 lut[256];
+    u32 lut[256];
     PaletteTo555(src.header, lut);
-    for (int y = 0; y < height; ++y, d.first += d.step, s.first += s.step) {
-        u16* __restrict dr = reinterpret_cast<u16*>(d.first);
-        const u8* __restrict sr = s.first;
-        for (int i = 0; i < width; ++i) {
-            const u32 index = sr[i];
-            if (static_cast<int>(index) == key) {
-                continue;
-            }
-            dr[i] = static_cast<u16>(op(lut[index], dr[i]));
-        }
-    }
+    RunRbmp(d, s, width, height, key, lut, op);
     return 1;
 }
 
-struct CopyOp {
-    u32 operator()(u32 s, u32) const { return s & 0x7FFF; }
-};
-
-// The row converters' blend with its floor: c = max(1, (s x L + d x (255 - L)) / 255).
-struct AlphaOp {
-    u32 l;
-    static u32 Div255(u32 x) { return (x + 1 + (x >> 8)) >> 8; }  // exact for x < 65535
-    static u32 Floor(u32 c) { return c < 1 ? 1 : c; }
-    u32 operator()(u32 s, u32 d) const
-    {
-        const u32 k = 255 - l;
-        return Pack(Floor(Div255(Red(s) * l + Red(d) * k)), Floor(Div255(Green(s) * l + Green(d) * k)),
-                    Floor(Div255(Blue(s) * l + Blue(d) * k)));
-    }
-};
-
-struct AddOp {
-    u32 a;
-    static u32 Sat(u32 v) { return v > 31 ? 31 : v; }
-    u32 operator()(u32 s, u32 d) const
-    {
-        return Pack(Sat(Red(d) + ((Red(s) * a) >> 8)), Sat(Green(d) + ((Green(s) * a) >> 8)),
-                    Sat(Blue(d) + ((Blue(s) * a) >> 8)));
-    }
-};
-
-struct ColourOp {
-    u32 kr, kg, kb;  // tint colour, 5-bit components
-    u32 t;           // tint strength 0..256 (0 without a tint colour)
-    u32 o;           // share of the destination 0..256
-    u32 operator()(u32 s, u32 d) const
-    {
-        const u32 ti = 256 - t, so = 256 - o;
-        const u32 r = (Red(s) * ti + kr * t) >> 8;
-        const u32 g = (Green(s) * ti + kg * t) >> 8;
-        const u32 b = (Blue(s) * ti + kb * t) >> 8;
-        return Pack((r * so + Red(d) * o) >> 8, (g * so + Green(d) * o) >> 8, (b * so + Blue(d) * o) >> 8);
-    }
-};
-
-ColourOp MakeColourOp(u32 colour, int s1, int s2)
+template <class T>
+void RunOutline(Rows d, Rows s, int width, int height, T key, u16 edge)
 {
-    ColourOp op{};
-    if (colour & 0x80000000u) {
-        op.kr = ((colour >> 16) & 0xFF) >> 3;
-        op.kg = ((colour >> 8) & 0xFF) >> 3;
-        op.kb = (colour & 0xFF) >> 3;
-        op.t = Widen(s1);
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::RowsOutline(d, s, width, height, key, edge);
+        return;
     }
-    op.o = Widen(s2);
-    return op;
+#endif
+    base::RowsOutline(d, s, width, height, key, edge);
 }
 
-struct ScreenOp {
-    static u32 Screen(u32 s, u32 d) { return s + d - (s * d) / 31; }
-    u32 operator()(u32 s, u32 d) const
-    {
-        return Pack(Screen(Red(s), Red(d)), Screen(Green(s), Green(d)), Screen(Blue(s), Blue(d)));
-    }
-};
-
-struct GreyOp {
-    u32 g1, g2;
-    u32 operator()(u32 s, u32) const
-    {
-        const u32 r = Red(s), g = Green(s), b = Blue(s);
-        const u32 y = (77 * r + 151 * g + 28 * b) >> 8;
-        const u32 k = 256 - g1, dark = 256 - g2;
-        return Pack((((r * k + y * g1) >> 8) * dark) >> 8, (((g * k + y * g1) >> 8) * dark) >> 8,
-                    (((b * k + y * g1) >> 8) * dark) >> 8);
-    }
-};
-
-// Picture plus outline. The outline test reads the 4-neighbours inside the
-// rectangle, so this walks the source a pixel at a time; `value(x, y)` gives the
-// source value for the key test and `colourAt(x, y)` the 5:5:5 colour.
-template <class Value, class Colour>
-void Frame(Rows d, int width, int height, int key, u32 level, u32 colour, const Value& value,
-           const Colour& colourAt)
+u16 EdgeColour(u32 colour)
 {
-    const AlphaOp alpha{level > 255 ? 255u : level};
-    const bool outline = (colour & 0x80000000u) != 0;
-    const u32 edge = Pack(((colour >> 16) & 0xFF) >> 3, ((colour >> 8) & 0xFF) >> 3, (colour & 0xFF) >> 3);
-    auto solid = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < width && y < height && value(x, y) != key;
-    };
-    for (int y = 0; y < height; ++y, d.first += d.step) {
-        u16* dr = reinterpret_cast<u16*>(d.first);
-        for (int x = 0; x < width; ++x) {
-            if (solid(x, y)) {
-                dr[x] = static_cast<u16>(level >= 255 ? colourAt(x, y) & 0x7FFF : alpha(colourAt(x, y), dr[x]));
-            } else if (outline && (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1))) {
-                dr[x] = static_cast<u16>(edge);
-            }
-        }
-    }
+    return static_cast<u16>(((((colour >> 16) & 0xFF) >> 3) << 10) | ((((colour >> 8) & 0xFF) >> 3) << 5) |
+                            ((colour & 0xFF) >> 3));
 }
 
 }  // namespace
+
+void ZvUseBaseKernelsForTesting(bool base)
+{
+#ifdef VORN_ZORAVARE_WIDE
+    g_forceBase = base;
+#else
+    (void)base;
+#endif
+}
 
 int IsMMXSupported()
 {
@@ -270,13 +245,13 @@ int BitBlt256Color(ZvSurface dst, ZvSurface src, int width, int height, int key)
         return placed;
     }
     for (int y = 0; y < height; ++y, d.first += d.step, s.first += s.step) {
-        if (key < 0) {
+        if (key < 0 || key > 0xFF) {
             std::memcpy(d.first, s.first, static_cast<std::size_t>(width));
             continue;
         }
         u8* __restrict dr = d.first;
         const u8* __restrict sr = s.first;
-        const u32 k = static_cast<u32>(key);
+        const u8 k = static_cast<u8>(key);
         for (int i = 0; i < width; ++i) {
             dr[i] = sr[i] == k ? dr[i] : sr[i];
         }
@@ -310,7 +285,7 @@ int BitBltAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int le
     if (level >= 255) {
         return BitBltHighColor(dst, src, width, height, key);
     }
-    return Blend16(dst, src, width, height, key, AlphaOp{Level(level)});
+    return Blend16(dst, src, width, height, key, MakeAlphaOp(level));
 }
 
 int BitBltRBMPAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int level, int key)
@@ -318,7 +293,7 @@ int BitBltRBMPAlphablend(ZvSurface dst, ZvSurface src, int width, int height, in
     if (level >= 255) {
         return BlendRbmp(dst, src, width, height, key, CopyOp{});
     }
-    return BlendRbmp(dst, src, width, height, key, AlphaOp{Level(level)});
+    return BlendRbmp(dst, src, width, height, key, MakeAlphaOp(level));
 }
 
 int BitBltAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level)
@@ -355,12 +330,12 @@ int BitBltRBMPScreenblend(ZvSurface dst, ZvSurface src, int width, int height, i
 
 int BitBltGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key)
 {
-    return Blend16(dst, src, width, height, key, GreyOp{Widen(p1), Widen(p2)});
+    return Blend16(dst, src, width, height, key, MakeGreyOp(p1, p2));
 }
 
 int BitBltRBMPGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key)
 {
-    return BlendRbmp(dst, src, width, height, key, GreyOp{Widen(p1), Widen(p2)});
+    return BlendRbmp(dst, src, width, height, key, MakeGreyOp(p1, p2));
 }
 
 int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key)
@@ -370,64 +345,47 @@ int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, 
     if (placed >= 0) {
         return placed;
     }
-    // Per entry: the source share S x o of each component and the destination share 128 - o.
-    u16 sr8[256], sg8[256], sb8[256], keep[256];
+    // The palette entries with their opacity cut to 128; the key entry is made
+    // fully transparent, which keeps the destination exactly.
+    u32 entries[256];
     const u8* p = ColourTable(src.header);
     for (int i = 0; i < 256; ++i, p += 4) {
         const u32 o = p[3] > 128 ? 128u : p[3];
-        sr8[i] = static_cast<u16>(p[0] * o);
-        sg8[i] = static_cast<u16>(p[1] * o);
-        sb8[i] = static_cast<u16>(p[2] * o);
-        keep[i] = static_cast<u16>(128 - o);
+        entries[i] = p[0] | (p[1] << 8) | (p[2] << 16) | (o << 24);
     }
-    for (int y = 0; y < height; ++y, d.first += d.step, s.first += s.step) {
-        u16* __restrict dr = reinterpret_cast<u16*>(d.first);
-        const u8* __restrict srow = s.first;
-        for (int i = 0; i < width; ++i) {
-            const u32 index = srow[i];
-            if (static_cast<int>(index) == key) {
-                continue;
-            }
-            const u32 dv = dr[i], k = keep[index];
-            const u32 r = ((sr8[index] + ((dv >> 7) & 0xF8) * k) >> 7) >> 3;
-            const u32 g = ((sg8[index] + ((dv >> 2) & 0xF8) * k) >> 7) >> 3;
-            const u32 b = ((sb8[index] + ((dv << 3) & 0xF8) * k) >> 7) >> 3;
-            dr[i] = static_cast<u16>(Pack(r, g, b));
-        }
+    if (key >= 0 && key <= 0xFF) {
+        entries[key] &= 0x00FFFFFFu;
     }
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::RowsPaletteAlpha(d, s, width, height, entries);
+        return 1;
+    }
+#endif
+    base::RowsPaletteAlpha(d, s, width, height, entries);
     return 1;
 }
 
 int FrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int)
 {
+    const int drawn = level >= 255 ? Blend16(dst, src, width, height, key, CopyOp{})
+                                   : Blend16(dst, src, width, height, key, MakeAlphaOp(level));
     Rows d{}, s{};
-    const int placed = PlaceBoth(dst, 16, src, 16, width, height, d, s);
-    if (placed >= 0) {
-        return placed;
+    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFFFF &&
+        PlaceBoth(dst, 16, src, 16, width, height, d, s) < 0) {
+        RunOutline(d, s, width, height, static_cast<u16>(key), EdgeColour(colour));
     }
-    const u8* first = s.first;
-    const std::ptrdiff_t step = s.step;
-    auto value = [&](int x, int y) {
-        return static_cast<int>(reinterpret_cast<const u16*>(first + y * step)[x]);
-    };
-    auto colourAt = [&](int x, int y) { return static_cast<u32>(value(x, y)); };
-    Frame(d, width, height, key, static_cast<u32>(level < 0 ? 0 : level), colour, value, colourAt);
-    return 1;
+    return drawn;
 }
 
 int RBMPFrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int)
 {
+    const int drawn = level >= 255 ? BlendRbmp(dst, src, width, height, key, CopyOp{})
+                                   : BlendRbmp(dst, src, width, height, key, MakeAlphaOp(level));
     Rows d{}, s{};
-    const int placed = PlaceBoth(dst, 16, src, 8, width, height, d, s);
-    if (placed >= 0) {
-        return placed;
+    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFF &&
+        PlaceBoth(dst, 16, src, 8, width, height, d, s) < 0) {
+        RunOutline(d, s, width, height, static_cast<u8>(key), EdgeColour(colour));
     }
-    u16 lut[256];
-    PaletteTo555(src.header, lut);
-    const u8* first = s.first;
-    const std::ptrdiff_t step = s.step;
-    auto value = [&](int x, int y) { return static_cast<int>(first[y * step + x]); };
-    auto colourAt = [&](int x, int y) { return static_cast<u32>(lut[value(x, y)]); };
-    Frame(d, width, height, key, static_cast<u32>(level < 0 ? 0 : level), colour, value, colourAt);
-    return 1;
+    return drawn;
 }

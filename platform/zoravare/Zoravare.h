@@ -67,8 +67,12 @@ struct ZvSurface {
     std::int32_t y;
 };
 
-// 1 when the vector paths of this build are in use (always on x86-64).
+// 1 when the vector paths of this build are in use (always on x86-64). On
+// x86-64 processors with AVX2 the row loops run in 256-bit vectors, chosen once
+// at run time; the results are the same either way.
 int IsMMXSupported();
+// Test hook: true keeps to the loops for the processor the build targets.
+void ZvUseBaseKernelsForTesting(bool base);
 
 // Same-depth copies: 8-bit sheet into an 8-bit surface; 16-bit into 16-bit.
 int BitBlt256Color(ZvSurface dst, ZvSurface src, int width, int height, int key);

@@ -62,9 +62,18 @@ std::uint16_t One(std::uint16_t s, std::uint16_t d, Blit blit)
     return dst.Get(0, 0);
 }
 
+// Runs a test body with the wide vector loops and with the base ones.
+class ZoravareKernels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { ZvUseBaseKernelsForTesting(GetParam()); }
+    void TearDown() override { ZvUseBaseKernelsForTesting(false); }
+};
+
 }  // namespace
 
-TEST(Zoravare, BlendsGiveTheDocumentedPixels)
+INSTANTIATE_TEST_SUITE_P(BothLoops, ZoravareKernels, ::testing::Bool());
+
+TEST_P(ZoravareKernels, BlendsGiveTheDocumentedPixels)
 {
     const std::uint16_t white = Px(31, 31, 31), black = 0, grey = Px(16, 16, 16);
     struct Case {
@@ -106,7 +115,7 @@ TEST(Zoravare, BlendsGiveTheDocumentedPixels)
     }
 }
 
-TEST(Zoravare, PaletteFormsReadPackedSheetRows)
+TEST_P(ZoravareKernels, PaletteFormsReadPackedSheetRows)
 {
     // A 3-wide 8-bit sheet has rows of exactly 3 bytes; the 16-bit destination pads to 8.
     Surface sheet(8, 3, 2, true), dst(16, 3, 2);
@@ -134,7 +143,7 @@ TEST(Zoravare, PaletteFormsReadPackedSheetRows)
     EXPECT_EQ(dst.Get(2, 0), Px(0, 0, 8));
 }
 
-TEST(Zoravare, KeyedBlitsLeaveTheDestinationUnderTheKey)
+TEST_P(ZoravareKernels, KeyedBlitsLeaveTheDestinationUnderTheKey)
 {
     Surface src(16, 4, 1), dst(16, 4, 1);
     const std::uint16_t key = Px(31, 0, 31);
@@ -153,7 +162,7 @@ TEST(Zoravare, KeyedBlitsLeaveTheDestinationUnderTheKey)
     EXPECT_EQ(dst.Get(3, 0), Px(5, 5, 5));
 }
 
-TEST(Zoravare, FrameDrawsAnOutlineAroundThePicture)
+TEST_P(ZoravareKernels, FrameDrawsAnOutlineAroundThePicture)
 {
     Surface src(16, 3, 3), dst(16, 3, 3);
     src.Set(1, 1, Px(2, 2, 2));
@@ -211,4 +220,77 @@ TEST(Zoravare, RefusesWhatItCannotDrawSafely)
         }
     }
     EXPECT_EQ(BitBltHighColor(dst.At(4, 4), src.At(0, 0), 0, 0, -1), 1) << "an empty rectangle is no error";
+}
+
+TEST_P(ZoravareKernels, WholeRowsMatchPixelByPixel)
+{
+    // Wide rectangles run the vector loops, single pixels their scalar ends:
+    // both must give the same pixels for every blend, keyed and not.
+    using Blit = int (*)(ZvSurface, ZvSurface, int, int, int);
+    struct Case {
+        const char* name;
+        int srcBits;
+        Blit blit;
+    };
+    const Case cases[] = {
+        {"HighColor", 16, [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltHighColor(d, s, w, h, k); }},
+        {"Alphablend", 16,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAlphablend(d, s, w, h, 77, k); }},
+        {"AddblendAlpha", 16,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAddblendAlpha(d, s, w, h, k, 200); }},
+        {"ColorAlphablend", 16,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) {
+             return BitBltColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
+         }},
+        {"Screenblend", 16,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltScreenblend(d, s, w, h, k); }},
+        {"GrayScale", 16,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltGrayScale(d, s, w, h, 200, 40, k); }},
+        {"FrameBlt2 without outline", 16,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return FrameBlt2(d, s, w, h, 99, k, 0, 0); }},
+        {"RBMPHighColor", 8,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPHighColor(d, s, w, h, k); }},
+        {"RBMPAlphablend", 8,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAlphablend(d, s, w, h, 77, k); }},
+        {"RBMPAddblendAlpha", 8,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAddblendAlpha(d, s, w, h, k, 200); }},
+        {"RBMPColorAlphablend", 8,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) {
+             return BitBltRBMPColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
+         }},
+        {"RBMPScreenblend", 8,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPScreenblend(d, s, w, h, k); }},
+        {"RBMPGrayScale", 8,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPGrayScale(d, s, w, h, 200, 40, k); }},
+        {"RBMPPaletteAlpha", 8,
+         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPPaletteAlpha(d, s, w, h, k); }},
+    };
+    constexpr int w = 37, h = 3;
+    for (const Case& c : cases) {
+        for (int key : {-1, 5}) {
+            Surface src(c.srcBits, w, h, c.srcBits == 8), whole(16, w, h), single(16, w, h);
+            std::uint32_t seed = 99;
+            auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+            for (int i = 0; i < 256; ++i) {
+                src.SetPalette(i, next() & 0xFF, next() & 0xFF, next() & 0xFF, next() % 140);
+            }
+            for (auto& b : src.pixels) {
+                b = static_cast<std::uint8_t>(next() % 12);  // small values so that the key turns up
+            }
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const std::uint16_t v = static_cast<std::uint16_t>(next() & 0x7FFF);
+                    whole.Set(x, y, v);
+                    single.Set(x, y, v);
+                }
+            }
+            ASSERT_EQ(c.blit(whole.At(0, 0), src.At(0, 0), w, h, key), 1) << c.name;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    ASSERT_EQ(c.blit(single.At(x, y), src.At(x, y), 1, 1, key), 1) << c.name;
+                    ASSERT_EQ(whole.Get(x, y), single.Get(x, y)) << c.name << " key " << key << " at " << x << "," << y;
+                }
+            }
+        }
+    }
 }
