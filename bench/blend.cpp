@@ -1,12 +1,13 @@
 // Times every blit of the blitter library over a full 1024 x 768 16-bit frame
 // against memcpy of the frame's bytes, interleaved in the same iterations; the
-// counter "x_memcpy" is the ratio (blit time / memcpy time).
+// counter "x_memcpy" is the ratio (blit time / memcpy time). "/0" runs the
+// loops the library chooses for this processor, "/1" the baseline loops.
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace {
 // <chrono> cannot be compiled with the game's code page; the C clock serves.
 double Now()
 {
-    std::timespec t{};
+    std::timespec t {};
     std::timespec_get(&t, TIME_UTC);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
@@ -49,13 +50,16 @@ struct Frame {
             }
         }
     }
-    ZvSurface At() { return ZvSurface{header.data(), kWidth, kHeight, pixels.data(), 1, 0, 0}; }
+    ZvSurface At() { return ZvSurface {header.data(), kWidth, kHeight, pixels.data(), 1, 0, 0}; }
 };
 
 using Blit = std::function<int(ZvSurface, ZvSurface)>;
 
 void Run(benchmark::State& state, int srcBits, const Blit& blit)
 {
+    // Argument 1: the loops for the processor the build targets instead of the
+    // wide ones the library picks at run time.
+    ZvUseBaseKernelsForTesting(state.range(0) != 0);
     Frame dst(16), src(srcBits), copy(16);
     const size_t bytes = dst.pixels.size();
     double blitSeconds = 0, copySeconds = 0;
@@ -74,14 +78,15 @@ void Run(benchmark::State& state, int srcBits, const Blit& blit)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
     state.counters["x_memcpy"] = copySeconds > 0 ? blitSeconds / copySeconds : 0;
+    ZvUseBaseKernelsForTesting(false);
 }
 
-#define VORN_BLEND_BENCH(name, bits, call)                                                                       \
-    void name(benchmark::State& state)                                                                           \
-    {                                                                                                            \
-        Run(state, bits, [](ZvSurface d, ZvSurface s) { return call; });                                         \
-    }                                                                                                            \
-    BENCHMARK(name)->UseManualTime()->Unit(benchmark::kMicrosecond)
+#define VORN_BLEND_BENCH(name, bits, call)                                                                             \
+    void name(benchmark::State& state)                                                                                 \
+    {                                                                                                                  \
+        Run(state, bits, [](ZvSurface d, ZvSurface s) { return call; });                                               \
+    }                                                                                                                  \
+    BENCHMARK(name)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
 
 VORN_BLEND_BENCH(HighColor, 16, BitBltHighColor(d, s, kWidth, kHeight, -1));
 VORN_BLEND_BENCH(HighColorKeyed, 16, BitBltHighColor(d, s, kWidth, kHeight, 0));
@@ -95,11 +100,10 @@ VORN_BLEND_BENCH(FrameBlt2, 16, FrameBlt2(d, s, kWidth, kHeight, 200, 0, 0x80F8F
 VORN_BLEND_BENCH(RBMPHighColor, 8, BitBltRBMPHighColor(d, s, kWidth, kHeight, 0));
 VORN_BLEND_BENCH(RBMPAlphablend, 8, BitBltRBMPAlphablend(d, s, kWidth, kHeight, 100, 0));
 VORN_BLEND_BENCH(RBMPAddblendAlpha, 8, BitBltRBMPAddblendAlpha(d, s, kWidth, kHeight, 0, 100));
-VORN_BLEND_BENCH(RBMPColorAlphablend, 8,
-                 BitBltRBMPColorAlphablend(d, s, kWidth, kHeight, 0x80F8F8A0u, 0x50, 0x30, 0));
+VORN_BLEND_BENCH(RBMPColorAlphablend, 8, BitBltRBMPColorAlphablend(d, s, kWidth, kHeight, 0x80F8F8A0u, 0x50, 0x30, 0));
 VORN_BLEND_BENCH(RBMPScreenblend, 8, BitBltRBMPScreenblend(d, s, kWidth, kHeight, 0));
 VORN_BLEND_BENCH(RBMPGrayScale, 8, BitBltRBMPGrayScale(d, s, kWidth, kHeight, 200, 30, 0));
 VORN_BLEND_BENCH(RBMPPaletteAlpha, 8, BitBltRBMPPaletteAlpha(d, s, kWidth, kHeight, 0));
 VORN_BLEND_BENCH(RBMPFrameBlt2, 8, RBMPFrameBlt2(d, s, kWidth, kHeight, 200, 0, 0x80F8F8A0u, 0));
 
-}  // namespace
+} // namespace

@@ -17,20 +17,23 @@ public:
     virtual int BitBltRBMPAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int level, int key) = 0;
     virtual int BitBltAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level) = 0;
     virtual int BitBltRBMPAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level) = 0;
-    virtual int BitBltColorAlphablend(ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour,
-                                      int s1, int s2, int key) = 0;
-    virtual int BitBltRBMPColorAlphablend(ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour,
-                                          int s1, int s2, int key) = 0;
+    virtual int BitBltColorAlphablend(
+        ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2, int key)
+        = 0;
+    virtual int BitBltRBMPColorAlphablend(
+        ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2, int key)
+        = 0;
     virtual int BitBltScreenblend(ZvSurface dst, ZvSurface src, int width, int height, int key) = 0;
     virtual int BitBltRBMPScreenblend(ZvSurface dst, ZvSurface src, int width, int height, int key) = 0;
     virtual int BitBltGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key) = 0;
-    virtual int BitBltRBMPGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2,
-                                    int key) = 0;
+    virtual int BitBltRBMPGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key) = 0;
     virtual int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key) = 0;
-    virtual int FrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key,
-                          std::uint32_t colour, int reserved) = 0;
-    virtual int RBMPFrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key,
-                              std::uint32_t colour, int reserved) = 0;
+    virtual int FrameBlt2(
+        ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int reserved)
+        = 0;
+    virtual int RBMPFrameBlt2(
+        ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int reserved)
+        = 0;
 };
 
 // The blitter in use: the library unless another was installed.

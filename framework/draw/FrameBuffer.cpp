@@ -17,11 +17,17 @@ CFrmBufElement* g_sheets[kSheetCount];
 BITMAPINFO256 g_palettes[kPaletteCount];
 CFrameBuffer* g_frameBuffer = nullptr;
 
-int SheetOf(PictureId id) { return PictureSheetNumber(id); }
+int SheetOf(PictureId id)
+{
+    return PictureSheetNumber(id);
+}
 
-}  // namespace
+} // namespace
 
-CFrameBuffer* GetFrameBuffer() { return g_frameBuffer; }
+CFrameBuffer* GetFrameBuffer()
+{
+    return g_frameBuffer;
+}
 
 // ---- CPictureSurface ----------------------------------------------------------
 
@@ -72,7 +78,10 @@ void CPictureSurface::Free()
     m_width = m_height = m_stride = 0;
 }
 
-int CPictureSurface::BitCount() const { return m_header ? m_header->bmiHeader.biBitCount : 0; }
+int CPictureSurface::BitCount() const
+{
+    return m_header ? m_header->bmiHeader.biBitCount : 0;
+}
 
 BYTE* CPictureSurface::PixelAddress(int x, int y) const
 {
@@ -87,7 +96,7 @@ void CPictureSurface::CopyPaletteTo(CMemDIB* bitmap) const
     const BYTE* p = reinterpret_cast<const BYTE*>(DibColours(m_header));
     RGBQUAD* t = bitmap->GetColours();
     for (int i = 0; i < 256; ++i, p += 4) {
-        t[i] = RGBQUAD{p[2], p[1], p[0], p[3]};
+        t[i] = RGBQUAD {p[2], p[1], p[0], p[3]};
     }
 }
 
@@ -100,12 +109,12 @@ void CopyMaskedPalette(const CPictureSurface& sheet, CMemDIB* bitmap)
     const BYTE* p = reinterpret_cast<const BYTE*>(DibColours(sheet.m_header));
     RGBQUAD* t = bitmap->GetColours();
     for (int i = 0; i < 256; ++i, p += 4) {
-        t[i] = RGBQUAD{static_cast<BYTE>(p[2] & 0xF8), static_cast<BYTE>(p[1] & 0xF8), static_cast<BYTE>(p[0] & 0xF8),
-                       0};
+        t[i] = RGBQUAD {
+            static_cast<BYTE>(p[2] & 0xF8), static_cast<BYTE>(p[1] & 0xF8), static_cast<BYTE>(p[0] & 0xF8), 0};
     }
 }
 
-}  // namespace
+} // namespace
 
 bool CPictureSurface::CopyToMemDIB(CMemDIB* bitmap)
 {
@@ -158,7 +167,7 @@ CFrameBuffer::CFrameBuffer()
     FreePictureSheets(false);
     std::memset(g_sheets, 0, sizeof(g_sheets));
     for (BITMAPINFO256& palette : g_palettes) {
-        palette = BITMAPINFO256{};
+        palette = BITMAPINFO256 {};
         palette.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         palette.bmiHeader.biPlanes = 1;
         palette.bmiHeader.biBitCount = 8;
@@ -218,7 +227,7 @@ int CFrameBuffer::FreePictureSheet(PictureId id)
 {
     const int sheet = SheetOf(id);
     if (sheet < kSheetCount) {
-        delete g_sheets[sheet];  // its destructor clears the slot
+        delete g_sheets[sheet]; // its destructor clears the slot
     }
     return 0;
 }
@@ -249,7 +258,7 @@ bool CFrameBuffer::GetPictureCellRect(PictureId id, RECT* cell) const
         return true;
     }
     const long w = element->m_surface.m_width, h = element->m_surface.m_height;
-    RECT r{0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
+    RECT r {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
     if (id & kPictureGrid) {
         // A sheet registered without a grid counts as one column and one row.
         const long columns = std::max<long>(1, (element->m_id >> 16) & 0xFF);

@@ -19,7 +19,7 @@ class CMemDIB;
 using PictureId = DWORD;
 
 constexpr DWORD kPictureGrid = 0x80000000u;
-constexpr int kSheetCount = 65535;   // sheet numbers 0..65534
+constexpr int kSheetCount = 65535; // sheet numbers 0..65534
 constexpr int kPaletteCount = 350;
 
 constexpr PictureId PictureGridId(WORD sheet, BYTE columns, BYTE rows)
@@ -27,8 +27,14 @@ constexpr PictureId PictureGridId(WORD sheet, BYTE columns, BYTE rows)
     return kPictureGrid | (static_cast<DWORD>(rows & 0x7F) << 24) | (static_cast<DWORD>(columns) << 16) | sheet;
 }
 // A cell reference; column or row 0 means all of them.
-constexpr PictureId PictureCellId(WORD sheet, BYTE column, BYTE row) { return PictureGridId(sheet, column, row); }
-constexpr int PictureSheetNumber(PictureId id) { return static_cast<int>(id & 0xFFFF); }
+constexpr PictureId PictureCellId(WORD sheet, BYTE column, BYTE row)
+{
+    return PictureGridId(sheet, column, row);
+}
+constexpr int PictureSheetNumber(PictureId id)
+{
+    return static_cast<int>(id & 0xFFFF);
+}
 
 // One sheet's pixels (rows top-down; 8-bit rows are exactly width bytes long).
 class CPictureSurface {
@@ -51,20 +57,19 @@ public:
     // Transfers into a bitmap at the current blend mode; see PictureTransfer.cpp.
     bool DrawCell(CMemDIB* destination, int dx, int dy, int width, int height, int sx, int sy);
     bool DrawCellKeyed(CMemDIB* destination, int dx, int dy, int width, int height, int sx, int sy);
-    bool DrawFrame(CMemDIB* destination, int dx, int dy, int width, int height, int sx, int sy, int a, DWORD b,
-                   int c);
+    bool DrawFrame(CMemDIB* destination, int dx, int dy, int width, int height, int sx, int sy, int a, DWORD b, int c);
     bool ClearUnderMask(CMemDIB* destination, int dx, int dy, int width, int height, int sx, int sy);
 
     ZvSurface Descriptor(int x, int y) const;
 
-    BITMAPINFO* m_header = nullptr;  // the palette slot (red, green, blue, opacity per entry)
+    BITMAPINFO* m_header = nullptr; // the palette slot (red, green, blue, opacity per entry)
     BYTE* m_pixels = nullptr;
     BOOL m_ownsPixels = FALSE;
     BOOL m_ownsHeader = FALSE;
     LONG m_width = 0;
     LONG m_height = 0;
     LONG m_stride = 0;
-    BlendMode m_blendMode = 0;  // set by the drawing drawable just before each draw
+    BlendMode m_blendMode = 0; // set by the drawing drawable just before each draw
 };
 
 // The registration pair of a sheet.
@@ -77,7 +82,7 @@ class CFrmBufElement : public CObject {
     DECLARE_DYNAMIC(CFrmBufElement)
 public:
     CFrmBufElement() = default;
-    ~CFrmBufElement() override;  // clears its sheet-table slot and frees the pixels
+    ~CFrmBufElement() override; // clears its sheet-table slot and frees the pixels
 
     PictureId m_id = 0;
     LONG m_palette = 0;

@@ -19,25 +19,39 @@ namespace {
 constexpr ULONGLONG kMaxImageBytes = 256ull << 20;
 constexpr DWORD kFileHeaderSize = 14;
 constexpr DWORD kInfoHeaderSize = 40;
-constexpr DWORD kPixelOffset = 1078;  // both headers and a table of 256 entries
+constexpr DWORD kPixelOffset = 1078; // both headers and a table of 256 entries
 
 class CDefaultDevice final : public IDIBDevice {
 public:
-    int StretchDIBits(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT,
-                      DWORD) override
+    int StretchDIBits(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT, DWORD) override
     {
         return 0;
     }
-    void DeleteBitmap(HBITMAP) override {}
+    void DeleteBitmap(HBITMAP) override { }
     void MessageBox(const char* text) override { std::fprintf(stderr, "%s\n", text); }
 };
 
 CDefaultDevice g_defaultDevice;
 IDIBDevice* g_device = &g_defaultDevice;
 
-long StrideOf(long width, int bits) { return ((width * bits + 7) / 8 + 3) & ~3L; }
+long StrideOf(long width, int bits)
+{
+    return ((width * bits + 7) / 8 + 3) & ~3L;
+}
 
-bool SupportedDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24; }
+// Room for the colour table: a full table for every depth up to 8 bits (zero
+// beyond the entries the header counts), so that code reading the whole table
+// of an indexed bitmap never reads past the block.
+DWORD TableBytes(int bits, DWORD entries)
+{
+    const DWORD full = bits <= 8 ? 1u << bits : 0;
+    return 4 * (entries > full ? entries : full);
+}
+
+bool SupportedDepth(int bits)
+{
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24;
+}
 
 BITMAPINFO* NewHeader(size_t size)
 {
@@ -45,10 +59,16 @@ BITMAPINFO* NewHeader(size_t size)
     return reinterpret_cast<BITMAPINFO*>(block);
 }
 
-void DeleteHeader(BITMAPINFO* header) { delete[] reinterpret_cast<BYTE*>(header); }
+void DeleteHeader(BITMAPINFO* header)
+{
+    delete[] reinterpret_cast<BYTE*>(header);
+}
 
 // Little-endian fields of the file header.
-DWORD ReadDword(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
+DWORD ReadDword(const BYTE* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
 void PutDword(BYTE* p, DWORD v)
 {
     p[0] = static_cast<BYTE>(v);
@@ -60,7 +80,10 @@ void PutDword(BYTE* p, DWORD v)
 // A file opened for reading with the standard library.
 class CStdBitmapFile final : public IBitmapFile {
 public:
-    explicit CStdBitmapFile(std::FILE* f) : m_file(f) {}
+    explicit CStdBitmapFile(std::FILE* f)
+        : m_file(f)
+    {
+    }
     ~CStdBitmapFile() override { std::fclose(m_file); }
     UINT Read(void* buffer, UINT count) override { return static_cast<UINT>(std::fread(buffer, 1, count, m_file)); }
     bool Write(const void*, UINT) override { return false; }
@@ -82,7 +105,10 @@ private:
 // A file written through the atomic writer: the old file survives any failure.
 class CAtomicBitmapFile final : public IBitmapFile {
 public:
-    explicit CAtomicBitmapFile(CAtomicFileWriter& writer) : m_writer(writer) {}
+    explicit CAtomicBitmapFile(CAtomicFileWriter& writer)
+        : m_writer(writer)
+    {
+    }
     UINT Read(void*, UINT) override { return 0; }
     bool Write(const void* data, UINT count) override
     {
@@ -101,7 +127,7 @@ private:
     ULONGLONG m_position = 0;
 };
 
-}  // namespace
+} // namespace
 
 IDIBDevice* SetDIBDevice(IDIBDevice* device)
 {
@@ -123,7 +149,10 @@ DWORD ColourCount(const BITMAPINFOHEADER* header)
     return header->biClrUsed != 0 && header->biClrUsed < full ? header->biClrUsed : full;
 }
 
-CMemDIB::~CMemDIB() { Free(); }
+CMemDIB::~CMemDIB()
+{
+    Free();
+}
 
 void CMemDIB::FreePixels()
 {
@@ -171,9 +200,15 @@ void CMemDIB::AttachDevice(CObject* dc, HBITMAP bitmap)
     m_bitmap = bitmap;
 }
 
-void CMemDIB::ResetArea() { m_area = RECT{0, 0, m_width, m_height}; }
+void CMemDIB::ResetArea()
+{
+    m_area = RECT {0, 0, m_width, m_height};
+}
 
-long CMemDIB::Stride() const { return StrideOf(m_area.right - m_area.left, m_bitCount); }
+long CMemDIB::Stride() const
+{
+    return StrideOf(m_area.right - m_area.left, m_bitCount);
+}
 
 bool CMemDIB::SetHeader(int width, int height, int headerSize)
 {
@@ -236,8 +271,8 @@ bool CMemDIB::Adopt(const BITMAPINFO* header, void* pixels, bool copy)
     }
     const BITMAPINFOHEADER& in = header->bmiHeader;
     const int height = in.biHeight < 0 ? -in.biHeight : in.biHeight;
-    if (!SupportedDepth(in.biBitCount) || in.biWidth <= 0 || height <= 0 || in.biWidth > kMaxSide ||
-        height > kMaxSide) {
+    if (!SupportedDepth(in.biBitCount) || in.biWidth <= 0 || height <= 0 || in.biWidth > kMaxSide
+        || height > kMaxSide) {
         return false;
     }
     DWORD n = ColourCount(&in);
@@ -255,12 +290,11 @@ bool CMemDIB::Adopt(const BITMAPINFO* header, void* pixels, bool copy)
             std::memcpy(block, pixels, size);
         }
     }
-    const bool topDown = m_topDown;
-    if (!SetHeader(in.biWidth, in.biHeight, static_cast<int>(kInfoHeaderSize + 4 * n))) {
+    // A negative header height (a top-down section) makes the bitmap top-down.
+    if (!SetHeader(in.biWidth, in.biHeight, static_cast<int>(kInfoHeaderSize + TableBytes(in.biBitCount, n)))) {
         delete[] block;
         return false;
     }
-    m_topDown = topDown;  // the caller decides; CopyFrom takes the other's flag
     std::memcpy(&m_header->bmiHeader, &in, kInfoHeaderSize);
     m_header->bmiHeader.biSize = kInfoHeaderSize;
     m_header->bmiHeader.biHeight = height;
@@ -291,7 +325,10 @@ DWORD CMemDIB::GetColourCount() const
     return n > 256 ? 0 : n;
 }
 
-DWORD CMemDIB::ImageSize() const { return static_cast<DWORD>(StrideOf(m_width, m_bitCount) * m_height); }
+DWORD CMemDIB::ImageSize() const
+{
+    return static_cast<DWORD>(StrideOf(m_width, m_bitCount) * m_height);
+}
 
 BYTE* CMemDIB::PixelAddress(int x, int y) const
 {
@@ -519,7 +556,7 @@ bool ClipToArea(const RECT& area, int& x, int& y, int& width, int& height)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void CMemDIB::FillRect16(int x, int y, int width, int height, DWORD colour)
 {
@@ -590,20 +627,16 @@ void CMemDIB::TilePicture(CPictureSurface* surface, const RECT& rect, const RECT
                 continue;
             }
             surface->DrawCell(this, static_cast<int>(left), static_cast<int>(top), static_cast<int>(r - left),
-                              static_cast<int>(b - top), static_cast<int>(left - tx), static_cast<int>(top - ty));
+                static_cast<int>(b - top), static_cast<int>(left - tx), static_cast<int>(top - ty));
         }
     }
 }
 
 ZvSurface CMemDIB::Descriptor(int x, int y) const
 {
-    return ZvSurface{m_header,
-                     static_cast<std::int32_t>(m_area.right - m_area.left),
-                     static_cast<std::int32_t>(m_area.bottom - m_area.top),
-                     m_pixels,
-                     m_topDown ? 1 : 0,
-                     x - m_area.left,
-                     y - m_area.top};
+    return ZvSurface {m_header, static_cast<std::int32_t>(m_area.right - m_area.left),
+        static_cast<std::int32_t>(m_area.bottom - m_area.top), m_pixels, m_topDown ? 1 : 0, x - m_area.left,
+        y - m_area.top};
 }
 
 // ---- Files --------------------------------------------------------------------
@@ -644,13 +677,13 @@ bool CMemDIB::Load(IBitmapFile& file)
     if (file.Read(fileHeader, kFileHeaderSize) != kFileHeaderSize || fileHeader[0] != 'B' || fileHeader[1] != 'M') {
         return false;
     }
-    BITMAPINFOHEADER info{};
+    BITMAPINFOHEADER info {};
     if (file.Read(&info, kInfoHeaderSize) != kInfoHeaderSize || info.biSize != kInfoHeaderSize) {
         return false;
     }
     // Only what this class can hold: uncompressed rows of a supported depth and a sane size.
-    if (!SupportedDepth(info.biBitCount) || info.biCompression != BI_RGB || info.biWidth <= 0 ||
-        info.biHeight <= 0 || info.biWidth > kMaxSide || info.biHeight > kMaxSide) {
+    if (!SupportedDepth(info.biBitCount) || info.biCompression != BI_RGB || info.biWidth <= 0 || info.biHeight <= 0
+        || info.biWidth > kMaxSide || info.biHeight > kMaxSide) {
         return false;
     }
     DWORD n = ColourCount(&info);
@@ -659,7 +692,7 @@ bool CMemDIB::Load(IBitmapFile& file)
     if (pixelOffset < kFileHeaderSize + kInfoHeaderSize + colourBytes || start + pixelOffset > length) {
         return false;
     }
-    BITMAPINFO* header = NewHeader(kInfoHeaderSize + colourBytes);
+    BITMAPINFO* header = NewHeader(kInfoHeaderSize + TableBytes(info.biBitCount, n <= 256 ? n : 0));
     if (!header) {
         return false;
     }
@@ -721,7 +754,10 @@ bool CMemDIB::WriteBits(IBitmapFile& file)
     return true;
 }
 
-bool CMemDIB::Save(IBitmapFile& file) { return WriteFileHeader(file) && WriteBits(file); }
+bool CMemDIB::Save(IBitmapFile& file)
+{
+    return WriteFileHeader(file) && WriteBits(file);
+}
 
 bool CMemDIB::SaveFile(const char* path)
 {
@@ -749,11 +785,14 @@ void CMemDIB::DrawRectToDC(HDC dc, int x, int y, int sx, int sy, int width, int 
     if (m_topDown) {
         headerHeight = -headerHeight;
     }
-    g_device->StretchDIBits(dc, x, y, width, height, sx, sy, width, height, m_pixels, m_header, DIB_RGB_COLORS,
-                            SRCCOPY);
+    g_device->StretchDIBits(
+        dc, x, y, width, height, sx, sy, width, height, m_pixels, m_header, DIB_RGB_COLORS, SRCCOPY);
     if (m_topDown) {
         headerHeight = -headerHeight;
     }
 }
 
-void CMemDIB::DrawToDC(HDC dc, int x, int y) { DrawRectToDC(dc, x, y, 0, 0, m_width, m_height); }
+void CMemDIB::DrawToDC(HDC dc, int x, int y)
+{
+    DrawRectToDC(dc, x, y, 0, 0, m_width, m_height);
+}

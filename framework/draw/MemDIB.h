@@ -30,8 +30,8 @@ class IDIBDevice {
 public:
     virtual ~IDIBDevice() = default;
     virtual int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                              int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
-                              DWORD rop) = 0;
+        int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+        = 0;
     virtual void DeleteBitmap(HBITMAP bitmap) = 0;
     virtual void MessageBox(const char* text) = 0;
 };
@@ -141,5 +141,5 @@ private:
     WORD m_height = 0;
     WORD m_bitCount = 0;
     BlendMode m_blendMode = 0;
-    RECT m_area{0, 0, 0, 0};
+    RECT m_area {0, 0, 0, 0};
 };

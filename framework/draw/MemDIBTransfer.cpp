@@ -11,25 +11,23 @@ namespace {
 
 // Set up once per transfer, read by the converter on every row.
 struct ConverterParams {
-    DWORD count;     // bits 0-15 pixels per row; bit 16 source x & 1 (which nibble a 4-bit row starts in)
-    DWORD key;       // transparent source value, 0xFFFFFFFF for none
-    const RGBQUAD* colours;  // source colour table (4- and 8-bit sources)
-    WORD level;      // blend level 0..255
-    WORD parity;     // mesh: offset of the first written pixel of this row
-    WORD dstNibble;  // 4-bit destinations: destination x & 1
+    DWORD count; // bits 0-15 pixels per row; bit 16 source x & 1 (which nibble a 4-bit row starts in)
+    DWORD key; // transparent source value, 0xFFFFFFFF for none
+    const RGBQUAD* colours; // source colour table (4- and 8-bit sources)
+    WORD level; // blend level 0..255
+    WORD parity; // mesh: offset of the first written pixel of this row
+    WORD dstNibble; // 4-bit destinations: destination x & 1
 };
 
 using Converter = int (*)(BYTE* dst, const BYTE* src, const ConverterParams& p);
 
 struct Rgb {
-    unsigned r, g, b;  // 8-bit components
+    unsigned r, g, b; // 8-bit components
 };
 
-template <int Bits>
-struct Src;
+template <int Bits> struct Src;
 
-template <>
-struct Src<4> {
+template <> struct Src<4> {
     static DWORD Raw(const BYTE* s, int i, int start)
     {
         const int n = start + i;
@@ -39,16 +37,17 @@ struct Src<4> {
     static Rgb Colour(DWORD raw, const RGBQUAD* t) { return {t[raw].rgbRed, t[raw].rgbGreen, t[raw].rgbBlue}; }
 };
 
-template <>
-struct Src<8> {
+template <> struct Src<8> {
     static DWORD Raw(const BYTE* s, int i, int) { return s[i]; }
     static Rgb Colour(DWORD raw, const RGBQUAD* t) { return {t[raw].rgbRed, t[raw].rgbGreen, t[raw].rgbBlue}; }
 };
 
-Rgb Split555(DWORD v) { return {(v >> 7) & 0xF8, (v >> 2) & 0xF8, (v << 3) & 0xF8}; }
+Rgb Split555(DWORD v)
+{
+    return {(v >> 7) & 0xF8, (v >> 2) & 0xF8, (v << 3) & 0xF8};
+}
 
-template <>
-struct Src<16> {
+template <> struct Src<16> {
     static DWORD Raw(const BYTE* s, int i, int)
     {
         WORD v;
@@ -58,8 +57,7 @@ struct Src<16> {
     static Rgb Colour(DWORD raw, const RGBQUAD*) { return Split555(raw); }
 };
 
-template <>
-struct Src<24> {
+template <> struct Src<24> {
     static DWORD Raw(const BYTE* s, int i, int)
     {
         const BYTE* p = s + 3 * i;
@@ -69,11 +67,9 @@ struct Src<24> {
     static Rgb Colour(DWORD raw, const RGBQUAD*) { return {raw & 0xFF, (raw >> 8) & 0xFF, (raw >> 16) & 0xFF}; }
 };
 
-template <int Bits>
-struct Dst;
+template <int Bits> struct Dst;
 
-template <>
-struct Dst<4> {
+template <> struct Dst<4> {
     static void PutIndex(BYTE* d, int i, int start, DWORD index)
     {
         const int n = start + i;
@@ -82,13 +78,11 @@ struct Dst<4> {
     }
 };
 
-template <>
-struct Dst<8> {
+template <> struct Dst<8> {
     static void PutIndex(BYTE* d, int i, int, DWORD index) { d[i] = static_cast<BYTE>(index); }
 };
 
-template <>
-struct Dst<16> {
+template <> struct Dst<16> {
     static Rgb Get(const BYTE* d, int i)
     {
         WORD v;
@@ -102,8 +96,7 @@ struct Dst<16> {
     }
 };
 
-template <>
-struct Dst<24> {
+template <> struct Dst<24> {
     static Rgb Get(const BYTE* d, int i) { return {d[3 * i + 2], d[3 * i + 1], d[3 * i]}; }
     static void Put(BYTE* d, int i, Rgb c)
     {
@@ -126,12 +119,14 @@ unsigned AddComponent(unsigned s, unsigned d, unsigned level)
     return c >= 256 ? 255 : c;
 }
 
-unsigned PaletteAlphaComponent(unsigned s, unsigned d, unsigned a) { return (s * a + d * (128 - a)) / 128; }
+unsigned PaletteAlphaComponent(unsigned s, unsigned d, unsigned a)
+{
+    return (s * a + d * (128 - a)) / 128;
+}
 
 enum class Op { Key, Blend, BlendKey, Mesh, Additive, PaletteAlpha };
 
-template <int SB, int DB, Op O>
-int Convert(BYTE* d, const BYTE* s, const ConverterParams& p)
+template <int SB, int DB, Op O> int Convert(BYTE* d, const BYTE* s, const ConverterParams& p)
 {
     const int width = static_cast<int>(p.count & 0xFFFF);
     const int start = static_cast<int>((p.count >> 16) & 1);
@@ -150,16 +145,15 @@ int Convert(BYTE* d, const BYTE* s, const ConverterParams& p)
             if constexpr (O == Op::Blend || O == Op::BlendKey) {
                 const Rgb t = Dst<DB>::Get(d, i);
                 c = {BlendComponent(c.r, t.r, p.level), BlendComponent(c.g, t.g, p.level),
-                     BlendComponent(c.b, t.b, p.level)};
+                    BlendComponent(c.b, t.b, p.level)};
             } else if constexpr (O == Op::Additive) {
                 const Rgb t = Dst<DB>::Get(d, i);
-                c = {AddComponent(c.r, t.r, p.level), AddComponent(c.g, t.g, p.level),
-                     AddComponent(c.b, t.b, p.level)};
+                c = {AddComponent(c.r, t.r, p.level), AddComponent(c.g, t.g, p.level), AddComponent(c.b, t.b, p.level)};
             } else if constexpr (O == Op::PaletteAlpha) {
                 const Rgb t = Dst<DB>::Get(d, i);
                 const unsigned a = p.colours[raw].rgbReserved > 128 ? 128 : p.colours[raw].rgbReserved;
                 c = {PaletteAlphaComponent(c.r, t.r, a), PaletteAlphaComponent(c.g, t.g, a),
-                     PaletteAlphaComponent(c.b, t.b, a)};
+                    PaletteAlphaComponent(c.b, t.b, a)};
             }
             Dst<DB>::Put(d, i, c);
         }
@@ -167,17 +161,16 @@ int Convert(BYTE* d, const BYTE* s, const ConverterParams& p)
     return 1;
 }
 
-// Whole rows moved unchanged (4-bit rows: whole bytes only, width / 2 of them).
-template <int Bits>
-int CopyRow(BYTE* d, const BYTE* s, const ConverterParams& p)
+// Whole rows moved unchanged (4-bit rows: whole bytes only, width / 2 of them);
+// a bitmap may be copied onto itself.
+template <int Bits> int CopyRow(BYTE* d, const BYTE* s, const ConverterParams& p)
 {
-    std::memcpy(d, s, static_cast<size_t>(p.count & 0xFFFF) * Bits / 8);
+    std::memmove(d, s, static_cast<size_t>(p.count & 0xFFFF) * Bits / 8);
     return 1;
 }
 
 // Plain through a colour table or a change of component layout.
-template <int SB, int DB>
-int Through(BYTE* d, const BYTE* s, const ConverterParams& p)
+template <int SB, int DB> int Through(BYTE* d, const BYTE* s, const ConverterParams& p)
 {
     const int width = static_cast<int>(p.count & 0xFFFF);
     const int start = static_cast<int>((p.count >> 16) & 1);
@@ -190,8 +183,7 @@ int Through(BYTE* d, const BYTE* s, const ConverterParams& p)
 enum class ModeClass { Plain, Blend, Mesh };
 
 // The converter of a depth pair for a mode; null when the pair has none.
-template <int SB, int DB>
-Converter Pick(ModeClass mode, bool keyed, DWORD flags, int level)
+template <int SB, int DB> Converter Pick(ModeClass mode, bool keyed, DWORD flags, int level)
 {
     if (mode == ModeClass::Mesh) {
         return &Convert<SB, DB, Op::Mesh>;
@@ -201,7 +193,7 @@ Converter Pick(ModeClass mode, bool keyed, DWORD flags, int level)
         if (SB == DB && !keyed) {
             return &CopyRow<SB>;
         }
-        return &Convert<SB, DB, Op::Key>;  // 4 -> 8 always compares (with no key nothing matches)
+        return &Convert<SB, DB, Op::Key>; // 4 -> 8 always compares (with no key nothing matches)
     } else {
         if (mode == ModeClass::Plain) {
             if (keyed) {
@@ -228,18 +220,30 @@ Converter Pick(ModeClass mode, bool keyed, DWORD flags, int level)
 Converter ChooseConverter(int srcBits, int dstBits, ModeClass mode, bool keyed, DWORD flags, int level)
 {
     switch (srcBits * 100 + dstBits) {
-    case 404: return Pick<4, 4>(mode, keyed, flags, level);
-    case 408: return Pick<4, 8>(mode, keyed, flags, level);
-    case 416: return Pick<4, 16>(mode, keyed, flags, level);
-    case 424: return Pick<4, 24>(mode, keyed, flags, level);
-    case 808: return Pick<8, 8>(mode, keyed, flags, level);
-    case 816: return Pick<8, 16>(mode, keyed, flags, level);
-    case 824: return Pick<8, 24>(mode, keyed, flags, level);
-    case 1616: return Pick<16, 16>(mode, keyed, flags, level);
-    case 1624: return Pick<16, 24>(mode, keyed, flags, level);
-    case 2416: return Pick<24, 16>(mode, keyed, flags, level);
-    case 2424: return Pick<24, 24>(mode, keyed, flags, level);
-    default: return nullptr;
+    case 404:
+        return Pick<4, 4>(mode, keyed, flags, level);
+    case 408:
+        return Pick<4, 8>(mode, keyed, flags, level);
+    case 416:
+        return Pick<4, 16>(mode, keyed, flags, level);
+    case 424:
+        return Pick<4, 24>(mode, keyed, flags, level);
+    case 808:
+        return Pick<8, 8>(mode, keyed, flags, level);
+    case 816:
+        return Pick<8, 16>(mode, keyed, flags, level);
+    case 824:
+        return Pick<8, 24>(mode, keyed, flags, level);
+    case 1616:
+        return Pick<16, 16>(mode, keyed, flags, level);
+    case 1624:
+        return Pick<16, 24>(mode, keyed, flags, level);
+    case 2416:
+        return Pick<24, 16>(mode, keyed, flags, level);
+    case 2424:
+        return Pick<24, 24>(mode, keyed, flags, level);
+    default:
+        return nullptr;
     }
 }
 
@@ -260,11 +264,11 @@ ModeClass ClassOf(const DecodedBlend& b)
 
 bool Inside(const RECT& area, int x, int y, int width, int height)
 {
-    return x >= area.left && y >= area.top && static_cast<long>(x) + width <= area.right &&
-           static_cast<long>(y) + height <= area.bottom;
+    return x >= area.left && y >= area.top && static_cast<long>(x) + width <= area.right
+        && static_cast<long>(y) + height <= area.bottom;
 }
 
-}  // namespace
+} // namespace
 
 int CMemDIB::Transfer(CMemDIB* destination, int dx, int dy, int width, int height, int sx, int sy, int key)
 {
@@ -285,8 +289,8 @@ int CMemDIB::Transfer(CMemDIB* destination, int dx, int dy, int width, int heigh
     const DecodedBlend mode = DecodeBlendMode(m_blendMode);
     if (m_bitCount == 16 && destination->m_bitCount == 16 && m_width % 4 == 0) {
         if ((mode.flags & BLEND_ALPHA) && mode.level <= 255) {
-            GetBlitter().BitBltAlphablend(destination->Descriptor(dx, dy), Descriptor(sx, sy), width, height,
-                                          mode.level, key);
+            GetBlitter().BitBltAlphablend(
+                destination->Descriptor(dx, dy), Descriptor(sx, sy), width, height, mode.level, key);
             return 1;
         }
         if (key != -1 && IsPlainBlend(mode)) {
@@ -295,8 +299,8 @@ int CMemDIB::Transfer(CMemDIB* destination, int dx, int dy, int width, int heigh
         }
     }
     const ModeClass modeClass = ClassOf(mode);
-    const Converter convert =
-        ChooseConverter(m_bitCount, destination->m_bitCount, modeClass, key != -1, mode.flags, mode.level);
+    const Converter convert
+        = ChooseConverter(m_bitCount, destination->m_bitCount, modeClass, key != -1, mode.flags, mode.level);
     if (!convert || (m_bitCount <= 8 && !m_header)) {
         return 0;
     }
@@ -314,7 +318,7 @@ int CMemDIB::Transfer(CMemDIB* destination, int dx, int dy, int width, int heigh
     if (m_bitCount <= 8) {
         std::memcpy(colours, GetColours(), 4 * std::min<DWORD>(GetColourCount(), 256));
     }
-    ConverterParams p{};
+    ConverterParams p {};
     p.count = static_cast<DWORD>(width) | (static_cast<DWORD>((sx - m_area.left) & 1) << 16);
     p.key = static_cast<DWORD>(key);
     p.colours = colours;

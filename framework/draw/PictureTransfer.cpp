@@ -32,9 +32,9 @@ bool Placeable(const CPictureSurface& sheet, const CMemDIB* dst, int dx, int dy,
         return false;
     }
     const RECT& a = dst->GetArea();
-    return sx >= 0 && sy >= 0 && static_cast<long>(sx) + width <= sheet.m_width &&
-           static_cast<long>(sy) + height <= sheet.m_height && dx >= a.left && dy >= a.top &&
-           static_cast<long>(dx) + width <= a.right && static_cast<long>(dy) + height <= a.bottom;
+    return sx >= 0 && sy >= 0 && static_cast<long>(sx) + width <= sheet.m_width
+        && static_cast<long>(sy) + height <= sheet.m_height && dx >= a.left && dy >= a.top
+        && static_cast<long>(dx) + width <= a.right && static_cast<long>(dy) + height <= a.bottom;
 }
 
 void PaletteLut(const CPictureSurface& sheet, WORD (&lut)[256])
@@ -48,7 +48,7 @@ void PaletteLut(const CPictureSurface& sheet, WORD (&lut)[256])
 // The program's own copies: plain (step 1, every pixel) or mesh (step 2, even
 // sheet x + y only), optionally skipping source value 0.
 void OwnCopy(const CPictureSurface& sheet, CMemDIB* dst, DepthClass c, int dx, int dy, int width, int height, int sx,
-             int sy, bool mesh, bool keyed)
+    int sy, bool mesh, bool keyed)
 {
     long step = 0;
     BYTE* d = dst->RowPointer(dx, dy, height, &step);
@@ -100,11 +100,11 @@ TintArgs TintOf(int level)
     return {0x80000000u | (r << 16) | (g << 8) | b, (level >> 16) & 0xF0, (level >> 12) & 0xF0};
 }
 
-}  // namespace
+} // namespace
 
 ZvSurface CPictureSurface::Descriptor(int x, int y) const
 {
-    return ZvSurface{m_header, m_width, m_height, m_pixels, 1, x, y};
+    return ZvSurface {m_header, m_width, m_height, m_pixels, 1, x, y};
 }
 
 bool CPictureSurface::DrawCell(CMemDIB* dst, int dx, int dy, int width, int height, int sx, int sy)
@@ -140,7 +140,8 @@ bool CPictureSurface::DrawCell(CMemDIB* dst, int dx, int dy, int width, int heig
             return true;
         }
         return (c == kClass8To16 ? blitter.BitBltRBMPAlphablend(d, s, width, height, level, -1)
-                                 : blitter.BitBltAlphablend(d, s, width, height, level, -1)) != 0;
+                                 : blitter.BitBltAlphablend(d, s, width, height, level, -1))
+            != 0;
     }
     if (c == kClass8To8 && (mode.flags & (BLEND_ADDITIVE | BLEND_COLOUR_ALPHA | BLEND_SCREEN | BLEND_GREY))) {
         if ((mode.flags & BLEND_ADDITIVE) && level > 255) {
@@ -155,22 +156,26 @@ bool CPictureSurface::DrawCell(CMemDIB* dst, int dx, int dy, int width, int heig
             return false;
         }
         return (rbmp ? blitter.BitBltRBMPAddblendAlpha(d, s, width, height, -1, level)
-                     : blitter.BitBltAddblendAlpha(d, s, width, height, -1, level)) != 0;
+                     : blitter.BitBltAddblendAlpha(d, s, width, height, -1, level))
+            != 0;
     }
     if (mode.flags & BLEND_COLOUR_ALPHA) {
         const TintArgs t = TintOf(level);
         return (rbmp ? blitter.BitBltRBMPColorAlphablend(d, s, width, height, t.colour, t.s1, t.s2, -1)
-                     : blitter.BitBltColorAlphablend(d, s, width, height, t.colour, t.s1, t.s2, -1)) != 0;
+                     : blitter.BitBltColorAlphablend(d, s, width, height, t.colour, t.s1, t.s2, -1))
+            != 0;
     }
     if (mode.flags & BLEND_SCREEN) {
         return (rbmp ? blitter.BitBltRBMPScreenblend(d, s, width, height, -1)
-                     : blitter.BitBltScreenblend(d, s, width, height, -1)) != 0;
+                     : blitter.BitBltScreenblend(d, s, width, height, -1))
+            != 0;
     }
     if (mode.flags & BLEND_GREY) {
         return (rbmp ? blitter.BitBltRBMPGrayScale(d, s, width, height, level & 0xFF, (level >> 8) & 0xFF, -1)
-                     : blitter.BitBltGrayScale(d, s, width, height, level & 0xFF, (level >> 8) & 0xFF, -1)) != 0;
+                     : blitter.BitBltGrayScale(d, s, width, height, level & 0xFF, (level >> 8) & 0xFF, -1))
+            != 0;
     }
-    return false;  // palette alpha alone, hidden, bit 7: nothing is drawn
+    return false; // palette alpha alone, hidden, bit 7: nothing is drawn
 }
 
 bool CPictureSurface::DrawCellKeyed(CMemDIB* dst, int dx, int dy, int width, int height, int sx, int sy)
@@ -247,11 +252,11 @@ bool CPictureSurface::DrawCellKeyed(CMemDIB* dst, int dx, int dy, int width, int
         }
         return into8 ? copy8() : blitter.BitBltRBMPPaletteAlpha(d, s, width, height, 0) != 0;
     }
-    return true;  // anything else draws nothing
+    return true; // anything else draws nothing
 }
 
-bool CPictureSurface::DrawFrame(CMemDIB* dst, int dx, int dy, int width, int height, int sx, int sy, int a, DWORD b,
-                                int c)
+bool CPictureSurface::DrawFrame(
+    CMemDIB* dst, int dx, int dy, int width, int height, int sx, int sy, int a, DWORD b, int c)
 {
     if (!Placeable(*this, dst, dx, dy, width, height, sx, sy)) {
         return false;

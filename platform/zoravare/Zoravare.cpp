@@ -20,7 +20,10 @@ int BitCount(const void* header)
     return h[14] | (h[15] << 8);
 }
 
-const u8* ColourTable(const void* header) { return static_cast<const u8*>(header) + 40; }
+const u8* ColourTable(const void* header)
+{
+    return static_cast<const u8*>(header) + 40;
+}
 
 struct Rows {
     u8* first;
@@ -55,8 +58,8 @@ Placement Place(const ZvSurface& s, int width, int height, int bits, bool packed
 }
 
 // Checks both surfaces; answers -1 when the caller should go on drawing, else the result.
-int PlaceBoth(const ZvSurface& dst, int dstBits, const ZvSurface& src, int srcBits, int width, int height, Rows& d,
-              Rows& s)
+int PlaceBoth(
+    const ZvSurface& dst, int dstBits, const ZvSurface& src, int srcBits, int width, int height, Rows& d, Rows& s)
 {
     const Placement pd = Place(dst, width, height, dstBits, false, d);
     const Placement ps = Place(src, width, height, srcBits, srcBits == 8, s);
@@ -69,7 +72,10 @@ int PlaceBoth(const ZvSurface& dst, int dstBits, const ZvSurface& src, int srcBi
     return -1;
 }
 
-u16 Level(int level) { return static_cast<u16>(level < 0 ? 0 : level > 255 ? 255 : level); }
+u16 Level(int level)
+{
+    return static_cast<u16>(level < 0 ? 0 : level > 255 ? 255 : level);
+}
 
 // 0..255 -> 0..256 so that 255 is the source exactly.
 u16 Widen(int level)
@@ -79,22 +85,25 @@ u16 Widen(int level)
 }
 
 // The parameters of each operation, set up once per call.
-struct CopyOp {};
+struct CopyOp { };
 struct AlphaOp {
-    u16 l, k;  // level and 255 - level
+    u16 l, k; // level and 255 - level
 };
-AlphaOp MakeAlphaOp(int level) { return AlphaOp{Level(level), static_cast<u16>(255 - Level(level))}; }
+AlphaOp MakeAlphaOp(int level)
+{
+    return AlphaOp {Level(level), static_cast<u16>(255 - Level(level))};
+}
 struct AddOp {
     u16 a;
 };
 struct ColourOp {
-    u16 kr, kg, kb;  // tint colour, 5-bit components
-    u16 t, ti;       // tint strength 0..256 (0 without a tint colour) and 256 - t
-    u16 o, so;       // share of the destination 0..256 and 256 - o
+    u16 kr, kg, kb; // tint colour, 5-bit components
+    u16 t, ti; // tint strength 0..256 (0 without a tint colour) and 256 - t
+    u16 o, so; // share of the destination 0..256 and 256 - o
 };
 ColourOp MakeColourOp(u32 colour, int s1, int s2)
 {
-    ColourOp op{};
+    ColourOp op {};
     if (colour & 0x80000000u) {
         op.kr = static_cast<u16>(((colour >> 16) & 0xFF) >> 3);
         op.kg = static_cast<u16>(((colour >> 8) & 0xFF) >> 3);
@@ -106,20 +115,20 @@ ColourOp MakeColourOp(u32 colour, int s1, int s2)
     op.so = static_cast<u16>(256 - op.o);
     return op;
 }
-struct ScreenOp {};
+struct ScreenOp { };
 struct GreyOp {
-    u16 g1, k1, k2;  // grey share, 256 - grey share, 256 - darkening
+    u16 g1, k1, k2; // grey share, 256 - grey share, 256 - darkening
 };
 GreyOp MakeGreyOp(int p1, int p2)
 {
-    return GreyOp{Widen(p1), static_cast<u16>(256 - Widen(p1)), static_cast<u16>(256 - Widen(p2))};
+    return GreyOp {Widen(p1), static_cast<u16>(256 - Widen(p1)), static_cast<u16>(256 - Widen(p2))};
 }
 
 constexpr int kPiece = 512;
 
 namespace base {
 #include "ZoravareKernels.inc"
-}  // namespace base
+} // namespace base
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VORN_ZORAVARE_WIDE 1
@@ -127,7 +136,7 @@ namespace base {
 #pragma GCC target("avx2")
 namespace wide {
 #include "ZoravareKernels.inc"
-}  // namespace wide
+} // namespace wide
 #pragma GCC pop_options
 
 bool g_forceBase = false;
@@ -139,8 +148,7 @@ bool UseWide()
 }
 #endif
 
-template <class Op>
-void Run16(Rows d, Rows s, int width, int height, int key, const Op& op)
+template <class Op> void Run16(Rows d, Rows s, int width, int height, int key, const Op& op)
 {
 #ifdef VORN_ZORAVARE_WIDE
     if (UseWide()) {
@@ -151,8 +159,7 @@ void Run16(Rows d, Rows s, int width, int height, int key, const Op& op)
     base::Rows16(d, s, width, height, key, op);
 }
 
-template <class Op>
-void RunRbmp(Rows d, Rows s, int width, int height, int key, const u32* lut, const Op& op)
+template <class Op> void RunRbmp(Rows d, Rows s, int width, int height, int key, const u32* lut, const Op& op)
 {
 #ifdef VORN_ZORAVARE_WIDE
     if (UseWide()) {
@@ -166,7 +173,7 @@ void RunRbmp(Rows d, Rows s, int width, int height, int key, const u32* lut, con
 template <class Op>
 int Blend16(const ZvSurface& dst, const ZvSurface& src, int width, int height, int key, const Op& op)
 {
-    Rows d{}, s{};
+    Rows d {}, s {};
     const int placed = PlaceBoth(dst, 16, src, 16, width, height, d, s);
     if (placed >= 0) {
         return placed;
@@ -188,7 +195,7 @@ void PaletteTo555(const void* header, u32 (&lut)[256])
 template <class Op>
 int BlendRbmp(const ZvSurface& dst, const ZvSurface& src, int width, int height, int key, const Op& op)
 {
-    Rows d{}, s{};
+    Rows d {}, s {};
     const int placed = PlaceBoth(dst, 16, src, 8, width, height, d, s);
     if (placed >= 0) {
         return placed;
@@ -199,8 +206,7 @@ int BlendRbmp(const ZvSurface& dst, const ZvSurface& src, int width, int height,
     return 1;
 }
 
-template <class T>
-void RunOutline(Rows d, Rows s, int width, int height, T key, u16 edge)
+template <class T> void RunOutline(Rows d, Rows s, int width, int height, T key, u16 edge)
 {
 #ifdef VORN_ZORAVARE_WIDE
     if (UseWide()) {
@@ -213,11 +219,11 @@ void RunOutline(Rows d, Rows s, int width, int height, T key, u16 edge)
 
 u16 EdgeColour(u32 colour)
 {
-    return static_cast<u16>(((((colour >> 16) & 0xFF) >> 3) << 10) | ((((colour >> 8) & 0xFF) >> 3) << 5) |
-                            ((colour & 0xFF) >> 3));
+    return static_cast<u16>(
+        ((((colour >> 16) & 0xFF) >> 3) << 10) | ((((colour >> 8) & 0xFF) >> 3) << 5) | ((colour & 0xFF) >> 3));
 }
 
-}  // namespace
+} // namespace
 
 void ZvUseBaseKernelsForTesting(bool base)
 {
@@ -239,14 +245,14 @@ int IsMMXSupported()
 
 int BitBlt256Color(ZvSurface dst, ZvSurface src, int width, int height, int key)
 {
-    Rows d{}, s{};
+    Rows d {}, s {};
     const int placed = PlaceBoth(dst, 8, src, 8, width, height, d, s);
     if (placed >= 0) {
         return placed;
     }
     for (int y = 0; y < height; ++y, d.first += d.step, s.first += s.step) {
         if (key < 0 || key > 0xFF) {
-            std::memcpy(d.first, s.first, static_cast<std::size_t>(width));
+            std::memmove(d.first, s.first, static_cast<std::size_t>(width));
             continue;
         }
         u8* __restrict dr = d.first;
@@ -262,22 +268,22 @@ int BitBlt256Color(ZvSurface dst, ZvSurface src, int width, int height, int key)
 int BitBltHighColor(ZvSurface dst, ZvSurface src, int width, int height, int key)
 {
     if (key < 0) {
-        Rows d{}, s{};
+        Rows d {}, s {};
         const int placed = PlaceBoth(dst, 16, src, 16, width, height, d, s);
         if (placed >= 0) {
             return placed;
         }
         for (int y = 0; y < height; ++y, d.first += d.step, s.first += s.step) {
-            std::memcpy(d.first, s.first, static_cast<std::size_t>(width) * 2);
+            std::memmove(d.first, s.first, static_cast<std::size_t>(width) * 2);
         }
         return 1;
     }
-    return Blend16(dst, src, width, height, key, CopyOp{});
+    return Blend16(dst, src, width, height, key, CopyOp {});
 }
 
 int BitBltRBMPHighColor(ZvSurface dst, ZvSurface src, int width, int height, int key)
 {
-    return BlendRbmp(dst, src, width, height, key, CopyOp{});
+    return BlendRbmp(dst, src, width, height, key, CopyOp {});
 }
 
 int BitBltAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int level, int key)
@@ -291,41 +297,41 @@ int BitBltAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int le
 int BitBltRBMPAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int level, int key)
 {
     if (level >= 255) {
-        return BlendRbmp(dst, src, width, height, key, CopyOp{});
+        return BlendRbmp(dst, src, width, height, key, CopyOp {});
     }
     return BlendRbmp(dst, src, width, height, key, MakeAlphaOp(level));
 }
 
 int BitBltAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level)
 {
-    return Blend16(dst, src, width, height, key, AddOp{Widen(level)});
+    return Blend16(dst, src, width, height, key, AddOp {Widen(level)});
 }
 
 int BitBltRBMPAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level)
 {
-    return BlendRbmp(dst, src, width, height, key, AddOp{Widen(level)});
+    return BlendRbmp(dst, src, width, height, key, AddOp {Widen(level)});
 }
 
-int BitBltColorAlphablend(ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2,
-                          int key)
+int BitBltColorAlphablend(
+    ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2, int key)
 {
     return Blend16(dst, src, width, height, key, MakeColourOp(colour, s1, s2));
 }
 
-int BitBltRBMPColorAlphablend(ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1,
-                              int s2, int key)
+int BitBltRBMPColorAlphablend(
+    ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2, int key)
 {
     return BlendRbmp(dst, src, width, height, key, MakeColourOp(colour, s1, s2));
 }
 
 int BitBltScreenblend(ZvSurface dst, ZvSurface src, int width, int height, int key)
 {
-    return Blend16(dst, src, width, height, key, ScreenOp{});
+    return Blend16(dst, src, width, height, key, ScreenOp {});
 }
 
 int BitBltRBMPScreenblend(ZvSurface dst, ZvSurface src, int width, int height, int key)
 {
-    return BlendRbmp(dst, src, width, height, key, ScreenOp{});
+    return BlendRbmp(dst, src, width, height, key, ScreenOp {});
 }
 
 int BitBltGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key)
@@ -340,7 +346,7 @@ int BitBltRBMPGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int
 
 int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key)
 {
-    Rows d{}, s{};
+    Rows d {}, s {};
     const int placed = PlaceBoth(dst, 16, src, 8, width, height, d, s);
     if (placed >= 0) {
         return placed;
@@ -368,11 +374,11 @@ int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, 
 
 int FrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int)
 {
-    const int drawn = level >= 255 ? Blend16(dst, src, width, height, key, CopyOp{})
+    const int drawn = level >= 255 ? Blend16(dst, src, width, height, key, CopyOp {})
                                    : Blend16(dst, src, width, height, key, MakeAlphaOp(level));
-    Rows d{}, s{};
-    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFFFF &&
-        PlaceBoth(dst, 16, src, 16, width, height, d, s) < 0) {
+    Rows d {}, s {};
+    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFFFF
+        && PlaceBoth(dst, 16, src, 16, width, height, d, s) < 0) {
         RunOutline(d, s, width, height, static_cast<u16>(key), EdgeColour(colour));
     }
     return drawn;
@@ -380,11 +386,11 @@ int FrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, in
 
 int RBMPFrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int)
 {
-    const int drawn = level >= 255 ? BlendRbmp(dst, src, width, height, key, CopyOp{})
+    const int drawn = level >= 255 ? BlendRbmp(dst, src, width, height, key, CopyOp {})
                                    : BlendRbmp(dst, src, width, height, key, MakeAlphaOp(level));
-    Rows d{}, s{};
-    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFF &&
-        PlaceBoth(dst, 16, src, 8, width, height, d, s) < 0) {
+    Rows d {}, s {};
+    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFF
+        && PlaceBoth(dst, 16, src, 8, width, height, d, s) < 0) {
         RunOutline(d, s, width, height, static_cast<u8>(key), EdgeColour(colour));
     }
     return drawn;

@@ -58,7 +58,7 @@
 #include <cstdint>
 
 struct ZvSurface {
-    const void* header;  // BITMAPINFO: bit count at byte 14, colour table at byte 40
+    const void* header; // BITMAPINFO: bit count at byte 14, colour table at byte 40
     std::int32_t width;
     std::int32_t height;
     void* pixels;
@@ -84,10 +84,10 @@ int BitBltAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int le
 int BitBltRBMPAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int level, int key);
 int BitBltAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level);
 int BitBltRBMPAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level);
-int BitBltColorAlphablend(ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2,
-                          int key);
-int BitBltRBMPColorAlphablend(ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1,
-                              int s2, int key);
+int BitBltColorAlphablend(
+    ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2, int key);
+int BitBltRBMPColorAlphablend(
+    ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2, int key);
 int BitBltScreenblend(ZvSurface dst, ZvSurface src, int width, int height, int key);
 int BitBltRBMPScreenblend(ZvSurface dst, ZvSurface src, int width, int height, int key);
 int BitBltGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key);
@@ -95,7 +95,7 @@ int BitBltRBMPGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int
 int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key);
 
 // Picture with outline; `reserved` is not used (callers pass 0).
-int FrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour,
-              int reserved);
-int RBMPFrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour,
-                  int reserved);
+int FrameBlt2(
+    ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int reserved);
+int RBMPFrameBlt2(
+    ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int reserved);

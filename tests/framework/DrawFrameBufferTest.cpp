@@ -9,7 +9,7 @@ namespace {
 // Registers one sheet with pixels of the given size.
 CFrmBufElement* Sheet(CFrameBuffer& fb, PictureId id, int width, int height, bool resident = false, int palette = 0)
 {
-    CFrmBufElement* e = fb.RegisterPictureSheet(PictureSheetEntry{id, palette}, resident);
+    CFrmBufElement* e = fb.RegisterPictureSheet(PictureSheetEntry {id, palette}, resident);
     EXPECT_NE(e, nullptr);
     if (e) {
         EXPECT_TRUE(e->m_surface.Init(fb.GetPicturePalette(id), width, height, nullptr, true));
@@ -22,7 +22,7 @@ bool SameRect(const RECT& r, LONG l, LONG t, LONG rr, LONG b)
     return r.left == l && r.top == t && r.right == rr && r.bottom == b;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DrawFrameBuffer, CellRectanglesOfGridPictureIds)
 {
@@ -47,12 +47,12 @@ TEST(DrawFrameBuffer, CellRectanglesOfGridPictureIds)
         {"second cell of a sheet without grid", PictureCellId(10, 2, 1), 30, 0, 30, 20},
     };
     for (const Case& c : cases) {
-        RECT r{};
+        RECT r {};
         ASSERT_NE(fb.LookupPicture(c.id, &r), nullptr) << c.name;
         EXPECT_TRUE(SameRect(r, c.l, c.t, c.r, c.b))
             << c.name << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
-    RECT r{};
+    RECT r {};
     EXPECT_EQ(fb.LookupPicture(11, &r), nullptr);
     EXPECT_FALSE(fb.GetPictureCellRect(PictureCellId(11, 1, 1), &r));
 }
@@ -87,7 +87,7 @@ TEST(DrawFrameBuffer, RegistrationAndFreeing)
 
     // A second registration frees the first picture (the leak checker sees the rest).
     Sheet(fb, 3, 8, 8);
-    CFrmBufElement* again = fb.RegisterPictureSheet(PictureSheetEntry{PictureGridId(3, 2, 1), 1}, false);
+    CFrmBufElement* again = fb.RegisterPictureSheet(PictureSheetEntry {PictureGridId(3, 2, 1), 1}, false);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(fb.GetPictureElement(3), again);
     EXPECT_EQ(fb.GetPictureSurface(3)->m_pixels, nullptr);
@@ -96,9 +96,9 @@ TEST(DrawFrameBuffer, RegistrationAndFreeing)
     EXPECT_EQ(fb.FreePictureSheet(3), 0) << "an unregistered sheet is no error";
 
     // Out-of-range numbers are refused; a batch stops at the first refusal.
-    EXPECT_EQ(fb.RegisterPictureSheet(PictureSheetEntry{65535, 0}, false), nullptr);
-    EXPECT_EQ(fb.RegisterPictureSheet(PictureSheetEntry{4, 350}, false), nullptr);
-    EXPECT_EQ(fb.RegisterPictureSheet(PictureSheetEntry{4, -1}, false), nullptr);
+    EXPECT_EQ(fb.RegisterPictureSheet(PictureSheetEntry {65535, 0}, false), nullptr);
+    EXPECT_EQ(fb.RegisterPictureSheet(PictureSheetEntry {4, 350}, false), nullptr);
+    EXPECT_EQ(fb.RegisterPictureSheet(PictureSheetEntry {4, -1}, false), nullptr);
     const PictureSheetEntry batch[] = {{20, 0}, {21, 400}, {22, 0}};
     EXPECT_FALSE(fb.RegisterPictureSheets(3, batch, false));
     EXPECT_NE(fb.GetPictureSurface(20), nullptr);
@@ -110,12 +110,12 @@ TEST(DrawFrameBuffer, CopiesSheetsIntoBitmaps)
     CFrameBuffer fb;
     BITMAPINFO256* palette = CFrameBuffer::GetPaletteSlot(3);
     BYTE* colours = reinterpret_cast<BYTE*>(palette->bmiColors);
-    colours[4 * 9 + 0] = 0xFF;  // entry 9: red 0xFF, green 0x07, blue 0x10, opacity 0x40
+    colours[4 * 9 + 0] = 0xFF; // entry 9: red 0xFF, green 0x07, blue 0x10, opacity 0x40
     colours[4 * 9 + 1] = 0x07;
     colours[4 * 9 + 2] = 0x10;
     colours[4 * 9 + 3] = 0x40;
     CFrmBufElement* e = Sheet(fb, 5, 3, 2, false, 3);
-    e->m_surface.m_pixels[4] = 9;  // (1, 1)
+    e->m_surface.m_pixels[4] = 9; // (1, 1)
     e->m_surface.m_blendMode = BLEND_ALPHA | (100 << 8);
 
     CMemDIB whole;

@@ -25,16 +25,16 @@ protected:
     {
         BITMAPINFO256* p8 = CFrameBuffer::GetPaletteSlot(0);
         BYTE* c = reinterpret_cast<BYTE*>(p8->bmiColors);
-        c[4 * 1 + 0] = 0xFF;  // entry 1: pure red
+        c[4 * 1 + 0] = 0xFF; // entry 1: pure red
         c[4 * 1 + 1] = 0;
         c[4 * 1 + 2] = 0;
         CFrameBuffer::GetPaletteSlot(1)->bmiHeader.biBitCount = 16;
-        sheet8 = &fb.RegisterPictureSheet(PictureSheetEntry{1, 0}, false)->m_surface;
-        sheet16 = &fb.RegisterPictureSheet(PictureSheetEntry{2, 1}, false)->m_surface;
+        sheet8 = &fb.RegisterPictureSheet(PictureSheetEntry {1, 0}, false)->m_surface;
+        sheet16 = &fb.RegisterPictureSheet(PictureSheetEntry {2, 1}, false)->m_surface;
         ASSERT_TRUE(sheet8->Init(fb.GetPicturePalette(1), 4, 2, nullptr, true));
         ASSERT_TRUE(sheet16->Init(fb.GetPicturePalette(2), 4, 2, nullptr, true));
         std::memset(sheet8->m_pixels, 1, 8);
-        sheet8->m_pixels[1] = 0;  // (1, 0) is the key value
+        sheet8->m_pixels[1] = 0; // (1, 0) is the key value
         for (int i = 0; i < 8; ++i) {
             const WORD v = 0x7FFF;
             std::memcpy(sheet16->PixelAddress(i % 4, i / 4), &v, 2);
@@ -54,16 +54,16 @@ struct ModeCase {
     BlendMode mode;
     bool sheet16;
     bool keyed;
-    const char* entry;  // null: nothing reaches the library
+    const char* entry; // null: nothing reaches the library
     Args args;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DrawPictureTransfer, EachModeReachesItsEntryPoint)
 {
     const BlendMode red = BLEND_COLOUR_ALPHA | (0x7C00u << 8);
-    const BlendMode tint = BLEND_COLOUR_ALPHA | ((0x53u << 16 | 0x001Fu) << 8);  // strengths 5 and 3, blue
+    const BlendMode tint = BLEND_COLOUR_ALPHA | ((0x53u << 16 | 0x001Fu) << 8); // strengths 5 and 3, blue
     const ModeCase cases[] = {
         {"alpha 128, 16 on 16", BLEND_ALPHA | (128 << 8), true, false, "BitBltAlphablend", {128, -1}},
         {"alpha 128, 8 on 16", BLEND_ALPHA | (128 << 8), false, false, "BitBltRBMPAlphablend", {128, -1}},
@@ -127,7 +127,10 @@ TEST_F(DrawPictureTransfer, ResultsOfTheModesWithoutALibraryCall)
         bool drawn;
     };
     const Case cases[] = {
-        {BLEND_ADDITIVE | 0x10000, false}, {BLEND_PALETTE_ALPHA, false}, {0x80, false}, {0, true},
+        {BLEND_ADDITIVE | 0x10000, false},
+        {BLEND_PALETTE_ALPHA, false},
+        {0x80, false},
+        {0, true},
         {BLEND_ALPHA | 0x10000, true},
     };
     for (const Case& c : cases) {
@@ -144,14 +147,15 @@ TEST_F(DrawPictureTransfer, EightBitSheetsIntoEightBitBitmaps)
     EXPECT_TRUE(blitter.calls.empty()) << "8-bit destinations get the plain copy";
     EXPECT_EQ(*dst8.PixelAddress(0, 0), 1);
     EXPECT_EQ(*dst8.PixelAddress(1, 0), 0);
-    for (BlendMode mode : {BlendMode{BLEND_ALPHA | (50 << 8)}, BlendMode{BLEND_SCREEN}, BlendMode{BLEND_PALETTE_ALPHA}}) {
+    for (BlendMode mode :
+        {BlendMode {BLEND_ALPHA | (50 << 8)}, BlendMode {BLEND_SCREEN}, BlendMode {BLEND_PALETTE_ALPHA}}) {
         sheet8->m_blendMode = mode;
         EXPECT_TRUE(sheet8->DrawCellKeyed(&dst8, 0, 0, 4, 2, 0, 0));
     }
     ASSERT_EQ(blitter.calls.size(), 3u);
     for (const BlitCall& call : blitter.calls) {
         EXPECT_EQ(call.name, "BitBlt256Color");
-        EXPECT_EQ(call.args, Args{0});
+        EXPECT_EQ(call.args, Args {0});
     }
     // A 16-bit sheet cannot go into an 8-bit bitmap byte by byte.
     sheet16->m_blendMode = 0;
@@ -207,9 +211,9 @@ TEST_F(DrawPictureTransfer, FramesAndMasks)
         EXPECT_TRUE(sheet16->DrawFrame(&dst, 0, 1, 2, 2, 1, 0, 100, 0x80F8F8A0u, 0));
         ASSERT_EQ(blitter.calls.size(), 2u);
         EXPECT_EQ(blitter.calls[0].name, "RBMPFrameBlt2");
-        EXPECT_EQ(blitter.calls[0].args, (Args{255, 0, 0x80F8F8A0, 0}));
+        EXPECT_EQ(blitter.calls[0].args, (Args {255, 0, 0x80F8F8A0, 0}));
         EXPECT_EQ(blitter.calls[1].name, "FrameBlt2");
-        EXPECT_EQ(blitter.calls[1].args, (Args{100, 0, 0x80F8F8A0, 0}));
+        EXPECT_EQ(blitter.calls[1].args, (Args {100, 0, 0x80F8F8A0, 0}));
     }
     dst.Fill(0xFFFFFF);
     EXPECT_TRUE(sheet8->ClearUnderMask(&dst, 0, 0, 4, 1, 0, 0));
@@ -237,7 +241,7 @@ TEST_F(DrawPictureTransfer, TilesRepeatThePictureInsideTheClip)
 {
     dst.Fill(0);
     sheet16->m_blendMode = 0;
-    const RECT rect{0, 0, 6, 4}, clip{1, 0, 6, 3};
+    const RECT rect {0, 0, 6, 4}, clip {1, 0, 6, 3};
     dst.TilePicture(sheet16, rect, clip);
     EXPECT_EQ(Get16(dst, 0, 0), 0) << "left of the clip";
     EXPECT_EQ(Get16(dst, 5, 2), 0x7FFF) << "second tile across, second down";

@@ -23,12 +23,11 @@ class CMessageDevice final : public IDIBDevice {
 public:
     CMessageDevice() { m_previous = SetDIBDevice(this); }
     ~CMessageDevice() override { SetDIBDevice(m_previous); }
-    int StretchDIBits(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT,
-                      DWORD) override
+    int StretchDIBits(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT, DWORD) override
     {
         return 0;
     }
-    void DeleteBitmap(HBITMAP) override {}
+    void DeleteBitmap(HBITMAP) override { }
     void MessageBox(const char* text) override { messages.emplace_back(text); }
     std::vector<std::string> messages;
 
@@ -47,10 +46,16 @@ std::string ValidBmp()
     return TempDir::ReadText(dir.File("a.bmp"));
 }
 
-void PutDword(std::string& s, size_t at, DWORD v) { std::memcpy(&s[at], &v, 4); }
-void PutWord(std::string& s, size_t at, WORD v) { std::memcpy(&s[at], &v, 2); }
+void PutDword(std::string& s, size_t at, DWORD v)
+{
+    std::memcpy(&s[at], &v, 4);
+}
+void PutWord(std::string& s, size_t at, WORD v)
+{
+    std::memcpy(&s[at], &v, 2);
+}
 
-}  // namespace
+} // namespace
 
 TEST(MemDIB, CreatesTopDownBitmapsWithPaddedRows)
 {
@@ -84,7 +89,7 @@ TEST(MemDIB, CreatesTopDownBitmapsWithPaddedRows)
 
 TEST(MemDIB, BottomUpBitmapsAddressTheirLastRowFirst)
 {
-    BITMAPINFOHEADER header{40, 4, 2, 1, 16, 0, 0, 0, 0, 0, 0};
+    BITMAPINFOHEADER header {40, 4, 2, 1, 16, 0, 0, 0, 0, 0, 0};
     std::vector<BYTE> pixels(16, 0);
     CMemDIB dib;
     ASSERT_TRUE(dib.Adopt(reinterpret_cast<BITMAPINFO*>(&header), pixels.data(), false));
@@ -93,6 +98,18 @@ TEST(MemDIB, BottomUpBitmapsAddressTheirLastRowFirst)
     long step = 0;
     EXPECT_EQ(dib.RowPointer(0, 1, 1, &step), pixels.data());
     EXPECT_EQ(step, -8);
+
+    // A top-down section (negative height) is adopted top-down with the height made positive.
+    header.biHeight = -2;
+    ASSERT_TRUE(dib.Adopt(reinterpret_cast<BITMAPINFO*>(&header), pixels.data(), true));
+    EXPECT_TRUE(dib.IsTopDown());
+    EXPECT_TRUE(dib.OwnsPixels());
+    EXPECT_EQ(dib.GetHeader()->bmiHeader.biHeight, 2);
+    EXPECT_EQ(dib.GetHeight(), 2);
+    CMemDIB copy;
+    ASSERT_TRUE(copy.CopyFrom(dib));
+    EXPECT_TRUE(copy.IsTopDown());
+    EXPECT_NE(copy.GetPixels(), dib.GetPixels());
 }
 
 TEST(MemDIB, FillsEachDepth)
@@ -118,11 +135,11 @@ TEST(MemDIB, NearestColourNeverChoosesEntryZero)
     ASSERT_TRUE(dib.Create(8, 2, 2, nullptr, true));
     RGBQUAD* t = dib.GetColours();
     for (int i = 0; i < 256; ++i) {
-        t[i] = RGBQUAD{255, 255, 255, 0};
+        t[i] = RGBQUAD {255, 255, 255, 0};
     }
-    t[0] = RGBQUAD{10, 20, 30, 0};
-    t[7] = RGBQUAD{12, 20, 30, 0};
-    t[9] = RGBQUAD{12, 20, 30, 0};
+    t[0] = RGBQUAD {10, 20, 30, 0};
+    t[7] = RGBQUAD {12, 20, 30, 0};
+    t[9] = RGBQUAD {12, 20, 30, 0};
     EXPECT_EQ(dib.NearestColourIndex(0x000A141E), 7u) << "red 30, green 20, blue 10: entry 0's colour";
     EXPECT_EQ(dib.ColourToPixel(0x000A141E), 7u);
     ASSERT_TRUE(dib.Create(16, 1, 1, nullptr, true));
@@ -166,7 +183,7 @@ TEST(MemDIB, DrawsLinesAndRectanglesInsideTheArea)
     EXPECT_EQ(Get16(dib, 1, 1), 0);
     dib.Fill(0);
     dib.BlendFillRect(1, 1, 10, 10, 0xFFFFFF, 128);
-    EXPECT_EQ(Get16(dib, 3, 2), 0x3DEF);  // (31 x 128) / 255 = 15 per component
+    EXPECT_EQ(Get16(dib, 3, 2), 0x3DEF); // (31 x 128) / 255 = 15 per component
     EXPECT_EQ(Get16(dib, 0, 0), 0);
 }
 
@@ -176,7 +193,7 @@ TEST(MemDIB, ReferenceCountZeroMeansNotCounted)
     counted->AddRef();
     counted->AddRef();
     EXPECT_EQ(counted->Release(), 1);
-    EXPECT_EQ(counted->Release(), 0);  // deleted here (the leak checker would see otherwise)
+    EXPECT_EQ(counted->Release(), 0); // deleted here (the leak checker would see otherwise)
     CMemDIB uncounted;
     EXPECT_EQ(uncounted.Release(), 0);
 }
@@ -186,8 +203,8 @@ TEST(MemDIB, SavesBottomRowFirstAndLoadsBackEqual)
     TempDir dir;
     CMemDIB dib;
     ASSERT_TRUE(dib.Create(24, 2, 2, nullptr, true));
-    dib.SetPixel(0, 0, 0x010203);  // top row
-    dib.SetPixel(1, 1, 0x0A0B0C);  // bottom row
+    dib.SetPixel(0, 0, 0x010203); // top row
+    dib.SetPixel(1, 1, 0x0A0B0C); // bottom row
     const std::string path = dir.File("pic.bmp");
     ASSERT_TRUE(dib.SaveFile(path.c_str()));
     const std::string file = TempDir::ReadText(path);
@@ -203,7 +220,7 @@ TEST(MemDIB, SavesBottomRowFirstAndLoadsBackEqual)
     EXPECT_EQ(static_cast<BYTE>(file[1078 + 8]), 0x03);
 
     CMemDIB back;
-    back.SetTopDown(true);  // files hold bottom-up rows, whatever the bitmap held before
+    back.SetTopDown(true); // files hold bottom-up rows, whatever the bitmap held before
     ASSERT_TRUE(back.LoadFile(path.c_str()));
     EXPECT_FALSE(back.IsTopDown());
     EXPECT_EQ(back.GetWidth(), 2);
@@ -220,13 +237,34 @@ TEST(MemDIB, SavesBottomRowFirstAndLoadsBackEqual)
     // An 8-bit bitmap keeps its colour table.
     CMemDIB indexed;
     ASSERT_TRUE(indexed.Create(8, 3, 1, nullptr, true));
-    indexed.GetColours()[5] = RGBQUAD{1, 2, 3, 0};
+    indexed.GetColours()[5] = RGBQUAD {1, 2, 3, 0};
     indexed.SetPixel(2, 0, 5);
     ASSERT_TRUE(indexed.SaveFile(path.c_str()));
     CMemDIB indexedBack;
     ASSERT_TRUE(indexedBack.LoadFile(path.c_str()));
     EXPECT_EQ(indexedBack.GetColours()[5].rgbRed, 3);
     EXPECT_EQ(*indexedBack.PixelAddress(2, 0), 5);
+}
+
+TEST(MemDIB, ShortColourTablesAreSafeToDrawFrom)
+{
+    // An 8-bit file whose header counts 2 colours, with a pixel of index 200.
+    CMemDIB dib;
+    ASSERT_TRUE(dib.Create(8, 4, 1, nullptr, true));
+    dib.GetColours()[1] = RGBQUAD{0, 0, 0xFF, 0};
+    dib.SetPixel(0, 0, 1);
+    dib.SetPixel(1, 0, 200);
+    dib.GetHeader()->bmiHeader.biClrUsed = 2;
+    TempDir dir;
+    ASSERT_TRUE(dib.SaveFile(dir.File("short.bmp").c_str()));
+    CMemDIB back, target;
+    ASSERT_TRUE(back.LoadFile(dir.File("short.bmp").c_str()));
+    EXPECT_EQ(back.GetColourCount(), 2u);
+    ASSERT_TRUE(target.Create(16, 4, 1, nullptr, true));
+    target.Fill(0xFFFFFF);
+    ASSERT_EQ(back.Transfer(&target, 0, 0, 4, 1, 0, 0, -1), 1);
+    EXPECT_EQ(Get16(target, 0, 0), 0x7C00);
+    EXPECT_EQ(Get16(target, 1, 0), 0) << "an index beyond the table draws black";
 }
 
 TEST(MemDIB, SaveFailuresAreReportedAndKeepTheOldFile)

@@ -14,11 +14,20 @@ WORD Get16(const CMemDIB& dib, int x, int y)
     return v;
 }
 
-void Set16(CMemDIB& dib, int x, int y, WORD v) { std::memcpy(dib.PixelAddress(x, y), &v, 2); }
+void Set16(CMemDIB& dib, int x, int y, WORD v)
+{
+    std::memcpy(dib.PixelAddress(x, y), &v, 2);
+}
 
-WORD Px(int r, int g, int b) { return static_cast<WORD>((r << 10) | (g << 5) | b); }
+WORD Px(int r, int g, int b)
+{
+    return static_cast<WORD>((r << 10) | (g << 5) | b);
+}
 
-BlendMode Alpha(int level) { return BLEND_ALPHA | (static_cast<DWORD>(level) << 8); }
+BlendMode Alpha(int level)
+{
+    return BLEND_ALPHA | (static_cast<DWORD>(level) << 8);
+}
 
 // A 16-bit bitmap whose pixel (x, y) is a different colour each.
 void Pattern(CMemDIB& dib)
@@ -30,7 +39,7 @@ void Pattern(CMemDIB& dib)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(MemDIBTransfer, BlendingHasAFloorOfEight)
 {
@@ -65,7 +74,7 @@ TEST(MemDIBTransfer, EightBitBitmapsDoNotBlend)
 TEST(MemDIBTransfer, LibraryFastPathAndRowConvertersAgree)
 {
     // Width 8 goes to the blitter library, width 6 row by row: same pixels.
-    for (BlendMode mode : {Alpha(200), Alpha(1), Alpha(255), BlendMode{0}}) {
+    for (BlendMode mode : {Alpha(200), Alpha(1), Alpha(255), BlendMode {0}}) {
         CMemDIB wide, narrow, dstWide, dstNarrow;
         ASSERT_TRUE(wide.Create(16, 8, 3, nullptr, true));
         ASSERT_TRUE(narrow.Create(16, 6, 3, nullptr, true));
@@ -76,7 +85,7 @@ TEST(MemDIBTransfer, LibraryFastPathAndRowConvertersAgree)
         Pattern(dstWide);
         dstWide.Fill(0x808080);
         dstNarrow.Fill(0x808080);
-        Set16(wide, 2, 1, 0);  // key pixel
+        Set16(wide, 2, 1, 0); // key pixel
         Set16(narrow, 2, 1, 0);
         wide.SetBlendMode(mode);
         narrow.SetBlendMode(mode);
@@ -103,7 +112,7 @@ TEST(MemDIBTransfer, SixteenBitFastPathReachesTheLibrary)
     ASSERT_EQ(src.Transfer(&dst, 1, 1, 3, 1, 2, 0, 7), 1);
     src.SetBlendMode(0);
     ASSERT_EQ(src.Transfer(&dst, 0, 0, 2, 2, 0, 0, 5), 1);
-    ASSERT_EQ(src.Transfer(&dst, 0, 0, 2, 2, 0, 0, -1), 1);  // plain without key: row copies
+    ASSERT_EQ(src.Transfer(&dst, 0, 0, 2, 2, 0, 0, -1), 1); // plain without key: row copies
     ASSERT_EQ(blitter.calls.size(), 2u);
     const BlitCall& alpha = blitter.calls[0];
     EXPECT_EQ(alpha.name, "BitBltAlphablend");
@@ -113,9 +122,9 @@ TEST(MemDIBTransfer, SixteenBitFastPathReachesTheLibrary)
     EXPECT_EQ(alpha.src.x, 2);
     EXPECT_EQ(alpha.src.topDown, 1);
     EXPECT_EQ(alpha.width, 3);
-    EXPECT_EQ(alpha.args, (std::vector<long long>{200, 7}));
+    EXPECT_EQ(alpha.args, (std::vector<long long> {200, 7}));
     EXPECT_EQ(blitter.calls[1].name, "BitBltHighColor");
-    EXPECT_EQ(blitter.calls[1].args, (std::vector<long long>{5}));
+    EXPECT_EQ(blitter.calls[1].args, (std::vector<long long> {5}));
 }
 
 TEST(MemDIBTransfer, DepthPairsAndModes)
@@ -140,7 +149,7 @@ TEST(MemDIBTransfer, DepthPairsAndModes)
     CMemDIB d16;
     ASSERT_TRUE(d16.Create(16, 2, 2, nullptr, true));
     s24.Fill(0x0000FF);
-    for (BlendMode mode : {BlendMode{BLEND_COLOUR_ALPHA | (0x7FFFu << 8)}, BlendMode{BLEND_SCREEN}}) {
+    for (BlendMode mode : {BlendMode {BLEND_COLOUR_ALPHA | (0x7FFFu << 8)}, BlendMode {BLEND_SCREEN}}) {
         d16.Fill(0);
         s24.SetBlendMode(mode);
         ASSERT_EQ(s24.Transfer(&d16, 0, 0, 2, 2, 0, 0, -1), 1);
@@ -150,7 +159,7 @@ TEST(MemDIBTransfer, DepthPairsAndModes)
     // 8 -> 16 through the colour table, with the key index skipped.
     CMemDIB s8;
     ASSERT_TRUE(s8.Create(8, 2, 1, nullptr, true));
-    s8.GetColours()[3] = RGBQUAD{0xFF, 0, 0, 0};
+    s8.GetColours()[3] = RGBQUAD {0xFF, 0, 0, 0};
     s8.SetPixel(0, 0, 3);
     s8.SetPixel(1, 0, 0);
     d16.Fill(0x00FF00);
@@ -159,7 +168,7 @@ TEST(MemDIBTransfer, DepthPairsAndModes)
     EXPECT_EQ(Get16(d16, 1, 0), 0x03E0) << "the key index leaves the destination";
 
     // 8 -> 16 palette alpha uses each entry's fourth byte and always skips the key.
-    s8.GetColours()[3] = RGBQUAD{0xF8, 0, 0, 64};
+    s8.GetColours()[3] = RGBQUAD {0xF8, 0, 0, 64};
     s8.SetBlendMode(BLEND_PALETTE_ALPHA);
     d16.Fill(0);
     ASSERT_EQ(s8.Transfer(&d16, 0, 0, 2, 1, 0, 0, 0), 1);
@@ -181,7 +190,7 @@ TEST(MemDIBTransfer, DepthPairsAndModes)
 TEST(MemDIBTransfer, MeshWritesEvenSourceParityAndSkipsTheKey)
 {
     CMemDIB src, dst;
-    ASSERT_TRUE(src.Create(16, 6, 2, nullptr, true));  // width 6: row converters
+    ASSERT_TRUE(src.Create(16, 6, 2, nullptr, true)); // width 6: row converters
     ASSERT_TRUE(dst.Create(16, 4, 2, nullptr, true));
     src.Fill(0xFFFFFF);
     Set16(src, 3, 1, 0);

@@ -8,7 +8,10 @@
 
 namespace {
 
-std::uint16_t Px(int r, int g, int b) { return static_cast<std::uint16_t>((r << 10) | (g << 5) | b); }
+std::uint16_t Px(int r, int g, int b)
+{
+    return static_cast<std::uint16_t>((r << 10) | (g << 5) | b);
+}
 
 // A surface with its own 40-byte header (bit count at byte 14) and a 256-entry
 // palette stored red, green, blue, opacity.
@@ -18,13 +21,19 @@ struct Surface {
     int width, height, bits, stride;
     bool topDown = true;
 
-    Surface(int bitCount, int w, int h, bool packed = false) : width(w), height(h), bits(bitCount)
+    Surface(int bitCount, int w, int h, bool packed = false)
+        : width(w)
+        , height(h)
+        , bits(bitCount)
     {
         header[14] = static_cast<std::uint8_t>(bits);
         stride = packed ? w * bits / 8 : ((w * bits + 31) / 32) * 4;
         pixels.assign(static_cast<size_t>(stride) * h, 0);
     }
-    ZvSurface At(int x, int y) { return ZvSurface{header.data(), width, height, pixels.data(), topDown ? 1 : 0, x, y}; }
+    ZvSurface At(int x, int y)
+    {
+        return ZvSurface {header.data(), width, height, pixels.data(), topDown ? 1 : 0, x, y};
+    }
     std::uint8_t* Row(int y) { return pixels.data() + (topDown ? y : height - 1 - y) * stride; }
     std::uint16_t Get(int x, int y)
     {
@@ -52,8 +61,7 @@ struct Surface {
 };
 
 // One source pixel s over one destination pixel d, 16-bit on 16-bit.
-template <class Blit>
-std::uint16_t One(std::uint16_t s, std::uint16_t d, Blit blit)
+template <class Blit> std::uint16_t One(std::uint16_t s, std::uint16_t d, Blit blit)
 {
     Surface dst(16, 1, 1), src(16, 1, 1);
     dst.Set(0, 0, d);
@@ -69,7 +77,7 @@ protected:
     void TearDown() override { ZvUseBaseKernelsForTesting(false); }
 };
 
-}  // namespace
+} // namespace
 
 INSTANTIATE_TEST_SUITE_P(BothLoops, ZoravareKernels, ::testing::Bool());
 
@@ -84,31 +92,31 @@ TEST_P(ZoravareKernels, BlendsGiveTheDocumentedPixels)
     };
     const Case cases[] = {
         {"alpha 128 white over black", white, black,
-         [](ZvSurface d, ZvSurface s) { return BitBltAlphablend(d, s, 1, 1, 128, -1); }, Px(15, 15, 15)},
+            [](ZvSurface d, ZvSurface s) { return BitBltAlphablend(d, s, 1, 1, 128, -1); }, Px(15, 15, 15)},
         {"alpha 0 keeps the destination, floored at 1", white, black,
-         [](ZvSurface d, ZvSurface s) { return BitBltAlphablend(d, s, 1, 1, 0, -1); }, Px(1, 1, 1)},
+            [](ZvSurface d, ZvSurface s) { return BitBltAlphablend(d, s, 1, 1, 0, -1); }, Px(1, 1, 1)},
         {"alpha 255 copies", black, white,
-         [](ZvSurface d, ZvSurface s) { return BitBltAlphablend(d, s, 1, 1, 255, -1); }, black},
+            [](ZvSurface d, ZvSurface s) { return BitBltAlphablend(d, s, 1, 1, 255, -1); }, black},
         {"additive full saturates", grey, Px(20, 4, 0),
-         [](ZvSurface d, ZvSurface s) { return BitBltAddblendAlpha(d, s, 1, 1, -1, 255); }, Px(31, 20, 16)},
+            [](ZvSurface d, ZvSurface s) { return BitBltAddblendAlpha(d, s, 1, 1, -1, 255); }, Px(31, 20, 16)},
         {"additive half", Px(16, 8, 0), Px(1, 1, 1),
-         [](ZvSurface d, ZvSurface s) { return BitBltAddblendAlpha(d, s, 1, 1, -1, 128); }, Px(9, 5, 1)},
+            [](ZvSurface d, ZvSurface s) { return BitBltAddblendAlpha(d, s, 1, 1, -1, 128); }, Px(9, 5, 1)},
         {"screen", grey, grey, [](ZvSurface d, ZvSurface s) { return BitBltScreenblend(d, s, 1, 1, -1); },
-         Px(24, 24, 24)},
+            Px(24, 24, 24)},
         {"screen with black keeps", black, Px(3, 7, 9),
-         [](ZvSurface d, ZvSurface s) { return BitBltScreenblend(d, s, 1, 1, -1); }, Px(3, 7, 9)},
+            [](ZvSurface d, ZvSurface s) { return BitBltScreenblend(d, s, 1, 1, -1); }, Px(3, 7, 9)},
         {"grey full", Px(31, 0, 0), white,
-         [](ZvSurface d, ZvSurface s) { return BitBltGrayScale(d, s, 1, 1, 255, 0, -1); }, Px(9, 9, 9)},
+            [](ZvSurface d, ZvSurface s) { return BitBltGrayScale(d, s, 1, 1, 255, 0, -1); }, Px(9, 9, 9)},
         {"grey darkened to black", white, grey,
-         [](ZvSurface d, ZvSurface s) { return BitBltGrayScale(d, s, 1, 1, 0, 255, -1); }, black},
+            [](ZvSurface d, ZvSurface s) { return BitBltGrayScale(d, s, 1, 1, 0, 255, -1); }, black},
         {"tint full red, opaque", white, black,
-         [](ZvSurface d, ZvSurface s) { return BitBltColorAlphablend(d, s, 1, 1, 0x80F80000u, 255, 0, -1); },
-         Px(31, 0, 0)},
+            [](ZvSurface d, ZvSurface s) { return BitBltColorAlphablend(d, s, 1, 1, 0x80F80000u, 255, 0, -1); },
+            Px(31, 0, 0)},
         {"tint colour without bit 31 only fades", white, black,
-         [](ZvSurface d, ZvSurface s) { return BitBltColorAlphablend(d, s, 1, 1, 0x00F80000u, 255, 128, -1); },
-         Px(15, 15, 15)},
+            [](ZvSurface d, ZvSurface s) { return BitBltColorAlphablend(d, s, 1, 1, 0x00F80000u, 255, 128, -1); },
+            Px(15, 15, 15)},
         {"frame picture pixel at 255", grey, white,
-         [](ZvSurface d, ZvSurface s) { return FrameBlt2(d, s, 1, 1, 255, 0, 0x80F8F8A0u, 0); }, grey},
+            [](ZvSurface d, ZvSurface s) { return FrameBlt2(d, s, 1, 1, 255, 0, 0x80F8F8A0u, 0); }, grey},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(One(c.src, c.dst, c.blit), c.expected) << c.name;
@@ -235,35 +243,35 @@ TEST_P(ZoravareKernels, WholeRowsMatchPixelByPixel)
     const Case cases[] = {
         {"HighColor", 16, [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltHighColor(d, s, w, h, k); }},
         {"Alphablend", 16,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAlphablend(d, s, w, h, 77, k); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAlphablend(d, s, w, h, 77, k); }},
         {"AddblendAlpha", 16,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAddblendAlpha(d, s, w, h, k, 200); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAddblendAlpha(d, s, w, h, k, 200); }},
         {"ColorAlphablend", 16,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) {
-             return BitBltColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
-         }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) {
+                return BitBltColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
+            }},
         {"Screenblend", 16,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltScreenblend(d, s, w, h, k); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltScreenblend(d, s, w, h, k); }},
         {"GrayScale", 16,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltGrayScale(d, s, w, h, 200, 40, k); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltGrayScale(d, s, w, h, 200, 40, k); }},
         {"FrameBlt2 without outline", 16,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return FrameBlt2(d, s, w, h, 99, k, 0, 0); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return FrameBlt2(d, s, w, h, 99, k, 0, 0); }},
         {"RBMPHighColor", 8,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPHighColor(d, s, w, h, k); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPHighColor(d, s, w, h, k); }},
         {"RBMPAlphablend", 8,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAlphablend(d, s, w, h, 77, k); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAlphablend(d, s, w, h, 77, k); }},
         {"RBMPAddblendAlpha", 8,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAddblendAlpha(d, s, w, h, k, 200); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAddblendAlpha(d, s, w, h, k, 200); }},
         {"RBMPColorAlphablend", 8,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) {
-             return BitBltRBMPColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
-         }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) {
+                return BitBltRBMPColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
+            }},
         {"RBMPScreenblend", 8,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPScreenblend(d, s, w, h, k); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPScreenblend(d, s, w, h, k); }},
         {"RBMPGrayScale", 8,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPGrayScale(d, s, w, h, 200, 40, k); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPGrayScale(d, s, w, h, 200, 40, k); }},
         {"RBMPPaletteAlpha", 8,
-         [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPPaletteAlpha(d, s, w, h, k); }},
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPPaletteAlpha(d, s, w, h, k); }},
     };
     constexpr int w = 37, h = 3;
     for (const Case& c : cases) {
@@ -275,7 +283,7 @@ TEST_P(ZoravareKernels, WholeRowsMatchPixelByPixel)
                 src.SetPalette(i, next() & 0xFF, next() & 0xFF, next() & 0xFF, next() % 140);
             }
             for (auto& b : src.pixels) {
-                b = static_cast<std::uint8_t>(next() % 12);  // small values so that the key turns up
+                b = static_cast<std::uint8_t>(next() % 12); // small values so that the key turns up
             }
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
