@@ -125,6 +125,18 @@ TEST(MemDIBTransfer, SixteenBitFastPathReachesTheLibrary)
     EXPECT_EQ(alpha.args, (std::vector<long long> {200, 7}));
     EXPECT_EQ(blitter.calls[1].name, "BitBltHighColor");
     EXPECT_EQ(blitter.calls[1].args, (std::vector<long long> {5}));
+
+    // A blended fill is a temporary bitmap of the colour blended in at its level.
+    dst.BlendFillRect(6, 1, 5, 5, 0xFFFFFF, 90);
+    ASSERT_EQ(blitter.calls.size(), 3u);
+    const BlitCall& fill = blitter.calls[2];
+    EXPECT_EQ(fill.name, "BitBltAlphablend");
+    EXPECT_EQ(fill.dst.x, 6);
+    EXPECT_EQ(fill.dst.y, 1);
+    EXPECT_EQ(fill.width, 2) << "clipped to the bitmap";
+    EXPECT_EQ(fill.height, 1);
+    EXPECT_EQ(fill.src.x, 0);
+    EXPECT_EQ(fill.args, (std::vector<long long> {90, -1}));
 }
 
 TEST(MemDIBTransfer, DepthPairsAndModes)
