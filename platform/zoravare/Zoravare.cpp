@@ -1,0 +1,397 @@
+#include "Zoravare.h"
+
+#include <cstddef>
+#include <cstring>
+
+// Argument checks and set-up live here; the per-row loops are in
+// ZoravareKernels.inc, written so that the compiler can vectorise them: one pass
+// per row, the key handled as a select rather than a branch, palette colours
+// looked up into a small buffer on the stack.
+
+namespace {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+using u32 = std::uint32_t;
+
+int BitCount(const void* header)
+{
+    const u8* h = static_cast<const u8*>(header);
+    return h[14] | (h[15] << 8);
+}
+
+const u8* ColourTable(const void* header)
+{
+    return static_cast<const u8*>(header) + 40;
+}
+
+struct Rows {
+    u8* first;
+    std::ptrdiff_t step;
+};
+
+enum class Placement { Draw, Empty, Refuse };
+
+// Finds the first row of the rectangle in a surface and checks that the whole
+// rectangle lies inside it. `packed` marks the sheet form (rows of width bytes).
+Placement Place(const ZvSurface& s, int width, int height, int bits, bool packed, Rows& out)
+{
+    if (!s.header || !s.pixels || BitCount(s.header) != bits || s.width <= 0 || s.height <= 0) {
+        return Placement::Refuse;
+    }
+    if (width < 0 || height < 0) {
+        return Placement::Refuse;
+    }
+    const long long x = s.x, y = s.y;
+    if (x < 0 || y < 0 || x + width > s.width || y + height > s.height) {
+        return Placement::Refuse;
+    }
+    if (width == 0 || height == 0) {
+        return Placement::Empty;
+    }
+    const long long stride = packed ? static_cast<long long>(s.width) * bits / 8
+                                    : ((static_cast<long long>(s.width) * bits + 31) / 32) * 4;
+    const long long row = s.topDown ? y : s.height - 1 - y;
+    out.first = static_cast<u8*>(s.pixels) + row * stride + x * bits / 8;
+    out.step = s.topDown ? stride : -stride;
+    return Placement::Draw;
+}
+
+// Checks both surfaces; answers -1 when the caller should go on drawing, else the result.
+int PlaceBoth(
+    const ZvSurface& dst, int dstBits, const ZvSurface& src, int srcBits, int width, int height, Rows& d, Rows& s)
+{
+    const Placement pd = Place(dst, width, height, dstBits, false, d);
+    const Placement ps = Place(src, width, height, srcBits, srcBits == 8, s);
+    if (pd == Placement::Refuse || ps == Placement::Refuse) {
+        return 0;
+    }
+    if (pd == Placement::Empty) {
+        return 1;
+    }
+    return -1;
+}
+
+u16 Level(int level)
+{
+    return static_cast<u16>(level < 0 ? 0 : level > 255 ? 255 : level);
+}
+
+// 0..255 -> 0..256 so that 255 is the source exactly.
+u16 Widen(int level)
+{
+    const u16 l = Level(level);
+    return static_cast<u16>(l + (l >> 7));
+}
+
+// The parameters of each operation, set up once per call.
+struct CopyOp { };
+struct AlphaOp {
+    u16 l, k; // level and 255 - level
+};
+AlphaOp MakeAlphaOp(int level)
+{
+    return AlphaOp {Level(level), static_cast<u16>(255 - Level(level))};
+}
+struct AddOp {
+    u16 a;
+};
+struct ColourOp {
+    u16 kr, kg, kb; // tint colour, 5-bit components
+    u16 t, ti; // tint strength 0..256 (0 without a tint colour) and 256 - t
+    u16 o, so; // share of the destination 0..256 and 256 - o
+};
+ColourOp MakeColourOp(u32 colour, int s1, int s2)
+{
+    ColourOp op {};
+    if (colour & 0x80000000u) {
+        op.kr = static_cast<u16>(((colour >> 16) & 0xFF) >> 3);
+        op.kg = static_cast<u16>(((colour >> 8) & 0xFF) >> 3);
+        op.kb = static_cast<u16>((colour & 0xFF) >> 3);
+        op.t = Widen(s1);
+    }
+    op.ti = static_cast<u16>(256 - op.t);
+    op.o = Widen(s2);
+    op.so = static_cast<u16>(256 - op.o);
+    return op;
+}
+struct ScreenOp { };
+struct GreyOp {
+    u16 g1, k1, k2; // grey share, 256 - grey share, 256 - darkening
+};
+GreyOp MakeGreyOp(int p1, int p2)
+{
+    return GreyOp {Widen(p1), static_cast<u16>(256 - Widen(p1)), static_cast<u16>(256 - Widen(p2))};
+}
+
+constexpr int kPiece = 512;
+
+namespace base {
+#include "ZoravareKernels.inc"
+} // namespace base
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VORN_ZORAVARE_WIDE 1
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace wide {
+#include "ZoravareKernels.inc"
+} // namespace wide
+#pragma GCC pop_options
+
+bool g_forceBase = false;
+
+bool UseWide()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide && !g_forceBase;
+}
+#endif
+
+template <class Op> void Run16(Rows d, Rows s, int width, int height, int key, const Op& op)
+{
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::Rows16(d, s, width, height, key, op);
+        return;
+    }
+#endif
+    base::Rows16(d, s, width, height, key, op);
+}
+
+template <class Op> void RunRbmp(Rows d, Rows s, int width, int height, int key, const u32* lut, const Op& op)
+{
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::RowsRbmp(d, s, width, height, key, lut, op);
+        return;
+    }
+#endif
+    base::RowsRbmp(d, s, width, height, key, lut, op);
+}
+
+template <class Op>
+int Blend16(const ZvSurface& dst, const ZvSurface& src, int width, int height, int key, const Op& op)
+{
+    Rows d {}, s {};
+    const int placed = PlaceBoth(dst, 16, src, 16, width, height, d, s);
+    if (placed >= 0) {
+        return placed;
+    }
+    Run16(d, s, width, height, key, op);
+    return 1;
+}
+
+// The palette of an 8-bit sheet as 5:5:5 pixels.
+void PaletteTo555(const void* header, u32 (&lut)[256])
+{
+    const u8* p = ColourTable(header);
+    for (int i = 0; i < 256; ++i, p += 4) {
+        lut[i] = static_cast<u32>(((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3));
+    }
+}
+
+// An 8-bit sheet through its palette, then the same operation as the 16-bit form.
+template <class Op>
+int BlendRbmp(const ZvSurface& dst, const ZvSurface& src, int width, int height, int key, const Op& op)
+{
+    Rows d {}, s {};
+    const int placed = PlaceBoth(dst, 16, src, 8, width, height, d, s);
+    if (placed >= 0) {
+        return placed;
+    }
+    u32 lut[256];
+    PaletteTo555(src.header, lut);
+    RunRbmp(d, s, width, height, key, lut, op);
+    return 1;
+}
+
+template <class T> void RunOutline(Rows d, Rows s, int width, int height, T key, u16 edge)
+{
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::RowsOutline(d, s, width, height, key, edge);
+        return;
+    }
+#endif
+    base::RowsOutline(d, s, width, height, key, edge);
+}
+
+u16 EdgeColour(u32 colour)
+{
+    return static_cast<u16>(
+        ((((colour >> 16) & 0xFF) >> 3) << 10) | ((((colour >> 8) & 0xFF) >> 3) << 5) | ((colour & 0xFF) >> 3));
+}
+
+} // namespace
+
+void ZvUseBaseKernelsForTesting(bool base)
+{
+#ifdef VORN_ZORAVARE_WIDE
+    g_forceBase = base;
+#else
+    (void)base;
+#endif
+}
+
+int IsMMXSupported()
+{
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+    return 1;
+#else
+    return 0;
+#endif
+}
+
+int BitBlt256Color(ZvSurface dst, ZvSurface src, int width, int height, int key)
+{
+    Rows d {}, s {};
+    const int placed = PlaceBoth(dst, 8, src, 8, width, height, d, s);
+    if (placed >= 0) {
+        return placed;
+    }
+    for (int y = 0; y < height; ++y, d.first += d.step, s.first += s.step) {
+        if (key < 0 || key > 0xFF) {
+            std::memmove(d.first, s.first, static_cast<std::size_t>(width));
+            continue;
+        }
+        u8* __restrict dr = d.first;
+        const u8* __restrict sr = s.first;
+        const u8 k = static_cast<u8>(key);
+        for (int i = 0; i < width; ++i) {
+            dr[i] = sr[i] == k ? dr[i] : sr[i];
+        }
+    }
+    return 1;
+}
+
+int BitBltHighColor(ZvSurface dst, ZvSurface src, int width, int height, int key)
+{
+    if (key < 0) {
+        Rows d {}, s {};
+        const int placed = PlaceBoth(dst, 16, src, 16, width, height, d, s);
+        if (placed >= 0) {
+            return placed;
+        }
+        for (int y = 0; y < height; ++y, d.first += d.step, s.first += s.step) {
+            std::memmove(d.first, s.first, static_cast<std::size_t>(width) * 2);
+        }
+        return 1;
+    }
+    return Blend16(dst, src, width, height, key, CopyOp {});
+}
+
+int BitBltRBMPHighColor(ZvSurface dst, ZvSurface src, int width, int height, int key)
+{
+    return BlendRbmp(dst, src, width, height, key, CopyOp {});
+}
+
+int BitBltAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int level, int key)
+{
+    if (level >= 255) {
+        return BitBltHighColor(dst, src, width, height, key);
+    }
+    return Blend16(dst, src, width, height, key, MakeAlphaOp(level));
+}
+
+int BitBltRBMPAlphablend(ZvSurface dst, ZvSurface src, int width, int height, int level, int key)
+{
+    if (level >= 255) {
+        return BlendRbmp(dst, src, width, height, key, CopyOp {});
+    }
+    return BlendRbmp(dst, src, width, height, key, MakeAlphaOp(level));
+}
+
+int BitBltAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level)
+{
+    return Blend16(dst, src, width, height, key, AddOp {Widen(level)});
+}
+
+int BitBltRBMPAddblendAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key, int level)
+{
+    return BlendRbmp(dst, src, width, height, key, AddOp {Widen(level)});
+}
+
+int BitBltColorAlphablend(
+    ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2, int key)
+{
+    return Blend16(dst, src, width, height, key, MakeColourOp(colour, s1, s2));
+}
+
+int BitBltRBMPColorAlphablend(
+    ZvSurface dst, ZvSurface src, int width, int height, std::uint32_t colour, int s1, int s2, int key)
+{
+    return BlendRbmp(dst, src, width, height, key, MakeColourOp(colour, s1, s2));
+}
+
+int BitBltScreenblend(ZvSurface dst, ZvSurface src, int width, int height, int key)
+{
+    return Blend16(dst, src, width, height, key, ScreenOp {});
+}
+
+int BitBltRBMPScreenblend(ZvSurface dst, ZvSurface src, int width, int height, int key)
+{
+    return BlendRbmp(dst, src, width, height, key, ScreenOp {});
+}
+
+int BitBltGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key)
+{
+    return Blend16(dst, src, width, height, key, MakeGreyOp(p1, p2));
+}
+
+int BitBltRBMPGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key)
+{
+    return BlendRbmp(dst, src, width, height, key, MakeGreyOp(p1, p2));
+}
+
+int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key)
+{
+    Rows d {}, s {};
+    const int placed = PlaceBoth(dst, 16, src, 8, width, height, d, s);
+    if (placed >= 0) {
+        return placed;
+    }
+    // The palette entries with their opacity cut to 128; the key entry is made
+    // fully transparent, which keeps the destination exactly.
+    u32 entries[256];
+    const u8* p = ColourTable(src.header);
+    for (int i = 0; i < 256; ++i, p += 4) {
+        const u32 o = p[3] > 128 ? 128u : p[3];
+        entries[i] = p[0] | (p[1] << 8) | (p[2] << 16) | (o << 24);
+    }
+    if (key >= 0 && key <= 0xFF) {
+        entries[key] &= 0x00FFFFFFu;
+    }
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::RowsPaletteAlpha(d, s, width, height, entries);
+        return 1;
+    }
+#endif
+    base::RowsPaletteAlpha(d, s, width, height, entries);
+    return 1;
+}
+
+int FrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int)
+{
+    const int drawn = level >= 255 ? Blend16(dst, src, width, height, key, CopyOp {})
+                                   : Blend16(dst, src, width, height, key, MakeAlphaOp(level));
+    Rows d {}, s {};
+    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFFFF
+        && PlaceBoth(dst, 16, src, 16, width, height, d, s) < 0) {
+        RunOutline(d, s, width, height, static_cast<u16>(key), EdgeColour(colour));
+    }
+    return drawn;
+}
+
+int RBMPFrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int)
+{
+    const int drawn = level >= 255 ? BlendRbmp(dst, src, width, height, key, CopyOp {})
+                                   : BlendRbmp(dst, src, width, height, key, MakeAlphaOp(level));
+    Rows d {}, s {};
+    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFF
+        && PlaceBoth(dst, 16, src, 8, width, height, d, s) < 0) {
+        RunOutline(d, s, width, height, static_cast<u8>(key), EdgeColour(colour));
+    }
+    return drawn;
+}

@@ -1,0 +1,304 @@
+#include "platform/zoravare/Zoravare.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::uint16_t Px(int r, int g, int b)
+{
+    return static_cast<std::uint16_t>((r << 10) | (g << 5) | b);
+}
+
+// A surface with its own 40-byte header (bit count at byte 14) and a 256-entry
+// palette stored red, green, blue, opacity.
+struct Surface {
+    std::vector<std::uint8_t> header = std::vector<std::uint8_t>(40 + 1024);
+    std::vector<std::uint8_t> pixels;
+    int width, height, bits, stride;
+    bool topDown = true;
+
+    Surface(int bitCount, int w, int h, bool packed = false)
+        : width(w)
+        , height(h)
+        , bits(bitCount)
+    {
+        header[14] = static_cast<std::uint8_t>(bits);
+        stride = packed ? w * bits / 8 : ((w * bits + 31) / 32) * 4;
+        pixels.assign(static_cast<size_t>(stride) * h, 0);
+    }
+    ZvSurface At(int x, int y)
+    {
+        return ZvSurface {header.data(), width, height, pixels.data(), topDown ? 1 : 0, x, y};
+    }
+    std::uint8_t* Row(int y) { return pixels.data() + (topDown ? y : height - 1 - y) * stride; }
+    std::uint16_t Get(int x, int y)
+    {
+        std::uint16_t v;
+        std::memcpy(&v, Row(y) + 2 * x, 2);
+        return v;
+    }
+    void Set(int x, int y, std::uint16_t v) { std::memcpy(Row(y) + 2 * x, &v, 2); }
+    void Fill(std::uint16_t v)
+    {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                Set(x, y, v);
+            }
+        }
+    }
+    void SetPalette(int index, int r, int g, int b, int a)
+    {
+        std::uint8_t* p = header.data() + 40 + 4 * index;
+        p[0] = static_cast<std::uint8_t>(r);
+        p[1] = static_cast<std::uint8_t>(g);
+        p[2] = static_cast<std::uint8_t>(b);
+        p[3] = static_cast<std::uint8_t>(a);
+    }
+};
+
+// One source pixel s over one destination pixel d, 16-bit on 16-bit.
+template <class Blit> std::uint16_t One(std::uint16_t s, std::uint16_t d, Blit blit)
+{
+    Surface dst(16, 1, 1), src(16, 1, 1);
+    dst.Set(0, 0, d);
+    src.Set(0, 0, s);
+    EXPECT_EQ(blit(dst.At(0, 0), src.At(0, 0)), 1);
+    return dst.Get(0, 0);
+}
+
+// Runs a test body with the wide vector loops and with the base ones.
+class ZoravareKernels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { ZvUseBaseKernelsForTesting(GetParam()); }
+    void TearDown() override { ZvUseBaseKernelsForTesting(false); }
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(BothLoops, ZoravareKernels, ::testing::Bool());
+
+TEST_P(ZoravareKernels, BlendsGiveTheDocumentedPixels)
+{
+    const std::uint16_t white = Px(31, 31, 31), black = 0, grey = Px(16, 16, 16);
+    struct Case {
+        const char* name;
+        std::uint16_t src, dst;
+        int (*blit)(ZvSurface, ZvSurface);
+        std::uint16_t expected;
+    };
+    const Case cases[] = {
+        {"alpha 128 white over black", white, black,
+            [](ZvSurface d, ZvSurface s) { return BitBltAlphablend(d, s, 1, 1, 128, -1); }, Px(15, 15, 15)},
+        {"alpha 0 keeps the destination, floored at 1", white, black,
+            [](ZvSurface d, ZvSurface s) { return BitBltAlphablend(d, s, 1, 1, 0, -1); }, Px(1, 1, 1)},
+        {"alpha 255 copies", black, white,
+            [](ZvSurface d, ZvSurface s) { return BitBltAlphablend(d, s, 1, 1, 255, -1); }, black},
+        {"additive full saturates", grey, Px(20, 4, 0),
+            [](ZvSurface d, ZvSurface s) { return BitBltAddblendAlpha(d, s, 1, 1, -1, 255); }, Px(31, 20, 16)},
+        {"additive half", Px(16, 8, 0), Px(1, 1, 1),
+            [](ZvSurface d, ZvSurface s) { return BitBltAddblendAlpha(d, s, 1, 1, -1, 128); }, Px(9, 5, 1)},
+        {"screen", grey, grey, [](ZvSurface d, ZvSurface s) { return BitBltScreenblend(d, s, 1, 1, -1); },
+            Px(24, 24, 24)},
+        {"screen with black keeps", black, Px(3, 7, 9),
+            [](ZvSurface d, ZvSurface s) { return BitBltScreenblend(d, s, 1, 1, -1); }, Px(3, 7, 9)},
+        {"grey full", Px(31, 0, 0), white,
+            [](ZvSurface d, ZvSurface s) { return BitBltGrayScale(d, s, 1, 1, 255, 0, -1); }, Px(9, 9, 9)},
+        {"grey darkened to black", white, grey,
+            [](ZvSurface d, ZvSurface s) { return BitBltGrayScale(d, s, 1, 1, 0, 255, -1); }, black},
+        {"tint full red, opaque", white, black,
+            [](ZvSurface d, ZvSurface s) { return BitBltColorAlphablend(d, s, 1, 1, 0x80F80000u, 255, 0, -1); },
+            Px(31, 0, 0)},
+        {"tint colour without bit 31 only fades", white, black,
+            [](ZvSurface d, ZvSurface s) { return BitBltColorAlphablend(d, s, 1, 1, 0x00F80000u, 255, 128, -1); },
+            Px(15, 15, 15)},
+        {"frame picture pixel at 255", grey, white,
+            [](ZvSurface d, ZvSurface s) { return FrameBlt2(d, s, 1, 1, 255, 0, 0x80F8F8A0u, 0); }, grey},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(One(c.src, c.dst, c.blit), c.expected) << c.name;
+    }
+}
+
+TEST_P(ZoravareKernels, PaletteFormsReadPackedSheetRows)
+{
+    // A 3-wide 8-bit sheet has rows of exactly 3 bytes; the 16-bit destination pads to 8.
+    Surface sheet(8, 3, 2, true), dst(16, 3, 2);
+    ASSERT_EQ(sheet.stride, 3);
+    ASSERT_EQ(dst.stride, 8);
+    sheet.SetPalette(1, 255, 0, 0, 128);
+    sheet.SetPalette(2, 0, 255, 0, 64);
+    sheet.SetPalette(3, 0, 0, 255, 0);
+    const std::uint8_t indexes[] = {1, 2, 3, 0, 1, 2};
+    std::memcpy(sheet.pixels.data(), indexes, 6);
+    dst.Fill(Px(0, 0, 8));
+
+    ASSERT_EQ(BitBltRBMPHighColor(dst.At(0, 0), sheet.At(0, 0), 3, 2, 0), 1);
+    EXPECT_EQ(dst.Get(0, 0), Px(31, 0, 0));
+    EXPECT_EQ(dst.Get(1, 0), Px(0, 31, 0));
+    EXPECT_EQ(dst.Get(2, 0), Px(0, 0, 31));
+    EXPECT_EQ(dst.Get(0, 1), Px(0, 0, 8)) << "index 0 is the key";
+    EXPECT_EQ(dst.Get(2, 1), Px(0, 31, 0));
+
+    // Per-entry opacity: 128 opaque, 64 half, 0 invisible.
+    dst.Fill(Px(0, 0, 8));
+    ASSERT_EQ(BitBltRBMPPaletteAlpha(dst.At(0, 0), sheet.At(0, 0), 3, 1, 0), 1);
+    EXPECT_EQ(dst.Get(0, 0), Px(31, 0, 0));
+    EXPECT_EQ(dst.Get(1, 0), Px(0, 15, 4));
+    EXPECT_EQ(dst.Get(2, 0), Px(0, 0, 8));
+}
+
+TEST_P(ZoravareKernels, KeyedBlitsLeaveTheDestinationUnderTheKey)
+{
+    Surface src(16, 4, 1), dst(16, 4, 1);
+    const std::uint16_t key = Px(31, 0, 31);
+    src.Set(0, 0, key);
+    src.Set(1, 0, Px(1, 2, 3));
+    src.Set(2, 0, key);
+    src.Set(3, 0, 0);
+    dst.Fill(Px(5, 5, 5));
+    ASSERT_EQ(BitBltHighColor(dst.At(0, 0), src.At(0, 0), 4, 1, key), 1);
+    EXPECT_EQ(dst.Get(0, 0), Px(5, 5, 5));
+    EXPECT_EQ(dst.Get(1, 0), Px(1, 2, 3));
+    EXPECT_EQ(dst.Get(2, 0), Px(5, 5, 5));
+    EXPECT_EQ(dst.Get(3, 0), 0);
+    dst.Fill(Px(5, 5, 5));
+    ASSERT_EQ(BitBltAlphablend(dst.At(0, 0), src.At(0, 0), 4, 1, 100, 0), 1);
+    EXPECT_EQ(dst.Get(3, 0), Px(5, 5, 5));
+}
+
+TEST_P(ZoravareKernels, FrameDrawsAnOutlineAroundThePicture)
+{
+    Surface src(16, 3, 3), dst(16, 3, 3);
+    src.Set(1, 1, Px(2, 2, 2));
+    dst.Fill(Px(9, 9, 9));
+    ASSERT_EQ(FrameBlt2(dst.At(0, 0), src.At(0, 0), 3, 3, 255, 0, 0x80F8F8A0u, 0), 1);
+    const std::uint16_t edge = Px(31, 31, 20);
+    EXPECT_EQ(dst.Get(1, 1), Px(2, 2, 2));
+    EXPECT_EQ(dst.Get(1, 0), edge);
+    EXPECT_EQ(dst.Get(0, 1), edge);
+    EXPECT_EQ(dst.Get(2, 1), edge);
+    EXPECT_EQ(dst.Get(1, 2), edge);
+    EXPECT_EQ(dst.Get(0, 0), Px(9, 9, 9)) << "diagonal neighbours are not part of the outline";
+}
+
+TEST(Zoravare, BottomUpSurfacesAreAddressedFromTheLastRow)
+{
+    Surface src(16, 2, 2), dst(16, 2, 2);
+    dst.topDown = false;
+    src.Set(0, 0, Px(1, 0, 0));
+    src.Set(0, 1, Px(2, 0, 0));
+    ASSERT_EQ(BitBltHighColor(dst.At(0, 0), src.At(0, 0), 2, 2, -1), 1);
+    // Row 0 of a bottom-up surface is the last row of its block.
+    std::uint16_t lastRow;
+    std::memcpy(&lastRow, dst.pixels.data() + dst.stride, 2);
+    EXPECT_EQ(lastRow, Px(1, 0, 0));
+    EXPECT_EQ(dst.Get(0, 1), Px(2, 0, 0));
+}
+
+TEST(Zoravare, RefusesWhatItCannotDrawSafely)
+{
+    Surface src(16, 4, 4), dst(16, 4, 4), sheet(8, 4, 4, true);
+    dst.Fill(Px(3, 3, 3));
+    struct Case {
+        const char* name;
+        int result;
+    };
+    ZvSurface noPixels = dst.At(0, 0);
+    noPixels.pixels = nullptr;
+    const Case cases[] = {
+        {"rectangle past the right edge", BitBltHighColor(dst.At(1, 0), src.At(0, 0), 4, 1, -1)},
+        {"rectangle past the source bottom", BitBltAlphablend(dst.At(0, 0), src.At(0, 1), 4, 4, 10, -1)},
+        {"negative corner", BitBltScreenblend(dst.At(-1, 0), src.At(0, 0), 1, 1, -1)},
+        {"negative size", BitBltHighColor(dst.At(0, 0), src.At(0, 0), -2, 1, -1)},
+        {"16-bit form given an 8-bit source", BitBltHighColor(dst.At(0, 0), sheet.At(0, 0), 1, 1, -1)},
+        {"palette form given a 16-bit source", BitBltRBMPHighColor(dst.At(0, 0), src.At(0, 0), 1, 1, -1)},
+        {"8-bit form into 16 bits", BitBlt256Color(dst.At(0, 0), sheet.At(0, 0), 1, 1, -1)},
+        {"no pixels", BitBltHighColor(noPixels, src.At(0, 0), 1, 1, -1)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result, 0) << c.name;
+    }
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            ASSERT_EQ(dst.Get(x, y), Px(3, 3, 3));
+        }
+    }
+    EXPECT_EQ(BitBltHighColor(dst.At(4, 4), src.At(0, 0), 0, 0, -1), 1) << "an empty rectangle is no error";
+}
+
+TEST_P(ZoravareKernels, WholeRowsMatchPixelByPixel)
+{
+    // Wide rectangles run the vector loops, single pixels their scalar ends:
+    // both must give the same pixels for every blend, keyed and not.
+    using Blit = int (*)(ZvSurface, ZvSurface, int, int, int);
+    struct Case {
+        const char* name;
+        int srcBits;
+        Blit blit;
+    };
+    const Case cases[] = {
+        {"HighColor", 16, [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltHighColor(d, s, w, h, k); }},
+        {"Alphablend", 16,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAlphablend(d, s, w, h, 77, k); }},
+        {"AddblendAlpha", 16,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAddblendAlpha(d, s, w, h, k, 200); }},
+        {"ColorAlphablend", 16,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) {
+                return BitBltColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
+            }},
+        {"Screenblend", 16,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltScreenblend(d, s, w, h, k); }},
+        {"GrayScale", 16,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltGrayScale(d, s, w, h, 200, 40, k); }},
+        {"FrameBlt2 without outline", 16,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return FrameBlt2(d, s, w, h, 99, k, 0, 0); }},
+        {"RBMPHighColor", 8,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPHighColor(d, s, w, h, k); }},
+        {"RBMPAlphablend", 8,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAlphablend(d, s, w, h, 77, k); }},
+        {"RBMPAddblendAlpha", 8,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAddblendAlpha(d, s, w, h, k, 200); }},
+        {"RBMPColorAlphablend", 8,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) {
+                return BitBltRBMPColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
+            }},
+        {"RBMPScreenblend", 8,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPScreenblend(d, s, w, h, k); }},
+        {"RBMPGrayScale", 8,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPGrayScale(d, s, w, h, 200, 40, k); }},
+        {"RBMPPaletteAlpha", 8,
+            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPPaletteAlpha(d, s, w, h, k); }},
+    };
+    constexpr int w = 37, h = 3;
+    for (const Case& c : cases) {
+        for (int key : {-1, 5}) {
+            Surface src(c.srcBits, w, h, c.srcBits == 8), whole(16, w, h), single(16, w, h);
+            std::uint32_t seed = 99;
+            auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+            for (int i = 0; i < 256; ++i) {
+                src.SetPalette(i, next() & 0xFF, next() & 0xFF, next() & 0xFF, next() % 140);
+            }
+            for (auto& b : src.pixels) {
+                b = static_cast<std::uint8_t>(next() % 12); // small values so that the key turns up
+            }
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const std::uint16_t v = static_cast<std::uint16_t>(next() & 0x7FFF);
+                    whole.Set(x, y, v);
+                    single.Set(x, y, v);
+                }
+            }
+            ASSERT_EQ(c.blit(whole.At(0, 0), src.At(0, 0), w, h, key), 1) << c.name;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    ASSERT_EQ(c.blit(single.At(x, y), src.At(x, y), 1, 1, key), 1) << c.name;
+                    ASSERT_EQ(whole.Get(x, y), single.Get(x, y)) << c.name << " key " << key << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
