@@ -42,7 +42,7 @@ public:
 private:
     void Refill()
     {
-        while (m_count <= 56) {
+        while (m_count < 56) {
             if (m_pos == m_end) {
                 if (m_exhausted)
                     return;
