@@ -36,14 +36,16 @@ CMessageManager::~CMessageManager() { Release(); }
 
 void CMessageManager::SetArchiveName(const char* name)
 {
-    if (!m_archiveName)
+    if (!m_hasArchiveName && name) {
         m_archiveName = name;
+        m_hasArchiveName = true;
+    }
 }
 
 bool CMessageManager::Init(int maxEntryIndex, DWORD entrySize, DWORD workSize)
 {
     Release();
-    if (!m_archiveName || !m_archive.Open(m_archiveName, CGameFile::kOpenRead))
+    if (!m_hasArchiveName || !m_archive.Open(m_archiveName.c_str(), CGameFile::kOpenRead))
         return false;
     if (workSize > 0xFFFFFFFFu - kSpareWorkSize || entrySize > workSize || !m_work.Alloc(workSize + kSpareWorkSize)) {
         Release();
@@ -686,8 +688,14 @@ void CGameMessageManager::CommandM()
 MessageValue CGameMessageManager::ReadTerm(char* text)
 {
     const BYTE b = ReadByte();
-    if (b == 0x02)
-        return ReadOperand(ReadByte(), text);
+    if (b == 0x02) {
+        const BYTE operand = ReadByte();
+        // Operand '%' names no slot (its index 6 lies beyond every group): it
+        // is a number literal, so that a placeholder can print one ("\x02%5" is 5).
+        if (operand == '%')
+            return ReadNumber(operand);
+        return ReadOperand(operand, text);
+    }
     if (b == '%' || (b >= '0' && b <= '9'))
         return ReadNumber(b);
     return {};

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "framework/file/HeapBuffer.h"
 #include "platform/mfc/String.h"
@@ -119,7 +120,8 @@ private:
     std::unique_ptr<char[]> m_ownOutput;
     size_t m_written = 0;      // bytes kept in the output
     DWORD m_outputCount = 0;   // bytes the run tried to write
-    const char* m_archiveName = nullptr;
+    std::string m_archiveName;  // a copy: the caller's text need not outlive the engine
+    bool m_hasArchiveName = false;
     DWORD m_entry = 0;
     DWORD m_cursor = 0;
     DWORD m_calls = 0;
