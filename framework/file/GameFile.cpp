@@ -2,7 +2,10 @@
 
 #include <string>
 
-CGameFile::~CGameFile() { CloseOnDestruction(); }
+CGameFile::~CGameFile()
+{
+    CloseOnDestruction();
+}
 
 BOOL CGameFile::Open(LPCSTR fileName, UINT flags)
 {

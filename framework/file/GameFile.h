@@ -7,10 +7,10 @@
 class CGameFile : public CFile {
 public:
     // Open flags (the game's own bits, not the platform's).
-    static constexpr UINT kOpenRead = 0x1;    // always taken as set
-    static constexpr UINT kOpenWrite = 0x2;   // read and write; else read only
-    static constexpr UINT kOpenCreate = 0x4;  // made anew (an existing file is emptied)
-    static constexpr UINT kOpenSearch = 0x8;  // look on every drive; here the name without its drive
+    static constexpr UINT kOpenRead = 0x1; // always taken as set
+    static constexpr UINT kOpenWrite = 0x2; // read and write; else read only
+    static constexpr UINT kOpenCreate = 0x4; // made anew (an existing file is emptied)
+    static constexpr UINT kOpenSearch = 0x8; // look on every drive; here the name without its drive
 
     CGameFile() = default;
     ~CGameFile() override;

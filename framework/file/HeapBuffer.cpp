@@ -17,9 +17,12 @@ void EnsureHeap()
         ++g_heapGeneration;
     }
 }
-}  // namespace
+} // namespace
 
-CHeapBuffer::CHeapBuffer() { EnsureHeap(); }
+CHeapBuffer::CHeapBuffer()
+{
+    EnsureHeap();
+}
 
 CHeapBuffer::~CHeapBuffer()
 {
@@ -98,6 +101,15 @@ DWORD CHeapBuffer::ReadUInt32(DWORD offset, BOOL swap)
     return static_cast<DWORD>(b[3]) << 24 | static_cast<DWORD>(b[2]) << 16 | static_cast<DWORD>(b[1]) << 8 | b[0];
 }
 
-bool CHeapBuffer::HeapExists() { return g_heapExists; }
-int CHeapBuffer::LiveBlocks() { return g_liveBlocks; }
-int CHeapBuffer::HeapGeneration() { return g_heapGeneration; }
+bool CHeapBuffer::HeapExists()
+{
+    return g_heapExists;
+}
+int CHeapBuffer::LiveBlocks()
+{
+    return g_liveBlocks;
+}
+int CHeapBuffer::HeapGeneration()
+{
+    return g_heapGeneration;
+}

@@ -77,9 +77,12 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
+} // namespace
 
-CFile::~CFile() { CloseOnDestruction(); }
+CFile::~CFile()
+{
+    CloseOnDestruction();
+}
 
 BOOL CFile::Open(LPCSTR fileName, UINT openFlags, CFileException* error)
 {
@@ -138,7 +141,7 @@ BOOL CFile::Open(LPCSTR fileName, UINT openFlags, CFileException* error)
         if (!probe.Open(path))
             return fail(CFileException::OsErrorToException(errno), errno);
         probe.Abort();
-        m_dirty = true;  // a created file exists after closing even when nothing is written
+        m_dirty = true; // a created file exists after closing even when nothing is written
     }
     m_image = true;
     m_readable = access == modeReadWrite;
@@ -147,7 +150,10 @@ BOOL CFile::Open(LPCSTR fileName, UINT openFlags, CFileException* error)
     return TRUE;
 }
 
-void CFile::Fail(int cause, LONG osError) const { throw CFileException(cause, osError, m_path); }
+void CFile::Fail(int cause, LONG osError) const
+{
+    throw CFileException(cause, osError, m_path);
+}
 
 UINT CFile::Read(void* buffer, UINT count)
 {

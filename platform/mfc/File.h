@@ -38,7 +38,9 @@ public:
     };
 
     CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr)
-        : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)
+        : m_cause(cause)
+        , m_lOsError(osError)
+        , m_strFileName(fileName)
     {
     }
 
@@ -87,7 +89,7 @@ public:
     ULONGLONG SeekToEnd() { return Seek(0, end); }
     virtual ULONGLONG GetLength() const;
     virtual ULONGLONG GetPosition() const;
-    virtual void Flush() {}
+    virtual void Flush() { }
     // Closes the file; a written file replaces the old one now. Raises the
     // file exception when that fails (the old file is then kept).
     virtual void Close();
@@ -104,15 +106,15 @@ protected:
 private:
     void Fail(int cause, LONG osError = -1) const;
 
-    int m_fd = -1;              // a file open for reading only
-    bool m_image = false;       // a file open with write access, kept in m_bytes
+    int m_fd = -1; // a file open for reading only
+    bool m_image = false; // a file open with write access, kept in m_bytes
     bool m_readable = false;
     bool m_writable = false;
-    bool m_failed = false;      // a write failed: the image is never committed
-    bool m_dirty = false;       // the image differs from the file on disc
+    bool m_failed = false; // a write failed: the image is never committed
+    bool m_dirty = false; // the image differs from the file on disc
     std::vector<BYTE> m_bytes;
     ULONGLONG m_position = 0;
     int m_exceptionsAtOpen = 0;
-    CString m_path;             // the name as given
+    CString m_path; // the name as given
     std::string m_posixPath;
 };

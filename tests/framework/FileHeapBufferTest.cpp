@@ -15,13 +15,13 @@ TEST(HeapBufferTest, AllocatesOnceAndFreesToZero)
     ASSERT_EQ(block.Alloc(10), TRUE);
     BYTE* data = block.PointerAt(0);
     EXPECT_GE(block.GetSize(), 10u);
-    EXPECT_EQ(block.Alloc(20), FALSE);  // already allocated: the block stays
+    EXPECT_EQ(block.Alloc(20), FALSE); // already allocated: the block stays
     EXPECT_EQ(block.PointerAt(0), data);
     EXPECT_EQ(block.GetSize(), 10u);
     block.Free();
     EXPECT_FALSE(block.IsAllocated());
     EXPECT_EQ(block.GetSize(), 0u);
-    block.Free();  // an unallocated block is left alone
+    block.Free(); // an unallocated block is left alone
 }
 
 TEST(HeapBufferTest, TransfersAreClampedToTheBlock)
@@ -42,7 +42,7 @@ TEST(HeapBufferTest, TransfersAreClampedToTheBlock)
     }
     EXPECT_EQ(block.ReadUInt32(0, 1), 0x12345678u);
     EXPECT_EQ(block.ReadUInt32(0, 0), 0x78563412u);
-    EXPECT_EQ(block.ReadUInt32(14, 0), 0x0000100Fu);  // bytes past the end count as 0
+    EXPECT_EQ(block.ReadUInt32(14, 0), 0x0000100Fu); // bytes past the end count as 0
     BYTE* start = block.PointerAt(0);
     EXPECT_EQ(block.PointerAt(99), start + 16);
     EXPECT_EQ(block.GetCursor(), 16u);
@@ -70,4 +70,4 @@ TEST(HeapBufferTest, TheLastLiveBlockTakesTheHeapWithIt)
     EXPECT_GT(CHeapBuffer::HeapGeneration(), generation);
 }
 
-}  // namespace
+} // namespace

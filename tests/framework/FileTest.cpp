@@ -26,13 +26,13 @@ TEST_F(GameFileTest, OpenFlagsDecideAccessAndCreation)
         UINT flags;
         bool opens;
         bool writable;
-        std::string afterClose;  // the file's bytes once closed after writing "XY" when writable
+        std::string afterClose; // the file's bytes once closed after writing "XY" when writable
     } cases[] = {
-        {0, true, false, "abcd"},       // read is taken as set
+        {0, true, false, "abcd"}, // read is taken as set
         {1, true, false, "abcd"},
-        {2, true, true, "XYcd"},        // read-write keeps the bytes
+        {2, true, true, "XYcd"}, // read-write keeps the bytes
         {3, true, true, "XYcd"},
-        {6, true, true, "XY"},          // create empties an existing file
+        {6, true, true, "XY"}, // create empties an existing file
         {8, true, false, "abcd"},
     };
     for (const Case& c : cases) {
@@ -59,7 +59,7 @@ TEST_F(GameFileTest, MissingFilesAndNullNamesFail)
     EXPECT_EQ(file.Open(dir.File("missing").c_str(), 8), FALSE);
     EXPECT_EQ(file.Open(dir.File("no-folder/x").c_str(), 6), FALSE);
     EXPECT_FALSE(file.IsOpen());
-    file.Close();  // a closed file is left alone
+    file.Close(); // a closed file is left alone
 
     CGameFile created;
     ASSERT_EQ(created.Open(dir.File("new.bin").c_str(), 6), TRUE);
@@ -144,4 +144,4 @@ TEST_F(GameFileTest, AWrittenFileReplacesTheOldOneOnlyWhenWhole)
     EXPECT_EQ(TempDir::ReadText(path), "nEw");
 }
 
-}  // namespace
+} // namespace

@@ -29,15 +29,24 @@ void SetBe32(Bytes& out, size_t at, DWORD v)
         out[at + i] = static_cast<BYTE>(v >> (24 - 8 * i));
 }
 
-int BitLength(std::uint64_t v) { return 64 - __builtin_clzll(v); }
+int BitLength(std::uint64_t v)
+{
+    return 64 - __builtin_clzll(v);
+}
 
 // Bits that the code of v takes: L - 2 one-bits, a zero-bit and L - 1 digits
 // of v + 2, whose base-2 form has L digits.
-int CodeBits(std::uint64_t v) { return 2 * (BitLength(v + 2) - 1); }
+int CodeBits(std::uint64_t v)
+{
+    return 2 * (BitLength(v + 2) - 1);
+}
 
 class BitWriter {
 public:
-    explicit BitWriter(Bytes& out) : m_out(out) {}
+    explicit BitWriter(Bytes& out)
+        : m_out(out)
+    {
+    }
     void PutCode(std::uint64_t v)
     {
         const std::uint64_t m = v + 2;
@@ -74,13 +83,16 @@ constexpr int kHashBits = 16;
 constexpr int kChainDepth = 48;
 constexpr size_t kMaxCompare = 1 << 16;
 
-unsigned Hash3(const BYTE* p) { return ((p[0] << 16 | p[1] << 8 | p[2]) * 2654435761u) >> (32 - kHashBits); }
+unsigned Hash3(const BYTE* p)
+{
+    return ((p[0] << 16 | p[1] << 8 | p[2]) * 2654435761u) >> (32 - kHashBits);
+}
 
 void EncodeEntry(const Bytes& data, const std::array<int, 256>& rank, Bytes& out)
 {
     BitWriter writer(out);
     const size_t n = data.size();
-    std::vector<int> head(size_t{1} << kHashBits, -1);
+    std::vector<int> head(size_t {1} << kHashBits, -1);
     std::vector<int> prev(n, -1);
     auto insert = [&](size_t i) {
         if (i + 3 <= n) {
@@ -128,7 +140,7 @@ void EncodeEntry(const Bytes& data, const std::array<int, 256>& rank, Bytes& out
     writer.Finish();
 }
 
-}  // namespace
+} // namespace
 
 Bytes BuildBank(const std::vector<std::string>& messages)
 {
@@ -148,7 +160,7 @@ Bytes BuildBank(const std::vector<std::string>& messages)
 
 Bytes EncodeArchive(const std::vector<Bytes>& entries)
 {
-    std::array<std::uint64_t, 256> frequency{};
+    std::array<std::uint64_t, 256> frequency {};
     for (const Bytes& e : entries)
         for (BYTE b : e)
             ++frequency[b];
@@ -183,7 +195,12 @@ bool WriteArchiveFile(const std::string& posixPath, const std::vector<Bytes>& en
 bool ParseSource(const std::string& source, std::vector<std::string>& messages, std::string& error)
 {
     static const std::map<std::string, std::string> keywords = {
-        {"end", kEnd}, {"if", kIf}, {"begin", kBegin}, {"blockend", kBlockEnd}, {"else", kElse}, {"elseif", kElseIf},
+        {"end", kEnd},
+        {"if", kIf},
+        {"begin", kBegin},
+        {"blockend", kBlockEnd},
+        {"else", kElse},
+        {"elseif", kElseIf},
     };
     std::map<unsigned, std::string> found;
     size_t lineStart = 0;
@@ -240,9 +257,9 @@ bool ParseSource(const std::string& source, std::vector<std::string>& messages, 
             } else if (e == 'x') {
                 auto hex = [](char h) {
                     return h >= '0' && h <= '9' ? h - '0'
-                           : h >= 'a' && h <= 'f' ? h - 'a' + 10
-                           : h >= 'A' && h <= 'F' ? h - 'A' + 10
-                                                  : -1;
+                        : h >= 'a' && h <= 'f'  ? h - 'a' + 10
+                        : h >= 'A' && h <= 'F'  ? h - 'A' + 10
+                                                : -1;
                 };
                 if (i + 2 > line.size() || hex(line[i]) < 0 || hex(line[i + 1]) < 0)
                     return bad("\\x needs two hexadecimal digits");
@@ -273,4 +290,4 @@ bool ParseSource(const std::string& source, std::vector<std::string>& messages, 
     return true;
 }
 
-}  // namespace msgbank
+} // namespace msgbank

@@ -42,4 +42,4 @@ bool WriteArchiveFile(const std::string& posixPath, const std::vector<Bytes>& en
 // a bad line, a duplicate number or a number above 65,534.
 bool ParseSource(const std::string& source, std::vector<std::string>& messages, std::string& error);
 
-}  // namespace msgbank
+} // namespace msgbank

@@ -76,13 +76,22 @@ TEST_F(MessageArchiveTest, DecodesTheWorkedExamples)
     } cases[] = {
         {"two literals in one byte", 2, "0001", "ab"},
         // literal 0, then distance 1 (code 257) and length 5 (code 2)
-        {"a run by a short distance", 6, "00" "1111111000000011" "1000", "aaaaaa"},
-        {"longer literal codes", 3, "1011" "110000" "1110" "0000", "fgo"},
+        {"a run by a short distance", 6,
+            "00"
+            "1111111000000011"
+            "1000",
+            "aaaaaa"},
+        {"longer literal codes", 3,
+            "1011"
+            "110000"
+            "1110"
+            "0000",
+            "fgo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes file = HandMadeArchive(c.size, PackBits(c.bits));
-        EXPECT_EQ(file[283], 0x20);  // one entry: the word at 280 is 288
+        EXPECT_EQ(file[283], 0x20); // one entry: the word at 280 is 288
         Bytes out;
         ASSERT_TRUE(Decode(Write(file), 0, out, c.size));
         EXPECT_EQ(std::string(out.begin(), out.end()), c.expected);
@@ -96,9 +105,17 @@ TEST_F(MessageArchiveTest, RefusesDamagedCodedData)
         DWORD size;
         std::string bits;
     } cases[] = {
-        {"back-reference before the start", 4, "1111111000000011" "1000"},
-        {"back-reference past the decoded size", 3, "00" "1111111000000011" "1000"},
-        {"distance 0 (code 256)", 4, "00" "1111111000000010" "00"},
+        {"back-reference before the start", 4,
+            "1111111000000011"
+            "1000"},
+        {"back-reference past the decoded size", 3,
+            "00"
+            "1111111000000011"
+            "1000"},
+        {"distance 0 (code 256)", 4,
+            "00"
+            "1111111000000010"
+            "00"},
         {"the data ends inside the entry", 9, "0001"},
         {"a code longer than any value", 1, std::string(64, '1')},
     };
@@ -151,7 +168,7 @@ TEST_F(MessageArchiveTest, RefusesTablesOutsideTheFile)
 
 TEST_F(MessageArchiveTest, EntriesAreIndependentAndBoundsAreKept)
 {
-    const std::vector<Bytes> entries = {Bytes{'x', 'y', 'x', 'y', 'x', 'y'}, Bytes(300, 'q'), Bytes{'z'}};
+    const std::vector<Bytes> entries = {Bytes {'x', 'y', 'x', 'y', 'x', 'y'}, Bytes(300, 'q'), Bytes {'z'}};
     const std::string path = Write(msgbank::EncodeArchive(entries));
     CMessageArchive archive;
     ASSERT_TRUE(archive.Open(path.c_str(), 1));
@@ -160,8 +177,8 @@ TEST_F(MessageArchiveTest, EntriesAreIndependentAndBoundsAreKept)
         for (int k = 0; k < 3; ++k) {
             const int i = order ? 2 - k : k;
             Bytes out(entries[i].size());
-            ASSERT_EQ(archive.ReadEntry(i, out.data(), static_cast<DWORD>(out.size())),
-                      static_cast<int>(entries[i].size()));
+            ASSERT_EQ(
+                archive.ReadEntry(i, out.data(), static_cast<DWORD>(out.size())), static_cast<int>(entries[i].size()));
             EXPECT_EQ(out, entries[i]);
         }
     }
@@ -202,7 +219,7 @@ TEST_F(MessageArchiveTest, RandomBuffersRoundTripThroughWriterAndReader)
             if (out.empty())
                 continue;
             ASSERT_EQ(archive.ReadEntry(static_cast<int>(i), out.data(), static_cast<DWORD>(out.size())),
-                      static_cast<int>(out.size()));
+                static_cast<int>(out.size()));
             ASSERT_EQ(out, entries[i]);
         }
     }
@@ -243,4 +260,4 @@ TEST_F(MessageArchiveTest, CutAndFlippedArchivesFailCleanly)
     }
 }
 
-}  // namespace
+} // namespace

@@ -27,20 +27,45 @@ std::string Bytes(std::initializer_list<int> bytes)
         s += static_cast<char>(b);
     return s;
 }
-std::string Place(int operand) { return Bytes({0x02, operand}); }
-std::string Place(int operand, int param) { return Bytes({0x02, operand, param}); }
-std::string Op(char op) { return Bytes({0x03, op}); }
-std::string Cmp(char op) { return Bytes({0x04, op}); }
-std::string Logic(char op) { return Bytes({0x06, op}); }
-std::string Num(const std::string& digits) { return "%" + digits; }
-std::string Command(char letter) { return Bytes({0x01, letter}); }
-std::string Target(int message) { return Bytes({message & 0xFF, message >> 8}); }
+std::string Place(int operand)
+{
+    return Bytes({0x02, operand});
+}
+std::string Place(int operand, int param)
+{
+    return Bytes({0x02, operand, param});
+}
+std::string Op(char op)
+{
+    return Bytes({0x03, op});
+}
+std::string Cmp(char op)
+{
+    return Bytes({0x04, op});
+}
+std::string Logic(char op)
+{
+    return Bytes({0x06, op});
+}
+std::string Num(const std::string& digits)
+{
+    return "%" + digits;
+}
+std::string Command(char letter)
+{
+    return Bytes({0x01, letter});
+}
+std::string Target(int message)
+{
+    return Bytes({message & 0xFF, message >> 8});
+}
 
 // A record whose parameters are easy to predict: value 10 x id, text "P<id>",
 // and parameter 3 the record's name; parameter 7 has a value but no text.
 class FakeRecord : public CGameData {
 public:
-    FakeRecord(int kind, int index, const char* name) : m_name(name)
+    FakeRecord(int kind, int index, const char* name)
+        : m_name(name)
     {
         SetKind(kind);
         SetIndex(index);
@@ -58,7 +83,7 @@ public:
     }
     ParamInfo& GetParamInfo(int id, ParamInfo& info) override
     {
-        info = ParamInfo{};
+        info = ParamInfo {};
         info.labelMessageId = 30 + id;
         return info;
     }
@@ -106,13 +131,13 @@ protected:
     TempDir dir;
     std::string mainPath, bioPath;
     std::unique_ptr<CGameMessageManager> mainBank, bioBank;
-    FakeRecord person0{kGameDataPerson, 0, "Zhao"};
-    FakeRecord person1{kGameDataPerson, 1, "Qian"};
-    FakeRecord person2{kGameDataPerson, 2, "Sun"};
-    FakeRecord city{kGameDataCity, 5, "Ye"};
-    FakeRecord building{kGameDataBuilding, 60, "Fort"};
-    FakeRecord force{kGameDataForce, 4, "Wei"};
-    FakeRecord unused{kGameDataNone, 9, "nobody"};
+    FakeRecord person0 {kGameDataPerson, 0, "Zhao"};
+    FakeRecord person1 {kGameDataPerson, 1, "Qian"};
+    FakeRecord person2 {kGameDataPerson, 2, "Sun"};
+    FakeRecord city {kGameDataCity, 5, "Ye"};
+    FakeRecord building {kGameDataBuilding, 60, "Fort"};
+    FakeRecord force {kGameDataForce, 4, "Wei"};
+    FakeRecord unused {kGameDataNone, 9, "nobody"};
     FakeWorld world;
 };
 
@@ -127,7 +152,7 @@ TEST_F(MessageEngineTest, PlainTextAndControlBytes)
         {"line breaks and tabs are kept", "A\nB\tC\x08" + kEnd, "A\nB\tC\x08"},
         {"other controls are dropped", Bytes({'A', 0x07, 0x10, 0x1F, 'B'}) + kEnd, "AB"},
         {"double-byte character with a low second byte", Bytes({0xA4, 0x05, 0xA4, 0x40}) + kEnd,
-         Bytes({0xA4, 0x05, 0xA4, 0x40})},
+            Bytes({0xA4, 0x05, 0xA4, 0x40})},
         {"escape with a parameter byte", Bytes({'x', 0x1B, 'C', 0x03, 'y'}) + kEnd, Bytes({'x', 0x1B, 'C', 0x03, 'y'})},
         {"escape of another letter", Bytes({'x', 0x1A, 'Q', 'y'}) + kEnd, "xy"},
         {"text stops at the end keyword", "A" + kEnd + "B", "A"},
@@ -152,16 +177,15 @@ TEST_F(MessageEngineTest, PlaceholdersPrintRecordsAndValues)
         {"an invalid record takes no slot", Place(1, 53) + kEnd, {&unused, &person1}, "Qian"},
         {"parameter without text prints its value", Place(1, 57) + kEnd, {&person0}, "70"},
         {"slot order: person, city, person", Place(1, 53) + Place(2, 53) + Place(41, 53) + Place(61, 53) + kEnd,
-         {&person0, &city, &person1}, "ZhaoQianYeYe"},
-        {"buildings and cities share their slots", Place(41, 53) + Place(42, 53) + kEnd, {&building, &city},
-         "FortYe"},
+            {&person0, &city, &person1}, "ZhaoQianYeYe"},
+        {"buildings and cities share their slots", Place(41, 53) + Place(42, 53) + kEnd, {&building, &city}, "FortYe"},
         {"unit slot empty", Place(51, 53) + kEnd, {&person0}, "ErrorCode[0]"},
         {"force slot", Place(31, 53) + kEnd, {&force}, "Wei"},
         // Index 6 gives 0 and reads no parameter byte: '5' is text.
         {"slot index above 4 gives 0", Place(7, 53) + kEnd, {&person0}, "05"},
         {"a record on its own prints nothing", "[" + Place(1) + "\x10]" + kEnd, {&person0}, "[]"},
         {"person tests", Place(1, 246) + Place(1, 247) + Place(3, 246) + Place(3, 247) + kEnd,
-         {&person0, &person1, &person2}, "1001"},
+            {&person0, &person1, &person2}, "1001"},
         {"unknown operand", Place(10) + Place(150) + kEnd, {}, "00"},
         {"colour escape", Place(140) + "5" + "|" + Place(140) + "35" + kEnd, {}, "\x1b[5|\x1b["},
     };
@@ -184,7 +208,7 @@ TEST_F(MessageEngineTest, SixthRecordOfAGroupIsIgnored)
 TEST_F(MessageEngineTest, CallerValuesApplyToOneMessage)
 {
     Load({Place(101) + "," + Place(102) + "," + Place(121) + "," + Place(122) + "," + Place(127) + kEnd,
-          Bytes({0x02, 0x25, 0x35}) + kEnd});
+        Bytes({0x02, 0x25, 0x35}) + kEnd});
     const LONG numbers[5] = {-5, 7, 0, 0, 0};
     const char* texts[5] = {"one", "two", nullptr, nullptr, nullptr};
     EXPECT_EQ(std::string(GetMessageTextWithValues(texts, numbers, 0)), "-5,7,one,two,0");
@@ -244,9 +268,9 @@ TEST_F(MessageEngineTest, ConditionsAndBlocks)
         {"and", unbraced(Num("1") + Logic('&') + Num("0")), "F"},
         {"or", unbraced(Num("0") + Logic('|') + Num("2")), "T"},
         {"block with else, condition true",
-         kIf + Num("1") + kBegin + "X" + kBlockEnd + kElse + kBegin + "Y" + kBlockEnd + "Z" + kEnd, "XZ"},
+            kIf + Num("1") + kBegin + "X" + kBlockEnd + kElse + kBegin + "Y" + kBlockEnd + "Z" + kEnd, "XZ"},
         {"nested false if is skipped whole", kIf + Num("0") + kIf + Num("1") + "A" + kEnd + "B" + kEnd + "C" + kEnd,
-         "C"},
+            "C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,16 +281,16 @@ TEST_F(MessageEngineTest, ConditionsAndBlocks)
 TEST_F(MessageEngineTest, CallsJumpsReturnsAndAssignment)
 {
     Load({
-        "A" + Command('C') + Target(1) + "B" + kEnd,                     // 0: call
-        "x" + kEnd,                                                      // 1
-        "A" + Command('J') + Target(1) + "B" + kEnd,                     // 2: jump
-        "A" + Command('C') + Target(500) + "B" + kEnd,                   // 3: call outside the bank
-        Command('R') + Num("40") + Op('+') + Num("2") + kEnd,            // 4: return a value
-        Command('M') + Place(2) + Place(1) + Place(2, 53) + kEnd,        // 5: person slot 1 := person slot 0
-        Command('J') + Target(6) + kEnd,                                 // 6: jumps to itself
-        "a" + Command('C') + Target(7) + kEnd,                           // 7: calls itself
-        Command('M') + Place(2) + Num("5") + Place(2, 53) + kEnd,        // 8: a number empties a slot
-        Command('S') + Num("1") + "A" + kEnd + "B" + kEnd,               // 9: skip a statement
+        "A" + Command('C') + Target(1) + "B" + kEnd, // 0: call
+        "x" + kEnd, // 1
+        "A" + Command('J') + Target(1) + "B" + kEnd, // 2: jump
+        "A" + Command('C') + Target(500) + "B" + kEnd, // 3: call outside the bank
+        Command('R') + Num("40") + Op('+') + Num("2") + kEnd, // 4: return a value
+        Command('M') + Place(2) + Place(1) + Place(2, 53) + kEnd, // 5: person slot 1 := person slot 0
+        Command('J') + Target(6) + kEnd, // 6: jumps to itself
+        "a" + Command('C') + Target(7) + kEnd, // 7: calls itself
+        Command('M') + Place(2) + Num("5") + Place(2, 53) + kEnd, // 8: a number empties a slot
+        Command('S') + Num("1") + "A" + kEnd + "B" + kEnd, // 9: skip a statement
     });
     EXPECT_EQ(std::string(GetMessageText(0)), "AxB");
     EXPECT_EQ(std::string(GetMessageText(2)), "Ax");
@@ -287,22 +311,22 @@ TEST_F(MessageEngineTest, BuiltInFunctions)
 {
     SetMessageWorldQueries(&world);
     Load({
-        Place(213) + kEnd,                                               // 0: year
-        Place(205) + Place(1) + Place(2) + Place(205) + Place(2) + Place(1) + kEnd,  // 1: siblings
-        Place(205) + Place(1) + Place(3) + kEnd,                         // 2: an empty slot answers 0
-        Place(205) + Place(1) + Place(9) + kEnd,                         // 3: index above 4
-        Place(218) + Place(31) + Place(32) + kEnd,                       // 4: friendship
-        Place(221) + Num("9") + Place(221) + Num("8") + kEnd,            // 5: event flags
-        Place(203) + Place(255) + kEnd,                                  // 6: empty functions
-        Place(202) + Num("1") + kEnd,                                    // 7: rnd(1) is 0
-        Place(201) + Num("100") + Place(201) + Num("0") + kEnd,          // 8: chances
+        Place(213) + kEnd, // 0: year
+        Place(205) + Place(1) + Place(2) + Place(205) + Place(2) + Place(1) + kEnd, // 1: siblings
+        Place(205) + Place(1) + Place(3) + kEnd, // 2: an empty slot answers 0
+        Place(205) + Place(1) + Place(9) + kEnd, // 3: index above 4
+        Place(218) + Place(31) + Place(32) + kEnd, // 4: friendship
+        Place(221) + Num("9") + Place(221) + Num("8") + kEnd, // 5: event flags
+        Place(203) + Place(255) + kEnd, // 6: empty functions
+        Place(202) + Num("1") + kEnd, // 7: rnd(1) is 0
+        Place(201) + Num("100") + Place(201) + Num("0") + kEnd, // 8: chances
     });
     EXPECT_EQ(std::string(GetMessageText(0)), "215");
     EXPECT_EQ(std::string(GetMessageText(1, 2, &person0, &person1)), "10");
     EXPECT_EQ(std::string(GetMessageText(2, 2, &person0, &person1)), "0");
     EXPECT_EQ(std::string(GetMessageText(3, 2, &person0, &person1)), "ErrorCode[3]");
     EXPECT_EQ(std::string(GetMessageText(4, 1, &force)), "0");
-    FakeRecord other{kGameDataForce, 5, "Wu"};
+    FakeRecord other {kGameDataForce, 5, "Wu"};
     EXPECT_EQ(std::string(GetMessageText(4, 2, &force, &other)), "64");
     EXPECT_EQ(std::string(GetMessageText(5)), "10");
     EXPECT_EQ(std::string(GetMessageText(6)), "00");
@@ -319,24 +343,33 @@ TEST_F(MessageEngineTest, LoopGuardAndNestingLimits)
     } cases[] = {
         {"9,998 dropped bytes and the end keyword", std::string(9998, '\x10') + kEnd, ""},
         {"10,000 passes", std::string(10000, '\x10') + kEnd, "ErrorCode[0]"},
-        {"an expression of 10,000 terms", Bytes({0x02, 0x25, '1'}) + [] {
-             std::string s;
-             for (int i = 0; i < 10000; ++i)
-                 s += Op('+') + "1";
-             return s;
-         }() + kEnd, "ErrorCode[0]"},
-        {"colour of colour of ...", [] {
-             std::string s;
-             for (int i = 0; i < 5000; ++i)
-                 s += Place(140);
-             return s;
-         }() + "1" + kEnd, "ErrorCode[0]"},
-        {"else after else after ...", [] {
-             std::string s = "A";
-             for (int i = 0; i < 5000; ++i)
-                 s += kElse;
-             return s;
-         }() + kEnd, "ErrorCode[0]"},
+        {"an expression of 10,000 terms",
+            Bytes({0x02, 0x25, '1'}) +
+                [] {
+                    std::string s;
+                    for (int i = 0; i < 10000; ++i)
+                        s += Op('+') + "1";
+                    return s;
+                }()
+                + kEnd,
+            "ErrorCode[0]"},
+        {"colour of colour of ...",
+            [] {
+                std::string s;
+                for (int i = 0; i < 5000; ++i)
+                    s += Place(140);
+                return s;
+            }() + "1"
+                + kEnd,
+            "ErrorCode[0]"},
+        {"else after else after ...",
+            [] {
+                std::string s = "A";
+                for (int i = 0; i < 5000; ++i)
+                    s += kElse;
+                return s;
+            }() + kEnd,
+            "ErrorCode[0]"},
         {"an escape without its letter at the end of the bank", "A" + Bytes({0x1B}), "ErrorCode[0]"},
         {"a colour escape without its parameter byte", "A" + Bytes({0x1B, 'C'}), "ErrorCode[0]"},
         {"text running off the end of the bank", "ABC", "ErrorCode[0]"},
@@ -378,7 +411,7 @@ TEST_F(MessageEngineTest, MessageNumbersAndBanks)
     bio[563] = "life of 570" + kEnd;
     bio[562] = "life of 562" + kEnd;
     Load({"zero" + kEnd, "one" + kEnd}, bio);
-    EXPECT_EQ(std::string(GetMessageText(0x10001)), "one");  // only the low 16 bits count
+    EXPECT_EQ(std::string(GetMessageText(0x10001)), "one"); // only the low 16 bits count
     EXPECT_EQ(std::string(GetMessageText(2)), "");
     EXPECT_EQ(std::string(GetMessageText(0x80000000u | 562)), "life of 562");
     EXPECT_EQ(std::string(GetBiographyText(562)), "life of 562");
@@ -396,11 +429,11 @@ TEST_F(MessageEngineTest, RecordAndNameTexts)
     std::vector<std::string> main(12200, kEnd);
     main[136 + 2 * 3] = "Area3" + kEnd;
     main[63] = "Tutorial1b" + kEnd;
-    main[11559 + 4] = "Zhuge" + kEnd;          // 5 bytes
-    main[11559 + 5] = "Sima" + kEnd;           // 4 bytes
-    main[12138 + 1] = "Liang!" + kEnd;         // 6 bytes
+    main[11559 + 4] = "Zhuge" + kEnd; // 5 bytes
+    main[11559 + 5] = "Sima" + kEnd; // 4 bytes
+    main[12138 + 1] = "Liang!" + kEnd; // 6 bytes
     main[12138 + 2] = "Yi" + kEnd;
-    main[30 + 3] = "Name" + kEnd;              // the label of parameter 3
+    main[30 + 3] = "Name" + kEnd; // the label of parameter 3
     Load(main);
 
     CString text = "stale";
@@ -412,7 +445,7 @@ TEST_F(MessageEngineTest, RecordAndNameTexts)
     EXPECT_EQ(text, "Tutorial1b");
 
     GetPersonNameFromIds(text, MakeTypedGameDataId(2, 4), MakeTypedGameDataId(2, 1));
-    EXPECT_EQ(text, "");  // 5 + 6 bytes is too long
+    EXPECT_EQ(text, ""); // 5 + 6 bytes is too long
     GetPersonNameFromIds(text, MakeTypedGameDataId(2, 5), MakeTypedGameDataId(2, 1));
     EXPECT_EQ(text, "SimaLiang!");
     GetPersonNameFromIds(text, MakeTypedGameDataId(2, 5), MakeTypedGameDataId(3, 2));
@@ -441,8 +474,8 @@ TEST_F(MessageEngineTest, DamagedBanksFailCleanly)
 
     // Start positions outside the bank, and a count larger than the table.
     msgbank::Bytes broken = msgbank::BuildBank({"A" + kEnd, "B" + kEnd});
-    broken[6] = 0xFF;  // message 1 starts far behind the end
-    broken[0] = 200;   // and the count claims 200 messages
+    broken[6] = 0xFF; // message 1 starts far behind the end
+    broken[0] = 200; // and the count claims 200 messages
     ASSERT_TRUE(msgbank::WriteArchiveFile(mainPath, {broken}));
     CGameMessageManager damaged(mainPath.c_str());
     ASSERT_TRUE(damaged.Init(0, static_cast<DWORD>(broken.size()), kMessageWorkSize));
@@ -470,4 +503,4 @@ TEST_F(MessageEngineTest, RandomByteCodeNeverEscapesTheBank)
     }
 }
 
-}  // namespace
+} // namespace

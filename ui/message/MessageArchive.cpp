@@ -17,7 +17,11 @@ constexpr DWORD kMaxDecodedSize = 1u << 28;
 // following bytes, which is harmless since they are the same bytes.
 class BitReader {
 public:
-    BitReader(CGameFile& file, BYTE* chunk) : m_file(file), m_chunk(chunk) {}
+    BitReader(CGameFile& file, BYTE* chunk)
+        : m_file(file)
+        , m_chunk(chunk)
+    {
+    }
 
     // Takes one code; false when the data ends first or the code is longer
     // than any legal value.
@@ -33,7 +37,7 @@ public:
         if (total > m_count)
             return false;
         const std::uint64_t n = (m_bits << (k + 1)) >> (63 - k);
-        value = static_cast<DWORD>((std::uint64_t{1} << (k + 1)) - 2 + n);
+        value = static_cast<DWORD>((std::uint64_t {1} << (k + 1)) - 2 + n);
         m_bits <<= total;
         m_count -= total;
         return true;
@@ -78,7 +82,7 @@ private:
     bool m_exhausted = false;
 };
 
-}  // namespace
+} // namespace
 
 CMessageArchive::~CMessageArchive()
 {
@@ -123,7 +127,7 @@ BOOL CMessageArchive::Open(LPCSTR fileName, UINT flags)
         if (first < kEntryTableOffset + kEntryRowSize)
             return fail();
         const DWORD count = (first - kEntryTableOffset) / kEntryRowSize;
-        if (kEntryTableOffset + ULONGLONG{kEntryRowSize} * count > length)
+        if (kEntryTableOffset + ULONGLONG {kEntryRowSize} * count > length)
             return fail();
 
         m_entries.reset(new (std::nothrow) MessageArchiveEntry[count]);
@@ -193,7 +197,7 @@ bool CMessageArchive::Decode(BYTE* output, DWORD size)
         if (!reader.ReadCode(q))
             return false;
         const size_t distance = p - 256;
-        const size_t length = size_t{q} + 3;
+        const size_t length = size_t {q} + 3;
         if (distance == 0 || distance > static_cast<size_t>(out - output) || length > static_cast<size_t>(stop - out))
             return false;
         const BYTE* from = out - distance;

@@ -19,7 +19,7 @@
 #include "framework/file/GameFile.h"
 
 struct MessageArchiveEntry {
-    DWORD offset = 0;       // of the coded data, from the start of the file
+    DWORD offset = 0; // of the coded data, from the start of the file
     DWORD decodedSize = 0;
 };
 

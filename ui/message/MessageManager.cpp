@@ -17,14 +17,18 @@ struct MessageRunError {
 
 const char* const kBankOverrunText = "Message Bank Overrun";
 
-}  // namespace
+} // namespace
 
 const char* const CMessageManager::kLoopGuardText = "無限迴圈";
 bool CMessageManager::s_lookAhead = false;
 
-void CMessageManager::Throw(const char* text) { throw MessageRunError{text}; }
+void CMessageManager::Throw(const char* text)
+{
+    throw MessageRunError {text};
+}
 
-CMessageManager::NestingGuard::NestingGuard(CMessageManager& engine) : m_engine(engine)
+CMessageManager::NestingGuard::NestingGuard(CMessageManager& engine)
+    : m_engine(engine)
 {
     if (++m_engine.m_nesting > kNestingLimit) {
         --m_engine.m_nesting;
@@ -32,7 +36,10 @@ CMessageManager::NestingGuard::NestingGuard(CMessageManager& engine) : m_engine(
     }
 }
 
-CMessageManager::~CMessageManager() { Release(); }
+CMessageManager::~CMessageManager()
+{
+    Release();
+}
 
 void CMessageManager::SetArchiveName(const char* name)
 {
@@ -56,8 +63,8 @@ bool CMessageManager::Init(int maxEntryIndex, DWORD entrySize, DWORD workSize)
     m_ownOutput.reset(new (std::nothrow) char[kOutputSize]());
     BYTE* bank = m_work.PointerAt(0);
     // The bank must decode whole and to the size the caller knows it has.
-    if (!m_registers || !m_stack || !m_ownOutput ||
-        m_archive.ReadEntry(0, bank, workSize) != static_cast<int>(entrySize) || entrySize == 0) {
+    if (!m_registers || !m_stack || !m_ownOutput
+        || m_archive.ReadEntry(0, bank, workSize) != static_cast<int>(entrySize) || entrySize == 0) {
         Release();
         return false;
     }
@@ -103,8 +110,8 @@ bool CMessageManager::GotoMessage(DWORD number)
         m_error = TRUE;
         return false;
     }
-    const DWORD start = m_bank[at] | static_cast<DWORD>(m_bank[at + 1]) << 8 | static_cast<DWORD>(m_bank[at + 2]) << 16 |
-                        static_cast<DWORD>(m_bank[at + 3]) << 24;
+    const DWORD start = m_bank[at] | static_cast<DWORD>(m_bank[at + 1]) << 8 | static_cast<DWORD>(m_bank[at + 2]) << 16
+        | static_cast<DWORD>(m_bank[at + 3]) << 24;
     if (start >= m_bankSize) {
         m_error = TRUE;
         return false;
@@ -124,7 +131,7 @@ void CMessageManager::ResetOutput()
 
 void CMessageManager::Append(const char* bytes, size_t n, bool wholeOrNothing)
 {
-    const size_t kept = AppendBoundedText(m_output, size_t{m_capacity} + 1, m_written, bytes, n, wholeOrNothing);
+    const size_t kept = AppendBoundedText(m_output, size_t {m_capacity} + 1, m_written, bytes, n, wholeOrNothing);
     m_written += kept;
     m_outputCount += static_cast<DWORD>(n);
     if (kept < n)
@@ -308,7 +315,10 @@ void CMessageManager::Push(DWORD value)
         m_stack[m_stackTop++] = value;
 }
 
-DWORD CMessageManager::Pop() { return m_stackTop > 0 ? m_stack[--m_stackTop] : 0; }
+DWORD CMessageManager::Pop()
+{
+    return m_stackTop > 0 ? m_stack[--m_stackTop] : 0;
+}
 
 bool CMessageManager::Return()
 {
@@ -629,9 +639,12 @@ void PutText(char* text, const char* value)
         CopyBoundedText(text, CMessageManager::kTextBufferSize, value);
 }
 
-}  // namespace
+} // namespace
 
-CGameMessageManager::CGameMessageManager(const char* archiveName) { SetArchiveName(archiveName); }
+CGameMessageManager::CGameMessageManager(const char* archiveName)
+{
+    SetArchiveName(archiveName);
+}
 
 const char* CGameMessageManager::GetText(DWORD number, int count, CGameData* const* records)
 {
@@ -788,7 +801,7 @@ MessageValue CGameMessageManager::ReadRecordTerm(int cls, int index, char* text)
 
 CGameData* CGameMessageManager::ReadPersonArgument()
 {
-    ReadByte();  // the placeholder byte in front of the operand
+    ReadByte(); // the placeholder byte in front of the operand
     const DWORD index = static_cast<DWORD>(ReadByte()) - 1;
     if (index >= kGroupSize)
         Throw(kRecordGroups[0].errorText);
@@ -809,7 +822,7 @@ CGameData* CGameMessageManager::ReadForceArgument()
 MessageValue CGameMessageManager::CallFunction(int function)
 {
     CMessageWorldQueries& world = GetMessageWorldQueries();
-    auto number = [](long long v) { return MessageValue{static_cast<DWORD>(v), nullptr}; };
+    auto number = [](long long v) { return MessageValue {static_cast<DWORD>(v), nullptr}; };
     auto two = [&](bool (CMessageWorldQueries::*test)(CGameData*, CGameData*)) {
         CGameData* a = ReadPersonArgument();
         CGameData* b = ReadPersonArgument();

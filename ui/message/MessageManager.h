@@ -68,8 +68,8 @@ protected:
     enum class Keyword { None, If, End, Begin, BlockEnd, Else, ElseIf };
 
     virtual void AfterRun() = 0;
-    virtual void CommandF() {}
-    virtual void CommandM() {}
+    virtual void CommandF() { }
+    virtual void CommandM() { }
     // Reads one term; text, when given, is a buffer of kTextBufferSize bytes.
     virtual MessageValue ReadTerm(char* text) = 0;
 
@@ -118,9 +118,9 @@ private:
     std::unique_ptr<DWORD[]> m_stack;
     int m_stackTop = 0;
     std::unique_ptr<char[]> m_ownOutput;
-    size_t m_written = 0;      // bytes kept in the output
-    DWORD m_outputCount = 0;   // bytes the run tried to write
-    std::string m_archiveName;  // a copy: the caller's text need not outlive the engine
+    size_t m_written = 0; // bytes kept in the output
+    DWORD m_outputCount = 0; // bytes the run tried to write
+    std::string m_archiveName; // a copy: the caller's text need not outlive the engine
     bool m_hasArchiveName = false;
     DWORD m_entry = 0;
     DWORD m_cursor = 0;

@@ -12,9 +12,12 @@ public:
 };
 CRecordTextService g_recordTextService;
 
-const char* Empty() { return ""; }
+const char* Empty()
+{
+    return "";
+}
 
-}  // namespace
+} // namespace
 
 void InstallMessageBanks(CGameMessageManager* mainBank, CGameMessageManager* biographyBank)
 {
@@ -49,8 +52,8 @@ const char* GetMessageTextForList(const char* text, DWORD number, int count, CGa
     return bank->GetText(number & ~kBiographyBankBit, count, records);
 }
 
-const char* GetMessageTextWithValuesList(const char* const* texts, const LONG* numbers, DWORD number, int count,
-                                         CGameData* const* records)
+const char* GetMessageTextWithValuesList(
+    const char* const* texts, const LONG* numbers, DWORD number, int count, CGameData* const* records)
 {
     CGameMessageManager* bank = GetMessageBank(number);
     if (!bank)
@@ -72,15 +75,36 @@ const char* GetBiographyText(int personNumber)
 }
 
 namespace {
-void SetFromMessage(CString& text, DWORD number) { text = GetMessageText(number); }
-}  // namespace
+void SetFromMessage(CString& text, DWORD number)
+{
+    text = GetMessageText(number);
+}
+} // namespace
 
-void GetScenarioTitleText(CString& text, int n) { SetFromMessage(text, 2 * n); }
-void GetScenarioSecondText(CString& text, int n) { SetFromMessage(text, 2 * n + 1); }
-void GetTutorialTitleText(CString& text, int n) { SetFromMessage(text, 60 + 2 * n); }
-void GetTutorialSecondText(CString& text, int n) { SetFromMessage(text, 60 + 2 * n + 1); }
-void GetTrialStageTitleText(CString& text, int n) { SetFromMessage(text, 72 + 2 * n); }
-void GetTrialStageSecondText(CString& text, int n) { SetFromMessage(text, 72 + 2 * n + 1); }
+void GetScenarioTitleText(CString& text, int n)
+{
+    SetFromMessage(text, 2 * n);
+}
+void GetScenarioSecondText(CString& text, int n)
+{
+    SetFromMessage(text, 2 * n + 1);
+}
+void GetTutorialTitleText(CString& text, int n)
+{
+    SetFromMessage(text, 60 + 2 * n);
+}
+void GetTutorialSecondText(CString& text, int n)
+{
+    SetFromMessage(text, 60 + 2 * n + 1);
+}
+void GetTrialStageTitleText(CString& text, int n)
+{
+    SetFromMessage(text, 72 + 2 * n);
+}
+void GetTrialStageSecondText(CString& text, int n)
+{
+    SetFromMessage(text, 72 + 2 * n + 1);
+}
 
 void GetRecordText(CString& text, TypedGameDataId id, DWORD base, int kind, int stride)
 {

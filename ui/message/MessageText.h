@@ -32,20 +32,21 @@ const char* GetMessageTextList(DWORD number, int count, CGameData* const* record
 const char* GetMessageTextForList(const char* text, DWORD number, int count, CGameData* const* records);
 // texts: null or 5 texts; numbers: null or 5 numbers. A null array leaves its
 // group as it is (empty after the previous run).
-const char* GetMessageTextWithValuesList(const char* const* texts, const LONG* numbers, DWORD number, int count,
-                                         CGameData* const* records);
+const char* GetMessageTextWithValuesList(
+    const char* const* texts, const LONG* numbers, DWORD number, int count, CGameData* const* records);
 
 namespace message_detail {
-template <class... Records>
-std::array<CGameData*, sizeof...(Records)> RecordList(Records... records)
+template <class... Records> std::array<CGameData*, sizeof...(Records)> RecordList(Records... records)
 {
     return {static_cast<CGameData*>(records)...};
 }
-inline int Clamp(int count, size_t passed) { return count < static_cast<int>(passed) ? count : static_cast<int>(passed); }
-}  // namespace message_detail
+inline int Clamp(int count, size_t passed)
+{
+    return count < static_cast<int>(passed) ? count : static_cast<int>(passed);
+}
+} // namespace message_detail
 
-template <class... Records>
-const char* GetMessageText(DWORD number, int count = 0, Records... records)
+template <class... Records> const char* GetMessageText(DWORD number, int count = 0, Records... records)
 {
     const auto list = message_detail::RecordList(records...);
     return GetMessageTextList(number, message_detail::Clamp(count, list.size()), list.data());
@@ -59,12 +60,11 @@ const char* GetMessageTextFor(const char* text, DWORD number, int count = 0, Rec
 }
 
 template <class... Records>
-const char* GetMessageTextWithValues(const char* const* texts, const LONG* numbers, DWORD number, int count = 0,
-                                     Records... records)
+const char* GetMessageTextWithValues(
+    const char* const* texts, const LONG* numbers, DWORD number, int count = 0, Records... records)
 {
     const auto list = message_detail::RecordList(records...);
-    return GetMessageTextWithValuesList(texts, numbers, number, message_detail::Clamp(count, list.size()),
-                                        list.data());
+    return GetMessageTextWithValuesList(texts, numbers, number, message_detail::Clamp(count, list.size()), list.data());
 }
 
 // The biography of a person: persons 563..569 have none; from 570 on the
@@ -94,36 +94,36 @@ inline void GetRecordText(CString& text, TypedGameDataId id, const RecordTextSpe
 }
 
 // The record texts of the world's record classes.
-constexpr RecordTextSpec kAreaNameText{136, kGameDataArea, 2};
-constexpr RecordTextSpec kAreaSecondText{137, kGameDataArea, 2};
-constexpr RecordTextSpec kBuildingNameText{166, kGameDataBuilding, 2};
-constexpr RecordTextSpec kBuildingSecondText{167, kGameDataBuilding, 2};
-constexpr RecordTextSpec kChikeiNameText{704, kGameDataChikei, 1};
-constexpr RecordTextSpec kCityNameText{721, kGameDataCity, 2};
-constexpr RecordTextSpec kCitySecondText{722, kGameDataCity, 2};
-constexpr RecordTextSpec kFixedBuildingNameText{959, kGameDataFixedBuilding, 1};
-constexpr RecordTextSpec kHeihouFirstText{1219, kGameDataHeihou, 3};
-constexpr RecordTextSpec kHeihouSecondText{1220, kGameDataHeihou, 3};
-constexpr RecordTextSpec kHeihouThirdText{1221, kGameDataHeihou, 3};
-constexpr RecordTextSpec kItemNameText{1392, kGameDataItem, 2};
-constexpr RecordTextSpec kItemSecondText{1393, kGameDataItem, 2};
-constexpr RecordTextSpec kKanshakuNameText{1652, kGameDataKanshaku, 2};
-constexpr RecordTextSpec kKanshakuSecondText{1653, kGameDataKanshaku, 2};
+constexpr RecordTextSpec kAreaNameText {136, kGameDataArea, 2};
+constexpr RecordTextSpec kAreaSecondText {137, kGameDataArea, 2};
+constexpr RecordTextSpec kBuildingNameText {166, kGameDataBuilding, 2};
+constexpr RecordTextSpec kBuildingSecondText {167, kGameDataBuilding, 2};
+constexpr RecordTextSpec kChikeiNameText {704, kGameDataChikei, 1};
+constexpr RecordTextSpec kCityNameText {721, kGameDataCity, 2};
+constexpr RecordTextSpec kCitySecondText {722, kGameDataCity, 2};
+constexpr RecordTextSpec kFixedBuildingNameText {959, kGameDataFixedBuilding, 1};
+constexpr RecordTextSpec kHeihouFirstText {1219, kGameDataHeihou, 3};
+constexpr RecordTextSpec kHeihouSecondText {1220, kGameDataHeihou, 3};
+constexpr RecordTextSpec kHeihouThirdText {1221, kGameDataHeihou, 3};
+constexpr RecordTextSpec kItemNameText {1392, kGameDataItem, 2};
+constexpr RecordTextSpec kItemSecondText {1393, kGameDataItem, 2};
+constexpr RecordTextSpec kKanshakuNameText {1652, kGameDataKanshaku, 2};
+constexpr RecordTextSpec kKanshakuSecondText {1653, kGameDataKanshaku, 2};
 // The four name fields of a scenario person (person numbers below 700).
-constexpr RecordTextSpec kPersonNameText0{1678, kGameDataPerson, 4};
-constexpr RecordTextSpec kPersonNameText1{1679, kGameDataPerson, 4};
-constexpr RecordTextSpec kPersonNameText2{1680, kGameDataPerson, 4};
-constexpr RecordTextSpec kPersonNameText3{1681, kGameDataPerson, 4};
+constexpr RecordTextSpec kPersonNameText0 {1678, kGameDataPerson, 4};
+constexpr RecordTextSpec kPersonNameText1 {1679, kGameDataPerson, 4};
+constexpr RecordTextSpec kPersonNameText2 {1680, kGameDataPerson, 4};
+constexpr RecordTextSpec kPersonNameText3 {1681, kGameDataPerson, 4};
 // Family and given name of a generic person; the id's index is the person number - 800.
-constexpr RecordTextSpec kGenericFamilyNameText{11455, kGameDataPerson, 1};
-constexpr RecordTextSpec kGenericGivenNameText{11663, kGameDataPerson, 1};
-constexpr RecordTextSpec kShakuiNameText{5065, kGameDataShakui, 2};
-constexpr RecordTextSpec kShakuiSecondText{5066, kGameDataShakui, 2};
-constexpr RecordTextSpec kKokugouNameText{5315, kGameDataKokugou, 2};
-constexpr RecordTextSpec kKokugouSecondText{5316, kGameDataKokugou, 2};
-constexpr RecordTextSpec kJinkeiFirstText{5363, kGameDataJinkei, 3};
-constexpr RecordTextSpec kJinkeiSecondText{5364, kGameDataJinkei, 3};
-constexpr RecordTextSpec kJinkeiThirdText{5365, kGameDataJinkei, 3};
+constexpr RecordTextSpec kGenericFamilyNameText {11455, kGameDataPerson, 1};
+constexpr RecordTextSpec kGenericGivenNameText {11663, kGameDataPerson, 1};
+constexpr RecordTextSpec kShakuiNameText {5065, kGameDataShakui, 2};
+constexpr RecordTextSpec kShakuiSecondText {5066, kGameDataShakui, 2};
+constexpr RecordTextSpec kKokugouNameText {5315, kGameDataKokugou, 2};
+constexpr RecordTextSpec kKokugouSecondText {5316, kGameDataKokugou, 2};
+constexpr RecordTextSpec kJinkeiFirstText {5363, kGameDataJinkei, 3};
+constexpr RecordTextSpec kJinkeiSecondText {5364, kGameDataJinkei, 3};
+constexpr RecordTextSpec kJinkeiThirdText {5365, kGameDataJinkei, 3};
 
 // A person's name from a family-name id and a given-name id (kind 2, index
 // into the name lists): their concatenation when it is at most 10 bytes,

@@ -3,8 +3,14 @@
 namespace {
 CMessageWorldQueries g_defaultQueries;
 CMessageWorldQueries* g_queries = &g_defaultQueries;
-}  // namespace
+} // namespace
 
-void SetMessageWorldQueries(CMessageWorldQueries* queries) { g_queries = queries ? queries : &g_defaultQueries; }
+void SetMessageWorldQueries(CMessageWorldQueries* queries)
+{
+    g_queries = queries ? queries : &g_defaultQueries;
+}
 
-CMessageWorldQueries& GetMessageWorldQueries() { return *g_queries; }
+CMessageWorldQueries& GetMessageWorldQueries()
+{
+    return *g_queries;
+}
