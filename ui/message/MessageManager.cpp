@@ -141,8 +141,10 @@ void CMessageManager::Append(const char* bytes, size_t n, bool wholeOrNothing)
 const char* CMessageManager::RunMessage(DWORD number)
 {
     static char empty[1] = {0};
-    if (!m_output)
+    if (!m_output) {
+        AfterRun(); // the arguments never outlive a call, run or not
         return empty;
+    }
     const DWORD n = number & 0xFFFF;
     m_error = FALSE;
     ResetOutput();
