@@ -2,6 +2,28 @@
 
 #include <string>
 
+#include "platform/win32/Registry.h"
+
+namespace {
+
+// The data folder the game was installed to ("InstallInfo"), or empty.
+std::string DataFolder()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "software\\RUDA\\Vorn TC\\Install", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return std::string();
+    char folder[MAX_PATH] = {};
+    DWORD size = sizeof folder - 1;
+    DWORD type = 0;
+    const bool ok
+        = RegQueryValueExA(key, "InstallInfo", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) == ERROR_SUCCESS
+        && type == REG_SZ;
+    RegCloseKey(key);
+    return ok ? std::string(folder) : std::string();
+}
+
+} // namespace
+
 CGameFile::~CGameFile()
 {
     CloseOnDestruction();
@@ -19,12 +41,22 @@ BOOL CGameFile::Open(LPCSTR fileName, UINT flags)
     if (flags & kOpenCreate)
         return CFile::Open(fileName, mode | CFile::modeCreate) ? TRUE : FALSE;
     if (flags & kOpenSearch) {
-        // The search over drive letters ends in the one folder tree there is:
-        // the name is opened without its drive letter.
+        // The search over drive letters (for the game's disc) ends in the one
+        // folder tree there is: the name without its drive letter, then the
+        // same name inside the data folder.
         std::string name = fileName;
         if (name.size() >= 2 && name[1] == ':')
             name.erase(0, 2);
-        return CFile::Open(name.c_str(), mode) ? TRUE : FALSE;
+        if (CFile::Open(name.c_str(), mode))
+            return TRUE;
+        const std::string folder = DataFolder();
+        if (folder.empty())
+            return FALSE;
+        size_t first = 0;
+        while (first < name.size() && (name[first] == '\\' || name[first] == '/'))
+            ++first;
+        const std::string inData = folder + "\\" + name.substr(first);
+        return CFile::Open(inData.c_str(), mode) ? TRUE : FALSE;
     }
     return CFile::Open(fileName, mode) ? TRUE : FALSE;
 }

@@ -4,6 +4,7 @@
 
 #include "framework/file/GameFile.h"
 #include "platform/win32/FileSystem.h"
+#include "platform/win32/Registry.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -77,6 +78,27 @@ TEST_F(GameFileTest, DriveSearchOpensTheNameWithoutItsDrive)
         char buffer[4];
         EXPECT_EQ(file.Read(buffer, 4), 4u);
     }
+}
+
+TEST_F(GameFileTest, DriveSearchEndsInTheDataFolder)
+{
+    ScopedConfigHome config;
+    const std::string data = dir.File("Data");
+    ASSERT_TRUE(CreateDirectoryA(data.c_str(), nullptr));
+    TempDir::WriteText(data + "/M_Test.r7", "disc");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "software\\RUDA\\Vorn TC\\Install", 0, nullptr,
+                  REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "InstallInfo", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                  static_cast<DWORD>(data.size() + 1)),
+        ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    CGameFile file;
+    EXPECT_EQ(file.Open("D:\\m_test.R7", 8), TRUE);
+    EXPECT_EQ(file.Open("D:\\missing.r7", 8), FALSE);
+    EXPECT_EQ(file.Open("m_test.r7", 1), FALSE); // without bit 3 there is no search
 }
 
 TEST_F(GameFileTest, ReadsWordsInEitherByteOrder)
