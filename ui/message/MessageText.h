@@ -83,47 +83,47 @@ void GetTrialStageSecondText(CString& text, int n);
 // else the empty text.
 void GetRecordText(CString& text, TypedGameDataId id, DWORD base, int kind, int stride);
 
-struct RecordTextSpec {
+struct RecordTextField {
     DWORD base;
     int kind;
     int stride;
 };
-inline void GetRecordText(CString& text, TypedGameDataId id, const RecordTextSpec& spec)
+inline void GetRecordText(CString& text, TypedGameDataId id, const RecordTextField& field)
 {
-    GetRecordText(text, id, spec.base, spec.kind, spec.stride);
+    GetRecordText(text, id, field.base, field.kind, field.stride);
 }
 
 // The record texts of the world's record classes.
-constexpr RecordTextSpec kAreaNameText {136, kGameDataArea, 2};
-constexpr RecordTextSpec kAreaSecondText {137, kGameDataArea, 2};
-constexpr RecordTextSpec kBuildingNameText {166, kGameDataBuilding, 2};
-constexpr RecordTextSpec kBuildingSecondText {167, kGameDataBuilding, 2};
-constexpr RecordTextSpec kChikeiNameText {704, kGameDataChikei, 1};
-constexpr RecordTextSpec kCityNameText {721, kGameDataCity, 2};
-constexpr RecordTextSpec kCitySecondText {722, kGameDataCity, 2};
-constexpr RecordTextSpec kFixedBuildingNameText {959, kGameDataFixedBuilding, 1};
-constexpr RecordTextSpec kHeihouFirstText {1219, kGameDataHeihou, 3};
-constexpr RecordTextSpec kHeihouSecondText {1220, kGameDataHeihou, 3};
-constexpr RecordTextSpec kHeihouThirdText {1221, kGameDataHeihou, 3};
-constexpr RecordTextSpec kItemNameText {1392, kGameDataItem, 2};
-constexpr RecordTextSpec kItemSecondText {1393, kGameDataItem, 2};
-constexpr RecordTextSpec kKanshakuNameText {1652, kGameDataKanshaku, 2};
-constexpr RecordTextSpec kKanshakuSecondText {1653, kGameDataKanshaku, 2};
+constexpr RecordTextField kAreaNameText {136, kGameDataArea, 2};
+constexpr RecordTextField kAreaSecondText {137, kGameDataArea, 2};
+constexpr RecordTextField kBuildingNameText {166, kGameDataBuilding, 2};
+constexpr RecordTextField kBuildingSecondText {167, kGameDataBuilding, 2};
+constexpr RecordTextField kChikeiNameText {704, kGameDataChikei, 1};
+constexpr RecordTextField kCityNameText {721, kGameDataCity, 2};
+constexpr RecordTextField kCitySecondText {722, kGameDataCity, 2};
+constexpr RecordTextField kFixedBuildingNameText {959, kGameDataFixedBuilding, 1};
+constexpr RecordTextField kHeihouFirstText {1219, kGameDataHeihou, 3};
+constexpr RecordTextField kHeihouSecondText {1220, kGameDataHeihou, 3};
+constexpr RecordTextField kHeihouThirdText {1221, kGameDataHeihou, 3};
+constexpr RecordTextField kItemNameText {1392, kGameDataItem, 2};
+constexpr RecordTextField kItemSecondText {1393, kGameDataItem, 2};
+constexpr RecordTextField kKanshakuNameText {1652, kGameDataKanshaku, 2};
+constexpr RecordTextField kKanshakuSecondText {1653, kGameDataKanshaku, 2};
 // The four name fields of a scenario person (person numbers below 700).
-constexpr RecordTextSpec kPersonNameText0 {1678, kGameDataPerson, 4};
-constexpr RecordTextSpec kPersonNameText1 {1679, kGameDataPerson, 4};
-constexpr RecordTextSpec kPersonNameText2 {1680, kGameDataPerson, 4};
-constexpr RecordTextSpec kPersonNameText3 {1681, kGameDataPerson, 4};
+constexpr RecordTextField kPersonNameText0 {1678, kGameDataPerson, 4};
+constexpr RecordTextField kPersonNameText1 {1679, kGameDataPerson, 4};
+constexpr RecordTextField kPersonNameText2 {1680, kGameDataPerson, 4};
+constexpr RecordTextField kPersonNameText3 {1681, kGameDataPerson, 4};
 // Family and given name of a generic person; the id's index is the person number - 800.
-constexpr RecordTextSpec kGenericFamilyNameText {11455, kGameDataPerson, 1};
-constexpr RecordTextSpec kGenericGivenNameText {11663, kGameDataPerson, 1};
-constexpr RecordTextSpec kShakuiNameText {5065, kGameDataShakui, 2};
-constexpr RecordTextSpec kShakuiSecondText {5066, kGameDataShakui, 2};
-constexpr RecordTextSpec kKokugouNameText {5315, kGameDataKokugou, 2};
-constexpr RecordTextSpec kKokugouSecondText {5316, kGameDataKokugou, 2};
-constexpr RecordTextSpec kJinkeiFirstText {5363, kGameDataJinkei, 3};
-constexpr RecordTextSpec kJinkeiSecondText {5364, kGameDataJinkei, 3};
-constexpr RecordTextSpec kJinkeiThirdText {5365, kGameDataJinkei, 3};
+constexpr RecordTextField kGenericFamilyNameText {11455, kGameDataPerson, 1};
+constexpr RecordTextField kGenericGivenNameText {11663, kGameDataPerson, 1};
+constexpr RecordTextField kShakuiNameText {5065, kGameDataShakui, 2};
+constexpr RecordTextField kShakuiSecondText {5066, kGameDataShakui, 2};
+constexpr RecordTextField kKokugouNameText {5315, kGameDataKokugou, 2};
+constexpr RecordTextField kKokugouSecondText {5316, kGameDataKokugou, 2};
+constexpr RecordTextField kJinkeiFirstText {5363, kGameDataJinkei, 3};
+constexpr RecordTextField kJinkeiSecondText {5364, kGameDataJinkei, 3};
+constexpr RecordTextField kJinkeiThirdText {5365, kGameDataJinkei, 3};
 
 // A person's name from a family-name id and a given-name id (kind 2, index
 // into the name lists): their concatenation when it is at most 10 bytes,
