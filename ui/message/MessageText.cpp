@@ -106,13 +106,6 @@ void GetTrialStageSecondText(CString& text, int n)
     SetFromMessage(text, 72 + 2 * n + 1);
 }
 
-void GetRecordText(CString& text, TypedGameDataId id, DWORD base, int kind, int stride)
-{
-    text.Empty();
-    if (GetTypedIdKind(id) == kind)
-        text = GetMessageText(base + (id & 0xFFFF) * static_cast<DWORD>(stride));
-}
-
 void GetPersonNameFromIds(CString& text, TypedGameDataId familyId, TypedGameDataId givenId)
 {
     text.Empty();

@@ -79,9 +79,9 @@ void GetTutorialSecondText(CString& text, int n);
 void GetTrialStageTitleText(CString& text, int n);
 void GetTrialStageSecondText(CString& text, int n);
 
-// A record's text: message base + index x stride when the id is of the kind,
-// else the empty text.
-void GetRecordText(CString& text, TypedGameDataId id, DWORD base, int kind, int stride);
+// A record's text (message base + index x stride when the id is of the
+// kind, else the empty text) is the world records' GetRecordText, which asks
+// the bank installed here through IRecordTextService.
 
 struct RecordTextField {
     DWORD base;
