@@ -240,7 +240,8 @@ bool MakeFolders(const std::string& folder)
     return true;
 }
 
-void Save()
+// False when the file could not be written (the change stays in memory).
+bool Save()
 {
     Registry& r = Reg();
     std::string text = "; VornVX settings\n";
@@ -266,8 +267,11 @@ void Save()
         }
     }
     const std::string folder = r.file.substr(0, r.file.rfind('/'));
-    if (!MakeFolders(folder) || !WriteFileAtomically(r.file, text.data(), text.size()))
+    if (!MakeFolders(folder) || !WriteFileAtomically(r.file, text.data(), text.size())) {
         std::fprintf(stderr, "vornvx: cannot write the settings file %s\n", r.file.c_str());
+        return false;
+    }
+    return true;
 }
 
 const char* RootName(HKEY key)
@@ -364,7 +368,8 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, void*
     const bool existed = Reg().Exists(path);
     if (!existed) {
         Reg().keys.push_back(Key{path, {}});
-        Save();
+        if (!Save())
+            return ERROR_WRITE_FAULT;
     }
     if (disposition)
         *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
@@ -431,8 +436,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
         *v = nv;
     else
         k->values.push_back(nv);
-    Save();
-    return ERROR_SUCCESS;
+    return Save() ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR name)
@@ -449,8 +453,7 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name)
             k->values.erase(it);
             break;
         }
-    Save();
-    return ERROR_SUCCESS;
+    return Save() ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPSTR, LPDWORD, void*)

@@ -7,7 +7,8 @@
 // then "name=dword:N", "name=string:text" or "name=hex:0a,ff,...". Key paths
 // and value names compare without ASCII case. A garbled line is ignored and
 // reported on standard error; an unreadable file gives an empty registry.
-// Every change is written back at once through a temporary file.
+// Every change is written back at once through a temporary file; a change
+// that cannot be written answers ERROR_WRITE_FAULT (it stays in memory).
 #pragma once
 
 #include <string>
@@ -27,6 +28,7 @@ constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_WRITE_FAULT = 29;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_NO_MORE_ITEMS = 259;

@@ -146,3 +146,23 @@ TEST(Registry, FileGoesWhereTheEnvironmentSays)
     struct stat st;
     EXPECT_EQ(::stat(home.Dir().File("registry.ini").c_str(), &st), 0) << "a new key is written at once";
 }
+
+TEST(Registry, AWriteThatCannotReachTheFileIsReported)
+{
+    ScopedConfigHome home;
+    // The settings folder cannot be made: a plain file stands where it should be.
+    const std::string blocker = home.Dir().File("blocker");
+    TempDir::WriteText(blocker, "x");
+    ::setenv("VORNVX_CONFIG_HOME", (blocker + "/vornvx").c_str(), 1);
+    ReloadRegistryFile();
+    testing::internal::CaptureStderr();
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "software\\RUDA\\Vorn TC\\Configs", 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_WRITE_FAULT);
+    DWORD speed = 1;
+    HKEY root = HKEY_CURRENT_USER;
+    EXPECT_EQ(RegSetValueExA(root, "MessageSpeed", 0, REG_DWORD, reinterpret_cast<BYTE*>(&speed), 4),
+              ERROR_WRITE_FAULT);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+}
