@@ -105,7 +105,7 @@ TEST_F(PersonDataTest, ClearedPersonIsDormantWithItsDefaults)
 {
     CPersonData* p = GetPersonByIndex(12);
     p->SetStatusValue(kPersonOfficer);
-    p->SetLoyaltyByte(3, 99);
+    p->SetLoyaltyByIndex(3, 99);
     p->Clear();
     EXPECT_EQ(p->GetKind(), kGameDataPerson);
     EXPECT_EQ(p->GetIndex(), 12) << "the table position survives a clear";
@@ -113,7 +113,7 @@ TEST_F(PersonDataTest, ClearedPersonIsDormantWithItsDefaults)
     EXPECT_FALSE(p->IsValid());
     EXPECT_EQ(p->GetCompatibility(), 150);
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(p->GetLoyaltyByte(i), 50);
+        EXPECT_EQ(p->GetLoyaltyByIndex(i), 50);
     EXPECT_EQ(p->GetFormationPosition(), 9);
     EXPECT_EQ(p->GetFlags(), 0x90000u);
     EXPECT_EQ(p->GetPersonNumber(), -1);
@@ -142,8 +142,8 @@ TEST_F(PersonDataTest, IndexedAccessorsIgnoreOutOfRange)
         EXPECT_EQ(p->GetAbility(bad), 0);
     }
     for (int bad : {-1, 9}) {
-        p->SetProficiency(bad, 5);
-        EXPECT_EQ(p->GetProficiency(bad), 0);
+        p->SetHeihouProficiency(bad, 5);
+        EXPECT_EQ(p->GetHeihouProficiency(bad), 0);
         p->SetHeihouGroupMastered(bad, true);
         EXPECT_FALSE(p->IsHeihouGroupMastered(bad));
     }
@@ -152,16 +152,16 @@ TEST_F(PersonDataTest, IndexedAccessorsIgnoreOutOfRange)
         EXPECT_FALSE(p->HasLearnedHeihou(bad));
     }
     for (int bad : {-1, 50}) {
-        p->SetLoyaltyByte(bad, 7);
-        EXPECT_EQ(p->GetLoyaltyByte(bad), 0);
+        p->SetLoyaltyByIndex(bad, 7);
+        EXPECT_EQ(p->GetLoyaltyByIndex(bad), 0);
     }
     EXPECT_EQ(p->GetFlags(), 0x90000u) << "nothing written";
     p->SetBaseWar(95);
     p->AddBaseWar(20);
     EXPECT_EQ(p->GetBaseAbility(kAbilityWar), 100);
-    p->SetShakuiValue(76);
+    p->SetShakui(76);
     EXPECT_EQ(p->GetShakuiIndex(), -1);
-    p->SetShakuiValue(75);
+    p->SetShakui(75);
     EXPECT_EQ(p->GetShakuiIndex(), 75);
     p->SetLifespan(6);
     p->AddLifespan(5);
@@ -173,7 +173,7 @@ TEST_F(PersonDataTest, IndexedAccessorsIgnoreOutOfRange)
 
     const int grades[][2] = {{0, 0}, {1, 1}, {4, 1}, {5, 2}, {15, 2}};
     for (const auto& g : grades) {
-        p->SetHealthValue(g[0]);
+        p->SetHealth(g[0]);
         EXPECT_EQ(p->GetHealthGrade(), g[1]) << g[0];
     }
     const int classes[][2] = {{4, 1}, {7, 1}, {8, 0}, {9, 3}, {10, 3}, {31, 3}, {32, 3}, {33, 0}, {-1, 0}};
@@ -243,12 +243,11 @@ TEST_F(PersonDataTest, NamesComeFromTheMessageBanks)
 TEST_F(PersonDataTest, JoinedFourthNameFitsInTenBytesOrIsLeftOut)
 {
     banks.messages[11559 + 1] = "司馬";
-    banks.messages[12138 + 1] = "仲達";   // 8 bytes joined
-    banks.messages[12138 + 2] = "仲達A";  // 9
+    banks.messages[12138 + 1] = "仲達"; // 8 bytes joined
+    banks.messages[12138 + 2] = "仲達A"; // 9
     banks.messages[12138 + 3] = "仲達AB"; // 10
     banks.messages[12138 + 4] = "仲達ABC";
-    const std::pair<int, const char*> cases[] = {
-        {801, "司馬仲達"}, {802, "司馬仲達A"}, {803, "司馬仲達AB"}, {804, ""}};
+    const std::pair<int, const char*> cases[] = {{801, "司馬仲達"}, {802, "司馬仲達A"}, {803, "司馬仲達AB"}, {804, ""}};
     CPersonData* p = Officer(0, "", "", 1);
     p->SetFamilyNameId(801);
     p->SetFourthNameId(800);
@@ -262,8 +261,8 @@ TEST_F(PersonDataTest, JoinedFourthNameFitsInTenBytesOrIsLeftOut)
 TEST_F(PersonDataTest, NameFieldsKeepWholeCharactersAndTheirTerminator)
 {
     CPersonData* p = Officer(0, "", "", 1);
-    const std::pair<const char*, const char*> cases[] = {
-        {"諸葛亮", "諸葛"}, {"ABCDE", "ABCD"}, {"A諸葛", "A諸"}, {"", ""}};
+    const std::pair<const char*, const char*> cases[]
+        = {{"諸葛亮", "諸葛"}, {"ABCDE", "ABCD"}, {"A諸葛", "A諸"}, {"", ""}};
     for (const auto& [in, out] : cases) {
         p->SetFamilyName(in);
         EXPECT_STREQ(p->GetFamilyName(), out) << in;
@@ -353,10 +352,10 @@ TEST_F(PersonDataTest, ScenarioFormReadsEveryField)
     EXPECT_EQ(p->GetRighteousness(), 15);
     EXPECT_EQ(p->GetAmbition(), 3);
     EXPECT_EQ(p->GetPersonality(), 1);
-    EXPECT_EQ(p->GetProficiency(8), 801);
+    EXPECT_EQ(p->GetHeihouProficiency(8), 801);
     EXPECT_EQ(p->GetAssignedTacticIndex(), 40);
     EXPECT_EQ(p->GetSurnameGroup(), 12);
-    EXPECT_EQ(p->GetLoyaltyByte(49), 149);
+    EXPECT_EQ(p->GetLoyaltyByIndex(49), 149);
     EXPECT_TRUE(p->HasLearnedHeihou(40));
     EXPECT_FALSE(p->HasLearnedHeihou(39));
 
@@ -403,7 +402,7 @@ TEST_F(PersonDataTest, SaveFormRoundTripsByteForByte)
     CPersonData* p = Officer(801, "", "", 905);
     p->SetFlagWord(0x0012F00Du);
     p->SetPersonality(3);
-    p->SetHealthValue(9);
+    p->SetHealth(9);
     p->SetLifespan(7);
     p->SetTacticCooldown(200);
     p->SetStatusValue(kPersonStrategist);
@@ -418,7 +417,7 @@ TEST_F(PersonDataTest, SaveFormRoundTripsByteForByte)
     p->SetParentIndex(848);
     p->SetUnit(&unit);
     for (int g = 0; g < 9; ++g)
-        p->SetProficiency(g, 1000 - g);
+        p->SetHeihouProficiency(g, 1000 - g);
     p->SetAppearanceYear(130 + 250);
     p->SetBirthYear(130 + 240);
     p->SetBaseAbility(kAbilityWar, 1);
@@ -427,25 +426,26 @@ TEST_F(PersonDataTest, SaveFormRoundTripsByteForByte)
     p->SetBaseAbility(kAbilityLeadership, 4);
     p->SetCompatibility(149);
     p->SetServiceStartYear(130 + 255);
-    p->SetShakuiValue(75);
+    p->SetShakui(75);
     p->SetHomeCorps(GetForceByIndex(49));
     p->SetAssignedTacticIndex(33);
     p->SetSurnameGroup(254);
     for (int i = 0; i < 50; ++i)
-        p->SetLoyaltyByte(i, 255 - i);
+        p->SetLoyaltyByIndex(i, 255 - i);
     for (int n : {1, 9, 17, 25, 40})
         p->SetLearnedHeihou(n, true);
     p->RefreshNames();
 
     const std::vector<BYTE> bytes = SaveOf(*p);
     const BYTE head[] = {
-        0x0D, 0xF0, 0x12, 0x00,                         // flags
-        0x93, 0x87, 0x2C, 0xFE,                         // packed
+        0x0D, 0xF0, 0x12, 0x00, // flags
+        0x93, 0x87, 0x2C, 0xFE, // packed
         0x24, 0x03, 0x25, 0x03, 0x84, 0x03, 0xBC, 0x02, // name ids
         0x89, 0x03, 0xA0, 0x0F, 0xE8, 0x03, 0x50, 0x03, // number, face, family, parent
-        0x4B, 0x04,                                     // unit 1099
+        0x4B, 0x04, // unit 1099
     };
-    ASSERT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + sizeof(head)), std::vector<BYTE>(head, head + sizeof(head)));
+    ASSERT_EQ(
+        std::vector<BYTE>(bytes.begin(), bytes.begin() + sizeof(head)), std::vector<BYTE>(head, head + sizeof(head)));
     const BYTE tail[] = {250, 240, 1, 2, 3, 4, 149, 255, 75, 49, 33, 254};
     EXPECT_EQ(std::vector<BYTE>(bytes.begin() + 44, bytes.begin() + 56), std::vector<BYTE>(tail, tail + 12));
     EXPECT_EQ(bytes[56], 255);
@@ -620,15 +620,81 @@ TEST_F(PersonDataTest, ForceAndCorpsOfThePerson)
 TEST_F(PersonDataTest, ColumnTableRowByRow)
 {
     const std::pair<int, int> words[] = {
-        {0, 259}, {1, 516}, {2, 516}, {3, 520}, {4, 516}, {5, 10}, {6, 259}, {9, 259}, {10, 258}, {11, 259},
-        {12, 259}, {13, 522}, {14, 522}, {15, 258}, {16, 520}, {17, 258}, {18, 520}, {19, 258}, {20, 258},
-        {21, 257}, {22, 516}, {23, 514}, {24, 514}, {25, 257}, {26, 514}, {27, 259}, {82, 259}, {83, 520},
-        {84, 261}, {85, 259}, {86, 257}, {87, 257}, {88, 516}, {89, 259}, {90, 520}, {91, 259}, {92, 259},
-        {93, 258}, {94, 258}, {95, 257}, {96, 516}, {97, 514}, {98, 260}, {105, 514}, {106, 260}, {113, 514},
-        {114, 260}, {115, 516}, {116, 258}, {117, 516}, {118, 522}, {119, 520}, {120, 520}, {121, 514},
-        {161, 514}, {162, 258}, {163, 259}, {164, 259}, {165, 514}, {166, 258}, {167, 516}, {168, 524},
-        {174, 524}, {175, 258}, {176, 258}, {177, 522}, {178, 522}, {179, 258}, {180, 259}, {181, 516},
-        {182, 520}, {183, 522}, {184, 258}, {185, 514}, {186, 514},
+        {0, 259},
+        {1, 516},
+        {2, 516},
+        {3, 520},
+        {4, 516},
+        {5, 10},
+        {6, 259},
+        {9, 259},
+        {10, 258},
+        {11, 259},
+        {12, 259},
+        {13, 522},
+        {14, 522},
+        {15, 258},
+        {16, 520},
+        {17, 258},
+        {18, 520},
+        {19, 258},
+        {20, 258},
+        {21, 257},
+        {22, 516},
+        {23, 514},
+        {24, 514},
+        {25, 257},
+        {26, 514},
+        {27, 259},
+        {82, 259},
+        {83, 520},
+        {84, 261},
+        {85, 259},
+        {86, 257},
+        {87, 257},
+        {88, 516},
+        {89, 259},
+        {90, 520},
+        {91, 259},
+        {92, 259},
+        {93, 258},
+        {94, 258},
+        {95, 257},
+        {96, 516},
+        {97, 514},
+        {98, 260},
+        {105, 514},
+        {106, 260},
+        {113, 514},
+        {114, 260},
+        {115, 516},
+        {116, 258},
+        {117, 516},
+        {118, 522},
+        {119, 520},
+        {120, 520},
+        {121, 514},
+        {161, 514},
+        {162, 258},
+        {163, 259},
+        {164, 259},
+        {165, 514},
+        {166, 258},
+        {167, 516},
+        {168, 524},
+        {174, 524},
+        {175, 258},
+        {176, 258},
+        {177, 522},
+        {178, 522},
+        {179, 258},
+        {180, 259},
+        {181, 516},
+        {182, 520},
+        {183, 522},
+        {184, 258},
+        {185, 514},
+        {186, 514},
     };
     CPersonData* p = GetPersonByIndex(0);
     for (const auto& [id, word] : words) {
@@ -664,17 +730,17 @@ TEST_F(PersonDataTest, ParametersAndTheirTexts)
     p->SetCourtesyName("雲長");
     p->SetUnit(&unit);
     unit.leader = p;
-    p->SetLoyaltyByte(6, 180);
-    p->SetLoyaltyByte(0, 99);
-    p->SetHealthValue(3);
+    p->SetLoyaltyByIndex(6, 180);
+    p->SetLoyaltyByIndex(0, 99);
+    p->SetHealth(3);
     p->SetPersonality(2);
     p->SetFemale(false);
     p->SetHeihouGroupMastered(1, true);
-    p->SetProficiency(1, 640);
+    p->SetHeihouProficiency(1, 640);
     p->SetLearnedHeihou(2, true);
     force->SetHeihou(3, true);
     force->SetHeihou(2, true);
-    p->SetShakuiValue(10);
+    p->SetShakui(10);
     p->SetParentIndex(0);
     p->SetNameOrder(5);
 
@@ -735,7 +801,11 @@ TEST_F(PersonDataTest, ParametersAndTheirTexts)
 
     // The ruler's own columns.
     const Case rulerCases[] = {
-        {11, 0x7FFFFFFF, "---"}, {81, 256, "---"}, {83, 78, "－－－－"}, {85, 37, "---"}, {180, 256, "---"},
+        {11, 0x7FFFFFFF, "---"},
+        {81, 256, "---"},
+        {83, 78, "－－－－"},
+        {85, 37, "---"},
+        {180, 256, "---"},
     };
     for (const Case& c : rulerCases) {
         CString text;
@@ -768,16 +838,29 @@ TEST_F(PersonDataTest, ParametersOfAPersonWithoutForce)
 {
     CPersonData* p = Officer(40, "徐", "庶", 50);
     p->SetStatusValue(kPersonFree);
-    p->SetLoyaltyByte(3, 180);
+    p->SetLoyaltyByIndex(3, 180);
     struct Case {
         int id;
         int value;
         const char* text;
     };
     const Case cases[] = {
-        {15, -1, ""},   {16, -2, ""},   {17, -1, ""}, {18, -1, ""}, {23, -2, "－"}, {81, -1, "---"},
-        {83, -2, "－－－－"}, {31 + 3, 100, "100"}, {180, -1, "---"}, {11, -1, "---"}, {115, -2, ""},
-        {119, -3, "＊＊＊＊"}, {116, -3, "＊＊"}, {117, -3, "＊＊"}, {176, -3, "**"}, {185, 0, ""},
+        {15, -1, ""},
+        {16, -2, ""},
+        {17, -1, ""},
+        {18, -1, ""},
+        {23, -2, "－"},
+        {81, -1, "---"},
+        {83, -2, "－－－－"},
+        {31 + 3, 100, "100"},
+        {180, -1, "---"},
+        {11, -1, "---"},
+        {115, -2, ""},
+        {119, -3, "＊＊＊＊"},
+        {116, -3, "＊＊"},
+        {117, -3, "＊＊"},
+        {176, -3, "**"},
+        {185, 0, ""},
     };
     for (const Case& c : cases) {
         CString text;
@@ -829,7 +912,7 @@ TEST_F(PersonDataTest, AgeIsHiddenInModeOneAndForMarkedForces)
 TEST_F(PersonDataTest, CopyAndCompare)
 {
     CPersonData* a = Officer(1, "A", "B", 10);
-    a->SetLoyaltyByte(3, 1);
+    a->SetLoyaltyByIndex(3, 1);
     TestMapObject item(kGameDataItem, 0);
     a->AddItemToList(&item);
     a->AddItemToList(&item);
@@ -840,7 +923,7 @@ TEST_F(PersonDataTest, CopyAndCompare)
     EXPECT_EQ(b.CountItems(), 1);
     CGameDataList items;
     EXPECT_EQ(b.GetItems(items), 1);
-    b.SetLoyaltyByte(3, 2);
+    b.SetLoyaltyByIndex(3, 2);
     EXPECT_TRUE(b.IsDifferentFrom(*a));
     b.Assign(*a);
     b.SetCourtesyName("X");
@@ -860,6 +943,158 @@ TEST_F(PersonDataTest, ChildrenAndParent)
     EXPECT_EQ(parent->GetParent(), nullptr);
     parent->SetParentIndex(1030);
     EXPECT_EQ(parent->GetParent(), nullptr) << "outside the table";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PersonDataTest, CompatibilityDistanceOnTheCircle)
+{
+    CPersonData* a = Officer(0, "A", "B", 1);
+    CPersonData* b = Officer(1, "C", "D", 2);
+    const int cases[][3] = {{0, 149, 1}, {0, 75, 50}, {0, 76, 50}, {10, 40, 30}, {0, 110, 40}, {60, 60, 0}};
+    for (const auto& c : cases) {
+        a->SetCompatibility(c[0]);
+        b->SetCompatibility(c[1]);
+        EXPECT_EQ(a->GetCompatibilityDistance(b), c[2]) << c[0] << " " << c[1];
+        EXPECT_EQ(b->GetCompatibilityDistance(a), c[2]);
+    }
+    EXPECT_EQ(a->GetCompatibilityDistance(nullptr), 50);
+    EXPECT_EQ(a->GetCompatibilityDistance(GetPersonByIndex(5)), 50) << "a dormant person";
+}
+
+TEST_F(PersonDataTest, LoyaltyByIndexAndTowardForces)
+{
+    CPersonData* p = Officer(0, "A", "B", 1);
+    EXPECT_EQ(p->AddLoyaltyByIndex(3, 300), 255);
+    EXPECT_EQ(p->SubLoyaltyByIndex(3, 300), 0);
+    EXPECT_EQ(p->SetLoyaltyByIndex(3, 0x1FF), 0xFF) << "the low byte";
+    EXPECT_EQ(p->AddLoyaltyByIndex(50, 1), 0);
+    EXPECT_EQ(p->GetLoyalty(), 0) << "no force";
+    EXPECT_EQ(p->SetLoyalty(70), 0);
+
+    CForceData* main = GetForceByIndex(8);
+    CForceData* corps = GetForceByIndex(9);
+    main->SetRuler(Officer(1, "C", "D", 2));
+    corps->SetRuler(Officer(2, "E", "F", 3));
+    corps->SetMainForce(main);
+    TestMapObject unit(kGameDataUnit, 0);
+    unit.corps = corps;
+    p->SetUnit(&unit);
+    EXPECT_EQ(p->SetLoyalty(70), 70);
+    EXPECT_EQ(p->GetLoyaltyByIndex(8), 70) << "the byte of the main force";
+    EXPECT_EQ(p->AddLoyaltyTo(10, corps), 80);
+    EXPECT_EQ(p->SubLoyaltyTo(100, GetForceByIndex(20)), 0) << "an invalid force means his own";
+    EXPECT_EQ(p->GetLoyaltyTo(GetForceByIndex(20)), 0);
+    EXPECT_EQ(p->GetLoyaltyByIndex(20), 50);
+}
+
+TEST_F(PersonDataTest, ProficiencyGain)
+{
+    CPersonData* p = Officer(0, "A", "B", 1);
+    EXPECT_EQ(p->GainHeihouProficiency(2, 10), 10);
+    p->SetHeihouGroupMastered(2, true);
+    EXPECT_EQ(p->GainHeihouProficiency(2, 10), 40);
+    p->SetHeihouProficiency(2, 990);
+    EXPECT_EQ(p->GainHeihouProficiency(2, 10), 1000);
+    EXPECT_EQ(p->GainHeihouProficiency(9, 10), 0);
+}
+
+TEST_F(PersonDataTest, RelationsAndAgeOrder)
+{
+    const int saved = GetGameProgress().GetDayCount();
+    GetGameProgress().SetDayCount(DateToDayCount(250, 1, 1));
+    CPersonData* father = Officer(10, "曹", "操", 3);
+    CPersonData* elder = Officer(11, "曹", "丕", 40);
+    CPersonData* younger = Officer(12, "曹", "植", 41);
+    father->SetBirthYear(155);
+    elder->SetBirthYear(187);
+    younger->SetBirthYear(192);
+    elder->SetParentIndex(10);
+    younger->SetParentIndex(10);
+    father->SetFamilyId(7);
+    elder->SetFamilyId(7);
+
+    EXPECT_TRUE(father->IsParentOrChildOf(elder));
+    EXPECT_TRUE(elder->IsParentOrChildOf(father));
+    EXPECT_FALSE(elder->IsParentOrChildOf(younger));
+    EXPECT_TRUE(elder->IsSibling(younger));
+    EXPECT_FALSE(father->IsSibling(GetPersonByIndex(40))) << "-1 parents are not siblings";
+    EXPECT_TRUE(father->IsSameFamily(elder));
+    EXPECT_FALSE(younger->IsSameFamily(GetPersonByIndex(40)));
+    EXPECT_TRUE(elder->IsElderRelative(younger));
+    EXPECT_FALSE(younger->IsElderRelative(elder));
+    EXPECT_TRUE(younger->IsYoungerRelative(elder));
+    EXPECT_TRUE(father->IsElderRelative(elder));
+    EXPECT_EQ(father->CountChildren(), 2);
+
+    younger->SetSurnameGroup(-1);
+    elder->SetSurnameGroup(4);
+    younger->AssignSurnameGroup();
+    EXPECT_EQ(younger->GetSurnameGroup(), 4);
+    Officer(13, "夏", "侯", 9)->AssignSurnameGroup();
+    EXPECT_EQ(GetPersonByIndex(13)->GetSurnameGroup(), -1);
+
+    const int ages[][3] = {{236, 1, 1}, {235, 1, 1}, {237, 0, 1}, {161, 1, 1}, {160, 0, 0}};
+    for (const auto& a : ages) {
+        younger->SetBirthYear(a[0]);
+        EXPECT_EQ(younger->IsOfServiceAge(), a[1] == 1) << a[0];
+        EXPECT_EQ(younger->IsNotTooOld(), a[2] == 1) << a[0];
+    }
+    SetGameModeSource([] { return 1; });
+    EXPECT_TRUE(younger->IsOfServiceAge());
+    SetGameModeSource(nullptr);
+    GetGameProgress().SetDayCount(saved);
+
+    const int classes[][2] = {{3, 1}, {66, 1}, {61, 2}, {74, 3}, {530, 4}, {2, 0}};
+    for (const auto& c : classes) {
+        younger->SetPersonNumber(c[0]);
+        EXPECT_EQ(younger->GetHistoricalClass(), c[1]) << c[0];
+    }
+}
+
+TEST_F(PersonDataTest, RulerTestsAndStrategistLoss)
+{
+    CPersonData* ruler = Officer(0, "A", "B", 1);
+    ruler->SetStatusValue(kPersonRuler);
+    CForceData* force = GetForceByIndex(3);
+    force->SetRuler(ruler);
+    force->SetKanshakuIndex(0);
+    TestMapObject unit(kGameDataUnit, 0);
+    unit.corps = force;
+    ruler->SetUnit(&unit);
+
+    EXPECT_TRUE(ruler->IsRulerOfTopRank());
+    EXPECT_FALSE(ruler->IsRulerOfRank(-1));
+    EXPECT_FALSE(ruler->IsRulerOfRank(1));
+    force->SetCoalitionLeader(true);
+    EXPECT_FALSE(ruler->IsRulerOfCoalitionLeader()) << "no coalition runs";
+    GetWorldHeader().coalitionCounter = 3;
+    EXPECT_TRUE(ruler->IsRulerOfCoalitionLeader());
+    EXPECT_FALSE(ruler->IsRulerOfCoalitionTarget());
+    GetWorldHeader().coalitionCounter = 0;
+
+    CPersonData* strategist = Officer(1, "C", "D", 2);
+    strategist->SetUnit(&unit);
+    strategist->SetStatusValue(kPersonStrategist);
+    force->SetStrategist(strategist);
+    strategist->SetStatus(kPersonStrategist, nullptr);
+    EXPECT_EQ(force->GetStrategist(), strategist);
+    strategist->SetStatus(kPersonOfficer, nullptr);
+    EXPECT_EQ(force->GetStrategist(), nullptr);
+    EXPECT_EQ(strategist->GetStatus(), kPersonOfficer);
+
+    EXPECT_TRUE(force->IsCorpsOf(ruler));
+    EXPECT_TRUE(force->IsOwnerOf(&unit));
+    EXPECT_FALSE(force->IsOwnerOf(GetPersonByIndex(7)));
+    EXPECT_TRUE(strategist->IsInSameForceAsObject(&unit));
+    EXPECT_FALSE(force->IsRulerSpecial());
+    ruler->SetPersonNumber(520);
+    EXPECT_TRUE(force->IsRulerSpecial());
+    EXPECT_FALSE(force->IsRulerOfFamily());
+    ruler->SetFamilyName("劉");
+    EXPECT_TRUE(force->IsRulerOfFamily());
 }
 
 } // namespace

@@ -85,7 +85,10 @@ void CForceData::CopyFrom(const CForceData& other)
     m_linkTerm = other.m_linkTerm;
 }
 
-int CForceData::GetPrestigeLevel() const { return sqr(GetMainForce()->m_prestige) + 40; }
+int CForceData::GetPrestigeLevel() const
+{
+    return sqr(GetMainForce()->m_prestige) + 40;
+}
 
 // --- leader, strategist, names ---------------------------------------------
 
@@ -105,8 +108,14 @@ CString FullNameOf(const CPersonData* person)
 }
 } // namespace
 
-CString CForceData::GetRulerName() const { return FullNameOf(GetRuler()); }
-CString CForceData::GetLeaderName() const { return FullNameOf(m_leader); }
+CString CForceData::GetRulerName() const
+{
+    return FullNameOf(GetRuler());
+}
+CString CForceData::GetLeaderName() const
+{
+    return FullNameOf(m_leader);
+}
 
 CPersonData* CForceData::GetStrategist() const
 {
@@ -124,7 +133,10 @@ void CForceData::SetStrategist(CPersonData* person)
         m_strategist = person;
 }
 
-CString CForceData::GetStrategistName() const { return FullNameOf(GetStrategist()); }
+CString CForceData::GetStrategistName() const
+{
+    return FullNameOf(GetStrategist());
+}
 
 CString CForceData::GetName() const
 {
@@ -145,14 +157,62 @@ bool CForceData::IsSameMainForce(const CForceData* force) const
     return IsGameObjectValid(this) && IsGameObjectValid(force) && GetRuler() == force->GetRuler();
 }
 
+bool CForceData::IsCorpsOf(const CGameData* object) const
+{
+    return IsGameObjectValid(object) && object->GetCorps() == this;
+}
+
+bool CForceData::IsOwnerOf(const CGameData* object) const
+{
+    if (!IsGameObjectValid(object))
+        return false;
+    CForceData* force = object->GetForce();
+    return force && force->GetRuler() && force->GetRuler() == GetRuler();
+}
+
+bool CForceData::IsRulerOfFamily() const
+{
+    const CPersonData* ruler = GetRuler();
+    return ruler && ruler->IsFamilyNameLiu();
+}
+
+bool CForceData::IsRulerSpecial() const
+{
+    const CPersonData* ruler = GetRuler();
+    if (!ruler)
+        return false;
+    for (int number : {3, 5, 36, 59, 60, 61, 62, 63, 64, 68, 520})
+        if (ruler->GetPersonNumber() == number)
+            return true;
+    return false;
+}
+
 // --- treasury and prestige ---------------------------------------------------
 
-int CForceData::SetFunds(int n) { return m_funds = minmax(n, 0, kTreasuryCap); }
-int CForceData::AddFunds(int n, int cap) { return m_funds = limadd(m_funds, max(n, 0), cap); }
-int CForceData::SubFunds(int n) { return m_funds = limsub(m_funds, max(n, 0)); }
-int CForceData::SetProvisions(int n) { return m_provisions = minmax(n, 0, kTreasuryCap); }
-int CForceData::AddProvisions(int n, int cap) { return m_provisions = limadd(m_provisions, max(n, 0), cap); }
-int CForceData::SubProvisions(int n) { return m_provisions = limsub(m_provisions, max(n, 0)); }
+int CForceData::SetFunds(int n)
+{
+    return m_funds = minmax(n, 0, kTreasuryCap);
+}
+int CForceData::AddFunds(int n, int cap)
+{
+    return m_funds = limadd(m_funds, max(n, 0), cap);
+}
+int CForceData::SubFunds(int n)
+{
+    return m_funds = limsub(m_funds, max(n, 0));
+}
+int CForceData::SetProvisions(int n)
+{
+    return m_provisions = minmax(n, 0, kTreasuryCap);
+}
+int CForceData::AddProvisions(int n, int cap)
+{
+    return m_provisions = limadd(m_provisions, max(n, 0), cap);
+}
+int CForceData::SubProvisions(int n)
+{
+    return m_provisions = limsub(m_provisions, max(n, 0));
+}
 
 int CForceData::AddBasePrestige(int n)
 {
@@ -195,7 +255,10 @@ void CForceData::SetStateTitleIndex(int index)
     GetMainForce()->m_stateTitle = index >= 0 && index < kStateTitleCount ? index : -1;
 }
 
-const char* CForceData::GetStateTitleName() const { return ::GetStateTitleName(GetStateTitleIndex()); }
+const char* CForceData::GetStateTitleName() const
+{
+    return ::GetStateTitleName(GetStateTitleIndex());
+}
 
 bool CForceData::HasRegionalTitle() const
 {
@@ -223,7 +286,10 @@ void CForceData::ResetPolicy()
     }
 }
 
-const char* CForceData::GetPolicyName() const { return GetDelegationPolicyName(m_policy); }
+const char* CForceData::GetPolicyName() const
+{
+    return GetDelegationPolicyName(m_policy);
+}
 
 CForceData* CForceData::GetTargetForce() const
 {
@@ -269,7 +335,10 @@ int CForceData::GetFirstHeihouIndex() const
 
 // --- flags -------------------------------------------------------------------
 
-void CForceData::SetFlagBits(DWORD mask, bool on) { m_flags = on ? (m_flags | mask) : (m_flags & ~mask); }
+void CForceData::SetFlagBits(DWORD mask, bool on)
+{
+    m_flags = on ? (m_flags | mask) : (m_flags & ~mask);
+}
 
 void CForceData::SetPlayerControlled(bool on)
 {
@@ -279,7 +348,10 @@ void CForceData::SetPlayerControlled(bool on)
         main->SetFlagBits(kPlayerNumberMask, true);
 }
 
-int CForceData::GetPlayerNumber() const { return static_cast<int>((GetMainForce()->m_flags & kPlayerNumberMask) >> 8); }
+int CForceData::GetPlayerNumber() const
+{
+    return static_cast<int>((GetMainForce()->m_flags & kPlayerNumberMask) >> 8);
+}
 
 void CForceData::SetPlayerNumber(int n)
 {
@@ -287,11 +359,26 @@ void CForceData::SetPlayerNumber(int n)
     main->m_flags = (main->m_flags & ~kPlayerNumberMask) | ((static_cast<DWORD>(n) << 8) & kPlayerNumberMask);
 }
 
-void CForceData::SetForceMarked(bool on) { GetMainForce()->SetFlagBits(kFlagMarked, on); }
-void CForceData::SetCoalitionMember(bool on) { GetMainForce()->SetFlagBits(kFlagCoalitionMember, on); }
-void CForceData::SetCoalitionLeader(bool on) { GetMainForce()->SetFlagBits(kFlagCoalitionLeader, on); }
-void CForceData::SetCoalitionTarget(bool on) { GetMainForce()->SetFlagBits(kFlagCoalitionTarget, on); }
-void CForceData::SetFlag12(bool on) { GetMainForce()->SetFlagBits(kFlag12, on); }
+void CForceData::SetForceMarked(bool on)
+{
+    GetMainForce()->SetFlagBits(kFlagMarked, on);
+}
+void CForceData::SetCoalitionMember(bool on)
+{
+    GetMainForce()->SetFlagBits(kFlagCoalitionMember, on);
+}
+void CForceData::SetCoalitionLeader(bool on)
+{
+    GetMainForce()->SetFlagBits(kFlagCoalitionLeader, on);
+}
+void CForceData::SetCoalitionTarget(bool on)
+{
+    GetMainForce()->SetFlagBits(kFlagCoalitionTarget, on);
+}
+void CForceData::SetFlag12(bool on)
+{
+    GetMainForce()->SetFlagBits(kFlag12, on);
+}
 
 int CForceData::GetCoalitionState() const
 {
@@ -327,7 +414,10 @@ void CForceData::SetIndexedFlag(int n, bool on)
         GetMainForce()->SetFlagBits(kIndexedFlagFirst << n, on);
 }
 
-bool CForceData::HasEndingFlag(int n) const { return n >= 0 && n < 5 && (m_flags & (kEndingFlagFirst << n)) != 0; }
+bool CForceData::HasEndingFlag(int n) const
+{
+    return n >= 0 && n < 5 && (m_flags & (kEndingFlagFirst << n)) != 0;
+}
 
 bool CForceData::IsCourtSide() const
 {
@@ -346,8 +436,14 @@ void CForceData::SetLink(CForceData* force, TypedGameDataId target, int term)
 
 // --- lists and counts --------------------------------------------------------
 
-void CForceData::RemoveCity(CMapObjectData* city) { m_cities.Remove(city); }
-void CForceData::RemoveUnit(CMapObjectData* unit) { m_units.Remove(unit); }
+void CForceData::RemoveCity(CMapObjectData* city)
+{
+    m_cities.Remove(city);
+}
+void CForceData::RemoveUnit(CMapObjectData* unit)
+{
+    m_units.Remove(unit);
+}
 
 int CForceData::CopyCityList(CGameDataList& list) const
 {
@@ -451,7 +547,10 @@ int CForceData::GetCorpsTotalTroops() const
 namespace {
 // A record index read from a file: the force record, or null when the value
 // names no record.
-CForceData* ForceAt(int index) { return GetForceByIndex(index); }
+CForceData* ForceAt(int index)
+{
+    return GetForceByIndex(index);
+}
 int IndexOrNone(const CGameData* record, int none)
 {
     return record && record->GetIndex() >= 0 ? record->GetIndex() : none;

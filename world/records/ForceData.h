@@ -29,15 +29,15 @@ public:
     static constexpr int kSaveFormSize = 92;
 
     // Flag word bits.
-    static constexpr DWORD kFlagPlayer = 0x1;      // player-controlled
-    static constexpr DWORD kFlagTurnTaken = 0x2;   // has taken its turn this turn
-    static constexpr DWORD kFlagMarked = 0x4;      // the force mark: numbers hidden
+    static constexpr DWORD kFlagPlayer = 0x1; // player-controlled
+    static constexpr DWORD kFlagTurnTaken = 0x2; // has taken its turn this turn
+    static constexpr DWORD kFlagMarked = 0x4; // the force mark: numbers hidden
     static constexpr DWORD kFlagCoalitionMember = 0x10;
     static constexpr DWORD kFlagCoalitionLeader = 0x20;
     static constexpr DWORD kFlagCoalitionTarget = 0x40;
     static constexpr DWORD kPlayerNumberMask = 0xF00; // 0..7, 15 none
     static constexpr DWORD kFlag12 = 0x1000;
-    static constexpr DWORD kEndingFlagFirst = 0x2000;  // five flags
+    static constexpr DWORD kEndingFlagFirst = 0x2000; // five flags
     static constexpr DWORD kIndexedFlagFirst = 0x10000; // fifteen flags
 
     CForceData();
@@ -89,6 +89,15 @@ public:
     const char* GetNameBuffer() const;
     // Both valid and ruled by the same person.
     bool IsSameMainForce(const CForceData* force) const;
+    // The object is valid and its corps is this record.
+    bool IsCorpsOf(const CGameData* object) const;
+    // The object is valid and the ruler of its force is this force's ruler.
+    bool IsOwnerOf(const CGameData* object) const;
+    bool IsForceOf(const CGameData* object) const { return IsOwnerOf(object); }
+    // The ruler's family name is "劉".
+    bool IsRulerOfFamily() const;
+    // The ruler's person number is one of the rulers the events single out.
+    bool IsRulerSpecial() const;
     CForceData* GetReferencedForce() const { return m_referencedForce; }
     void SetReferencedForce(CForceData* force) { m_referencedForce = force; }
 

@@ -81,7 +81,10 @@ void Coloured(CString& text, const char* colour, const CString& inner)
     text += kColourEnd;
 }
 
-int PersonNumberOf(const CPersonData* person) { return IsGameObjectValid(person) ? person->GetPersonNumber() : -1; }
+int PersonNumberOf(const CPersonData* person)
+{
+    return IsGameObjectValid(person) ? person->GetPersonNumber() : -1;
+}
 
 // The number texts: a value, dashes for not applicable, asterisks for hidden,
 // nothing for -2.

@@ -59,7 +59,10 @@ void ReadField(ByteCursor& cursor, char* field, int size)
     field[size - 1] = 0;
 }
 
-int ReadYearByte(ByteCursor& cursor) { return ReadByte(cursor); }
+int ReadYearByte(ByteCursor& cursor)
+{
+    return ReadByte(cursor);
+}
 
 } // namespace
 
@@ -159,12 +162,11 @@ bool CPersonData::IsDifferentFrom(const CPersonData& other) const
     return GetIdWord() != other.GetIdWord() || std::memcmp(m_familyName, other.m_familyName, sizeof(m_familyName))
         || std::memcmp(m_givenName, other.m_givenName, sizeof(m_givenName))
         || std::memcmp(m_courtesyName, other.m_courtesyName, sizeof(m_courtesyName))
-        || std::memcmp(m_fourthName, other.m_fourthName, sizeof(m_fourthName))
-        || m_familyNameId != other.m_familyNameId || m_givenNameId != other.m_givenNameId
-        || m_courtesyNameId != other.m_courtesyNameId || m_fourthNameId != other.m_fourthNameId
-        || m_personNumber != other.m_personNumber || m_faceNumber != other.m_faceNumber
-        || m_appearanceYear != other.m_appearanceYear || m_birthYear != other.m_birthYear
-        || std::memcmp(m_baseAbility, other.m_baseAbility, sizeof(m_baseAbility))
+        || std::memcmp(m_fourthName, other.m_fourthName, sizeof(m_fourthName)) || m_familyNameId != other.m_familyNameId
+        || m_givenNameId != other.m_givenNameId || m_courtesyNameId != other.m_courtesyNameId
+        || m_fourthNameId != other.m_fourthNameId || m_personNumber != other.m_personNumber
+        || m_faceNumber != other.m_faceNumber || m_appearanceYear != other.m_appearanceYear
+        || m_birthYear != other.m_birthYear || std::memcmp(m_baseAbility, other.m_baseAbility, sizeof(m_baseAbility))
         || m_compatibility != other.m_compatibility || m_righteousness != other.m_righteousness
         || m_ambition != other.m_ambition || m_personality != other.m_personality || m_lifespan != other.m_lifespan
         || m_health != other.m_health || m_status != other.m_status || m_serviceStartYear != other.m_serviceStartYear
@@ -178,10 +180,22 @@ bool CPersonData::IsDifferentFrom(const CPersonData& other) const
 
 // --- names -------------------------------------------------------------------
 
-void CPersonData::SetFamilyName(const char* text) { CopyToField(m_familyName, kNameSize, text); }
-void CPersonData::SetGivenName(const char* text) { CopyToField(m_givenName, kNameSize, text); }
-void CPersonData::SetCourtesyName(const char* text) { CopyToField(m_courtesyName, kNameSize, text); }
-void CPersonData::SetFourthName(const char* text) { CopyToField(m_fourthName, kFourthNameSize, text); }
+void CPersonData::SetFamilyName(const char* text)
+{
+    CopyToField(m_familyName, kNameSize, text);
+}
+void CPersonData::SetGivenName(const char* text)
+{
+    CopyToField(m_givenName, kNameSize, text);
+}
+void CPersonData::SetCourtesyName(const char* text)
+{
+    CopyToField(m_courtesyName, kNameSize, text);
+}
+void CPersonData::SetFourthName(const char* text)
+{
+    CopyToField(m_fourthName, kFourthNameSize, text);
+}
 
 const char* CPersonData::GetFullName() const
 {
@@ -215,11 +229,23 @@ char* CopyOut(char* text, const char* field)
 }
 } // namespace
 
-char* CPersonData::CopyGivenName(char* text) const { return CopyOut(text, m_givenName); }
-char* CPersonData::ReadExtraName(char* text) const { return CopyOut(text, m_courtesyName); }
-char* CPersonData::CopyFourthName(char* text) const { return CopyOut(text, m_fourthName); }
+char* CPersonData::CopyGivenName(char* text) const
+{
+    return CopyOut(text, m_givenName);
+}
+char* CPersonData::ReadExtraName(char* text) const
+{
+    return CopyOut(text, m_courtesyName);
+}
+char* CPersonData::CopyFourthName(char* text) const
+{
+    return CopyOut(text, m_fourthName);
+}
 
-bool CPersonData::IsFamilyNameLiu() const { return std::strcmp(m_familyName, "劉") == 0; }
+bool CPersonData::IsFamilyNameLiu() const
+{
+    return std::strcmp(m_familyName, "劉") == 0;
+}
 
 void CPersonData::RefreshFamilyName()
 {
@@ -284,22 +310,52 @@ void CPersonData::RefreshNames()
 
 // --- years -------------------------------------------------------------------
 
-void CPersonData::SetAppearanceYear(int year) { m_appearanceYear = limsub(year, 130); }
-void CPersonData::SetBirthYear(int year) { m_birthYear = limsub(year, 130); }
-void CPersonData::SetServiceStartYear(int year) { m_serviceStartYear = limsub(year, 130); }
-void CPersonData::MarkServiceStart() { SetServiceStartYear(GetGameProgress().GetYear()); }
-bool CPersonData::HasAppeared() const { return GetGameProgress().GetYear() >= GetAppearanceYear(); }
-int CPersonData::GetAge() const { return GetGameProgress().GetYear() - GetBirthYear() + 1; }
-int CPersonData::GetYearsInService() const { return GetGameProgress().GetYear() - GetServiceStartYear() + 1; }
+void CPersonData::SetAppearanceYear(int year)
+{
+    m_appearanceYear = limsub(year, 130);
+}
+void CPersonData::SetBirthYear(int year)
+{
+    m_birthYear = limsub(year, 130);
+}
+void CPersonData::SetServiceStartYear(int year)
+{
+    m_serviceStartYear = limsub(year, 130);
+}
+void CPersonData::MarkServiceStart()
+{
+    SetServiceStartYear(GetGameProgress().GetYear());
+}
+bool CPersonData::HasAppeared() const
+{
+    return GetGameProgress().GetYear() >= GetAppearanceYear();
+}
+int CPersonData::GetAge() const
+{
+    return GetGameProgress().GetYear() - GetBirthYear() + 1;
+}
+int CPersonData::GetYearsInService() const
+{
+    return GetGameProgress().GetYear() - GetServiceStartYear() + 1;
+}
 
 // --- abilities ---------------------------------------------------------------
 
 namespace {
-bool IsAbility(int i) { return i >= 0 && i < 4; }
+bool IsAbility(int i)
+{
+    return i >= 0 && i < 4;
+}
 } // namespace
 
-int CPersonData::GetBaseAbility(int i) const { return IsAbility(i) ? m_baseAbility[i] : 0; }
-int CPersonData::GetAbility(int i) const { return IsAbility(i) ? m_ability[i] : 0; }
+int CPersonData::GetBaseAbility(int i) const
+{
+    return IsAbility(i) ? m_baseAbility[i] : 0;
+}
+int CPersonData::GetAbility(int i) const
+{
+    return IsAbility(i) ? m_ability[i] : 0;
+}
 
 void CPersonData::SetBaseAbility(int i, int value)
 {
@@ -329,13 +385,25 @@ int CPersonData::GetHighestBaseAbility() const
     return max(max(m_baseAbility[0], m_baseAbility[1]), max(m_baseAbility[2], m_baseAbility[3]));
 }
 
-int CPersonData::GetAbilitySum() const { return m_ability[0] + m_ability[1] + m_ability[2] + m_ability[3]; }
+int CPersonData::GetAbilitySum() const
+{
+    return m_ability[0] + m_ability[1] + m_ability[2] + m_ability[3];
+}
 
 // --- character ---------------------------------------------------------------
 
-void CPersonData::AddLifespan(int n) { m_lifespan = limadd(m_lifespan, n, 7); }
-void CPersonData::SubLifespan(int n) { m_lifespan = limsub(m_lifespan, n); }
-void CPersonData::SubTacticCooldown(int n) { m_tacticCooldown = limsub(m_tacticCooldown, n); }
+void CPersonData::AddLifespan(int n)
+{
+    m_lifespan = limadd(m_lifespan, n, 7);
+}
+void CPersonData::SubLifespan(int n)
+{
+    m_lifespan = limsub(m_lifespan, n);
+}
+void CPersonData::SubTacticCooldown(int n)
+{
+    m_tacticCooldown = limsub(m_tacticCooldown, n);
+}
 
 int CPersonData::GetHealthGrade() const
 {
@@ -344,9 +412,15 @@ int CPersonData::GetHealthGrade() const
     return m_health < 5 ? 1 : 2;
 }
 
-void CPersonData::SetShakuiValue(int index) { m_shakui = index >= 0 && index < kNoShakui ? index : -1; }
+void CPersonData::SetShakui(int index)
+{
+    m_shakui = index >= 0 && index < kNoShakui ? index : -1;
+}
 
-CPersonData* CPersonData::GetParent() const { return GetPersonByIndex(m_parentIndex); }
+CPersonData* CPersonData::GetParent() const
+{
+    return GetPersonByIndex(m_parentIndex);
+}
 
 int CPersonData::CountChildren() const
 {
@@ -362,36 +436,206 @@ int CPersonData::CountChildren() const
     return count;
 }
 
-// --- loyalty -----------------------------------------------------------------
-
-int CPersonData::GetLoyaltyByte(int forceIndex) const
+bool CPersonData::IsSameFamily(const CPersonData* other) const
 {
-    return forceIndex >= 0 && forceIndex < kForceSlots ? m_loyalty[forceIndex] : 0;
+    return other && m_familyId != -1 && m_familyId == other->m_familyId;
 }
 
-void CPersonData::SetLoyaltyByte(int forceIndex, int value)
+bool CPersonData::IsSibling(const CPersonData* other) const
 {
-    if (forceIndex >= 0 && forceIndex < kForceSlots)
-        m_loyalty[forceIndex] = static_cast<BYTE>(minmax(value, 0, 255));
+    return other && m_parentIndex != -1 && m_parentIndex == other->m_parentIndex;
+}
+
+bool CPersonData::IsParentOrChildOf(const CPersonData* other) const
+{
+    if (!other)
+        return false;
+    const int self = GetPersonIndex();
+    const int index = other->GetPersonIndex();
+    return (self != -1 && other->m_parentIndex == self) || (index != -1 && m_parentIndex == index);
+}
+
+bool CPersonData::IsYoungerThan(const CPersonData* other) const
+{
+    return IsGameObjectValid(other) && other->GetAge() < GetAge();
+}
+
+bool CPersonData::IsElderRelative(const CPersonData* other) const
+{
+    if (m_personNumber == 1)
+        return true;
+    return (IsParentOrChildOf(other) || IsSibling(other)) && IsYoungerThan(other);
+}
+
+bool CPersonData::IsYoungerRelative(const CPersonData* other) const
+{
+    return other && (IsParentOrChildOf(other) || IsSibling(other)) && other->IsYoungerThan(this);
+}
+
+void CPersonData::AssignSurnameGroup()
+{
+    int group = -1;
+    for (int i = 0; i < kRegisteredFirst && group == -1; ++i) {
+        const CPersonData* person = GetPersonByIndex(i);
+        if (IsGameObjectValid(person) && person->m_surnameGroup != -1
+            && std::memcmp(person->m_familyName, m_familyName, 2) == 0)
+            group = person->m_surnameGroup;
+    }
+    m_surnameGroup = group;
+}
+
+bool CPersonData::IsOfServiceAge() const
+{
+    const int age = GetAge();
+    return GetCurrentGameMode() == 1 || (age >= 15 && age <= 90);
+}
+
+bool CPersonData::IsNotTooOld() const
+{
+    return GetCurrentGameMode() == 1 || GetAge() <= 90;
+}
+
+int CPersonData::GetHistoricalClass() const
+{
+    switch (m_personNumber) {
+    case 3:
+    case 4:
+    case 66:
+        return 1;
+    case 36:
+    case 61:
+    case 64:
+        return 2;
+    case 5:
+    case 27:
+    case 32:
+    case 38:
+    case 60:
+    case 62:
+    case 63:
+    case 74:
+        return 3;
+    case 68:
+    case 520:
+    case 530:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int CPersonData::GetCompatibilityDistance(const CPersonData* other) const
+{
+    if (!IsGameObjectValid(other))
+        return 50;
+    int d = calc_nisa(m_compatibility, other->m_compatibility);
+    if (d > 75)
+        d = 150 - d;
+    return min(d, 50);
+}
+
+void CPersonData::SetStatus(int status, CForceData* force)
+{
+    if (m_status == kPersonStrategist && status != kPersonStrategist) {
+        CForceData* owner = force ? force : GetForce();
+        if (owner && owner->GetStrategist() == this)
+            owner->GetMainForce()->SetStrategist(nullptr);
+    }
+    m_status = status;
+}
+
+// --- loyalty -----------------------------------------------------------------
+
+namespace {
+bool IsForceSlot(int index)
+{
+    return index >= 0 && index < CPersonData::kForceSlots;
+}
+} // namespace
+
+int CPersonData::GetLoyaltyByIndex(int forceIndex) const
+{
+    return IsForceSlot(forceIndex) ? m_loyalty[forceIndex] : 0;
+}
+
+int CPersonData::SetLoyaltyByIndex(int forceIndex, int value)
+{
+    if (!IsForceSlot(forceIndex))
+        return 0;
+    m_loyalty[forceIndex] = static_cast<BYTE>(value & 0xFF);
+    return m_loyalty[forceIndex];
+}
+
+int CPersonData::AddLoyaltyByIndex(int forceIndex, int n)
+{
+    return IsForceSlot(forceIndex) ? SetLoyaltyByIndex(forceIndex, limadd(m_loyalty[forceIndex], n, 255)) : 0;
+}
+
+int CPersonData::SubLoyaltyByIndex(int forceIndex, int n)
+{
+    return IsForceSlot(forceIndex) ? SetLoyaltyByIndex(forceIndex, limsub(m_loyalty[forceIndex], n)) : 0;
+}
+
+namespace {
+// The main-force index that a loyalty operation addresses, -1 for none.
+int LoyaltySlot(const CPersonData& person, const CForceData* force)
+{
+    if (!IsGameObjectValid(force))
+        force = person.GetForce();
+    return IsGameObjectValid(force) ? force->GetMainForceIndex() : -1;
+}
+} // namespace
+
+int CPersonData::GetLoyaltyTo(const CForceData* force) const
+{
+    return GetLoyaltyByIndex(LoyaltySlot(*this, force));
+}
+
+int CPersonData::SetLoyaltyTo(int value, const CForceData* force)
+{
+    return SetLoyaltyByIndex(LoyaltySlot(*this, force), value);
+}
+
+int CPersonData::AddLoyaltyTo(int n, const CForceData* force)
+{
+    return AddLoyaltyByIndex(LoyaltySlot(*this, force), n);
+}
+
+int CPersonData::SubLoyaltyTo(int n, const CForceData* force)
+{
+    return SubLoyaltyByIndex(LoyaltySlot(*this, force), n);
 }
 
 int CPersonData::GetOwnLoyalty() const
 {
     CForceData* force = GetForce();
-    return force ? GetLoyaltyByte(force->GetIndex()) : -1;
+    return force ? GetLoyaltyByIndex(force->GetIndex()) : -1;
 }
 
 // --- tactics -----------------------------------------------------------------
 
-int CPersonData::GetProficiency(int group) const
+int CPersonData::GetHeihouProficiency(int group) const
 {
     return group >= 0 && group < kTacticGroups ? m_proficiency[group] : 0;
 }
 
-void CPersonData::SetProficiency(int group, int value)
+void CPersonData::SetHeihouProficiency(int group, int value)
 {
     if (group >= 0 && group < kTacticGroups)
         m_proficiency[group] = static_cast<WORD>(minmax(value, 0, 0xFFFF));
+}
+
+int CPersonData::AddHeihouProficiency(int group, int n)
+{
+    if (group < 0 || group >= kTacticGroups)
+        return 0;
+    SetHeihouProficiency(group, limadd(static_cast<int>(m_proficiency[group]), n, 1000));
+    return m_proficiency[group];
+}
+
+int CPersonData::GainHeihouProficiency(int group, int n)
+{
+    return AddHeihouProficiency(group, IsHeihouGroupMastered(group) ? 3 * n : n);
 }
 
 bool CPersonData::IsHeihouGroupMastered(int group) const
@@ -436,7 +680,10 @@ int CPersonData::GetAssignedTacticClass() const
     }
 }
 
-int CPersonData::GetFormationPosition() const { return static_cast<int>(TestFlags(kFormationPositionMask)); }
+int CPersonData::GetFormationPosition() const
+{
+    return static_cast<int>(TestFlags(kFormationPositionMask));
+}
 
 void CPersonData::SetFormationPosition(int position)
 {
@@ -445,9 +692,18 @@ void CPersonData::SetFormationPosition(int position)
 
 // --- flags -------------------------------------------------------------------
 
-DWORD CPersonData::TestFlags(DWORD mask) const { return get_bit_data(m_flags, mask); }
-void CPersonData::SetFlagField(DWORD mask, DWORD value) { set_bit_data(&m_flags, mask, value); }
-void CPersonData::SetFlags(DWORD bits, bool on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
+DWORD CPersonData::TestFlags(DWORD mask) const
+{
+    return get_bit_data(m_flags, mask);
+}
+void CPersonData::SetFlagField(DWORD mask, DWORD value)
+{
+    set_bit_data(&m_flags, mask, value);
+}
+void CPersonData::SetFlags(DWORD bits, bool on)
+{
+    m_flags = on ? (m_flags | bits) : (m_flags & ~bits);
+}
 
 // --- place -------------------------------------------------------------------
 
@@ -469,7 +725,10 @@ CForceData* CPersonData::GetCorps() const
     return nullptr;
 }
 
-CForceData* CPersonData::GetHomeForce() const { return m_homeCorps ? m_homeCorps->GetMainForce() : nullptr; }
+CForceData* CPersonData::GetHomeForce() const
+{
+    return m_homeCorps ? m_homeCorps->GetMainForce() : nullptr;
+}
 
 bool CPersonData::IsInSameForceAs(const CForceData* force) const
 {
@@ -477,7 +736,49 @@ bool CPersonData::IsInSameForceAs(const CForceData* force) const
     return force && corps && force->GetMainForce() == corps->GetMainForce();
 }
 
-bool CPersonData::IsOfCorps(const CForceData* corps) const { return corps && GetCorps() == corps; }
+bool CPersonData::IsInSameForceAsObject(const CGameData* object) const
+{
+    return object && IsInSameForceAs(object->GetCorps());
+}
+
+bool CPersonData::IsOfCorps(const CForceData* corps) const
+{
+    return corps && GetCorps() == corps;
+}
+
+CPersonData* CPersonData::GetHomeRuler() const
+{
+    return m_homeCorps ? m_homeCorps->GetRuler() : nullptr;
+}
+
+namespace {
+bool IsRulerOrCapturedRuler(const CPersonData& person)
+{
+    return person.IsRuler() || person.IsCapturedRuler();
+}
+} // namespace
+
+bool CPersonData::IsRulerOfCoalitionLeader() const
+{
+    CForceData* force = GetForce();
+    return IsRulerOrCapturedRuler(*this) && GetWorldHeader().coalitionCounter > 0 && IsGameObjectValid(force)
+        && force->IsCoalitionLeader();
+}
+
+bool CPersonData::IsRulerOfCoalitionTarget() const
+{
+    CForceData* force = GetForce();
+    return IsRulerOrCapturedRuler(*this) && GetWorldHeader().coalitionCounter > 0 && IsGameObjectValid(force)
+        && force->IsCoalitionTarget();
+}
+
+bool CPersonData::IsRulerOfRank(int rankIndex) const
+{
+    if (rankIndex == -1 || !IsRulerOrCapturedRuler(*this))
+        return false;
+    CForceData* force = GetForce();
+    return IsGameObjectValid(force) && force->GetKanshakuIndex() == rankIndex;
+}
 
 // --- items -------------------------------------------------------------------
 
@@ -493,7 +794,10 @@ void CPersonData::AddItemToList(CGameData* item)
         m_items.Add(item);
 }
 
-void CPersonData::RemoveItemFromList(CGameData* item) { m_items.Remove(item); }
+void CPersonData::RemoveItemFromList(CGameData* item)
+{
+    m_items.Remove(item);
+}
 
 bool CPersonData::IsTourokuPerson() const
 {
@@ -543,7 +847,7 @@ bool CPersonData::LoadFromScenario(ByteCursor& cursor, int index)
     r.m_baseAbility[kAbilityWar] = ReadUInt16(cursor);
     r.m_baseAbility[kAbilityIntelligence] = ReadUInt16(cursor);
     r.m_baseAbility[kAbilityPolitics] = ReadUInt16(cursor);
-    r.SetShakuiValue(ReadUInt16(cursor));
+    r.SetShakui(ReadUInt16(cursor));
     r.m_lifespan = ReadUInt16(cursor);
     r.m_health = ReadUInt16(cursor);
     const int familyId = ReadUInt16(cursor);
@@ -608,7 +912,7 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     r.m_compatibility = ReadByte(cursor);
     r.m_serviceStartYear = ReadYearByte(cursor);
     const int title = ReadByte(cursor);
-    r.SetShakuiValue(title >= 77 ? -1 : title);
+    r.SetShakui(title >= 77 ? -1 : title);
     const int homeCorps = ReadByte(cursor);
     const int tactic = ReadByte(cursor);
     r.SetAssignedTacticIndex(tactic == 0xFF ? -1 : tactic);
@@ -704,7 +1008,10 @@ void CPersonData::SaveRegisteredBlock(ByteCursor& cursor) const
 
 // --- the biography store -----------------------------------------------------
 
-void CBiographyStore::Reset() { std::memset(m_texts, 0, sizeof(m_texts)); }
+void CBiographyStore::Reset()
+{
+    std::memset(m_texts, 0, sizeof(m_texts));
+}
 
 const char* CBiographyStore::GetText(int number) const
 {
@@ -730,5 +1037,11 @@ namespace {
 GameModeSource g_gameMode = nullptr;
 }
 
-void SetGameModeSource(GameModeSource source) { g_gameMode = source; }
-int GetCurrentGameMode() { return g_gameMode ? g_gameMode() : 0; }
+void SetGameModeSource(GameModeSource source)
+{
+    g_gameMode = source;
+}
+int GetCurrentGameMode()
+{
+    return g_gameMode ? g_gameMode() : 0;
+}

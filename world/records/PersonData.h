@@ -42,7 +42,7 @@ enum PersonAbility : int {
 class CPersonData : public CGameData {
     DECLARE_DYNAMIC(CPersonData)
 public:
-    static constexpr int kNameSize = 5;        // four bytes of text and the terminator
+    static constexpr int kNameSize = 5; // four bytes of text and the terminator
     static constexpr int kFourthNameSize = 11; // ten bytes of text and the terminator
     static constexpr int kForceSlots = 50;
     static constexpr int kTacticGroups = 9;
@@ -186,7 +186,7 @@ public:
     void AddLifespan(int n);
     void SubLifespan(int n);
     int GetHealth() const { return m_health; }
-    void SetHealthValue(int value) { m_health = value; }
+    void SetHealth(int value) { m_health = value; }
     // 0 healthy, 1 for 1..4, 2 from 5.
     int GetHealthGrade() const;
     int GetTacticCooldown() const { return m_tacticCooldown; }
@@ -195,14 +195,17 @@ public:
 
     // --- status, title and relations
     int GetStatus() const { return m_status; }
-    // Stores the status alone (the status-change rules are the person rules').
+    // Stores the status alone.
     void SetStatusValue(int status) { m_status = status; }
+    // A strategist who leaves that status is no longer the strategist of the
+    // force (given, else his own); then the status is stored.
+    void SetStatus(int status, CForceData* force);
     bool IsServing() const { return m_status >= kPersonRuler && m_status <= kPersonOfficer; }
     bool IsRuler() const { return m_status == kPersonRuler; }
     bool IsCapturedRuler() const { return (m_flags & kFlagCapturedRuler) && m_status == kPersonCaptive; }
     int GetShakuiIndex() const { return m_shakui; }
     // 76 and any value outside 0..75 store none (-1).
-    void SetShakuiValue(int index);
+    void SetShakui(int index);
     int GetFamilyId() const { return m_familyId; }
     void SetFamilyId(int id) { m_familyId = id; }
     int GetParentIndex() const { return m_parentIndex; }
@@ -213,18 +216,57 @@ public:
     void SetNameOrder(int order) { m_nameOrder = order; }
     // The person table entry at the parent index.
     CPersonData* GetParent() const;
+    // Persons of the table whose parent index is this person's index.
     int CountChildren() const;
+    // Both family ids equal and not -1.
+    bool IsSameFamily(const CPersonData* other) const;
+    // Both parent indexes equal and not -1.
+    bool IsSibling(const CPersonData* other) const;
+    bool IsParentOrChildOf(const CPersonData* other) const;
+    // The other person is valid and younger.
+    bool IsYoungerThan(const CPersonData* other) const;
+    // Forms of address: the other is a younger child or sibling (person
+    // number 1 is everyone's elder), or this person is.
+    bool IsElderRelative(const CPersonData* other) const;
+    bool IsYoungerRelative(const CPersonData* other) const;
+    // The group of the first valid scenario person whose family name starts
+    // with the same character and has a group; -1 when none.
+    void AssignSurnameGroup();
+    // Mode 1, or age 15..90; mode 1, or age at most 90.
+    bool IsOfServiceAge() const;
+    bool IsNotTooOld() const;
+    // 0..4 by person number.
+    int GetHistoricalClass() const;
+    // 0..50 on the circle of 150 positions; 50 when the other is not valid.
+    int GetCompatibilityDistance(const CPersonData* other) const;
 
     // --- loyalty: one byte per main-force index (0 and no change outside
-    // 0..49)
-    int GetLoyaltyByte(int forceIndex) const;
-    void SetLoyaltyByte(int forceIndex, int value);
+    // 0..49); each changer answers the new value
+    int GetLoyaltyByIndex(int forceIndex) const;
+    // Stores the low byte.
+    int SetLoyaltyByIndex(int forceIndex, int value);
+    int AddLoyaltyByIndex(int forceIndex, int n);
+    int SubLoyaltyByIndex(int forceIndex, int n);
+    // Toward a force's main force; a null or invalid force means his own,
+    // and with no valid force they do nothing and answer 0.
+    int GetLoyaltyTo(const CForceData* force) const;
+    int SetLoyaltyTo(int value, const CForceData* force);
+    int AddLoyaltyTo(int n, const CForceData* force);
+    int SubLoyaltyTo(int n, const CForceData* force);
+    int GetLoyalty() const { return GetLoyaltyTo(nullptr); }
+    int SetLoyalty(int value) { return SetLoyaltyTo(value, nullptr); }
+    int AddLoyalty(int n) { return AddLoyaltyTo(n, nullptr); }
+    int SubLoyalty(int n) { return SubLoyaltyTo(n, nullptr); }
     // The byte toward the person's own force; -1 without force.
     int GetOwnLoyalty() const;
 
-    // --- tactics
-    int GetProficiency(int group) const;
-    void SetProficiency(int group, int value);
+    // --- tactics (proficiency 0..1000 per group; 0 and no change outside
+    // 0..8)
+    int GetHeihouProficiency(int group) const;
+    void SetHeihouProficiency(int group, int value);
+    int AddHeihouProficiency(int group, int n);
+    // n, three times n on a mastered group.
+    int GainHeihouProficiency(int group, int n);
     bool IsHeihouGroupMastered(int group) const;
     void SetHeihouGroupMastered(int group, bool on);
     bool HasLearnedHeihou(int n) const;
@@ -260,7 +302,18 @@ public:
     void SetReleaseFacility(CMapObjectData* facility) { m_releaseFacility = facility; }
     // The person's corps and the force's corps have the same main force.
     bool IsInSameForceAs(const CForceData* force) const;
+    // The same for the object's corps.
+    bool IsInSameForceAsObject(const CGameData* object) const;
     bool IsOfCorps(const CForceData* corps) const;
+    // The ruler of the home corps' main force.
+    CPersonData* GetHomeRuler() const;
+
+    // --- ruler tests: a ruler or a captured ruler, of a valid force
+    bool IsRulerOfCoalitionLeader() const;
+    bool IsRulerOfCoalitionTarget() const;
+    // False for -1.
+    bool IsRulerOfRank(int rankIndex) const;
+    bool IsRulerOfTopRank() const { return IsRulerOfRank(0); }
 
     // --- items (the list only; the holder field is the item's)
     int GetItems(CGameDataList& list) const;

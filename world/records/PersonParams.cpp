@@ -1,10 +1,10 @@
 // The parameter columns of a person: their display words, values, sort keys
 // and texts.
+#include "platform/dovaded/Dovaded.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapObjectData.h"
-#include "platform/dovaded/Dovaded.h"
 #include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
 
@@ -22,18 +22,76 @@ struct DisplayRun {
 };
 
 constexpr DisplayRun kPersonColumns[] = {
-    {0, 0, 259},     {1, 2, 516},     {3, 3, 520},     {4, 4, 516},     {5, 5, 10},      {6, 9, 259},
-    {10, 10, 258},   {11, 12, 259},   {13, 14, 522},   {15, 15, 258},   {16, 16, 520},   {17, 17, 258},
-    {18, 18, 520},   {19, 20, 258},   {21, 21, 257},   {22, 22, 516},   {23, 24, 514},   {25, 25, 257},
-    {26, 26, 514},   {27, 82, 259},   {83, 83, 520},   {84, 84, 261},   {85, 85, 259},   {86, 87, 257},
-    {88, 88, 516},   {89, 89, 259},   {90, 90, 520},   {91, 92, 259},   {93, 94, 258},   {95, 95, 257},
-    {96, 96, 516},   {97, 97, 514},   {98, 98, 260},   {99, 99, 514},   {100, 100, 260}, {101, 101, 514},
-    {102, 102, 260}, {103, 103, 514}, {104, 104, 260}, {105, 105, 514}, {106, 106, 260}, {107, 107, 514},
-    {108, 108, 260}, {109, 109, 514}, {110, 110, 260}, {111, 111, 514}, {112, 112, 260}, {113, 113, 514},
-    {114, 114, 260}, {115, 115, 516}, {116, 116, 258}, {117, 117, 516}, {118, 118, 522}, {119, 120, 520},
-    {121, 161, 514}, {162, 162, 258}, {163, 164, 259}, {165, 165, 514}, {166, 166, 258}, {167, 167, 516},
-    {168, 174, 524}, {175, 176, 258}, {177, 178, 522}, {179, 179, 258}, {180, 180, 259}, {181, 181, 516},
-    {182, 182, 520}, {183, 183, 522}, {184, 184, 258}, {185, 186, 514},
+    {0, 0, 259},
+    {1, 2, 516},
+    {3, 3, 520},
+    {4, 4, 516},
+    {5, 5, 10},
+    {6, 9, 259},
+    {10, 10, 258},
+    {11, 12, 259},
+    {13, 14, 522},
+    {15, 15, 258},
+    {16, 16, 520},
+    {17, 17, 258},
+    {18, 18, 520},
+    {19, 20, 258},
+    {21, 21, 257},
+    {22, 22, 516},
+    {23, 24, 514},
+    {25, 25, 257},
+    {26, 26, 514},
+    {27, 82, 259},
+    {83, 83, 520},
+    {84, 84, 261},
+    {85, 85, 259},
+    {86, 87, 257},
+    {88, 88, 516},
+    {89, 89, 259},
+    {90, 90, 520},
+    {91, 92, 259},
+    {93, 94, 258},
+    {95, 95, 257},
+    {96, 96, 516},
+    {97, 97, 514},
+    {98, 98, 260},
+    {99, 99, 514},
+    {100, 100, 260},
+    {101, 101, 514},
+    {102, 102, 260},
+    {103, 103, 514},
+    {104, 104, 260},
+    {105, 105, 514},
+    {106, 106, 260},
+    {107, 107, 514},
+    {108, 108, 260},
+    {109, 109, 514},
+    {110, 110, 260},
+    {111, 111, 514},
+    {112, 112, 260},
+    {113, 113, 514},
+    {114, 114, 260},
+    {115, 115, 516},
+    {116, 116, 258},
+    {117, 117, 516},
+    {118, 118, 522},
+    {119, 120, 520},
+    {121, 161, 514},
+    {162, 162, 258},
+    {163, 164, 259},
+    {165, 165, 514},
+    {166, 166, 258},
+    {167, 167, 516},
+    {168, 174, 524},
+    {175, 176, 258},
+    {177, 178, 522},
+    {179, 179, 258},
+    {180, 180, 259},
+    {181, 181, 516},
+    {182, 182, 520},
+    {183, 183, 522},
+    {184, 184, 258},
+    {185, 186, 514},
 };
 
 const char kColourForce[] = "\x1b[4b";
@@ -65,7 +123,10 @@ ParamInfo& CPersonData::GetParamInfo(int paramId, ParamInfo& info)
     return CGameData::GetParamInfo(paramId, info);
 }
 
-int CPersonData::MapParamId(int paramId) { return paramId == 0 || paramId == 3 ? 5 : paramId; }
+int CPersonData::MapParamId(int paramId)
+{
+    return paramId == 0 || paramId == 3 ? 5 : paramId;
+}
 
 BOOL CPersonData::HasSortValue(int paramId)
 {
@@ -108,9 +169,9 @@ int CPersonData::GetSortValue(int paramId)
 int CPersonData::GetParam(int id)
 {
     if (id >= 31 && id <= 80)
-        return min(100, GetLoyaltyByte(id - 31));
+        return min(100, GetLoyaltyByIndex(id - 31));
     if (id >= 97 && id <= 114)
-        return (id % 2) ? (IsHeihouGroupMastered((id - 97) / 2) ? 1 : 0) : GetProficiency((id - 98) / 2);
+        return (id % 2) ? (IsHeihouGroupMastered((id - 97) / 2) ? 1 : 0) : GetHeihouProficiency((id - 98) / 2);
     if (id >= 121 && id <= 161) {
         const int n = id - 121;
         if (HasLearnedHeihou(n))
@@ -200,14 +261,14 @@ int CPersonData::GetParam(int id)
     case 81:
         if (IsRuler())
             return 256;
-        return force ? min(100, GetLoyaltyByte(force->GetIndex())) : -1;
+        return force ? min(100, GetLoyaltyByIndex(force->GetIndex())) : -1;
     case 82: {
         CForceData* acting = GetGameProgress().GetActingForce();
         if (!acting)
             return kParamNoForce;
         if (force && force->GetMainForce() == acting->GetMainForce())
             return IsRuler() ? 257 : 256;
-        return min(100, GetLoyaltyByte(acting->GetMainForceIndex()));
+        return min(100, GetLoyaltyByIndex(acting->GetMainForceIndex()));
     }
     case 83:
     case 177:
@@ -295,7 +356,7 @@ int CPersonData::GetParam(int id)
     case 180:
         if (IsRuler())
             return 256;
-        return force ? GetLoyaltyByte(force->GetIndex()) : -1;
+        return force ? GetLoyaltyByIndex(force->GetIndex()) : -1;
     case 185: {
         const int index = GetPersonIndex();
         return index >= 800 && index < 850 ? 1 : 0;
