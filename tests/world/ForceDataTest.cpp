@@ -67,7 +67,7 @@ TEST_F(ForceDataTest, ClearedSlotIsEmptyAndHoldsTheResetState)
     EXPECT_EQ(f->GetTargetId(), 0xFFFFFFFFu);
     EXPECT_EQ(f->GetLinkTargetId(), 0xFFFFFFFFu);
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(f->GetFriendship(i), 50);
+        EXPECT_EQ(f->GetFriendshipByIndex(i), 50);
     EXPECT_EQ(f->GetFirstHeihouIndex(), -1);
     f->SetRuler(GetPersonByIndex(1));
     EXPECT_TRUE(f->IsValid());
@@ -85,7 +85,7 @@ TEST_F(ForceDataTest, CorpsForwardsWholeForceQuestionsButKeepsItsOwnTreasury)
     main->SetStateTitleIndex(4);
     main->SetKanshakuIndex(2);
     main->SetColor(6);
-    main->SetFriendshipByte(9, 77);
+    main->SetFriendshipByIndex(9, 77);
     main->SetCoalitionLeader(true);
     main->SetIndexedFlag(14, true);
     main->SetHeihou(40, true);
@@ -103,7 +103,7 @@ TEST_F(ForceDataTest, CorpsForwardsWholeForceQuestionsButKeepsItsOwnTreasury)
     EXPECT_TRUE(corps->HasRegionalTitle());
     EXPECT_EQ(corps->GetKanshakuIndex(), 2);
     EXPECT_EQ(corps->GetColor(), 6);
-    EXPECT_EQ(corps->GetFriendship(9), 77);
+    EXPECT_EQ(corps->GetFriendshipByIndex(9), 77);
     EXPECT_TRUE(corps->IsCoalitionLeader());
     EXPECT_TRUE(corps->IsInCoalition());
     EXPECT_TRUE(corps->HasIndexedFlag(14));
@@ -203,8 +203,8 @@ TEST_F(ForceDataTest, FlagAccessorsKeepToTheirBits)
         main->SetHeihou(n, true);
         EXPECT_FALSE(main->HasHeihou(n));
     }
-    EXPECT_EQ(main->GetFriendship(50), 0);
-    EXPECT_EQ(main->GetFriendship(-1), 0);
+    EXPECT_EQ(main->GetFriendshipByIndex(50), 0);
+    EXPECT_EQ(main->GetFriendshipByIndex(-1), 0);
 }
 
 TEST_F(ForceDataTest, StateTitleNamesAndEmblems)
@@ -243,9 +243,11 @@ TEST_F(ForceDataTest, SaveFormRoundTripsByteForByte)
     standalone.SetKanshakuIndex(5);
     standalone.SetStateTitleIndex(13);
     standalone.SetColor(11);
-    standalone.SetLink(GetForceByIndex(7), MakeTypedGameDataId(kGameDataUnit, 300), 12);
+    standalone.SetLinkedForce(GetForceByIndex(7));
+    standalone.SetLinkTargetId(MakeTypedGameDataId(kGameDataUnit, 300));
+    standalone.SetLinkTerm(12);
     for (int i = 0; i < 50; ++i)
-        standalone.SetFriendshipByte(i, i * 2);
+        standalone.SetFriendshipByIndex(i, i * 2);
     for (int n : {0, 7, 8, 33, 40})
         standalone.SetHeihou(n, true);
     standalone.SetMainForce(main);
@@ -277,7 +279,7 @@ TEST_F(ForceDataTest, SaveFormRoundTripsByteForByte)
     EXPECT_EQ(loaded->GetKanshakuIndex(), 5);
     EXPECT_EQ(loaded->GetLinkedForce(), GetForceByIndex(7));
     EXPECT_EQ(loaded->GetLinkTerm(), 12);
-    EXPECT_EQ(loaded->GetFriendship(49), 98);
+    EXPECT_EQ(loaded->GetFriendshipByIndex(49), 98);
     EXPECT_TRUE(loaded->HasHeihou(33));
     loaded->SetMainForce(main);
     EXPECT_EQ(SaveOf(*loaded), bytes);
@@ -377,8 +379,8 @@ TEST_F(ForceDataTest, ScenarioFormReadsEveryField)
     EXPECT_EQ(f->GetColor(), 14);
     EXPECT_TRUE(f->HasHeihou(0));
     EXPECT_TRUE(f->HasHeihou(40));
-    EXPECT_EQ(f->GetFriendship(0), 100);
-    EXPECT_EQ(f->GetFriendship(49), 51);
+    EXPECT_EQ(f->GetFriendshipByIndex(0), 100);
+    EXPECT_EQ(f->GetFriendshipByIndex(49), 51);
     EXPECT_EQ(f->GetPolicy(), 1) << "the record is not cleared first";
 
     body[18] = 0x52; // leader 850, outside the table
@@ -509,7 +511,7 @@ TEST_F(ForceDataTest, ParametersAndTheirTexts)
     main->SetPrestige(256);
     main->SetBasePrestige(200);
     main->SetKanshakuIndex(0);
-    main->SetFriendshipByte(7, 88);
+    main->SetFriendshipByIndex(7, 88);
     main->SetHeihou(5, true);
     corps->SetPolicy(2);
     corps->SetTargetId(MakeTypedGameDataId(kGameDataForce, 7));
@@ -656,6 +658,113 @@ TEST_F(ForceDataTest, CountsOverTheWorldTables)
     EXPECT_EQ(corps->GetParam(177), 3);
     EXPECT_EQ(corps->GetParam(178), 2);
     EXPECT_EQ(corps->GetCorpsTotalTroops(), 0) << "its own unit list is empty";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ForceDataTest, FriendshipIsWrittenOnBothSides)
+{
+    CForceData* a = Force(0, Person(0, "A", "B", 1));
+    CForceData* corps = Force(1, Person(1, "C", "D", 2), a);
+    CForceData* b = Force(2, Person(2, "E", "F", 3));
+    EXPECT_EQ(corps->SetFriendshipWith(b, 30), 30);
+    EXPECT_EQ(a->GetFriendshipByIndex(2), 30);
+    EXPECT_EQ(b->GetFriendshipByIndex(0), 30) << "the mirror goes to the main force's slot";
+    EXPECT_EQ(b->AddFriendshipWith(corps, 200), 100);
+    EXPECT_EQ(a->GetFriendshipByIndex(2), 100);
+    EXPECT_EQ(a->SubFriendshipWith(b, 150), 0);
+    EXPECT_EQ(b->GetFriendshipByIndex(0), 0);
+    EXPECT_EQ(a->SetFriendshipWith(GetForceByIndex(9), 70), 0) << "an empty slot";
+    EXPECT_EQ(a->GetFriendshipByIndex(9), 50);
+    EXPECT_EQ(a->AddFriendshipByIndex(3, 300), 100);
+    EXPECT_EQ(a->SubFriendshipByIndex(3, 300), 0);
+    EXPECT_EQ(a->AddFriendshipByIndex(50, 1), 0);
+    a->ResetFriendship();
+    EXPECT_EQ(corps->GetFriendshipByIndex(2), 50);
+
+    TestMapObject unit(kGameDataUnit, 0);
+    unit.corps = b;
+    a->SetFriendshipByIndex(2, 65);
+    EXPECT_EQ(a->GetFriendship(&unit), 65);
+    EXPECT_EQ(a->GetFriendshipGrade(&unit), 3);
+    EXPECT_STREQ(a->GetFriendshipGradeName(&unit), "好意");
+    unit.corps = nullptr;
+    EXPECT_EQ(a->GetFriendship(&unit), 0);
+    EXPECT_EQ(a->GetFriendshipGrade(&unit), 5);
+    EXPECT_STREQ(a->GetFriendshipGradeName(nullptr), "");
+
+    const int grades[][2]
+        = {{0, 0}, {19, 0}, {20, 1}, {39, 1}, {40, 2}, {59, 2}, {60, 3}, {79, 3}, {80, 4}, {100, 4}, {101, 5}, {-1, 5}};
+    for (const auto& g : grades)
+        EXPECT_EQ(CForceData::GetFriendshipGradeOf(g[0]), g[1]) << g[0];
+}
+
+TEST_F(ForceDataTest, Hostility)
+{
+    CForceData* a = Force(0, Person(0, "A", "B", 1));
+    CForceData* corps = Force(1, Person(1, "C", "D", 2), a);
+    CForceData* b = Force(2, Person(2, "E", "F", 3));
+    a->SetFriendshipWith(b, 39);
+    EXPECT_TRUE(corps->IsHostileTo(b));
+    EXPECT_TRUE(b->IsHostileTo(corps));
+    a->SetFriendshipWith(b, 40);
+    EXPECT_FALSE(a->IsHostileTo(b)) << "grade 2 is not hostile";
+    a->SetFriendshipWith(b, 0);
+    EXPECT_FALSE(a->IsHostileTo(corps)) << "the same main force";
+    EXPECT_FALSE(a->IsHostileTo(GetForceByIndex(5))) << "an empty slot";
+
+    struct Case {
+        bool aMember, aLeader, bMember, bLeader, bTarget, hostile;
+    };
+    const Case cases[] = {
+        {true, false, true, false, false, false},
+        {false, true, true, false, false, false},
+        {true, false, false, false, true, true},
+        {true, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        a->SetCoalitionMember(c.aMember);
+        a->SetCoalitionLeader(c.aLeader);
+        b->SetCoalitionMember(c.bMember);
+        b->SetCoalitionLeader(c.bLeader);
+        b->SetCoalitionTarget(c.bTarget);
+        EXPECT_EQ(corps->IsHostileTo(b), c.hostile);
+    }
+    b->SetLinkedForce(a);
+    EXPECT_FALSE(a->IsHostileTo(b)) << "linked forces";
+    EXPECT_TRUE(a->IsLinkedWith(b));
+    EXPECT_TRUE(corps->IsLinkedWith(b));
+    TestMapObject unit(kGameDataUnit, 0);
+    unit.corps = b;
+    EXPECT_FALSE(a->IsHostileToObject(&unit));
+    b->ClearLink();
+    EXPECT_FALSE(a->IsLinkedWith(b));
+    EXPECT_TRUE(a->IsHostileToObject(&unit));
+    EXPECT_EQ(b->GetLinkTargetId(), 0xFFFFFFFFu);
+
+    a->SetLinkTerm(3);
+    EXPECT_EQ(corps->GetLinkTermDays(), 30);
+    EXPECT_EQ(corps->SubLinkTerm(5), 0);
+}
+
+TEST_F(ForceDataTest, FriendshipGradeColumnTowardTheActingForce)
+{
+    CForceData* a = Force(0, Person(0, "A", "B", 1));
+    CForceData* b = Force(2, Person(2, "E", "F", 3));
+    a->SetFriendshipWith(b, 85);
+    CString text;
+    EXPECT_EQ(b->GetParam(130), -1);
+    b->GetParamText(130, text);
+    EXPECT_EQ(std::string(text), "－－");
+    GetGameProgress().AddForceToTurnOrder(a);
+    EXPECT_EQ(a->GetParam(130), -2);
+    EXPECT_EQ(b->GetParam(130), 4);
+    b->GetParamText(130, text);
+    EXPECT_EQ(std::string(text), "信賴");
+    EXPECT_EQ(b->GetParam(176), 85);
+    GetGameProgress().ClearForceTurnOrder();
 }
 
 } // namespace

@@ -300,15 +300,107 @@ CForceData* CForceData::GetTargetForce() const
 
 // --- friendship and tactics --------------------------------------------------
 
-int CForceData::GetFriendship(int forceIndex) const
+int CForceData::GetFriendshipByIndex(int forceIndex) const
 {
     return forceIndex >= 0 && forceIndex < kForceSlots ? GetMainForce()->m_friendship[forceIndex] : 0;
 }
 
-void CForceData::SetFriendshipByte(int forceIndex, int value)
+int CForceData::SetFriendshipByIndex(int forceIndex, int value)
 {
-    if (forceIndex >= 0 && forceIndex < kForceSlots)
-        GetMainForce()->m_friendship[forceIndex] = static_cast<BYTE>(minmax(value, 0, 255));
+    if (forceIndex < 0 || forceIndex >= kForceSlots)
+        return 0;
+    return GetMainForce()->m_friendship[forceIndex] = static_cast<BYTE>(minmax(value, 0, 255));
+}
+
+int CForceData::AddFriendshipByIndex(int forceIndex, int n)
+{
+    return SetFriendshipByIndex(forceIndex, limadd(GetFriendshipByIndex(forceIndex), n, 100));
+}
+
+int CForceData::SubFriendshipByIndex(int forceIndex, int n)
+{
+    return SetFriendshipByIndex(forceIndex, limsub(GetFriendshipByIndex(forceIndex), n));
+}
+
+void CForceData::ResetFriendship()
+{
+    std::memset(GetMainForce()->m_friendship, 50, sizeof(m_friendship));
+}
+
+namespace {
+// The main force of a record, null when it is not valid or has none.
+const CForceData* MainOf(const CGameData* object)
+{
+    if (!IsGameObjectValid(object))
+        return nullptr;
+    const CForceData* force = object->GetForce();
+    return force ? force->GetMainForce() : nullptr;
+}
+} // namespace
+
+int CForceData::GetFriendship(const CGameData* object) const
+{
+    const CForceData* other = MainOf(object);
+    return other ? GetFriendshipByIndex(other->GetIndex()) : 0;
+}
+
+int CForceData::SetFriendshipWith(const CForceData* force, int value)
+{
+    const CForceData* other = MainOf(force);
+    if (!other)
+        return 0;
+    const int result = SetFriendshipByIndex(other->GetIndex(), value);
+    const_cast<CForceData*>(other)->SetFriendshipByIndex(GetMainForceIndex(), result);
+    return result;
+}
+
+int CForceData::AddFriendshipWith(const CForceData* force, int n)
+{
+    const CForceData* other = MainOf(force);
+    if (!other)
+        return 0;
+    return SetFriendshipWith(other, limadd(GetFriendshipByIndex(other->GetIndex()), n, 100));
+}
+
+int CForceData::SubFriendshipWith(const CForceData* force, int n)
+{
+    const CForceData* other = MainOf(force);
+    if (!other)
+        return 0;
+    return SetFriendshipWith(other, limsub(GetFriendshipByIndex(other->GetIndex()), n));
+}
+
+int CForceData::GetFriendshipGradeOf(int value)
+{
+    return value >= 0 && value <= 100 ? min(value / 20, 4) : 5;
+}
+
+int CForceData::GetFriendshipGrade(const CGameData* object) const
+{
+    return MainOf(object) ? GetFriendshipGradeOf(GetFriendship(object)) : 5;
+}
+
+const char* CForceData::GetFriendshipGradeName(const CGameData* object) const
+{
+    return GetRelationName(GetFriendshipGrade(object));
+}
+
+bool CForceData::IsHostileTo(const CForceData* force) const
+{
+    const CForceData* other = MainOf(force);
+    if (!other || IsSameMainForce(other))
+        return false;
+    const CForceData* main = GetMainForce();
+    if (main->IsInCoalition() && other->IsInCoalition())
+        return false;
+    if (main->m_linkedForce == other || other->m_linkedForce == main)
+        return false;
+    return GetFriendshipGradeOf(GetFriendshipByIndex(other->GetIndex())) < 2;
+}
+
+bool CForceData::IsHostileToObject(const CGameData* object) const
+{
+    return IsGameObjectValid(object) && IsHostileTo(object->GetForce());
 }
 
 bool CForceData::HasHeihou(int n) const
@@ -426,12 +518,25 @@ bool CForceData::IsCourtSide() const
     return IsGameObjectValid(main) && main->m_rank == 0;
 }
 
-void CForceData::SetLink(CForceData* force, TypedGameDataId target, int term)
+int CForceData::SubLinkTerm(int n)
 {
     CForceData* main = GetMainForce();
-    main->m_linkedForce = force;
-    main->m_linkTargetId = target;
-    main->m_linkTerm = term;
+    return main->m_linkTerm = limsub(main->m_linkTerm, n);
+}
+
+void CForceData::ClearLink()
+{
+    CForceData* main = GetMainForce();
+    main->m_linkedForce = nullptr;
+    main->m_linkTargetId = 0xFFFFFFFFu;
+    main->m_linkTerm = 0;
+}
+
+bool CForceData::IsLinkedWith(const CForceData* force) const
+{
+    const CForceData* other = MainOf(force);
+    const CForceData* main = GetMainForce();
+    return other && IsGameObjectValid(main) && (main->m_linkedForce == other || other->m_linkedForce == main);
 }
 
 // --- lists and counts --------------------------------------------------------

@@ -145,11 +145,34 @@ public:
     // The target when it is a force record, else null.
     CForceData* GetTargetForce() const;
 
-    // --- friendship toward the 50 slots (main force; 0 outside 0..49)
-    int GetFriendship(int forceIndex) const;
-    // Stores the byte of the main force alone; the mirrored side is the
-    // relation rules' business.
-    void SetFriendshipByte(int forceIndex, int value);
+    // --- friendship 0..100 toward the 50 slots, kept by the main force
+    // (0 and no change outside 0..49); each changer answers the new value
+    int GetFriendshipByIndex(int forceIndex) const;
+    // One side only.
+    int SetFriendshipByIndex(int forceIndex, int value);
+    int AddFriendshipByIndex(int forceIndex, int n);
+    int SubFriendshipByIndex(int forceIndex, int n);
+    void ResetFriendship();
+    // Toward the object's main force; 0 for an invalid object.
+    int GetFriendship(const CGameData* object) const;
+    // Both sides get the resulting value; an invalid force does nothing and
+    // answers 0.
+    int SetFriendshipWith(const CForceData* force, int value);
+    int AddFriendshipWith(const CForceData* force, int n);
+    int SubFriendshipWith(const CForceData* force, int n);
+    // 0..4 for 0..100 in steps of 20, 5 for anything else.
+    static int GetFriendshipGradeOf(int value);
+    // 5 for an invalid object.
+    int GetFriendshipGrade(const CGameData* object) const;
+    const char* GetFriendshipGradeName(const CGameData* object) const;
+    void AppendFriendshipGradeName(CString& text, const CGameData* object) const
+    {
+        text += GetFriendshipGradeName(object);
+    }
+    // Valid, not of the same main force, not both in the coalition, not
+    // linked either way, and friendship below 40.
+    bool IsHostileTo(const CForceData* force) const;
+    bool IsHostileToObject(const CGameData* object) const;
 
     // --- tactics (main)
     bool HasHeihou(int n) const;
@@ -190,7 +213,14 @@ public:
     CForceData* GetLinkedForce() const { return GetMainForce()->m_linkedForce; }
     TypedGameDataId GetLinkTargetId() const { return GetMainForce()->m_linkTargetId; }
     int GetLinkTerm() const { return GetMainForce()->m_linkTerm; }
-    void SetLink(CForceData* force, TypedGameDataId target, int term);
+    int GetLinkTermDays() const { return GetLinkTerm() * 10; }
+    void SetLinkedForce(CForceData* force) { GetMainForce()->m_linkedForce = force; }
+    void SetLinkTargetId(TypedGameDataId id) { GetMainForce()->m_linkTargetId = id; }
+    void SetLinkTerm(int term) { GetMainForce()->m_linkTerm = term; }
+    int SubLinkTerm(int n);
+    void ClearLink();
+    // Valid, and either main force's linked force is the other.
+    bool IsLinkedWith(const CForceData* force) const;
 
     // --- lists of this record and whole-force counts
     const CMapObjectList& GetOwnCityList() const { return m_cities; }

@@ -168,7 +168,7 @@ int CForceData::GetParam(int id)
     if (id >= 31 && id <= 71)
         return HasHeihou(id - 31) ? 1 : 0;
     if (id >= 80 && id <= 129)
-        return GetFriendship(id - 80);
+        return GetFriendshipByIndex(id - 80);
 
     const CPersonData* ruler = GetRuler();
     const bool rulerValid = IsGameObjectValid(ruler);
@@ -253,6 +253,12 @@ int CForceData::GetParam(int id)
         if (m_policy == 0 || m_policy == 1)
             return -1;
         return static_cast<int>(ConvertMessageId(m_targetId));
+    case 130:
+        if (!acting)
+            return -1;
+        if (acting == this)
+            return kParamNoForce;
+        return GetFriendshipGrade(acting);
     case 131:
         return IsLinkHidden() ? kParamHidden : -1;
     case 132:
@@ -293,7 +299,7 @@ int CForceData::GetParam(int id)
             return -1;
         if (acting == this)
             return kParamNoForce;
-        return GetFriendship(acting->GetMainForceIndex());
+        return GetFriendshipByIndex(acting->GetMainForceIndex());
     case 177:
         return CountPersons();
     case 178:
@@ -360,11 +366,16 @@ BOOL CForceData::GetParamText(int id, CString& text)
         else
             text.Format("%d", value);
         break;
+    case 130:
+        if (value < 0)
+            text = "－－";
+        else
+            text = GetRelationName(value);
+        break;
     case 72:
     case 13:
     case 14:
     case 150:
-    case 130:
     case 132:
     case 133:
     case 144:
