@@ -855,7 +855,7 @@ TEST_F(PersonDataTest, ParametersOfAPersonWithoutForce)
         {31 + 3, 100, "100"},
         {180, -1, "---"},
         {11, -1, "---"},
-        {115, -2, ""},
+        {115, -2, "－－"},
         {119, -3, "＊＊＊＊"},
         {116, -3, "＊＊"},
         {117, -3, "＊＊"},
@@ -879,6 +879,17 @@ TEST_F(PersonDataTest, ParametersOfAPersonWithoutForce)
     EXPECT_EQ(std::string(text), "－－－－");
 
     EXPECT_EQ(GetPersonByIndex(820)->GetParam(185), 1);
+
+    // The assigned tactic of a person outside the acting force shows only
+    // with option bit 0.
+    p->SetAssignedTacticIndex(5);
+    EXPECT_EQ(p->GetParam(115), -1) << "no formation row";
+    const WORD options = GetGameProgress().GetVXOptions();
+    GetGameProgress().SetVXOptions(options & ~1);
+    EXPECT_EQ(p->GetParam(115), -2);
+    p->GetParamText(115, text);
+    EXPECT_EQ(std::string(text), "＊＊");
+    GetGameProgress().SetVXOptions(options);
 }
 
 TEST_F(PersonDataTest, AgeIsHiddenInModeOneAndForMarkedForces)

@@ -476,9 +476,11 @@ BOOL CPersonData::GetParamText(int id, CString& text)
         // The title's name comes from the title records.
         break;
     case 115:
-        if (m_assignedTactic >= 0 && hidden && (GetGameProgress().GetVXOptions() & 1) == 0)
+        // Without a formation row (the only case until units report their
+        // formation) the tactic's name gives way to dashes.
+        if (hidden && (GetGameProgress().GetVXOptions() & 1) == 0)
             AppendWideAsterisks(text, 2);
-        else if (value == -1)
+        else
             text = "－－";
         break;
     case 116:
