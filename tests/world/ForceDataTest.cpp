@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dovaded/Dovaded.h"
 #include "tests/support/PersonFixtures.h"
 #include "tests/support/WorldFixtures.h"
 #include "world/records/ByteCursor.h"
@@ -765,6 +766,109 @@ TEST_F(ForceDataTest, FriendshipGradeColumnTowardTheActingForce)
     EXPECT_EQ(std::string(text), "信賴");
     EXPECT_EQ(b->GetParam(176), 85);
     GetGameProgress().ClearForceTurnOrder();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ForceDataTest, RulerChecks)
+{
+    CPersonData* ruler = Person(0, "A", "B", 1);
+    CForceData* main = Force(0, ruler);
+    TestMapObject unit(kGameDataUnit, 0);
+    unit.corps = main;
+    ruler->SetUnit(&unit);
+    ruler->SetStatusValue(kPersonRuler);
+    EXPECT_FALSE(main->NeedsNewRuler());
+
+    ruler->SetStatusValue(kPersonCaptive);
+    ruler->SetHomeCorps(main);
+    EXPECT_TRUE(main->NeedsNewRuler()) << "a captive who was not the ruler";
+    ruler->SetFlags(CPersonData::kFlagCapturedRuler, true);
+    EXPECT_FALSE(main->NeedsNewRuler()) << "a captured ruler keeps his force";
+    ruler->SetStatusValue(kPersonDead);
+    EXPECT_TRUE(main->NeedsNewRuler());
+    ruler->SetStatusValue(kPersonRuler);
+    unit.corps = GetForceByIndex(9);
+    EXPECT_TRUE(main->NeedsNewRuler()) << "his corps is another record";
+    unit.corps = main;
+
+    CForceData* corps = Force(1, Person(1, "C", "D", 2), main);
+    EXPECT_FALSE(corps->NeedsNewRuler()) << "only a main force has a ruler to lose";
+
+    EXPECT_FALSE(main->HasSeveralLeaders());
+    CPersonData* second = Person(2, "E", "F", 3);
+    second->SetUnit(&unit);
+    second->SetStatusValue(kPersonCommander);
+    EXPECT_TRUE(main->HasSeveralLeaders());
+}
+
+TEST_F(ForceDataTest, LoyaltyAfterANewRulerAndAnExecution)
+{
+    CPersonData* ruler = Person(0, "A", "B", 1);
+    CForceData* victims = Force(0, ruler);
+    CForceData* executor = Force(1, Person(1, "X", "Y", 2));
+    TestMapObject unit(kGameDataUnit, 0);
+    unit.corps = victims;
+    ruler->SetUnit(&unit);
+    ruler->SetStatusValue(kPersonRuler);
+    ruler->SetCompatibility(0);
+
+    CPersonData* victim = Person(10, "V", "W", 10);
+    victim->SetFamilyId(3);
+    struct Member {
+        int index, family, parent, loyalty, compatibility, afterRuler, afterExecution;
+    };
+    const Member members[] = {
+        {11, 3, 10, 90, 21, 80, 35}, // the victim's child of his family
+        {12, 3, -1, 90, 149, 90, 40}, // of his family
+        {13, -1, -1, 48, 75, 23, 43}, // unrelated, below 50 already
+        {14, -1, 10, 3, 60, 0, 0}, // his child of another family, floor 0
+    };
+    for (const Member& m : members) {
+        CPersonData* p = Person(m.index, "P", "Q", m.index);
+        p->SetUnit(&unit);
+        p->SetFamilyId(m.family);
+        p->SetParentIndex(m.parent);
+        p->SetLoyaltyByIndex(0, m.loyalty);
+        p->SetLoyaltyByIndex(1, m.loyalty);
+        p->SetCompatibility(m.compatibility);
+    }
+    ruler->SetLoyaltyByIndex(0, 99);
+    victims->LowerLoyaltyForNewRuler();
+    victims->ResentExecution(executor, victim);
+    for (const Member& m : members) {
+        EXPECT_EQ(GetPersonByIndex(m.index)->GetLoyaltyByIndex(0), m.afterRuler) << m.index;
+        EXPECT_EQ(GetPersonByIndex(m.index)->GetLoyaltyByIndex(1), m.afterExecution) << m.index;
+    }
+    EXPECT_EQ(ruler->GetLoyaltyByIndex(0), 99) << "the ruler himself is left alone";
+}
+
+TEST_F(ForceDataTest, ComputerCaptiveDecision)
+{
+    CForceData* captor = Force(0, Person(0, "A", "B", 1));
+    CForceData* other = Force(1, Person(1, "C", "D", 2));
+    CPersonData* captive = Person(5, "E", "F", 3);
+    captive->SetAbility(kAbilityWar, 40);
+
+    captor->SetFriendshipWith(other, 100);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(captor->ComputerCaptiveDecision(captive, other), 0) << "a chance of 0";
+
+    // Friendship 0, highest ability 40, base prestige 0: a roll of 50.
+    captor->SetFriendshipWith(other, 0);
+    const int state = game_grand();
+    std::vector<int> decisions;
+    for (int i = 0; i < 20; ++i)
+        decisions.push_back(captor->ComputerCaptiveDecision(captive, other));
+    game_srand(state);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(decisions[static_cast<size_t>(i)], kakuritsu(50) ? 1 : 0);
+
+    captor->SetCoalitionMember(true);
+    other->SetCoalitionTarget(true);
+    EXPECT_EQ(captor->ComputerCaptiveDecision(captive, other), 1);
 }
 
 } // namespace

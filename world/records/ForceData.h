@@ -244,6 +244,24 @@ public:
     int GetTotalTroops() const;
     int GetCorpsTotalTroops() const;
 
+    // --- leaders and captives
+    // A main force whose ruler is invalid, or neither ruler (status 0) nor a
+    // captured ruler, or whose ruler's corps is not the main force.
+    bool NeedsNewRuler() const;
+    // More than one serving person of this record has status 0 or 1.
+    bool HasSeveralLeaders() const;
+    // Every person of the force but the ruler loses half his compatibility
+    // distance to the ruler in loyalty.
+    void LowerLoyaltyForNewRuler();
+    // Run on the victim's force: every person of it keeps at most
+    // min(loyalty, 50) - 15 toward the executor, 5 more for one not of the
+    // victim's family and 5 more for one not his parent or child.
+    void ResentExecution(const CForceData* executor, const CPersonData* victim);
+    // 1 (execute) or 0 (release): always 1 for a coalition member holding a
+    // ruler of the coalition's target, else a roll of 70 less friendship,
+    // half the captive's highest ability and a tenth of base prestige.
+    int ComputerCaptiveDecision(const CPersonData* captive, const CForceData* captiveForce);
+
     // --- serialised forms; a load answers false and changes nothing when
     // the cursor is null or the body ends inside the record
     bool LoadFromScenario(ByteCursor& cursor, int index);
