@@ -621,7 +621,11 @@ TEST_F(ForceDataTest, MarkedForceHidesItsNumbers)
         EXPECT_EQ(std::string(text), "＊") << id;
     }
     EXPECT_EQ(f->GetParam(2), 849) << "a marked force ranks without prestige";
+    GetPersonByIndex(0)->SetPersonNumber(905);
+    EXPECT_EQ(f->GetParam(2), 0) << "a ruler numbered above 850 adds no tie-break";
     f->SetForceMarked(false);
+    f->SetPrestige(3);
+    EXPECT_EQ(f->GetParam(2), 4 << 12);
     EXPECT_EQ(f->GetParam(15), 100);
 }
 

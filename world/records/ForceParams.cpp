@@ -1,6 +1,8 @@
 // The parameter columns of a force: their widths and kinds, values and texts.
 #include <cstring>
 
+#include "platform/dovaded/Dovaded.h"
+
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -180,8 +182,11 @@ int CForceData::GetParam(int id)
         return GetMainForceIndex();
     case 2: {
         int key = (IsForceMarked() ? 0 : GetPrestige() + 1) << 12;
+        // Registered and trainee-born rulers are numbered from 800 up: their
+        // tie-break stays at 0 rather than spilling a negative value over
+        // the prestige bits.
         if (rulerValid)
-            key |= 850 - ruler->GetPersonNumber();
+            key |= minmax(850 - ruler->GetPersonNumber(), 0, 0xFFF);
         return key;
     }
     case 3:
