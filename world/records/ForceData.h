@@ -179,7 +179,6 @@ public:
     void SetHeihou(int n, bool on);
     // The first held tactic index, -1 none.
     int GetFirstHeihouIndex() const;
-    const BYTE* GetHeihouBytes() const { return GetMainForce()->m_heihou; }
 
     // --- flags
     DWORD GetFlagWord() const { return m_flags; }
@@ -223,8 +222,6 @@ public:
     bool IsLinkedWith(const CForceData* force) const;
 
     // --- lists of this record and whole-force counts
-    const CMapObjectList& GetOwnCityList() const { return m_cities; }
-    const CMapObjectList& GetOwnUnitList() const { return m_units; }
     void RemoveCity(CMapObjectData* city);
     void RemoveUnit(CMapObjectData* unit);
     int CopyCityList(CGameDataList& list) const;

@@ -606,12 +606,6 @@ int CPersonData::SubLoyaltyTo(int n, const CForceData* force)
     return SubLoyaltyByIndex(LoyaltySlot(*this, force), n);
 }
 
-int CPersonData::GetOwnLoyalty() const
-{
-    CForceData* force = GetForce();
-    return force ? GetLoyaltyByIndex(force->GetIndex()) : -1;
-}
-
 // --- tactics -----------------------------------------------------------------
 
 int CPersonData::GetHeihouProficiency(int group) const

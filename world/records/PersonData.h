@@ -257,8 +257,6 @@ public:
     int SetLoyalty(int value) { return SetLoyaltyTo(value, nullptr); }
     int AddLoyalty(int n) { return AddLoyaltyTo(n, nullptr); }
     int SubLoyalty(int n) { return SubLoyaltyTo(n, nullptr); }
-    // The byte toward the person's own force; -1 without force.
-    int GetOwnLoyalty() const;
 
     // --- tactics (proficiency 0..1000 per group; 0 and no change outside
     // 0..8)
@@ -271,8 +269,6 @@ public:
     void SetHeihouGroupMastered(int group, bool on);
     bool HasLearnedHeihou(int n) const;
     void SetLearnedHeihou(int n, bool on);
-    // The learned-tactic set as its six bytes (bit n in byte n / 8).
-    const BYTE* GetLearnedHeihouBytes() const { return m_heihou; }
     // The assigned tactic by tactic index, -1 none.
     int GetAssignedTacticIndex() const { return m_assignedTactic; }
     void SetAssignedTacticIndex(int index) { m_assignedTactic = index >= 0 && index < kTacticCount ? index : -1; }
@@ -334,7 +330,6 @@ public:
 
 private:
     bool IsHiddenFromActingForce() const;
-    int GetLocationBaseValue() const;
 
     char m_familyName[kNameSize];
     char m_givenName[kNameSize];
