@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
 
 namespace {
 
@@ -140,15 +141,18 @@ TEST(GameData, ForceQuestionsWithAndWithoutAForce)
     EXPECT_FALSE(record.IsPlayerForce());
     EXPECT_FALSE(record.IsForceMarked());
 
+    CPersonData ruler;
     CForceData main;
     main.SetKind(kGameDataForce);
     main.SetIndex(0);
+    main.SetRuler(&ruler);
     main.SetPrestige(100);
     main.SetFlagWord(CForceData::kFlagPlayer | CForceData::kFlagMarked);
     CForceData corps;
     corps.SetKind(kGameDataForce);
     corps.SetIndex(1);
     corps.SetMainForce(&main);
+    corps.SetRuler(&ruler);
     record.force = &corps;
     EXPECT_EQ(record.GetPrestigeLevel(), 50) << "sqr(100) + 40 of the main force";
     EXPECT_TRUE(record.IsPlayerForce());
@@ -158,9 +162,12 @@ TEST(GameData, ForceQuestionsWithAndWithoutAForce)
 
 TEST(GameData, DowncastNeedsAValidRecordOfTheClass)
 {
+    CPersonData ruler;
     CForceData force;
     EXPECT_EQ(DowncastGameObject<CForceData>(&force), nullptr) << "an empty record";
     force.SetKind(kGameDataForce);
+    force.SetIndex(0);
+    force.SetRuler(&ruler);
     EXPECT_EQ(DowncastGameObject<CForceData>(&force), &force);
     CGameData plain;
     plain.SetKind(kGameDataForce);

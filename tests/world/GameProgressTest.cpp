@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
 
 TEST(Calendar, DayCountsToDates)
@@ -207,8 +208,10 @@ TEST(GameProgress, EventFlagsAndFlagWords)
 
 TEST(GameProgress, TurnOrder)
 {
+    CPersonData ruler;
     CForceData forces[3];
     for (int i = 0; i < 3; ++i) {
+        forces[i].SetRuler(&ruler);
         forces[i].SetKind(kGameDataForce);
         forces[i].SetIndex(i);
         forces[i].SetFlagWord(0);

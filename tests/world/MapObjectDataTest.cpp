@@ -7,6 +7,7 @@
 #include "tests/support/WorldFixtures.h"
 #include "world/lists/TypedLists.h"
 #include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 
 namespace {
@@ -77,13 +78,16 @@ TEST(MapObjectData, ValidityAndKinds)
 
 TEST(MapObjectData, ForceThroughTheCorps)
 {
+    CPersonData ruler;
     CForceData main;
     main.SetKind(kGameDataForce);
     main.SetIndex(0);
+    main.SetRuler(&ruler);
     CForceData corps;
     corps.SetKind(kGameDataForce);
     corps.SetIndex(1);
     corps.SetMainForce(&main);
+    corps.SetRuler(&ruler);
     CTestObject object;
     EXPECT_EQ(object.GetForce(), nullptr);
     object.corps = &corps;

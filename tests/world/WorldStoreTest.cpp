@@ -12,6 +12,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/SquareData.h"
+#include "world/store/PersonTable.h"
 
 namespace {
 
@@ -137,12 +138,16 @@ TEST(TypedLists, FillFromTheWorldTables)
         GetForceByIndex(i)->SetIndex(i);
     GetForceByIndex(4)->SetKind(kGameDataForce);
     GetForceByIndex(9)->SetKind(kGameDataForce);
+    GetForceByIndex(4)->SetRuler(GetPersonByIndex(0));
+    GetForceByIndex(9)->SetRuler(GetPersonByIndex(0));
     CForceList forces;
     EXPECT_EQ(forces.FillAll(), 2);
     EXPECT_EQ(forces.GetAtIndex(1), GetForceByIndex(9));
     const BYTE ids[] = {9, 1, 4, 255};
     EXPECT_EQ(forces.FillFromByteIds(ids, 4), 2) << "force 1 is empty";
     EXPECT_EQ(forces.GetHead(), GetForceByIndex(9));
+    GetForceByIndex(4)->Clear();
+    GetForceByIndex(9)->Clear();
 
     CAreaList areas;
     EXPECT_EQ(areas.GetCapacity(), 15);

@@ -1,37 +1,295 @@
 // A force (a warlord's faction) or one of its corps. Forces and corps share
-// one class: a record whose main-force link points to itself is a main force,
-// any other valid record is a corps of the force it points to.
+// one class and one table of 50 records: a record whose main-force link
+// points to itself is a main force, any other valid record is a corps of the
+// force it points to. Most queries answer for the whole force and forward
+// from a corps to its main force; the leader, funds, provisions, policy,
+// target, cities and units belong to each record.
 #pragma once
 
+#include "platform/mfc/String.h"
+#include "world/lists/TypedLists.h"
 #include "world/records/GameData.h"
+
+class ByteCursor;
+class CMapObjectData;
+class CPersonData;
 
 class CForceData : public CGameData {
     DECLARE_DYNAMIC(CForceData)
 public:
+    static constexpr int kForceSlots = 50;
+    static constexpr int kTacticCount = 41;
+    static constexpr int kTacticSetBytes = 6;
+    static constexpr int kTreasuryCap = 1000000;
+    static constexpr int kPrestigeCap = 1000;
+    static constexpr int kNoRank = 8;
+    static constexpr int kStateTitleCount = 20;
+
+    static constexpr int kScenarioFormSize = 86;
+    static constexpr int kSaveFormSize = 92;
+
     // Flag word bits.
-    static constexpr DWORD kFlagPlayer = 0x1;   // player-controlled
-    static constexpr DWORD kFlagTurnTaken = 0x2;  // has taken its turn this turn
-    static constexpr DWORD kFlagMarked = 0x4;   // the force mark
+    static constexpr DWORD kFlagPlayer = 0x1; // player-controlled
+    static constexpr DWORD kFlagTurnTaken = 0x2; // has taken its turn this turn
+    static constexpr DWORD kFlagMarked = 0x4; // the force mark: numbers hidden
+    static constexpr DWORD kFlagCoalitionMember = 0x10;
+    static constexpr DWORD kFlagCoalitionLeader = 0x20;
+    static constexpr DWORD kFlagCoalitionTarget = 0x40;
+    static constexpr DWORD kPlayerNumberMask = 0xF00; // 0..7, 15 none
+    static constexpr DWORD kFlag12 = 0x1000;
+    static constexpr DWORD kEndingFlagFirst = 0x2000; // five flags
+    static constexpr DWORD kIndexedFlagFirst = 0x10000; // fifteen flags
 
-    CForceData() = default;
+    CForceData();
 
-    // The main force: itself for a main force (and while no link is set).
-    CForceData* GetMainForce() const { return m_mainForce ? m_mainForce : const_cast<CForceData*>(this); }
-    void SetMainForce(CForceData* main) { m_mainForce = main; }
-    DWORD GetFlagWord() const { return m_flags; }
-    void SetFlagWord(DWORD flags) { m_flags = flags; }
-    int GetPrestige() const { return GetMainForce()->m_prestige; }
-    void SetPrestige(int prestige) { GetMainForce()->m_prestige = prestige; }
-
+    // --- CGameData
+    // Kind 1, an index, and a leader.
+    BOOL IsValid() const override;
+    void Clear() override;
+    int GetParam(int paramId) override;
+    BOOL GetParamText(int paramId, CString& text) override;
+    ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
+    int MapParamId(int paramId) override;
     CForceData* GetForce() const override { return GetMainForce(); }
     // sqr(prestige) + 40 of the main force.
     int GetPrestigeLevel() const override;
     BOOL IsPlayerForce() const override { return GetMainForce()->IsPlayerCorps(); }
     // This record's own player bit: a corps of the player's force is delegated.
     BOOL IsPlayerCorps() const override { return (m_flags & kFlagPlayer) ? TRUE : FALSE; }
+    BOOL IsDormant() const override { return m_leader == nullptr; }
+
+    // Back to the empty state of a slot.
+    void Reset();
+    void CopyFrom(const CForceData& other);
+
+    // --- identity, leader, strategist
+    // The main force: itself for a main force (and while no link is set).
+    CForceData* GetMainForce() const { return m_mainForce ? m_mainForce : const_cast<CForceData*>(this); }
+    void SetMainForce(CForceData* main) { m_mainForce = main; }
+    bool IsMainForce() const { return GetMainForce() == this; }
+    int GetMainForceIndex() const { return GetMainForce()->GetIndex(); }
+    // The leader of the main force.
+    CPersonData* GetRuler() const { return GetMainForce()->m_leader; }
+    CPersonData* GetLeader() const { return m_leader; }
+    void SetRuler(CPersonData* person) { m_leader = person; }
+    void SetRulerIfMain(CPersonData* person);
+    CString GetRulerName() const;
+    CString GetLeaderName() const;
+    void AppendLeaderName(CString& text) const { text += GetLeaderName(); }
+    void AppendStrategistName(CString& text) const { text += GetStrategistName(); }
+    CPersonData* GetStrategist() const;
+    // Only a main force keeps a strategist.
+    void SetStrategist(CPersonData* person);
+    CString GetStrategistName() const;
+    // The main force's state title name when it has one, else its ruler's
+    // full name.
+    CString GetName() const;
+    void AppendName(CString& text) const { text += GetName(); }
+    void AppendRulerName(CString& text) const { text += GetRulerName(); }
+    const char* GetNameBuffer() const;
+    // Both valid and ruled by the same person.
+    bool IsSameMainForce(const CForceData* force) const;
+    // The object is valid and its corps is this record.
+    bool IsCorpsOf(const CGameData* object) const;
+    // The object is valid and the ruler of its force is this force's ruler.
+    bool IsOwnerOf(const CGameData* object) const;
+    bool IsForceOf(const CGameData* object) const { return IsOwnerOf(object); }
+    // The ruler's family name is "劉".
+    bool IsRulerOfFamily() const;
+    // The ruler's person number is one of the rulers the events single out.
+    bool IsRulerSpecial() const;
+    CForceData* GetReferencedForce() const { return m_referencedForce; }
+    void SetReferencedForce(CForceData* force) { m_referencedForce = force; }
+
+    // --- treasury (0..1,000,000) and prestige; each answers the new value
+    int GetFunds() const { return m_funds; }
+    int SetFunds(int n);
+    int AddFunds(int n, int cap = kTreasuryCap);
+    int SubFunds(int n);
+    int GetProvisions() const { return m_provisions; }
+    int SetProvisions(int n);
+    int AddProvisions(int n, int cap = kTreasuryCap);
+    int SubProvisions(int n);
+    int GetBasePrestige() const { return GetMainForce()->m_basePrestige; }
+    void SetBasePrestige(int n) { GetMainForce()->m_basePrestige = n; }
+    int AddBasePrestige(int n);
+    int SubBasePrestige(int n);
+    int GetPrestige() const { return GetMainForce()->m_prestige; }
+    void SetPrestige(int prestige) { GetMainForce()->m_prestige = prestige; }
+    // Whole force: the sums over the records of the same main force.
+    int GetWholeFunds() const;
+    int GetWholeProvisions() const;
+
+    // --- state title, rank, colour, policy
+    int GetStateTitleIndex() const { return GetMainForce()->m_stateTitle; }
+    // Values outside 0..19 store none (-1).
+    void SetStateTitleIndex(int index);
+    bool HasStateTitle() const { return GetStateTitleIndex() >= 0; }
+    const char* GetStateTitleName() const;
+    bool HasRegionalTitle() const;
+    bool HasTitleNine() const { return GetStateTitleIndex() == 9; }
+    // -1 without title.
+    int GetStateTitleEmblem() const;
+    int GetKanshakuIndex() const { return GetMainForce()->m_rank; }
+    void SetKanshakuIndex(int index) { GetMainForce()->m_rank = index; }
+    bool IsKanshakuIndex(int n) const { return GetKanshakuIndex() == n; }
+    int GetColor() const { return GetMainForce()->m_color; }
+    void SetColor(int color) { GetMainForce()->m_color = color; }
+    int GetPolicy() const { return m_policy; }
+    // A main force keeps no policy.
+    void SetPolicy(int policy);
+    void ResetPolicy();
+    const char* GetPolicyName() const;
+    TypedGameDataId GetTargetId() const { return m_targetId; }
+    void SetTargetId(TypedGameDataId id) { m_targetId = id; }
+    // The target when it is a force record, else null.
+    CForceData* GetTargetForce() const;
+
+    // --- friendship 0..100 toward the 50 slots, kept by the main force
+    // (0 and no change outside 0..49); each changer answers the new value
+    int GetFriendshipByIndex(int forceIndex) const;
+    // One side only.
+    int SetFriendshipByIndex(int forceIndex, int value);
+    int AddFriendshipByIndex(int forceIndex, int n);
+    int SubFriendshipByIndex(int forceIndex, int n);
+    void ResetFriendship();
+    // Toward the object's main force; 0 for an invalid object.
+    int GetFriendship(const CGameData* object) const;
+    // Both sides get the resulting value; an invalid force does nothing and
+    // answers 0.
+    int SetFriendshipWith(const CForceData* force, int value);
+    int AddFriendshipWith(const CForceData* force, int n);
+    int SubFriendshipWith(const CForceData* force, int n);
+    // 0..4 for 0..100 in steps of 20, 5 for anything else.
+    static int GetFriendshipGradeOf(int value);
+    // 5 for an invalid object.
+    int GetFriendshipGrade(const CGameData* object) const;
+    const char* GetFriendshipGradeName(const CGameData* object) const;
+    void AppendFriendshipGradeName(CString& text, const CGameData* object) const
+    {
+        text += GetFriendshipGradeName(object);
+    }
+    // Valid, not of the same main force, not both in the coalition, not
+    // linked either way, and friendship below 40.
+    bool IsHostileTo(const CForceData* force) const;
+    bool IsHostileToObject(const CGameData* object) const;
+
+    // --- tactics (main)
+    bool HasHeihou(int n) const;
+    void SetHeihou(int n, bool on);
+    // The first held tactic index, -1 none.
+    int GetFirstHeihouIndex() const;
+
+    // --- flags
+    DWORD GetFlagWord() const { return m_flags; }
+    void SetFlagWord(DWORD flags) { m_flags = flags; }
+    void SetFlagBits(DWORD mask, bool on);
+    // Clearing also sets player number 15.
+    void SetPlayerControlled(bool on);
+    int GetPlayerNumber() const;
+    void SetPlayerNumber(int n);
+    void SetForceMarked(bool on);
+    void SetCoalitionMember(bool on);
+    void SetCoalitionLeader(bool on);
+    void SetCoalitionTarget(bool on);
+    bool IsCoalitionMember() const { return (GetMainForce()->m_flags & kFlagCoalitionMember) != 0; }
+    bool IsCoalitionLeader() const { return (GetMainForce()->m_flags & kFlagCoalitionLeader) != 0; }
+    bool IsCoalitionTarget() const { return (GetMainForce()->m_flags & kFlagCoalitionTarget) != 0; }
+    bool IsInCoalition() const { return IsCoalitionMember() || IsCoalitionLeader(); }
+    // 1 target, 3 leader, 2 member, 0 none.
+    int GetCoalitionState() const;
+    const char* GetCoalitionStateName() const;
+    void SetFlag12(bool on);
+    bool HasFlag12() const { return (GetMainForce()->m_flags & kFlag12) != 0; }
+    // n 0..14; others are ignored and answer false.
+    bool HasIndexedFlag(int n) const;
+    void SetIndexedFlag(int n, bool on);
+    // This record's own bits, n 0..4.
+    bool HasEndingFlag(int n) const;
+    bool IsCourtSide() const;
+
+    // --- link (main)
+    CForceData* GetLinkedForce() const { return GetMainForce()->m_linkedForce; }
+    TypedGameDataId GetLinkTargetId() const { return GetMainForce()->m_linkTargetId; }
+    int GetLinkTerm() const { return GetMainForce()->m_linkTerm; }
+    int GetLinkTermDays() const { return GetLinkTerm() * 10; }
+    void SetLinkedForce(CForceData* force) { GetMainForce()->m_linkedForce = force; }
+    void SetLinkTargetId(TypedGameDataId id) { GetMainForce()->m_linkTargetId = id; }
+    void SetLinkTerm(int term) { GetMainForce()->m_linkTerm = term; }
+    int SubLinkTerm(int n);
+    void ClearLink();
+    // Valid, and either main force's linked force is the other.
+    bool IsLinkedWith(const CForceData* force) const;
+
+    // --- lists of this record and whole-force counts
+    void RemoveCity(CMapObjectData* city);
+    void RemoveUnit(CMapObjectData* unit);
+    int CopyCityList(CGameDataList& list) const;
+    int CopyUnitList(CGameDataList& list) const;
+    int CountOwnCities() const { return m_cities.GetCount(); }
+    int GetCorpsList(CForceList& list) const;
+    int CountCorpsRecords() const;
+    // Cities of the world whose force is this force.
+    int CountCities() const;
+    // Persons whose corps belongs to the main force; officers serve (0..3).
+    int CountPersons() const;
+    int CountOfficers() const;
+    int CountCorpsPersons() const;
+    int CountCorpsOfficers() const;
+    // Troops of the main force's units (the world's units whose force it is)
+    // and of this record's own units.
+    int GetTotalTroops() const;
+    int GetCorpsTotalTroops() const;
+
+    // --- leaders and captives
+    // A main force whose ruler is invalid, or neither ruler (status 0) nor a
+    // captured ruler, or whose ruler's corps is not the main force.
+    bool NeedsNewRuler() const;
+    // More than one serving person of this record has status 0 or 1.
+    bool HasSeveralLeaders() const;
+    // Every person of the force but the ruler loses half his compatibility
+    // distance to the ruler in loyalty.
+    void LowerLoyaltyForNewRuler();
+    // Run on the victim's force: every person of it keeps at most
+    // min(loyalty, 50) - 15 toward the executor, 5 more for one not of the
+    // victim's family and 5 more for one not his parent or child.
+    void ResentExecution(const CForceData* executor, const CPersonData* victim);
+    // 1 (execute) or 0 (release): always 1 for a coalition member holding a
+    // ruler of the coalition's target, else a roll of 70 less friendship,
+    // half the captive's highest ability and a tenth of base prestige.
+    int ComputerCaptiveDecision(const CPersonData* captive, const CForceData* captiveForce);
+
+    // --- serialised forms; a load answers false and changes nothing when
+    // the cursor is null or the body ends inside the record
+    bool LoadFromScenario(ByteCursor& cursor, int index);
+    bool LoadState(ByteCursor& cursor, int index);
+    void SaveState(ByteCursor& cursor) const;
 
 private:
-    CForceData* m_mainForce = nullptr;
-    DWORD m_flags = 0xF00;
-    int m_prestige = 0;
+    bool IsOwnOfActingForce() const;
+    bool IsLinkHidden() const;
+    int GetStateTitleOrder() const;
+    int GetRankParam() const;
+
+    int m_stateTitle;
+    int m_funds;
+    int m_provisions;
+    int m_basePrestige;
+    int m_prestige;
+    int m_policy;
+    TypedGameDataId m_targetId;
+    int m_color;
+    int m_rank;
+    DWORD m_flags;
+    BYTE m_friendship[kForceSlots];
+    BYTE m_heihou[kTacticSetBytes];
+    CMapObjectList m_cities;
+    CMapObjectList m_units;
+    CForceData* m_mainForce;
+    CPersonData* m_leader;
+    CPersonData* m_strategist;
+    CForceData* m_referencedForce;
+    CForceData* m_linkedForce;
+    TypedGameDataId m_linkTargetId;
+    int m_linkTerm;
 };

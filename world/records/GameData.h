@@ -145,6 +145,12 @@ public:
     virtual ~IRecordTextService() = default;
     // The text of a numbered message with no objects filled in.
     virtual CString GetMessageText(DWORD messageNumber) = 0;
+    // The biography bank's text of a person number; empty without one.
+    virtual CString GetBiographyText(int personNumber)
+    {
+        (void)personNumber;
+        return CString();
+    }
 };
 void SetRecordTextService(IRecordTextService* service);
 IRecordTextService* GetRecordTextService();

@@ -1,0 +1,393 @@
+// A person (an officer) of the world: names, abilities, loyalty toward every
+// main force, compatibility, tactics, flags, his place (the unit that lists
+// him) and the parameter columns that lists and panels show of him.
+//
+// The 850 persons live in the world's person table: 0-699 the scenario's
+// persons, 700-799 registered persons placed in the game, 800-849 persons
+// generated during play.
+#pragma once
+
+#include "platform/mfc/String.h"
+#include "platform/win32/Types.h"
+#include "world/lists/GameDataList.h"
+#include "world/records/GameData.h"
+
+class ByteCursor;
+class CForceData;
+class CMapObjectData;
+
+// -1 dormant; 0..3 serve a force.
+enum PersonStatus : int {
+    kPersonDormant = -1,
+    kPersonRuler = 0,
+    kPersonCommander = 1,
+    kPersonStrategist = 2,
+    kPersonOfficer = 3,
+    kPersonCaptive = 4,
+    kPersonFree = 5,
+    kPersonHidden = 6,
+    kPersonStandby = 7,
+    kPersonDead = 8,
+    kPersonNpc = 9,
+};
+
+// Ability indexes.
+enum PersonAbility : int {
+    kAbilityLeadership = 0,
+    kAbilityWar = 1,
+    kAbilityIntelligence = 2,
+    kAbilityPolitics = 3,
+};
+
+class CPersonData : public CGameData {
+    DECLARE_DYNAMIC(CPersonData)
+public:
+    static constexpr int kNameSize = 5; // four bytes of text and the terminator
+    static constexpr int kFourthNameSize = 11; // ten bytes of text and the terminator
+    static constexpr int kForceSlots = 50;
+    static constexpr int kTacticGroups = 9;
+    static constexpr int kTacticCount = 41;
+    static constexpr int kTacticSetBytes = 6;
+    static constexpr int kNoShakui = 76; // given to the title setter, means none
+    static constexpr int kUnsetCompatibility = 150;
+
+    static constexpr int kScenarioFormSize = 134;
+    static constexpr int kSaveFormSize = 112;
+    static constexpr int kRegisteredBlockSize = 178;
+    static constexpr int kBiographySize = 152;
+
+    // Flag word bits.
+    static constexpr DWORD kFlagFemale = 0x1;
+    static constexpr DWORD kFlagUnitLeader = 0x4;
+    static constexpr DWORD kFlagBecameFree = 0x1000;
+    static constexpr DWORD kFlagCapturedRuler = 0x2000;
+    static constexpr DWORD kFlagTraining = 0x8000;
+    static constexpr DWORD kFormationPositionMask = 0x1F0000;
+    static constexpr int kNoFormationPosition = 9;
+
+    CPersonData();
+
+    // --- CGameData
+    int GetId() const override { return GetIndex(); }
+    // Kind 2 (or 17, registered persons), a person index, not dormant.
+    BOOL IsValid() const override;
+    void Clear() override;
+    int GetParam(int paramId) override;
+    int GetSortValue(int paramId) override;
+    BOOL HasSortValue(int paramId) override;
+    BOOL GetParamText(int paramId, CString& text) override;
+    ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
+    int MapParamId(int paramId) override;
+    // A captive: the home corps' force; a serving person: his unit's force.
+    CForceData* GetForce() const override;
+    CForceData* GetCorps() const override;
+    BOOL IsDormant() const override { return m_status == kPersonDormant; }
+
+    // --- person slots
+    // The 850-person numbering: the table index here.
+    virtual int GetPersonIndex() const { return GetIndex(); }
+    virtual CString GetBiography() const;
+    virtual void GetBiographyString(CString& text) const { text = GetBiography(); }
+    virtual void CopyFrom(const CPersonData& other);
+
+    CPersonData& Assign(const CPersonData& other)
+    {
+        CopyFrom(other);
+        return *this;
+    }
+    // True as soon as a persisted field differs.
+    bool IsDifferentFrom(const CPersonData& other) const;
+
+    // --- names
+    const char* GetFamilyName() const { return m_familyName; }
+    const char* GetGivenName() const { return m_givenName; }
+    const char* GetCourtesyName() const { return m_courtesyName; }
+    const char* GetFourthName() const { return m_fourthName; }
+    // Copies at most the field's width less one byte, never splitting a
+    // double-byte character.
+    void SetFamilyName(const char* text);
+    void SetGivenName(const char* text);
+    void SetCourtesyName(const char* text);
+    void SetFourthName(const char* text);
+    // Family name followed by given name, in a scratch buffer.
+    const char* GetFullName() const;
+    void AppendFullName(CString& text) const;
+    // The full name, then the courtesy name in angle brackets when he has one.
+    const char* GetLongName() const;
+    // Each copies the zero-ended name into text and answers the position
+    // behind the copied terminator.
+    char* CopyGivenName(char* text) const;
+    char* ReadExtraName(char* text) const;
+    char* CopyFourthName(char* text) const;
+    bool HasCourtesyName() const { return m_courtesyName[0] != 0; }
+    bool IsFamilyNameLiu() const;
+
+    int GetFamilyNameId() const { return m_familyNameId; }
+    int GetGivenNameId() const { return m_givenNameId; }
+    int GetCourtesyNameId() const { return m_courtesyNameId; }
+    int GetFourthNameId() const { return m_fourthNameId; }
+    void SetFamilyNameId(int id) { m_familyNameId = id; }
+    void SetGivenNameId(int id) { m_givenNameId = id; }
+    void SetCourtesyNameId(int id) { m_courtesyNameId = id; }
+    void SetFourthNameId(int id) { m_fourthNameId = id; }
+    // Rebuild a name text from its id through the message banks.
+    void RefreshFamilyName();
+    void RefreshGivenName();
+    void RefreshCourtesyName();
+    void RefreshFourthName();
+    void RefreshNames();
+
+    // --- numbers and years (years are kept as year - 130, never below 0)
+    int GetPersonNumber() const { return m_personNumber; }
+    void SetPersonNumber(int number) { m_personNumber = number; }
+    int GetFaceNumber() const { return m_faceNumber; }
+    void SetFaceNumber(int number) { m_faceNumber = number; }
+    int GetAppearanceYear() const { return m_appearanceYear + 130; }
+    void SetAppearanceYear(int year);
+    int GetBirthYear() const { return m_birthYear + 130; }
+    void SetBirthYear(int year);
+    void SetAppearanceFromBirth() { SetAppearanceYear(GetBirthYear() + 14); }
+    bool HasAppeared() const;
+    int GetAge() const;
+    int GetServiceStartYear() const { return m_serviceStartYear + 130; }
+    void SetServiceStartYear(int year);
+    void MarkServiceStart();
+    int GetYearsInService() const;
+
+    // --- abilities (0 leadership, 1 war, 2 intelligence, 3 politics; 0
+    // outside)
+    int GetBaseAbility(int i) const;
+    int GetAbility(int i) const;
+    void SetBaseAbility(int i, int value);
+    void SetAbility(int i, int value);
+    void SetBaseWar(int value) { SetBaseAbility(kAbilityWar, value); }
+    void SetBaseIntelligence(int value) { SetBaseAbility(kAbilityIntelligence, value); }
+    // limadd with cap 100.
+    void AddBaseAbility(int i, int n);
+    void AddBaseWar(int n) { AddBaseAbility(kAbilityWar, n); }
+    void AddBaseIntelligence(int n) { AddBaseAbility(kAbilityIntelligence, n); }
+    void AddBasePolitics(int n) { AddBaseAbility(kAbilityPolitics, n); }
+    void AddBaseLeadership(int n) { AddBaseAbility(kAbilityLeadership, n); }
+    int GetHighestAbility() const;
+    int GetHighestBaseAbility() const;
+    int GetAbilitySum() const;
+
+    // --- character
+    int GetCompatibility() const { return m_compatibility; }
+    void SetCompatibility(int value) { m_compatibility = value; }
+    int GetRighteousness() const { return m_righteousness; }
+    void SetRighteousness(int value) { m_righteousness = value; }
+    int GetAmbition() const { return m_ambition; }
+    void SetAmbition(int value) { m_ambition = value; }
+    int GetPersonality() const { return m_personality; }
+    void SetPersonality(int value) { m_personality = value; }
+    int GetLifespan() const { return m_lifespan; }
+    void SetLifespan(int value) { m_lifespan = value; }
+    void AddLifespan(int n);
+    void SubLifespan(int n);
+    int GetHealth() const { return m_health; }
+    void SetHealth(int value) { m_health = value; }
+    // 0 healthy, 1 for 1..4, 2 from 5.
+    int GetHealthGrade() const;
+    int GetTacticCooldown() const { return m_tacticCooldown; }
+    void SetTacticCooldown(int value) { m_tacticCooldown = value; }
+    void SubTacticCooldown(int n);
+
+    // --- status, title and relations
+    int GetStatus() const { return m_status; }
+    // Stores the status alone.
+    void SetStatusValue(int status) { m_status = status; }
+    // A strategist who leaves that status is no longer the strategist of the
+    // force (given, else his own); then the status is stored.
+    void SetStatus(int status, CForceData* force);
+    bool IsServing() const { return m_status >= kPersonRuler && m_status <= kPersonOfficer; }
+    bool IsRuler() const { return m_status == kPersonRuler; }
+    bool IsCapturedRuler() const { return (m_flags & kFlagCapturedRuler) && m_status == kPersonCaptive; }
+    int GetShakuiIndex() const { return m_shakui; }
+    // 76 and any value outside 0..75 store none (-1).
+    void SetShakui(int index);
+    int GetFamilyId() const { return m_familyId; }
+    void SetFamilyId(int id) { m_familyId = id; }
+    int GetParentIndex() const { return m_parentIndex; }
+    void SetParentIndex(int index) { m_parentIndex = index; }
+    int GetSurnameGroup() const { return m_surnameGroup; }
+    void SetSurnameGroup(int group) { m_surnameGroup = group; }
+    int GetNameOrder() const { return m_nameOrder; }
+    void SetNameOrder(int order) { m_nameOrder = order; }
+    // The person table entry at the parent index.
+    CPersonData* GetParent() const;
+    // Persons of the table whose parent index is this person's index.
+    int CountChildren() const;
+    // Both family ids equal and not -1.
+    bool IsSameFamily(const CPersonData* other) const;
+    // Both parent indexes equal and not -1.
+    bool IsSibling(const CPersonData* other) const;
+    bool IsParentOrChildOf(const CPersonData* other) const;
+    // The other person is valid and younger.
+    bool IsYoungerThan(const CPersonData* other) const;
+    // Forms of address: the other is a younger child or sibling (person
+    // number 1 is everyone's elder), or this person is.
+    bool IsElderRelative(const CPersonData* other) const;
+    bool IsYoungerRelative(const CPersonData* other) const;
+    // The group of the first valid scenario person whose family name starts
+    // with the same character and has a group; -1 when none.
+    void AssignSurnameGroup();
+    // Mode 1, or age 15..90; mode 1, or age at most 90.
+    bool IsOfServiceAge() const;
+    bool IsNotTooOld() const;
+    // 0..4 by person number.
+    int GetHistoricalClass() const;
+    // 0..50 on the circle of 150 positions; 50 when the other is not valid.
+    int GetCompatibilityDistance(const CPersonData* other) const;
+
+    // --- loyalty: one byte per main-force index (0 and no change outside
+    // 0..49); each changer answers the new value
+    int GetLoyaltyByIndex(int forceIndex) const;
+    // Stores the low byte.
+    int SetLoyaltyByIndex(int forceIndex, int value);
+    int AddLoyaltyByIndex(int forceIndex, int n);
+    int SubLoyaltyByIndex(int forceIndex, int n);
+    // Toward a force's main force; a null or invalid force means his own,
+    // and with no valid force they do nothing and answer 0.
+    int GetLoyaltyTo(const CForceData* force) const;
+    int SetLoyaltyTo(int value, const CForceData* force);
+    int AddLoyaltyTo(int n, const CForceData* force);
+    int SubLoyaltyTo(int n, const CForceData* force);
+    int GetLoyalty() const { return GetLoyaltyTo(nullptr); }
+    int SetLoyalty(int value) { return SetLoyaltyTo(value, nullptr); }
+    int AddLoyalty(int n) { return AddLoyaltyTo(n, nullptr); }
+    int SubLoyalty(int n) { return SubLoyaltyTo(n, nullptr); }
+
+    // --- tactics (proficiency 0..1000 per group; 0 and no change outside
+    // 0..8)
+    int GetHeihouProficiency(int group) const;
+    void SetHeihouProficiency(int group, int value);
+    int AddHeihouProficiency(int group, int n);
+    // n, three times n on a mastered group.
+    int GainHeihouProficiency(int group, int n);
+    bool IsHeihouGroupMastered(int group) const;
+    void SetHeihouGroupMastered(int group, bool on);
+    bool HasLearnedHeihou(int n) const;
+    void SetLearnedHeihou(int n, bool on);
+    // The assigned tactic by tactic index, -1 none.
+    int GetAssignedTacticIndex() const { return m_assignedTactic; }
+    void SetAssignedTacticIndex(int index) { m_assignedTactic = index >= 0 && index < kTacticCount ? index : -1; }
+    // 1 for tactics 4..7, 3 for 9, 10, 31, 32, else 0.
+    int GetAssignedTacticClass() const;
+    bool IsAssignedTacticClass(int cls) const { return GetAssignedTacticClass() == cls; }
+    int GetFormationPosition() const;
+    void SetFormationPosition(int position);
+
+    // --- flags
+    DWORD GetFlags() const { return m_flags; }
+    void SetFlagWord(DWORD flags) { m_flags = flags; }
+    DWORD TestFlags(DWORD mask) const;
+    void SetFlagField(DWORD mask, DWORD value);
+    void SetFlags(DWORD bits, bool on);
+    bool IsFemale() const { return (m_flags & kFlagFemale) != 0; }
+    void SetFemale(bool on) { SetFlags(kFlagFemale, on); }
+
+    // --- place
+    CMapObjectData* GetUnit() const { return m_unit; }
+    void SetUnit(CMapObjectData* unit) { m_unit = unit; }
+    CForceData* GetHomeCorps() const { return m_homeCorps; }
+    void SetHomeCorps(CForceData* corps) { m_homeCorps = corps; }
+    // The home corps' main force.
+    CForceData* GetHomeForce() const;
+    CMapObjectData* GetReleaseFacility() const { return m_releaseFacility; }
+    void SetReleaseFacility(CMapObjectData* facility) { m_releaseFacility = facility; }
+    // The person's corps and the force's corps have the same main force.
+    bool IsInSameForceAs(const CForceData* force) const;
+    // The same for the object's corps.
+    bool IsInSameForceAsObject(const CGameData* object) const;
+    bool IsOfCorps(const CForceData* corps) const;
+    // The ruler of the home corps' main force.
+    CPersonData* GetHomeRuler() const;
+
+    // --- ruler tests: a ruler or a captured ruler, of a valid force
+    bool IsRulerOfCoalitionLeader() const;
+    bool IsRulerOfCoalitionTarget() const;
+    // False for -1.
+    bool IsRulerOfRank(int rankIndex) const;
+    bool IsRulerOfTopRank() const { return IsRulerOfRank(0); }
+
+    // --- items (the list only; the holder field is the item's)
+    int GetItems(CGameDataList& list) const;
+    void AddItemToList(CGameData* item);
+    void RemoveItemFromList(CGameData* item);
+    int CountItems() const { return m_items.GetCount(); }
+
+    // --- registered persons
+    bool IsTourokuPerson() const;
+
+    // --- serialised forms; each answers false (and changes nothing) when
+    // the cursor is null or the body ends inside the record
+    bool LoadFromScenario(ByteCursor& cursor, int index);
+    bool LoadState(ByteCursor& cursor, int index);
+    void SaveState(ByteCursor& cursor) const;
+    bool LoadRegisteredBlock(ByteCursor& cursor);
+    void SaveRegisteredBlock(ByteCursor& cursor) const;
+
+private:
+    bool IsHiddenFromActingForce() const;
+
+    char m_familyName[kNameSize];
+    char m_givenName[kNameSize];
+    char m_courtesyName[kNameSize];
+    char m_fourthName[kFourthNameSize];
+    int m_familyNameId;
+    int m_givenNameId;
+    int m_courtesyNameId;
+    int m_fourthNameId;
+    int m_personNumber;
+    int m_faceNumber;
+    int m_appearanceYear; // stored form
+    int m_birthYear;
+    int m_baseAbility[4];
+    int m_ability[4];
+    int m_compatibility;
+    int m_righteousness;
+    int m_ambition;
+    int m_personality;
+    int m_lifespan;
+    int m_health;
+    int m_status;
+    int m_serviceStartYear;
+    int m_shakui;
+    int m_familyId;
+    int m_parentIndex;
+    int m_tacticCooldown;
+    int m_surnameGroup;
+    int m_nameOrder;
+    WORD m_proficiency[kTacticGroups];
+    BYTE m_loyalty[kForceSlots];
+    DWORD m_flags;
+    CForceData* m_homeCorps;
+    CMapObjectData* m_releaseFacility;
+    CMapObjectData* m_unit;
+    int m_assignedTactic; // tactic index, -1 none
+    BYTE m_heihou[kTacticSetBytes];
+    CGameDataList m_items;
+};
+
+// The texts of the registered persons placed in the game, one of 152 bytes
+// for each of the person indexes 700..799 (text number = index - 700).
+class CBiographyStore {
+public:
+    static constexpr int kCount = 100;
+    void Reset();
+    // The empty text outside 0..99.
+    const char* GetText(int number) const;
+    // Copies the text, cut to 151 bytes; nothing outside 0..99.
+    void SetText(int number, const char* text);
+
+private:
+    char m_texts[kCount][CPersonData::kBiographySize] = {};
+};
+CBiographyStore& GetBiographyStore();
+
+// The turn engine answers the current game mode here (mode 1 hides ages);
+// without a source the mode is 0.
+using GameModeSource = int (*)();
+void SetGameModeSource(GameModeSource source);
+int GetCurrentGameMode();
