@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
 #include "world/records/GameData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/store/ReferenceTables.h"
@@ -69,6 +70,7 @@ public:
     static constexpr int kPersons = 20;
     FakePerson persons[kPersons];
     CForceData forces[50];
+    CPersonData forceLeaders[50];  // a force slot is live only while it has a leader
     int forceRank[50];
     int forceStateTitle[50];
     int forceRuler[50];
@@ -98,6 +100,7 @@ public:
     CForceData* Force(int i, int ruler = -1)
     {
         forces[i].SetKind(kGameDataForce);
+        forces[i].SetRuler(&forceLeaders[i]);
         forceRuler[i] = ruler;
         if (ruler >= 0) {
             Person(ruler);
