@@ -46,6 +46,8 @@ void MapRecordTest::SetUp()
     GetGameProgress().Reset();
     GetGameProgress().SetDataVersion(kWrittenSaveStamp);
     GetWorldHeader().Clear();
+    for (int i = 0; i < kForceCount; ++i)
+        GetForceByIndex(i)->SetIndex(i);
 }
 
 void MapRecordTest::TearDown()

@@ -131,7 +131,8 @@ public:
     // --- state
     WORD GetStateWord() const { return m_state; }
     void SetStateWord(WORD state) { m_state = state; }
-    bool IsVacant() const { return m_kind == nullptr && m_state == 0; }
+    // A slot without kind and state; a city is never vacant.
+    bool IsVacant() const { return !IsCity() && m_kind == nullptr && m_state == 0; }
     bool IsUnderConstruction() const { return (m_state & kUnderConstructionBit) != 0; }
     void SetUnderConstruction(bool on);
     void SetDurability(int n);
