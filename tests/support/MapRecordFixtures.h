@@ -47,7 +47,7 @@ protected:
 };
 
 // Reads back a serialised form and compares it byte for byte.
-template <size_t N> ::testing::AssertionResult SameBytes(const BYTE (&a)[N], const BYTE (&b)[N])
+template <size_t N>::testing::AssertionResult SameBytes(const BYTE (&a)[N], const BYTE (&b)[N])
 {
     for (size_t i = 0; i < N; ++i)
         if (a[i] != b[i])

@@ -225,9 +225,28 @@ TEST_F(ChiikiBuildingDataTest, ParameterColumns)
     struct Row {
         int id, width, kind;
     } rows[] = {
-        {0, 10, 2}, {10, 3, 1}, {11, 1, 1}, {13, 6, 2}, {14, 9, 0}, {31, 7, 1}, {33, 7, 1}, {34, 3, 1}, {38, 3, 1},
-        {50, 4, 1}, {56, 4, 1}, {57, 2, 2}, {97, 2, 2}, {99, 40, 0}, {105, 6, 1}, {108, 12, 2}, {114, 12, 2},
-        {116, 15, 0}, {126, 48, 0}, {128, 60, 0}, {137, 10, 2}, {138, 0, 0},
+        {0, 10, 2},
+        {10, 3, 1},
+        {11, 1, 1},
+        {13, 6, 2},
+        {14, 9, 0},
+        {31, 7, 1},
+        {33, 7, 1},
+        {34, 3, 1},
+        {38, 3, 1},
+        {50, 4, 1},
+        {56, 4, 1},
+        {57, 2, 2},
+        {97, 2, 2},
+        {99, 40, 0},
+        {105, 6, 1},
+        {108, 12, 2},
+        {114, 12, 2},
+        {116, 15, 0},
+        {126, 48, 0},
+        {128, 60, 0},
+        {137, 10, 2},
+        {138, 0, 0},
     };
     for (const Row& r : rows) {
         ParamInfo info;
@@ -331,13 +350,13 @@ TEST_F(ChiikiBuildingDataTest, ScenarioFormOfABuilding)
     MakeForce(3);
     const BYTE form[CChiikiBuildingData::kScenarioFormSize] = {
         0x10, 0x27, 0, 0, // troops 10000
-        0x33, 0x33,       // ignored
-        7, 0,             // kind 7 (fort)
-        3, 0, 4, 0,       // name ids
-        3, 0,             // corps 3
-        6, 0,             // owning city 6
-        0xF4, 0x81,       // state: 500, under construction
-        5, 0, 9, 0,       // square (5, 9)
+        0x33, 0x33, // ignored
+        7, 0, // kind 7 (fort)
+        3, 0, 4, 0, // name ids
+        3, 0, // corps 3
+        6, 0, // owning city 6
+        0xF4, 0x81, // state: 500, under construction
+        5, 0, 9, 0, // square (5, 9)
         0x02, 0, 0, 0, 0, 0x01, // tactics 1 and 40
     };
     PrepareKind(7, 2, 2, 3000);
@@ -394,8 +413,8 @@ std::vector<BYTE> FillAndSave(CBuildingData* building)
     garrison.SetFlagWord(CUnitData::kFlagGarrison | static_cast<DWORD>(rnd(0x1000000)));
     building->SetTroops(rnd(250001), 0);
     building->SetWounded(rnd(250001), 0);
-    garrison.SetOrderRecord(COrderRecord(rnd(71), MakeTypedGameDataId(kGameDataUnit, rnd(850)),
-        MakeTypedGameDataId(kGameDataCity, rnd(50)), -1));
+    garrison.SetOrderRecord(COrderRecord(
+        rnd(71), MakeTypedGameDataId(kGameDataUnit, rnd(850)), MakeTypedGameDataId(kGameDataCity, rnd(50)), -1));
     garrison.SetFlagWord(CUnitData::kFlagGarrison | static_cast<DWORD>(rnd(0x1000000)));
     garrison.SetState(1 + rnd(8));
     garrison.SetStateTimer(rnd(9));

@@ -101,8 +101,21 @@ TEST_F(CityDataTest, ParameterColumnsDifferFromBuildings)
     struct Row {
         int id, width, kind;
     } rows[] = {
-        {0, 10, 2}, {10, 2, 1}, {11, 1, 1}, {13, 4, 2}, {14, 9, 0}, {28, 7, 1}, {57, 2, 2}, {98, 4, 2}, {99, 40, 0},
-        {116, 15, 0}, {126, 48, 0}, {128, 60, 0}, {135, 6, 1}, {137, 10, 2}, {138, 0, 0},
+        {0, 10, 2},
+        {10, 2, 1},
+        {11, 1, 1},
+        {13, 4, 2},
+        {14, 9, 0},
+        {28, 7, 1},
+        {57, 2, 2},
+        {98, 4, 2},
+        {99, 40, 0},
+        {116, 15, 0},
+        {126, 48, 0},
+        {128, 60, 0},
+        {135, 6, 1},
+        {137, 10, 2},
+        {138, 0, 0},
     };
     for (const Row& r : rows) {
         ParamInfo info;
@@ -266,8 +279,8 @@ std::vector<BYTE> FillAndSave(CCityData* city)
     CUnitData& garrison = city->GetGarrison();
     city->SetTroops(rnd(500001), 0);
     city->SetWounded(rnd(500001), 0);
-    garrison.SetOrderRecord(COrderRecord(rnd(71), MakeTypedGameDataId(kGameDataUnit, rnd(850)),
-        MakeTypedGameDataId(kGameDataBuilding, rnd(200)), -1));
+    garrison.SetOrderRecord(COrderRecord(
+        rnd(71), MakeTypedGameDataId(kGameDataUnit, rnd(850)), MakeTypedGameDataId(kGameDataBuilding, rnd(200)), -1));
     garrison.SetFlagWord(CUnitData::kFlagGarrison | static_cast<DWORD>(rnd(0x1000000)));
     city->SetPopularSupport(rnd(1001));
     city->SetStateWord(static_cast<WORD>(rnd(0x10000)));

@@ -14,9 +14,23 @@ TEST_F(FixedBuildingDataTest, TablesByKindIndex)
     struct Row {
         int type, orientation, tactic, note;
     } const rows[17] = {
-        {0, 2, -1, -1}, {1, 2, -1, -1}, {2, 0, 11, -1}, {2, 1, 11, -1}, {2, 0, 11, -1}, {2, 1, 11, -1},
-        {3, 2, -1, -1}, {4, 2, 9, -1}, {5, 2, 10, 2}, {6, 2, 9, 0}, {7, 0, -1, -1}, {7, 1, -1, -1},
-        {8, 0, -1, -1}, {8, 1, -1, -1}, {9, 0, -1, -1}, {9, 1, -1, -1}, {10, 2, -1, 1},
+        {0, 2, -1, -1},
+        {1, 2, -1, -1},
+        {2, 0, 11, -1},
+        {2, 1, 11, -1},
+        {2, 0, 11, -1},
+        {2, 1, 11, -1},
+        {3, 2, -1, -1},
+        {4, 2, 9, -1},
+        {5, 2, 10, 2},
+        {6, 2, 9, 0},
+        {7, 0, -1, -1},
+        {7, 1, -1, -1},
+        {8, 0, -1, -1},
+        {8, 1, -1, -1},
+        {9, 0, -1, -1},
+        {9, 1, -1, -1},
+        {10, 2, -1, 1},
     };
     for (int i = 0; i < 17; ++i) {
         const CFixedBuildingData* kind = GetFixedBuildingByIndex(i);
@@ -37,8 +51,23 @@ TEST_F(FixedBuildingDataTest, ParameterColumns)
     struct Row {
         int id, width, kind;
     } rows[] = {
-        {0, 2, 1}, {1, 4, 2}, {2, 2, 1}, {3, 4, 1}, {5, 4, 1}, {6, 1, 1}, {8, 1, 1}, {9, 2, 1}, {10, 2, 1},
-        {11, 2, 2}, {51, 2, 2}, {52, 6, 0}, {53, 4, 2}, {54, 4, 2}, {55, 30, 0}, {56, 0, 0}, {-1, 0, 0},
+        {0, 2, 1},
+        {1, 4, 2},
+        {2, 2, 1},
+        {3, 4, 1},
+        {5, 4, 1},
+        {6, 1, 1},
+        {8, 1, 1},
+        {9, 2, 1},
+        {10, 2, 1},
+        {11, 2, 2},
+        {51, 2, 2},
+        {52, 6, 0},
+        {53, 4, 2},
+        {54, 4, 2},
+        {55, 30, 0},
+        {56, 0, 0},
+        {-1, 0, 0},
     };
     for (const Row& r : rows) {
         ParamInfo info;
@@ -83,12 +112,12 @@ TEST_F(FixedBuildingDataTest, NotesAndOrientationTexts)
 TEST_F(FixedBuildingDataTest, ScenarioFormRoundTrips)
 {
     const BYTE form[CFixedBuildingData::kScenarioFormSize] = {
-        9, 0,     // record id (ignored)
+        9, 0, // record id (ignored)
         0x34, 0x12, // name number
         3, 0, 5, 0, 0xE8, 0x03, 7, 0, // value 2, level, max durability 1000, value 5
         2, 0, 3, 0, // footprint 2 x 3
         8, 0, 9, 0, // values 8, 9
-        12, 0,    // tactic 12
+        12, 0, // tactic 12
         0x01, 0x80, 0, 0, 0, 0x01, // tactics 0, 15, 40
     };
     m_texts.Set(959 + 6, "陣地名稱");

@@ -125,11 +125,20 @@ TEST_F(OrderRecordTest, RecordsReadBackInTheClassOfTheirCode)
         int code;
         const std::type_info& type;
     } cases[] = {
-        {21, typeid(CYobiyoseOrderRecord)}, {22, typeid(CIdouOrderRecord)}, {23, typeid(CTansakuOrderRecord)},
-        {28, typeid(CKyuuenOrderRecord)}, {33, typeid(CZouteiOrderRecord)}, {38, typeid(CKougekiOrderRecord)},
-        {39, typeid(CShingunOrderRecord)}, {40, typeid(CShuuiOrderRecord)}, {50, typeid(CShuuiOrderRecord)},
-        {51, typeid(CYusouOrderRecord)}, {52, typeid(CTettaiOrderRecord)}, {-1, typeid(COrderRecord)},
-        {20, typeid(COrderRecord)}, {53, typeid(COrderRecord)},
+        {21, typeid(CYobiyoseOrderRecord)},
+        {22, typeid(CIdouOrderRecord)},
+        {23, typeid(CTansakuOrderRecord)},
+        {28, typeid(CKyuuenOrderRecord)},
+        {33, typeid(CZouteiOrderRecord)},
+        {38, typeid(CKougekiOrderRecord)},
+        {39, typeid(CShingunOrderRecord)},
+        {40, typeid(CShuuiOrderRecord)},
+        {50, typeid(CShuuiOrderRecord)},
+        {51, typeid(CYusouOrderRecord)},
+        {52, typeid(CTettaiOrderRecord)},
+        {-1, typeid(COrderRecord)},
+        {20, typeid(COrderRecord)},
+        {53, typeid(COrderRecord)},
     };
     for (const Case& c : cases) {
         COrderRecord stored(c.code, 0x50003, 0x40002, 17);

@@ -94,7 +94,12 @@ TEST_F(PolicyWordTest, FacilityPlanningFields)
     struct Case {
         int figure, stored, readBack;
     } cases[] = {
-        {150001, 60, 150000}, {2501, 2, 5000}, {2500, 1, 2500}, {0, 0, 0}, {1, 1, 2500}, {-5, 0, 0},
+        {150001, 60, 150000},
+        {2501, 2, 5000},
+        {2500, 1, 2500},
+        {0, 0, 0},
+        {1, 1, 2500},
+        {-5, 0, 0},
     };
     for (const Case& c : cases) {
         CPolicyWord word(0xFFFFFFFFu);

@@ -69,8 +69,8 @@ TEST_F(UnitDataTest, RectangleFollowsTheTroops)
     struct Case {
         int troops;
         LONG size;
-    } cases[] = {{0, 0}, {1, 4}, {5999, 4}, {6000, 5}, {12000, 6}, {20000, 7}, {30000, 8}, {40000, 9}, {50000, 10},
-        {60000, 10}};
+    } cases[] = {
+        {0, 0}, {1, 4}, {5999, 4}, {6000, 5}, {12000, 6}, {20000, 7}, {30000, 8}, {40000, 9}, {50000, 10}, {60000, 10}};
     for (const Case& c : cases) {
         CUnitData* unit = PlaceUnit(1, 8, 8, c.troops);
         const RECT& r = unit->GetMapRect();
@@ -217,8 +217,11 @@ TEST_F(UnitDataTest, PowerFormula)
     struct Case {
         int leadership, troops, factor, morale, mode, power;
     } cases[] = {
-        {0, 10000, 10, 100, 1, 30}, {80, 10000, 10, 100, 1, 206}, {80, 10000, 10, 50, 1, 154},
-        {80, 10000, 6, 100, 1, 123}, {80, 10000, 10, 100, 0, 0},
+        {0, 10000, 10, 100, 1, 30},
+        {80, 10000, 10, 100, 1, 206},
+        {80, 10000, 10, 50, 1, 154},
+        {80, 10000, 6, 100, 1, 123},
+        {80, 10000, 10, 100, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CalcUnitPower(c.leadership, c.troops, c.factor, c.morale, c.mode), c.power) << c.leadership;
@@ -250,8 +253,8 @@ std::vector<BYTE> FillAndSave(CUnitData* unit)
     unit->MoveToSquareXY(3 + rnd(10), 3 + rnd(8));
     unit->SetTroops(rnd(60001), CUnitData::kMaxTroops);
     unit->SetWounded(rnd(50001), CUnitData::kMaxWounded);
-    COrderRecord order(rnd(71), MakeTypedGameDataId(kGameDataCity, rnd(50)), MakeTypedGameDataId(kGameDataUnit, rnd(850)),
-        rnd(100));
+    COrderRecord order(
+        rnd(71), MakeTypedGameDataId(kGameDataCity, rnd(50)), MakeTypedGameDataId(kGameDataUnit, rnd(850)), rnd(100));
     order.SetValue(rnd(65536));
     unit->SetOrderRecord(order);
     unit->SetStepSquare(GetSquareByIndex(rnd(320)));
@@ -443,9 +446,28 @@ TEST_F(UnitDataTest, ParameterColumns)
     struct Row {
         int id, width, kind;
     } rows[] = {
-        {0, 10, 2}, {1, 8, 2}, {4, 4, 2}, {10, 3, 1}, {17, 1, 1}, {19, 2, 1}, {20, 4, 2}, {27, 10, 2}, {47, 16, 2},
-        {49, 5, 1}, {51, 12, 2}, {55, 2, 2}, {58, 10, 0}, {59, 10, 2}, {60, 3, 1}, {69, 3, 1}, {70, 2, 2},
-        {72, 10, 2}, {79, 2, 1}, {80, 3, 1}, {81, 0, 0}, {-1, 0, 0},
+        {0, 10, 2},
+        {1, 8, 2},
+        {4, 4, 2},
+        {10, 3, 1},
+        {17, 1, 1},
+        {19, 2, 1},
+        {20, 4, 2},
+        {27, 10, 2},
+        {47, 16, 2},
+        {49, 5, 1},
+        {51, 12, 2},
+        {55, 2, 2},
+        {58, 10, 0},
+        {59, 10, 2},
+        {60, 3, 1},
+        {69, 3, 1},
+        {70, 2, 2},
+        {72, 10, 2},
+        {79, 2, 1},
+        {80, 3, 1},
+        {81, 0, 0},
+        {-1, 0, 0},
     };
     for (const Row& r : rows) {
         ParamInfo info;

@@ -8,8 +8,8 @@
 #include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/FixedBuildingData.h"
-#include "world/records/GameProgress.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
 #include "world/store/WorldStore.h"
@@ -196,7 +196,8 @@ void CChiikiBuildingData::SetSecondName(const char* text)
 
 void CChiikiBuildingData::SetUnderConstruction(bool on)
 {
-    m_state = on ? static_cast<WORD>(m_state | kUnderConstructionBit) : static_cast<WORD>(m_state & ~kUnderConstructionBit);
+    m_state
+        = on ? static_cast<WORD>(m_state | kUnderConstructionBit) : static_cast<WORD>(m_state & ~kUnderConstructionBit);
 }
 
 void CChiikiBuildingData::SetDurability(int n)

@@ -1,6 +1,9 @@
 // The parameter interface of regional facilities: one table of values and
 // texts for buildings and cities (138 columns, ids 0..137); the column
 // descriptions differ (cities keep their own, in CityData.cpp).
+#include <algorithm>
+#include <iterator>
+
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/AreaData.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -39,15 +42,9 @@ const ColumnRange kBuildingColumns[] = {
 // The ids whose text is a number; the rest are names, marks or texts.
 bool IsNumberColumn(int id)
 {
-    switch (id) {
-    case 2: case 3: case 5: case 8: case 9: case 20: case 21: case 28: case 29: case 30: case 31: case 32:
-    case 33: case 34: case 35: case 36: case 41: case 42: case 43: case 45: case 50: case 51: case 52: case 53:
-    case 54: case 55: case 56: case 102: case 103: case 104: case 105: case 106: case 107: case 115: case 119:
-    case 120: case 125: case 133: case 134: case 135:
-        return true;
-    default:
-        return false;
-    }
+    static const int kIds[] = {2, 3, 5, 8, 9, 20, 21, 28, 29, 30, 31, 32, 33, 34, 35, 36, 41, 42, 43, 45, 50, 51, 52,
+        53, 54, 55, 56, 102, 103, 104, 105, 106, 107, 115, 119, 120, 125, 133, 134, 135};
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
 bool IsMarkColumn(int id)
@@ -58,13 +55,8 @@ bool IsMarkColumn(int id)
 // Vacant slots answer -1 for these.
 bool IsVacantBlank(int id)
 {
-    switch (id) {
-    case 2: case 29: case 3: case 30: case 4: case 44: case 5: case 45: case 8: case 34: case 9: case 35:
-    case 55: case 56:
-        return true;
-    default:
-        return false;
-    }
+    static const int kIds[] = {2, 3, 4, 5, 8, 9, 29, 30, 34, 35, 44, 45, 55, 56};
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
 int IndexOr(const CGameData* record, int none)
@@ -106,7 +98,8 @@ int CChiikiBuildingData::ParamValue(int paramId)
     const COrderRecord& order = m_garrison.GetOrder();
     switch (paramId) {
     case 0:
-        return static_cast<int>((static_cast<DWORD>(GetKind()) << 16) | (0xFFFFu - (static_cast<DWORD>(index) & 0xFFFF)));
+        return static_cast<int>(
+            (static_cast<DWORD>(GetKind()) << 16) | (0xFFFFu - (static_cast<DWORD>(index) & 0xFFFF)));
     case 1:
     case 24:
     case 110:
@@ -395,7 +388,8 @@ BOOL CChiikiBuildingData::GetParamText(int paramId, CString& text)
         }
         break;
     case 129:
-        if (auto* facility = DynamicDowncast<CChiikiBuildingData>(GetGameObjectByTypedId(m_garrison.GetOrder().GetSecondId())))
+        if (auto* facility
+            = DynamicDowncast<CChiikiBuildingData>(GetGameObjectByTypedId(m_garrison.GetOrder().GetSecondId())))
             facility->AppendNameWithKind(text);
         break;
     case 1:

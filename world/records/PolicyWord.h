@@ -36,7 +36,10 @@ public:
         kPolicyArea = 4,
     };
 
-    explicit CPolicyWord(DWORD word = 0) : m_word(word) { }
+    explicit CPolicyWord(DWORD word = 0)
+        : m_word(word)
+    {
+    }
     DWORD GetWord() const { return m_word; }
 
     int GetRankingPoints() const;

@@ -46,7 +46,7 @@ CBuildingData* GetBuildingByIndex(int index)
 CBuildingData* GetBuildingByMapId(MapObjectId id)
 {
     return id >= kMapObjectFirstBuilding && id < kMapObjectFirstUnit ? GetBuildingByIndex(id - kMapObjectFirstBuilding)
-                                                                      : nullptr;
+                                                                     : nullptr;
 }
 CCityData* GetCityByIndex(int index)
 {
