@@ -227,49 +227,6 @@ void CUnitData::SubMorale(int n)
     m_morale = limsub(m_morale, n);
 }
 
-// --- the order ----------------------------------------------------------------
-
-void CUnitData::SetOrderCode(int code, BOOL reset)
-{
-    if (code < -1 || code > 70) {
-        code = -1;
-        reset = TRUE;
-    }
-    m_order.SetCode(code);
-    if (reset) {
-        m_order.SetObjectId(0xFFFFFFFFu);
-        m_order.SetSecondId(0xFFFFFFFFu);
-        m_order.SetRoll(-1);
-        m_order.SetValue(0);
-        m_stepSquare = nullptr;
-    }
-}
-
-void CUnitData::SetOrderRecord(const COrderRecord& record)
-{
-    m_order.CopyFrom(record);
-    m_stepSquare = nullptr;
-    m_flags |= kFlagNewOrder;
-    if (record.GetCode() >= 21 && record.GetCode() <= 37)
-        m_flags |= kFlagAgent;
-}
-
-void CUnitData::GetOrderTargetPos(POINT& point) const
-{
-    point = POINT {0, 0};
-    GetTypedOrder()->GetTargetPos(point);
-}
-
-DWORD CUnitData::GetOrderTargetId() const
-{
-    return GetTypedOrder()->GetAimId();
-}
-
-void CUnitData::GetOrderTargetName(CString& text) const
-{
-    GetTypedOrder()->GetTargetName(text);
-}
-
 // --- relations ----------------------------------------------------------------
 
 CCityData* CUnitData::GetBaseCity() const

@@ -124,7 +124,7 @@ public:
     bool IsGarrison() const { return (m_flags & kFlagGarrison) != 0; }
     bool IsAgent() const { return (m_flags & kFlagAgent) != 0; }
     // Order code 38..52.
-    bool IsOnFieldOrder() const { return m_order.GetCode() >= 38 && m_order.GetCode() <= 52; }
+    bool IsOnFieldOrder() const { return GetOrderCode() >= 38 && GetOrderCode() <= 52; }
 
     // --- flags
     DWORD GetFlagWord() const { return m_flags; }
@@ -178,20 +178,65 @@ public:
         m_wordB = b;
     }
 
-    // --- the standing order
+    // --- the standing order (rules in UnitOrders.cpp)
+    // The order as stored (the save and scenario forms write it).
     const COrderRecord& GetOrder() const { return m_order; }
-    int GetOrderCode() const { return m_order.GetCode(); }
+    // Copies the order; with resolve set a unit in state 4 or 7 answers a
+    // record of code 52 toward its base instead.
+    void GetOrderRecord(COrderRecord& record, BOOL resolve) const;
+    // The fields of the resolved order.
+    int GetOrderCode() const;
+    DWORD GetOrderObjectId() const;
+    DWORD GetOrderSecondId() const;
+    int GetOrderExtraId() const;
+    int GetOrderValue() const;
+    int GetOrderObjectKind() const { return static_cast<int>(GetOrderObjectId() >> 16); }
+    int GetOrderObjectIndex() const { return static_cast<int>(GetOrderObjectId() & 0xFFFF); }
+    int GetOrderSecondKind() const { return static_cast<int>(GetOrderSecondId() >> 16); }
+    int GetOrderSecondIndex() const { return static_cast<int>(GetOrderSecondId() & 0xFFFF); }
+    bool IsOrderObjectKind(int kind) const { return GetOrderObjectKind() == kind; }
+    bool IsOrderSecondKind(int kind) const { return GetOrderSecondKind() == kind; }
+    // The id is not -1 and is the second id.
+    bool IsOrderSecondId(DWORD id) const { return id != 0xFFFFFFFFu && id == GetOrderSecondId(); }
+    CChiikiBuildingData* GetOrderObjectFacility() const;
+    CChiikiBuildingData* GetOrderSecondFacility() const;
+    CSquareData* GetOrderObjectSquare() const;
+    // The unit named, or the garrison of the facility named.
+    CMapObjectData* GetOrderObjectUnit() const;
+    CMapObjectData* GetOrderSecondUnit() const;
+    bool HasKousakuOrder() const { return GetOrderCode() >= 40 && GetOrderCode() <= 50; }
+    void GetOrderName(CString& text) const;
+    // The order questions, answered by the record class of the code.
+    DWORD GetOrderTargetId() const;
+    DWORD GetOrderActorId() const;
+    void GetOrderTargetName(CString& text) const;
+    void GetOrderSecondName(CString& text) const;
+    void GetOrderTargetPos(POINT& point) const;
+    POINT GetOrderTargetPoint() const;
+    BOOL IsOrderValid();
+    // The order value when on a field order with the facility as second
+    // target, else 0.
+    int GetOrderValueFor(const CChiikiBuildingData* facility) const;
+
     // A code outside -1..70 becomes -1 with reset forced. Reset makes the
     // ids -1 and the value 0 and drops the step square.
     void SetOrderCode(int code, BOOL reset);
+    void SetOrderObjectId(DWORD id) { m_order.SetObjectId(id); }
+    void SetOrderSecondId(DWORD id) { m_order.SetSecondId(id); }
+    void SetOrderExtraId(int id) { m_order.SetRoll(id); }
     // Copies the record, drops the step square, marks the order new and,
     // for codes 21..37, makes the unit an agent.
     void SetOrderRecord(const COrderRecord& record);
-    // The order in the class of its code.
-    std::unique_ptr<COrderRecord> GetTypedOrder() const { return MakeOrderRecordOfCode(m_order); }
-    void GetOrderTargetPos(POINT& point) const;
-    DWORD GetOrderTargetId() const;
-    void GetOrderTargetName(CString& text) const;
+    // The resolved order in the class of its code.
+    std::unique_ptr<COrderRecord> GetTypedOrder() const;
+
+    // Empties the unit: a garrison stays a garrison in state 1, any other
+    // unit loses its formations, base and destination and becomes empty.
+    void Disband();
+    // Provisions for n days.
+    int GetProvisionsNeed(int n) const;
+    // Slot 48 for a unit on a field order.
+    void ResizeInField();
 
     // --- relations
     CChiikiBuildingData* GetBase() const { return m_base; }
@@ -206,6 +251,10 @@ public:
     CSquareData* GetStopSquare() const { return m_stopSquare; }
     void SetStopSquare(CSquareData* square) { m_stopSquare = square; }
     bool IsSameForceAs(const CGameData* object) const;
+    bool IsSameCorpsAs(const CGameData* object) const;
+    // This unit's rectangle (a garrison's: its facility's) widened by n
+    // squares meets the object's (a garrison's: its facility's).
+    BOOL IsWithinReach(CMapObjectData* object, int squares) override;
 
     // --- formations (indexes into the formation table, -1 none)
     int GetFormationIndex() const { return m_formation; }
@@ -215,6 +264,16 @@ public:
     void SetWaterFormationIndex(int index);
     // The formation the unit fights in now (slot 43's rule).
     int GetEffectiveFormationIndex();
+    // Formation 27 on a field order in states 5..7, else the chosen one.
+    int GetCombatFormationIndex() const;
+    // Not on a field order the chosen formation; on one formation 27 in
+    // states 5..7, else the water formation or formation 20.
+    int GetWaterFormationOrDefaultIndex() const;
+    bool IsInWaterFormation() { return GetEffectiveFormationIndex() >= 20 && GetEffectiveFormationIndex() <= 26; }
+    bool IsInFormationEightToEleven()
+    {
+        return GetEffectiveFormationIndex() >= 8 && GetEffectiveFormationIndex() <= 11;
+    }
     bool HasFormationIndex(int n) { return n >= 0 && GetEffectiveFormationIndex() == n; }
     bool IsOnWater() const;
 

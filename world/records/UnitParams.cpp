@@ -135,9 +135,9 @@ int CUnitData::ParamValue(int paramId)
     case 16:
         return m_stateTimer;
     case 19:
-        return m_order.GetCode();
+        return GetOrderCode();
     case 20:
-        return 71 - m_order.GetCode();
+        return 71 - GetOrderCode();
     case 21:
     case 22: {
         POINT p;
@@ -169,7 +169,7 @@ int CUnitData::ParamValue(int paramId)
     case 41:
         return m_waterFormation >= 20 && m_waterFormation <= 23 ? 28 - m_waterFormation : kParamNotApplicable;
     case 42: {
-        const int f = GetEffectiveFormationIndex();
+        const int f = GetCombatFormationIndex();
         return f >= 0 && (f < 12 || f == kDisorderFormation) ? 28 - f : kParamNotApplicable;
     }
     case 43:
@@ -261,7 +261,7 @@ BOOL CUnitData::GetParamText(int paramId, CString& text)
         break;
     case 19:
     case 20:
-        text = GetCommandName(m_order.GetCode());
+        text = GetCommandName(GetOrderCode());
         break;
     case 23:
     case 24:
