@@ -267,6 +267,15 @@ TEST_F(ChiikiBuildingDataTest, VacantSlotHidesItsFiguresButKeepsItsCity)
     CString text;
     vacant->GetParamText(55, text);
     EXPECT_EQ(text, "----");
+    vacant->GetParamText(4, text);
+    EXPECT_EQ(text, "－－");
+    vacant->GetParamText(121, text);
+    EXPECT_EQ(text, "－－");
+    m_texts.Set(167 + 2 * 2, "北");
+    vacant->SetSecondNameId(2);
+    vacant->UpdateSecondName();
+    vacant->GetParamText(14, text);
+    EXPECT_EQ(text, "北") << "the second name is shown though its value is -1";
     EXPECT_EQ(vacant->GetParam(26), 6);
     EXPECT_EQ(vacant->GetParam(27), 44);
     EXPECT_EQ(vacant->GetParam(11), 11);

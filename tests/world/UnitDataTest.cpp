@@ -543,6 +543,13 @@ TEST_F(UnitDataTest, ParameterValuesAndTexts)
     unit->GetParamText(5, text);
     EXPECT_EQ(unit->GetParam(5), kParamNotApplicable);
     EXPECT_EQ(text, "---");
+    // A name that does not apply shows wide dashes to half the width.
+    unit->SetCorps(nullptr);
+    unit->GetParamText(6, text);
+    EXPECT_EQ(text, "－－－－");
+    unit->SetBase(nullptr);
+    unit->GetParamText(53, text);
+    EXPECT_EQ(text, "－－－－－－");
 }
 
 TEST_F(UnitDataTest, OrdersOfOtherForcesAreHidden)

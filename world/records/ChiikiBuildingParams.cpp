@@ -299,6 +299,12 @@ BOOL CChiikiBuildingData::GetParamText(int paramId, CString& text)
         FormatParamHidden(text, info.width);
         return text.GetLength();
     }
+    // A name that does not apply shows half the width in wide dashes (the
+    // second-name columns always answer -1 and show their text).
+    if (value == kParamNotApplicable && paramId != 14 && paramId != 116) {
+        AppendWideDashes(text, info.width / 2);
+        return text.GetLength();
+    }
     switch (paramId) {
     case 0:
     case 15:
@@ -307,8 +313,7 @@ BOOL CChiikiBuildingData::GetParamText(int paramId, CString& text)
         break;
     case 4:
     case 44:
-        if (value != kParamNotApplicable)
-            text = GetUnitStateName(m_garrison.GetDisplayedState());
+        text = GetUnitStateName(m_garrison.GetDisplayedState());
         break;
     case 10:
     case 13:
@@ -360,9 +365,6 @@ BOOL CChiikiBuildingData::GetParamText(int paramId, CString& text)
         break;
     case 118:
         AppendColoured(text, GetNameWithKind(), 4);
-        break;
-    case 121:
-        AppendWideDashes(text, info.width / 2);
         break;
     case 122:
         if (value)

@@ -254,6 +254,11 @@ BOOL CUnitData::GetParamText(int paramId, CString& text)
     default:
         break;
     }
+    // A name that does not apply shows half the width in wide dashes.
+    if (value == kParamNotApplicable && paramId != 58) {
+        AppendWideDashes(text, row->width / 2);
+        return text.GetLength();
+    }
     switch (paramId) {
     case 4:
     case 15:
@@ -280,12 +285,7 @@ BOOL CUnitData::GetParamText(int paramId, CString& text)
         }
         break;
     case 28:
-        if (value != kParamNotApplicable)
-            text = GetTerrainName(8 - value);
-        break;
-    case 41:
-        if ((m_waterFormation >= 12 && m_waterFormation <= 19) || (m_waterFormation >= 24 && m_waterFormation <= 26))
-            AppendWideDashes(text, 2);
+        text = GetTerrainName(8 - value);
         break;
     case 43:
         text = value ? "攻擊" : "無視";
