@@ -519,3 +519,45 @@ TEST_F(ChiikiBuildingDataTest, CopiesOfFacilities)
     EXPECT_FALSE(narrow.IsRangeSquare(GetSquareByIndex(3)));
     EXPECT_EQ(narrow.GetGarrison().GetTroops(), source->GetTroops());
 }
+
+TEST_F(ChiikiBuildingDataTest, UnitsBasedHereAndInfluence)
+{
+    CCityData* city = GetCityByIndex(4);
+    CUnitData* field = GetUnitByIndex(0);
+    field->SetState(1);
+    field->SetBase(city);
+    field->SetOrderCode(38, TRUE);
+    CUnitData* agent = GetUnitByIndex(1);
+    agent->SetState(1);
+    agent->SetBase(city);
+    agent->SetOrderRecord(COrderRecord(23, 0x50001, 0xFFFFFFFF, 3));
+    CUnitData* idle = GetUnitByIndex(2);
+    idle->SetState(1);
+    idle->SetBase(city);
+    CUnitData* elsewhere = GetUnitByIndex(3);
+    elsewhere->SetState(1);
+    elsewhere->SetBase(GetCityByIndex(5));
+    CUnitData* empty = GetUnitByIndex(4);
+    empty->SetBase(city); // dormant: not counted
+
+    CGameDataList units;
+    EXPECT_EQ(city->GetUnitsHere(units), 3);
+    EXPECT_EQ(city->GetFieldUnitsHere(units), 1);
+    EXPECT_EQ(units.GetHead(), field);
+    EXPECT_EQ(city->GetAgentOrFieldUnitsHere(units), 2);
+    EXPECT_TRUE(units.Contains(agent));
+    EXPECT_EQ(
+        city->GetUnitsHere(units, [](CListBlock* block) { return block->element == GetUnitByIndex(2) ? 1 : 0; }), 1);
+
+    CSquareData* square = GetSquareByIndex(21);
+    city->GetInfluenceSquares().Add(square);
+    EXPECT_FALSE(city->IsInInfluenceList(square)) << "the square lacks the facility mark";
+    square->SetFlags(CSquareData::kFlagFacilityMark);
+    EXPECT_TRUE(city->IsInInfluenceList(square));
+    EXPECT_FALSE(city->IsInInfluenceList(GetSquareByIndex(22)));
+
+    city->GetGarrison().SetTroops(100, 0);
+    city->DisbandGarrison();
+    EXPECT_EQ(city->GetTroops(), 0);
+    EXPECT_STREQ(city->GetGarrisonStateName(), "一般");
+}

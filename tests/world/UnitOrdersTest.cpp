@@ -3,9 +3,11 @@
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/MapRecordFixtures.h"
 #include "world/records/BuildingData.h"
+#include "world/records/ByteCursor.h"
 #include "world/records/CityData.h"
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/MapRecordTables.h"
 #include "world/store/WorldStore.h"
@@ -202,4 +204,17 @@ TEST_F(UnitOrdersTest, ReachOfGarrisonsIsTheirFacilities)
     EXPECT_TRUE(unit->IsWithinReach(&fort->GetGarrison(), 2));
     EXPECT_TRUE(fort->GetGarrison().IsWithinReach(unit, 2));
     EXPECT_FALSE(unit->IsWithinReach(nullptr, 9));
+}
+
+TEST_F(UnitOrdersTest, LocalFacilityOfTheSquare)
+{
+    BYTE form[14] = {};
+    form[4] = 57; // the region of building 7
+    ByteCursor in(form, sizeof(form));
+    GetSquareAtXY(3, 3)->LoadFromScenario(&in, 3 * kMapWidth + 3);
+    CUnitData* unit = FieldUnit(0, GetCityByIndex(1), 3, 3);
+    EXPECT_EQ(unit->GetLocalChiikiBuilding(), GetBuildingByIndex(7));
+    CUnitData* elsewhere = FieldUnit(1, GetCityByIndex(1), 5, 5);
+    EXPECT_EQ(elsewhere->GetLocalChiikiBuilding(), nullptr) << "a square of no region";
+    EXPECT_EQ(GetCityByIndex(1)->GetGarrison().GetLocalChiikiBuilding(), GetCityByIndex(1));
 }

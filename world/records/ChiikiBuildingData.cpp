@@ -12,6 +12,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
+#include "world/store/MapRecordTables.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CChiikiBuildingData, CMapObjectData)
@@ -424,6 +425,43 @@ void CChiikiBuildingData::AddWounded(int n)
 void CChiikiBuildingData::SubWounded(int n)
 {
     m_garrison.SubWounded(n);
+}
+
+// --- units based here ---------------------------------------------------------
+
+namespace {
+template <class Test> int CollectUnitsOf(const CChiikiBuildingData* base, CGameDataList& list, Test test)
+{
+    list.RemoveAll();
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (IsGameObjectValid(unit) && unit->GetBase() == base && test(unit))
+            list.Add(unit);
+    }
+    return list.GetCount();
+}
+} // namespace
+
+int CChiikiBuildingData::GetUnitsHere(CGameDataList& list, ListPredicate predicate, CListBlock* block)
+{
+    return CollectUnitsOf(
+        this, list, [&](CUnitData* unit) { return !predicate || TestListPredicate(predicate, block, unit); });
+}
+
+int CChiikiBuildingData::GetFieldUnitsHere(CGameDataList& list)
+{
+    return CollectUnitsOf(this, list, [](CUnitData* unit) { return unit->IsOnFieldOrder(); });
+}
+
+int CChiikiBuildingData::GetAgentOrFieldUnitsHere(CGameDataList& list)
+{
+    return CollectUnitsOf(this, list, [](CUnitData* unit) { return unit->IsAgent() || unit->IsOnFieldOrder(); });
+}
+
+bool CChiikiBuildingData::IsInInfluenceList(const CSquareData* square) const
+{
+    return IsGameObjectValid(square) && (square->GetFlags() & CSquareData::kFlagFacilityMark)
+        && m_influence.Contains(square);
 }
 
 // --- tactics ----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "world/lists/TypedLists.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/UnitData.h"
 
@@ -214,6 +215,23 @@ public:
     int GetGarrisonStateTimer() const { return m_garrison.GetStateTimer(); }
     void SetGarrisonStateTimer(int n) { m_garrison.SetStateTimer(n); }
     void SetGarrisonOrderCode(int code, BOOL reset) { m_garrison.SetOrderCode(code, reset); }
+
+    const char* GetGarrisonStateName() { return GetUnitStateName(m_garrison.GetDisplayedState()); }
+    void DisbandGarrison() { m_garrison.Disband(); }
+
+    // --- units based here (filtered by a predicate when one is given)
+    int GetUnitsHere(CGameDataList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
+    // Those on a field order.
+    int GetFieldUnitsHere(CGameDataList& list);
+    // Those that are agents or on a field order.
+    int GetAgentOrFieldUnitsHere(CGameDataList& list);
+
+    // --- map
+    void TakeOffMap() { RemoveMapPictures(); }
+    void GetMapRectCopy(RECT& rect) const { rect = GetMapRect(); }
+    // The square carries the facility mark and is one of the influence
+    // squares.
+    bool IsInInfluenceList(const CSquareData* square) const;
 
     // --- tactics
     bool HasHeihou(int n) const { return TestTacticBit(m_tactics, n); }

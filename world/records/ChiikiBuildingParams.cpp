@@ -331,7 +331,7 @@ BOOL CChiikiBuildingData::GetParamText(int paramId, CString& text)
     case 17: {
         const int stationing = ParamValue(17);
         if (stationing != 0)
-            text = GetGarrisonStateName(stationing);
+            text = ::GetGarrisonStateName(stationing);
         break;
     }
     case 18:

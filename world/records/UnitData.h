@@ -242,6 +242,8 @@ public:
     CChiikiBuildingData* GetBase() const { return m_base; }
     void SetBase(CChiikiBuildingData* base) { m_base = base; }
     CCityData* GetBaseCity() const;
+    // A garrison's base, else the facility whose region holds the square.
+    CChiikiBuildingData* GetLocalChiikiBuilding() const;
     CMapObjectData* GetDestination() const { return m_destination; }
     void SetDestination(CMapObjectData* object) { m_destination = object; }
     void SetCorps(CForceData* corps) { m_corps = corps; }

@@ -260,6 +260,13 @@ int CUnitData::GetWaterFormationOrDefaultIndex() const
     return m_waterFormation >= 0 ? m_waterFormation : kDefaultWaterFormation;
 }
 
+CChiikiBuildingData* CUnitData::GetLocalChiikiBuilding() const
+{
+    if (IsGarrison())
+        return m_base;
+    return IsGameObjectValid(m_square) ? GetRegionalBuildingByMapId(m_square->GetRegionFacilityId()) : nullptr;
+}
+
 bool CUnitData::IsSameCorpsAs(const CGameData* object) const
 {
     return object && object->GetCorps() == GetCorps();
