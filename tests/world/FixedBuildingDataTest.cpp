@@ -156,11 +156,15 @@ TEST_F(FixedBuildingDataTest, TacticIndexOutsideTheTableMeansNone)
 {
     BYTE form[CFixedBuildingData::kScenarioFormSize] = {};
     form[20] = 41;
+    form[12] = 0xFF; // a footprint no facility can have
+    form[13] = 0xFF;
     CFixedBuildingData* kind = GetFixedBuildingByIndex(2);
     ByteCursor in(form, sizeof(form));
     kind->LoadFromScenario(&in, 2);
     EXPECT_EQ(kind->GetTacticIndex(), -1);
     EXPECT_EQ(kind->GetParam(10), kParamNotApplicable);
+    EXPECT_EQ(kind->GetParam(6), 1) << "read as one square";
+    EXPECT_EQ(kind->GetParam(7), 1) << "zero is no size either";
     CString text;
     kind->GetParamText(3, text);
     EXPECT_EQ(text, "0");

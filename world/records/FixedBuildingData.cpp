@@ -23,6 +23,16 @@ struct KindColumn {
     BYTE kind;
 };
 
+// A footprint side read from a scenario: a size no facility can have (0, or
+// more than kMaxFootprint squares) reads as the default of one square, so
+// that walking the covered squares stays bounded.
+constexpr int kMaxFootprint = 16;
+int ReadFootprint(ByteCursor& cursor)
+{
+    const int v = ReadUInt16(cursor);
+    return v >= 1 && v <= kMaxFootprint ? v : 1;
+}
+
 const KindColumn kKindColumns[] = {
     {0, 0, 2, 1},
     {1, 1, 4, 2},
@@ -263,8 +273,8 @@ void CFixedBuildingData::LoadFromScenario(ByteCursor* cursor, int index)
     m_requiredLevel = ReadUInt16(c);
     m_maxDurability = ReadUInt16(c);
     m_value5 = ReadUInt16(c);
-    m_width = ReadUInt16(c);
-    m_height = ReadUInt16(c);
+    m_width = ReadFootprint(c);
+    m_height = ReadFootprint(c);
     m_value8 = ReadUInt16(c);
     m_value9 = ReadUInt16(c);
     SetTacticIndex(ReadUInt16(c));
