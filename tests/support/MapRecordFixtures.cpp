@@ -1,0 +1,81 @@
+#include "tests/support/MapRecordFixtures.h"
+
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/SaveStamps.h"
+#include "world/store/MapRecordTables.h"
+#include "world/store/WorldStore.h"
+
+FakeRecordTextService::FakeRecordTextService()
+{
+    SetRecordTextService(this);
+}
+
+FakeRecordTextService::~FakeRecordTextService()
+{
+    SetRecordTextService(nullptr);
+}
+
+CString FakeRecordTextService::GetMessageText(DWORD number)
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_entries[i].number == number)
+            return m_entries[i].text;
+    CString text;
+    text.Format("M%u", static_cast<unsigned>(number));
+    return text;
+}
+
+void FakeRecordTextService::Set(DWORD number, const char* text)
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_entries[i].number == number) {
+            m_entries[i].text = text;
+            return;
+        }
+    if (m_count < 32)
+        m_entries[m_count++] = Entry {number, CString(text)};
+}
+
+void MapRecordTest::SetUp()
+{
+    m_map = new ScopedWorldMap(kMapWidth, kMapHeight);
+    PrepareAllSquares();
+    InstallMapRecordTables();
+    ResetMapRecordTables();
+    GetGameProgress().Reset();
+    GetGameProgress().SetDataVersion(kWrittenSaveStamp);
+    GetWorldHeader().Clear();
+    for (int i = 0; i < kForceCount; ++i)
+        GetForceByIndex(i)->SetIndex(i);
+}
+
+void MapRecordTest::TearDown()
+{
+    ResetMapRecordTables();
+    SetMapRecordTables(nullptr);
+    GetGameProgress().Reset();
+    GetWorldHeader().Clear();
+    for (int i = 0; i < kForceCount; ++i) {
+        GetForceByIndex(i)->SetMainForce(nullptr);
+        GetForceByIndex(i)->SetFlagWord(0xF00);
+    }
+    delete m_map;
+    m_map = nullptr;
+}
+
+CForceData* MapRecordTest::MakeForce(int index, CForceData* main)
+{
+    CForceData* force = GetForceByIndex(index);
+    force->SetKind(kGameDataForce);
+    force->SetIndex(index);
+    force->SetMainForce(main);
+    return force;
+}
+
+void MapRecordTest::SetActingForce(CForceData* force)
+{
+    GetGameProgress().ClearForceTurnOrder();
+    GetGameProgress().AddForceToTurnOrder(force);
+    GetGameProgress().SetVXOptions(0);
+}

@@ -1,0 +1,84 @@
+// One of the 17 fixed-building kinds: the reference record a facility points
+// to for its type, maximum durability, footprint, tactics and names. Read
+// from the scenario, never changed in play, not part of a save.
+#pragma once
+
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/GameData.h"
+
+class ByteCursor;
+
+class CFixedBuildingData : public CGameData {
+    DECLARE_DYNAMIC(CFixedBuildingData)
+public:
+    static constexpr int kNameSize = 5;
+    static constexpr int kScenarioFormSize = 28;
+    static constexpr int kParamCount = 56;
+    static constexpr DWORD kFirstParamLabel = 976;
+    static constexpr DWORD kFirstNameMessage = 959;
+    static constexpr DWORD kFirstNoteMessage = 8412;
+
+    CFixedBuildingData();
+
+    BOOL IsValid() const override;
+    void Clear() override;
+    int GetParam(int paramId) override;
+    BOOL GetParamText(int paramId, CString& text) override;
+    ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
+
+    // The 28-byte scenario form; nothing with a null cursor.
+    void LoadFromScenario(ByteCursor* cursor, int index);
+    void WriteToScenario(ByteCursor* cursor) const;
+
+    const char* GetName() const { return m_name; }
+    int GetNameNumber() const { return m_nameNumber; }
+    int GetKindValue2() const { return m_value2; }
+    int GetRequiredLevel() const { return m_requiredLevel; }
+    int GetMaxDurability() const { return m_maxDurability; }
+    int GetKindValue5() const { return m_value5; }
+    int GetKindValue8() const { return m_value8; }
+    int GetKindValue9() const { return m_value9; }
+    void GetFootprint(POINT& point) const { point = POINT {m_width, m_height}; }
+    // The tactic the scenario names, -1 none.
+    int GetTacticIndex() const { return m_tactic; }
+    bool HasHeihou(int n) const { return TestTacticBit(m_tactics, n); }
+
+    // By the record's index: type 0..10, -1 outside the table.
+    int GetFacilityType() const { return FacilityTypeOfKind(GetIndex()); }
+    static int FacilityTypeOfKind(int kindIndex);
+    // 0 north-south, 1 east-west, 2 none.
+    int GetOrientation() const;
+    const char* GetOrientationName() const;
+    // Tactic index, -1 none.
+    int GetSpecialTactic() const;
+    // 0..2, -1 none; its text is a message.
+    int GetSpecialNoteIndex() const;
+    CString GetSpecialNote() const;
+    const char* GetTypeName() const;
+    const char* GetTypeShortText() const;
+    bool IsBuildableKind() const { return GetIndex() >= 6 && GetIndex() <= 16; }
+    bool IsKind6To9() const { return GetIndex() >= 6 && GetIndex() <= 9; }
+
+    // For the editor and the tests.
+    void SetValues(int value2, int requiredLevel, int maxDurability, int value5, int value8, int value9);
+    void SetFootprint(int width, int height);
+    void SetTacticIndex(int index) { m_tactic = index >= 0 && index < kTacticCount ? index : -1; }
+    void SetHeihou(int n, bool on) { SetTacticBit(m_tactics, n, on); }
+
+private:
+    char m_name[kNameSize] = {};
+    int m_nameNumber = 0;
+    int m_value2 = 0;
+    int m_requiredLevel = 0;
+    int m_maxDurability = 0;
+    int m_value5 = 0;
+    int m_value8 = 0;
+    int m_value9 = 0;
+    int m_width = 1;
+    int m_height = 1;
+    int m_tactic = -1;
+    BYTE m_tactics[kTacticSetSize] = {};
+};
+
+// The text of a message through the installed text service; empty without.
+CString GetRecordMessageText(DWORD number);

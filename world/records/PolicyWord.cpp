@@ -1,0 +1,111 @@
+#include "world/records/PolicyWord.h"
+
+#include "platform/dovaded/Dovaded.h"
+#include "world/records/AreaData.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/ForceData.h"
+#include "world/store/MapRecordTables.h"
+#include "world/store/WorldStore.h"
+
+int CPolicyWord::GetRankingPoints() const
+{
+    return static_cast<int>(get_bit_data(m_word, kRankingMask));
+}
+
+void CPolicyWord::SetRankingPoints(int n)
+{
+    set_bit_data(&m_word, kRankingMask, static_cast<DWORD>(n));
+}
+
+int CPolicyWord::GetPolicyKind() const
+{
+    return static_cast<int>(get_bit_data(m_word, kKindMask));
+}
+
+int CPolicyWord::GetTargetField() const
+{
+    return static_cast<int>(get_bit_data(m_word, kTargetMask));
+}
+
+void CPolicyWord::SetPolicy(int kind, int targetIndex)
+{
+    set_bit_data(&m_word, kKindMask, static_cast<DWORD>(kind));
+    set_bit_data(&m_word, kTargetMask, targetIndex >= 0 ? static_cast<DWORD>(targetIndex) + 1 : 0u);
+}
+
+void CPolicyWord::SetTargetForce(const CForceData* force)
+{
+    if (IsGameObjectValid(force))
+        SetPolicy(kPolicyForce, force->GetMainForce()->GetIndex());
+    else
+        SetPolicy(kPolicyNone, -1);
+}
+
+void CPolicyWord::SetTargetFacility(const CChiikiBuildingData* facility)
+{
+    if (IsGameObjectValid(facility))
+        SetPolicy(kPolicyFacility, facility->GetId());
+    else
+        SetPolicy(kPolicyNone, -1);
+}
+
+CForceData* CPolicyWord::GetTargetForce() const
+{
+    const int field = GetTargetField();
+    return GetPolicyKind() == kPolicyForce && field > 0 ? GetForceByIndex(field - 1) : nullptr;
+}
+
+CChiikiBuildingData* CPolicyWord::GetTargetFacility() const
+{
+    const int field = GetTargetField();
+    return GetPolicyKind() == kPolicyFacility && field > 0 ? GetRegionalBuildingByMapId(field - 1) : nullptr;
+}
+
+CAreaData* CPolicyWord::GetTargetArea() const
+{
+    const int field = GetTargetField();
+    return GetPolicyKind() == kPolicyArea && field > 0 ? GetAreaByIndex(field - 1) : nullptr;
+}
+
+DWORD CPolicyWord::GetTargetIdWord() const
+{
+    if (CForceData* force = GetTargetForce(); IsGameObjectValid(force))
+        return force->GetIdWord();
+    if (CChiikiBuildingData* facility = GetTargetFacility(); IsGameObjectValid(facility))
+        return facility->GetIdWord();
+    if (CAreaData* area = GetTargetArea(); IsGameObjectValid(area))
+        return area->GetIdWord();
+    return 0xFFFFFFFFu;
+}
+
+int CPolicyWord::GetOfficerQuota() const
+{
+    return static_cast<int>(get_bit_data(m_word, kOfficerQuotaMask));
+}
+
+void CPolicyWord::SetOfficerQuota(int n)
+{
+    set_bit_data(&m_word, kOfficerQuotaMask, static_cast<DWORD>(n));
+}
+
+int CPolicyWord::GetTroopFigure() const
+{
+    return static_cast<int>(get_bit_data(m_word, kTroopFigureMask)) * kTroopFigureUnit;
+}
+
+void CPolicyWord::SetTroopFigure(int value)
+{
+    // A negative figure counts as none rather than wrapping into the field.
+    const int v = minmax(value, 0, kTroopFigureLimit);
+    set_bit_data(&m_word, kTroopFigureMask, static_cast<DWORD>((v + kTroopFigureUnit - 1) / kTroopFigureUnit));
+}
+
+int CPolicyWord::GetConstructionValue() const
+{
+    return static_cast<int>(get_bit_data(m_word, kConstructionMask));
+}
+
+void CPolicyWord::SetConstructionValue(int n)
+{
+    set_bit_data(&m_word, kConstructionMask, static_cast<DWORD>(n));
+}

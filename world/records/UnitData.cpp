@@ -1,0 +1,459 @@
+#include "world/records/UnitData.h"
+
+#include "platform/dovaded/Dovaded.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/CityData.h"
+#include "world/records/EnumTexts.h"
+#include "world/records/ForceData.h"
+#include "world/records/MapGeometry.h"
+#include "world/records/SquareData.h"
+#include "world/store/WorldStore.h"
+
+IMPLEMENT_DYNAMIC(CUnitData, CMapObjectData)
+
+int CalcUnitPower(int leadership, int troops, int stateFactor, int morale, int mode)
+{
+    if (mode <= 0)
+        return 0;
+    const std::int64_t l = muldiv(leadership, 5, 2);
+    const int a = troops < l * l ? troops : static_cast<int>(l * l);
+    const int b = sqr(a / mode);
+    const int c = b / 6 + 2 * leadership + 30;
+    const int d = c * stateFactor / 10;
+    const int e = d * 5 / (mode + 4);
+    return e * (morale + 100) / 200;
+}
+
+CUnitData::CUnitData()
+{
+    m_order.Reset();
+}
+
+int CUnitData::limsub_i(int a, int n)
+{
+    return limsub(a, n);
+}
+
+int CUnitData::GetId() const
+{
+    const int index = GetIndex();
+    if (index < 0)
+        return -1;
+    if (IsGarrison())
+        return m_base && m_base->GetFacilityType() == kFacilityCity ? index : index + kMapObjectFirstBuilding;
+    return index + kMapObjectFirstUnit;
+}
+
+BOOL CUnitData::IsValid() const
+{
+    return GetKind() == kGameDataUnit && GetIndex() != -1 && m_state != kStateEmpty ? TRUE : FALSE;
+}
+
+void CUnitData::Clear()
+{
+    CMapObjectData::Clear();
+    SetKind(kGameDataUnit);
+    m_corps = nullptr;
+    m_flags = 0;
+    m_state = kStateEmpty;
+    m_stateTimer = 0;
+    m_troops = 0;
+    m_wounded = 0;
+    m_travelDays = 0;
+    m_fieldDays = 0;
+    m_facing = 4;
+    m_order.SetCode(-1);
+    SetPolicyByCode(52);
+    m_order.SetObjectId(0xFFFFFFFFu);
+    m_order.SetSecondId(0xFFFFFFFFu);
+    m_base = nullptr;
+    m_destination = nullptr;
+    MoveCenterToXY(0, 0);
+    m_square = nullptr;
+    m_stepSquare = nullptr;
+    m_formation = -1;
+    m_waterFormation = -1;
+    m_members.RemoveAll();
+    m_captives.RemoveAll();
+    m_free.RemoveAll();
+    m_hidden.RemoveAll();
+    m_stopSquare = nullptr;
+}
+
+CForceData* CUnitData::GetForce() const
+{
+    return IsGameObjectValid(m_corps) ? m_corps->GetForce() : nullptr;
+}
+
+// --- powers -------------------------------------------------------------------
+
+int CUnitData::GetStateFactor() const
+{
+    switch (m_state) {
+    case kStateConfused:
+        return 8;
+    case kStateRouted:
+        return 6;
+    default:
+        return 10;
+    }
+}
+
+int CUnitData::GetLeaderLeadership()
+{
+    // The leader's leadership joins with the person record.
+    return 0;
+}
+
+int CUnitData::GetPower(int mode)
+{
+    if (IsGarrison())
+        return m_base ? m_base->GetPower(mode) : 0;
+    if (!IsOnFieldOrder())
+        return 0;
+    return CalcUnitPower(GetLeaderLeadership(), m_troops, GetStateFactor(), m_morale, mode);
+}
+
+int CUnitData::GetFightingPower(int mode)
+{
+    return max(1, muldiv(GetPower(mode), m_troops, 100));
+}
+
+int CUnitData::GetAttackPower()
+{
+    // A field unit's attack, strength and defence scale by its formation's
+    // values, which join with the formation record.
+    if (IsGarrison())
+        return m_base ? m_base->GetAttackPower() : 0;
+    return 0;
+}
+
+int CUnitData::GetStrengthValue()
+{
+    return 0;
+}
+
+int CUnitData::GetDefencePower()
+{
+    if (IsGarrison())
+        return m_base ? m_base->GetDefencePower() : 0;
+    return 0;
+}
+
+// --- engagement and flags -----------------------------------------------------
+
+BOOL CUnitData::IsEngaged()
+{
+    return TestFlags(IsGarrison() ? kFlagAttacked : (kFlagAttacking | kFlagAttacked));
+}
+
+void CUnitData::SetEngaged(BOOL on)
+{
+    SetFlags(on, IsGarrison() ? kFlagAttacked : (kFlagAttacking | kFlagAttacked));
+}
+
+void CUnitData::SetFlags(BOOL on, DWORD mask)
+{
+    m_flags = on ? (m_flags | mask) : (m_flags & ~mask);
+}
+
+void CUnitData::SetPolicyByCode(int code)
+{
+    if (code == 52)
+        SetFieldOrderKind(FALSE);
+    else if (code == 38)
+        SetFieldOrderKind(TRUE);
+}
+
+// --- state and figures --------------------------------------------------------
+
+int CUnitData::GetDisplayedState()
+{
+    return m_state == kStateNormal && IsEngaged() ? kStateEngaged : m_state;
+}
+
+void CUnitData::SetState(int state)
+{
+    m_state = state;
+    if (state == kStateNormal)
+        m_stateTimer = 0;
+}
+
+void CUnitData::GetStateName(CString& text)
+{
+    text = GetUnitStateName(GetDisplayedState());
+}
+
+void CUnitData::SetTroops(int value, int cap)
+{
+    m_troops = min(value, cap);
+    OnTroopsChanged();
+}
+
+void CUnitData::AddTroops(int n, int cap)
+{
+    m_troops = limadd(m_troops, n, cap);
+    OnTroopsChanged();
+}
+
+void CUnitData::SubTroops(int n)
+{
+    m_troops = limsub(m_troops, n);
+    OnTroopsChanged();
+}
+
+void CUnitData::SetWounded(int value, int cap)
+{
+    m_wounded = min(value, cap);
+}
+
+void CUnitData::AddWounded(int n, int cap)
+{
+    m_wounded = limadd(m_wounded, n, cap);
+}
+
+void CUnitData::SubWounded(int n)
+{
+    m_wounded = limsub(m_wounded, n);
+}
+
+void CUnitData::AddMorale(int n)
+{
+    m_morale = limadd(m_morale, n, kMaxMorale);
+}
+
+void CUnitData::SubMorale(int n)
+{
+    m_morale = limsub(m_morale, n);
+}
+
+// --- relations ----------------------------------------------------------------
+
+CCityData* CUnitData::GetBaseCity() const
+{
+    return AsCity(m_base);
+}
+
+bool CUnitData::IsSameForceAs(const CGameData* object) const
+{
+    return object && object->GetForce() == GetForce();
+}
+
+// --- formations ---------------------------------------------------------------
+
+void CUnitData::SetFormationIndex(int index)
+{
+    m_formation = index >= 0 && index < kFormationCount ? index : -1;
+}
+
+void CUnitData::SetWaterFormationIndex(int index)
+{
+    m_waterFormation = index >= 0 && index < kFormationCount ? index : -1;
+}
+
+int CUnitData::GetEffectiveFormationIndex()
+{
+    if (!IsOnFieldOrder())
+        return m_formation;
+    if (m_state >= kStateNoFormation && m_state <= kStateRouted)
+        return kDisorderFormation;
+    if (IsOnWater())
+        return m_waterFormation >= 0 ? m_waterFormation : kDefaultWaterFormation;
+    return m_formation;
+}
+
+CJinkeiData* CUnitData::GetFormation()
+{
+    // The formation records are reached by GetEffectiveFormationIndex.
+    return nullptr;
+}
+
+bool CUnitData::IsOnWater() const
+{
+    return m_square && m_square->IsWater();
+}
+
+BOOL CUnitData::IsOnWaterSquare()
+{
+    return !IsGarrison() && !IsAgent() && IsOnWater() ? TRUE : FALSE;
+}
+
+// --- persons ------------------------------------------------------------------
+
+void CUnitData::AddCaptive(CPersonData*)
+{
+    // The captive list and the person's unit link are kept together by the
+    // person record's SetUnit.
+}
+
+int CUnitData::GetMembers(CGameDataList& list)
+{
+    list.CopyFrom(m_members);
+    return list.GetCount();
+}
+
+int CUnitData::CountMembersOfClass(int)
+{
+    // The class of a member is a person rule.
+    return 0;
+}
+
+CPersonData* CUnitData::GetLeader()
+{
+    // The leader is the first member carrying the person leader flag.
+    return nullptr;
+}
+
+namespace {
+CGameData* BestMemberByParam(const CGameDataList& members, int* value, int paramId)
+{
+    CGameData* best = nullptr;
+    int bestValue = 0;
+    for (CGameDataList::Position pos = members.GetHeadPosition(); pos;) {
+        CGameData* member = CGameDataList::GetNext(pos);
+        if (!IsGameObjectValid(member))
+            continue;
+        const int v = member->GetParam(paramId);
+        if (!best || v > bestValue) {
+            best = member;
+            bestValue = v;
+        }
+    }
+    if (value)
+        *value = best ? bestValue : 0;
+    return best;
+}
+} // namespace
+
+CGameData* CUnitData::GetBestMemberByAbility(int* value, int n)
+{
+    if (n < 0 || n > 3) {
+        if (value)
+            *value = 0;
+        return nullptr;
+    }
+    return BestMemberByParam(m_members, value, 27 + n);
+}
+
+CGameData* CUnitData::GetBestMemberByProficiency(int* value, int n)
+{
+    if (n < 0 || n > 8) {
+        if (value)
+            *value = 0;
+        return nullptr;
+    }
+    return BestMemberByParam(m_members, value, 98 + 2 * n);
+}
+
+// --- position -----------------------------------------------------------------
+
+void CUnitData::SyncSquare()
+{
+    m_square = GetSquareAtPoint(GetSquarePosition());
+}
+
+void CUnitData::RefreshMapPictures()
+{
+    if (IsGarrison()) {
+        if (m_base)
+            m_base->RefreshMapPictures();
+        return;
+    }
+    CMapObjectData::RefreshMapPictures();
+}
+
+namespace {
+int TroopSize(int troops)
+{
+    if (troops < 1)
+        return 0;
+    static const int kThresholds[] = {6000, 12000, 20000, 30000, 40000, 50000};
+    int s = 4;
+    for (int t : kThresholds)
+        if (troops >= t)
+            ++s;
+    return s;
+}
+
+int WaterSize(int waterFormation)
+{
+    switch (waterFormation) {
+    case 21:
+    case 26:
+        return 6;
+    case 22:
+        return 8;
+    case 23:
+        return 10;
+    default:
+        return 4;
+    }
+}
+
+// Moves [lo, hi) inside [0, limit) without changing its length; the low
+// edge wins when the span is longer than the limit.
+void PushInside(LONG& lo, LONG& hi, LONG limit)
+{
+    if (hi > limit) {
+        lo -= hi - limit;
+        hi = limit;
+    }
+    if (lo < 0) {
+        hi -= lo;
+        lo = 0;
+    }
+}
+} // namespace
+
+void CUnitData::OnTroopsChanged()
+{
+    if (IsGarrison() || !IsValid())
+        return;
+    const POINT centre = GetMapPosition();
+    const LONG width = static_cast<LONG>(GetMapWidth()) * kMapUnitsPerSquare;
+    const LONG height = static_cast<LONG>(GetMapHeight()) * kMapUnitsPerSquare;
+    if (centre.x < 0 || centre.x >= width || centre.y < 0 || centre.y >= height)
+        return;
+    POINT square = centre;
+    MapPointToSquare(square);
+    const CSquareData* here = GetSquareAtPoint(square);
+    const int s = here && here->IsWater() ? WaterSize(m_waterFormation) : TroopSize(m_troops);
+    SetMapRect(RECT {0, 0, s, s});
+    MoveCenterTo(centre);
+    RECT rect = GetMapRect();
+    PushInside(rect.left, rect.right, width);
+    PushInside(rect.top, rect.bottom, height);
+    SetMapRect(rect);
+}
+
+// --- copy ---------------------------------------------------------------------
+
+void CUnitData::CopyFrom(const CUnitData& other)
+{
+    if (&other == this)
+        return;
+    SetKind(other.GetKind());
+    SetIndex(other.GetIndex());
+    m_flags = other.m_flags;
+    m_state = other.m_state;
+    m_stateTimer = other.m_stateTimer;
+    m_facing = other.m_facing;
+    m_troops = other.m_troops;
+    m_wounded = other.m_wounded;
+    m_morale = other.m_morale;
+    m_wordA = other.m_wordA;
+    m_wordB = other.m_wordB;
+    m_travelDays = other.m_travelDays;
+    m_fieldDays = other.m_fieldDays;
+    m_order.CopyFrom(other.m_order);
+    m_base = other.m_base;
+    m_corps = other.m_corps;
+    m_square = other.m_square;
+    m_stepSquare = other.m_stepSquare;
+    m_stopSquare = other.m_stopSquare;
+    SetMapRect(other.GetMapRect());
+    m_members.CopyFrom(other.m_members);
+    m_captives.CopyFrom(other.m_captives);
+    m_free.CopyFrom(other.m_free);
+    m_hidden.CopyFrom(other.m_hidden);
+}

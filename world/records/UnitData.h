@@ -1,0 +1,330 @@
+// A unit: a body of troops led by persons that stands on the map or in a
+// facility. Three kinds, told apart by the flag word: a garrison (flag 0x1),
+// the unit every city and facility owns inside its own record; an agent unit
+// (flag 0x2) on a person mission (order codes 21..37); and a field unit (an
+// army on an order, with a rectangle sized by its troops).
+//
+// Formations are kept as indexes into the formation table (-1 none); the
+// members, captives, free and hidden persons as record lists.
+#pragma once
+
+#include "platform/mfc/String.h"
+#include "platform/win32/Types.h"
+#include "world/lists/GameDataList.h"
+#include "world/records/MapObjectData.h"
+#include "world/records/OrderRecord.h"
+
+class ByteCursor;
+class CChiikiBuildingData;
+class CCityData;
+
+// Combat power per hundred troops (leadership, troops, state factor, morale,
+// mode); a mode of 0 or below gives 0.
+int CalcUnitPower(int leadership, int troops, int stateFactor, int morale, int mode);
+
+class CUnitData : public CMapObjectData {
+    DECLARE_DYNAMIC(CUnitData)
+public:
+    // Flag word bits.
+    static constexpr DWORD kFlagGarrison = 0x1;
+    static constexpr DWORD kFlagAgent = 0x2;
+    static constexpr DWORD kFlagAttacking = 0x4;
+    static constexpr DWORD kFlagOnField = 0x8;
+    static constexpr DWORD kFlagAttackOnApproach = 0x1000;
+    static constexpr DWORD kFlagRetreatAllowed = 0x2000;
+    static constexpr DWORD kFlagPursuitAllowed = 0x4000;
+    static constexpr DWORD kFlagFieldOrderKind = 0x8000;
+    static constexpr DWORD kFlagShown70 = 0x10000;
+    static constexpr DWORD kFlagExecutorMark = 0x20000;
+    static constexpr DWORD kFlagTurnedBack = 0x40000;
+    static constexpr DWORD kFlagBuilding = 0x80000;
+    static constexpr DWORD kFlagSentOutA = 0x100000;
+    static constexpr DWORD kFlagSentOutB = 0x200000;
+    static constexpr DWORD kFlagAttacked = 0x400000;
+    static constexpr DWORD kFlagApproachMark = 0x800000;
+    static constexpr DWORD kFlagNewOrder = 0x1000000;
+
+    // States.
+    enum : int {
+        kStateEmpty = 0,
+        kStateNormal = 1,
+        kStateEngaged = 2, // displayed only
+        kStateTrapped = 3,
+        kStateFalseReport = 4,
+        kStateNoFormation = 5,
+        kStateConfused = 6,
+        kStateRouted = 7,
+        kStateElated = 8,
+    };
+
+    static constexpr int kMaxTroops = 60000;
+    static constexpr int kMaxWounded = 50000;
+    static constexpr int kMaxMorale = 100;
+    static constexpr int kSaveFormSize = 44;
+    static constexpr int kOldSaveFormSize = 42;
+    static constexpr int kScenarioFormSize = 40;
+    static constexpr int kParamCount = 81;
+    static constexpr int kFormationCount = 28;
+    static constexpr int kDisorderFormation = 27;
+    static constexpr int kDefaultWaterFormation = 20;
+    static constexpr DWORD kFirstParamLabel = 5234;
+
+    CUnitData();
+
+    // --- the CGameData interface
+    int GetId() const override;
+    BOOL IsValid() const override;
+    void Clear() override;
+    int GetParam(int paramId) override;
+    BOOL HasSortValue(int) override { return FALSE; }
+    BOOL GetParamText(int paramId, CString& text) override;
+    ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
+    int MapParamId(int paramId) override { return paramId == 10 || paramId == 11 ? 58 : paramId; }
+    CForceData* GetForce() const override;
+    CForceData* GetCorps() const override { return m_corps; }
+    BOOL IsDormant() const override { return m_state == kStateEmpty; }
+
+    // --- the map-object interface
+    int GetAttackPower() override;
+    int GetStrengthValue() override;
+    int GetDefencePower() override;
+    void AddCaptive(CPersonData* person) override;
+    CMapObjectData* GetUnit() override { return this; }
+    void LoadState(ByteCursor& cursor, int index) override;
+    void SaveState(ByteCursor& cursor) override;
+    void SyncSquare() override;
+    void RefreshMapPictures() override;
+    int GetMembers(CGameDataList& list) override;
+    int GetTroops() override { return m_troops; }
+    int GetMorale() override { return m_morale; }
+    int GetPower(int mode) override;
+    int GetFightingPower(int mode) override;
+    BOOL IsEngaged() override;
+    void SetEngaged(BOOL on) override;
+    BOOL IsAttacking() override { return TestFlags(kFlagAttacking); }
+    void SetAttacking(BOOL on) override { SetFlags(on, kFlagAttacking); }
+    BOOL IsAttacked() override { return TestFlags(kFlagAttacked); }
+    void SetAttacked(BOOL on) override { SetFlags(on, kFlagAttacked); }
+    CJinkeiData* GetFormation() override;
+    int CountMembersOfClass(int n) override;
+    BOOL IsOnWaterSquare() override;
+    CSquareData* GetSquare() override { return m_square; }
+    CPersonData* GetLeader() override;
+    void OnTroopsChanged() override;
+    // The scenario form (40 bytes); nothing with a null cursor.
+    virtual void LoadFromScenario(ByteCursor* cursor, int index);
+    // Writes the scenario form back (the editor and the tests use it).
+    void WriteToScenario(ByteCursor* cursor) const;
+    // The member with the highest value of ability n (0..3) or proficiency
+    // n (0..8); null for other n or without members. value gets the value.
+    CGameData* GetBestMemberByAbility(int* value, int n);
+    CGameData* GetBestMemberByProficiency(int* value, int n);
+
+    // --- kinds
+    bool IsGarrison() const { return (m_flags & kFlagGarrison) != 0; }
+    bool IsAgent() const { return (m_flags & kFlagAgent) != 0; }
+    // Order code 38..52.
+    bool IsOnFieldOrder() const { return GetOrderCode() >= 38 && GetOrderCode() <= 52; }
+
+    // --- flags
+    DWORD GetFlagWord() const { return m_flags; }
+    void SetFlagWord(DWORD flags) { m_flags = flags; }
+    BOOL TestFlags(DWORD mask) const { return (m_flags & mask) ? TRUE : FALSE; }
+    void SetFlags(BOOL on, DWORD mask);
+    void SetFlag(DWORD mask, BOOL on) { SetFlags(on, mask); }
+    void SetAttackOnApproach(BOOL on) { SetFlags(on, kFlagAttackOnApproach); }
+    void SetRetreatAllowed(BOOL on) { SetFlags(on, kFlagRetreatAllowed); }
+    void SetPursuitAllowed(BOOL on) { SetFlags(on, kFlagPursuitAllowed); }
+    void SetFieldOrderKind(BOOL on) { SetFlags(on, kFlagFieldOrderKind); }
+    BOOL AttacksOnApproach(int v) const { return FlagEquals(kFlagAttackOnApproach, v); }
+    BOOL IsRetreatAllowed(int v) const { return FlagEquals(kFlagRetreatAllowed, v); }
+    BOOL IsPursuitAllowed(int v) const { return FlagEquals(kFlagPursuitAllowed, v); }
+    // 52 clears the field-order kind, 38 sets it, other codes nothing.
+    void SetPolicyByCode(int code);
+    int GetFieldOrderCode() const { return (m_flags & kFlagFieldOrderKind) ? 38 : 52; }
+
+    // --- state and figures
+    int GetState() const { return m_state; }
+    // The state shown: 2 for an engaged unit in state 1.
+    int GetDisplayedState();
+    void SetState(int state);
+    int GetStateTimer() const { return m_stateTimer; }
+    void SetStateTimer(int n) { m_stateTimer = n; }
+    void SubStateTimer(int n) { m_stateTimer = limsub_i(m_stateTimer, n); }
+    int GetFacing() const { return m_facing; }
+    void SetFacing(int facing) { m_facing = facing; }
+    int GetWounded() const { return m_wounded; }
+    int GetTroopCount() const { return m_troops; }
+    void SetTroops(int value, int cap);
+    void AddTroops(int n, int cap);
+    void SubTroops(int n);
+    void SetWounded(int value, int cap);
+    void AddWounded(int n, int cap);
+    void SubWounded(int n);
+    void SetMorale(int value) { m_morale = value; }
+    void AddMorale(int n);
+    void SubMorale(int n);
+    int GetTravelDays() const { return m_travelDays; }
+    void SetTravelDays(int v) { m_travelDays = v; }
+    void SubTravelDays(int n) { m_travelDays = limsub_i(m_travelDays, n); }
+    int GetFieldDays() const { return m_fieldDays; }
+    void SetFieldDays(int v) { m_fieldDays = v; }
+    void SubFieldDays(int n) { m_fieldDays = limsub_i(m_fieldDays, n); }
+    int GetWordA() const { return m_wordA; }
+    int GetWordB() const { return m_wordB; }
+    void SetWords(int a, int b)
+    {
+        m_wordA = a;
+        m_wordB = b;
+    }
+
+    // --- the standing order (rules in UnitOrders.cpp)
+    // The order as stored (the save and scenario forms write it).
+    const COrderRecord& GetOrder() const { return m_order; }
+    // Copies the order; with resolve set a unit in state 4 or 7 answers a
+    // record of code 52 toward its base instead.
+    void GetOrderRecord(COrderRecord& record, BOOL resolve) const;
+    // The fields of the resolved order.
+    int GetOrderCode() const;
+    DWORD GetOrderObjectId() const;
+    DWORD GetOrderSecondId() const;
+    int GetOrderExtraId() const;
+    int GetOrderValue() const;
+    int GetOrderObjectKind() const { return static_cast<int>(GetOrderObjectId() >> 16); }
+    int GetOrderObjectIndex() const { return static_cast<int>(GetOrderObjectId() & 0xFFFF); }
+    int GetOrderSecondKind() const { return static_cast<int>(GetOrderSecondId() >> 16); }
+    int GetOrderSecondIndex() const { return static_cast<int>(GetOrderSecondId() & 0xFFFF); }
+    bool IsOrderObjectKind(int kind) const { return GetOrderObjectKind() == kind; }
+    bool IsOrderSecondKind(int kind) const { return GetOrderSecondKind() == kind; }
+    // The id is not -1 and is the second id.
+    bool IsOrderSecondId(DWORD id) const { return id != 0xFFFFFFFFu && id == GetOrderSecondId(); }
+    CChiikiBuildingData* GetOrderObjectFacility() const;
+    CChiikiBuildingData* GetOrderSecondFacility() const;
+    CSquareData* GetOrderObjectSquare() const;
+    // The unit named, or the garrison of the facility named.
+    CMapObjectData* GetOrderObjectUnit() const;
+    CMapObjectData* GetOrderSecondUnit() const;
+    bool HasKousakuOrder() const { return GetOrderCode() >= 40 && GetOrderCode() <= 50; }
+    void GetOrderName(CString& text) const;
+    // The order questions, answered by the record class of the code.
+    DWORD GetOrderTargetId() const;
+    DWORD GetOrderActorId() const;
+    void GetOrderTargetName(CString& text) const;
+    void GetOrderSecondName(CString& text) const;
+    void GetOrderTargetPos(POINT& point) const;
+    POINT GetOrderTargetPoint() const;
+    BOOL IsOrderValid();
+    // The order value when on a field order with the facility as second
+    // target, else 0.
+    int GetOrderValueFor(const CChiikiBuildingData* facility) const;
+
+    // A code outside -1..70 becomes -1 with reset forced. Reset makes the
+    // ids -1 and the value 0 and drops the step square.
+    void SetOrderCode(int code, BOOL reset);
+    void SetOrderObjectId(DWORD id) { m_order.SetObjectId(id); }
+    void SetOrderSecondId(DWORD id) { m_order.SetSecondId(id); }
+    void SetOrderExtraId(int id) { m_order.SetRoll(id); }
+    // Copies the record, drops the step square, marks the order new and,
+    // for codes 21..37, makes the unit an agent.
+    void SetOrderRecord(const COrderRecord& record);
+    // The resolved order in the class of its code.
+    std::unique_ptr<COrderRecord> GetTypedOrder() const;
+
+    // Empties the unit: a garrison stays a garrison in state 1, any other
+    // unit loses its formations, base and destination and becomes empty.
+    void Disband();
+    // Provisions for n days.
+    int GetProvisionsNeed(int n) const;
+    // Slot 48 for a unit on a field order.
+    void ResizeInField();
+
+    // --- relations
+    CChiikiBuildingData* GetBase() const { return m_base; }
+    void SetBase(CChiikiBuildingData* base) { m_base = base; }
+    CCityData* GetBaseCity() const;
+    // A garrison's base, else the facility whose region holds the square.
+    CChiikiBuildingData* GetLocalChiikiBuilding() const;
+    CMapObjectData* GetDestination() const { return m_destination; }
+    void SetDestination(CMapObjectData* object) { m_destination = object; }
+    void SetCorps(CForceData* corps) { m_corps = corps; }
+    void SetSquare(CSquareData* square) { m_square = square; }
+    CSquareData* GetStepSquare() const { return m_stepSquare; }
+    void SetStepSquare(CSquareData* square) { m_stepSquare = square; }
+    CSquareData* GetStopSquare() const { return m_stopSquare; }
+    void SetStopSquare(CSquareData* square) { m_stopSquare = square; }
+    bool IsSameForceAs(const CGameData* object) const;
+    bool IsSameCorpsAs(const CGameData* object) const;
+    // This unit's rectangle (a garrison's: its facility's) widened by n
+    // squares meets the object's (a garrison's: its facility's).
+    BOOL IsWithinReach(CMapObjectData* object, int squares) override;
+
+    // --- formations (indexes into the formation table, -1 none)
+    int GetFormationIndex() const { return m_formation; }
+    // Indexes outside the table store none.
+    void SetFormationIndex(int index);
+    int GetWaterFormationIndex() const { return m_waterFormation; }
+    void SetWaterFormationIndex(int index);
+    // The formation the unit fights in now (slot 43's rule).
+    int GetEffectiveFormationIndex();
+    // Formation 27 on a field order in states 5..7, else the chosen one.
+    int GetCombatFormationIndex() const;
+    // Not on a field order the chosen formation; on one formation 27 in
+    // states 5..7, else the water formation or formation 20.
+    int GetWaterFormationOrDefaultIndex() const;
+    bool IsInWaterFormation() { return GetEffectiveFormationIndex() >= 20 && GetEffectiveFormationIndex() <= 26; }
+    bool IsInFormationEightToEleven()
+    {
+        return GetEffectiveFormationIndex() >= 8 && GetEffectiveFormationIndex() <= 11;
+    }
+    bool HasFormationIndex(int n) { return n >= 0 && GetEffectiveFormationIndex() == n; }
+    bool IsOnWater() const;
+
+    // --- persons
+    CGameDataList& GetMemberList() { return m_members; }
+    CGameDataList& GetCaptiveList() { return m_captives; }
+    CGameDataList& GetFreeList() { return m_free; }
+    CGameDataList& GetHiddenList() { return m_hidden; }
+    int GetMemberCount() const { return m_members.GetCount(); }
+    int GetCaptiveCount() const { return m_captives.GetCount(); }
+
+    // Copies everything but the formations and the destination object.
+    void CopyFrom(const CUnitData& other);
+
+    // The state name shown for the displayed state.
+    void GetStateName(CString& text);
+
+    // Whether the parameters of this unit are hidden from the player.
+    bool IsHiddenFromPlayer() const;
+
+private:
+    BOOL FlagEquals(DWORD mask, int v) const { return ((m_flags & mask) ? 1 : 0) == v ? TRUE : FALSE; }
+    static int limsub_i(int a, int n);
+    int GetStateFactor() const;
+    int GetLeaderLeadership();
+    int ParamValue(int paramId);
+
+    DWORD m_flags = 0;
+    int m_state = kStateEmpty;
+    int m_stateTimer = 0;
+    int m_facing = 4;
+    int m_troops = 0;
+    int m_wounded = 0;
+    int m_morale = 0;
+    int m_wordA = 0;
+    int m_wordB = 0;
+    int m_travelDays = 0;
+    int m_fieldDays = 0;
+    COrderRecord m_order;
+    CChiikiBuildingData* m_base = nullptr;
+    CMapObjectData* m_destination = nullptr;
+    int m_formation = -1;
+    int m_waterFormation = -1;
+    CForceData* m_corps = nullptr;
+    CSquareData* m_square = nullptr;
+    CSquareData* m_stepSquare = nullptr;
+    CSquareData* m_stopSquare = nullptr;
+    CGameDataList m_members;
+    CGameDataList m_captives;
+    CGameDataList m_free;
+    CGameDataList m_hidden;
+};

@@ -1,0 +1,167 @@
+// The serialised forms of a unit: the 44-byte save record (42 bytes in
+// bodies older than the stop square) and the 40-byte scenario record.
+#include "platform/dovaded/Dovaded.h"
+#include "world/records/ByteCursor.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/ForceData.h"
+#include "world/records/MapGeometry.h"
+#include "world/records/SaveStamps.h"
+#include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
+#include "world/store/MapRecordTables.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+constexpr DWORD kNoByte = 0xFF;
+constexpr DWORD kNoWord = 0xFFFF;
+
+DWORD ByteOrNone(int value)
+{
+    return value >= 0 && value < 0xFF ? static_cast<DWORD>(value) : kNoByte;
+}
+DWORD WordOrNone(int value)
+{
+    return value >= 0 && value < 0xFFFF ? static_cast<DWORD>(value) : kNoWord;
+}
+int SquareIndexOf(const CSquareData* square)
+{
+    return square ? square->GetIndex() : -1;
+}
+int IndexOf(const CGameData* record)
+{
+    return record ? record->GetIndex() : -1;
+}
+// A 32-bit count read as unsigned and held to the cap, so that no stored
+// value turns negative.
+int ReadCapped(ByteCursor& cursor, int cap)
+{
+    return static_cast<int>(min(ReadUInt32(cursor), static_cast<DWORD>(cap)));
+}
+// A centre coordinate read back: 0xFFFF and values off the map are -1.
+int ReadCentre(ByteCursor& cursor, int limit)
+{
+    const int v = ReadUInt16(cursor);
+    return v == 0xFFFF || v >= limit ? -1 : v;
+}
+} // namespace
+
+void CUnitData::SaveState(ByteCursor& cursor)
+{
+    if (cursor.IsNull())
+        return;
+    const POINT centre = GetMapPosition();
+    WriteUInt32(cursor, m_flags);
+    WriteUInt32(cursor, static_cast<DWORD>(m_troops));
+    WriteUInt32(cursor, static_cast<DWORD>(m_wounded));
+    WriteUInt32(cursor, m_order.GetObjectId());
+    WriteUInt32(cursor, m_order.GetSecondId());
+    WriteUInt16(cursor, static_cast<DWORD>(centre.x));
+    WriteUInt16(cursor, static_cast<DWORD>(centre.y));
+    WriteUInt16(cursor, WordOrNone(SquareIndexOf(m_stepSquare)));
+    WriteUInt16(cursor, WordOrNone(SquareIndexOf(m_stopSquare)));
+    WriteUInt16(cursor, m_destination ? WordOrNone(m_destination->GetId()) : kNoWord);
+    WriteUInt16(cursor, static_cast<DWORD>(m_order.GetValue()));
+    WriteByte(cursor, static_cast<DWORD>(m_state));
+    WriteByte(cursor, static_cast<DWORD>(m_stateTimer));
+    WriteByte(cursor, static_cast<DWORD>(m_morale));
+    WriteByte(cursor, static_cast<DWORD>(m_travelDays));
+    WriteByte(cursor, ByteOrNone(m_order.GetCode()));
+    WriteByte(cursor, ByteOrNone(m_order.GetRoll()));
+    WriteByte(cursor, ByteOrNone(m_formation));
+    WriteByte(cursor, m_base ? ByteOrNone(m_base->GetId()) : kNoByte);
+    WriteByte(cursor, ByteOrNone(IndexOf(m_corps)));
+    WriteByte(cursor, static_cast<DWORD>(m_facing));
+    WriteByte(cursor, static_cast<DWORD>(m_fieldDays));
+    WriteByte(cursor, ByteOrNone(m_waterFormation));
+}
+
+void CUnitData::LoadState(ByteCursor& cursor, int index)
+{
+    if (cursor.IsNull())
+        return;
+    SetKind(kGameDataUnit);
+    SetIndex(index);
+    m_flags = ReadUInt32(cursor);
+    const int troops = ReadCapped(cursor, kMaxTroops);
+    SetWounded(ReadCapped(cursor, kMaxWounded), kMaxWounded);
+    m_order.SetObjectId(ReadUInt32(cursor));
+    m_order.SetSecondId(ReadUInt32(cursor));
+    const int x = ReadCentre(cursor, GetMapWidth() * kMapUnitsPerSquare);
+    const int y = ReadCentre(cursor, GetMapHeight() * kMapUnitsPerSquare);
+    m_stepSquare = GetSquareByIndex(ReadUInt16(cursor));
+    m_stopSquare = CurrentSaveBodyCarries(SaveField::UnitStopSquare) ? GetSquareByIndex(ReadUInt16(cursor)) : nullptr;
+    m_destination = GetMapObjectById(ReadUInt16(cursor));
+    m_order.SetValue(ReadUInt16(cursor));
+    const int state = ReadByte(cursor);
+    // A state the game does not know leaves the record empty.
+    SetState(state <= kStateElated ? state : kStateEmpty);
+    MoveCenterToXY(x, y);
+    SetTroops(troops, kMaxTroops);
+    m_stateTimer = ReadByte(cursor);
+    m_morale = ReadByte(cursor);
+    m_travelDays = ReadByte(cursor);
+    const int code = ReadByte(cursor);
+    SetOrderCode(code >= 71 ? -1 : code, FALSE);
+    const int roll = ReadByte(cursor);
+    m_order.SetRoll(roll == 0xFF ? -1 : roll);
+    SetFormationIndex(ReadByte(cursor));
+    m_base = GetRegionalBuildingByMapId(ReadByte(cursor));
+    m_corps = GetForceByIndex(ReadByte(cursor));
+    const int facing = ReadByte(cursor);
+    m_facing = facing < 8 ? facing : 4;
+    m_fieldDays = ReadByte(cursor);
+    SetWaterFormationIndex(ReadByte(cursor));
+}
+
+void CUnitData::LoadFromScenario(ByteCursor* cursor, int index)
+{
+    if (!cursor || cursor->IsNull())
+        return;
+    ByteCursor& c = *cursor;
+    SetKind(kGameDataUnit);
+    SetIndex(index);
+    const int troops = ReadCapped(c, kMaxTroops);
+    SetWounded(ReadCapped(c, kMaxWounded), kMaxWounded);
+    m_order.SetObjectId(ReadUInt32(c));
+    m_flags = ReadUInt32(c);
+    ReadUInt16(c); // the record's own id; the index comes from the caller
+    const int state = ReadUInt16(c);
+    SetState(state <= kStateElated ? state : kStateEmpty);
+    m_stateTimer = ReadUInt16(c);
+    m_morale = min(static_cast<int>(ReadUInt16(c)), kMaxMorale);
+    const int code = ReadUInt16(c);
+    SetOrderCode(code == 0xFFFF ? -1 : code, FALSE);
+    ReadUInt16(c);
+    ReadUInt16(c);
+    m_base = GetRegionalBuildingByMapId(ReadUInt16(c));
+    m_corps = GetForceByIndex(ReadUInt16(c));
+    SetFormationIndex(ReadUInt16(c));
+    const int sx = ReadUInt16(c);
+    const int sy = ReadUInt16(c);
+    MoveToSquareXY(sx == 0xFFFF ? -1 : sx, sy == 0xFFFF ? -1 : sy);
+    SetTroops(troops, kMaxTroops);
+}
+
+void CUnitData::WriteToScenario(ByteCursor* cursor) const
+{
+    if (!cursor || cursor->IsNull())
+        return;
+    ByteCursor& c = *cursor;
+    const POINT square = GetSquarePosition();
+    WriteUInt32(c, static_cast<DWORD>(m_troops));
+    WriteUInt32(c, static_cast<DWORD>(m_wounded));
+    WriteUInt32(c, m_order.GetObjectId());
+    WriteUInt32(c, m_flags);
+    WriteUInt16(c, WordOrNone(GetIndex()));
+    WriteUInt16(c, static_cast<DWORD>(m_state));
+    WriteUInt16(c, static_cast<DWORD>(m_stateTimer));
+    WriteUInt16(c, static_cast<DWORD>(m_morale));
+    WriteUInt16(c, WordOrNone(m_order.GetCode()));
+    WriteUInt16(c, 0);
+    WriteUInt16(c, 0);
+    WriteUInt16(c, m_base ? WordOrNone(m_base->GetId()) : kNoWord);
+    WriteUInt16(c, WordOrNone(IndexOf(m_corps)));
+    WriteUInt16(c, WordOrNone(m_formation));
+    WriteUInt16(c, WordOrNone(square.x));
+    WriteUInt16(c, WordOrNone(square.y));
+}

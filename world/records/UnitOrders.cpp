@@ -1,0 +1,286 @@
+// How a unit keeps, reads and drops its standing order, and the small rules
+// that follow from it (disbanding, upkeep, formations by order, reach).
+#include "platform/dovaded/Dovaded.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/EnumTexts.h"
+#include "world/records/ForceData.h"
+#include "world/records/MapGeometry.h"
+#include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
+#include "world/store/MapRecordTables.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+constexpr DWORD kNone = 0xFFFFFFFFu;
+
+bool InRange(int code, int first, int last)
+{
+    return code >= first && code <= last;
+}
+
+// Codes whose record class answers the target id.
+bool AnswersTargetId(int code)
+{
+    return code == 21 || code == 22 || InRange(code, 25, 28) || code == 30 || code == 31 || InRange(code, 37, 52);
+}
+
+bool AnswersActorId(int code)
+{
+    return code == 21 || code == 22 || InRange(code, 25, 28) || code == 30 || code == 31 || code == 37;
+}
+
+// The rectangle by which a map object is reached: a garrison's is its
+// facility's.
+const RECT* ReachRect(CMapObjectData* object)
+{
+    if (!object)
+        return nullptr;
+    if (auto* unit = DynamicDowncast<CUnitData>(object); unit && unit->IsGarrison())
+        return unit->GetBase() ? &unit->GetBase()->GetMapRect() : nullptr;
+    return &object->GetMapRect();
+}
+} // namespace
+
+void CUnitData::GetOrderRecord(COrderRecord& record, BOOL resolve) const
+{
+    if (resolve && (m_state == kStateFalseReport || m_state == kStateRouted)) {
+        record.Reset();
+        record.SetCode(52);
+        record.SetObjectId(m_base ? m_base->GetIdWord() : kNone);
+        return;
+    }
+    record.CopyFrom(m_order);
+}
+
+int CUnitData::GetOrderCode() const
+{
+    COrderRecord record;
+    GetOrderRecord(record, TRUE);
+    return record.GetCode();
+}
+
+DWORD CUnitData::GetOrderObjectId() const
+{
+    COrderRecord record;
+    GetOrderRecord(record, TRUE);
+    return record.GetObjectId();
+}
+
+DWORD CUnitData::GetOrderSecondId() const
+{
+    COrderRecord record;
+    GetOrderRecord(record, TRUE);
+    return record.GetSecondId();
+}
+
+int CUnitData::GetOrderExtraId() const
+{
+    COrderRecord record;
+    GetOrderRecord(record, TRUE);
+    return record.GetRoll();
+}
+
+int CUnitData::GetOrderValue() const
+{
+    COrderRecord record;
+    GetOrderRecord(record, TRUE);
+    return record.GetValue();
+}
+
+CChiikiBuildingData* CUnitData::GetOrderObjectFacility() const
+{
+    return GetRegionalBuildingByTypedId(GetOrderObjectId());
+}
+
+CChiikiBuildingData* CUnitData::GetOrderSecondFacility() const
+{
+    return GetRegionalBuildingByTypedId(GetOrderSecondId());
+}
+
+CSquareData* CUnitData::GetOrderObjectSquare() const
+{
+    const DWORD id = GetOrderObjectId();
+    if (IsNoTypedGameDataId(id) || GetTypedIdKind(id) != kGameDataSquare)
+        return nullptr;
+    return GetSquareByIndex(GetTypedIdIndex(id));
+}
+
+CMapObjectData* CUnitData::GetOrderObjectUnit() const
+{
+    return GetMapObjectByTypedId(GetOrderObjectId());
+}
+
+CMapObjectData* CUnitData::GetOrderSecondUnit() const
+{
+    return GetMapObjectByTypedId(GetOrderSecondId());
+}
+
+void CUnitData::GetOrderName(CString& text) const
+{
+    text = GetCommandName(GetOrderCode());
+}
+
+std::unique_ptr<COrderRecord> CUnitData::GetTypedOrder() const
+{
+    COrderRecord record;
+    GetOrderRecord(record, TRUE);
+    return MakeOrderRecordOfCode(record);
+}
+
+DWORD CUnitData::GetOrderTargetId() const
+{
+    std::unique_ptr<COrderRecord> order = GetTypedOrder();
+    return AnswersTargetId(order->GetCode()) ? order->GetAimId() : order->COrderRecord::GetAimId();
+}
+
+DWORD CUnitData::GetOrderActorId() const
+{
+    std::unique_ptr<COrderRecord> order = GetTypedOrder();
+    return AnswersActorId(order->GetCode()) ? order->GetGoalId() : order->COrderRecord::GetGoalId();
+}
+
+void CUnitData::GetOrderTargetName(CString& text) const
+{
+    std::unique_ptr<COrderRecord> order = GetTypedOrder();
+    if (InRange(order->GetCode(), 21, 52))
+        order->GetTargetName(text);
+    else
+        order->COrderRecord::GetTargetName(text);
+}
+
+void CUnitData::GetOrderSecondName(CString& text) const
+{
+    std::unique_ptr<COrderRecord> order = GetTypedOrder();
+    if (InRange(order->GetCode(), 21, 37))
+        order->GetSecondName(text);
+    else
+        order->COrderRecord::GetSecondName(text);
+}
+
+void CUnitData::GetOrderTargetPos(POINT& point) const
+{
+    point = POINT {0, 0};
+    std::unique_ptr<COrderRecord> order = GetTypedOrder();
+    if (InRange(order->GetCode(), 21, 52))
+        order->GetTargetPos(point);
+}
+
+POINT CUnitData::GetOrderTargetPoint() const
+{
+    POINT point;
+    GetOrderTargetPos(point);
+    return point;
+}
+
+BOOL CUnitData::IsOrderValid()
+{
+    std::unique_ptr<COrderRecord> order = GetTypedOrder();
+    return InRange(order->GetCode(), 21, 52) ? order->IsValidFor(this) : FALSE;
+}
+
+int CUnitData::GetOrderValueFor(const CChiikiBuildingData* facility) const
+{
+    if (!IsOnFieldOrder() || !facility || !IsOrderSecondId(facility->GetIdWord()))
+        return 0;
+    return GetOrderValue();
+}
+
+void CUnitData::SetOrderCode(int code, BOOL reset)
+{
+    if (code < -1 || code > 70) {
+        code = -1;
+        reset = TRUE;
+    }
+    m_order.SetCode(code);
+    if (reset) {
+        m_order.SetObjectId(kNone);
+        m_order.SetSecondId(kNone);
+        m_order.SetRoll(-1);
+        m_order.SetValue(0);
+        m_stepSquare = nullptr;
+    }
+}
+
+void CUnitData::SetOrderRecord(const COrderRecord& record)
+{
+    m_order.CopyFrom(record);
+    m_stepSquare = nullptr;
+    m_flags |= kFlagNewOrder;
+    if (InRange(record.GetCode(), 21, 37))
+        m_flags |= kFlagAgent;
+}
+
+void CUnitData::Disband()
+{
+    m_stateTimer = 0;
+    m_troops = 0;
+    m_wounded = 0;
+    m_morale = 0;
+    SetOrderCode(-1, TRUE);
+    m_corps = nullptr;
+    m_travelDays = 0;
+    const bool garrison = IsGarrison();
+    m_flags = garrison ? kFlagGarrison : 0;
+    if (garrison) {
+        SetState(kStateNormal);
+        return;
+    }
+    m_formation = -1;
+    m_waterFormation = -1;
+    m_base = nullptr;
+    m_destination = nullptr;
+    SetState(kStateEmpty);
+}
+
+int CUnitData::GetProvisionsNeed(int n) const
+{
+    const int men = m_troops + m_wounded;
+    return n * (IsGarrison() ? (men + 499) / 500 : muldiv(men + 333, 3, 1000));
+}
+
+void CUnitData::ResizeInField()
+{
+    if (IsOnFieldOrder())
+        OnTroopsChanged();
+}
+
+int CUnitData::GetCombatFormationIndex() const
+{
+    if (IsOnFieldOrder() && m_state >= kStateNoFormation && m_state <= kStateRouted)
+        return kDisorderFormation;
+    return m_formation;
+}
+
+int CUnitData::GetWaterFormationOrDefaultIndex() const
+{
+    if (!IsOnFieldOrder())
+        return m_formation;
+    if (m_state >= kStateNoFormation && m_state <= kStateRouted)
+        return kDisorderFormation;
+    return m_waterFormation >= 0 ? m_waterFormation : kDefaultWaterFormation;
+}
+
+CChiikiBuildingData* CUnitData::GetLocalChiikiBuilding() const
+{
+    if (IsGarrison())
+        return m_base;
+    return IsGameObjectValid(m_square) ? GetRegionalBuildingByMapId(m_square->GetRegionFacilityId()) : nullptr;
+}
+
+bool CUnitData::IsSameCorpsAs(const CGameData* object) const
+{
+    return object && object->GetCorps() == GetCorps();
+}
+
+BOOL CUnitData::IsWithinReach(CMapObjectData* object, int squares)
+{
+    const RECT* own = ReachRect(this);
+    const RECT* other = ReachRect(object);
+    if (!own || !other)
+        return FALSE;
+    const LONG d = static_cast<LONG>(squares) * kMapUnitsPerSquare;
+    return own->left - d < other->right && other->left < own->right + d && own->top - d < other->bottom
+            && other->top < own->bottom + d
+        ? TRUE
+        : FALSE;
+}
