@@ -4,6 +4,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/SaveStamps.h"
 #include "world/store/MapRecordTables.h"
+#include "world/store/PersonTable.h"
 #include "world/store/WorldStore.h"
 
 FakeRecordTextService::FakeRecordTextService()
@@ -59,6 +60,7 @@ void MapRecordTest::TearDown()
     for (int i = 0; i < kForceCount; ++i) {
         GetForceByIndex(i)->SetMainForce(nullptr);
         GetForceByIndex(i)->SetFlagWord(0xF00);
+        GetForceByIndex(i)->SetRuler(nullptr);
     }
     delete m_map;
     m_map = nullptr;
@@ -70,6 +72,7 @@ CForceData* MapRecordTest::MakeForce(int index, CForceData* main)
     force->SetKind(kGameDataForce);
     force->SetIndex(index);
     force->SetMainForce(main);
+    force->SetRuler(GetPersonByIndex(index));  // a force slot is live only while it has a leader
     return force;
 }
 
