@@ -1,0 +1,49 @@
+#include "world/store/StoreFileIo.h"
+
+#include <cstdio>
+
+#include "platform/win32/FileSystem.h"
+
+std::string StorePosixPath(const char* path)
+{
+    if (!path || !*path)
+        return std::string();
+    return MapWindowsPath(path);
+}
+
+bool ReadWholeStoreFile(const char* path, std::vector<BYTE>& out, size_t limit)
+{
+    out.clear();
+    const std::string posix = StorePosixPath(path);
+    if (posix.empty())
+        return false;
+    std::FILE* file = std::fopen(posix.c_str(), "rb");
+    if (!file)
+        return false;
+    bool ok = true;
+    BYTE chunk[16384];
+    for (;;) {
+        const size_t n = std::fread(chunk, 1, sizeof(chunk), file);
+        if (n > 0) {
+            if (out.size() + n > limit) {
+                ok = false;
+                break;
+            }
+            out.insert(out.end(), chunk, chunk + n);
+        }
+        if (n < sizeof(chunk)) {
+            ok = std::ferror(file) == 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+bool StoreFileExists(const char* path)
+{
+    const DWORD attributes = path && *path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
