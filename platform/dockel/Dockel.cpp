@@ -79,7 +79,7 @@ std::string ReadXdgDocumentsDir(const std::string& file, const std::string& home
             value = home + value.substr(5);
         else if (value.empty() || value[0] != '/')
             continue;
-        found = value;  // the last assignment wins, as in a shell
+        found = value; // the last assignment wins, as in a shell
     }
     return found;
 }
@@ -101,11 +101,11 @@ bool SurvivesDoubleByteScan(const std::string& path)
 
 bool Usable(const std::string& path)
 {
-    return IsFolder(path) && path.size() + kRoomForGameNames < static_cast<size_t>(kDocumentsPathSize) &&
-           SurvivesDoubleByteScan(path);
+    return IsFolder(path) && path.size() + kRoomForGameNames < static_cast<size_t>(kDocumentsPathSize)
+        && SurvivesDoubleByteScan(path);
 }
 
-}  // namespace
+} // namespace
 
 BOOL GetDocumentsFolderPath(char* path)
 {

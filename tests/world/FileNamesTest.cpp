@@ -29,18 +29,18 @@ protected:
     std::string Edition() const { return Backslashed(home.Documents() + "/Ruda/VornVX Tc"); }
 
     ScopedHome home;
-    FakeStoreShell shell{"/data"};
+    FakeStoreShell shell {"/data"};
 };
 
 struct NameCase {
     const char* what;
     const char* (*name)(int);
     int n;
-    const char* folder;  // "base:Sub", "edition:Sub", "data" or "" (bare)
+    const char* folder; // "base:Sub", "edition:Sub", "data" or "" (bare)
     const char* file;
 };
 
-class FileNameTable : public FileNamesTest, public ::testing::WithParamInterface<NameCase> {};
+class FileNameTable : public FileNamesTest, public ::testing::WithParamInterface<NameCase> { };
 
 TEST_P(FileNameTable, NameAndFolder)
 {
@@ -56,17 +56,16 @@ TEST_P(FileNameTable, NameAndFolder)
     EXPECT_EQ(std::string(c.name(c.n)), expected + c.file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, FileNameTable,
-    ::testing::Values(NameCase{"Save7", SaveFileName, 7, "base:Savedata", "D_Sav007.R7"},
-                      NameCase{"Scenario0", ScenarioFileName, 0, "data", "D_Sce001.R7"},
-                      NameCase{"Scenario19", ScenarioFileName, 19, "data", "D_Sce020.R7"},
-                      NameCase{"Scenario20", ScenarioFileName, 20, "base:Scedata", "D_AdS01.R7"},
-                      NameCase{"Tutorial0", TutorialFileName, 0, "data", "D_Ttrl00.R7"},
-                      NameCase{"Story27", StoryFileName, 27, "", "D_Trst28.R7"},
-                      NameCase{"Story28", StoryFileName, 28, "edition:Scedata", "D_Trst29.R7"},
-                      NameCase{"Story31", StoryFileName, 31, "edition:Scedata", "D_Trst32.R7"},
-                      NameCase{"Story32", StoryFileName, 32, "", "D_Trst33.R7"}),
+INSTANTIATE_TEST_SUITE_P(Patterns, FileNameTable,
+    ::testing::Values(NameCase {"Save7", SaveFileName, 7, "base:Savedata", "D_Sav007.R7"},
+        NameCase {"Scenario0", ScenarioFileName, 0, "data", "D_Sce001.R7"},
+        NameCase {"Scenario19", ScenarioFileName, 19, "data", "D_Sce020.R7"},
+        NameCase {"Scenario20", ScenarioFileName, 20, "base:Scedata", "D_AdS01.R7"},
+        NameCase {"Tutorial0", TutorialFileName, 0, "data", "D_Ttrl00.R7"},
+        NameCase {"Story27", StoryFileName, 27, "", "D_Trst28.R7"},
+        NameCase {"Story28", StoryFileName, 28, "edition:Scedata", "D_Trst29.R7"},
+        NameCase {"Story31", StoryFileName, 31, "edition:Scedata", "D_Trst32.R7"},
+        NameCase {"Story32", StoryFileName, 32, "", "D_Trst33.R7"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.what); });
 
 TEST_F(FileNamesTest, SideFilePathsAndFoldersAreMadeOnTheWay)
@@ -98,7 +97,7 @@ TEST_F(FileNamesTest, AutoSaveUsesFiveFilesTenDaysEach)
     CGameProgress& progress = GetGameProgress();
     const int savedDay = progress.GetDayCount();
     const int start = GetWorldHeader().startDayCount;
-    for (auto [days, slot] : {std::pair{0, 0}, {9, 0}, {10, 1}, {49, 4}, {50, 0}, {123, 2}}) {
+    for (auto [days, slot] : {std::pair {0, 0}, {9, 0}, {10, 1}, {49, 4}, {50, 0}, {123, 2}}) {
         progress.SetDayCount(start + days);
         char expected[32];
         std::snprintf(expected, sizeof(expected), "D_Auto%02d.R7", slot);
@@ -119,9 +118,12 @@ TEST_F(FileNamesTest, NamesCannotLeaveTheirFolder)
         {"..", "__"},
         {".", "_"},
         {"C:x", "C_x"},
-        {"\xA4\x5C" "x", "\xA4\x5C" "x"},  // a Big5 character whose second byte is '\' stays whole
-        {"\xA4/x", "__x"},                 // no double-byte character ends in '/'
-        {"ab\xA4", "ab_"},                 // a lead byte with nothing behind it
+        {"\xA4\x5C"
+         "x",
+            "\xA4\x5C"
+            "x"}, // a Big5 character whose second byte is '\' stays whole
+        {"\xA4/x", "__x"}, // no double-byte character ends in '/'
+        {"ab\xA4", "ab_"}, // a lead byte with nothing behind it
         {"tab\there", "tab_here"},
     };
     char folder[kPathBufferSize];
@@ -180,4 +182,4 @@ TEST_F(FileNamesTest, FreeSpaceIsMeasuredWhereTheFileWillBe)
     }
 }
 
-}  // namespace
+} // namespace

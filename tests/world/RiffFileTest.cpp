@@ -93,7 +93,7 @@ protected:
 
     TempDir dir;
     FakeStoreShell shell;
-    ScopedFreeSpace room{1 << 30};
+    ScopedFreeSpace room {1 << 30};
 };
 
 TEST_F(RiffFileTest, SaveIsWrittenInFourteenChunksOfFixedSizesAndReadBack)
@@ -149,12 +149,12 @@ TEST_F(RiffFileTest, ChunksAreFoundByNameInAnyOrder)
 
 struct StampCase {
     DWORD stamp;
-    const char* present;  // chunks in the file besides head
+    const char* present; // chunks in the file besides head
     bool readable;
-    const char* joined;   // chunks expected in the body behind head
+    const char* joined; // chunks expected in the body behind head
 };
 
-class SaveStampTest : public RiffFileTest, public ::testing::WithParamInterface<StampCase> {};
+class SaveStampTest : public RiffFileTest, public ::testing::WithParamInterface<StampCase> { };
 
 std::vector<std::string> Split(const std::string& text)
 {
@@ -169,7 +169,7 @@ TEST_P(SaveStampTest, StampDecidesWhichChunksAreRead)
     const StampCase& c = GetParam();
     std::vector<Chunk> chunks = {{"head", HeadWithStamp(c.stamp)}};
     for (const std::string& id : Split(c.present))
-        chunks.push_back({id, Pattern(6 + id[1] % 5, id[0])});  // short odd and even chunks
+        chunks.push_back({id, Pattern(6 + id[1] % 5, id[0])}); // short odd and even chunks
     const std::string path = dir.File("stamp.R7");
     WriteFile(path, MakeRiff("R7SV", chunks));
 
@@ -191,27 +191,24 @@ constexpr const char* kAllButWork = "wrld bldg city forc item prsn unit turk trk
 constexpr const char* kAll = "work wrld bldg city forc item prsn unit turk trki uhes hesi nenp";
 constexpr const char* kNoExtras = "wrld bldg city forc item prsn unit turk trki nenp";
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, SaveStampTest,
+INSTANTIATE_TEST_SUITE_P(Boundaries, SaveStampTest,
     ::testing::Values(
         // The current stamp: every chunk.
-        StampCase{0x20029800, kAll, true, kAll},
-        StampCase{0x20029800, kAllButWork, false, ""},
+        StampCase {0x20029800, kAll, true, kAll}, StampCase {0x20029800, kAllButWork, false, ""},
         // 0x20030520 has a work chunk but neither uhes nor hesi.
-        StampCase{0x20030520, "work wrld bldg city forc item prsn unit turk trki nenp", true,
-                  "work wrld bldg city forc item prsn unit turk trki nenp"},
-        StampCase{0x20030520, kNoExtras, false, ""},
+        StampCase {0x20030520, "work wrld bldg city forc item prsn unit turk trki nenp", true,
+            "work wrld bldg city forc item prsn unit turk trki nenp"},
+        StampCase {0x20030520, kNoExtras, false, ""},
         // Above it, no work chunk is looked for; one that is there is left out.
-        StampCase{0x20030521, kNoExtras, true, kNoExtras},
-        StampCase{0x20030521, kAll, true, kNoExtras},
+        StampCase {0x20030521, kNoExtras, true, kNoExtras}, StampCase {0x20030521, kAll, true, kNoExtras},
         // uhes up to 0x20030300, hesi up to 0x20030200.
-        StampCase{0x20030300, "work wrld bldg city forc item prsn unit turk trki uhes nenp", true,
-                  "work wrld bldg city forc item prsn unit turk trki uhes nenp"},
-        StampCase{0x20030301, "work wrld bldg city forc item prsn unit turk trki nenp", true,
-                  "work wrld bldg city forc item prsn unit turk trki nenp"},
-        StampCase{0x20030200, "work wrld bldg city forc item prsn unit turk trki uhes nenp", false, ""},
+        StampCase {0x20030300, "work wrld bldg city forc item prsn unit turk trki uhes nenp", true,
+            "work wrld bldg city forc item prsn unit turk trki uhes nenp"},
+        StampCase {0x20030301, "work wrld bldg city forc item prsn unit turk trki nenp", true,
+            "work wrld bldg city forc item prsn unit turk trki nenp"},
+        StampCase {0x20030200, "work wrld bldg city forc item prsn unit turk trki uhes nenp", false, ""},
         // nenp is required in every save.
-        StampCase{0x20029800, "work wrld bldg city forc item prsn unit turk trki uhes hesi", false, ""}));
+        StampCase {0x20029800, "work wrld bldg city forc item prsn unit turk trki uhes hesi", false, ""}));
 
 TEST_F(RiffFileTest, StampBranchesMatchTheFormatTable)
 {
@@ -242,7 +239,7 @@ TEST_F(RiffFileTest, ScenarioNeedsAllSeventeenChunks)
     EXPECT_EQ(read, expected);
     BYTE buffer[64];
     EXPECT_EQ(scenario.ReadNamedChunk("squa", path.c_str(), buffer, sizeof(buffer)),
-              static_cast<int>(chunks[10].data.size()));
+        static_cast<int>(chunks[10].data.size()));
     EXPECT_EQ(std::memcmp(buffer, chunks[10].data.data(), chunks[10].data.size()), 0);
     EXPECT_EQ(scenario.ReadNamedChunk("wrld", path.c_str(), buffer, sizeof(buffer)), -1);
     EXPECT_TRUE(scenario.ReadHead(path.c_str(), buffer, sizeof(buffer)));
@@ -260,7 +257,7 @@ TEST_F(RiffFileTest, OpenRefusesWhatIsNoFormOfItsType)
     EXPECT_FALSE(save.Open("", MMIO_READ));
     EXPECT_FALSE(save.Open(nullptr, MMIO_READ));
     EXPECT_FALSE(save.Open(dir.File("missing.R7").c_str(), MMIO_READ));
-    WriteFile(dir.File("text.R7"), Bytes{'h', 'e', 'l', 'l', 'o'});
+    WriteFile(dir.File("text.R7"), Bytes {'h', 'e', 'l', 'l', 'o'});
     EXPECT_FALSE(save.Open(dir.File("text.R7").c_str(), MMIO_READ));
     WriteFile(dir.File("other.R7"), MakeRiff("WAVE", {{"head", Bytes(4)}}));
     EXPECT_FALSE(save.Open(dir.File("other.R7").c_str(), MMIO_READ));
@@ -281,9 +278,9 @@ TEST_F(RiffFileTest, LowLevelChunksPadAndSearchWithinTheirParent)
         ASSERT_TRUE(file.Create(path.c_str()));
         MMCKINFO form;
         form.fccType = StringToFourCC("TEST");
-        ASSERT_TRUE(file.Descend(&form, nullptr, 0) == false);  // an empty file has nothing to descend into
+        ASSERT_TRUE(file.Descend(&form, nullptr, 0) == false); // an empty file has nothing to descend into
         ASSERT_TRUE(file.CreateList("abcd"));
-        EXPECT_EQ(file.WriteChunk("odd", "xyz", 3), 3);  // padded to four bytes
+        EXPECT_EQ(file.WriteChunk("odd", "xyz", 3), 3); // padded to four bytes
         EXPECT_EQ(file.WriteChunk("even", "wxyz", 4), 4);
         ASSERT_TRUE(file.Close());
     }
@@ -390,7 +387,7 @@ TEST_F(RiffFileTest, TruncatedAndCorruptSavesAreRefusedOrReadInBounds)
         at += 8 + chunk.size;
     }
     for (size_t spot : spots) {
-        for (BYTE value : {BYTE{0x00}, BYTE{0xFF}}) {
+        for (BYTE value : {BYTE {0x00}, BYTE {0xFF}}) {
             Bytes corrupt = file;
             corrupt[spot] = value;
             WriteFile(path, corrupt);
@@ -404,4 +401,4 @@ TEST_F(RiffFileTest, TruncatedAndCorruptSavesAreRefusedOrReadInBounds)
     }
 }
 
-}  // namespace
+} // namespace

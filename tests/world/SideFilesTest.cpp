@@ -51,8 +51,8 @@ protected:
 
     ScopedHome home;
     TempDir data;
-    FakeStoreShell shell{data.Path()};
-    ScopedFreeSpace room{1 << 30};
+    FakeStoreShell shell {data.Path()};
+    ScopedFreeSpace room {1 << 30};
 };
 
 TEST_F(SideFilesTest, RegisteredPersonsFileLayoutAndRoundTrip)
@@ -82,8 +82,8 @@ TEST_F(SideFilesTest, RegisteredPersonsFileThatIsForeignOrShortIsIgnored)
     Bytes records;
     EXPECT_FALSE(ReadRegisteredPersonsFile(records)) << "missing";
     const Bytes body(kRegisteredPersonFileRecords * kRegisteredPersonRecordSize, 7);
-    for (const Bytes& file : {Stamped(0x39221212, body), Stamped(kRegisteredPersonsStamp, Bytes(body.begin(), body.end() - 1)),
-                              Bytes{0x11, 0x12, 0x22}}) {
+    for (const Bytes& file : {Stamped(0x39221212, body),
+             Stamped(kRegisteredPersonsStamp, Bytes(body.begin(), body.end() - 1)), Bytes {0x11, 0x12, 0x22}}) {
         WriteGameFile(GetRegisteredPersonsPath(), file);
         EXPECT_FALSE(ReadRegisteredPersonsFile(records));
         EXPECT_TRUE(records.empty());
@@ -103,7 +103,7 @@ TEST_F(SideFilesTest, SideFileWritesKeepTheOldFileWhenRefusedOrFailing)
         EXPECT_FALSE(WriteRegisteredPersonsFile(newBuffer.data()));
         EXPECT_FALSE(WritePersonEditFile()) << "needs 34,005 bytes";
     }
-    EXPECT_EQ(shell.narrations, (std::vector<std::string>{"msg7561/170/27", "msg7561/170/27"}));
+    EXPECT_EQ(shell.narrations, (std::vector<std::string> {"msg7561/170/27", "msg7561/170/27"}));
     {
         ScopedFreeSpace exact(23205);
         CAtomicFileWriter::SetWriteLimitForTesting(10000);
@@ -176,7 +176,7 @@ TEST_F(SideFilesTest, PersonEditRecordLayout)
     record.proficiency[0] = 0x1234;
     record.proficiency[8] = 0xABCD;
     record.masteredBits = 1u << 11;
-    record.learnedTactics[5] = 0x01;  // tactic 40
+    record.learnedTactics[5] = 0x01; // tactic 40
     SetPersonEditRecord(3, record);
     ASSERT_TRUE(WritePersonEditFile());
 
@@ -206,7 +206,7 @@ TEST_F(SideFilesTest, ShortOrForeignPersonEditFile)
     Bytes body(2 * kPersonEditRecordSize + 3, 0);
     body[0] = 1;
     body[kPersonEditRecordSize] = 1;
-    body[2 * kPersonEditRecordSize] = 1;  // a partial third record
+    body[2 * kPersonEditRecordSize] = 1; // a partial third record
     WriteGameFile(GetPersonEditPath(), Stamped(kPersonEditStamp, body));
     SetPersonEditFlag(500, 1);
     ASSERT_TRUE(ReadPersonEditFile());
@@ -226,8 +226,8 @@ TEST_F(SideFilesTest, ShortOrForeignPersonEditFile)
 
 TEST_F(SideFilesTest, FacePointsRunOnFromTheFirstFileIntoTheSecond)
 {
-    WriteGameFile(GetFacePointPath(), Bytes{10, 11, 20, 21, 30, 31});
-    WriteGameFile(GetVXFacePointPath(), Bytes{200, 201, 210, 211, 99});
+    WriteGameFile(GetFacePointPath(), Bytes {10, 11, 20, 21, 30, 31});
+    WriteGameFile(GetVXFacePointPath(), Bytes {200, 201, 210, 211, 99});
     LoadFacePoints();
     struct {
         int face;
@@ -244,7 +244,7 @@ TEST_F(SideFilesTest, FacePointsRunOnFromTheFirstFileIntoTheSecond)
 
 TEST_F(SideFilesTest, FirstFacePointFileFallsBackToTheDataFolder)
 {
-    WriteGameFile(GetVXFacePointPath(), Bytes{200, 201});
+    WriteGameFile(GetVXFacePointPath(), Bytes {200, 201});
     LoadFacePoints();
     EXPECT_EQ(GetFacePoint(0).x, 0) << "no first file: neither is read";
 
@@ -254,4 +254,4 @@ TEST_F(SideFilesTest, FirstFacePointFileFallsBackToTheDataFolder)
     EXPECT_EQ(GetFacePoint(1).y, 201);
 }
 
-}  // namespace
+} // namespace

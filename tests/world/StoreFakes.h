@@ -10,7 +10,8 @@
 
 class FakeStoreShell : public IStoreShell, public IRecordTextService {
 public:
-    explicit FakeStoreShell(std::string dataFolder = "") : m_dataFolder(std::move(dataFolder))
+    explicit FakeStoreShell(std::string dataFolder = "")
+        : m_dataFolder(std::move(dataFolder))
     {
         m_previousTexts = GetRecordTextService();
         SetStoreShell(this);
@@ -25,8 +26,8 @@ public:
     void GetDataPath(const char* name, CString& path) override { path = CString((m_dataFolder + "/" + name).c_str()); }
     void ShowNarration(const CString& text, int picture, int style) override
     {
-        narrations.push_back(std::string(text.GetString()) + "/" + std::to_string(picture) + "/" +
-                             std::to_string(style));
+        narrations.push_back(
+            std::string(text.GetString()) + "/" + std::to_string(picture) + "/" + std::to_string(style));
     }
     CString GetMessageText(DWORD messageNumber) override
     {

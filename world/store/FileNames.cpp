@@ -37,7 +37,7 @@ bool AppendFolderLevel(char* out, const char* level)
     if (len == 0 || out[len - 1] != '/' || len + add + 1 > static_cast<size_t>(kPathBufferSize))
         return false;
     std::memcpy(out + len, level, add + 1);
-    CreateDirectoryA(out, nullptr);  // an existing folder stays as it is
+    CreateDirectoryA(out, nullptr); // an existing folder stays as it is
     return true;
 }
 
@@ -58,30 +58,29 @@ bool BuildFolder(char* out, std::initializer_list<const char*> levels)
     return true;
 }
 
-bool PathInFolder(bool folderOk, const char* folder, const char* fileName, char* out)
+// The file in the folder that folderOf builds (and makes).
+bool PathInFolder(bool (*folderOf)(char*), const char* fileName, char* out)
 {
-    if (!folderOk) {
+    char folder[kPathBufferSize];
+    if (!folderOf(folder)) {
         Empty(out);
         return false;
     }
     return BuildPathInFolder(folder, fileName, out);
 }
 
-const char* IntoShared(bool (*build)(const char*, char*), const char* fileName)
+const char* SharedPathInFolder(bool (*folderOf)(char*), const char* fileName)
 {
-    build(fileName, g_sharedPath);
+    PathInFolder(folderOf, fileName, g_sharedPath);
     return g_sharedPath;
 }
 
-const char* IntoShared(bool (*build)(char*))
+bool IsValidTrailByte(BYTE b)
 {
-    build(g_sharedPath);
-    return g_sharedPath;
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
 }
 
-bool IsValidTrailByte(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
-
-}  // namespace
+} // namespace
 
 bool GetDataFilePath(const char* name, char* out)
 {
@@ -91,7 +90,10 @@ bool GetDataFilePath(const char* name, char* out)
     if (!g_shell) {
         // Without the application's data folder the bare name is looked up
         // in the current folder.
-        return std::snprintf(out, kPathBufferSize, "%s", name) < kPathBufferSize;
+        if (std::strlen(name) >= static_cast<size_t>(kPathBufferSize))
+            return false;
+        std::memcpy(out, name, std::strlen(name) + 1);
+        return true;
     }
     CString path;
     g_shell->GetDataPath(name, path);
@@ -103,22 +105,31 @@ bool GetDataFilePath(const char* name, char* out)
 
 namespace {
 
-DWORD CapFreeSpace(ULONGLONG bytes) { return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(bytes); }
+DWORD CapFreeSpace(ULONGLONG bytes)
+{
+    return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(bytes);
+}
 
 DWORD FreeSpaceOfFolder(const std::string& posixFolder)
 {
     if (g_freeSpaceForTesting >= 0)
         return CapFreeSpace(static_cast<ULONGLONG>(g_freeSpaceForTesting));
-    ULARGE_INTEGER available{};
+    ULARGE_INTEGER available {};
     if (!GetDiskFreeSpaceExA(posixFolder.c_str(), &available, nullptr, nullptr))
         return 0;
     return CapFreeSpace(available.QuadPart);
 }
 
-}  // namespace
+} // namespace
 
-void SetStoreShell(IStoreShell* shell) { g_shell = shell; }
-IStoreShell* GetStoreShell() { return g_shell; }
+void SetStoreShell(IStoreShell* shell)
+{
+    g_shell = shell;
+}
+IStoreShell* GetStoreShell()
+{
+    return g_shell;
+}
 
 void ShowStoreNarration(DWORD message, int picture)
 {
@@ -173,8 +184,8 @@ bool BuildPathInFolder(const char* folder, const char* fileName, char* out)
         return false;
     char path[kPathBufferSize];
     char safe[kPathBufferSize];
-    if (!folder || !*folder || std::strlen(folder) >= static_cast<size_t>(kPathBufferSize) ||
-        !MakeSafeFileName(fileName, safe, sizeof(safe))) {
+    if (!folder || !*folder || std::strlen(folder) >= static_cast<size_t>(kPathBufferSize)
+        || !MakeSafeFileName(fileName, safe, sizeof(safe))) {
         Empty(out);
         return false;
     }
@@ -192,56 +203,134 @@ bool BuildPathInFolder(const char* folder, const char* fileName, char* out)
     return true;
 }
 
-bool GetDocumentsFolder(char* out) { return out && GetDocumentsFolderPath(out); }
+bool GetDocumentsFolder(char* out)
+{
+    return out && GetDocumentsFolderPath(out);
+}
 
-bool GetBaseFolder(char* out) { return BuildFolder(out, {kMakerFolder, kBaseFolder}); }
+bool GetBaseFolder(char* out)
+{
+    return BuildFolder(out, {kMakerFolder, kBaseFolder});
+}
 bool GetBaseSubfolder(const char* subfolder, char* out)
 {
     return subfolder && BuildFolder(out, {kMakerFolder, kBaseFolder, subfolder});
 }
-bool GetEditionFolder(char* out) { return BuildFolder(out, {kMakerFolder, kEditionFolder}); }
+bool GetEditionFolder(char* out)
+{
+    return BuildFolder(out, {kMakerFolder, kEditionFolder});
+}
 bool GetEditionSubfolder(const char* subfolder, char* out)
 {
     return subfolder && BuildFolder(out, {kMakerFolder, kEditionFolder, subfolder});
 }
 
-#define VORN_NAMED_FILE_FAMILY(Folder, Path, folderCall)                  \
-    bool Folder(char* out) { return folderCall; }                         \
-    bool Path(const char* fileName, char* out)                            \
-    {                                                                     \
-        char folder[kPathBufferSize];                                     \
-        return PathInFolder(Folder(folder), folder, fileName, out);       \
-    }                                                                     \
-    const char* Path(const char* fileName)                                \
-    {                                                                     \
-        return IntoShared(static_cast<bool (*)(const char*, char*)>(Path), fileName); \
-    }
+bool GetSaveFolder(char* out)
+{
+    return GetBaseSubfolder("Savedata", out);
+}
+bool GetSupportFolder(char* out)
+{
+    return GetBaseSubfolder("Support", out);
+}
+bool GetBaseScedataFolder(char* out)
+{
+    return GetBaseSubfolder("Scedata", out);
+}
+bool GetEditionScedataFolder(char* out)
+{
+    return GetEditionSubfolder("Scedata", out);
+}
+bool GetRegisteredPersonsFolder(char* out)
+{
+    return GetBaseSubfolder("TPrsn", out);
+}
+bool GetUserItemsFolder(char* out)
+{
+    return GetBaseSubfolder("TItem", out);
+}
+bool GetFacePointFolder(char* out)
+{
+    return GetBaseSubfolder("Face", out);
+}
+bool GetPersonEditFolder(char* out)
+{
+    return GetEditionSubfolder("Edit", out);
+}
 
-VORN_NAMED_FILE_FAMILY(GetSaveFolder, GetSavePath, GetBaseSubfolder("Savedata", out))
-VORN_NAMED_FILE_FAMILY(GetSupportFolder, GetSupportPath, GetBaseSubfolder("Support", out))
-VORN_NAMED_FILE_FAMILY(GetBaseScedataFolder, GetBaseScedataPath, GetBaseSubfolder("Scedata", out))
-VORN_NAMED_FILE_FAMILY(GetEditionScedataFolder, GetEditionScedataPath, GetEditionSubfolder("Scedata", out))
-#undef VORN_NAMED_FILE_FAMILY
+bool GetSavePath(const char* fileName, char* out)
+{
+    return PathInFolder(GetSaveFolder, fileName, out);
+}
+const char* GetSavePath(const char* fileName)
+{
+    return SharedPathInFolder(GetSaveFolder, fileName);
+}
+bool GetSupportPath(const char* fileName, char* out)
+{
+    return PathInFolder(GetSupportFolder, fileName, out);
+}
+const char* GetSupportPath(const char* fileName)
+{
+    return SharedPathInFolder(GetSupportFolder, fileName);
+}
+bool GetBaseScedataPath(const char* fileName, char* out)
+{
+    return PathInFolder(GetBaseScedataFolder, fileName, out);
+}
+const char* GetBaseScedataPath(const char* fileName)
+{
+    return SharedPathInFolder(GetBaseScedataFolder, fileName);
+}
+bool GetEditionScedataPath(const char* fileName, char* out)
+{
+    return PathInFolder(GetEditionScedataFolder, fileName, out);
+}
+const char* GetEditionScedataPath(const char* fileName)
+{
+    return SharedPathInFolder(GetEditionScedataFolder, fileName);
+}
 
-#define VORN_ONE_FILE_PATH(Folder, Path, fileName)                        \
-    bool Path(char* out)                                                  \
-    {                                                                     \
-        char folder[kPathBufferSize];                                     \
-        return PathInFolder(Folder(folder), folder, fileName, out);       \
-    }                                                                     \
-    const char* Path() { return IntoShared(static_cast<bool (*)(char*)>(Path)); }
-
-bool GetRegisteredPersonsFolder(char* out) { return GetBaseSubfolder("TPrsn", out); }
-bool GetUserItemsFolder(char* out) { return GetBaseSubfolder("TItem", out); }
-bool GetFacePointFolder(char* out) { return GetBaseSubfolder("Face", out); }
-bool GetPersonEditFolder(char* out) { return GetEditionSubfolder("Edit", out); }
-
-VORN_ONE_FILE_PATH(GetRegisteredPersonsFolder, GetRegisteredPersonsPath, kRegisteredPersonsFileName)
-VORN_ONE_FILE_PATH(GetUserItemsFolder, GetUserItemsPath, kUserItemsFileName)
-VORN_ONE_FILE_PATH(GetFacePointFolder, GetFacePointPath, kFacePointFileName)
-VORN_ONE_FILE_PATH(GetFacePointFolder, GetVXFacePointPath, kVXFacePointFileName)
-VORN_ONE_FILE_PATH(GetPersonEditFolder, GetPersonEditPath, kPersonEditFileName)
-#undef VORN_ONE_FILE_PATH
+bool GetRegisteredPersonsPath(char* out)
+{
+    return PathInFolder(GetRegisteredPersonsFolder, kRegisteredPersonsFileName, out);
+}
+const char* GetRegisteredPersonsPath()
+{
+    return SharedPathInFolder(GetRegisteredPersonsFolder, kRegisteredPersonsFileName);
+}
+bool GetUserItemsPath(char* out)
+{
+    return PathInFolder(GetUserItemsFolder, kUserItemsFileName, out);
+}
+const char* GetUserItemsPath()
+{
+    return SharedPathInFolder(GetUserItemsFolder, kUserItemsFileName);
+}
+bool GetFacePointPath(char* out)
+{
+    return PathInFolder(GetFacePointFolder, kFacePointFileName, out);
+}
+const char* GetFacePointPath()
+{
+    return SharedPathInFolder(GetFacePointFolder, kFacePointFileName);
+}
+bool GetVXFacePointPath(char* out)
+{
+    return PathInFolder(GetFacePointFolder, kVXFacePointFileName, out);
+}
+const char* GetVXFacePointPath()
+{
+    return SharedPathInFolder(GetFacePointFolder, kVXFacePointFileName);
+}
+bool GetPersonEditPath(char* out)
+{
+    return PathInFolder(GetPersonEditFolder, kPersonEditFileName, out);
+}
+const char* GetPersonEditPath()
+{
+    return SharedPathInFolder(GetPersonEditFolder, kPersonEditFileName);
+}
 
 const char* SaveFileName(int n)
 {
@@ -256,7 +345,7 @@ const char* AutoSaveFileName()
 {
     int slot = (GetGameProgress().GetDaysSinceStart() / 10) % 5;
     if (slot < 0)
-        slot += 5;  // a date before the start still names one of the five files
+        slot += 5; // a date before the start still names one of the five files
     char name[32];
     std::snprintf(name, sizeof(name), "D_Auto%02d.R7", slot);
     char* out = GetTempStringBuffer();
@@ -299,8 +388,14 @@ const char* StoryFileName(int n)
     return out;
 }
 
-const char* FacePointFileName() { return kFacePointFileName; }
-const char* VXFacePointFileName() { return kVXFacePointFileName; }
+const char* FacePointFileName()
+{
+    return kFacePointFileName;
+}
+const char* VXFacePointFileName()
+{
+    return kVXFacePointFileName;
+}
 
 DWORD GetPathFreeSpace(const char* path)
 {
@@ -331,4 +426,7 @@ DWORD GetDriveFreeSpace(char letter)
     return isLetter ? FreeSpaceOfFolder("/") : 0;
 }
 
-void SetFreeSpaceForTesting(long long bytes) { g_freeSpaceForTesting = bytes; }
+void SetFreeSpaceForTesting(long long bytes)
+{
+    g_freeSpaceForTesting = bytes;
+}

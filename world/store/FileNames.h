@@ -91,11 +91,11 @@ constexpr const char* kFacePointFileName = "D_FacPnt.r7";
 constexpr const char* kVXFacePointFileName = "D_FcPtVX.r7";
 
 // Full paths in a scratch text (GetTempStringBuffer) or the shared buffer.
-const char* SaveFileName(int n);      // "D_Sav%03d.R7", base Savedata
-const char* AutoSaveFileName();       // "D_Auto%02d.R7": one of five, each for ten days
-const char* ScenarioFileName(int n);  // n < 20: data "D_Sce%03d.R7" (n + 1); else base Scedata "D_AdS%02d.R7" (n - 19)
-const char* TutorialFileName(int n);  // data "D_Ttrl%02d.R7" (n)
-const char* StoryFileName(int n);     // "D_Trst%02d.R7" (n + 1): edition Scedata for 28..31, else the bare name
+const char* SaveFileName(int n); // "D_Sav%03d.R7", base Savedata
+const char* AutoSaveFileName(); // "D_Auto%02d.R7": one of five, each for ten days
+const char* ScenarioFileName(int n); // n < 20: data "D_Sce%03d.R7" (n + 1); else base Scedata "D_AdS%02d.R7" (n - 19)
+const char* TutorialFileName(int n); // data "D_Ttrl%02d.R7" (n)
+const char* StoryFileName(int n); // "D_Trst%02d.R7" (n + 1): edition Scedata for 28..31, else the bare name
 const char* FacePointFileName();
 const char* VXFacePointFileName();
 

@@ -17,7 +17,7 @@ public:
     std::vector<BYTE> data;
     size_t position = 0;
     bool writable = false;
-    bool dirty = false;  // to be written on close
+    bool dirty = false; // to be written on close
     CAtomicFileWriter writer;
 };
 
@@ -28,8 +28,8 @@ constexpr size_t kLargestWrittenFile = kLargestStoreFile;
 
 DWORD GetU32(const std::vector<BYTE>& data, size_t at)
 {
-    return static_cast<DWORD>(data[at]) | static_cast<DWORD>(data[at + 1]) << 8 |
-           static_cast<DWORD>(data[at + 2]) << 16 | static_cast<DWORD>(data[at + 3]) << 24;
+    return static_cast<DWORD>(data[at]) | static_cast<DWORD>(data[at + 1]) << 8 | static_cast<DWORD>(data[at + 2]) << 16
+        | static_cast<DWORD>(data[at + 3]) << 24;
 }
 
 void PutU32(BYTE* at, DWORD value)
@@ -43,7 +43,7 @@ void PutU32(BYTE* at, DWORD value)
 const FOURCC kRiffId = StringToFourCC("RIFF");
 const FOURCC kListId = StringToFourCC("LIST");
 
-}  // namespace
+} // namespace
 
 FOURCC StringToFourCC(const char* name)
 {
@@ -64,7 +64,10 @@ FOURCC StringToFourCC(const char* name)
 
 CRiffFile::CRiffFile() = default;
 
-CRiffFile::~CRiffFile() { Discard(); }
+CRiffFile::~CRiffFile()
+{
+    Discard();
+}
 
 bool CRiffFile::Open(const char* name, DWORD flags)
 {
@@ -79,7 +82,7 @@ bool CRiffFile::Open(const char* name, DWORD flags)
     bool ok;
     if (flags & MMIO_CREATE) {
         stream->writable = true;
-        stream->dirty = true;  // a created file exists once closed, even when empty
+        stream->dirty = true; // a created file exists once closed, even when empty
         ok = stream->writer.Open(StorePosixPath(name));
     } else {
         ok = ReadWholeStoreFile(name, stream->data);
@@ -98,7 +101,10 @@ bool CRiffFile::Open(const char* name, DWORD flags)
     return true;
 }
 
-bool CRiffFile::Create(const char* name) { return CRiffFile::Open(name, MMIO_CREATE | MMIO_READWRITE); }
+bool CRiffFile::Create(const char* name)
+{
+    return CRiffFile::Open(name, MMIO_CREATE | MMIO_READWRITE);
+}
 
 int CRiffFile::Read(void* buffer, int n)
 {
@@ -139,10 +145,17 @@ int CRiffFile::Seek(int offset, int origin)
         return -1;
     long long base;
     switch (origin) {
-    case 0: base = 0; break;
-    case 1: base = static_cast<long long>(m_handle->position); break;
-    case 2: base = static_cast<long long>(m_handle->data.size()); break;
-    default: return -1;
+    case 0:
+        base = 0;
+        break;
+    case 1:
+        base = static_cast<long long>(m_handle->position);
+        break;
+    case 2:
+        base = static_cast<long long>(m_handle->data.size());
+        break;
+    default:
+        return -1;
     }
     const long long target = base + offset;
     if (target < 0 || target > INT_MAX)
@@ -161,7 +174,7 @@ bool CRiffFile::Close()
     bool ok = true;
     if (s->writable && s->dirty)
         ok = s->writer.Write(s->data.data(), s->data.size()) && s->writer.Commit();
-    delete s;  // an uncommitted temporary goes with the writer
+    delete s; // an uncommitted temporary goes with the writer
     return ok;
 }
 
@@ -172,7 +185,10 @@ void CRiffFile::Discard()
     m_fileName.Empty();
 }
 
-bool CRiffFile::DeleteFile(const char* name) { return name && *name && DeleteFileA(name); }
+bool CRiffFile::DeleteFile(const char* name)
+{
+    return name && *name && DeleteFileA(name);
+}
 
 bool CRiffFile::Descend(MMCKINFO* chunk, const MMCKINFO* parent, UINT flags)
 {
@@ -416,13 +432,16 @@ void SizeFromFile(CRiffFile& file, std::vector<BYTE>& body)
     body.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
 }
 
-}  // namespace
+} // namespace
 
 // --- CSaveDataFile -------------------------------------------------------------
 
 CSaveDataFile::~CSaveDataFile() = default;
 
-bool CSaveDataFile::Open(const char* name, DWORD flags) { return OpenForm(name, flags, ChunkId::kSaveForm); }
+bool CSaveDataFile::Open(const char* name, DWORD flags)
+{
+    return OpenForm(name, flags, ChunkId::kSaveForm);
+}
 
 bool CSaveDataFile::Create(const char* name)
 {
@@ -462,9 +481,9 @@ bool CSaveDataFile::ReadAll(const char* name, std::vector<BYTE>& body)
     const DWORD stamp = ok ? GetU32(body, 0) : 0;
     for (int i = 1; ok && i < kSaveChunkCount; ++i) {
         const char* id = kSaveChunks[i].id;
-        if ((std::strcmp(id, ChunkId::kWork) == 0 && !SaveStamp::HasWorkChunk(stamp)) ||
-            (std::strcmp(id, ChunkId::kUhes) == 0 && !SaveStamp::HasUhesChunk(stamp)) ||
-            (std::strcmp(id, ChunkId::kHesi) == 0 && !SaveStamp::HasHesiChunk(stamp)))
+        if ((std::strcmp(id, ChunkId::kWork) == 0 && !SaveStamp::HasWorkChunk(stamp))
+            || (std::strcmp(id, ChunkId::kUhes) == 0 && !SaveStamp::HasUhesChunk(stamp))
+            || (std::strcmp(id, ChunkId::kHesi) == 0 && !SaveStamp::HasHesiChunk(stamp)))
             continue;
         ok = AppendChunk(id, body, used);
     }

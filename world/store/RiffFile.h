@@ -18,8 +18,8 @@ using FOURCC = DWORD;
 struct MMCKINFO {
     FOURCC ckid = 0;
     DWORD cksize = 0;
-    FOURCC fccType = 0;       // form or list type
-    DWORD dwDataOffset = 0;   // offset of the chunk's data (of the type field for RIFF and LIST)
+    FOURCC fccType = 0; // form or list type
+    DWORD dwDataOffset = 0; // offset of the chunk's data (of the type field for RIFF and LIST)
     DWORD dwFlags = 0;
 };
 

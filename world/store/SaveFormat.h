@@ -34,7 +34,7 @@ constexpr const char* kJinkei = "jnki";
 constexpr const char* kChronicle = "nenp";
 constexpr const char* kUhes = "uhes";
 constexpr const char* kHesi = "hesi";
-}  // namespace ChunkId
+} // namespace ChunkId
 
 struct SaveChunkSpec {
     const char* id;
@@ -45,11 +45,20 @@ struct SaveChunkSpec {
 // into consecutive stretches of these sizes.
 constexpr int kSaveChunkCount = 14;
 constexpr SaveChunkSpec kSaveChunks[kSaveChunkCount] = {
-    {ChunkId::kHead, 112},          {ChunkId::kWork, 1024},    {ChunkId::kWorld, 82},
-    {ChunkId::kBuilding, 9600},     {ChunkId::kCity, 3100},    {ChunkId::kForce, 4600},
-    {ChunkId::kItem, 1200},         {ChunkId::kPerson, 95200}, {ChunkId::kUnit, 35700},
-    {ChunkId::kTourokuPerson, 17800}, {ChunkId::kTrainee, 2360}, {ChunkId::kUhes, 944},
-    {ChunkId::kHesi, 7600},         {ChunkId::kChronicle, 25664},
+    {ChunkId::kHead, 112},
+    {ChunkId::kWork, 1024},
+    {ChunkId::kWorld, 82},
+    {ChunkId::kBuilding, 9600},
+    {ChunkId::kCity, 3100},
+    {ChunkId::kForce, 4600},
+    {ChunkId::kItem, 1200},
+    {ChunkId::kPerson, 95200},
+    {ChunkId::kUnit, 35700},
+    {ChunkId::kTourokuPerson, 17800},
+    {ChunkId::kTrainee, 2360},
+    {ChunkId::kUhes, 944},
+    {ChunkId::kHesi, 7600},
+    {ChunkId::kChronicle, 25664},
 };
 
 constexpr int SumOfSaveChunks()
@@ -65,10 +74,23 @@ static_assert(SumOfSaveChunks() == kSaveBodySize);
 // The 17 chunks of a scenario, tutorial or story-stage file, all required.
 constexpr int kScenarioChunkCount = 17;
 constexpr const char* kScenarioChunks[kScenarioChunkCount] = {
-    ChunkId::kHead,     ChunkId::kArea,   ChunkId::kChiiki,   ChunkId::kFixedBuilding, ChunkId::kHeihou,
-    ChunkId::kKanshaku, ChunkId::kShakui, ChunkId::kSakuryaku, ChunkId::kKokugou,      ChunkId::kJinkei,
-    ChunkId::kSquare,   ChunkId::kBuilding, ChunkId::kCity,   ChunkId::kForce,         ChunkId::kItem,
-    ChunkId::kUnit,     ChunkId::kPerson,
+    ChunkId::kHead,
+    ChunkId::kArea,
+    ChunkId::kChiiki,
+    ChunkId::kFixedBuilding,
+    ChunkId::kHeihou,
+    ChunkId::kKanshaku,
+    ChunkId::kShakui,
+    ChunkId::kSakuryaku,
+    ChunkId::kKokugou,
+    ChunkId::kJinkei,
+    ChunkId::kSquare,
+    ChunkId::kBuilding,
+    ChunkId::kCity,
+    ChunkId::kForce,
+    ChunkId::kItem,
+    ChunkId::kUnit,
+    ChunkId::kPerson,
 };
 
 // Format stamps: the first u32 of a save's head chunk. The writer always
@@ -78,20 +100,41 @@ constexpr DWORD kSaveFormatStamp = 0x20029800;
 // What a stamp decides when a save is read.
 namespace SaveStamp {
 // The file has a work chunk (read and skipped).
-constexpr bool HasWorkChunk(DWORD v) { return v <= 0x20030520; }
+constexpr bool HasWorkChunk(DWORD v)
+{
+    return v <= 0x20030520;
+}
 // Person and unit chunks hold 850 records each, else 800.
-constexpr int PersonAndUnitRecordCount(DWORD v) { return v < 0x20030500 ? 850 : 800; }
-constexpr bool HasUhesChunk(DWORD v) { return v <= 0x20030300; }
-constexpr bool HasHesiChunk(DWORD v) { return v <= 0x20030200; }
+constexpr int PersonAndUnitRecordCount(DWORD v)
+{
+    return v < 0x20030500 ? 850 : 800;
+}
+constexpr bool HasUhesChunk(DWORD v)
+{
+    return v <= 0x20030300;
+}
+constexpr bool HasHesiChunk(DWORD v)
+{
+    return v <= 0x20030200;
+}
 // The world chunk holds edition options and handicap percent; trainees,
 // generated biographies and the chronicle are parsed from the body; each
 // unit record carries its stop square.
-constexpr bool IsCurrentWorldForm(DWORD v) { return v <= 0x20029900; }
+constexpr bool IsCurrentWorldForm(DWORD v)
+{
+    return v <= 0x20029900;
+}
 // Each city record carries its maximum commerce and agriculture.
-constexpr bool CityHasMaxima(DWORD v) { return v <= 0x20029800; }
+constexpr bool CityHasMaxima(DWORD v)
+{
+    return v <= 0x20029800;
+}
 // After loading, the edition options and flag word are brought up to date.
-constexpr bool NeedsEditionUpgrade(DWORD v) { return v > 0x20029900; }
-}  // namespace SaveStamp
+constexpr bool NeedsEditionUpgrade(DWORD v)
+{
+    return v > 0x20029900;
+}
+} // namespace SaveStamp
 
 // A save is refused when its drive has less free space than this.
 constexpr DWORD kSaveFreeSpaceNeeded = 0x30000;

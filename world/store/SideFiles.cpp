@@ -46,7 +46,7 @@ bool WriteStampedFile(const char* path, DWORD stamp, const BYTE* body, size_t si
     return WriteFileAtomically(StorePosixPath(path), bytes.data(), bytes.size());
 }
 
-}  // namespace
+} // namespace
 
 // --- registered persons ----------------------------------------------------------
 
@@ -54,8 +54,8 @@ bool ReadRegisteredPersonsFile(std::vector<BYTE>& records)
 {
     char path[kPathBufferSize];
     GetRegisteredPersonsPath(path);
-    if (!ReadStampedFile(path, kRegisteredPersonsStamp, records, kRegisteredPersonsBufferSize) ||
-        records.size() < static_cast<size_t>(kRegisteredPersonFileRecords * kRegisteredPersonRecordSize)) {
+    if (!ReadStampedFile(path, kRegisteredPersonsStamp, records, kRegisteredPersonsBufferSize)
+        || records.size() < static_cast<size_t>(kRegisteredPersonFileRecords * kRegisteredPersonRecordSize)) {
         records.clear();
         return false;
     }
@@ -76,8 +76,8 @@ bool LoadUserItemsFile()
     char path[kPathBufferSize];
     GetUserItemsPath(path);
     std::vector<BYTE> records;
-    if (!ReadStampedFile(path, kUserItemsStamp, records, kUserItemsFileSize) ||
-        records.size() < static_cast<size_t>(kUserItemCount * kRegisteredItemSize))
+    if (!ReadStampedFile(path, kUserItemsStamp, records, kUserItemsFileSize)
+        || records.size() < static_cast<size_t>(kUserItemCount * kRegisteredItemSize))
         return false;
     ByteCursor cursor(static_cast<const void*>(records.data()), records.size());
     for (int n = kFirstUserItem; n < kFirstUserItem + kUserItemCount; ++n) {
@@ -127,9 +127,15 @@ void PersonEditRecord::ToBytes(BYTE* bytes) const
     WriteBytes(cursor, learnedTactics, 6);
 }
 
-void ClearPersonEditData() { std::memset(g_personEdit, 0, sizeof(g_personEdit)); }
+void ClearPersonEditData()
+{
+    std::memset(g_personEdit, 0, sizeof(g_personEdit));
+}
 
-int GetPersonEditFlag(int n) { return n >= 0 && n < kPersonEditCount ? g_personEdit[n][0] : 0; }
+int GetPersonEditFlag(int n)
+{
+    return n >= 0 && n < kPersonEditCount ? g_personEdit[n][0] : 0;
+}
 
 void SetPersonEditFlag(int n, int flag)
 {
@@ -208,7 +214,7 @@ void FreeFacePoints()
 
 POINT GetFacePoint(int n)
 {
-    POINT point{0, 0};
+    POINT point {0, 0};
     if (n < 0)
         return point;
     size_t m = static_cast<size_t>(n);

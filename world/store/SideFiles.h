@@ -42,16 +42,16 @@ constexpr int kPersonEditFileSize = 4 + kPersonEditCount * kPersonEditRecordSize
 
 // One person's edited fields (40 bytes in the file).
 struct PersonEditRecord {
-    BYTE edited = 0;               // 0 or 1
-    BYTE baseAbility[4] = {};      // leadership, war, intelligence, politics
+    BYTE edited = 0; // 0 or 1
+    BYTE baseAbility[4] = {}; // leadership, war, intelligence, politics
     BYTE righteousness = 0;
     BYTE ambition = 0;
     BYTE compatibility = 0;
     BYTE lifespan = 0;
     BYTE personality = 0;
-    WORD proficiency[9] = {};      // tactic groups 0..8
-    DWORD masteredBits = 0;        // bit 3 + g: group g mastered
-    BYTE learnedTactics[6] = {};   // bit t % 8 of byte t / 8
+    WORD proficiency[9] = {}; // tactic groups 0..8
+    DWORD masteredBits = 0; // bit 3 + g: group g mastered
+    BYTE learnedTactics[6] = {}; // bit t % 8 of byte t / 8
 
     void FromBytes(const BYTE* bytes);
     void ToBytes(BYTE* bytes) const;
