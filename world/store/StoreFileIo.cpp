@@ -20,9 +20,19 @@ bool ReadWholeStoreFile(const char* path, std::vector<BYTE>& out, size_t limit)
     std::FILE* file = std::fopen(posix.c_str(), "rb");
     if (!file)
         return false;
-    bool ok = true;
-    BYTE chunk[16384];
-    for (;;) {
+    // Read in one piece the size the file has now, then whatever it may have
+    // grown by since.
+    long hint = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        hint = std::ftell(file);
+    std::rewind(file);
+    bool ok = hint >= 0 && static_cast<size_t>(hint) <= limit;
+    if (ok && hint > 0) {
+        out.resize(static_cast<size_t>(hint));
+        out.resize(std::fread(out.data(), 1, out.size(), file));
+    }
+    BYTE chunk[4096];
+    while (ok) {
         const size_t n = std::fread(chunk, 1, sizeof(chunk), file);
         if (n > 0) {
             if (out.size() + n > limit) {
