@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/FileSystem.h"
+#include "tests/support/RiffFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/world/StoreFakes.h"
 #include "world/store/RiffFile.h"
@@ -29,6 +30,16 @@ DWORD GetU32(const Bytes& in, size_t at)
 struct Chunk {
     std::string id;
     Bytes data;
+    Chunk(std::string i, Bytes d)
+        : id(std::move(i))
+        , data(std::move(d))
+    {
+    }
+    Chunk(const RiffFixtureChunk& c)
+        : id(c.id)
+        , data(c.data)
+    {
+    }
 };
 
 // A RIFF file put together by hand, the way another writer might have.
@@ -224,14 +235,16 @@ TEST_F(RiffFileTest, StampBranchesMatchTheFormatTable)
 
 TEST_F(RiffFileTest, ScenarioNeedsAllSeventeenChunks)
 {
-    std::vector<Chunk> chunks;
+    std::vector<RiffFixtureChunk> chunks;
     Bytes expected;
     for (const char* id : kScenarioChunks) {
         chunks.push_back({id, Pattern(5 + id[2] % 7, id[1])});
         expected.insert(expected.end(), chunks.back().data.begin(), chunks.back().data.end());
     }
     const std::string path = dir.File("D_Sce001.R7");
-    WriteFile(path, MakeRiff("R7SC", chunks));
+    ASSERT_TRUE(WriteRiffFixture(path, "R7SC", chunks));
+    EXPECT_EQ(ReadFile(path), MakeRiff("R7SC", std::vector<Chunk>(chunks.begin(), chunks.end())))
+        << "the game's writer gives the standard layout";
 
     CScenarioDataFile scenario;
     Bytes read;
@@ -246,7 +259,7 @@ TEST_F(RiffFileTest, ScenarioNeedsAllSeventeenChunks)
     EXPECT_FALSE(CSaveDataFile().ReadAll(path.c_str(), read)) << "a scenario is no save";
 
     chunks.erase(chunks.begin() + 3);
-    WriteFile(path, MakeRiff("R7SC", chunks));
+    ASSERT_TRUE(WriteRiffFixture(path, "R7SC", chunks));
     EXPECT_FALSE(scenario.ReadAll(path.c_str(), read));
     EXPECT_TRUE(read.empty());
 }
@@ -310,6 +323,27 @@ TEST_F(RiffFileTest, LowLevelChunksPadAndSearchWithinTheirParent)
     EXPECT_EQ(file.Seek(0, 1), static_cast<int>(list.dwDataOffset + 4)) << "back at the parent's first subchunk";
     EXPECT_FALSE(file.DescendChunk("even", 32)) << "only chunk and list searches";
     EXPECT_TRUE(file.Close());
+}
+
+TEST_F(RiffFileTest, AFileIsWrittenOnlyWhenClosedAndDeletedThroughTheDeleteMode)
+{
+    const std::string path = dir.File("pending.R7");
+    {
+        CRiffDataFile file;
+        ASSERT_TRUE(file.Create(path.c_str()));
+        EXPECT_EQ(file.WriteChunk("head", "abcd", 4), 4);
+    } // dropped without Close
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 0) << "no temporary left";
+
+    CRiffDataFile file;
+    ASSERT_TRUE(file.Create(path.c_str()));
+    ASSERT_TRUE(file.Close());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(file.Open(path.c_str(), MMIO_DELETE));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(CRiffFile::DeleteFile(path.c_str())) << "already gone";
 }
 
 TEST_F(RiffFileTest, TooLittleRoomRefusesTheSaveWithItsNarration)

@@ -105,9 +105,12 @@ public:
 
     const MMCKINFO& GetForm() const { return m_form; }
 
+    // At the start of a file just created: the RIFF form of that type, left
+    // open until Close.
+    bool CreateForm(const char* formType);
+
 protected:
     bool OpenForm(const char* name, DWORD flags, const char* formType);
-    bool CreateForm(const char* formType);
     // Reads the named chunks one behind the other into body (sized from the
     // file and cut to the bytes read). false as soon as one is missing.
     bool AppendChunk(const char* name, std::vector<BYTE>& body, size_t& used);
