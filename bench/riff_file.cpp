@@ -1,0 +1,134 @@
+// Times the RIFF layer of saving and loading: CSaveDataFile::WriteAll of a
+// full save body (204,986 bytes in 14 chunks, through a temporary file that
+// is flushed and renamed) against a plain durable write of the same number
+// of bytes (write, flush to disk, close), and CSaveDataFile::ReadAll against
+// a plain read of the same file, interleaved in the same iterations. The
+// counter "x_plain" is the ratio (RIFF time / plain time).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "world/store/RiffFile.h"
+#include "world/store/SaveFormat.h"
+
+namespace {
+
+// <chrono> cannot be compiled with the game's code page; the C clock serves.
+double Now()
+{
+    std::timespec t {};
+    std::timespec_get(&t, TIME_UTC);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        std::string path = (std::filesystem::temp_directory_path() / "vornvx-bench-XXXXXX").string();
+        std::vector<char> name(path.begin(), path.end());
+        name.push_back('\0');
+        return std::string(::mkdtemp(name.data()) ? name.data() : ".");
+    }();
+    return folder;
+}
+
+std::vector<BYTE> Body()
+{
+    std::vector<BYTE> body(kSaveBodySize);
+    std::uint32_t seed = 12345;
+    for (BYTE& b : body) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<BYTE>(seed >> 24);
+    }
+    body[0] = 0x00;
+    body[1] = 0x98;
+    body[2] = 0x02;
+    body[3] = 0x20;
+    return body;
+}
+
+bool PlainWrite(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0
+        && ::fsync(::fileno(file)) == 0;
+    return std::fclose(file) == 0 && ok;
+}
+
+bool PlainRead(const std::string& path, std::vector<BYTE>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    const size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return n == bytes.size();
+}
+
+void SaveWrite(benchmark::State& state)
+{
+    const std::vector<BYTE> body = Body();
+    const std::string save = Folder() + "/save.R7";
+    const std::string plain = Folder() + "/plain.bin";
+    const std::vector<BYTE> same(12 + 8 * kSaveChunkCount + kSaveBodySize, 1);
+    double riffTime = 0;
+    double plainTime = 0;
+    for (auto _ : state) {
+        double t0 = Now();
+        CSaveDataFile file;
+        if (!file.WriteAll(save.c_str(), body.data()))
+            state.SkipWithError("save failed");
+        double t1 = Now();
+        if (!PlainWrite(plain, same))
+            state.SkipWithError("plain write failed");
+        double t2 = Now();
+        riffTime += t1 - t0;
+        plainTime += t2 - t1;
+    }
+    state.counters["x_plain"] = plainTime > 0 ? riffTime / plainTime : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSaveBodySize);
+}
+
+void SaveRead(benchmark::State& state)
+{
+    const std::vector<BYTE> body = Body();
+    const std::string save = Folder() + "/read.R7";
+    CSaveDataFile writer;
+    if (!writer.WriteAll(save.c_str(), body.data())) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    std::vector<BYTE> plainBuffer(std::filesystem::file_size(save));
+    std::vector<BYTE> read;
+    double riffTime = 0;
+    double plainTime = 0;
+    for (auto _ : state) {
+        double t0 = Now();
+        CSaveDataFile file;
+        if (!file.ReadAll(save.c_str(), read))
+            state.SkipWithError("load failed");
+        double t1 = Now();
+        if (!PlainRead(save, plainBuffer))
+            state.SkipWithError("plain read failed");
+        double t2 = Now();
+        benchmark::DoNotOptimize(read.data());
+        benchmark::DoNotOptimize(plainBuffer.data());
+        riffTime += t1 - t0;
+        plainTime += t2 - t1;
+    }
+    state.counters["x_plain"] = plainTime > 0 ? riffTime / plainTime : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSaveBodySize);
+}
+
+BENCHMARK(SaveWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveRead)->Unit(benchmark::kMicrosecond);
+
+} // namespace

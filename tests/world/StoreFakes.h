@@ -1,0 +1,48 @@
+// A stand-in for the application above the world store: a data folder and
+// a record of the narrations shown (message texts are "msg<number>").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "world/records/GameData.h"
+#include "world/store/FileNames.h"
+
+class FakeStoreShell : public IStoreShell, public IRecordTextService {
+public:
+    explicit FakeStoreShell(std::string dataFolder = "")
+        : m_dataFolder(std::move(dataFolder))
+    {
+        m_previousTexts = GetRecordTextService();
+        SetStoreShell(this);
+        SetRecordTextService(this);
+    }
+    ~FakeStoreShell() override
+    {
+        SetStoreShell(nullptr);
+        SetRecordTextService(m_previousTexts);
+    }
+
+    void GetDataPath(const char* name, CString& path) override { path = CString((m_dataFolder + "/" + name).c_str()); }
+    void ShowNarration(const CString& text, int picture, int style) override
+    {
+        narrations.push_back(
+            std::string(text.GetString()) + "/" + std::to_string(picture) + "/" + std::to_string(style));
+    }
+    CString GetMessageText(DWORD messageNumber) override
+    {
+        return CString(("msg" + std::to_string(messageNumber)).c_str());
+    }
+
+    std::vector<std::string> narrations;
+
+private:
+    std::string m_dataFolder;
+    IRecordTextService* m_previousTexts = nullptr;
+};
+
+// Restores the real free-space query and write behaviour at the end of a test.
+struct ScopedFreeSpace {
+    explicit ScopedFreeSpace(long long bytes) { SetFreeSpaceForTesting(bytes); }
+    ~ScopedFreeSpace() { SetFreeSpaceForTesting(-1); }
+};

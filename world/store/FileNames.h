@@ -1,0 +1,110 @@
+// The folders and file names of the world store. The user's files live in a
+// folder tree under the documents folder:
+//   documents / "Ruda" / "Vorn TC"   (base)    "Savedata", "Scedata", "TPrsn", "TItem", "Face", "Support"
+//   documents / "Ruda" / "VornVX Tc" (edition) "Scedata", "Edit"
+// the scenario and tutorial files of the game in its data folder.
+//
+// Folder builders write a folder path ("/"-joined) into a caller buffer of
+// kPathBufferSize bytes and create every missing folder on the way. Path
+// builders add a separator, turn the folder into backslash form and append
+// a file name. A path that would not fit, or a folder tree without a
+// documents folder, gives an empty text (and false), which every open
+// refuses: a file never lands in some other folder instead.
+#pragma once
+
+#include "platform/mfc/String.h"
+#include "platform/win32/Types.h"
+
+constexpr int kPathBufferSize = MAX_PATH;
+
+// What the world store needs of the application above it.
+class IStoreShell {
+public:
+    virtual ~IStoreShell() = default;
+    // The game's data folder joined with name.
+    virtual void GetDataPath(const char* name, CString& path) = 0;
+    // A narration of a text with a picture.
+    virtual void ShowNarration(const CString& text, int picture, int style) = 0;
+};
+void SetStoreShell(IStoreShell* shell);
+IStoreShell* GetStoreShell();
+// Message n as a narration with the picture (style 27); nothing without a shell.
+void ShowStoreNarration(DWORD message, int picture);
+
+// --- file name safety -------------------------------------------------------
+// Copies name into out (capacity bytes) as one file name that stays in its
+// folder: separators ('/', ':' and a '\' that is not the second byte of a
+// double-byte character), control bytes and a lead byte without a valid
+// second byte become '_'; a name of dots only becomes underscores. false
+// (out empty) for an empty name or one that does not fit.
+bool MakeSafeFileName(const char* name, char* out, size_t capacity);
+// folder + separator (backslash form) + the safe form of fileName.
+bool BuildPathInFolder(const char* folder, const char* fileName, char* out);
+
+// --- folders ----------------------------------------------------------------
+bool GetDocumentsFolder(char* out);
+bool GetBaseFolder(char* out);
+bool GetBaseSubfolder(const char* subfolder, char* out);
+bool GetEditionFolder(char* out);
+bool GetEditionSubfolder(const char* subfolder, char* out);
+
+// Families with a file name from the caller: folder, path into a buffer, and
+// path in the one shared static buffer (overwritten by the next call of any
+// static-buffer builder).
+bool GetSaveFolder(char* out);
+bool GetSavePath(const char* fileName, char* out);
+const char* GetSavePath(const char* fileName);
+bool GetSupportFolder(char* out);
+bool GetSupportPath(const char* fileName, char* out);
+const char* GetSupportPath(const char* fileName);
+bool GetBaseScedataFolder(char* out);
+bool GetBaseScedataPath(const char* fileName, char* out);
+const char* GetBaseScedataPath(const char* fileName);
+bool GetEditionScedataFolder(char* out);
+bool GetEditionScedataPath(const char* fileName, char* out);
+const char* GetEditionScedataPath(const char* fileName);
+
+// Families of one file.
+bool GetRegisteredPersonsFolder(char* out);
+bool GetRegisteredPersonsPath(char* out);
+const char* GetRegisteredPersonsPath();
+bool GetUserItemsFolder(char* out);
+bool GetUserItemsPath(char* out);
+const char* GetUserItemsPath();
+bool GetFacePointFolder(char* out);
+bool GetFacePointPath(char* out);
+const char* GetFacePointPath();
+bool GetVXFacePointPath(char* out);
+const char* GetVXFacePointPath();
+bool GetPersonEditFolder(char* out);
+bool GetPersonEditPath(char* out);
+const char* GetPersonEditPath();
+
+// The game's data folder joined with name (the bare name without a shell).
+bool GetDataFilePath(const char* name, char* out);
+
+// --- file names ---------------------------------------------------------------
+constexpr const char* kRegisteredPersonsFileName = "D_TPrsn.R7";
+constexpr const char* kUserItemsFileName = "D_TItem.r7";
+constexpr const char* kPersonEditFileName = "D_Person.r7";
+constexpr const char* kFacePointFileName = "D_FacPnt.r7";
+constexpr const char* kVXFacePointFileName = "D_FcPtVX.r7";
+
+// Full paths in a scratch text (GetTempStringBuffer) or the shared buffer.
+const char* SaveFileName(int n); // "D_Sav%03d.R7", base Savedata
+const char* AutoSaveFileName(); // "D_Auto%02d.R7": one of five, each for ten days
+const char* ScenarioFileName(int n); // n < 20: data "D_Sce%03d.R7" (n + 1); else base Scedata "D_AdS%02d.R7" (n - 19)
+const char* TutorialFileName(int n); // data "D_Ttrl%02d.R7" (n)
+const char* StoryFileName(int n); // "D_Trst%02d.R7" (n + 1): edition Scedata for 28..31, else the bare name
+const char* FacePointFileName();
+const char* VXFacePointFileName();
+
+// --- free space ---------------------------------------------------------------
+// The bytes free to the user on the file system that holds path (its nearest
+// existing folder), capped at 0xFFFFFFFF; 0 for an empty path or a failed query.
+DWORD GetPathFreeSpace(const char* path);
+// A drive letter stands for the one file tree: the free space of its root;
+// 0 for a character that is no letter.
+DWORD GetDriveFreeSpace(char letter);
+// Test hook: every free-space query answers bytes (capped); -1 measures again.
+void SetFreeSpaceForTesting(long long bytes);
