@@ -13,6 +13,13 @@
 
 BOOL IsDBCSLeadByte(BYTE b) { return b >= 0x81 && b <= 0xFE; }
 
+bool IsDBCSTrailByte(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
+
+bool IsDBCSPairAt(const char* text, size_t len, size_t i)
+{
+    return i + 1 < len && IsDBCSLeadByte(static_cast<BYTE>(text[i])) && IsDBCSTrailByte(static_cast<BYTE>(text[i + 1]));
+}
+
 namespace {
 
 bool Exists(const std::string& p)
@@ -30,7 +37,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (IsDBCSLeadByte(static_cast<BYTE>(a[i])) && i + 1 < a.size()) {
+        if (IsDBCSPairAt(a.data(), a.size(), i)) {
             if (a[i] != b[i] || a[i + 1] != b[i + 1])
                 return false;
             ++i;
@@ -73,7 +80,7 @@ std::string MapWindowsPath(const char* path)
         i = 2;
     for (; i < len; ++i) {
         const BYTE b = static_cast<BYTE>(path[i]);
-        if (IsDBCSLeadByte(b) && i + 1 < len) {
+        if (IsDBCSPairAt(path, len, i)) {
             s += path[i];
             s += path[i + 1];
             ++i;
@@ -218,6 +225,14 @@ bool CAtomicFileWriter::Commit()
         return false;
     }
     m_temporary.clear();
+    // Make the rename itself durable: flush the folder that holds the name.
+    const size_t slash = m_target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : m_target.substr(0, slash));
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return true;
 }
 

@@ -9,6 +9,12 @@
 // Code page 950: a byte 0x81..0xFE starts a double-byte character whose
 // second byte may be any of 0x40..0x7E, 0xA1..0xFE (0x5C '\' among them).
 BOOL IsDBCSLeadByte(BYTE b);
+// A byte that can follow a lead byte; anything else after a lead byte (a
+// '/' or '\' among them) is read as a single byte of its own.
+bool IsDBCSTrailByte(BYTE b);
+// True when the bytes at text[i], text[i + 1] (len bytes in all) form one
+// double-byte character.
+bool IsDBCSPairAt(const char* text, size_t len, size_t i);
 
 // Turns a game path into a POSIX path: a leading drive letter ("C:") is
 // dropped, every '\' or '/' that is not the second byte of a double-byte

@@ -19,6 +19,8 @@ TEST(FileSystem, MapsBackslashPathsKeepingDoubleByteCharacters)
     EXPECT_EQ(MapWindowsPath(nullptr), "");
     // A lone lead byte at the end must not swallow anything past the text.
     EXPECT_EQ(MapWindowsPath("a\\\xB3"), "a/\xB3");
+    // A lead byte followed by a separator is no character: the separator stays one.
+    EXPECT_EQ(MapWindowsPath("\xA4/x"), "\xA4/x");
 }
 
 TEST(FileSystem, FindsNamesWithoutCase)

@@ -90,6 +90,7 @@ TEST(PathHelpers, SlashAndBackslash)
         {"save\\", "save\\"},
         {"", ""},
         {"\xB3\x5C", "\xB3\x5C/"},  // "許": a trailing second byte 0x5C is not a separator
+        {"\xA4/", "\xA4/"},          // '/' can never be a second byte: it ends the path already
     };
     for (const Case& c : cases) {
         char path[MAX_PATH] = {};

@@ -116,7 +116,7 @@ void AppendPathSlash(char* path, size_t capacity)
     size_t last = 0;
     while (i < len) {
         last = i;
-        i += (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < len) ? 2 : 1;
+        i += IsDBCSPairAt(path, len, i) ? 2 : 1;
     }
     const bool lastIsSingle = last == len - 1;
     if (lastIsSingle && (path[len - 1] == '/' || path[len - 1] == '\\'))
