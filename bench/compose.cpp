@@ -86,7 +86,9 @@ struct Screen {
         SetScreenRect(RECT {0, 0, kWidth, kHeight});
         CreateScreenBuffers();
         Sheet(1, kWidth, kHeight, [](int x, int y) { return static_cast<BYTE>(x ^ y); });
-        Sheet(2, 64, 64, [](int x, int y) { return static_cast<BYTE>((x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 1 + x : 0); });
+        Sheet(2, 64, 64, [](int x, int y) {
+            return static_cast<BYTE>((x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 1 + x : 0);
+        });
         doc = new CGameDoc;
         view = new CVOWindow;
         CWnd frame;
@@ -123,8 +125,7 @@ struct Screen {
         ShutdownWndHook();
         SetWindowBackend(nullptr);
     }
-    template <class Pattern>
-    void Sheet(WORD number, int width, int height, Pattern pattern)
+    template <class Pattern> void Sheet(WORD number, int width, int height, Pattern pattern)
     {
         CFrmBufElement* e = registry.RegisterPictureSheet(PictureSheetEntry {number, 0}, false);
         e->m_surface.Init(registry.GetPicturePalette(number), width, height, nullptr, true);
@@ -134,8 +135,7 @@ struct Screen {
     }
 };
 
-template <class Step>
-void Run(benchmark::State& state, Step step)
+template <class Step> void Run(benchmark::State& state, Step step)
 {
     Screen screen;
     std::vector<WORD> a(static_cast<size_t>(kWidth) * kHeight, 0x1234), b(a.size());

@@ -13,15 +13,13 @@ inline RECT RectUnion(const RECT& a, const RECT& b)
         return b;
     if (IsRectEmpty(&b))
         return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-        std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 // The common part; check it with IsRectEmpty.
 inline RECT RectIntersect(const RECT& a, const RECT& b)
 {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-        std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 inline RECT RectOffset(const RECT& r, LONG dx, LONG dy)

@@ -256,8 +256,8 @@ void DarkenPixels(WORD* pixels, size_t count, int level)
     const unsigned n = static_cast<unsigned>(std::max(level, 0));
     for (size_t i = 0; i < count; ++i) {
         const unsigned p = pixels[i];
-        pixels[i] = static_cast<WORD>((((p & 0x7C00u) >> n) & 0x7C00u) | (((p & 0x03E0u) >> n) & 0x03E0u)
-            | ((p & 0x001Fu) >> n));
+        pixels[i] = static_cast<WORD>(
+            (((p & 0x7C00u) >> n) & 0x7C00u) | (((p & 0x03E0u) >> n) & 0x03E0u) | ((p & 0x001Fu) >> n));
     }
 }
 

@@ -48,8 +48,7 @@ protected:
     }
 
     // A visible view as a child of the main window, attached to the document under id.
-    template <class View = CVOWindow>
-    View* MakeView(const RECT& rect, UINT id = CGameDoc::kMainViewId)
+    template <class View = CVOWindow> View* MakeView(const RECT& rect, UINT id = CGameDoc::kMainViewId)
     {
         auto* view = new View;
         CWnd frame;

@@ -213,8 +213,7 @@ TEST(ViewShell, BackgroundFollowsTheViewRectangle)
     delete view;
 }
 
-class ViewShellWindow : public ScreenFixture {
-};
+class ViewShellWindow : public ScreenFixture { };
 
 TEST_F(ViewShellWindow, ResizeKeepsTheViewWithinItsBackground)
 {

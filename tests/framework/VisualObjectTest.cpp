@@ -257,8 +257,8 @@ TEST_F(VisualObjectTest, SelectionsByKeyFlagsAndPrecision)
 
     // Precise: only a corner of the common part that lands on a pixel counts.
     // Sheet 3 is opaque only at 4..5 in both directions.
-    ASSERT_NE(AddGreySheet(m_registry, 3, 10, 10, [](int x, int y) { return x / 2 == 2 && y / 2 == 2 ? 80 : 0; }),
-        nullptr);
+    ASSERT_NE(
+        AddGreySheet(m_registry, 3, 10, 10, [](int x, int y) { return x / 2 == 2 && y / 2 == 2 ? 80 : 0; }), nullptr);
     auto* ring = new CSprite;
     ring->SetPicture(3);
     ring->AddRef();
@@ -303,8 +303,7 @@ TEST_F(VisualObjectTest, LineObjectsDrawBetweenTheirCorners)
         POINT off;
     } cases[] = {
         {{2, 8, 8, 2}, {{2, 8}, {8, 2}}, {2, 2}}, // bottom-left to top-right
-        {{8, 8, 2, 2}, {{2, 2}, {8, 8}}, {2, 8}},
-        {{1, 5, 9, 5}, {{1, 5}, {9, 5}}, {1, 4}}, // horizontal
+        {{8, 8, 2, 2}, {{2, 2}, {8, 8}}, {2, 8}}, {{1, 5, 9, 5}, {{1, 5}, {9, 5}}, {1, 4}}, // horizontal
     };
     for (const Case& c : cases) {
         ScopedBackBuffer back(12, 12);
