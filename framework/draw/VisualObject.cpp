@@ -260,6 +260,17 @@ void CVisualObject::DrawLineObject(const RECT& clip) const
 
 // The list ------------------------------------------------------------------
 
+CVisualObjectList::~CVisualObjectList()
+{
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        auto* o = static_cast<CVisualObject*>(GetNext(pos));
+        if (o->m_pList == this) {
+            o->SetList(nullptr);
+            o->m_pos = nullptr;
+        }
+    }
+}
+
 bool CVisualObjectList::ViewTakesRects() const
 {
     return m_pView && m_pView->m_nDirtyCount >= 0;

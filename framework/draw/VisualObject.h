@@ -78,6 +78,8 @@ class CVisualObjectList : public CObList {
     DECLARE_DYNAMIC(CVisualObjectList)
 public:
     CVisualObjectList() = default;
+    // Deletes no object; the objects left in it forget the list.
+    ~CVisualObjectList() override;
     CVisualObjectList(const CVisualObjectList&) = delete;
     CVisualObjectList& operator=(const CVisualObjectList&) = delete;
 

@@ -210,6 +210,16 @@ TEST_F(VisualObjectTest, RemovalDeletesOnceAndOnlyWhenAsked)
     other.RemoveAll(TRUE);
     EXPECT_EQ(deletions, 3);
 
+    // A list that goes away deletes nothing and its objects forget it.
+    auto* kept = new CCountedObject(&deletions);
+    {
+        CVisualObjectList shortLived;
+        shortLived.Add(kept);
+    }
+    EXPECT_EQ(kept->m_pList, nullptr);
+    EXPECT_EQ(deletions, 3);
+    delete kept;
+
     // Deleting an object releases its drawable exactly once.
     int spriteDeletions = 0;
     auto* s = new CCountedSprite(&spriteDeletions);
