@@ -245,3 +245,31 @@ TEST_F(ViewShellWindow, PauseSavesAScreenshotAndPaintsAreSwallowed)
     EXPECT_EQ(::SendMessage(view->m_hWnd, WM_ERASEBKGND, 0, 0), 1);
     EXPECT_EQ(::SendMessage(view->m_hWnd, WM_MOUSEACTIVATE, 0, 0), 3) << "no frame: no activation";
 }
+
+namespace {
+class CPassiveView : public CVOWindow {
+public:
+    BOOL CanActivate() override { return FALSE; }
+};
+} // namespace
+
+TEST_F(ViewShellWindow, MouseActivationAndFocusMakeTheViewTheFramesActiveOne)
+{
+    CVOWindow* view = MakeView(RECT {0, 0, 200, 100}, 0x700);
+    auto* passive = MakeView<CPassiveView>(RECT {0, 200, 200, 300}, 0x701);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(passive, nullptr);
+    CFrameWnd frame; // the main window's object from here on
+    ASSERT_TRUE(frame.Attach(m_main));
+    EXPECT_EQ(::SendMessage(passive->m_hWnd, WM_MOUSEACTIVATE, 0, 0), 3);
+    EXPECT_EQ(frame.GetActiveView(), nullptr);
+    EXPECT_EQ(::SendMessage(view->m_hWnd, WM_MOUSEACTIVATE, 0, 0), 1);
+    EXPECT_EQ(frame.GetActiveView(), view);
+    frame.SetActiveView(nullptr);
+    ::SendMessage(passive->m_hWnd, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(frame.GetActiveView(), nullptr);
+    ::SendMessage(view->m_hWnd, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(frame.GetActiveView(), view);
+    frame.SetActiveView(nullptr, FALSE);
+    frame.Detach();
+}
