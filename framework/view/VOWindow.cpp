@@ -215,9 +215,15 @@ void CVOWindow::DrawRect(int x, int y, const RECT& clip)
         return; // the rest of this view waits for the next pass
     }
     if (!IsRectEmpty(&m_rcHighlight)) {
-        const RECT h = RectIntersect(RectOffset(m_rcHighlight, own.left, own.top), area);
-        if (!IsRectEmpty(&h))
-            target->FrameRect16(h.left, h.top, h.right - h.left, h.bottom - h.top, 0x80FFFFFFu);
+        // The frame's four edges, each clipped: a cut frame shows no edge at the cut.
+        const RECT h = RectOffset(m_rcHighlight, own.left, own.top);
+        const RECT edges[] = {{h.left, h.top, h.right, h.top + 1}, {h.left, h.bottom - 1, h.right, h.bottom},
+            {h.left, h.top, h.left + 1, h.bottom}, {h.right - 1, h.top, h.right, h.bottom}};
+        for (const RECT& edge : edges) {
+            const RECT e = RectIntersect(edge, area);
+            if (!IsRectEmpty(&e))
+                target->FillRect16(e.left, e.top, e.right - e.left, e.bottom - e.top, 0x80FFFFFFu);
+        }
     }
     if (m_pOverlay)
         m_pOverlay->Draw(x, y, area, origin);

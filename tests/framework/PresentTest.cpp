@@ -223,3 +223,26 @@ TEST(PresentPixels, DarkeningShiftsEachChannelInItsOwnField)
         EXPECT_EQ(p, c.out) << std::hex << c.in << " level " << c.level;
     }
 }
+
+TEST_F(Present, HighlightFrameAndDrawingOffFlag)
+{
+    m_view->m_rcHighlight = {10, 10, 20, 20};
+    m_view->InvalidateAll();
+    m_view->UnlockUpdate();
+    EXPECT_EQ(Shown(10, 10), 0x7FFF);
+    EXPECT_EQ(Shown(19, 15), 0x7FFF);
+    EXPECT_EQ(Shown(15, 19), 0x7FFF);
+    EXPECT_EQ(Shown(15, 15), GreyPixel(40)) << "an outline only";
+
+    // A redraw cut through the frame adds no edge at the cut.
+    m_view->m_rcHighlight = {10, 10, 40, 40};
+    m_view->AddDirtyRect(RECT {0, 0, 25, 25});
+    m_view->UnlockUpdate();
+    EXPECT_EQ(Shown(24, 20), GreyPixel(40));
+    EXPECT_EQ(Shown(20, 10), 0x7FFF);
+
+    m_view->m_bDrawingOff = TRUE;
+    m_a->SetPos(600, 100);
+    m_view->UnlockUpdate();
+    EXPECT_EQ(Shown(601, 110), GreyPixel(Chequer(601, 110))) << "the old picture stays while drawing is off";
+}
