@@ -1,6 +1,11 @@
 // VornVX: the game program.
 #include <cstdio>
 
+#include "framework/draw/FrameBuffer.h"
+#include "framework/draw/Sprite.h"
+#include "framework/view/GameDoc.h"
+#include "framework/view/ScreenPresent.h"
+#include "framework/view/VOWindow.h"
 #include "framework/window/GameApp.h"
 #include "framework/window/GameFrame.h"
 #include "framework/window/GameView.h"
@@ -57,11 +62,63 @@ public:
         return ReadInstallFolder(folder, sizeof folder); // without a data folder the program ends without a message
     }
 
+    BOOL InitSystems() override
+    {
+        SetScreenRect(RECT {0, 0, 1024, 768});
+        SetScreenColourDepth(16);
+        if (!CreateScreenBuffers())
+            return FALSE;
+        ShowStartBackground();
+        return TRUE;
+    }
+
     BOOL OnIdle(LONG) override
     {
         Sleep(10);
         return FALSE;
     }
+
+private:
+    // The data folder holds no picture archives yet: the main view shows a
+    // sheet made here, an evening sky over the diamond grid of the map.
+    void ShowStartBackground()
+    {
+        constexpr WORD kSheet = 1;
+        constexpr int kPalette = 1;
+        constexpr int kWidth = 1024, kHeight = 768;
+        BITMAPINFO256* palette = CFrameBuffer::GetPaletteSlot(kPalette);
+        BYTE* entry = reinterpret_cast<BYTE*>(palette->bmiColors);
+        for (int i = 0; i < 256; ++i, entry += 4) {
+            // Stored red, green, blue, opacity: from deep blue at the top to amber.
+            entry[0] = static_cast<BYTE>(20 + i * 215 / 255);
+            entry[1] = static_cast<BYTE>(30 + i * 120 / 255);
+            entry[2] = static_cast<BYTE>(110 - i * 80 / 255);
+            entry[3] = 0x80;
+        }
+        CFrmBufElement* e = m_registry.RegisterPictureSheet(PictureSheetEntry {kSheet, kPalette}, true);
+        if (!e || !e->m_surface.Init(m_registry.GetPicturePalette(kSheet), kWidth, kHeight, nullptr, true))
+            return;
+        for (int y = 0; y < kHeight; ++y) {
+            BYTE* row = e->m_surface.m_pixels + static_cast<long>(y) * e->m_surface.m_stride;
+            for (int x = 0; x < kWidth; ++x) {
+                // Squares are 64 x 32 diamonds: their edges run at slopes of one half.
+                const bool edge = (x + 2 * y) % 64 < 2 || (x - 2 * y + 4096) % 64 < 2;
+                const int shade = y * 200 / kHeight + (edge ? 40 : 0);
+                row[x] = static_cast<BYTE>(shade > 255 ? 255 : shade);
+            }
+        }
+        CGameDoc* doc = GetGameDoc();
+        if (!doc)
+            return;
+        doc->SetBackground(NewPictureDrawable(kSheet), CGameDoc::kMainViewId);
+        if (CVOWindow* view = doc->FindView(CGameDoc::kMainViewId)) {
+            view->InvalidateAll();
+            view->LockUpdate();
+            view->UnlockUpdate();
+        }
+    }
+
+    CFrameBuffer m_registry; // the program's one picture registry
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // own loops cover the plain copy, the 50 % mesh and 8-bit destinations. The mode
 // is decided once per transfer, and nothing is allocated while drawing.
 
+#include <cstdint>
 #include <cstring>
 
 #include "framework/draw/Blitter.h"
@@ -56,6 +57,23 @@ void OwnCopy(const CPictureSurface& sheet, CMemDIB* dst, DepthClass c, int dx, i
     WORD lut[256];
     if (c == kClass8To16) {
         PaletteLut(sheet, lut);
+    }
+    // Opaque 8-bit rows through the colour table (every 8-bit background):
+    // four pixels per store.
+    if (c == kClass8To16 && !mesh && !keyed) {
+        for (int row = 0; row < height; ++row, d += step, s += sheet.m_stride) {
+            int i = 0;
+            for (; i + 4 <= width; i += 4) {
+                const std::uint64_t four = lut[s[i]] | (static_cast<std::uint64_t>(lut[s[i + 1]]) << 16)
+                    | (static_cast<std::uint64_t>(lut[s[i + 2]]) << 32)
+                    | (static_cast<std::uint64_t>(lut[s[i + 3]]) << 48);
+                std::memcpy(d + 2 * i, &four, 8);
+            }
+            for (; i < width; ++i) {
+                std::memcpy(d + 2 * i, &lut[s[i]], 2);
+            }
+        }
+        return;
     }
     for (int row = 0; row < height; ++row, d += step, s += sheet.m_stride) {
         const int first = mesh ? ((sx + sy + row) & 1) : 0;

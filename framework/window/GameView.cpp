@@ -41,7 +41,7 @@ void CGameView::SetScrollSizes(int cx, int cy, int pageX, int pageY, int lineX, 
     if (m_hWnd)
         RecalcScrollRanges();
     m_bBackgroundFollowsView = FALSE;
-    if (CSprite* background = GetBackground())
+    if (CDIB* background = GetBackground())
         if (background->GetWidth() != m_cxContent || background->GetHeight() != m_cyContent)
             m_bBackgroundFollowsView = TRUE;
 }
@@ -58,7 +58,7 @@ void CGameView::RecalcScrollRanges()
     m_yScrollMax = maxY > 0 ? static_cast<int>(maxY) : 0;
 }
 
-LRESULT CGameView::OnBackgroundChanged(CSprite* drawable)
+LRESULT CGameView::OnBackgroundChanged(CDIB* drawable)
 {
     SetScrollSizes(drawable ? drawable->GetWidth() : 0, drawable ? drawable->GetHeight() : 0, 0, 0, 0, 0);
     RECT client;
@@ -96,7 +96,7 @@ void CGameView::GetScrollLimits(POINT* out)
     const DWORD style = GetStyle();
     out->x = (style & WS_HSCROLL) ? m_xScrollMax : 0;
     out->y = (style & WS_VSCROLL) ? m_yScrollMax : 0;
-    if (CSprite* background = GetBackground()) {
+    if (CDIB* background = GetBackground()) {
         const LONG overX = background->GetWidth() - client.right;
         const LONG overY = background->GetHeight() - client.bottom;
         if (overX > out->x)

@@ -19,7 +19,7 @@ public:
     virtual void StopMovie();
     virtual void GetScrollLimits(POINT* out);
 
-    LRESULT OnBackgroundChanged(CSprite* drawable) override;
+    LRESULT OnBackgroundChanged(CDIB* drawable) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnSize(UINT type, int cx, int cy) override;

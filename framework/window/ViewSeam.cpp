@@ -1,47 +1,8 @@
 #include "framework/window/ViewSeam.h"
 
-#include <vector>
-
-#include "platform/win32/Backend.h"
 #include "platform/win32/WindowApi.h"
 
-IMPLEMENT_DYNCREATE(CVOWindow, CView)
-IMPLEMENT_DYNCREATE(CGameDoc, CDocument)
 IMPLEMENT_DYNCREATE(CMovieCtrl, CWnd)
-
-LRESULT CVOWindow::OnBackgroundChanged(CSprite*)
-{
-    InvalidateAll();
-    return 1;
-}
-
-void CVOWindow::InvalidateAll()
-{
-    m_nDirtyCount = -1;
-    m_rcDirty = m_rcView;
-}
-
-void CVOWindow::SetViewOrigin(POINT origin)
-{
-    const LONG width = m_rcView.right - m_rcView.left;
-    const LONG height = m_rcView.bottom - m_rcView.top;
-    m_rcView = {origin.x, origin.y, origin.x + width, origin.y + height};
-    OnViewRectChanged();
-}
-
-void CVOWindow::SetViewRect(const RECT& rect)
-{
-    if (EqualRect(&rect, &m_rcView))
-        return;
-    m_rcView = rect;
-    OnViewRectChanged();
-}
-
-void CVOWindow::OnSize(UINT, int cx, int cy)
-{
-    const RECT next {m_rcView.left, m_rcView.top, m_rcView.left + cx, m_rcView.top + cy};
-    SetViewRect(next);
-}
 
 namespace {
 const char kMovieClass[] = "MovieCtrl";
@@ -99,13 +60,4 @@ BOOL BlitterIsMMXSupported()
 }
 void StartPictureRegistry()
 {
-}
-void FreeScreenBuffers()
-{
-}
-
-void PresentWhole()
-{
-    static const std::vector<WORD> black(1024 * 768, 0);
-    GetWindowBackend().Present(black.data(), 1024, 768, 1024 * 2);
 }

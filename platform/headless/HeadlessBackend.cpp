@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool CHeadlessBackend::OpenWindow(const char* title, int x, int y, int width, int height, bool fullScreen)
@@ -42,6 +43,27 @@ void CHeadlessBackend::Present(const WORD* pixels, int width, int height, int pi
     m_frameWidth = width;
     m_frameHeight = height;
     ++m_framesPresented;
+    m_presentedRects.push_back({0, 0, width, height});
+}
+
+void CHeadlessBackend::PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect)
+{
+    if (!pixels || width <= 0 || height <= 0 || pitch < width * 2)
+        return;
+    // A frame of another size than the kept one is taken whole.
+    if (width != m_frameWidth || height != m_frameHeight) {
+        Present(pixels, width, height, pitch);
+        m_presentedRects.back() = rect;
+        return;
+    }
+    const LONG left = std::max<LONG>(rect.left, 0), top = std::max<LONG>(rect.top, 0);
+    const LONG right = std::min<LONG>(rect.right, width), bottom = std::min<LONG>(rect.bottom, height);
+    for (LONG row = top; row < bottom && left < right; ++row)
+        std::memcpy(&m_frame[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(left)],
+            reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(row) * pitch + left * 2,
+            static_cast<size_t>(right - left) * 2);
+    ++m_framesPresented;
+    m_presentedRects.push_back(rect);
 }
 
 void CHeadlessBackend::Post(UINT message, WPARAM wParam, LPARAM lParam)

@@ -19,6 +19,7 @@ public:
     void WaitEvents(DWORD) override { }
     void SetMouseCapture(bool capture) override { m_captured = capture; }
     void Present(const WORD* pixels, int width, int height, int pitch) override;
+    void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override;
 
     // Scripted input, delivered at the next poll. Positions are real-client coordinates.
     void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -49,6 +50,8 @@ public:
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     int m_framesPresented = 0;
+    // The rectangle of every present, in order (a whole frame gives its full rectangle).
+    std::vector<RECT> m_presentedRects;
 
 private:
     std::vector<BackendEvent> m_pending;

@@ -63,6 +63,8 @@ public:
     CObject* RemoveTail() { return static_cast<CObject*>(m_list.RemoveTail()); }
     void RemoveAt(POSITION pos) { m_list.RemoveAt(pos); }
     void RemoveAll() { m_list.RemoveAll(); }
+    POSITION InsertBefore(POSITION pos, CObject* p) { return m_list.InsertBefore(pos, p); }
+    POSITION InsertAfter(POSITION pos, CObject* p) { return m_list.InsertAfter(pos, p); }
     POSITION GetHeadPosition() const { return m_list.GetHeadPosition(); }
     POSITION GetTailPosition() const { return m_list.GetTailPosition(); }
     CObject* GetNext(POSITION& pos) { return static_cast<CObject*>(m_list.GetNext(pos)); }

@@ -368,6 +368,25 @@ void CSdlBackend::Present(const WORD* pixels, int width, int height, int pitch)
     SDL_RenderPresent(m_renderer);
 }
 
+void CSdlBackend::PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect)
+{
+    if (!m_texture || !pixels || width != m_width || height != m_height)
+        return;
+    // Only the changed rows go to the texture; the whole texture is shown.
+    const int left = rect.left < 0 ? 0 : static_cast<int>(rect.left);
+    const int top = rect.top < 0 ? 0 : static_cast<int>(rect.top);
+    const int right = rect.right > width ? width : static_cast<int>(rect.right);
+    const int bottom = rect.bottom > height ? height : static_cast<int>(rect.bottom);
+    if (left >= right || top >= bottom)
+        return;
+    const SDL_Rect part {left, top, right - left, bottom - top};
+    SDL_UpdateTexture(m_texture, &part,
+        reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(top) * pitch + left * 2, pitch);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+}
+
 void CSdlBackend::RequestClose()
 {
     if (!m_window)

@@ -28,6 +28,7 @@ public:
     void WaitEvents(DWORD timeoutMs) override;
     void SetMouseCapture(bool capture) override;
     void Present(const WORD* pixels, int width, int height, int pitch) override;
+    void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override;
 
     bool IsOpen() const { return m_window != nullptr; }
     // Queues the same event as the window's close button (tests and scripted runs).

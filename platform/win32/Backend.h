@@ -37,6 +37,13 @@ public:
     virtual void SetMouseCapture(bool capture) = 0;
     // Shows a 16-bit 5:5:5 frame (pitch in bytes).
     virtual void Present(const WORD* pixels, int width, int height, int pitch) = 0;
+    // Shows the part rect of such a frame; the rest of the window keeps what
+    // it showed. Backends that cannot update a part show the whole frame.
+    virtual void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect)
+    {
+        (void)rect;
+        Present(pixels, width, height, pitch);
+    }
 };
 
 // Installs the backend (null: a built-in one with no window and no input)

@@ -70,7 +70,8 @@ TEST_F(AppGameView, ScrollSizesFillZeroStepsAndTurnVerticalValuesPositive)
 
 TEST_F(AppGameView, BackgroundChangeResetsTheViewToHome)
 {
-    CSprite background(1000, 500);
+    CSprite background;
+    background.SetBlank(1000, 500, 0);
     m_view->SetOwnBackground(&background);
     m_view->m_rcView = {40, 40, 90, 90};
     EXPECT_EQ(m_view->OnBackgroundChanged(&background), 1);
@@ -88,7 +89,8 @@ TEST_F(AppGameView, BackgroundChangeResetsTheViewToHome)
 
 TEST_F(AppGameView, ScrollToMovesOnlyWithinTheRangeButAlwaysMarksDirty)
 {
-    CSprite background(1000, 500);
+    CSprite background;
+    background.SetBlank(1000, 500, 0);
     m_view->OnBackgroundChanged(&background);
     struct Case {
         POINT to;
@@ -131,7 +133,8 @@ TEST_F(AppGameView, ScrollLimitsFollowScrollBarStylesAndTheBackground)
     EXPECT_EQ(limits.x, 800);
     EXPECT_EQ(limits.y, 400);
 
-    CSprite wide(2000, 50);
+    CSprite wide;
+    wide.SetBlank(2000, 50, 0);
     m_view->SetOwnBackground(&wide);
     m_view->GetScrollLimits(&limits);
     EXPECT_EQ(limits.x, 1800) << "raised to the background's overhang";
@@ -145,7 +148,8 @@ TEST_F(AppGameView, ScrollLimitsFollowScrollBarStylesAndTheBackground)
 
 TEST_F(AppGameView, GrowingTheWindowKeepsTheViewInsideTheContent)
 {
-    CSprite background(1000, 500);
+    CSprite background;
+    background.SetBlank(1000, 500, 0);
     m_view->OnBackgroundChanged(&background);
     m_view->ScrollTo({800, 400});
     m_view->MoveWindow(0, 0, 300, 150, FALSE);

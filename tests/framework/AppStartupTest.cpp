@@ -109,6 +109,7 @@ protected:
     void SetUp() override { SetWindowBackend(&m_backend); }
     void TearDown() override
     {
+        FreeScreenBuffers();
         ShutdownWndHook();
         SetWindowBackend(nullptr);
     }
@@ -241,6 +242,8 @@ TEST_F(AppStartup, WholeStartUpOpensTheRealWindowAndTheCloseButtonEndsTheProgram
     app.withDocument = true;
     app.closeAtIdle = 2;
     app.closeButton = [this] { m_backend.Close(); };
+    // The back buffer exists before the frame's first paint (ExitInstance frees it).
+    ASSERT_TRUE(CreateScreenBuffers());
     ASSERT_TRUE(app.InitInstance());
 
     EXPECT_TRUE(m_backend.m_open);

@@ -1,0 +1,181 @@
+// Times the retained drawing path against memcpy of one 1024 x 768 16-bit
+// frame, interleaved in the same iterations; the counter "x_memcpy" is the
+// ratio (path time / memcpy time).
+//   FullScreenCompose: the whole view is dirty; its 8-bit background sheet and
+//     200 keyed 64 x 64 sprites are drawn into the back buffer and presented.
+//   OneSpriteMove: one sprite moves by a few pixels under a lock; the unlock
+//     redraws and presents the union of its old and new rectangles.
+// The real window's backend is a stand-in that copies the presented rows
+// into a frame of its own, as a texture upload would.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "framework/draw/FrameBuffer.h"
+#include "framework/draw/Sprite.h"
+#include "framework/draw/VisualObject.h"
+#include "framework/view/GameDoc.h"
+#include "framework/view/ScreenPresent.h"
+#include "framework/view/VOWindow.h"
+#include "framework/window/WndHook.h"
+#include "platform/win32/Backend.h"
+#include "platform/win32/WindowApi.h"
+
+namespace {
+
+// <chrono> cannot be compiled with the game's code page; the C clock serves.
+double Now()
+{
+    std::timespec t {};
+    std::timespec_get(&t, TIME_UTC);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kSprites = 200;
+
+class CopyingBackend : public IWindowBackend {
+public:
+    bool OpenWindow(const char*, int, int, int, int, bool) override { return true; }
+    void CloseWindow() override { }
+    void ShowWindow(bool) override { }
+    void SetTitle(const char*) override { }
+    POINT GetClientOrigin() override { return {0, 0}; }
+    RECT GetDesktopRect() override { return {0, 0, kWidth, kHeight}; }
+    void PollEvents(std::vector<BackendEvent>&) override { }
+    void WaitEvents(DWORD) override { }
+    void SetMouseCapture(bool) override { }
+    void Present(const WORD* pixels, int width, int height, int pitch) override
+    {
+        PresentRect(pixels, width, height, pitch, RECT {0, 0, width, height});
+    }
+    void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& r) override
+    {
+        if (width != kWidth || height != kHeight)
+            return;
+        for (LONG y = r.top; y < r.bottom; ++y)
+            std::memcpy(&m_frame[static_cast<size_t>(y) * kWidth + r.left],
+                reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(y) * pitch + r.left * 2,
+                static_cast<size_t>(r.right - r.left) * 2);
+    }
+    std::vector<WORD> m_frame = std::vector<WORD>(static_cast<size_t>(kWidth) * kHeight);
+};
+
+// The window layer, the registry, the back buffer, a document and one full-screen view.
+struct Screen {
+    CopyingBackend backend;
+    CFrameBuffer registry;
+    CGameDoc* doc = nullptr;
+    CVOWindow* view = nullptr;
+    std::vector<CVisualObject*> sprites;
+
+    Screen()
+    {
+        SetWindowBackend(&backend);
+        InitWndHook();
+        HWND main = ::CreateWindowEx(
+            0, "DefaultClass", "", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+        SetRealWindow(CreateRealWindow(
+            0, "DefaultClass", "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr));
+        ::ShowWindow(main, SW_SHOW);
+        SetScreenRect(RECT {0, 0, kWidth, kHeight});
+        CreateScreenBuffers();
+        Sheet(1, kWidth, kHeight, [](int x, int y) { return static_cast<BYTE>(x ^ y); });
+        Sheet(2, 64, 64, [](int x, int y) {
+            return static_cast<BYTE>((x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 1 + x : 0);
+        });
+        doc = new CGameDoc;
+        view = new CVOWindow;
+        CWnd frame;
+        frame.Attach(main);
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT {0, 0, kWidth, kHeight}, &frame, 0xE900);
+        frame.Detach();
+        doc->AttachView(view, 0xE900);
+        view->m_rcView = {0, 0, kWidth, kHeight};
+        doc->SetBackground(NewPictureDrawable(1), 0xE900);
+        CVisualObjectList* list = doc->GetOrCreateObjectList(0xE900);
+        std::uint32_t seed = 99;
+        for (int i = 0; i < kSprites; ++i) {
+            auto* sprite = new CSprite;
+            sprite->SetPicture(2);
+            sprite->AddRef();
+            auto* o = new CVisualObject;
+            o->SetSprite(sprite);
+            seed = seed * 1664525u + 1013904223u;
+            o->m_x = static_cast<LONG>((seed >> 8) % (kWidth - 64));
+            seed = seed * 1664525u + 1013904223u;
+            o->m_y = static_cast<LONG>((seed >> 8) % (kHeight - 64));
+            o->m_z = i;
+            list->Add(o);
+            sprites.push_back(o);
+        }
+        view->InvalidateAll();
+        view->UnlockUpdate();
+    }
+    ~Screen()
+    {
+        ::DestroyWindow(view->m_hWnd);
+        delete doc;
+        FreeScreenBuffers();
+        ShutdownWndHook();
+        SetWindowBackend(nullptr);
+    }
+    template <class Pattern> void Sheet(WORD number, int width, int height, Pattern pattern)
+    {
+        CFrmBufElement* e = registry.RegisterPictureSheet(PictureSheetEntry {number, 0}, false);
+        e->m_surface.Init(registry.GetPicturePalette(number), width, height, nullptr, true);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                e->m_surface.m_pixels[y * e->m_surface.m_stride + x] = pattern(x, y);
+    }
+};
+
+template <class Step> void Run(benchmark::State& state, Step step)
+{
+    Screen screen;
+    std::vector<WORD> a(static_cast<size_t>(kWidth) * kHeight, 0x1234), b(a.size());
+    const size_t bytes = a.size() * sizeof(WORD);
+    double pathSeconds = 0, copySeconds = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const double t0 = Now();
+        std::memcpy(b.data(), a.data(), bytes);
+        benchmark::ClobberMemory();
+        const double t1 = Now();
+        step(screen, n++);
+        benchmark::ClobberMemory();
+        const double t2 = Now();
+        copySeconds += t1 - t0;
+        pathSeconds += t2 - t1;
+        state.SetIterationTime(t2 - t1);
+    }
+    state.counters["x_memcpy"] = copySeconds > 0 ? pathSeconds / copySeconds : 0;
+}
+
+void FullScreenCompose(benchmark::State& state)
+{
+    Run(state, [](Screen& s, int) {
+        s.view->InvalidateAll();
+        s.view->LockUpdate();
+        s.view->UnlockUpdate();
+    });
+}
+BENCHMARK(FullScreenCompose)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void OneSpriteMove(benchmark::State& state)
+{
+    Run(state, [](Screen& s, int n) {
+        CVisualObject* o = s.sprites[kSprites / 2];
+        s.view->LockUpdate();
+        o->SetPos(o->m_x + ((n & 1) ? -3 : 3), o->m_y + ((n & 1) ? -2 : 2));
+        s.view->UnlockUpdate();
+    });
+}
+BENCHMARK(OneSpriteMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
