@@ -85,7 +85,7 @@ int CPictureSurface::BitCount() const
 
 BYTE* CPictureSurface::PixelAddress(int x, int y) const
 {
-    return m_pixels + static_cast<long>(y) * m_stride + (static_cast<long>(x) * BitCount() + 7) / 8;
+    return m_pixels + static_cast<long>(y) * m_stride + static_cast<long>(x) * BitCount() / 8;
 }
 
 void CPictureSurface::CopyPaletteTo(CMemDIB* bitmap) const

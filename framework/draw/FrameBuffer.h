@@ -48,6 +48,7 @@ public:
     // size out of range or when memory runs out.
     bool Init(BITMAPINFO* header, int width, int height, const void* source, bool copy);
     void Free();
+    // The byte that holds pixel (x, y); callers keep (x, y) inside the sheet.
     BYTE* PixelAddress(int x, int y) const;
     int BitCount() const;
     void CopyPaletteTo(CMemDIB* bitmap) const;
