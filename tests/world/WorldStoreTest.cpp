@@ -12,7 +12,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/SquareData.h"
-#include "world/store/PersonTable.h"
+#include "world/records/CityData.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(WorldStore, SquaresByPosition)
 
 TEST(WorldStore, MapRecordsAndTheirUnits)
 {
-    EXPECT_EQ(GetMapRecordById(0), nullptr) << "no source installed";
+    EXPECT_EQ(GetMapRecordById(0), GetCityByIndex(0)) << "the world's own tables answer by default";
     FakeMapRecordTables tables;
     CTestMapRecord garrison(kGameDataUnit, 3);
     CTestMapRecord city(kGameDataCity, 49, &garrison);
