@@ -355,6 +355,18 @@ TEST_F(WorldStoreTest, PassesVisitValidRecordsInIndexOrder)
     EXPECT_EQ(GetUnitByIndex(2)->GetCorps(), corps);
 
     steps.calls.clear();
+    UpdateAllCommanders(false);
+    EXPECT_TRUE(steps.calls.empty()) << "no unit has members";
+    GetCityByIndex(1)->GetGarrison().GetMemberList().Add(GetPersonByIndex(0));
+    GetUnitByIndex(9)->GetMemberList().Add(GetPersonByIndex(699));
+    GetUnitByIndex(10)->GetMemberList().Add(GetPersonByIndex(700));
+    UpdateAllCommanders(true);
+    EXPECT_EQ(steps.calls, (std::vector<std::string> {"lead!:1", "lead!:259"})) << "unit 10 is an empty slot";
+    GetCityByIndex(1)->GetGarrison().GetMemberList().RemoveAll();
+    GetUnitByIndex(9)->GetMemberList().RemoveAll();
+    GetUnitByIndex(10)->GetMemberList().RemoveAll();
+
+    steps.calls.clear();
     RehomeStrayUnits();
     RepositionAllUnits();
     RunUnitPassA();

@@ -150,6 +150,10 @@ TEST(TypedLists, FillFromTheWorldTables)
     GetForceByIndex(9)->Clear();
 
     CAreaList areas;
+    for (int i = 0; i < kAreaCount; ++i) {
+        GetAreaByIndex(i)->Clear();
+        GetAreaByIndex(i)->SetIndex(-1);
+    }
     EXPECT_EQ(areas.GetCapacity(), 15);
     GetAreaByIndex(14)->Clear();
     GetAreaByIndex(14)->SetIndex(14);
