@@ -36,9 +36,11 @@ public:
     void ReplaceMissingLeader(CForceData* force) override { Add("ruler", force); }
     void RandomizeGenericTraits(CPersonData* person) override { Add("traits", person); }
     void ChooseLeader(CMapObjectData* unit, bool announce) override { Add(announce ? "lead!" : "lead", unit); }
-    void CheckBase(CUnitData* unit) override { Add("base", unit); }
+    void Rehome(CUnitData* unit) override { Add("base", unit); }
     void MoveOutOfLocalFacility(CUnitData* unit) override { Add("place", unit); }
-    void RunUnitStep(int step, CUnitData* unit) override { Add("step" + std::to_string(step), unit); }
+    void CheckEnemyApproach(CUnitData* unit) override { Add("approach", unit); }
+    void CheckAutoRetreat(CUnitData* unit) override { Add("retreat", unit); }
+    void CheckPursuit(CUnitData* unit) override { Add("pursuit", unit); }
     void NotifyRecordGone(CMapObjectData* object, CGameData*) override { Add("gone", object); }
     void Notify(CMapObjectData* object, int value, CGameData*, int flag) override
     {
@@ -59,10 +61,12 @@ public:
     ~RecordingCaches() override { SetMapCaches(nullptr); }
     int forceTablesStale = 0;
     int allTablesStale = 0;
-    std::vector<int> dirty;
+    int allFrontiersDirty = 0;
+    std::vector<const CForceData*> dirty;
     void MarkForceAdjacencyStale() override { ++forceTablesStale; }
     void MarkAllAdjacencyStale() override { ++allTablesStale; }
-    void MarkFrontierDirty(int forceIndex) override { dirty.push_back(forceIndex); }
+    void MarkAllFrontiersDirty() override { ++allFrontiersDirty; }
+    void MarkForceFrontierDirty(const CForceData* force) override { dirty.push_back(force); }
 };
 
 int g_regionShareRuns = 0;
@@ -326,7 +330,8 @@ TEST_F(WorldStoreTest, PassesOnAnEmptyWorld)
     EXPECT_TRUE(steps.calls.empty()) << steps.calls.front();
     InvalidateFrontierCaches(nullptr);
     EXPECT_EQ(caches.forceTablesStale, 1);
-    EXPECT_EQ(caches.dirty.size(), 50u) << "no valid force: every frontier";
+    EXPECT_EQ(caches.allFrontiersDirty, 1) << "no valid force: every frontier";
+    EXPECT_TRUE(caches.dirty.empty());
 }
 
 TEST_F(WorldStoreTest, PassesVisitValidRecordsInIndexOrder)
@@ -372,8 +377,9 @@ TEST_F(WorldStoreTest, PassesVisitValidRecordsInIndexOrder)
     RunUnitPassA();
     RunUnitPassB();
     RunUnitPassC();
-    EXPECT_EQ(steps.calls, (std::vector<std::string> {"base:252", "base:259", "place:252", "place:259", "step0:252",
-                               "step0:259", "step1:252", "step1:259", "step2:252", "step2:259"}));
+    EXPECT_EQ(steps.calls,
+        (std::vector<std::string> {"base:252", "base:259", "place:252", "place:259", "approach:252", "approach:259",
+            "retreat:252", "retreat:259", "pursuit:252", "pursuit:259"}));
 
     steps.calls.clear();
     NotifyAllMapObjects(GetUnitByIndex(9));
@@ -385,8 +391,9 @@ TEST_F(WorldStoreTest, PassesVisitValidRecordsInIndexOrder)
 
     BroadcastToOtherMapObjects(7, GetUnitByIndex(9), 1);
     BroadcastToOtherMapObjects(8, GetCityByIndex(1), 0);
-    EXPECT_EQ(steps.calls, (std::vector<std::string> {"notify7/1:1", "notify7/1:50", "notify7/1:252", "notify8/0:50",
-                               "notify8/0:252", "notify8/0:259"}));
+    EXPECT_EQ(steps.calls,
+        (std::vector<std::string> {
+            "notify7/1:1", "notify7/1:50", "notify7/1:252", "notify8/0:50", "notify8/0:252", "notify8/0:259"}));
 
     steps.calls.clear();
     GetSquareByIndex(0)->SetFlags(CSquareData::kFlagFacilityMark | 0x1);
@@ -432,15 +439,20 @@ TEST_F(WorldStoreTest, CacheInvalidation)
     InvalidateFrontierCaches(force);
     EXPECT_EQ(caches.forceTablesStale, 1);
     EXPECT_EQ(caches.allTablesStale, 0);
-    EXPECT_EQ(caches.dirty, std::vector<int> {7});
+    EXPECT_EQ(caches.allFrontiersDirty, 0);
+    EXPECT_EQ(caches.dirty, std::vector<const CForceData*> {force});
 
-    caches.dirty.clear();
+    force->SetRuler(nullptr);
+    InvalidateFrontierCaches(force);
+    EXPECT_EQ(caches.allFrontiersDirty, 1) << "a force that is no longer valid: every frontier";
+    EXPECT_EQ(caches.dirty.size(), 1u);
+
     SetRegionShareUpdater([] { ++g_regionShareRuns; });
     InvalidateAllMapCaches();
     SetRegionShareUpdater(nullptr);
     EXPECT_EQ(caches.allTablesStale, 1);
-    EXPECT_EQ(caches.dirty.size(), 50u);
-    EXPECT_EQ(caches.dirty.back(), 49);
+    EXPECT_EQ(caches.forceTablesStale, 2);
+    EXPECT_EQ(caches.allFrontiersDirty, 2);
     EXPECT_EQ(g_regionShareRuns, 1);
 }
 

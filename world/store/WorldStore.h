@@ -232,6 +232,7 @@ void RebuildCorpsUnitLists();
 void UpdateAllCommanders(bool announce);
 void RehomeStrayUnits();
 void RepositionAllUnits();
+// The enemy-approach, retreat and pursuit passes of the execution phase.
 void RunUnitPassA();
 void RunUnitPassB();
 void RunUnitPassC();
@@ -253,10 +254,12 @@ public:
     virtual void ReplaceMissingLeader(CForceData* force) = 0;
     virtual void RandomizeGenericTraits(CPersonData* person) = 0;
     virtual void ChooseLeader(CMapObjectData* unit, bool announce) = 0;
-    virtual void CheckBase(CUnitData* unit) = 0;
+    virtual void Rehome(CUnitData* unit) = 0;
     virtual void MoveOutOfLocalFacility(CUnitData* unit) = 0;
-    // step 0, 1, 2: the three per-unit steps of the execution phase.
-    virtual void RunUnitStep(int step, CUnitData* unit) = 0;
+    // The three per-unit steps of the execution phase.
+    virtual void CheckEnemyApproach(CUnitData* unit) = 0;
+    virtual void CheckAutoRetreat(CUnitData* unit) = 0;
+    virtual void CheckPursuit(CUnitData* unit) = 0;
     virtual void NotifyRecordGone(CMapObjectData* object, CGameData* record) = 0;
     virtual void Notify(CMapObjectData* object, int value, CGameData* record, int flag) = 0;
     virtual void BuildInfluenceSquares(CChiikiBuildingData* building) = 0;
@@ -272,14 +275,16 @@ public:
     // The force and corps adjacency tables only.
     virtual void MarkForceAdjacencyStale() = 0;
     virtual void MarkAllAdjacencyStale() = 0;
-    virtual void MarkFrontierDirty(int forceIndex) = 0; // 0..49
+    virtual void MarkAllFrontiersDirty() = 0;
+    // The frontier of the force's main force.
+    virtual void MarkForceFrontierDirty(const CForceData* force) = 0;
 };
 void SetMapCaches(IMapCaches* caches);
 using RegionShareUpdater = void (*)();
 void SetRegionShareUpdater(RegionShareUpdater updater);
 
 // Marks the force and corps adjacency tables stale, then the frontier cache
-// of the force dirty, or of all 50 forces when the force is not valid.
+// of the force dirty, or every frontier cache when the force is not valid.
 void InvalidateFrontierCaches(const CForceData* force);
 // Marks every adjacency table stale and every frontier cache dirty, then has
 // the computer player recompute the region shares.

@@ -32,12 +32,11 @@ template <class Step> void ForEachValidUnit(Step step)
     }
 }
 
-void RunUnitPass(int step)
+void RunUnitPass(void (IWorldRecordSteps::*step)(CUnitData*))
 {
-    ForEachValidUnit([step](CUnitData* unit) {
-        if (g_steps)
-            g_steps->RunUnitStep(step, unit);
-    });
+    if (!g_steps)
+        return;
+    ForEachValidUnit([step](CUnitData* unit) { (g_steps->*step)(unit); });
 }
 } // namespace
 
@@ -217,7 +216,7 @@ void RehomeStrayUnits()
 {
     ForEachValidUnit([](CUnitData* unit) {
         if (g_steps)
-            g_steps->CheckBase(unit);
+            g_steps->Rehome(unit);
     });
 }
 
@@ -231,15 +230,15 @@ void RepositionAllUnits()
 
 void RunUnitPassA()
 {
-    RunUnitPass(0);
+    RunUnitPass(&IWorldRecordSteps::CheckEnemyApproach);
 }
 void RunUnitPassB()
 {
-    RunUnitPass(1);
+    RunUnitPass(&IWorldRecordSteps::CheckAutoRetreat);
 }
 void RunUnitPassC()
 {
-    RunUnitPass(2);
+    RunUnitPass(&IWorldRecordSteps::CheckPursuit);
 }
 
 void NotifyAllMapObjects(CGameData* record)
@@ -286,20 +285,17 @@ void InvalidateFrontierCaches(const CForceData* force)
     if (!g_caches)
         return;
     g_caches->MarkForceAdjacencyStale();
-    if (IsGameObjectValid(force)) {
-        g_caches->MarkFrontierDirty(force->GetIndex());
-        return;
-    }
-    for (int i = 0; i < kForceCount; ++i)
-        g_caches->MarkFrontierDirty(i);
+    if (IsGameObjectValid(force))
+        g_caches->MarkForceFrontierDirty(force);
+    else
+        g_caches->MarkAllFrontiersDirty();
 }
 
 void InvalidateAllMapCaches()
 {
     if (g_caches) {
         g_caches->MarkAllAdjacencyStale();
-        for (int i = 0; i < kForceCount; ++i)
-            g_caches->MarkFrontierDirty(i);
+        g_caches->MarkAllFrontiersDirty();
     }
     if (g_regionShares)
         g_regionShares();
