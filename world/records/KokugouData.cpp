@@ -25,7 +25,6 @@ const LabelRow kLabels[]
 constexpr DWORD kFirstNameMessage = 5315;
 constexpr DWORD kFirstDescriptionMessage = 7741;
 constexpr DWORD kPersonLimit = 1050;
-constexpr DWORD kAreaSlots = 15;
 
 } // namespace
 
@@ -134,7 +133,7 @@ void CKokugouData::ReadScenario(ByteCursor& cursor, int index)
     m_person = person < kPersonLimit ? person : -1;
     for (int& area : m_areas) {
         const WORD value = ReadUInt16(cursor);
-        area = value < kAreaSlots ? value : -1;
+        area = value < kAreaCount ? value : -1;
     }
 }
 
@@ -149,8 +148,8 @@ void CKokugouData::SetValues(int firstWord, int secondWord, int person, int firs
     m_firstWord = firstWord;
     m_secondWord = secondWord;
     m_person = person >= 0 && person < static_cast<int>(kPersonLimit) ? person : -1;
-    m_areas[0] = firstArea >= 0 && firstArea < static_cast<int>(kAreaSlots) ? firstArea : -1;
-    m_areas[1] = secondArea >= 0 && secondArea < static_cast<int>(kAreaSlots) ? secondArea : -1;
+    m_areas[0] = firstArea >= 0 && firstArea < static_cast<int>(kAreaCount) ? firstArea : -1;
+    m_areas[1] = secondArea >= 0 && secondArea < static_cast<int>(kAreaCount) ? secondArea : -1;
 }
 
 CAreaData* CKokugouData::GetArea(int n) const

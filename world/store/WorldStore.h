@@ -11,8 +11,6 @@
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "world/records/GameData.h"
-#include "world/records/HeihouData.h" // kHeihouCount
-#include "world/records/JinkeiData.h" // kJinkeiCount
 
 class ByteCursor;
 class CAreaData;
@@ -41,9 +39,11 @@ constexpr int kAreaCount = 15;
 constexpr int kChikeiCount = 17;
 constexpr int kFixedBuildingCount = 17;
 constexpr int kSakuryakuCount = 7;
+constexpr int kHeihouCount = 41;
 constexpr int kKanshakuCount = 9;
 constexpr int kShakuiCount = 77;
 constexpr int kKokugouCount = 20;
+constexpr int kJinkeiCount = 28;
 constexpr int kBuildingCount = 200;
 constexpr int kCityCount = 50;
 constexpr int kForceCount = 50;
