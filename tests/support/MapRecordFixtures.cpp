@@ -1,8 +1,11 @@
 #include "tests/support/MapRecordFixtures.h"
 
+#include "world/records/BuildingData.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/SaveStamps.h"
+#include "world/records/UnitData.h"
 #include "world/store/MapRecordTables.h"
 #include "world/store/PersonTable.h"
 #include "world/store/WorldStore.h"
@@ -53,7 +56,19 @@ void MapRecordTest::SetUp()
 
 void MapRecordTest::TearDown()
 {
+    // The map records go back to unnumbered empty slots, as at start, so
+    // that no later test meets live cities or facilities in the store.
     ResetMapRecordTables();
+    for (int i = 0; i < kCityCount; ++i) {
+        GetCityByIndex(i)->SetIndex(-1);
+        GetCityByIndex(i)->GetGarrison().SetIndex(-1);
+    }
+    for (int i = 0; i < kBuildingCount; ++i) {
+        GetBuildingByIndex(i)->SetIndex(-1);
+        GetBuildingByIndex(i)->GetGarrison().SetIndex(-1);
+    }
+    for (int i = 0; i < kUnitCount; ++i)
+        GetUnitByIndex(i)->SetIndex(-1);
     SetMapRecordTables(nullptr);
     GetGameProgress().Reset();
     GetWorldHeader().Clear();

@@ -12,7 +12,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/SquareData.h"
-#include "world/store/PersonTable.h"
+#include "world/records/CityData.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(WorldStore, SquaresByPosition)
 
 TEST(WorldStore, MapRecordsAndTheirUnits)
 {
-    EXPECT_EQ(GetMapRecordById(0), nullptr) << "no source installed";
+    EXPECT_EQ(GetMapRecordById(0), GetCityByIndex(0)) << "the world's own tables answer by default";
     FakeMapRecordTables tables;
     CTestMapRecord garrison(kGameDataUnit, 3);
     CTestMapRecord city(kGameDataCity, 49, &garrison);
@@ -150,6 +150,10 @@ TEST(TypedLists, FillFromTheWorldTables)
     GetForceByIndex(9)->Clear();
 
     CAreaList areas;
+    for (int i = 0; i < kAreaCount; ++i) {
+        GetAreaByIndex(i)->Clear();
+        GetAreaByIndex(i)->SetIndex(-1);
+    }
     EXPECT_EQ(areas.GetCapacity(), 15);
     GetAreaByIndex(14)->Clear();
     GetAreaByIndex(14)->SetIndex(14);

@@ -8,6 +8,7 @@
 #include "world/records/EnumTexts.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
 #include "world/store/PersonTable.h"
 #include "world/store/WorldStore.h"
 
@@ -544,6 +545,14 @@ bool CForceData::IsLinkedWith(const CForceData* force) const
 void CForceData::RemoveCity(CMapObjectData* city)
 {
     m_cities.Remove(city);
+}
+void CForceData::AddUnit(CMapObjectData* unit)
+{
+    CUnitData* record = DowncastGameObject<CUnitData>(unit);
+    if (!record)
+        return;
+    m_units.Add(record);
+    record->SetCorps(this);
 }
 void CForceData::RemoveUnit(CMapObjectData* unit)
 {

@@ -223,6 +223,8 @@ public:
 
     // --- lists of this record and whole-force counts
     void RemoveCity(CMapObjectData* city);
+    // Appends a valid unit and makes this record its corps.
+    void AddUnit(CMapObjectData* unit);
     void RemoveUnit(CMapObjectData* unit);
     int CopyCityList(CGameDataList& list) const;
     int CopyUnitList(CGameDataList& list) const;

@@ -1,9 +1,4 @@
-// The world's table of the 850 persons: 0-699 the scenario's persons,
-// 700-799 registered persons placed in the game, 800-849 persons generated
-// during play. The records exist for the whole run.
+// The persons table is part of the world store.
 #pragma once
 
-class CPersonData;
-
-// Null outside 0..849.
-CPersonData* GetPersonByIndex(int index);
+#include "world/store/WorldStore.h"

@@ -1,22 +1,38 @@
 // The world store: every world record lives in a fixed global table for the
 // whole run and is reached through the bounds-checked accessors here, by
 // table index, by map-object id or by typed id. An index outside a table
-// answers null; no accessor fails loudly.
-//
-// The record families join the store as their records are built: the map
-// records (cities, buildings, units) are reached through an installed table
-// source until their tables live here.
+// answers null (or the first entry for the "OrFirst" accessors); no accessor
+// fails loudly. A free slot is a record whose IsDormant holds or whose kind
+// is 0. The finders, the whole-table passes and the invalidation of the map
+// caches walk these tables in index order.
 #pragma once
 
+#include "platform/mfc/Object.h"
+#include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "world/records/GameData.h"
 
+class ByteCursor;
 class CAreaData;
+class CBuildingData;
+class CChiikiBuildingData;
 class CChikeiData;
-class CSquareData;
+class CChronicleLog;
+class CCityData;
+class CFixedBuildingData;
 class CForceData;
-class CMapObjectData;
 class CGameProgress;
+class CHeihouData;
+class CItemData;
+class CJinkeiData;
+class CKanshakuData;
+class CKokugouData;
+class CMapObjectData;
+class CPersonData;
+class CSakuryakuData;
+class CShakuiData;
+class CSquareData;
+class CUnitData;
 
 // Table sizes.
 constexpr int kAreaCount = 15;
@@ -39,29 +55,49 @@ constexpr int kRegisteredPersonCount = 100;
 constexpr int kTraineeCount = 8;
 constexpr int kGeneratedBiographyCount = 50;
 
+// Items 100..119 are the user items, each with an 88-byte text.
+constexpr int kFirstUserItem = 100;
+constexpr int kUserItemCount = 20;
+constexpr int kUserItemTextSize = 88;
+// Persons 800..849 are the slots for officers made during play; the
+// officers born of guidance trainees carry the numbers 900..949.
+constexpr int kFirstNewPerson = 800;
+constexpr int kFirstNewOfficerNumber = 900;
+constexpr int kLastNewOfficerNumber = 949;
+// The scenario's own persons whose generic traits a new game may redraw.
+constexpr int kScenarioPersonCount = 700;
+
 // --- accessors by index (null outside the table) ---------------------------
-CAreaData* GetAreaByIndex(int index);
-CChikeiData* GetChikeiByIndex(int index);
-CSquareData* GetSquareByIndex(int index);
-CForceData* GetForceByIndex(int index);
+CAreaData* GetAreaByIndex(int index); // 0..14
+CChikeiData* GetChikeiByIndex(int index); // 0..16
+CFixedBuildingData* GetFixedBuildingByIndex(int index); // 0..16
+// The first kind for an index outside the table.
+CFixedBuildingData* GetFixedBuildingOrFirst(int index);
+CSakuryakuData* GetSakuryakuByIndex(int index); // 0..6
+CHeihouData* GetHeihouByIndex(int index); // 0..40
+CKanshakuData* GetKanshakuByIndex(int index); // 0..8
+CShakuiData* GetShakuiByIndex(int index); // 0..76
+CKokugouData* GetKokugouByIndex(int index); // 0..19
+CJinkeiData* GetJinkeiByIndex(int index); // 0..27
+// Formation 0 for an index outside the table.
+CJinkeiData* GetJinkeiOrFirst(int index);
+CBuildingData* GetBuildingByIndex(int index); // 0..199
+CBuildingData* GetBuildingByMapId(MapObjectId id); // 50..249
+CCityData* GetCityByIndex(int index); // 0..49
+CCityData* GetCityByMapId(MapObjectId id); // 0..49
+CForceData* GetForceByIndex(int index); // 0..49
+CItemData* GetItemByIndex(int index); // 0..119
+CPersonData* GetPersonByIndex(int index); // 0..849
+CPersonData* GetSnapshotPersonByIndex(int index); // 0..849
+CSquareData* GetSquareByIndex(int index); // 0..39,999
+CUnitData* GetUnitByIndex(int index); // 0..849
 
 // The square with index y x map width + x; x and y are not checked against
 // the map's width and height, only the index against the table.
 CSquareData* GetSquareAtXY(int x, int y);
 CSquareData* GetSquareAtPoint(POINT point);
 
-// --- map records -----------------------------------------------------------
-// Until cities, buildings and units have their tables here, a source answers
-// their records by table index (null for none).
-class IMapRecordTables {
-public:
-    virtual ~IMapRecordTables() = default;
-    virtual CMapObjectData* GetCityRecord(int index) = 0; // 0..49
-    virtual CMapObjectData* GetBuildingRecord(int index) = 0; // 0..199
-    virtual CMapObjectData* GetUnitRecord(int index) = 0; // 0..849
-};
-void SetMapRecordTables(IMapRecordTables* tables);
-
+// --- map records by id -----------------------------------------------------
 // 0-49 the city, 50-249 the building, 250-1099 the unit; null outside.
 CMapObjectData* GetMapRecordById(MapObjectId id);
 // The map unit of the object: a unit itself, for a city or building the
@@ -70,6 +106,25 @@ CMapObjectData* GetMapObjectById(MapObjectId id);
 // Kind 3 the unit, 4 the building, 5 the city, by the id's low 16 bits.
 CMapObjectData* GetGameObjectByTypedId(TypedGameDataId id);
 CMapObjectData* GetMapObjectByTypedId(TypedGameDataId id);
+// The city or building with that map id (0..249) when it is valid; null
+// otherwise.
+CChiikiBuildingData* GetRegionalBuildingByMapId(MapObjectId id);
+// Kind 5 a city, kind 4 a building, when valid; null otherwise.
+CChiikiBuildingData* GetRegionalBuildingByTypedId(TypedGameDataId id);
+
+// The map records answer from the world's own tables. A test may put a
+// source of its own in their place; null puts the world's tables back.
+class IMapRecordTables {
+public:
+    virtual ~IMapRecordTables() = default;
+    virtual CMapObjectData* GetCityRecord(int index) = 0; // 0..49
+    virtual CMapObjectData* GetBuildingRecord(int index) = 0; // 0..199
+    virtual CMapObjectData* GetUnitRecord(int index) = 0; // 0..849
+};
+void SetMapRecordTables(IMapRecordTables* tables);
+IMapRecordTables& GetWorldMapRecordTables();
+// Puts the world's own tables back as the map record source.
+void InstallMapRecordTables();
 
 // --- the world header ------------------------------------------------------
 struct WorldHeader {
@@ -96,6 +151,141 @@ struct WorldHeader {
 };
 
 WorldHeader& GetWorldHeader();
-
 // The one progress object of the game.
 CGameProgress& GetGameProgress();
+// The one chronicle log of the player rulers.
+CChronicleLog& GetChronicleLog();
+
+// The document's handle on the store; it holds no state.
+class WorldStoreHandle : public CObject {
+    DECLARE_DYNAMIC(WorldStoreHandle)
+};
+
+// --- clearing --------------------------------------------------------------
+// Calls Clear on every record of the tables the world clear empties, each
+// table in index order: areas, buildings, terrains, cities, fixed building
+// kinds, forces, tactics, items, ranks, persons, official titles, squares,
+// units, state titles. Stratagems, formations and the person snapshot are
+// left for the next scenario or save to overwrite.
+void ClearRecordTables();
+// Clears every element of the reference tables (tactics, formations, items,
+// ranks, official titles, state titles, stratagems) and the user item texts.
+void ClearReferenceTables();
+// Clears every unit, building, city and kind and gives each its index.
+void ResetMapRecordTables();
+
+// --- user items ------------------------------------------------------------
+// The 88-byte text of user item n (100..119); empty for any other n.
+CString GetUserItemText(int n);
+// Fills the text of user item n (100..119 only) with zeros and copies at most
+// 88 bytes of text. A text of exactly 88 bytes keeps all of them: the store
+// holds a terminator beyond them.
+void SetUserItemText(int n, const char* text);
+void ClearUserItemTexts();
+// Reads the user-item blocks of items 100..119 in order.
+void ReadUserItems(ByteCursor& cursor);
+
+// --- person snapshot -------------------------------------------------------
+// Copies every person into the snapshot entry of the same index.
+void SnapshotPersons();
+// The first valid snapshot person whose index is n; null when none.
+CPersonData* FindSnapshotPersonByIndex(int n);
+
+// --- finders and counters --------------------------------------------------
+// The first dormant unit slot; null when none.
+CUnitData* FindFreeUnitSlot();
+// The first index 800..849 whose person is not valid; 850 when all are.
+int FindFreeNewPersonIndex();
+// Persons 800..849 that are not dormant.
+int CountUsedNewPersonSlots();
+// Valid persons 800..849 of that force.
+int CountNewPersonsOfForce(const CForceData* force);
+// The first valid person carrying person number n; null when none.
+CPersonData* FindPersonByNumber(int n);
+// The first of the numbers 900..949 no valid person carries; 949 when all
+// are taken.
+int FindFreeNewOfficerNumber();
+// The first valid force holding state title n; null when none.
+CForceData* FindForceByStateTitle(int n);
+// True for the titles 4..8, which are never free, else whether a valid force
+// holds title n.
+bool IsStateTitleTaken(int n);
+// The first dormant force slot without a state title; null when none.
+CForceData* FindFreeForceSlot();
+// The first main force holding state title n, among the valid forces, or
+// among all slots when any is set; null when none.
+CForceData* FindMainForceByStateTitle(int n, bool any);
+
+// --- whole-table passes ----------------------------------------------------
+// Each visits its table in index order and skips records that are not valid.
+void UpdateAllForceRulers();
+// Every main force's friendship toward all 50 slots becomes 50.
+void ResetAllFriendships();
+// Every person not on standby, dead or an NPC keeps loyalty 0 for the force.
+void ResetPersonsForceValue(const CForceData* force);
+// Persons 0..699 redraw their generic traits.
+void RandomizeScenarioPersons();
+// Each unit joins its corps' unit list when the corps is valid, then chooses
+// its leader without announcement.
+void RebuildCorpsUnitLists();
+// Every map object whose unit has members chooses its leader.
+void UpdateAllCommanders(bool announce);
+void RehomeStrayUnits();
+void RepositionAllUnits();
+// The enemy-approach, retreat and pursuit passes of the execution phase.
+void RunUnitPassA();
+void RunUnitPassB();
+void RunUnitPassC();
+// When the record is valid, every map object drops its references to it.
+void NotifyAllMapObjects(CGameData* record);
+// Every map object except the given record is told the value and flag.
+void BroadcastToOtherMapObjects(int value, CGameData* record, int flag);
+// Clears the facility mark of every square, then every valid regional
+// building rebuilds its own square set.
+void RefreshAllTerritorySquares();
+
+// The per-record steps of the passes above belong to the records' own rules
+// (leaders, unit turn steps, notifications, territory); they are reached
+// here until those rules are part of the records. Without steps installed
+// the passes visit the records and change nothing.
+class IWorldRecordSteps {
+public:
+    virtual ~IWorldRecordSteps() = default;
+    virtual void ReplaceMissingLeader(CForceData* force) = 0;
+    virtual void RandomizeGenericTraits(CPersonData* person) = 0;
+    virtual void ChooseLeader(CMapObjectData* unit, bool announce) = 0;
+    virtual void Rehome(CUnitData* unit) = 0;
+    virtual void MoveOutOfLocalFacility(CUnitData* unit) = 0;
+    // The three per-unit steps of the execution phase.
+    virtual void CheckEnemyApproach(CUnitData* unit) = 0;
+    virtual void CheckAutoRetreat(CUnitData* unit) = 0;
+    virtual void CheckPursuit(CUnitData* unit) = 0;
+    virtual void NotifyRecordGone(CMapObjectData* object, CGameData* record) = 0;
+    virtual void Notify(CMapObjectData* object, int value, CGameData* record, int flag) = 0;
+    virtual void BuildInfluenceSquares(CChiikiBuildingData* building) = 0;
+};
+void SetWorldRecordSteps(IWorldRecordSteps* steps);
+
+// --- map caches ------------------------------------------------------------
+// The shared adjacency tables and the per-force frontier caches, installed
+// by the map searches, and the computer player's region shares.
+class IMapCaches {
+public:
+    virtual ~IMapCaches() = default;
+    // The force and corps adjacency tables only.
+    virtual void MarkForceAdjacencyStale() = 0;
+    virtual void MarkAllAdjacencyStale() = 0;
+    virtual void MarkAllFrontiersDirty() = 0;
+    // The frontier of the force's main force.
+    virtual void MarkForceFrontierDirty(const CForceData* force) = 0;
+};
+void SetMapCaches(IMapCaches* caches);
+using RegionShareUpdater = void (*)();
+void SetRegionShareUpdater(RegionShareUpdater updater);
+
+// Marks the force and corps adjacency tables stale, then the frontier cache
+// of the force dirty, or every frontier cache when the force is not valid.
+void InvalidateFrontierCaches(const CForceData* force);
+// Marks every adjacency table stale and every frontier cache dirty, then has
+// the computer player recompute the region shares.
+void InvalidateAllMapCaches();

@@ -1,0 +1,302 @@
+// The finders, counters and whole-table passes of the world store.
+#include <cstring>
+
+#include "world/lists/GameDataList.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+IWorldRecordSteps* g_steps = nullptr;
+IMapCaches* g_caches = nullptr;
+RegionShareUpdater g_regionShares = nullptr;
+
+constexpr int kFirstMapObject = kMapObjectFirstCity;
+constexpr int kLastNewPerson = kPersonCount - 1;
+
+bool HasMembers(CMapObjectData* unit)
+{
+    CGameDataList members;
+    return unit->GetMembers(members) > 0;
+}
+
+template <class Step> void ForEachValidUnit(Step step)
+{
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (IsGameObjectValid(unit))
+            step(unit);
+    }
+}
+
+void RunUnitPass(void (IWorldRecordSteps::*step)(CUnitData*))
+{
+    if (!g_steps)
+        return;
+    ForEachValidUnit([step](CUnitData* unit) { (g_steps->*step)(unit); });
+}
+} // namespace
+
+void SetWorldRecordSteps(IWorldRecordSteps* steps)
+{
+    g_steps = steps;
+}
+
+void SetMapCaches(IMapCaches* caches)
+{
+    g_caches = caches;
+}
+
+void SetRegionShareUpdater(RegionShareUpdater updater)
+{
+    g_regionShares = updater;
+}
+
+// --- finders and counters --------------------------------------------------
+
+CUnitData* FindFreeUnitSlot()
+{
+    for (int i = 0; i < kUnitCount; ++i)
+        if (GetUnitByIndex(i)->IsDormant())
+            return GetUnitByIndex(i);
+    return nullptr;
+}
+
+int FindFreeNewPersonIndex()
+{
+    for (int i = kFirstNewPerson; i <= kLastNewPerson; ++i)
+        if (!GetPersonByIndex(i)->IsValid())
+            return i;
+    return kPersonCount;
+}
+
+int CountUsedNewPersonSlots()
+{
+    int count = 0;
+    for (int i = kFirstNewPerson; i <= kLastNewPerson; ++i)
+        if (!GetPersonByIndex(i)->IsDormant())
+            ++count;
+    return count;
+}
+
+int CountNewPersonsOfForce(const CForceData* force)
+{
+    int count = 0;
+    for (int i = kFirstNewPerson; i <= kLastNewPerson; ++i) {
+        const CPersonData* person = GetPersonByIndex(i);
+        if (person->IsValid() && person->GetForce() == force)
+            ++count;
+    }
+    return count;
+}
+
+CPersonData* FindPersonByNumber(int n)
+{
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (person->IsValid() && person->GetPersonNumber() == n)
+            return person;
+    }
+    return nullptr;
+}
+
+int FindFreeNewOfficerNumber()
+{
+    int n = kFirstNewOfficerNumber;
+    while (n < kLastNewOfficerNumber && FindPersonByNumber(n))
+        ++n;
+    return n;
+}
+
+CForceData* FindForceByStateTitle(int n)
+{
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (force->IsValid() && force->GetStateTitleIndex() == n)
+            return force;
+    }
+    return nullptr;
+}
+
+bool IsStateTitleTaken(int n)
+{
+    // Titles 4..8 are never handed out.
+    if (n >= 4 && n <= 8)
+        return true;
+    return FindForceByStateTitle(n) != nullptr;
+}
+
+CForceData* FindFreeForceSlot()
+{
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (force->IsDormant() && force->GetStateTitleIndex() == -1)
+            return force;
+    }
+    return nullptr;
+}
+
+CForceData* FindMainForceByStateTitle(int n, bool any)
+{
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if ((any || force->IsValid()) && force->IsMainForce() && force->GetStateTitleIndex() == n)
+            return force;
+    }
+    return nullptr;
+}
+
+// --- whole-table passes ----------------------------------------------------
+
+void UpdateAllForceRulers()
+{
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (force->IsValid() && g_steps)
+            g_steps->ReplaceMissingLeader(force);
+    }
+}
+
+void ResetAllFriendships()
+{
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (force->IsValid() && force->IsMainForce())
+            force->ResetFriendship();
+    }
+}
+
+void ResetPersonsForceValue(const CForceData* force)
+{
+    if (!force)
+        return;
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (!person->IsValid())
+            continue;
+        const int status = person->GetStatus();
+        if (status != kPersonStandby && status != kPersonDead && status != kPersonNpc)
+            person->SetLoyaltyByIndex(force->GetIndex(), 0);
+    }
+}
+
+void RandomizeScenarioPersons()
+{
+    for (int i = 0; i < kScenarioPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (person->IsValid() && g_steps)
+            g_steps->RandomizeGenericTraits(person);
+    }
+}
+
+void RebuildCorpsUnitLists()
+{
+    ForEachValidUnit([](CUnitData* unit) {
+        CForceData* corps = unit->GetCorps();
+        if (IsGameObjectValid(corps))
+            corps->AddUnit(unit);
+        if (g_steps)
+            g_steps->ChooseLeader(unit, false);
+    });
+}
+
+void UpdateAllCommanders(bool announce)
+{
+    for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
+        CMapObjectData* unit = GetMapObjectById(id);
+        if (IsGameObjectValid(unit) && HasMembers(unit) && g_steps)
+            g_steps->ChooseLeader(unit, announce);
+    }
+}
+
+void RehomeStrayUnits()
+{
+    ForEachValidUnit([](CUnitData* unit) {
+        if (g_steps)
+            g_steps->Rehome(unit);
+    });
+}
+
+void RepositionAllUnits()
+{
+    ForEachValidUnit([](CUnitData* unit) {
+        if (g_steps)
+            g_steps->MoveOutOfLocalFacility(unit);
+    });
+}
+
+void RunUnitPassA()
+{
+    RunUnitPass(&IWorldRecordSteps::CheckEnemyApproach);
+}
+void RunUnitPassB()
+{
+    RunUnitPass(&IWorldRecordSteps::CheckAutoRetreat);
+}
+void RunUnitPassC()
+{
+    RunUnitPass(&IWorldRecordSteps::CheckPursuit);
+}
+
+void NotifyAllMapObjects(CGameData* record)
+{
+    if (!IsGameObjectValid(record) || !g_steps)
+        return;
+    for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
+        CMapObjectData* object = GetMapObjectById(id);
+        if (IsGameObjectValid(object))
+            g_steps->NotifyRecordGone(object, record);
+    }
+}
+
+void BroadcastToOtherMapObjects(int value, CGameData* record, int flag)
+{
+    if (!g_steps)
+        return;
+    for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
+        // A facility is told through its garrison; neither stands for the
+        // record itself.
+        CMapObjectData* object = GetMapObjectById(id);
+        if (object != record && GetMapRecordById(id) != record && IsGameObjectValid(object))
+            g_steps->Notify(object, value, record, flag);
+    }
+}
+
+void RefreshAllTerritorySquares()
+{
+    for (int i = 0; i < kSquareCount; ++i) {
+        CSquareData* square = GetSquareByIndex(i);
+        square->SetFlags(square->GetFlags() & ~CSquareData::kFlagFacilityMark);
+    }
+    for (int id = kFirstMapObject; id < kMapObjectFirstUnit; ++id) {
+        CChiikiBuildingData* building = GetRegionalBuildingByMapId(id);
+        if (building && g_steps)
+            g_steps->BuildInfluenceSquares(building);
+    }
+}
+
+// --- map caches ------------------------------------------------------------
+
+void InvalidateFrontierCaches(const CForceData* force)
+{
+    if (!g_caches)
+        return;
+    g_caches->MarkForceAdjacencyStale();
+    if (IsGameObjectValid(force))
+        g_caches->MarkForceFrontierDirty(force);
+    else
+        g_caches->MarkAllFrontiersDirty();
+}
+
+void InvalidateAllMapCaches()
+{
+    if (g_caches) {
+        g_caches->MarkAllAdjacencyStale();
+        g_caches->MarkAllFrontiersDirty();
+    }
+    if (g_regionShares)
+        g_regionShares();
+}
