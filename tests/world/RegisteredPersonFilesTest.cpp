@@ -165,8 +165,17 @@ TEST_F(RegisteredPersonFilesTest, PlacingHandsFamilyIdsDown)
         int family;
     };
     const Case cases[] = {
-        {700, 700}, {701, 700}, {702, 700}, {703, 42}, {704, 705}, {705, 705},
-        {706, 706}, {710, -1},  {711, -1},  {712, -1}, {720, 700},
+        {700, 700},
+        {701, 700},
+        {702, 700},
+        {703, 42},
+        {704, 705},
+        {705, 705},
+        {706, 706},
+        {710, -1},
+        {711, -1},
+        {712, -1},
+        {720, 700},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetPersonByIndex(c.index)->GetFamilyId(), c.family) << c.index;

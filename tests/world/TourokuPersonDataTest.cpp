@@ -66,7 +66,6 @@ void FillRegistered(CTourokuPersonData& r, int index)
     r.SetBiography("A long story.");
 }
 
-
 class TourokuPersonTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetRegisteredPersons(); }
@@ -216,8 +215,16 @@ TEST_F(TourokuPersonTest, CreationMappings)
         int a, b, origin, personality;
     };
     const Case cases[] = {
-        {11, 4, 1, 2}, {11, 10, 1, 1}, {11, 11, 0, 1}, {10, 10, 2, 1}, {6, 11, 3, 1}, {5, 0, 4, 2},
-        {2, 5, 4, 0},   {2, 4, 4, 3},   {3, 4, 4, 2},   {0, 20, 4, 0},
+        {11, 4, 1, 2},
+        {11, 10, 1, 1},
+        {11, 11, 0, 1},
+        {10, 10, 2, 1},
+        {6, 11, 3, 1},
+        {5, 0, 4, 2},
+        {2, 5, 4, 0},
+        {2, 4, 4, 3},
+        {3, 4, 4, 2},
+        {0, 20, 4, 0},
     };
     for (const Case& c : cases) {
         CTourokuPersonData r;
@@ -275,7 +282,12 @@ TEST_F(TourokuPersonTest, ExportFileIs236BytesAndImportsBack)
 TEST_F(TourokuPersonTest, ExportNameCannotLeaveItsFolder)
 {
     const char* const names[][2] = {
-        {"..\\", "x"}, {"../", "ab"}, {"/", "/"}, {"..", ""}, {"", ""}, {"C:", "\\"},
+        {"..\\", "x"},
+        {"../", "ab"},
+        {"/", "/"},
+        {"..", ""},
+        {"", ""},
+        {"C:", "\\"},
     };
     for (const auto& name : names) {
         CTourokuPersonData r;

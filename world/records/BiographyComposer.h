@@ -23,8 +23,8 @@ public:
     virtual ~IBiographyTextService() = default;
     // Message number with the person in its person slot (shown by nameOverride
     // instead of his full name when that is not empty) and the values.
-    virtual CString GetSentence(DWORD message, CPersonData* person, const CString& nameOverride,
-                                const BiographySentenceValues& values)
+    virtual CString GetSentence(
+        DWORD message, CPersonData* person, const CString& nameOverride, const BiographySentenceValues& values)
         = 0;
     // The text laid out in lines of width columns.
     virtual CString BreakLines(const CString& text, int width) = 0;

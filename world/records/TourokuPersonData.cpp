@@ -39,8 +39,8 @@ int ReadPersonIndex(ByteCursor& cursor)
 
 void WritePersonIndex(ByteCursor& cursor, int index)
 {
-    WriteUInt16(cursor, index >= 0 && index < CTourokuPersonData::kFirstForeignIndex ? static_cast<DWORD>(index)
-                                                                                       : 0xFFFFu);
+    WriteUInt16(
+        cursor, index >= 0 && index < CTourokuPersonData::kFirstForeignIndex ? static_cast<DWORD>(index) : 0xFFFFu);
 }
 
 } // namespace
