@@ -121,6 +121,32 @@ TEST_F(RegisteredPersonFilesTest, MissingForeignOrShortFilePlacesResetRecords)
     }
 }
 
+TEST_F(RegisteredPersonFilesTest, CorruptRecordsLoadWithinTheirFields)
+{
+    Register(0, "甲");
+    ASSERT_TRUE(SaveRegisteredPersonsFile());
+    std::string file = ReadGameFile(GetRegisteredPersonsPath());
+    // Every byte of the records set to 0xFF or a lead byte: foreign indexes,
+    // unterminated texts, double-byte characters cut at the field's end.
+    for (const char fill : {'\xFF', '\x81'}) {
+        std::string bad = file;
+        for (size_t at = 4; at < 4 + 231 * 100; ++at)
+            bad[at] = fill;
+        WriteGameFile(GetRegisteredPersonsPath(), bad);
+        ASSERT_TRUE(LoadRegisteredPersonsFile());
+        for (int i = 0; i < 100; ++i) {
+            const CTourokuPersonData* r = GetRegisteredPersonByIndex(i);
+            ASSERT_LE(std::strlen(r->GetFamilyName()), 4u);
+            ASSERT_LE(std::strlen(r->GetFourthName()), 10u);
+            ASSERT_LE(r->GetBiography().GetLength(), 151);
+            ASSERT_EQ(r->GetModelPerson(), -1);
+            ASSERT_EQ(r->GetParentIndex(), -1);
+            ASSERT_EQ(r->GetStatus(), -1);
+            ASSERT_FALSE(r->IsValid());
+        }
+    }
+}
+
 TEST_F(RegisteredPersonFilesTest, SaveWithoutRoomOrFailingWriteKeepsOldFile)
 {
     Register(0, "甲");

@@ -8,6 +8,7 @@
 #include "world/records/ByteCursor.h"
 #include "world/store/FileNames.h"
 #include "world/store/PersonTable.h"
+#include "world/store/SaveFormat.h"
 #include "world/store/StoreFileIo.h"
 
 IMPLEMENT_DYNAMIC(CTourokuPersonData, CPersonData)
@@ -263,7 +264,7 @@ int CTourokuPersonData::ExportFile() const
     if (!GetExportPath(path))
         return 0;
     if (GetPathFreeSpace(path) <= static_cast<DWORD>(kExportFileSize)) {
-        ShowStoreNarration(kMessageExportDiskFull, 170);
+        ShowStoreNarration(kMessageExportDiskFull, kDiskFullPicture);
         return 0;
     }
     BYTE bytes[kExportFileSize] = {};
