@@ -11,6 +11,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/MapObjectData.h"
 #include "world/store/PersonTable.h"
+#include "world/store/RegisteredPersonTable.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CPersonData, CGameData)
@@ -803,7 +804,7 @@ CString CPersonData::GetBiography() const
 {
     const int index = GetPersonIndex();
     if (index >= kGeneratedFirst)
-        return CString(); // the generated-person biographies join the world store later
+        return CString(GetGeneratedBiographyText(index - kGeneratedFirst));
     if (index >= kRegisteredFirst)
         return CString(GetBiographyStore().GetText(index - kRegisteredFirst));
     IRecordTextService* service = GetRecordTextService();

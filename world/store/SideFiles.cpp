@@ -6,14 +6,24 @@
 #include "platform/win32/FileSystem.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/ItemData.h"
+#include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
+#include "world/records/TourokuPersonData.h"
 #include "world/store/FileNames.h"
+#include "world/store/PersonSnapshot.h"
+#include "world/store/PersonTable.h"
 #include "world/store/ReferenceTables.h"
+#include "world/store/RegisteredPersonTable.h"
 #include "world/store/SaveFormat.h"
 #include "world/store/StoreFileIo.h"
 
 namespace {
 
 BYTE g_personEdit[kPersonEditCount][kPersonEditRecordSize];
+// Records from this index on were not in the last file read; they stay
+// zero and are never applied (a cut file must not wipe the persons behind
+// its end).
+int g_personEditRecordsRead = kPersonEditCount;
 std::vector<BYTE> g_facePoints[2];
 
 // The bytes of the file behind its stamp; false when missing or foreign.
@@ -67,6 +77,80 @@ bool WriteRegisteredPersonsFile(const BYTE* buffer)
     char path[kPathBufferSize];
     GetRegisteredPersonsPath(path);
     return WriteStampedFile(path, kRegisteredPersonsStamp, buffer, kRegisteredPersonsBufferSize);
+}
+
+bool LoadRegisteredPersonsFile()
+{
+    ResetRegisteredPersons();
+    std::vector<BYTE> records;
+    bool read = false;
+    if (ReadRegisteredPersonsFile(records)) {
+        ByteCursor cursor(static_cast<const void*>(records.data()), records.size());
+        read = ReadRegisteredPersons(cursor);
+        if (!read)
+            ResetRegisteredPersons();
+    }
+    PlaceRegisteredPersons();
+    return read;
+}
+
+bool SaveRegisteredPersonsFile()
+{
+    std::vector<BYTE> buffer(kRegisteredPersonsBufferSize, 0);
+    ByteCursor cursor(static_cast<void*>(buffer.data()), buffer.size());
+    WriteRegisteredPersons(cursor);
+    if (cursor.Overrun())
+        return false;
+    return WriteRegisteredPersonsFile(buffer.data());
+}
+
+namespace {
+constexpr int kRegisteredFirst = 700;
+constexpr int kRegisteredEnd = 800;
+} // namespace
+
+void PropagateFamilyId(int parent, int familyId)
+{
+    // Breadth first over the registered persons, each taken once.
+    bool visited[kRegisteredEnd - kRegisteredFirst] = {};
+    int queue[kRegisteredEnd - kRegisteredFirst];
+    int head = 0;
+    int tail = 0;
+    int current = parent;
+    for (;;) {
+        for (int n = kRegisteredFirst; n < kRegisteredEnd; ++n) {
+            CPersonData* person = GetPersonByIndex(n);
+            if (visited[n - kRegisteredFirst] || person->GetParentIndex() != current)
+                continue;
+            visited[n - kRegisteredFirst] = true;
+            person->SetFamilyId(familyId);
+            queue[tail++] = n;
+        }
+        if (head == tail)
+            break;
+        current = queue[head++];
+    }
+}
+
+void PlaceRegisteredPersons()
+{
+    for (int i = 0; i < kRegisteredPersonFileRecords; ++i)
+        GetRegisteredPersonByIndex(i)->CopyToWorld();
+    for (int n = kRegisteredFirst; n < kRegisteredEnd; ++n) {
+        CPersonData* person = GetPersonByIndex(n);
+        if (!person->IsValid() || person->GetFamilyId() != -1)
+            continue;
+        CPersonData* parent = person->GetParent();
+        if (IsGameObjectValid(parent)) {
+            // A registered parent still without an id hands one down on its own turn.
+            if (parent->IsTourokuPerson() && parent->GetFamilyId() == -1)
+                continue;
+            PropagateFamilyId(parent->GetPersonIndex(), parent->GetFamilyId());
+        } else {
+            person->SetFamilyId(person->GetPersonIndex());
+            PropagateFamilyId(person->GetPersonIndex(), person->GetFamilyId());
+        }
+    }
 }
 
 // --- user items ----------------------------------------------------------------------
@@ -130,6 +214,7 @@ void PersonEditRecord::ToBytes(BYTE* bytes) const
 void ClearPersonEditData()
 {
     std::memset(g_personEdit, 0, sizeof(g_personEdit));
+    g_personEditRecordsRead = kPersonEditCount;
 }
 
 int GetPersonEditFlag(int n)
@@ -173,7 +258,10 @@ bool ReadPersonEditFile()
     // A longer file is read up to its records; the rest is not needed.
     if (!ReadStampedFile(path, kPersonEditStamp, records, kLargestStoreFile))
         return false;
-    std::memcpy(g_personEdit, records.data(), std::min(records.size(), sizeof(g_personEdit)));
+    if (!records.empty())
+        std::memcpy(g_personEdit, records.data(), std::min(records.size(), sizeof(g_personEdit)));
+    g_personEditRecordsRead
+        = static_cast<int>(std::min(records.size() / kPersonEditRecordSize, static_cast<size_t>(kPersonEditCount)));
     return true;
 }
 
@@ -228,4 +316,106 @@ POINT GetFacePoint(int n)
         m -= count;
     }
     return point;
+}
+
+// --- per-person edit data applied to the persons ------------------------------------------
+
+namespace {
+
+bool RecordAppliesTo(int n)
+{
+    return n < g_personEditRecordsRead && PersonEditRecordCounts(n) && IsGameObjectValid(GetPersonByIndex(n));
+}
+
+void ApplyRecord(int n)
+{
+    CPersonData* person = GetPersonByIndex(n);
+    const PersonEditRecord record = GetPersonEditRecord(n);
+    for (int i = 0; i < 4; ++i) {
+        person->SetBaseAbility(i, record.baseAbility[i]);
+        person->SetAbility(i, record.baseAbility[i]);
+    }
+    // Items and titles add to the base; the links know how.
+    GetReferenceLinks().RecomputePersonAbilities(person);
+    person->SetRighteousness(record.righteousness);
+    person->SetAmbition(record.ambition);
+    person->SetCompatibility(record.compatibility);
+    person->SetLifespan(record.lifespan);
+    person->SetPersonality(record.personality);
+    for (int g = 0; g < CPersonData::kTacticGroups; ++g) {
+        person->SetHeihouProficiency(g, record.proficiency[g]);
+        person->SetHeihouGroupMastered(g, false);
+        if (record.masteredBits & (1u << (3 + g)))
+            person->SetHeihouGroupMastered(g, true);
+    }
+    for (int t = 0; t < CPersonData::kTacticCount; ++t)
+        person->SetLearnedHeihou(t, (record.learnedTactics[t / 8] >> (t % 8)) & 1);
+}
+
+} // namespace
+
+void CapturePersonEditData()
+{
+    for (int n = 0; n < kPersonEditCount; ++n) {
+        const CPersonData* person = GetPersonByIndex(n);
+        if (!PersonEditRecordCounts(n) || !IsGameObjectValid(person))
+            continue;
+        PersonEditRecord record = GetPersonEditRecord(n);
+        for (int i = 0; i < 4; ++i)
+            record.baseAbility[i] = static_cast<BYTE>(person->GetBaseAbility(i));
+        record.righteousness = static_cast<BYTE>(person->GetRighteousness());
+        record.ambition = static_cast<BYTE>(person->GetAmbition());
+        record.compatibility = static_cast<BYTE>(person->GetCompatibility());
+        record.lifespan = static_cast<BYTE>(person->GetLifespan());
+        record.personality = static_cast<BYTE>(person->GetPersonality());
+        record.masteredBits = 0;
+        for (int g = 0; g < CPersonData::kTacticGroups; ++g) {
+            record.proficiency[g] = static_cast<WORD>(person->GetHeihouProficiency(g));
+            if (person->IsHeihouGroupMastered(g))
+                record.masteredBits |= 1u << (3 + g);
+        }
+        std::memset(record.learnedTactics, 0, sizeof(record.learnedTactics));
+        for (int t = 0; t < CPersonData::kTacticCount; ++t)
+            if (person->HasLearnedHeihou(t))
+                record.learnedTactics[t / 8] = static_cast<BYTE>(record.learnedTactics[t / 8] | (1u << (t % 8)));
+        SetPersonEditRecord(n, record);
+    }
+    // Every record now holds what the persons hold.
+    g_personEditRecordsRead = kPersonEditCount;
+}
+
+void ApplyPersonEditData()
+{
+    for (int n = 0; n < kPersonEditCount; ++n)
+        if (RecordAppliesTo(n))
+            ApplyRecord(n);
+}
+
+bool LoadPersonEditData()
+{
+    ClearPersonEditData();
+    SnapshotPersons();
+    if (!ReadPersonEditFile())
+        return false;
+    ApplyPersonEditData();
+    return true;
+}
+
+bool SavePersonEditData()
+{
+    CapturePersonEditData();
+    return WritePersonEditFile();
+}
+
+void ReapplyPersonEditData()
+{
+    LoadPersonEditData();
+    for (int n = 0; n < kPersonEditCount; ++n)
+        if (g_personEdit[n][1] != 0 && RecordAppliesTo(n))
+            ApplyRecord(n);
+}
+
+int GetPersonEditRecordsRead()
+{
+    return g_personEditRecordsRead;
 }

@@ -27,6 +27,24 @@ bool ReadRegisteredPersonsFile(std::vector<BYTE>& records);
 // With too little room on the drive, the disk-full narration and false.
 bool WriteRegisteredPersonsFile(const BYTE* buffer);
 
+// Resets the 100 registered persons, reads them from the file when it is
+// there, complete and stamped (a bad file leaves them all reset, never half
+// read), then places them in the world in every case. true when the file
+// was read.
+bool LoadRegisteredPersonsFile();
+// Writes the 100 records and the zero tail. With too little room on the
+// drive, the disk-full narration, nothing written and false.
+bool SaveRegisteredPersonsFile();
+// World persons 700..799 become copies of the registered persons (keeping
+// their own kind and index); then every valid one without a family id gets
+// one: its parent's, or, without a valid parent, its own person index,
+// handed down to its children.
+void PlaceRegisteredPersons();
+// Every person 700..799 whose parent index is parent gets familyId, and the
+// same for that person's children. Each person is visited once, so a loop
+// of parents in a bad file ends.
+void PropagateFamilyId(int parent, int familyId);
+
 // --- user items ("D_TItem.r7") -------------------------------------------------
 constexpr DWORD kUserItemsStamp = 0x39720911;
 constexpr int kUserItemsFileSize = 4 + 20 * 126;
@@ -74,6 +92,26 @@ bool ReadPersonEditFile();
 // Writes the stamp and the 850 records; the disk-full narration and false
 // when the drive has too little room.
 bool WritePersonEditFile();
+// How many whole records the last ReadPersonEditFile found in the file.
+int GetPersonEditRecordsRead();
+
+// Copies the edited fields of every valid person whose record counts into
+// his record (the edited flags stay as they are).
+void CapturePersonEditData();
+// Sets the edited fields of every valid person whose record counts and was
+// read from the file (or captured): base abilities (the current ones
+// recomputed), character values, proficiencies with their mastered marks,
+// learned tactics.
+void ApplyPersonEditData();
+// Clears the records, snapshots the persons, reads the file and, when it
+// was there and stamped, applies it. true when applied.
+bool LoadPersonEditData();
+// Captures the persons and writes the file (the disk-full narration and
+// false when the drive is short).
+bool SavePersonEditData();
+// LoadPersonEditData, then applies again every record that counts and has a
+// base leadership other than 0.
+void ReapplyPersonEditData();
 
 // --- face points ("D_FacPnt.r7", "D_FcPtVX.r7") -----------------------------------
 // Reads both files (each a byte array of x, y pairs). When the first is
