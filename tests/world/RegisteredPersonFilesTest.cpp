@@ -12,7 +12,7 @@
 #include "world/records/ByteCursor.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/store/FileNames.h"
-#include "world/store/PersonSnapshot.h"
+#include "world/store/WorldStore.h"
 #include "world/store/PersonTable.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/SideFiles.h"

@@ -16,8 +16,6 @@ namespace {
 IBiographyTextService* g_service = nullptr;
 
 constexpr int kGeneratedFirst = 800;
-constexpr int kFirstNewOfficerNumber = 900;
-constexpr int kLastNewOfficerNumber = 949;
 
 } // namespace
 
@@ -98,20 +96,6 @@ bool ComposeBiography(CPersonData& person, const CUserHeishiPersonData& trainee)
         joined += sentence;
     SetGeneratedBiographyText(number, g_service->BreakLines(joined, kBiographyLineWidth).GetString());
     return true;
-}
-
-int FindFreeNewOfficerNumber()
-{
-    for (int number = kFirstNewOfficerNumber; number < kLastNewOfficerNumber; ++number) {
-        bool taken = false;
-        for (int i = 0; i < kPersonCount && !taken; ++i) {
-            const CPersonData* other = GetPersonByIndex(i);
-            taken = other->IsValid() && other->GetPersonNumber() == number;
-        }
-        if (!taken)
-            return number;
-    }
-    return kLastNewOfficerNumber;
 }
 
 bool CreateFromUserSoldier(CPersonData& person, const CUserHeishiPersonData& trainee, int index)

@@ -60,6 +60,4 @@ bool ComposeBiography(CPersonData& person, const CUserHeishiPersonData& trainee)
 // trainer's unit is the guidance feature's part. false (and nothing
 // changed) for a person that is not at index.
 bool CreateFromUserSoldier(CPersonData& person, const CUserHeishiPersonData& trainee, int index);
-// The first person number 900..949 that no valid person carries; 949 when
-// all are taken.
-int FindFreeNewOfficerNumber();
+

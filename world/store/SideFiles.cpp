@@ -10,7 +10,7 @@
 #include "world/records/ReferenceLinks.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/store/FileNames.h"
-#include "world/store/PersonSnapshot.h"
+#include "world/store/WorldStore.h"
 #include "world/store/PersonTable.h"
 #include "world/store/ReferenceTables.h"
 #include "world/store/RegisteredPersonTable.h"
