@@ -152,15 +152,14 @@ bool CBufferedDIB::ReadHeaders(CFile* file, BITMAPINFOHEADER* header, ULONGLONG*
         const ULONGLONG start = file->GetPosition();
         const ULONGLONG length = file->GetLength();
         BYTE fileHeader[kFileHeaderSize];
-        if (file->Read(fileHeader, kFileHeaderSize) != kFileHeaderSize || fileHeader[0] != 'B'
-            || fileHeader[1] != 'M')
+        if (file->Read(fileHeader, kFileHeaderSize) != kFileHeaderSize || fileHeader[0] != 'B' || fileHeader[1] != 'M')
             return false;
         BITMAPINFOHEADER info {};
         if (file->Read(&info, kInfoHeaderSize) != kInfoHeaderSize || info.biSize != kInfoHeaderSize)
             return false;
         // Uncompressed bottom-up rows of whole-byte pixels, of a size the drawable can hold.
-        if (!StreamableDepth(info.biBitCount) || info.biCompression != BI_RGB || info.biWidth <= 0
-            || info.biHeight <= 0 || info.biWidth > kMaxSide || info.biHeight > kMaxSide)
+        if (!StreamableDepth(info.biBitCount) || info.biCompression != BI_RGB || info.biWidth <= 0 || info.biHeight <= 0
+            || info.biWidth > kMaxSide || info.biHeight > kMaxSide)
             return false;
         const DWORD count = ColourCount(&info);
         const DWORD colourBytes = count <= 256 ? 4 * count : 0;
@@ -168,8 +167,7 @@ bool CBufferedDIB::ReadHeaders(CFile* file, BITMAPINFOHEADER* header, ULONGLONG*
         if (file->Read(colours, colourBytes) != colourBytes)
             return false;
         const ULONGLONG pixels = start + ReadDword(fileHeader + 10);
-        if (pixels < start + kFileHeaderSize + kInfoHeaderSize + colourBytes || pixels > length
-            || pixels > 0xFFFFFFFFu)
+        if (pixels < start + kFileHeaderSize + kInfoHeaderSize + colourBytes || pixels > length || pixels > 0xFFFFFFFFu)
             return false;
         // The buffer takes the picture's depth and is never larger than the picture.
         const int bufferWidth = std::min<int>(m_pMemDIB->GetWidth(), info.biWidth);
@@ -311,9 +309,8 @@ BOOL CBufferedDIB::ScrollBy(int dx, int dy)
 
 BOOL CMapDIB::SetGrid(const MapGridInfo& grid)
 {
-    if (grid.columns <= 0 || grid.rows <= 0 || grid.tileWidth <= 0 || grid.tileHeight <= 0
-        || grid.tileWidth > kMaxSide || grid.tileHeight > kMaxSide
-        || static_cast<long>(grid.columns) * grid.rows > kMaxCells)
+    if (grid.columns <= 0 || grid.rows <= 0 || grid.tileWidth <= 0 || grid.tileHeight <= 0 || grid.tileWidth > kMaxSide
+        || grid.tileHeight > kMaxSide || static_cast<long>(grid.columns) * grid.rows > kMaxCells)
         return FALSE;
     m_info.m_columns = grid.columns;
     m_info.m_rows = grid.rows;

@@ -287,9 +287,8 @@ TEST(MapBackground, TilesAreReadByTheirStoredNumber)
         ASSERT_TRUE(background.Setup(12, 10, 8));
         ASSERT_TRUE(background.Load(&bmp.file));
         EXPECT_EQ(background.GetInfo().m_tileBytes, 64u);
-        const Pattern expected = [&](int x, int y) {
-            return static_cast<DWORD>(TilePixel(c.stored(y / 8 * 4 + x / 8), x % 8, y % 8));
-        };
+        const Pattern expected
+            = [&](int x, int y) { return static_cast<DWORD>(TilePixel(c.stored(y / 8 * 4 + x / 8), x % 8, y % 8)); };
         EXPECT_EQ(FirstMismatch(background, expected, 0xFF), "");
         ASSERT_TRUE(background.ScrollBy(5, 3));
         EXPECT_EQ(FirstMismatch(background, expected, 0xFF), "");
