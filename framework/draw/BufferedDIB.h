@@ -33,7 +33,8 @@ public:
     void GetVisibleRect(RECT* rect) const override;
     // Moves the window by (dx, dy) within the picture: the pixels that stay
     // are moved, the exposed bands read. False, with nothing changed, for
-    // (0, 0), a window that would leave the picture, or no open file.
+    // (0, 0), a window that would leave the picture, or no open file; false
+    // also when a band cannot be read (the window has moved then).
     BOOL ScrollBy(int dx, int dy) override;
 
     // Bytes of the buffer (its stride times its height).
