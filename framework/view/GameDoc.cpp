@@ -1,12 +1,18 @@
 #include "framework/view/GameDoc.h"
 
+#include <memory>
+
+#include "framework/draw/BufferedDIB.h"
 #include "framework/draw/Sprite.h"
+#include "framework/file/GameFile.h"
 #include "framework/view/VOWindow.h"
 
 IMPLEMENT_DYNCREATE(CGameDoc, CDocument)
 
 CGameDoc::~CGameDoc()
 {
+    while (!m_backgroundFiles.empty())
+        CloseBackgroundFile(m_backgroundFiles.begin()->first);
     for (auto& [id, background] : m_backgrounds)
         CSprite::Release(background);
     m_backgrounds.clear();
@@ -60,8 +66,58 @@ CDIB* CGameDoc::GetBackground(UINT id)
     return it == m_backgrounds.end() ? nullptr : it->second;
 }
 
+CGameFile* CGameDoc::GetBackgroundFile(UINT id) const
+{
+    const auto it = m_backgroundFiles.find(id);
+    return it == m_backgroundFiles.end() ? nullptr : it->second;
+}
+
+void CGameDoc::CloseBackgroundFile(UINT id)
+{
+    const auto it = m_backgroundFiles.find(id);
+    if (it == m_backgroundFiles.end())
+        return;
+    CGameFile* file = it->second;
+    m_backgroundFiles.erase(it);
+    const auto stored = m_backgrounds.find(id);
+    if (stored != m_backgrounds.end())
+        if (auto* buffered = DynamicDowncast<CBufferedDIB>(stored->second))
+            if (buffered->GetFile() == file)
+                buffered->DetachFile();
+    delete file; // closes it (a file opened for reading closes without raising)
+}
+
+CBufferedDIB* CGameDoc::CreateBufferedBackground(int width, int height, int depth, LPCSTR fileName, UINT id)
+{
+    MapGridInfo grid;
+    std::unique_ptr<CBufferedDIB> background;
+    if (ChooseMapBackground(&grid, fileName, id)) {
+        auto map = std::make_unique<CMapDIB>();
+        if (!map->SetGrid(grid))
+            return nullptr;
+        background = std::move(map);
+    } else {
+        background = std::make_unique<CBufferedDIB>();
+    }
+    if (!background->Setup(width, height, depth) || !fileName)
+        return nullptr;
+    auto file = std::make_unique<CGameFile>();
+    if (!file->CFile::Open(fileName, CFile::modeRead | CFile::shareDenyWrite))
+        return nullptr;
+    if (!background->Load(file.get()))
+        return nullptr; // the file closes with its object
+    CloseBackgroundFile(id);
+    m_backgroundFiles[id] = file.release();
+    background->AddRef();
+    CBufferedDIB* made = background.release();
+    SetBackground(made, id);
+    return made;
+}
+
 LRESULT CGameDoc::SetBackground(CDIB* drawable, UINT id)
 {
+    if (!DynamicDowncast<CBufferedDIB>(drawable))
+        CloseBackgroundFile(id);
     const auto it = m_backgrounds.find(id);
     // The same drawable again is kept as it is (releasing it could delete it).
     if (it != m_backgrounds.end() && it->second != drawable)
@@ -120,6 +176,7 @@ int CGameDoc::RequestUpdate(int request, LONG key, void* owner, LPARAM extra, UI
 
 void CGameDoc::ReleaseScene(UINT id)
 {
+    CloseBackgroundFile(id);
     const auto it = m_backgrounds.find(id);
     if (it != m_backgrounds.end()) {
         CDIB* background = it->second;
@@ -137,6 +194,8 @@ void CGameDoc::DeleteObjects(UINT, CVisualObjectList* list)
 
 void CGameDoc::DeleteContents()
 {
+    while (!m_backgroundFiles.empty())
+        CloseBackgroundFile(m_backgroundFiles.begin()->first);
     for (auto& [id, background] : m_backgrounds)
         CSprite::Release(background);
     m_backgrounds.clear();

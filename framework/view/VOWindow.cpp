@@ -201,10 +201,16 @@ void CVOWindow::DrawRect(int x, int y, const RECT& clip)
         return;
     if (CDIB* background = GetBackground()) {
         // A background that follows the view handles the scroll origin itself.
+        // Any other draws the part of its picture it holds where that part lies
+        // in the scene: a plain drawable holds its whole picture, so the scroll
+        // origin shifts it; a buffered one holds its window, which follows the
+        // view and so lands at the view's top-left.
+        RECT held;
+        background->GetVisibleRect(&held);
         if (m_bBackgroundFollowsView)
             background->Draw(x, y, area);
         else
-            background->Draw(x - m_rcView.left, y - m_rcView.top, area);
+            background->Draw(x + held.left - m_rcView.left, y + held.top - m_rcView.top, area);
     }
     const POINT origin {m_rcView.left, m_rcView.top};
     try {
