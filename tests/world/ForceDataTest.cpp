@@ -286,6 +286,31 @@ TEST_F(ForceDataTest, SaveFormRoundTripsByteForByte)
     EXPECT_EQ(SaveOf(*loaded), bytes);
 }
 
+TEST_F(ForceDataTest, TacticSetKeepsEveryStoredBit)
+{
+    // Bits above tactic 40 mean nothing to the game but are written back as
+    // they were read; the set is the main force's.
+    CForceData* main = Force(1, Person(1, "A", "B", 1));
+    std::vector<BYTE> bytes = SaveOf(*main);
+    const BYTE stored[CHeihouBitSet::kByteCount] = {0x81, 0x00, 0x10, 0xFF, 0x00, 0xFE};
+    std::memcpy(&bytes[86], stored, sizeof stored);
+    bytes[31] = 3; // its own main force
+
+    CForceData* loaded = GetForceByIndex(3);
+    ByteCursor cursor(bytes.data(), bytes.size());
+    ASSERT_TRUE(loaded->LoadState(cursor, 3));
+    EXPECT_EQ(SaveOf(*loaded), bytes);
+    EXPECT_EQ(loaded->GetHeihouSet().Count(), 11);
+    EXPECT_TRUE(loaded->HasHeihou(20));
+    EXPECT_FALSE(loaded->HasHeihou(41));
+    EXPECT_EQ(loaded->GetFirstHeihouIndex(), 0);
+
+    CForceData* corps = Force(4, Person(2, "C", "D", 2), loaded);
+    EXPECT_FALSE(corps->GetHeihouSet().IsDifferentFrom(loaded->GetHeihouSet()));
+    corps->SetHeihou(1, true);
+    EXPECT_EQ(loaded->GetHeihouSet().GetByte(0), 0x83) << "a corps changes its main force's set";
+}
+
 TEST_F(ForceDataTest, SaveFormEdgeValues)
 {
     CForceData* f = Force(0, Person(0, "A", "B", 1));

@@ -9,6 +9,7 @@
 #include "platform/mfc/String.h"
 #include "world/lists/TypedLists.h"
 #include "world/records/GameData.h"
+#include "world/records/HeihouBitSet.h"
 
 class ByteCursor;
 class CMapObjectData;
@@ -179,6 +180,7 @@ public:
     void SetHeihou(int n, bool on);
     // The first held tactic index, -1 none.
     int GetFirstHeihouIndex() const;
+    const CHeihouBitSet& GetHeihouSet() const { return GetMainForce()->m_heihou; }
 
     // --- flags
     DWORD GetFlagWord() const { return m_flags; }
@@ -282,7 +284,7 @@ private:
     int m_rank;
     DWORD m_flags;
     BYTE m_friendship[kForceSlots];
-    BYTE m_heihou[kTacticSetBytes];
+    CHeihouBitSet m_heihou;
     CMapObjectList m_cities;
     CMapObjectList m_units;
     CForceData* m_mainForce;

@@ -11,6 +11,7 @@
 #include "platform/win32/Types.h"
 #include "world/lists/GameDataList.h"
 #include "world/records/GameData.h"
+#include "world/records/HeihouBitSet.h"
 
 class ByteCursor;
 class CForceData;
@@ -269,6 +270,7 @@ public:
     void SetHeihouGroupMastered(int group, bool on);
     bool HasLearnedHeihou(int n) const;
     void SetLearnedHeihou(int n, bool on);
+    const CHeihouBitSet& GetLearnedHeihouSet() const { return m_heihou; }
     // The assigned tactic by tactic index, -1 none.
     int GetAssignedTacticIndex() const { return m_assignedTactic; }
     void SetAssignedTacticIndex(int index) { m_assignedTactic = index >= 0 && index < kTacticCount ? index : -1; }
@@ -366,7 +368,7 @@ private:
     CMapObjectData* m_releaseFacility;
     CMapObjectData* m_unit;
     int m_assignedTactic; // tactic index, -1 none
-    BYTE m_heihou[kTacticSetBytes];
+    CHeihouBitSet m_heihou;
     CGameDataList m_items;
 };
 
