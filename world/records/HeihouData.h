@@ -5,11 +5,11 @@
 
 #include "world/records/GameData.h"
 #include "world/records/HeihouBitSet.h"
+#include "world/store/WorldStore.h" // the table sizes
 
 class ByteCursor;
 class CJinkeiData;
 
-constexpr int kHeihouCount = 41;
 constexpr int kHeihouFormationCount = 28;
 constexpr int kHeihouScenarioFormSize = 38;
 

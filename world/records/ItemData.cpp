@@ -24,7 +24,6 @@ constexpr DWORD kFirstLabel = 1632;
 constexpr DWORD kFirstNameMessage = 1392;
 constexpr DWORD kFirstDescriptionMessage = 7641;
 constexpr int kScenarioItemCount = 100;
-constexpr int kPersonCount = 850;
 constexpr int kFirstUnitMapId = 250;
 
 const WORD kDisplayWords[kParamCount]

@@ -5,12 +5,12 @@
 #include <span>
 
 #include "world/records/GameData.h"
+#include "world/store/WorldStore.h" // the table sizes
 
 class ByteCursor;
 class CHeihouData;
 class CPersonData;
 
-constexpr int kJinkeiCount = 28;
 constexpr int kJinkeiScenarioFormSize = 32;
 constexpr int kJinkeiMemberSlots = 5;
 constexpr int kMaxGrantedHeihou = 2;

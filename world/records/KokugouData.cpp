@@ -25,7 +25,6 @@ const LabelRow kLabels[]
 constexpr DWORD kFirstNameMessage = 5315;
 constexpr DWORD kFirstDescriptionMessage = 7741;
 constexpr DWORD kPersonLimit = 1050;
-constexpr DWORD kAreaCount = 15;
 
 } // namespace
 

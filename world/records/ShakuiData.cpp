@@ -26,7 +26,6 @@ const LabelRow kLabels[]
 constexpr DWORD kFirstNameMessage = 5065;
 constexpr DWORD kFirstDescriptionMessage = 7770;
 constexpr int kDescribedTitles = 76;
-constexpr int kPersonCount = 850;
 
 } // namespace
 

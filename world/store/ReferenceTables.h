@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/mfc/String.h"
+#include "world/store/WorldStore.h" // the table sizes
 
 class ByteCursor;
 class CHeihouData;
@@ -16,14 +17,9 @@ class CShakuiData;
 class CKokugouData;
 class CSakuryakuData;
 
-constexpr int kItemCount = 120;
 constexpr int kFirstUserItem = 100;
 constexpr int kUserItemCount = 20;
 constexpr int kUserItemTextSize = 88;
-constexpr int kKanshakuCount = 9;
-constexpr int kShakuiCount = 77;
-constexpr int kKokugouCount = 20;
-constexpr int kSakuryakuCount = 7;
 
 CHeihouData* GetHeihouByIndex(int index); // 0-40
 CJinkeiData* GetJinkeiByIndex(int index); // 0-27
