@@ -202,12 +202,22 @@ TEST_F(WorldMessageQueriesTest, MessagesAskTheWorld)
     auto test = [&](int slot, int p) { return bytes({0x02, slot, p}); };
     // Slots: persons 1 woman, 2 father, 3 elder son, 4 younger son; forces
     // 31 Wei, 32 Wu.
-    const std::string main = test(1, 247) + test(2, 247) + test(1, 248) + test(2, 245) + test(2, 241) + "|" //
-        + place(204) + place(2) + place(3) + place(205) + place(3) + place(4) + place(207) + place(3) + place(4)
-        + place(207) + place(4) + place(3) + "|" //
-        + place(211) + place(3) + "%0" + place(217) + place(3) + place(4) + place(217) + place(1) + place(2) + "|"
-        + place(213) + "/" + place(215) + "/" + place(216) + "|" //
-        + place(218) + place(31) + place(32) + test(31, 241) + test(32, 241) + msgbank::kEnd;
+    const std::string parts[] = {
+        // female, female, third name, title, turn mark
+        test(1, 247) + test(2, 247) + test(1, 248) + test(2, 245) + test(2, 241),
+        // parent, siblings, elder kin both ways
+        place(204) + place(2) + place(3) + place(205) + place(3) + place(4) + place(207) + place(3) + place(4)
+            + place(207) + place(4) + place(3),
+        // item of kind 0, same force twice
+        place(211) + place(3) + "%0" + place(217) + place(3) + place(4) + place(217) + place(1) + place(2),
+        place(213) + "/" + place(215) + "/" + place(216),
+        // friendship, state titles
+        place(218) + place(31) + place(32) + test(31, 241) + test(32, 241),
+    };
+    std::string main;
+    for (const std::string& part : parts)
+        main += (main.empty() ? "" : "|") + part;
+    main += msgbank::kEnd;
 
     TempDir dir;
     const std::string mainPath = dir.File("M_MsgVX.r7");
