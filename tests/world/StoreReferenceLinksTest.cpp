@@ -9,6 +9,7 @@
 #include "world/records/AreaData.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/ChronicleLog.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/ItemData.h"
@@ -82,6 +83,7 @@ protected:
     void TearDown() override
     {
         SetReferenceLinks(nullptr);
+        SetStateTitleNameLookup(nullptr);
         ClearReferenceTables();
         GetAreaByIndex(4)->Clear();
         GetAreaByIndex(4)->SetIndex(4);
@@ -169,6 +171,8 @@ TEST_F(StoreReferenceLinksTest, AnswersFromTheRecordsAndNoneForNull)
 
 TEST_F(StoreReferenceLinksTest, TitlesAndRanksFindTheirHoldersInTheWorld)
 {
+    banks.messages[5315 + 2 * 3] = "蜀"; // state title names are messages 5315 + 2 x index
+    EXPECT_EQ(GetReferenceLinks().GetForceName(shu), "") << "no state title record yet";
     CKokugouData* state = Read(GetKokugouByIndex(3), 3, Words(kKokugouFormSize, {0, 0, 0, 11, 4, 14}));
     CString text;
     EXPECT_EQ(state->FindHoldingForce(), shu);
@@ -179,12 +183,16 @@ TEST_F(StoreReferenceLinksTest, TitlesAndRanksFindTheirHoldersInTheWorld)
     state->GetParamText(7, text);
     EXPECT_EQ(text, "劉備") << "the ruler of the holding force";
     EXPECT_EQ(state->GetArea(0), GetAreaByIndex(4));
+    EXPECT_EQ(GetReferenceLinks().GetForceName(shu), "蜀") << "a force with a state title goes by its name";
+    EXPECT_STREQ(GetStateTitleName(3), "蜀");
+    EXPECT_STREQ(GetStateTitleName(4), "") << "a title not read from the scenario has no name";
+    EXPECT_STREQ(GetStateTitleName(20), "");
 
     for (int i = 0; i <= 2; ++i)
         Read(GetKanshakuByIndex(i), i, Words(kKanshakuFormSize, {i}, true));
     EXPECT_EQ(GetKanshakuByIndex(2)->CountForcesWithRank(), 2);
     GetKanshakuByIndex(2)->GetParamText(7, text);
-    EXPECT_EQ(text, shu->GetName() + "‧張飛") << "the forces holding rank 2, by their names";
+    EXPECT_EQ(text, "蜀‧張飛") << "the forces holding rank 2, by their names";
 
     CShakuiData* title = Read(GetShakuiByIndex(5), 5, Words(kShakuiFormSize, {5, 1, 2, 2, 31, 5, 6}, true));
     guan->SetShakui(5);

@@ -1,11 +1,14 @@
 #include "world/store/StoreReferenceLinks.h"
 
 #include "world/records/AreaData.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/ItemData.h"
+#include "world/records/KokugouData.h"
 #include "world/records/PersonData.h"
 #include "world/store/PersonTable.h"
+#include "world/store/ReferenceTables.h"
 #include "world/store/WorldStore.h"
 
 CPersonData* CStoreReferenceLinks::GetPersonByIndex(int index)
@@ -123,8 +126,15 @@ void CStoreReferenceLinks::GetToday(int& year, int& month, int& day)
     day = progress.GetDay();
 }
 
+const char* LookUpStateTitleName(int number)
+{
+    const CKokugouData* title = GetKokugouByIndex(number);
+    return IsGameObjectValid(title) ? title->GetName() : nullptr;
+}
+
 void InstallStoreReferenceLinks()
 {
     static CStoreReferenceLinks links;
     SetReferenceLinks(&links);
+    SetStateTitleNameLookup(&LookUpStateTitleName);
 }

@@ -37,6 +37,11 @@ public:
     void GetToday(int& year, int& month, int& day) override;
 };
 
-// Installs the store's answers as the reference records' links; called once
-// where the world is set up (and by tests). Installing again changes nothing.
+// The name of the state title with that table index when that record is
+// valid; null otherwise.
+const char* LookUpStateTitleName(int number);
+
+// Installs the store's answers to the records: the reference records' links
+// and the state-title names the forces show. Called once where the world is
+// set up (and by tests); installing again changes nothing.
 void InstallStoreReferenceLinks();
