@@ -6,9 +6,11 @@
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/EnumTexts.h"
+#include "world/records/KanshakuData.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
 #include "world/store/PersonTable.h"
+#include "world/store/ReferenceTables.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CForceData, CGameData)
@@ -253,6 +255,24 @@ int CForceData::GetWholeProvisions() const
 void CForceData::SetStateTitleIndex(int index)
 {
     GetMainForce()->m_stateTitle = index >= 0 && index < kStateTitleCount ? index : -1;
+}
+
+CKanshakuData* CForceData::GetKanshakuData() const
+{
+    CKanshakuData* rank = GetKanshakuByIndex(GetKanshakuIndex());
+    return IsGameObjectValid(rank) ? rank : nullptr;
+}
+
+const char* CForceData::GetKanshakuName() const
+{
+    const CKanshakuData* rank = GetKanshakuData();
+    return rank && rank->GetIndex() != kNoRank ? rank->GetName() : "";
+}
+
+int CForceData::GetKanshakuValue() const
+{
+    const CKanshakuData* rank = GetKanshakuData();
+    return rank ? rank->GetRankValue() : 0;
 }
 
 const char* CForceData::GetStateTitleName() const

@@ -12,6 +12,7 @@
 #include "world/records/HeihouBitSet.h"
 
 class ByteCursor;
+class CKanshakuData;
 class CMapObjectData;
 class CPersonData;
 
@@ -134,6 +135,13 @@ public:
     int GetKanshakuIndex() const { return GetMainForce()->m_rank; }
     void SetKanshakuIndex(int index) { GetMainForce()->m_rank = index; }
     bool IsKanshakuIndex(int n) const { return GetKanshakuIndex() == n; }
+    // The main force's rank record; null when it holds none or the record
+    // is not valid.
+    CKanshakuData* GetKanshakuData() const;
+    // The rank's name; empty for rank 8 and without a record.
+    const char* GetKanshakuName() const;
+    // The rank record's rank value; 0 without a record.
+    int GetKanshakuValue() const;
     int GetColor() const { return GetMainForce()->m_color; }
     void SetColor(int color) { GetMainForce()->m_color = color; }
     int GetPolicy() const { return m_policy; }
