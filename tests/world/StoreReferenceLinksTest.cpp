@@ -85,8 +85,10 @@ protected:
         SetReferenceLinks(nullptr);
         SetStateTitleNameLookup(nullptr);
         ClearReferenceTables();
+        // Back to a slot never read.
         GetAreaByIndex(4)->Clear();
-        GetAreaByIndex(4)->SetIndex(4);
+        GetAreaByIndex(4)->SetKind(kGameDataNone);
+        GetAreaByIndex(4)->SetIndex(-1);
         GetGameProgress().SetDayCount(0);
     }
 

@@ -1,11 +1,8 @@
 #include "ui/message/WorldMessageQueries.h"
 
-#include "world/lists/GameDataList.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
-#include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
-#include "world/store/ReferenceTables.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -26,20 +23,6 @@ template <class Test> bool BothPersons(CGameData* a, CGameData* b, Test test)
     CPersonData* first = AsPerson(a);
     CPersonData* second = AsPerson(b);
     return first && second && test(first, second);
-}
-
-// The first item of the person's list the predicate accepts.
-template <class Accept> bool HasItemWhere(CGameData* record, Accept accept)
-{
-    CPersonData* person = AsPerson(record);
-    if (!person)
-        return false;
-    CGameDataList items;
-    const int count = person->GetItems(items);
-    for (int i = 0; i < count; ++i)
-        if (accept(items.GetAtIndex(i)))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -108,16 +91,14 @@ int CWorldMessageQueries::GetCompatibilityDistance(CGameData* a, CGameData* b)
 
 bool CWorldMessageQueries::HasItemByIndex(CGameData* person, int itemIndex)
 {
-    const CItemData* item = GetItemByIndex(itemIndex);
-    return item && HasItemWhere(person, [item](const CGameData* held) { return held == item; });
+    CPersonData* p = AsPerson(person);
+    return p && p->HasItemIndex(itemIndex);
 }
 
 bool CWorldMessageQueries::HasItemOfType(CGameData* person, int itemType)
 {
-    return HasItemWhere(person, [itemType](CGameData* held) {
-        const CItemData* item = DowncastGameObject<CItemData>(held);
-        return item && item->GetItemKind() == itemType;
-    });
+    CPersonData* p = AsPerson(person);
+    return p && p->HasItemOfKind(itemType);
 }
 
 bool CWorldMessageQueries::IsInSameForceAsObject(CGameData* person, CGameData* object)

@@ -16,6 +16,7 @@
 class ByteCursor;
 class CForceData;
 class CMapObjectData;
+class CShakuiData;
 
 // -1 dormant; 0..3 serve a force.
 enum PersonStatus : int {
@@ -163,6 +164,11 @@ public:
     void SetAbility(int i, int value);
     void SetBaseWar(int value) { SetBaseAbility(kAbilityWar, value); }
     void SetBaseIntelligence(int value) { SetBaseAbility(kAbilityIntelligence, value); }
+    // Current = max(1, base reduced by health) + the largest bonus among the
+    // held items of the ability's class + the title's bonus for it.
+    void RecalcAbilities();
+    // The largest bonus among held items of the ability's class; 0 without.
+    int GetItemBonus(int i) const;
     // limadd with cap 100.
     void AddBaseAbility(int i, int n);
     void AddBaseWar(int n) { AddBaseAbility(kAbilityWar, n); }
@@ -207,6 +213,11 @@ public:
     int GetShakuiIndex() const { return m_shakui; }
     // 76 and any value outside 0..75 store none (-1).
     void SetShakui(int index);
+    // The official-title record; null without a valid one.
+    CShakuiData* GetShakuiData() const;
+    // A ruler: his force's rank troop limit (20000 without one); others:
+    // their title's troop limit (10000 without title).
+    int GetMaxTroops() const;
     int GetFamilyId() const { return m_familyId; }
     void SetFamilyId(int id) { m_familyId = id; }
     int GetParentIndex() const { return m_parentIndex; }
@@ -269,6 +280,9 @@ public:
     bool IsHeihouGroupMastered(int group) const;
     void SetHeihouGroupMastered(int group, bool on);
     bool HasLearnedHeihou(int n) const;
+    // Learned, granted by a held item, or in the tactic set of his force.
+    bool CanUseHeihouIndex(int n) const;
+    int CountUsableHeihou() const;
     void SetLearnedHeihou(int n, bool on);
     const CHeihouBitSet& GetLearnedHeihouSet() const { return m_heihou; }
     // The assigned tactic by tactic index, -1 none.
@@ -318,6 +332,13 @@ public:
     void AddItemToList(CGameData* item);
     void RemoveItemFromList(CGameData* item);
     int CountItems() const { return m_items.GetCount(); }
+    bool HasItem(const CGameData* item) const { return item && m_items.Contains(item); }
+    // The item with that table index; false outside the table.
+    bool HasItemIndex(int index) const;
+    // A valid held item of that kind.
+    bool HasItemOfKind(int kind) const;
+    // A valid held item grants tactic n.
+    bool HasItemGrantingHeihou(int n) const;
 
     // --- registered persons
     bool IsTourokuPerson() const;

@@ -55,18 +55,26 @@ void CStoreReferenceLinks::SetPersonFormationPosition(CPersonData* person, int p
         person->SetFormationPosition(position);
 }
 
-void CStoreReferenceLinks::PersonTakeItem(CPersonData* person, CItemData* item, BOOL /*recalc*/)
+void CStoreReferenceLinks::PersonTakeItem(CPersonData* person, CItemData* item, BOOL recalc)
 {
     if (!person || !item)
         return;
     person->AddItemToList(item);
     item->SetHolder(person);
+    if (recalc)
+        person->RecalcAbilities();
 }
 
 void CStoreReferenceLinks::RemoveItemFromPersonList(CPersonData* person, CItemData* item)
 {
     if (person)
         person->RemoveItemFromList(item);
+}
+
+void CStoreReferenceLinks::RecomputePersonAbilities(CPersonData* person)
+{
+    if (person)
+        person->RecalcAbilities();
 }
 
 CForceData* CStoreReferenceLinks::GetForceByIndex(int index)

@@ -4,8 +4,7 @@
 // tables and records.
 //
 // Regional buildings and the base of a person's unit keep the "none" answers
-// until their records live in the store; so does recomputing a person's
-// abilities, which needs the item and title bonuses of the person rules.
+// until their records live in the store.
 #pragma once
 
 #include "world/records/ReferenceLinks.h"
@@ -22,6 +21,7 @@ public:
     void SetPersonFormationPosition(CPersonData* person, int position) override;
     void PersonTakeItem(CPersonData* person, CItemData* item, BOOL recalc) override;
     void RemoveItemFromPersonList(CPersonData* person, CItemData* item) override;
+    void RecomputePersonAbilities(CPersonData* person) override;
 
     CForceData* GetForceByIndex(int index) override;
     CPersonData* GetForceRuler(CForceData* force) override;
