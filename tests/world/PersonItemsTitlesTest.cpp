@@ -157,7 +157,7 @@ TEST_F(PersonItemsTitlesTest, TroopLimitAndGrade)
 
     force->SetKanshakuIndex(2);
     EXPECT_EQ(force->GetKanshakuData(), rank);
-    EXPECT_EQ(force->GetKanshakuValue(), 40);
+    EXPECT_EQ(force->GetKanshakuValue(), 5) << "the loyalty value";
     EXPECT_EQ(ruler->GetMaxTroops(), 30000);
     officer->SetShakui(5); // no record read for title 5
     EXPECT_EQ(officer->GetMaxTroops(), 10000);
@@ -165,6 +165,37 @@ TEST_F(PersonItemsTitlesTest, TroopLimitAndGrade)
     officer->SetStatusValue(kPersonFree);
     EXPECT_EQ(officer->GetParam(84), -1);
     EXPECT_EQ(officer->GetParam(85), -1);
+}
+
+TEST_F(PersonItemsTitlesTest, RankLoyaltyGoesToEveryPersonButTheRuler)
+{
+    Read(GetKanshakuByIndex(2), 2, Form(kKanshakuFormSize, {2, 0, 0, 7, 40}, 30000));
+    Read(GetKanshakuByIndex(3), 3, Form(kKanshakuFormSize, {3, 0, 0, 0, 40}, 30000));
+    TestMapObject elsewhere(kGameDataUnit, 1);
+    elsewhere.corps = GetForceByIndex(4);
+    CPersonData* otherRuler = Person(5, "曹", "操", kPersonRuler);
+    otherRuler->SetUnit(&elsewhere);
+    GetForceByIndex(4)->SetRuler(otherRuler);
+    CPersonData* outsider = Person(6, "張", "遼", kPersonOfficer);
+    outsider->SetUnit(&elsewhere);
+    for (CPersonData* p : {ruler, officer, outsider})
+        p->SetLoyaltyByIndex(3, 60);
+    officer->SetLoyaltyByIndex(4, 60);
+    outsider->SetLoyaltyByIndex(4, 60);
+    CPersonData* loyal = Person(7, "趙", "雲", kPersonOfficer);
+    loyal->SetLoyaltyByIndex(3, 250);
+
+    force->SetKanshakuIndex(3);
+    force->GrantRankLoyalty();
+    EXPECT_EQ(officer->GetLoyalty(), 60) << "a rank value of 0 gives nothing";
+
+    force->SetKanshakuIndex(2);
+    force->GrantRankLoyalty();
+    EXPECT_EQ(officer->GetLoyalty(), 67);
+    EXPECT_EQ(loyal->GetLoyalty(), 255) << "loyalty stops at 255";
+    EXPECT_EQ(ruler->GetLoyaltyByIndex(3), 60) << "not the ruler";
+    EXPECT_EQ(outsider->GetLoyaltyByIndex(4), 60) << "not another force's persons";
+    EXPECT_EQ(officer->GetLoyaltyByIndex(4), 60) << "only toward his own force";
 }
 
 TEST_F(PersonItemsTitlesTest, TacticsGrantedByItems)

@@ -272,7 +272,7 @@ const char* CForceData::GetKanshakuName() const
 int CForceData::GetKanshakuValue() const
 {
     const CKanshakuData* rank = GetKanshakuData();
-    return rank ? rank->GetRankValue() : 0;
+    return rank ? rank->GetLoyaltyValue() : 0;
 }
 
 const char* CForceData::GetStateTitleName() const

@@ -140,7 +140,8 @@ public:
     CKanshakuData* GetKanshakuData() const;
     // The rank's name; empty for rank 8 and without a record.
     const char* GetKanshakuName() const;
-    // The rank record's rank value; 0 without a record.
+    // The rank record's value: the loyalty its holders' persons gain; 0
+    // without a record.
     int GetKanshakuValue() const;
     int GetColor() const { return GetMainForce()->m_color; }
     void SetColor(int color) { GetMainForce()->m_color = color; }
@@ -260,6 +261,9 @@ public:
     // Every person of the force but the ruler loses half his compatibility
     // distance to the ruler in loyalty.
     void LowerLoyaltyForNewRuler();
+    // With a rank value above 0, every person of the force but the ruler
+    // gains that much loyalty.
+    void GrantRankLoyalty();
     // Run on the victim's force: every person of it keeps at most
     // min(loyalty, 50) - 15 toward the executor, 5 more for one not of the
     // victim's family and 5 more for one not his parent or child.
