@@ -121,9 +121,14 @@ TEST_F(PersonItemsTitlesTest, AbilitiesTakeHealthItemsAndTitle)
     spear->GiveTo(ruler, TRUE);
     EXPECT_EQ(officer->GetAbility(kAbilityWar), 42 + 5) << "the giver is recomputed when asked";
 
+    officer->SetShakui(-1, true);
+    EXPECT_EQ(officer->GetAbility(kAbilityLeadership), 35) << "the title's bonus went with it";
     officer->SetHealth(12);
-    officer->SetShakui(-1);
-    officer->RecalcAbilities();
+    EXPECT_EQ(officer->GetAbility(kAbilityLeadership), 35) << "not asked to recompute";
+    officer->SetAbility(kAbilityLeadership, 99);
+    officer->SetHealth(12, true);
+    EXPECT_EQ(officer->GetAbility(kAbilityLeadership), 99) << "an unchanged value recomputes nothing";
+    officer->SetHealth(13, true);
     EXPECT_EQ(officer->GetAbility(kAbilityLeadership), 1) << "never below 1 before the bonuses";
     EXPECT_EQ(officer->GetAbility(kAbilityWar), 1 + 5);
 

@@ -412,9 +412,20 @@ int CPersonData::GetHealthGrade() const
     return m_health < 5 ? 1 : 2;
 }
 
-void CPersonData::SetShakui(int index)
+void CPersonData::SetShakui(int index, bool recalc)
 {
+    const int old = m_shakui;
     m_shakui = index >= 0 && index < kNoShakui ? index : -1;
+    if (recalc && m_shakui != old)
+        RecalcAbilities();
+}
+
+void CPersonData::SetHealth(int value, bool recalc)
+{
+    const int old = m_health;
+    m_health = value;
+    if (recalc && m_health != old)
+        RecalcAbilities();
 }
 
 CPersonData* CPersonData::GetParent() const

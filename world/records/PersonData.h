@@ -193,7 +193,8 @@ public:
     void AddLifespan(int n);
     void SubLifespan(int n);
     int GetHealth() const { return m_health; }
-    void SetHealth(int value) { m_health = value; }
+    // With recalc, a changed value recomputes the abilities.
+    void SetHealth(int value, bool recalc = false);
     // 0 healthy, 1 for 1..4, 2 from 5.
     int GetHealthGrade() const;
     int GetTacticCooldown() const { return m_tacticCooldown; }
@@ -211,8 +212,9 @@ public:
     bool IsRuler() const { return m_status == kPersonRuler; }
     bool IsCapturedRuler() const { return (m_flags & kFlagCapturedRuler) && m_status == kPersonCaptive; }
     int GetShakuiIndex() const { return m_shakui; }
-    // 76 and any value outside 0..75 store none (-1).
-    void SetShakui(int index);
+    // 76 and any value outside 0..75 store none (-1). With recalc, a changed
+    // title recomputes the abilities.
+    void SetShakui(int index, bool recalc = false);
     // The official-title record; null without a valid one.
     CShakuiData* GetShakuiData() const;
     // A ruler: his force's rank troop limit (20000 without one); others:
