@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "world/records/MapGeometry.h"
+
 namespace {
 
 const ISquareMapSize* g_mapSize = nullptr;
@@ -51,6 +53,16 @@ void SetSquareMapSize(const ISquareMapSize* source)
 const ISquareMapSize* GetSquareMapSize()
 {
     return g_mapSize;
+}
+
+void InstallWorldSquareMapSize()
+{
+    struct WorldMapSize : ISquareMapSize {
+        int GetMapWidth() const override { return ::GetMapWidth(); }
+        int GetMapHeight() const override { return ::GetMapHeight(); }
+    };
+    static const WorldMapSize size;
+    SetSquareMapSize(&size);
 }
 
 void AlignRect(RECT& rect, const RECT& other, UINT flags)

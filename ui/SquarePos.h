@@ -73,8 +73,9 @@ void AlignRectAtPoint(RECT& rect, POINT point, UINT flags);
 // that direction, and a rect that sticks out on one side is pushed back in.
 void FitRectInto(RECT& rect, const RECT& other, UINT flags);
 
-// The map's size in squares is the world header's. The world store installs
-// its source here; with none installed no square is on the map.
+// The map's size in squares is the world's. InstallWorldSquareMapSize puts
+// the world map's size here at start; with no source no square is on the
+// map.
 class ISquareMapSize {
 public:
     virtual ~ISquareMapSize() = default;
@@ -83,3 +84,5 @@ public:
 };
 void SetSquareMapSize(const ISquareMapSize* source);
 const ISquareMapSize* GetSquareMapSize();
+// Makes the world map's width and height (the map geometry's) the source.
+void InstallWorldSquareMapSize();

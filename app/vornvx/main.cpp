@@ -13,6 +13,9 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Registry.h"
+#include "ui/SquarePos.h"
+#include "ui/message/WorldMessageQueries.h"
+#include "world/store/StoreReferenceLinks.h"
 
 namespace {
 
@@ -58,6 +61,11 @@ public:
 
     BOOL InitGame(CCommandLineInfo&) override
     {
+        // The world's records, the message engine and the screens reach one
+        // another through these answers.
+        InstallStoreReferenceLinks();
+        InstallWorldMessageQueries();
+        InstallWorldSquareMapSize();
         char folder[MAX_PATH] = {};
         return ReadInstallFolder(folder, sizeof folder); // without a data folder the program ends without a message
     }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "world/records/MapGeometry.h"
+
 namespace {
 
 struct MapSize : ISquareMapSize {
@@ -84,6 +86,19 @@ TEST(SquarePos, NothingIsOnMapWithoutAMapSize)
     EXPECT_FALSE(CSquarePos(0, 0).IsOnMap());
     ScopedMapSize empty(0, 0);
     EXPECT_FALSE(CSquarePos(0, 0).IsOnMap());
+}
+
+TEST(SquarePos, FollowsTheWorldMapSize)
+{
+    InstallWorldSquareMapSize();
+    ASSERT_EQ(SetMapSize(12, 7), 12);
+    EXPECT_TRUE(CSquarePos(11, 6).IsOnMap());
+    EXPECT_FALSE(CSquarePos(12, 6).IsOnMap());
+    EXPECT_FALSE(CSquarePos(11, 7).IsOnMap());
+    SetMapSize(20, 10);
+    EXPECT_TRUE(CSquarePos(19, 9).IsOnMap()) << "a new map size is seen at once";
+    SetMapSize(1, 1);
+    SetSquareMapSize(nullptr);
 }
 
 TEST(SquarePos, AlignRect)

@@ -12,8 +12,11 @@
 #include "world/records/ByteCursor.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HeihouData.h"
+#include "world/records/KanshakuData.h"
 #include "world/records/PersonData.h"
 #include "world/store/PersonTable.h"
+#include "world/store/ReferenceTables.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -286,6 +289,31 @@ TEST_F(ForceDataTest, SaveFormRoundTripsByteForByte)
     EXPECT_EQ(SaveOf(*loaded), bytes);
 }
 
+TEST_F(ForceDataTest, TacticSetKeepsEveryStoredBit)
+{
+    // Bits above tactic 40 mean nothing to the game but are written back as
+    // they were read; the set is the main force's.
+    CForceData* main = Force(1, Person(1, "A", "B", 1));
+    std::vector<BYTE> bytes = SaveOf(*main);
+    const BYTE stored[CHeihouBitSet::kByteCount] = {0x81, 0x00, 0x10, 0xFF, 0x00, 0xFE};
+    std::memcpy(&bytes[86], stored, sizeof stored);
+    bytes[31] = 3; // its own main force
+
+    CForceData* loaded = GetForceByIndex(3);
+    ByteCursor cursor(bytes.data(), bytes.size());
+    ASSERT_TRUE(loaded->LoadState(cursor, 3));
+    EXPECT_EQ(SaveOf(*loaded), bytes);
+    EXPECT_EQ(loaded->GetHeihouSet().Count(), 11);
+    EXPECT_TRUE(loaded->HasHeihou(20));
+    EXPECT_FALSE(loaded->HasHeihou(41));
+    EXPECT_EQ(loaded->GetFirstHeihouIndex(), 0);
+
+    CForceData* corps = Force(4, Person(2, "C", "D", 2), loaded);
+    EXPECT_FALSE(corps->GetHeihouSet().IsDifferentFrom(loaded->GetHeihouSet()));
+    corps->SetHeihou(1, true);
+    EXPECT_EQ(loaded->GetHeihouSet().GetByte(0), 0x83) << "a corps changes its main force's set";
+}
+
 TEST_F(ForceDataTest, SaveFormEdgeValues)
 {
     CForceData* f = Force(0, Person(0, "A", "B", 1));
@@ -517,6 +545,14 @@ TEST_F(ForceDataTest, ParametersAndTheirTexts)
     corps->SetPolicy(2);
     corps->SetTargetId(MakeTypedGameDataId(kGameDataForce, 7));
     Force(7, Person(20, "孫", "權", 9));
+    // Rank 0 and tactic 5 as the scenario gives them, named from the banks.
+    banks.messages[1652] = "公";
+    banks.messages[1219 + 3 * 5] = "火計";
+    std::vector<BYTE> form(kHeihouScenarioFormSize, 0);
+    ByteCursor rankForm(form.data(), kKanshakuFormSize);
+    GetKanshakuByIndex(0)->ReadScenario(rankForm, 0);
+    ByteCursor tacticForm(form.data(), form.size());
+    GetHeihouByIndex(5)->ReadScenario(tacticForm, 5);
 
     struct Case {
         CForceData* force;
@@ -535,11 +571,12 @@ TEST_F(ForceDataTest, ParametersAndTheirTexts)
         {corps, 10, -1, ""},
         {corps, 11, 200, "200"},
         {corps, 12, 256, "256"},
-        {corps, 13, 0, ""},
-        {corps, 14, 9, ""},
+        {corps, 13, 0, "公"},
+        {corps, 14, 9, "公"},
+        {corps, 150, 9, "\x1b[4b公\x1b[b"},
         {corps, 36, 1, "○"},
         {corps, 37, 0, ""},
-        {corps, 72, 36, ""},
+        {corps, 72, 36, "火計"},
         {corps, 80 + 7, 88, "88"},
         {corps, 136, 2, "2"},
         {corps, 146, 1, "○"},
@@ -585,6 +622,22 @@ TEST_F(ForceDataTest, ParametersAndTheirTexts)
     EXPECT_EQ(std::string(text), "魏");
     GetGameProgress().ClearForceTurnOrder();
     SetStateTitleNameLookup(nullptr);
+
+    // Rank 8 has a record but no name; without a valid record there is no rank.
+    GetKanshakuByIndex(8)->ReadScenario(rankForm, 8);
+    main->SetKanshakuIndex(8);
+    EXPECT_EQ(main->GetKanshakuData(), GetKanshakuByIndex(8));
+    EXPECT_EQ(corps->GetParam(13), 8);
+    corps->GetParamText(13, text);
+    EXPECT_EQ(std::string(text), "");
+    GetKanshakuByIndex(8)->SetIndex(-1); // as a record never read
+    EXPECT_EQ(main->GetKanshakuData(), nullptr);
+    EXPECT_EQ(main->GetKanshakuValue(), 0);
+    EXPECT_EQ(corps->GetParam(13), -1);
+    EXPECT_EQ(corps->GetParam(14), -1);
+    ClearReferenceTables();
+    corps->GetParamText(72, text);
+    EXPECT_EQ(std::string(text), "") << "the tactic records were cleared";
 }
 
 TEST_F(ForceDataTest, StateTitleOrder)

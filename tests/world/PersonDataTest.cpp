@@ -466,6 +466,28 @@ TEST_F(PersonDataTest, SaveFormRoundTripsByteForByte)
     EXPECT_FALSE(q->IsDifferentFrom(*p));
 }
 
+TEST_F(PersonDataTest, LearnedTacticSetKeepsEveryStoredBit)
+{
+    CPersonData* p = Officer(3, "", "", 1);
+    std::vector<BYTE> bytes = SaveOf(*p);
+    const BYTE stored[CHeihouBitSet::kByteCount] = {0x02, 0x80, 0x00, 0x00, 0x40, 0xFF};
+    std::memcpy(&bytes[CPersonData::kSaveFormSize - CHeihouBitSet::kByteCount], stored, sizeof stored);
+
+    CPersonData* q = GetPersonByIndex(4);
+    ByteCursor cursor(bytes.data(), bytes.size());
+    ASSERT_TRUE(q->LoadState(cursor, 4));
+    EXPECT_EQ(SaveOf(*q), bytes);
+    EXPECT_TRUE(q->HasLearnedHeihou(1) && q->HasLearnedHeihou(15) && q->HasLearnedHeihou(38));
+    EXPECT_TRUE(q->HasLearnedHeihou(40));
+    EXPECT_EQ(q->GetLearnedHeihouSet().Count(), 4) << "bits above tactic 40 are kept but not counted";
+
+    CPersonData copy;
+    copy.CopyFrom(*q);
+    EXPECT_FALSE(copy.IsDifferentFrom(*q));
+    copy.SetLearnedHeihou(1, false);
+    EXPECT_TRUE(copy.IsDifferentFrom(*q)) << "the tactic set takes part in the comparison";
+}
+
 TEST_F(PersonDataTest, SaveFormNoneValues)
 {
     CPersonData* p = GetPersonByIndex(3);

@@ -3,7 +3,9 @@
 #include "world/records/AreaData.h"
 #include "world/records/ForceData.h"
 #include "world/records/MapObjectData.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
+#include "world/store/PersonTable.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CAreaList, CVornDataList)
@@ -46,4 +48,15 @@ CForceList::CForceList()
 CGameData* CForceList::GetElement(int index)
 {
     return GetForceByIndex(index);
+}
+
+IMPLEMENT_DYNAMIC(CPersonList, CVornDataList)
+
+CPersonList::CPersonList()
+    : CVornDataList(RUNTIME_CLASS(CPersonData))
+{
+}
+CGameData* CPersonList::GetElement(int index)
+{
+    return GetPersonByIndex(index);
 }

@@ -6,10 +6,12 @@
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/EnumTexts.h"
+#include "world/records/KanshakuData.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 #include "world/store/PersonTable.h"
+#include "world/store/ReferenceTables.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CForceData, CGameData)
@@ -45,7 +47,7 @@ void CForceData::Reset()
     m_rank = kNoRank;
     m_flags = kPlayerNumberMask;
     std::memset(m_friendship, 50, sizeof(m_friendship));
-    std::memset(m_heihou, 0, sizeof(m_heihou));
+    m_heihou.Clear();
     m_cities.RemoveAll();
     m_units.RemoveAll();
     m_mainForce = this;
@@ -74,7 +76,7 @@ void CForceData::CopyFrom(const CForceData& other)
     m_rank = other.m_rank;
     m_flags = other.m_flags;
     std::memcpy(m_friendship, other.m_friendship, sizeof(m_friendship));
-    std::memcpy(m_heihou, other.m_heihou, sizeof(m_heihou));
+    m_heihou.CopyFrom(other.m_heihou);
     m_cities.CopyFrom(other.m_cities);
     m_units.CopyFrom(other.m_units);
     m_mainForce = other.m_mainForce;
@@ -256,6 +258,24 @@ void CForceData::SetStateTitleIndex(int index)
     GetMainForce()->m_stateTitle = index >= 0 && index < kStateTitleCount ? index : -1;
 }
 
+CKanshakuData* CForceData::GetKanshakuData() const
+{
+    CKanshakuData* rank = GetKanshakuByIndex(GetKanshakuIndex());
+    return IsGameObjectValid(rank) ? rank : nullptr;
+}
+
+const char* CForceData::GetKanshakuName() const
+{
+    const CKanshakuData* rank = GetKanshakuData();
+    return rank && rank->GetIndex() != kNoRank ? rank->GetName() : "";
+}
+
+int CForceData::GetKanshakuValue() const
+{
+    const CKanshakuData* rank = GetKanshakuData();
+    return rank ? rank->GetLoyaltyValue() : 0;
+}
+
 const char* CForceData::GetStateTitleName() const
 {
     return ::GetStateTitleName(GetStateTitleIndex());
@@ -406,16 +426,12 @@ bool CForceData::IsHostileToObject(const CGameData* object) const
 
 bool CForceData::HasHeihou(int n) const
 {
-    return n >= 0 && n < kTacticCount && (GetMainForce()->m_heihou[n / 8] & (1u << (n % 8))) != 0;
+    return GetMainForce()->m_heihou.Test(n);
 }
 
 void CForceData::SetHeihou(int n, bool on)
 {
-    if (n < 0 || n >= kTacticCount)
-        return;
-    BYTE& byte = GetMainForce()->m_heihou[n / 8];
-    const BYTE bit = static_cast<BYTE>(1u << (n % 8));
-    byte = on ? static_cast<BYTE>(byte | bit) : static_cast<BYTE>(byte & ~bit);
+    GetMainForce()->m_heihou.Set(n, on);
 }
 
 int CForceData::GetFirstHeihouIndex() const
@@ -687,9 +703,9 @@ bool CForceData::LoadFromScenario(ByteCursor& cursor, int index)
     const int referenced = ReadUInt16(cursor);
     const int rank = ReadUInt16(cursor);
     const int color = ReadUInt16(cursor);
-    BYTE heihou[kTacticSetBytes];
+    CHeihouBitSet heihou;
     BYTE friendship[kForceSlots];
-    ReadBytes(cursor, heihou, kTacticSetBytes);
+    heihou.Read(cursor);
     ReadBytes(cursor, friendship, kForceSlots);
     if (cursor.Overrun())
         return false;
@@ -708,7 +724,7 @@ bool CForceData::LoadFromScenario(ByteCursor& cursor, int index)
     m_referencedForce = ForceAt(referenced);
     m_rank = rank >= 9 ? -1 : rank;
     m_color = color;
-    std::memcpy(m_heihou, heihou, sizeof(m_heihou));
+    m_heihou.CopyFrom(heihou);
     std::memcpy(m_friendship, friendship, sizeof(m_friendship));
     return true;
 }
@@ -734,9 +750,9 @@ bool CForceData::LoadState(ByteCursor& cursor, int index)
     const int term = ReadByte(cursor);
     ReadByte(cursor);
     BYTE friendship[kForceSlots];
-    BYTE heihou[kTacticSetBytes];
+    CHeihouBitSet heihou;
     ReadBytes(cursor, friendship, kForceSlots);
-    ReadBytes(cursor, heihou, kTacticSetBytes);
+    heihou.Read(cursor);
     if (cursor.Overrun())
         return false;
 
@@ -760,7 +776,7 @@ bool CForceData::LoadState(ByteCursor& cursor, int index)
     m_linkedForce = ForceAt(linked);
     m_linkTerm = term;
     std::memcpy(m_friendship, friendship, sizeof(m_friendship));
-    std::memcpy(m_heihou, heihou, sizeof(m_heihou));
+    m_heihou.CopyFrom(heihou);
     return true;
 }
 
@@ -787,5 +803,5 @@ void CForceData::SaveState(ByteCursor& cursor) const
     WriteByte(cursor, static_cast<DWORD>(m_linkTerm));
     WriteByte(cursor, 0);
     WriteBytes(cursor, m_friendship, kForceSlots);
-    WriteBytes(cursor, m_heihou, kTacticSetBytes);
+    m_heihou.Write(cursor);
 }

@@ -9,8 +9,10 @@
 #include "platform/mfc/String.h"
 #include "world/lists/TypedLists.h"
 #include "world/records/GameData.h"
+#include "world/records/HeihouBitSet.h"
 
 class ByteCursor;
+class CKanshakuData;
 class CMapObjectData;
 class CPersonData;
 
@@ -133,6 +135,14 @@ public:
     int GetKanshakuIndex() const { return GetMainForce()->m_rank; }
     void SetKanshakuIndex(int index) { GetMainForce()->m_rank = index; }
     bool IsKanshakuIndex(int n) const { return GetKanshakuIndex() == n; }
+    // The main force's rank record; null when it holds none or the record
+    // is not valid.
+    CKanshakuData* GetKanshakuData() const;
+    // The rank's name; empty for rank 8 and without a record.
+    const char* GetKanshakuName() const;
+    // The rank record's value: the loyalty its holders' persons gain; 0
+    // without a record.
+    int GetKanshakuValue() const;
     int GetColor() const { return GetMainForce()->m_color; }
     void SetColor(int color) { GetMainForce()->m_color = color; }
     int GetPolicy() const { return m_policy; }
@@ -179,6 +189,7 @@ public:
     void SetHeihou(int n, bool on);
     // The first held tactic index, -1 none.
     int GetFirstHeihouIndex() const;
+    const CHeihouBitSet& GetHeihouSet() const { return GetMainForce()->m_heihou; }
 
     // --- flags
     DWORD GetFlagWord() const { return m_flags; }
@@ -252,6 +263,9 @@ public:
     // Every person of the force but the ruler loses half his compatibility
     // distance to the ruler in loyalty.
     void LowerLoyaltyForNewRuler();
+    // With a rank value above 0, every person of the force but the ruler
+    // gains that much loyalty.
+    void GrantRankLoyalty();
     // Run on the victim's force: every person of it keeps at most
     // min(loyalty, 50) - 15 toward the executor, 5 more for one not of the
     // victim's family and 5 more for one not his parent or child.
@@ -284,7 +298,7 @@ private:
     int m_rank;
     DWORD m_flags;
     BYTE m_friendship[kForceSlots];
-    BYTE m_heihou[kTacticSetBytes];
+    CHeihouBitSet m_heihou;
     CMapObjectList m_cities;
     CMapObjectList m_units;
     CForceData* m_mainForce;

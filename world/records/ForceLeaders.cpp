@@ -50,6 +50,17 @@ void CForceData::LowerLoyaltyForNewRuler()
     });
 }
 
+void CForceData::GrantRankLoyalty()
+{
+    const int bonus = GetKanshakuValue();
+    if (bonus <= 0)
+        return;
+    ForEachPersonOf(*this, [bonus](CPersonData& person) {
+        if (person.GetStatus() != kPersonRuler)
+            person.AddLoyalty(bonus);
+    });
+}
+
 void CForceData::ResentExecution(const CForceData* executor, const CPersonData* victim)
 {
     if (!IsGameObjectValid(executor) || !victim)

@@ -6,7 +6,10 @@
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HeihouData.h"
+#include "world/records/KanshakuData.h"
 #include "world/records/PersonData.h"
+#include "world/store/ReferenceTables.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -159,8 +162,8 @@ int CForceData::GetStateTitleOrder() const
 
 int CForceData::GetRankParam() const
 {
-    const int rank = GetKanshakuIndex();
-    return rank >= 0 && rank <= kNoRank ? rank : -1;
+    const CKanshakuData* rank = GetKanshakuData();
+    return rank ? rank->GetIndex() : -1;
 }
 
 int CForceData::GetParam(int id)
@@ -377,18 +380,24 @@ BOOL CForceData::GetParamText(int id, CString& text)
         else
             text = GetRelationName(value);
         break;
-    case 72:
     case 13:
     case 14:
+        text = GetKanshakuName();
+        break;
     case 150:
+        Coloured(text, kColourForce, GetKanshakuName());
+        break;
+    case 72:
+        if (const CHeihouData* tactic = GetHeihouByIndex(GetFirstHeihouIndex()))
+            text = tactic->GetName();
+        break;
     case 132:
     case 133:
     case 144:
     case 145:
     case 152:
     case 186:
-        // Names of tactics, ranks, relation grades, link targets and bases
-        // come from their own records.
+        // Names of link targets and bases come from their own records.
         if (value == kParamHidden && id == 132)
             AppendWideAsterisks(text, width / 2);
         break;

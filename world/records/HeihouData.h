@@ -4,6 +4,7 @@
 #pragma once
 
 #include "world/records/GameData.h"
+#include "world/records/HeihouBitSet.h"
 #include "world/store/WorldStore.h" // the table sizes
 
 class ByteCursor;
@@ -97,33 +98,4 @@ private:
     int m_values[kValueCount] = {};
     int m_flagValue = 0;
     BYTE m_formationFlags[4] = {};
-};
-
-// One flag per tactic 0..40: bit n mod 8 of byte n / 8.
-class CHeihouBitSet {
-public:
-    static constexpr int kByteCount = 6;
-
-    CHeihouBitSet() = default;
-    CHeihouBitSet(const CHeihouBitSet&) = default;
-    CHeihouBitSet& operator=(const CHeihouBitSet&) = default;
-    virtual ~CHeihouBitSet() = default;
-
-    void Clear();
-    bool Test(int n) const;
-    void Set(int n, bool on);
-    int Count() const;
-    BYTE GetByte(int i) const { return i >= 0 && i < kByteCount ? m_bits[i] : 0; }
-    void CopyFrom(const CHeihouBitSet& other);
-    CHeihouBitSet& Assign(const CHeihouBitSet& other)
-    {
-        CopyFrom(other);
-        return *this;
-    }
-    bool IsDifferentFrom(const CHeihouBitSet& other) const;
-    void Read(ByteCursor& cursor);
-    void Write(ByteCursor& cursor) const;
-
-private:
-    BYTE m_bits[kByteCount] = {};
 };

@@ -109,7 +109,7 @@ void CPersonData::Clear()
     m_releaseFacility = nullptr;
     m_unit = nullptr;
     m_assignedTactic = -1;
-    std::memset(m_heihou, 0, sizeof(m_heihou));
+    m_heihou.Clear();
     m_items.RemoveAll();
 }
 
@@ -153,7 +153,7 @@ void CPersonData::CopyFrom(const CPersonData& other)
     m_homeCorps = other.m_homeCorps;
     m_unit = other.m_unit;
     m_assignedTactic = other.m_assignedTactic;
-    std::memcpy(m_heihou, other.m_heihou, sizeof(m_heihou));
+    m_heihou.CopyFrom(other.m_heihou);
     m_items.CopyFrom(other.m_items);
     m_releaseFacility = other.m_releaseFacility;
 }
@@ -176,7 +176,7 @@ bool CPersonData::IsDifferentFrom(const CPersonData& other) const
         || std::memcmp(m_proficiency, other.m_proficiency, sizeof(m_proficiency))
         || std::memcmp(m_loyalty, other.m_loyalty, sizeof(m_loyalty)) || m_flags != other.m_flags
         || m_homeCorps != other.m_homeCorps || m_unit != other.m_unit || m_assignedTactic != other.m_assignedTactic
-        || std::memcmp(m_heihou, other.m_heihou, sizeof(m_heihou));
+        || m_heihou.IsDifferentFrom(other.m_heihou);
 }
 
 // --- names -------------------------------------------------------------------
@@ -413,9 +413,20 @@ int CPersonData::GetHealthGrade() const
     return m_health < 5 ? 1 : 2;
 }
 
-void CPersonData::SetShakui(int index)
+void CPersonData::SetShakui(int index, bool recalc)
 {
+    const int old = m_shakui;
     m_shakui = index >= 0 && index < kNoShakui ? index : -1;
+    if (recalc && m_shakui != old)
+        RecalcAbilities();
+}
+
+void CPersonData::SetHealth(int value, bool recalc)
+{
+    const int old = m_health;
+    m_health = value;
+    if (recalc && m_health != old)
+        RecalcAbilities();
 }
 
 CPersonData* CPersonData::GetParent() const
@@ -646,15 +657,12 @@ void CPersonData::SetHeihouGroupMastered(int group, bool on)
 
 bool CPersonData::HasLearnedHeihou(int n) const
 {
-    return n >= 0 && n < kTacticCount && (m_heihou[n / 8] & (1u << (n % 8))) != 0;
+    return m_heihou.Test(n);
 }
 
 void CPersonData::SetLearnedHeihou(int n, bool on)
 {
-    if (n < 0 || n >= kTacticCount)
-        return;
-    const BYTE bit = static_cast<BYTE>(1u << (n % 8));
-    m_heihou[n / 8] = on ? static_cast<BYTE>(m_heihou[n / 8] | bit) : static_cast<BYTE>(m_heihou[n / 8] & ~bit);
+    m_heihou.Set(n, on);
 }
 
 int CPersonData::GetAssignedTacticClass() const
@@ -859,7 +867,7 @@ bool CPersonData::LoadFromScenario(ByteCursor& cursor, int index)
     const int surname = ReadUInt16(cursor);
     r.m_surnameGroup = surname == 0xFFFF ? -1 : surname;
     ReadBytes(cursor, r.m_loyalty, kForceSlots);
-    ReadBytes(cursor, r.m_heihou, kTacticSetBytes);
+    r.m_heihou.Read(cursor);
     if (cursor.Overrun())
         return false;
     r.m_unit = GetMapObjectById(unitId);
@@ -914,7 +922,7 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     const int surname = ReadByte(cursor);
     r.m_surnameGroup = surname == 0xFF ? -1 : surname;
     ReadBytes(cursor, r.m_loyalty, kForceSlots);
-    ReadBytes(cursor, r.m_heihou, kTacticSetBytes);
+    r.m_heihou.Read(cursor);
     if (cursor.Overrun())
         return false;
     r.m_unit = unitId == 0xFFFF ? nullptr : GetMapObjectById(unitId);
@@ -961,7 +969,7 @@ void CPersonData::SaveState(ByteCursor& cursor) const
     WriteByte(cursor, m_assignedTactic < 0 ? 0xFFu : static_cast<DWORD>(m_assignedTactic));
     WriteByte(cursor, static_cast<DWORD>(m_surnameGroup));
     WriteBytes(cursor, m_loyalty, kForceSlots);
-    WriteBytes(cursor, m_heihou, kTacticSetBytes);
+    m_heihou.Write(cursor);
 }
 
 bool CPersonData::LoadRegisteredBlock(ByteCursor& cursor)

@@ -11,10 +11,12 @@
 #include "platform/win32/Types.h"
 #include "world/lists/GameDataList.h"
 #include "world/records/GameData.h"
+#include "world/records/HeihouBitSet.h"
 
 class ByteCursor;
 class CForceData;
 class CMapObjectData;
+class CShakuiData;
 
 // -1 dormant; 0..3 serve a force.
 enum PersonStatus : int {
@@ -162,6 +164,11 @@ public:
     void SetAbility(int i, int value);
     void SetBaseWar(int value) { SetBaseAbility(kAbilityWar, value); }
     void SetBaseIntelligence(int value) { SetBaseAbility(kAbilityIntelligence, value); }
+    // Current = max(1, base reduced by health) + the largest bonus among the
+    // held items of the ability's class + the title's bonus for it.
+    void RecalcAbilities();
+    // The largest bonus among held items of the ability's class; 0 without.
+    int GetItemBonus(int i) const;
     // limadd with cap 100.
     void AddBaseAbility(int i, int n);
     void AddBaseWar(int n) { AddBaseAbility(kAbilityWar, n); }
@@ -186,7 +193,8 @@ public:
     void AddLifespan(int n);
     void SubLifespan(int n);
     int GetHealth() const { return m_health; }
-    void SetHealth(int value) { m_health = value; }
+    // With recalc, a changed value recomputes the abilities.
+    void SetHealth(int value, bool recalc = false);
     // 0 healthy, 1 for 1..4, 2 from 5.
     int GetHealthGrade() const;
     int GetTacticCooldown() const { return m_tacticCooldown; }
@@ -204,8 +212,14 @@ public:
     bool IsRuler() const { return m_status == kPersonRuler; }
     bool IsCapturedRuler() const { return (m_flags & kFlagCapturedRuler) && m_status == kPersonCaptive; }
     int GetShakuiIndex() const { return m_shakui; }
-    // 76 and any value outside 0..75 store none (-1).
-    void SetShakui(int index);
+    // 76 and any value outside 0..75 store none (-1). With recalc, a changed
+    // title recomputes the abilities.
+    void SetShakui(int index, bool recalc = false);
+    // The official-title record; null without a valid one.
+    CShakuiData* GetShakuiData() const;
+    // A ruler: his force's rank troop limit (20000 without one); others:
+    // their title's troop limit (10000 without title).
+    int GetMaxTroops() const;
     int GetFamilyId() const { return m_familyId; }
     void SetFamilyId(int id) { m_familyId = id; }
     int GetParentIndex() const { return m_parentIndex; }
@@ -268,7 +282,11 @@ public:
     bool IsHeihouGroupMastered(int group) const;
     void SetHeihouGroupMastered(int group, bool on);
     bool HasLearnedHeihou(int n) const;
+    // Learned, granted by a held item, or in the tactic set of his force.
+    bool CanUseHeihouIndex(int n) const;
+    int CountUsableHeihou() const;
     void SetLearnedHeihou(int n, bool on);
+    const CHeihouBitSet& GetLearnedHeihouSet() const { return m_heihou; }
     // The assigned tactic by tactic index, -1 none.
     int GetAssignedTacticIndex() const { return m_assignedTactic; }
     void SetAssignedTacticIndex(int index) { m_assignedTactic = index >= 0 && index < kTacticCount ? index : -1; }
@@ -316,6 +334,13 @@ public:
     void AddItemToList(CGameData* item);
     void RemoveItemFromList(CGameData* item);
     int CountItems() const { return m_items.GetCount(); }
+    bool HasItem(const CGameData* item) const { return item && m_items.Contains(item); }
+    // The item with that table index; false outside the table.
+    bool HasItemIndex(int index) const;
+    // A valid held item of that kind.
+    bool HasItemOfKind(int kind) const;
+    // A valid held item grants tactic n.
+    bool HasItemGrantingHeihou(int n) const;
 
     // --- registered persons
     bool IsTourokuPerson() const;
@@ -366,7 +391,7 @@ private:
     CMapObjectData* m_releaseFacility;
     CMapObjectData* m_unit;
     int m_assignedTactic; // tactic index, -1 none
-    BYTE m_heihou[kTacticSetBytes];
+    CHeihouBitSet m_heihou;
     CGameDataList m_items;
 };
 

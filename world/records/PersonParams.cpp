@@ -6,6 +6,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
+#include "world/records/ShakuiData.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -176,8 +177,7 @@ int CPersonData::GetParam(int id)
         const int n = id - 121;
         if (HasLearnedHeihou(n))
             return 2;
-        CForceData* force = GetForce();
-        return force && force->HasHeihou(n) ? 1 : 0;
+        return CanUseHeihouIndex(n) ? 1 : 0;
     }
 
     const bool marked = IsForceMarked() != FALSE;
@@ -283,13 +283,14 @@ int CPersonData::GetParam(int id)
             return -1;
         return m_shakui < 0 ? 0 : 77 - m_shakui;
     case 84:
-        // The troop limit is one of the person rules.
-        return -1;
+        return IsServing() ? GetMaxTroops() : -1;
     case 85:
         if (IsRuler())
             return 37;
-        if (IsServing())
-            return 1; // the title's grade joins with the title records
+        if (IsServing()) {
+            const CShakuiData* title = GetShakuiData();
+            return title ? title->GetGradeValue() : 1;
+        }
         return -1;
     case 86:
         return m_lifespan;
@@ -337,12 +338,8 @@ int CPersonData::GetParam(int id)
         return -1;
     case 176:
         return IsHiddenFromActingForce() ? kParamHidden : -1;
-    case 162: {
-        int count = 0;
-        for (int n = 0; n < kTacticCount; ++n)
-            count += HasLearnedHeihou(n) || (force && force->HasHeihou(n)) ? 1 : 0;
-        return count;
-    }
+    case 162:
+        return CountUsableHeihou();
     case 163:
         return CountItems();
     case 164:
@@ -473,7 +470,8 @@ BOOL CPersonData::GetParamText(int id, CString& text)
             AppendWideAsterisks(text, width / 2);
         else if (IsRuler() || m_status == kPersonCaptive || m_status == kPersonFree)
             AppendWideDashes(text, width / 2);
-        // The title's name comes from the title records.
+        else if (const CShakuiData* title = GetShakuiData())
+            text = title->GetName();
         break;
     case 115:
         // Without a formation row (the only case until units report their
@@ -533,7 +531,16 @@ BOOL CPersonData::GetParamText(int id, CString& text)
         break;
     case 177:
     case 178:
-        // The title's name and troop limit come from the title records.
+        // The title and the name; 177 only for titles above 10,000 troops.
+        if (const CShakuiData* title = GetShakuiData(); title && (id == 178 || title->GetMaxTroops() > 10000)) {
+            CString name;
+            Coloured(text, kColourForce, title->GetName());
+            text += "‧";
+            AppendFullName(name);
+            CString person;
+            Coloured(person, kColourPerson, name);
+            text += person;
+        }
         break;
     default:
     number:
