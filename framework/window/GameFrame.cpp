@@ -1,6 +1,7 @@
 #include "framework/window/GameFrame.h"
 
 #include "framework/window/GameApp.h"
+#include "framework/window/GameView.h"
 #include "framework/window/WndHook.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
@@ -110,7 +111,72 @@ BOOL CGameFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     case WM_ERASEBKGND:
         *result = 1;
         return TRUE;
+    case WM_ACTIVATEAPP:
+        OnActivateApp(wParam != 0);
+        *result = 0;
+        return TRUE;
+    case MM_MCINOTIFY:
+        *result = OnMovieNotify(wParam, lParam);
+        return TRUE;
     default:
         return CFrameWnd::OnWndMsg(message, wParam, lParam, result);
     }
+}
+
+void CGameFrame::OnActivateApp(bool active)
+{
+    auto* app = DynamicDowncast<CGameApp>(AfxGetApp());
+    if (active && app)
+        app->LinkGaijiFont(app->GetGaijiFontPath());
+    if (!g_fullScreen)
+        return;
+    if (active) {
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, g_width, g_height, 0);
+        DEVMODE mode {};
+        mode.dmSize = sizeof mode;
+        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+        mode.dmBitsPerPel = static_cast<DWORD>(g_depth);
+        mode.dmPelsWidth = static_cast<DWORD>(g_width);
+        mode.dmPelsHeight = static_cast<DWORD>(g_height);
+        ChangeDisplaySettings(&mode, CDS_FULLSCREEN);
+        ::ShowWindow(m_hWnd, SW_RESTORE);
+        return;
+    }
+    ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE);
+    // The popups the real window owns (input-method windows) are put back
+    // where they were once the desktop has its own mode again.
+    struct Kept {
+        HWND hwnd;
+        RECT rect;
+    };
+    HWND real = GetRealWindow();
+    HWND top[64];
+    const int count = sys::GetTopLevelWindows(top, 64);
+    Kept kept[64];
+    int keptCount = 0;
+    for (int i = 0; i < count; ++i) {
+        HWND h = top[i];
+        if (h == real || !sys::IsWindow(h) || !real || sys::GetParent(h) != real || !(sys::GetWindowStyle(h) & WS_POPUP))
+            continue;
+        kept[keptCount].hwnd = h;
+        if (sys::GetWindowRect(h, &kept[keptCount].rect))
+            ++keptCount;
+    }
+    if (::IsWindowVisible(m_hWnd))
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
+    ChangeDisplaySettings(nullptr, 0);
+    for (int i = 0; i < keptCount; ++i) {
+        const RECT& r = kept[i].rect;
+        sys::MoveWindow(kept[i].hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    }
+}
+
+LRESULT CGameFrame::OnMovieNotify(WPARAM wParam, LPARAM lParam)
+{
+    auto* app = DynamicDowncast<CGameApp>(AfxGetApp());
+    CGameDoc* doc = app ? app->GetGameDoc() : nullptr;
+    auto* view = doc ? DynamicDowncast<CGameView>(doc->FindView(CGameDoc::kMainViewId)) : nullptr;
+    if (!view || !view->m_pMovie || !view->m_pMovie->m_hWnd)
+        return 0;
+    return view->m_pMovie->SendMessage(MM_MCINOTIFY, wParam, lParam);
 }
