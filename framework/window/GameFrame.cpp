@@ -1,5 +1,6 @@
 #include "framework/window/GameFrame.h"
 
+#include "framework/view/Dialog.h"
 #include "framework/window/GameApp.h"
 #include "framework/window/GameView.h"
 #include "framework/window/WndHook.h"
@@ -128,6 +129,15 @@ void CGameFrame::OnActivateApp(bool active)
     auto* app = DynamicDowncast<CGameApp>(AfxGetApp());
     if (active && app)
         app->LinkGaijiFont(app->GetGaijiFontPath());
+    // The windows of the frame learn of it too: a dialog drops a press in progress.
+    HWND shown[kEmuWindowCount];
+    int shownCount = 0;
+    for (int i = 0, n = ListVisibleWindows(); i < n && shownCount < kEmuWindowCount; ++i)
+        if (const EmuWindow* w = GetWindowSlot(i); w && w->hwnd != m_hWnd)
+            shown[shownCount++] = w->hwnd;
+    for (int i = 0; i < shownCount; ++i)
+        if (::IsWindow(shown[i]))
+            ::SendMessage(shown[i], WM_ACTIVATETOPLEVEL, active ? 1 : 0, 0);
     if (!g_fullScreen)
         return;
     if (active) {
