@@ -61,8 +61,12 @@ BOOL CGameFrame::PreCreateWindow(CREATESTRUCT& cs)
 
 BOOL CGameFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
 {
-    if (g_fullScreen)
-        return CFrameWnd::LoadFrame(resourceId, style, nullptr, context);
+    if (g_fullScreen) {
+        if (!CFrameWnd::LoadFrame(resourceId, style, nullptr, context))
+            return FALSE;
+        ModifyStyle(WS_CAPTION, 0, SWP_NOREDRAW);
+        return TRUE;
+    }
     if (!CFrameWnd::LoadFrame(resourceId, WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, context))
         return FALSE;
     (void)parent;
@@ -78,6 +82,17 @@ BOOL CGameFrame::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD s
     if (!CFrameWnd::CreateEx(exStyle, className, title, style, x, y, width, height, parent, idOrMenu, param))
         return FALSE;
     SetMainWindowHandle(m_hWnd);
+    // The real window takes the style and place the frame settled on for the
+    // display mode, not the caller's request (a full-screen frame has no caption).
+    CREATESTRUCT cs {param, nullptr, idOrMenu, parent, height, width, y, x, static_cast<LONG>(style), title, className,
+        exStyle};
+    PreCreateWindow(cs);
+    style = static_cast<DWORD>(cs.style);
+    exStyle = cs.dwExStyle;
+    x = cs.x;
+    y = cs.y;
+    width = cs.cx;
+    height = cs.cy;
     RECT outer {x, y, x + width, y + height};
     sys::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
     if (outer.left < 0) {

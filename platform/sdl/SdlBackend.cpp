@@ -403,6 +403,12 @@ void CSdlBackend::SetFullScreen(bool fullScreen)
         SDL_SetWindowSize(m_window, m_width, m_height);
 }
 
+void CSdlBackend::MoveWindow(int x, int y)
+{
+    if (m_window && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN))
+        SDL_SetWindowPosition(m_window, x, y);
+}
+
 void CSdlBackend::SetTopmost(bool topmost)
 {
     if (m_window)

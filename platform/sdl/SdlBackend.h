@@ -34,6 +34,8 @@ public:
     // a window shows the picture at its own size.
     void SetFullScreen(bool fullScreen) override;
     void SetTopmost(bool topmost) override;
+    // A window in full screen stays where it is.
+    void MoveWindow(int x, int y) override;
     void Minimize() override;
     void Restore() override;
 

@@ -49,6 +49,12 @@ public:
     virtual void SetFullScreen(bool fullScreen) { (void)fullScreen; }
     // Keeps the window above every other one, or no longer.
     virtual void SetTopmost(bool topmost) { (void)topmost; }
+    // Moves the client area's top-left corner to screen (x, y).
+    virtual void MoveWindow(int x, int y)
+    {
+        (void)x;
+        (void)y;
+    }
     virtual void Minimize() { }
     // Brings a minimised window back.
     virtual void Restore() { }

@@ -296,6 +296,8 @@ BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint)
     if (!w)
         return FALSE;
     w->rect = {x, y, x + width, y + height};
+    if (w->hasBackendWindow)
+        g_backend->MoveWindow(x - w->frame.left, y - w->frame.top);
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x - w->frame.left), static_cast<WORD>(y - w->frame.top)));
     if (!Find(h))
         return TRUE;
