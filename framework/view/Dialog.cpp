@@ -1030,7 +1030,8 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
     }
     case WM_CHAR:
         if (m_pCurrent && m_pCurrent->m_nKey == kKeyTextField)
-            if (IDialogTextField* field = TextFieldOf(m_pCurrent); field && field->OnFieldChar(static_cast<UINT>(wParam), lParam)) {
+            if (IDialogTextField* field = TextFieldOf(m_pCurrent);
+                field && field->OnFieldChar(static_cast<UINT>(wParam), lParam)) {
                 LockUpdate();
                 m_pCurrent->Invalidate();
                 UnlockUpdate();

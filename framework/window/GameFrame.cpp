@@ -84,8 +84,8 @@ BOOL CGameFrame::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD s
     SetMainWindowHandle(m_hWnd);
     // The real window takes the style and place the frame settled on for the
     // display mode, not the caller's request (a full-screen frame has no caption).
-    CREATESTRUCT cs {param, nullptr, idOrMenu, parent, height, width, y, x, static_cast<LONG>(style), title, className,
-        exStyle};
+    CREATESTRUCT cs {
+        param, nullptr, idOrMenu, parent, height, width, y, x, static_cast<LONG>(style), title, className, exStyle};
     PreCreateWindow(cs);
     style = static_cast<DWORD>(cs.style);
     exStyle = cs.dwExStyle;
@@ -181,7 +181,8 @@ void CGameFrame::OnActivateApp(bool active)
     int keptCount = 0;
     for (int i = 0; i < count; ++i) {
         HWND h = top[i];
-        if (h == real || !sys::IsWindow(h) || !real || sys::GetParent(h) != real || !(sys::GetWindowStyle(h) & WS_POPUP))
+        if (h == real || !sys::IsWindow(h) || !real || sys::GetParent(h) != real
+            || !(sys::GetWindowStyle(h) & WS_POPUP))
             continue;
         kept[keptCount].hwnd = h;
         if (sys::GetWindowRect(h, &kept[keptCount].rect))

@@ -51,10 +51,7 @@ public:
         }
         return sprite.get();
     }
-    BOOL PrepareControl(CDIB*, DialogControl* entry) override
-    {
-        return static_cast<int>(entry->id) != refusedId;
-    }
+    BOOL PrepareControl(CDIB*, DialogControl* entry) override { return static_cast<int>(entry->id) != refusedId; }
     void OnModalIdle() override
     {
         ++idles;
@@ -104,8 +101,8 @@ protected:
 
     DialogTemplate MakeTemplate(std::vector<DialogControl>& controls, DWORD viewId = 0x7001)
     {
-        return DialogTemplate {viewId, "", WS_POPUP, 0, 1, static_cast<DWORD>(controls.size()), controls.data(),
-            kDialogRect};
+        return DialogTemplate {
+            viewId, "", WS_POPUP, 0, 1, static_cast<DWORD>(controls.size()), controls.data(), kDialogRect};
     }
 
     // Real-client coordinates of a point within a control of the dialog.

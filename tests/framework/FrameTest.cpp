@@ -145,7 +145,8 @@ TEST_F(FrameTest, PopupsOfTheRealWindowKeepTheirPlacesAcrossTheSwitch)
     ASSERT_NE(sys::RegisterClass(&wc), 0);
     HWND real = GetRealWindow();
     HWND owned = sys::CreateWindowEx(0, "ImeLike", "", WS_POPUP, 200, 300, 50, 40, real, nullptr, nullptr, nullptr);
-    HWND stranger = sys::CreateWindowEx(0, "ImeLike", "", WS_POPUP, 400, 300, 50, 40, nullptr, nullptr, nullptr, nullptr);
+    HWND stranger
+        = sys::CreateWindowEx(0, "ImeLike", "", WS_POPUP, 400, 300, 50, 40, nullptr, nullptr, nullptr, nullptr);
     HWND notPopup = sys::CreateWindowEx(0, "ImeLike", "", 0, 500, 300, 50, 40, real, nullptr, nullptr, nullptr);
     ASSERT_TRUE(owned && stranger && notPopup);
     m_backend.movedByModeChange = {owned, stranger, notPopup};
