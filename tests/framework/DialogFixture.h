@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/draw/Sprite.h"
@@ -25,6 +26,27 @@ inline DialogControl Control(DWORD flags, DWORD id, LONG x, LONG y)
 {
     return DialogControl {flags, id, x, y, 0, 0, 0, -1, 0};
 }
+
+// A text field's drawable that records what the dialog asks of it.
+class CRecordingField : public CButtonSprite, public IDialogTextField {
+public:
+    void BeginInput() override { calls.push_back("begin"); }
+    void EndInput() override { calls.push_back("end"); }
+    BOOL OnFieldKeyDown(UINT key, LPARAM) override
+    {
+        calls.push_back("key " + std::to_string(key));
+        return TRUE;
+    }
+    BOOL OnFieldChar(UINT c, LPARAM) override
+    {
+        calls.push_back(std::string("char ") + static_cast<char>(c));
+        return TRUE;
+    }
+    BOOL KeepsEnter() override { return composing; }
+
+    std::vector<std::string> calls;
+    BOOL composing = FALSE;
+};
 
 class CTestDialog : public CDialog {
 public:
@@ -44,6 +66,10 @@ public:
     {
         if (id == missingPictureId)
             return nullptr;
+        if (const DialogControl* e = FindControlEntry(id); e && (e->flags & kCtlTextField)) {
+            field.SetBlank(kControlWidth, kControlHeight, 0x00808080);
+            return &field;
+        }
         auto& sprite = m_pictures[id];
         if (!sprite) {
             sprite = std::make_unique<CButtonSprite>();
@@ -67,6 +93,15 @@ public:
         return TRUE;
     }
     void OnControlPressed(DialogControl* entry) override { pressed.push_back(static_cast<int>(entry->id)); }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (message == kSliderMessage)
+            sliderReports.push_back({wParam, lParam});
+        return CDialog::OnWndMsg(message, wParam, lParam, result);
+    }
+
+    CRecordingField field; // the drawable of every text field
+    std::vector<std::pair<WPARAM, LPARAM>> sliderReports;
 
     std::vector<std::function<void()>> script;
     size_t step = 0;

@@ -355,3 +355,57 @@ TEST_F(DialogTest, DeactivatedFrameCancelsAPressInProgress)
     Pump();
     EXPECT_TRUE(dialog.commands.empty());
 }
+
+TEST_F(DialogTest, TextFieldTakesKeysAndEnterMovesOn)
+{
+    std::vector<DialogControl> controls {Control(kCtlTextField, 21, 10, 40), Control(kButton, 1, 10, 10)};
+    DialogTemplate t = MakeTemplate(controls);
+    CTestDialog dialog(&t, &m_doc);
+    ASSERT_TRUE(dialog.Create(&t, static_cast<CWnd*>(nullptr), nullptr));
+    EXPECT_EQ(dialog.GetCurrentControlId(), 21);
+    EXPECT_EQ(dialog.field.calls, std::vector<std::string> {"begin"});
+
+    m_backend.KeyDown('A');
+    m_backend.Char('a');
+    m_backend.KeyUp('A');
+    dialog.field.composing = TRUE;
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(dialog.field.calls, (std::vector<std::string> {"begin", "key 65", "char a", "key 13"}));
+    EXPECT_EQ(dialog.GetCurrentControlId(), 21) << "Enter belongs to the composition";
+
+    dialog.field.composing = FALSE;
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(dialog.GetCurrentControlId(), 1);
+    EXPECT_EQ(dialog.field.calls.back(), "end");
+}
+
+TEST_F(DialogTest, HoverAndSliderPosition)
+{
+    std::vector<DialogControl> controls {Control(kButton, 20, 10, 10), Control(kCtlSlider, 50, 100, 10)};
+    DialogTemplate t = MakeTemplate(controls);
+    CTestDialog dialog(&t, &m_doc);
+    ASSERT_TRUE(dialog.Create(&t, static_cast<CWnd*>(nullptr), nullptr));
+    const POINT on = At(controls[0]);
+    m_backend.MouseMove(on.x, on.y);
+    Pump();
+    EXPECT_EQ(dialog.FindControlEntry(20)->look & kLookHover, kLookHover);
+    EXPECT_EQ(dialog.m_nHoverId, 20);
+    EXPECT_EQ(GetCapture(), dialog.m_hWnd) << "to see the pointer leave";
+    m_backend.MouseMove(on.x, on.y + 100);
+    Pump();
+    EXPECT_EQ(dialog.FindControlEntry(20)->look & kLookHover, 0);
+    EXPECT_EQ(dialog.m_nHoverId, -1);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    const POINT slider = At(controls[1], 12, 5);
+    m_backend.MouseMove(slider.x, slider.y);
+    m_backend.MouseDown(0, slider.x, slider.y);
+    m_backend.MouseMove(slider.x + 100, slider.y, MK_LBUTTON); // off the slider: no report
+    m_backend.MouseMove(slider.x - 2, slider.y, MK_LBUTTON);
+    Pump();
+    const std::vector<std::pair<WPARAM, LPARAM>> expected {
+        {(12u << 16) | kSliderTrack, 50}, {(10u << 16) | kSliderTrack, 50}};
+    EXPECT_EQ(dialog.sliderReports, expected);
+}
