@@ -14,6 +14,7 @@ public:
     void ShowWindow(bool show) override { m_visible = show; }
     void SetTitle(const char* title) override { m_title = title ? title : ""; }
     POINT GetClientOrigin() override { return m_clientOrigin; }
+    void MoveWindow(int x, int y) override { m_clientOrigin = {x, y}; }
     RECT GetDesktopRect() override { return m_desktop; }
     void PollEvents(std::vector<BackendEvent>& out) override;
     void WaitEvents(DWORD) override { }

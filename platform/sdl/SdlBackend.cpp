@@ -194,8 +194,12 @@ bool CSdlBackend::OpenWindow(const char* title, int, int, int width, int height,
     if (!m_renderer)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer) {
+        // The logical size keeps the picture whole and its aspect in any window
+        // size, and maps mouse positions back to picture coordinates.
         SDL_RenderSetLogicalSize(m_renderer, width, height);
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (m_texture)
+            SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
     }
     if (!m_renderer || !m_texture) {
         m_error = SDL_GetError();
@@ -385,6 +389,42 @@ void CSdlBackend::PresentRect(const WORD* pixels, int width, int height, int pit
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
+}
+
+void CSdlBackend::SetFullScreen(bool fullScreen)
+{
+    if (!m_window)
+        return;
+    const bool now = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (now == fullScreen)
+        return;
+    SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen)
+        SDL_SetWindowSize(m_window, m_width, m_height);
+}
+
+void CSdlBackend::MoveWindow(int x, int y)
+{
+    if (m_window && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN))
+        SDL_SetWindowPosition(m_window, x, y);
+}
+
+void CSdlBackend::SetTopmost(bool topmost)
+{
+    if (m_window)
+        SDL_SetWindowAlwaysOnTop(m_window, topmost ? SDL_TRUE : SDL_FALSE);
+}
+
+void CSdlBackend::Minimize()
+{
+    if (m_window)
+        SDL_MinimizeWindow(m_window);
+}
+
+void CSdlBackend::Restore()
+{
+    if (m_window)
+        SDL_RestoreWindow(m_window);
 }
 
 void CSdlBackend::RequestClose()

@@ -29,12 +29,23 @@ public:
     void SetMouseCapture(bool capture) override;
     void Present(const WORD* pixels, int width, int height, int pitch) override;
     void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override;
+    // Full screen is the desktop's own mode without a border, the picture
+    // scaled to fit with its aspect kept (nearest pixels, bars at the sides);
+    // a window shows the picture at its own size.
+    void SetFullScreen(bool fullScreen) override;
+    void SetTopmost(bool topmost) override;
+    // A window in full screen stays where it is.
+    void MoveWindow(int x, int y) override;
+    void Minimize() override;
+    void Restore() override;
 
     bool IsOpen() const { return m_window != nullptr; }
     // Queues the same event as the window's close button (tests and scripted runs).
     void RequestClose();
     // Why the window could not be opened (empty when it could).
     const std::string& LastError() const { return m_error; }
+    SDL_Window* Window() const { return m_window; }
+    SDL_Renderer* Renderer() const { return m_renderer; }
 
 private:
     bool InitVideo();

@@ -44,6 +44,20 @@ public:
         (void)rect;
         Present(pixels, width, height, pitch);
     }
+    // The display mode of the open window: full screen (the picture scaled
+    // to fit the display) or back to a window of the client size.
+    virtual void SetFullScreen(bool fullScreen) { (void)fullScreen; }
+    // Keeps the window above every other one, or no longer.
+    virtual void SetTopmost(bool topmost) { (void)topmost; }
+    // Moves the client area's top-left corner to screen (x, y).
+    virtual void MoveWindow(int x, int y)
+    {
+        (void)x;
+        (void)y;
+    }
+    virtual void Minimize() { }
+    // Brings a minimised window back.
+    virtual void Restore() { }
 };
 
 // Installs the backend (null: a built-in one with no window and no input)

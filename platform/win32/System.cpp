@@ -51,6 +51,7 @@ struct SysWindow {
     RECT frame {}; // what AdjustWindowRectEx added on each side (left/top negative)
     bool visible = false;
     bool hasBackendWindow = false;
+    HWND parent = nullptr;
 };
 
 struct SysTimer {
@@ -105,6 +106,18 @@ void TakeBackendInput()
         MSG m {g_backendOwner, e.message, e.wParam, e.lParam, GetTickCount(), {0, 0}};
         g_queue.push_back(m);
     }
+}
+
+// Key states as of the last key message taken from the queue: bit 7 down.
+BYTE g_keyState[256];
+HCURSOR g_cursor = nullptr;
+
+void NoteKeyState(const MSG& m)
+{
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
+        g_keyState[m.wParam & 0xFF] = 0x80;
+    else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP)
+        g_keyState[m.wParam & 0xFF] = 0;
 }
 
 bool Matches(const MSG& m, HWND h, UINT min, UINT max)
@@ -167,6 +180,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     RECT client {0, 0, 0, 0};
     AdjustWindowRectEx(&client, style, FALSE, exStyle);
     w.frame = client;
+    w.parent = parent;
     g_windows.push_back(w);
     HWND h = HandleFromInt(kFirstSystemHandle + static_cast<LONG_PTR>(g_windows.size()) - 1);
 
@@ -243,9 +257,17 @@ BOOL ShowWindow(HWND h, int cmd)
     if (!w)
         return FALSE;
     const BOOL was = w->visible;
+    if (cmd == SW_MINIMIZE && w->hasBackendWindow) {
+        // A minimised window stays visible; it waits in the desktop's task list.
+        g_backend->Minimize();
+        return was;
+    }
     w->visible = cmd != SW_HIDE && cmd != SW_MINIMIZE;
-    if (w->hasBackendWindow)
+    if (w->hasBackendWindow) {
         g_backend->ShowWindow(w->visible);
+        if (cmd == SW_RESTORE)
+            g_backend->Restore();
+    }
     return was;
 }
 
@@ -274,6 +296,8 @@ BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint)
     if (!w)
         return FALSE;
     w->rect = {x, y, x + width, y + height};
+    if (w->hasBackendWindow)
+        g_backend->MoveWindow(x - w->frame.left, y - w->frame.top);
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x - w->frame.left), static_cast<WORD>(y - w->frame.top)));
     if (!Find(h))
         return TRUE;
@@ -285,11 +309,13 @@ BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint)
     return TRUE;
 }
 
-BOOL SetWindowPos(HWND h, HWND, int x, int y, int cx, int cy, UINT flags)
+BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags)
 {
     SysWindow* w = Find(h);
     if (!w)
         return FALSE;
+    if (!(flags & SWP_NOZORDER) && w->hasBackendWindow && (after == HWND_TOPMOST || after == HWND_NOTOPMOST))
+        g_backend->SetTopmost(after == HWND_TOPMOST);
     RECT r = w->rect;
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
         const int nx = (flags & SWP_NOMOVE) ? r.left : x;
@@ -421,6 +447,27 @@ void GetDesktopRect(RECT* rect)
         *rect = g_backend->GetDesktopRect();
 }
 
+int GetTopLevelWindows(HWND* out, int max)
+{
+    int n = 0;
+    for (size_t i = 0; i < g_windows.size() && n < max; ++i)
+        if (g_windows[i].live && !(g_windows[i].style & WS_CHILD))
+            out[n++] = HandleFromInt(kFirstSystemHandle + static_cast<LONG_PTR>(i));
+    return n;
+}
+
+HWND GetParent(HWND h)
+{
+    SysWindow* w = Find(h);
+    return w ? w->parent : nullptr;
+}
+
+DWORD GetWindowStyle(HWND h)
+{
+    SysWindow* w = Find(h);
+    return w ? w->style : 0;
+}
+
 HDC GetDC(HWND h)
 {
     return Find(h) ? reinterpret_cast<HDC>(h) : nullptr;
@@ -476,8 +523,10 @@ BOOL PeekMessage(MSG* msg, HWND h, UINT min, UINT max, UINT remove)
         if (!Matches(*it, h, min, max))
             continue;
         *msg = *it;
-        if (remove & PM_REMOVE)
+        if (remove & PM_REMOVE) {
             g_queue.erase(it);
+            NoteKeyState(*msg);
+        }
         return TRUE;
     }
     // Timers fire only when nothing else is waiting, at most once per due time.
@@ -639,6 +688,42 @@ void ResetSystem()
     g_capture = nullptr;
     g_focus = nullptr;
     g_active = nullptr;
+    std::memset(g_keyState, 0, sizeof g_keyState);
+    g_cursor = nullptr;
 }
 
 } // namespace sys
+
+SHORT GetKeyState(int key)
+{
+    return (g_keyState[key & 0xFF] & 0x80) ? static_cast<SHORT>(-128) : 0;
+}
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
+{
+    // Only the system's own cursors are known; they are their numbers.
+    const auto id = reinterpret_cast<ULONG_PTR>(name);
+    if (instance || id == 0 || id > 0xFFFF)
+        return nullptr;
+    return reinterpret_cast<HCURSOR>(id);
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    HCURSOR previous = g_cursor;
+    g_cursor = cursor;
+    return previous;
+}
+
+HCURSOR GetCursor()
+{
+    return g_cursor;
+}
+
+LONG ChangeDisplaySettings(const DEVMODE* mode, DWORD)
+{
+    if (!g_backendOwner)
+        return DISP_CHANGE_FAILED;
+    g_backend->SetFullScreen(mode != nullptr);
+    return DISP_CHANGE_SUCCESSFUL;
+}

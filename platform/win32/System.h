@@ -14,6 +14,47 @@
 
 DWORD GetCurrentThreadId();
 
+// The display-mode record: only the depth and size fields are read.
+constexpr DWORD DM_BITSPERPEL = 0x00040000;
+constexpr DWORD DM_PELSWIDTH = 0x00080000;
+constexpr DWORD DM_PELSHEIGHT = 0x00100000;
+constexpr DWORD CDS_FULLSCREEN = 0x00000004;
+constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
+constexpr LONG DISP_CHANGE_FAILED = -1;
+struct DEVMODE {
+    char dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    BYTE dmPrinterFields[58]; // paper, position and printer settings: unused here
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+    DWORD dmIcmFields[6];
+};
+static_assert(sizeof(DEVMODE) == 148);
+
+// A mode record switches the real window to full screen (the picture scaled
+// to fit the display); no record goes back to the desktop's own mode, which
+// puts the window back into a window. DISP_CHANGE_FAILED without a window.
+LONG ChangeDisplaySettings(const DEVMODE* mode, DWORD flags);
+
+// The state of a key as of the last key message taken from the queue:
+// negative while it is down.
+SHORT GetKeyState(int key);
+
+// The cursor shown over the window. The system's own cursors are known by
+// their numbers (IDC_ARROW); the window shows the platform's pointer for all.
+#define IDC_ARROW (reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(0x7F00)))
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
 namespace sys {
 
 constexpr LONG_PTR kFirstSystemHandle = 0x10000;
@@ -49,6 +90,12 @@ BOOL SetWindowText(HWND h, LPCSTR text);
 BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* placement);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 void GetDesktopRect(RECT* rect);
+// The live system windows without a parent window of the system's own
+// (owned popups included), in creation order.
+int GetTopLevelWindows(HWND* out, int max);
+// The parent (or owner) given at creation; null for none or a dead window.
+HWND GetParent(HWND h);
+DWORD GetWindowStyle(HWND h);
 
 HDC GetDC(HWND h);
 int ReleaseDC(HWND h, HDC dc);
