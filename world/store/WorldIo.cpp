@@ -350,8 +350,8 @@ bool ReadSaveSummary(SaveSummary* summary, int slot)
     summary->surnameGroup = ReadByte(cursor);
     ReadBytes(cursor, summary->title, 37);
     cursor.Skip(4);
-    ReadBytes(cursor, summary->rulerName, sizeof(summary->rulerName));
-    ReadBytes(cursor, summary->scenarioName, sizeof(summary->scenarioName));
+    ReadBytes(cursor, summary->rulerName, 10);
+    ReadBytes(cursor, summary->scenarioName, 32);
     return true;
 }
 

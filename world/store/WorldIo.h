@@ -98,8 +98,9 @@ struct SaveSummary {
     BYTE colorIndex;
     BYTE surnameGroup;
     char title[41]; // the first 37 stored bytes, then zeros
-    char rulerName[10];
-    char scenarioName[32];
+    // The stored 10 and 32 bytes, each with a terminator behind them.
+    char rulerName[11];
+    char scenarioName[33];
 };
 // false for a null summary, a missing file or head chunk, or a head shorter
 // than 112 bytes; the summary is zeroed first in every case.
