@@ -26,8 +26,7 @@ public:
     std::vector<BYTE> bytes;
 };
 
-template <class T>
-const T* Find(const std::vector<T>& records, int index)
+template <class T> const T* Find(const std::vector<T>& records, int index)
 {
     for (const T& r : records)
         if (r.index == index)

@@ -69,8 +69,8 @@ std::vector<BYTE> SaveBodyOf(const std::string& path)
 
 // Cuts a body into save chunks: the fixed sizes where the body has them, the
 // rest into the last chunk.
-std::vector<RiffFixtureChunk> CutIntoChunks(const std::vector<BYTE>& body, const std::vector<const char*>& ids,
-    const std::vector<size_t>& sizes)
+std::vector<RiffFixtureChunk> CutIntoChunks(
+    const std::vector<BYTE>& body, const std::vector<const char*>& ids, const std::vector<size_t>& sizes)
 {
     std::vector<RiffFixtureChunk> chunks;
     size_t at = 0;
@@ -215,19 +215,23 @@ TEST_F(WorldIoTest, ScenarioLoadsTheBuildersWorld)
         EXPECT_FALSE(cursor.Overrun());
         return bytes;
     };
-    EXPECT_TRUE(SameBytes(written(0, kSquareCount, 14, [](ByteCursor& c, int i) { GetSquareByIndex(i)->WriteToScenario(&c); }),
-        slice(ChunkId::kSquare, 14, 0, kSquareCount)));
+    EXPECT_TRUE(
+        SameBytes(written(0, kSquareCount, 14, [](ByteCursor& c, int i) { GetSquareByIndex(i)->WriteToScenario(&c); }),
+            slice(ChunkId::kSquare, 14, 0, kSquareCount)));
     EXPECT_TRUE(SameBytes(written(0, kItemCount, 22, [](ByteCursor& c, int i) { GetItemByIndex(i)->WriteScenario(c); }),
         slice(ChunkId::kItem, 22, 0, kItemCount)));
     for (const ScenarioBuilding& b : builder.buildings)
-        EXPECT_TRUE(SameBytes(written(b.index, 1, 28, [](ByteCursor& c, int i) { GetBuildingByIndex(i)->WriteToStream(&c); }),
-            slice(ChunkId::kBuilding, 28, b.index, 1)));
+        EXPECT_TRUE(
+            SameBytes(written(b.index, 1, 28, [](ByteCursor& c, int i) { GetBuildingByIndex(i)->WriteToStream(&c); }),
+                slice(ChunkId::kBuilding, 28, b.index, 1)));
     for (const ScenarioCity& city : builder.cities)
-        EXPECT_TRUE(SameBytes(written(city.index, 1, 56, [](ByteCursor& c, int i) { GetCityByIndex(i)->WriteToStream(&c); }),
-            slice(ChunkId::kCity, 56, city.index, 1)));
+        EXPECT_TRUE(
+            SameBytes(written(city.index, 1, 56, [](ByteCursor& c, int i) { GetCityByIndex(i)->WriteToStream(&c); }),
+                slice(ChunkId::kCity, 56, city.index, 1)));
     for (const ScenarioUnit& u : builder.units)
-        EXPECT_TRUE(SameBytes(written(u.index, 1, 40, [](ByteCursor& c, int i) { GetUnitByIndex(i)->WriteToScenario(&c); }),
-            slice(ChunkId::kUnit, 40, u.index, 1)));
+        EXPECT_TRUE(
+            SameBytes(written(u.index, 1, 40, [](ByteCursor& c, int i) { GetUnitByIndex(i)->WriteToScenario(&c); }),
+                slice(ChunkId::kUnit, 40, u.index, 1)));
     EXPECT_TRUE(GetBuildingByIndex(2)->IsVacant());
     EXPECT_EQ(GetBuildingByIndex(0)->GetSquare(), GetSquareAtXY(2, 0));
     EXPECT_EQ(GetCityByIndex(1)->GetCorps(), GetForceByIndex(1));
@@ -256,6 +260,7 @@ TEST_F(WorldIoTest, ScenarioKindDecidesHeadSizeAndTexts)
 
 TEST_F(WorldIoTest, ScenarioByNumberAndHeadChunkComeFromTheDataFolder)
 {
+    ScopedHome home; // a new game reads the registered persons and user items there
     BYTE head[1200] = {};
     EXPECT_TRUE(ReadScenarioHeadChunk(head, sizeof(head), 3));
     EXPECT_EQ(head[20], 3);
@@ -384,7 +389,8 @@ TEST_F(WorldIoTest, AutoSaveFileFollowsTheDays)
 std::vector<BYTE> OlderBody(const std::vector<BYTE>& current, DWORD stamp)
 {
     std::vector<BYTE> out;
-    auto copy = [&](size_t from, size_t n) { out.insert(out.end(), current.begin() + from, current.begin() + from + n); };
+    auto copy
+        = [&](size_t from, size_t n) { out.insert(out.end(), current.begin() + from, current.begin() + from + n); };
     copy(0, 112);
     out[0] = static_cast<BYTE>(stamp);
     out[1] = static_cast<BYTE>(stamp >> 8);
@@ -488,17 +494,19 @@ TEST_F(WorldIoTest, BadScenariosAreRefusedAndLeaveTheWorld)
     } cases[] = {
         {"missing chunk", [](std::vector<RiffFixtureChunk>& c) { c.pop_back(); }},
         {"short chunk", [](std::vector<RiffFixtureChunk>& c) { c.back().data.resize(1000); }},
-        {"short head", [](std::vector<RiffFixtureChunk>& c) {
-             c[0].data.resize(40);
-             for (size_t i = 1; i < c.size(); ++i)
-                 c[i].data.clear();
-         }},
+        {"short head",
+            [](std::vector<RiffFixtureChunk>& c) {
+                c[0].data.resize(40);
+                for (size_t i = 1; i < c.size(); ++i)
+                    c[i].data.clear();
+            }},
         {"width 0", [](std::vector<RiffFixtureChunk>& c) { c[0].data[28] = c[0].data[29] = 0; }},
         {"height 0", [](std::vector<RiffFixtureChunk>& c) { c[0].data[30] = c[0].data[31] = 0; }},
-        {"over 40,000 squares", [](std::vector<RiffFixtureChunk>& c) {
-             c[0].data[28] = 201;
-             c[0].data[30] = 200;
-         }},
+        {"over 40,000 squares",
+            [](std::vector<RiffFixtureChunk>& c) {
+                c[0].data[28] = 201;
+                c[0].data[30] = 200;
+            }},
         {"kind 9 without its reserve", [](std::vector<RiffFixtureChunk>& c) { c[0].data[23] = 9; }},
     };
     for (const Case& c : cases) {
@@ -526,15 +534,17 @@ TEST_F(WorldIoTest, BadSavesAreRefusedAndLeaveTheWorld)
         void (*spoil)(std::vector<BYTE>&);
     } cases[] = {
         {"short body", [](std::vector<BYTE>& b) { b.resize(202541); }},
-        {"short for an older stamp's work chunk", [](std::vector<BYTE>& b) {
-             b[2] = 0x03; // 0x20039800: no work chunk, but 800 records of shorter forms
-             b.resize(100);
-         }},
+        {"short for an older stamp's work chunk",
+            [](std::vector<BYTE>& b) {
+                b[2] = 0x03; // 0x20039800: no work chunk, but 800 records of shorter forms
+                b.resize(100);
+            }},
         {"width 0", [](std::vector<BYTE>& b) { b[1136 + 24] = b[1136 + 25] = 0; }},
-        {"over 40,000 squares", [](std::vector<BYTE>& b) {
-             b[1136 + 24] = 0xFF;
-             b[1136 + 26] = 0xFF;
-         }},
+        {"over 40,000 squares",
+            [](std::vector<BYTE>& b) {
+                b[1136 + 24] = 0xFF;
+                b[1136 + 26] = 0xFF;
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

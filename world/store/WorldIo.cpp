@@ -100,8 +100,8 @@ void CopyTextField(char* field, size_t width, const char* text)
 void WriteTextBytes(ByteCursor& cursor, const char* text, size_t n)
 {
     char field[64] = {};
-    if (text)
-        std::strncpy(field, text, n);
+    if (text && n <= sizeof(field))
+        std::memcpy(field, text, strnlen(text, n));
     WriteBytes(cursor, field, static_cast<int>(n));
 }
 
@@ -149,8 +149,7 @@ void ReadScenarioHead(ByteCursor& cursor)
         cursor.Skip(kScenarioHeadReserveSize);
 }
 
-template <class T, class Read>
-void ReadTable(int count, T* (*get)(int), Read read)
+template <class T, class Read> void ReadTable(int count, T* (*get)(int), Read read)
 {
     for (int i = 0; i < count; ++i)
         read(get(i), i);
@@ -233,8 +232,8 @@ bool ParseScenarioBody(ByteCursor& cursor)
     ReadTable(kItemCount, GetItemByIndex, [&](CItemData* r, int i) { r->ReadScenario(cursor, i); });
     // Units and persons 800..849 are made during play; a scenario has none.
     ReadTable(kFirstNewPerson, GetUnitByIndex, [&](CUnitData* r, int i) { r->LoadFromScenario(&cursor, i); });
-    ReadTable(kFirstNewPerson, GetPersonByIndex,
-        [&](CPersonData* r, int i) { ok = r->LoadFromScenario(cursor, i) && ok; });
+    ReadTable(
+        kFirstNewPerson, GetPersonByIndex, [&](CPersonData* r, int i) { ok = r->LoadFromScenario(cursor, i) && ok; });
     if (!ok || cursor.Overrun()) {
         ClearWorld();
         return false;
