@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/FileSystem.h"
 #include "tests/support/RiffFixtures.h"
 #include "tests/support/ScenarioBuilder.h"
 #include "tests/support/ScopedHome.h"
@@ -24,6 +25,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/store/FileNames.h"
 #include "world/store/GameConfig.h"
 #include "world/store/RiffFile.h"
 #include "world/store/SaveFormat.h"
@@ -272,6 +274,38 @@ TEST_F(WorldIoTest, ScenarioByNumberAndHeadChunkComeFromTheDataFolder)
     EXPECT_EQ(CountValid(kForceCount, ForceAt), 0);
 }
 
+TEST_F(WorldIoTest, TutorialsAndStoryStagesStartNewGames)
+{
+    ScopedHome home;
+    struct Passes : IPostLoadPasses {
+        void AfterNewGame() override { ++newGames; }
+        void AfterLoadedGame() override { ++loadedGames; }
+        int newGames = 0;
+        int loadedGames = 0;
+    } passes;
+    SetPostLoadPasses(&passes);
+    builder.kind = 9;
+    ASSERT_TRUE(builder.Write(dir.File("D_Ttrl01.R7")));
+    char story[kPathBufferSize];
+    ASSERT_TRUE(GetEditionScedataPath("D_Trst29.R7", story));
+    ASSERT_TRUE(builder.Write(MapWindowsPath(story)));
+
+    EXPECT_TRUE(NewGameFromTutorial(1));
+    EXPECT_EQ(GetWorldHeader().scenarioKind, 9);
+    EXPECT_TRUE(NewGameFromStory(28));
+    EXPECT_EQ(CountValid(kForceCount, ForceAt), 3);
+    BYTE head[1200] = {};
+    EXPECT_TRUE(ReadStoryHeadChunk(head, sizeof(head), 28));
+    EXPECT_EQ(passes.newGames, 2);
+    // A missing file starts nothing and leaves the world cleared.
+    EXPECT_FALSE(NewGameFromTutorial(2));
+    EXPECT_FALSE(NewGameFromStory(29));
+    EXPECT_EQ(CountValid(kForceCount, ForceAt), 0);
+    EXPECT_EQ(passes.newGames, 2);
+    EXPECT_EQ(passes.loadedGames, 0);
+    SetPostLoadPasses(nullptr);
+}
+
 // --- saves ---------------------------------------------------------------------------------
 
 TEST_F(WorldIoTest, SaveWritesTheFixedChunks)
@@ -308,6 +342,19 @@ TEST_F(WorldIoTest, SaveWritesTheFixedChunks)
         EXPECT_EQ(order[i], 255);
     for (size_t i = 202542; i < body.size(); ++i)
         ASSERT_EQ(body[i], 0) << i;
+}
+
+TEST_F(WorldIoTest, SaveHeadWithoutActingForce)
+{
+    ASSERT_TRUE(LoadScenarioFile(scenarioPath.c_str()));
+    const std::vector<BYTE> body = SaveBodyOf(Save("a.R7", nullptr));
+    EXPECT_EQ(body[14] | body[15] << 8, kNoRulerFaceNumber);
+    EXPECT_EQ(body[27], 255);
+    EXPECT_EQ(body[28], 255);
+    for (size_t i = 29; i < 80; ++i)
+        EXPECT_EQ(body[i], 0) << i; // no title, no ruler's name
+    for (int i = 0; i < kTurnOrderBytes; ++i)
+        EXPECT_EQ(body[1136 + 32 + i], 255);
 }
 
 TEST_F(WorldIoTest, LoadedSaveSavesToTheSameBody)
