@@ -17,49 +17,7 @@ ByteCursor::ByteCursor(const void* body, size_t size)
 {
 }
 
-const BYTE* ByteCursor::TakeForRead(size_t n)
-{
-    if (m_overrun || n > Remaining()) {
-        m_overrun = true;
-        return nullptr;
-    }
-    const BYTE* p = m_pos;
-    m_pos += n;
-    return p;
-}
-
-BYTE* ByteCursor::TakeForWrite(size_t n)
-{
-    if (!m_writable || m_overrun || n > Remaining()) {
-        m_overrun = true;
-        return nullptr;
-    }
-    BYTE* p = m_pos;
-    m_pos += n;
-    return p;
-}
-
 bool ByteCursor::Skip(size_t n) { return TakeForRead(n) != nullptr; }
-
-BYTE ReadByte(ByteCursor& cursor)
-{
-    const BYTE* p = cursor.TakeForRead(1);
-    return p ? p[0] : 0;
-}
-
-WORD ReadUInt16(ByteCursor& cursor)
-{
-    const BYTE* p = cursor.TakeForRead(2);
-    return p ? static_cast<WORD>(p[0] | (p[1] << 8)) : 0;
-}
-
-DWORD ReadUInt32(ByteCursor& cursor)
-{
-    const BYTE* p = cursor.TakeForRead(4);
-    return p ? static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-                   (static_cast<DWORD>(p[3]) << 24)
-             : 0;
-}
 
 void ReadBytes(ByteCursor& cursor, void* buffer, int n)
 {
@@ -70,30 +28,6 @@ void ReadBytes(ByteCursor& cursor, void* buffer, int n)
         std::memcpy(buffer, p, static_cast<size_t>(n));
     else
         std::memset(buffer, 0, static_cast<size_t>(n));
-}
-
-void WriteByte(ByteCursor& cursor, DWORD value)
-{
-    if (BYTE* p = cursor.TakeForWrite(1))
-        p[0] = static_cast<BYTE>(value);
-}
-
-void WriteUInt16(ByteCursor& cursor, DWORD value)
-{
-    if (BYTE* p = cursor.TakeForWrite(2)) {
-        p[0] = static_cast<BYTE>(value);
-        p[1] = static_cast<BYTE>(value >> 8);
-    }
-}
-
-void WriteUInt32(ByteCursor& cursor, DWORD value)
-{
-    if (BYTE* p = cursor.TakeForWrite(4)) {
-        p[0] = static_cast<BYTE>(value);
-        p[1] = static_cast<BYTE>(value >> 8);
-        p[2] = static_cast<BYTE>(value >> 16);
-        p[3] = static_cast<BYTE>(value >> 24);
-    }
 }
 
 void WriteBytes(ByteCursor& cursor, const void* buffer, int n)

@@ -31,8 +31,27 @@ public:
 
     // For the helpers: the next n bytes to read or write, or null (and
     // the cursor marked overrun) when they are not all inside the body.
-    const BYTE* TakeForRead(size_t n);
-    BYTE* TakeForWrite(size_t n);
+    // Inline: every field of every record passes through these.
+    const BYTE* TakeForRead(size_t n)
+    {
+        if (m_overrun || n > Remaining()) {
+            m_overrun = true;
+            return nullptr;
+        }
+        const BYTE* p = m_pos;
+        m_pos += n;
+        return p;
+    }
+    BYTE* TakeForWrite(size_t n)
+    {
+        if (!m_writable || m_overrun || n > Remaining()) {
+            m_overrun = true;
+            return nullptr;
+        }
+        BYTE* p = m_pos;
+        m_pos += n;
+        return p;
+    }
 
 private:
     BYTE* m_begin = nullptr;
@@ -42,15 +61,47 @@ private:
     bool m_overrun = false;
 };
 
-BYTE ReadByte(ByteCursor& cursor);
-WORD ReadUInt16(ByteCursor& cursor);
-DWORD ReadUInt32(ByteCursor& cursor);
+inline BYTE ReadByte(ByteCursor& cursor)
+{
+    const BYTE* p = cursor.TakeForRead(1);
+    return p ? p[0] : 0;
+}
+inline WORD ReadUInt16(ByteCursor& cursor)
+{
+    const BYTE* p = cursor.TakeForRead(2);
+    return p ? static_cast<WORD>(p[0] | (p[1] << 8)) : 0;
+}
+inline DWORD ReadUInt32(ByteCursor& cursor)
+{
+    const BYTE* p = cursor.TakeForRead(4);
+    return p ? static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
+            | (static_cast<DWORD>(p[3]) << 24)
+             : 0;
+}
 // Copies n bytes into buffer (nothing for n <= 0).
 void ReadBytes(ByteCursor& cursor, void* buffer, int n);
 
-void WriteByte(ByteCursor& cursor, DWORD value);
-void WriteUInt16(ByteCursor& cursor, DWORD value);
-void WriteUInt32(ByteCursor& cursor, DWORD value);
+inline void WriteByte(ByteCursor& cursor, DWORD value)
+{
+    if (BYTE* p = cursor.TakeForWrite(1))
+        p[0] = static_cast<BYTE>(value);
+}
+inline void WriteUInt16(ByteCursor& cursor, DWORD value)
+{
+    if (BYTE* p = cursor.TakeForWrite(2)) {
+        p[0] = static_cast<BYTE>(value);
+        p[1] = static_cast<BYTE>(value >> 8);
+    }
+}
+inline void WriteUInt32(ByteCursor& cursor, DWORD value)
+{
+    if (BYTE* p = cursor.TakeForWrite(4)) {
+        p[0] = static_cast<BYTE>(value);
+        p[1] = static_cast<BYTE>(value >> 8);
+        p[2] = static_cast<BYTE>(value >> 16);
+        p[3] = static_cast<BYTE>(value >> 24);
+    }
+}
 // Copies n bytes from buffer (nothing for n <= 0).
 void WriteBytes(ByteCursor& cursor, const void* buffer, int n);
 

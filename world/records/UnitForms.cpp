@@ -55,8 +55,9 @@ void CUnitData::SaveState(ByteCursor& cursor)
     WriteUInt32(cursor, static_cast<DWORD>(m_wounded));
     WriteUInt32(cursor, m_order.GetObjectId());
     WriteUInt32(cursor, m_order.GetSecondId());
-    WriteUInt16(cursor, static_cast<DWORD>(centre.x));
-    WriteUInt16(cursor, static_cast<DWORD>(centre.y));
+    // Off the map (no square) reads back as -1; write it as none.
+    WriteUInt16(cursor, centre.x < 0 ? kNoWord : static_cast<DWORD>(centre.x));
+    WriteUInt16(cursor, centre.y < 0 ? kNoWord : static_cast<DWORD>(centre.y));
     WriteUInt16(cursor, WordOrNone(SquareIndexOf(m_stepSquare)));
     WriteUInt16(cursor, WordOrNone(SquareIndexOf(m_stopSquare)));
     WriteUInt16(cursor, m_destination ? WordOrNone(m_destination->GetId()) : kNoWord);

@@ -1,0 +1,143 @@
+// Times saving and loading a full world: SaveGameFile (the body built from
+// every table, then written as 14 chunks through a temporary file that is
+// flushed and renamed) against a plain durable write of as many bytes as the
+// save file holds, and LoadSaveFile (the chunks read, joined and parsed into
+// every table) against a plain read of the same file, interleaved in the
+// same iterations. The counter "x_plain" is the ratio (world time / plain
+// time).
+//
+// The world is a 200 x 200 map with every record of the scenario tables
+// filled from pseudo-random bytes, so every reader and writer does its full
+// work.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "world/records/ByteCursor.h"
+#include "world/store/SaveFormat.h"
+#include "world/store/WorldIo.h"
+
+namespace {
+
+// <chrono> cannot be compiled with the game's code page; the C clock serves.
+double Now()
+{
+    std::timespec t {};
+    std::timespec_get(&t, TIME_UTC);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        std::string path = (std::filesystem::temp_directory_path() / "vornvx-bench-XXXXXX").string();
+        std::vector<char> name(path.begin(), path.end());
+        name.push_back('\0');
+        return std::string(::mkdtemp(name.data()) ? name.data() : ".");
+    }();
+    return folder;
+}
+
+// Fills the world from a scenario body of pseudo-random records.
+bool MakeFullWorld()
+{
+    std::vector<BYTE> body(ScenarioBodyBytes(0));
+    std::uint32_t seed = 2026;
+    for (BYTE& b : body) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<BYTE>(seed >> 24);
+    }
+    body[22] = 0; // header byte
+    body[23] = 0; // kind 0
+    body[28] = 200; // 200 x 200 squares
+    body[29] = 0;
+    body[30] = 200;
+    body[31] = 0;
+    ClearWorld();
+    ByteCursor cursor(static_cast<const void*>(body.data()), body.size());
+    return ParseScenarioBody(cursor);
+}
+
+bool PlainWrite(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0
+        && ::fsync(::fileno(file)) == 0;
+    return std::fclose(file) == 0 && ok;
+}
+
+bool PlainRead(const std::string& path, std::vector<BYTE>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    const size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return n == bytes.size();
+}
+
+void WorldSave(benchmark::State& state)
+{
+    if (!MakeFullWorld()) {
+        state.SkipWithError("world not made");
+        return;
+    }
+    const std::string save = Folder() + "/world.R7";
+    const std::string plain = Folder() + "/plain.bin";
+    const std::vector<BYTE> same(12 + 8 * kSaveChunkCount + kSaveBodySize, 1);
+    double worldTime = 0;
+    double plainTime = 0;
+    for (auto _ : state) {
+        double t0 = Now();
+        if (!SaveGameFile(save.c_str(), "bench"))
+            state.SkipWithError("save failed");
+        double t1 = Now();
+        if (!PlainWrite(plain, same))
+            state.SkipWithError("plain write failed");
+        double t2 = Now();
+        worldTime += t1 - t0;
+        plainTime += t2 - t1;
+    }
+    state.counters["x_plain"] = plainTime > 0 ? worldTime / plainTime : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSaveBodySize);
+}
+
+void WorldLoad(benchmark::State& state)
+{
+    const std::string save = Folder() + "/load.R7";
+    if (!MakeFullWorld() || !SaveGameFile(save.c_str(), "bench")) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    std::vector<BYTE> plainBuffer(std::filesystem::file_size(save));
+    double worldTime = 0;
+    double plainTime = 0;
+    for (auto _ : state) {
+        double t0 = Now();
+        if (!LoadSaveFile(save.c_str()))
+            state.SkipWithError("load failed");
+        double t1 = Now();
+        if (!PlainRead(save, plainBuffer))
+            state.SkipWithError("plain read failed");
+        double t2 = Now();
+        benchmark::DoNotOptimize(plainBuffer.data());
+        worldTime += t1 - t0;
+        plainTime += t2 - t1;
+    }
+    state.counters["x_plain"] = plainTime > 0 ? worldTime / plainTime : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSaveBodySize);
+}
+
+BENCHMARK(WorldSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorldLoad)->Unit(benchmark::kMicrosecond);
+
+} // namespace
