@@ -540,7 +540,7 @@ TEST_F(ChiikiBuildingDataTest, UnitsBasedHereAndInfluence)
     CUnitData* empty = GetUnitByIndex(4);
     empty->SetBase(city); // dormant: not counted
 
-    CGameDataList units;
+    CUnitList units;
     EXPECT_EQ(city->GetUnitsHere(units), 3);
     EXPECT_EQ(city->GetFieldUnitsHere(units), 1);
     EXPECT_EQ(units.GetHead(), field);

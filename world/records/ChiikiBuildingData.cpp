@@ -17,19 +17,6 @@
 
 IMPLEMENT_DYNAMIC(CChiikiBuildingData, CMapObjectData)
 
-bool TestTacticBit(const BYTE (&set)[kTacticSetSize], int n)
-{
-    return n >= 0 && n < kTacticCount && (set[n / 8] & (1u << (n % 8))) != 0;
-}
-
-void SetTacticBit(BYTE (&set)[kTacticSetSize], int n, bool on)
-{
-    if (n < 0 || n >= kTacticCount)
-        return;
-    const BYTE bit = static_cast<BYTE>(1u << (n % 8));
-    set[n / 8] = on ? static_cast<BYTE>(set[n / 8] | bit) : static_cast<BYTE>(set[n / 8] & ~bit);
-}
-
 CCityData* AsCity(CGameData* object)
 {
     return object && object->GetKind() == kGameDataCity ? DynamicDowncast<CCityData>(object) : nullptr;
@@ -70,7 +57,7 @@ void CChiikiBuildingData::Clear()
     m_regionSize = 0;
     m_owningCity = nullptr;
     SetFixedBuilding(nullptr);
-    std::memset(m_tactics, 0, sizeof(m_tactics));
+    m_tactics.Clear();
     m_garrison.Clear();
     m_garrison.SetKind(kGameDataUnit);
     m_garrison.SetFlagWord(CUnitData::kFlagGarrison);
@@ -430,7 +417,7 @@ void CChiikiBuildingData::SubWounded(int n)
 // --- units based here ---------------------------------------------------------
 
 namespace {
-template <class Test> int CollectUnitsOf(const CChiikiBuildingData* base, CGameDataList& list, Test test)
+template <class Test> int CollectUnitsOf(const CChiikiBuildingData* base, CUnitList& list, Test test)
 {
     list.RemoveAll();
     for (int i = 0; i < kUnitCount; ++i) {
@@ -442,18 +429,18 @@ template <class Test> int CollectUnitsOf(const CChiikiBuildingData* base, CGameD
 }
 } // namespace
 
-int CChiikiBuildingData::GetUnitsHere(CGameDataList& list, ListPredicate predicate, CListBlock* block)
+int CChiikiBuildingData::GetUnitsHere(CUnitList& list, ListPredicate predicate, CListBlock* block)
 {
     return CollectUnitsOf(
         this, list, [&](CUnitData* unit) { return !predicate || TestListPredicate(predicate, block, unit); });
 }
 
-int CChiikiBuildingData::GetFieldUnitsHere(CGameDataList& list)
+int CChiikiBuildingData::GetFieldUnitsHere(CUnitList& list)
 {
     return CollectUnitsOf(this, list, [](CUnitData* unit) { return unit->IsOnFieldOrder(); });
 }
 
-int CChiikiBuildingData::GetAgentOrFieldUnitsHere(CGameDataList& list)
+int CChiikiBuildingData::GetAgentOrFieldUnitsHere(CUnitList& list)
 {
     return CollectUnitsOf(this, list, [](CUnitData* unit) { return unit->IsAgent() || unit->IsOnFieldOrder(); });
 }
@@ -507,7 +494,7 @@ void CChiikiBuildingData::CopyCommon(const CChiikiBuildingData& other)
     m_state = other.m_state;
     m_owningCity = other.m_owningCity == &other ? AsCity(this) : other.m_owningCity;
     m_kind = other.m_kind;
-    std::memcpy(m_tactics, other.m_tactics, sizeof(m_tactics));
+    m_tactics.CopyFrom(other.m_tactics);
     m_garrison.CopyFrom(other.m_garrison);
     // The garrison stays this facility's own.
     m_garrison.SetBase(this);

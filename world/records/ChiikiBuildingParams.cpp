@@ -233,7 +233,7 @@ int CChiikiBuildingData::ParamValue(int paramId)
         return index;
     case 128:
         if (CCityData* city = AsCity(this)) {
-            CGameDataList slots;
+            CChiikiBuildingList slots;
             return city->GetAllFacilitySlots(slots);
         }
         return 0;
@@ -375,7 +375,7 @@ BOOL CChiikiBuildingData::GetParamText(int paramId, CString& text)
         break;
     case 128:
         if (CCityData* city = AsCity(this)) {
-            CGameDataList slots;
+            CChiikiBuildingList slots;
             city->GetAllFacilitySlots(slots);
             bool first = true;
             for (CGameDataList::Position pos = slots.GetHeadPosition(); pos;) {

@@ -244,7 +244,7 @@ void CCityData::UpdateSecondName()
 
 // --- facility slots -------------------------------------------------------------
 
-int CCityData::GetAllFacilitySlots(CGameDataList& list, ListPredicate predicate)
+int CCityData::GetAllFacilitySlots(CChiikiBuildingList& list, ListPredicate predicate)
 {
     list.RemoveAll();
     for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
@@ -255,7 +255,7 @@ int CCityData::GetAllFacilitySlots(CGameDataList& list, ListPredicate predicate)
     return list.GetCount();
 }
 
-int CCityData::GetFacilities(CGameDataList& list, ListPredicate predicate, CListBlock* block)
+int CCityData::GetFacilities(CChiikiBuildingList& list, ListPredicate predicate, CListBlock* block)
 {
     list.RemoveAll();
     for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
@@ -325,7 +325,7 @@ void CCityData::LoadFromStream(ByteCursor* cursor, int index)
     const int y = ReadUInt16(c);
     MoveToSquareXY(x == 0xFFFF ? -1 : x, y == 0xFFFF ? -1 : y);
     m_reserved = ReadUInt16(c);
-    ReadBytes(c, m_tactics, kTacticSetSize);
+    m_tactics.Read(c);
     m_owningCity = this;
 }
 
@@ -356,7 +356,7 @@ void CCityData::WriteToStream(ByteCursor* cursor) const
     WriteUInt16(c, static_cast<DWORD>(square.x) & 0xFFFF);
     WriteUInt16(c, static_cast<DWORD>(square.y) & 0xFFFF);
     WriteUInt16(c, static_cast<DWORD>(m_reserved));
-    WriteBytes(c, m_tactics, kTacticSetSize);
+    m_tactics.Write(c);
 }
 
 void CCityData::SaveState(ByteCursor& cursor)
@@ -389,7 +389,7 @@ void CCityData::SaveState(ByteCursor& cursor)
     WriteByte(cursor, order.GetCode() >= 0 && order.GetCode() <= 70 ? static_cast<DWORD>(order.GetCode()) : 0xFFu);
     WriteByte(cursor, 0);
     WriteByte(cursor, IndexByte(m_garrison.GetCorps()));
-    WriteBytes(cursor, m_tactics, kTacticSetSize);
+    m_tactics.Write(cursor);
 }
 
 void CCityData::LoadState(ByteCursor& cursor, int index)
@@ -431,7 +431,7 @@ void CCityData::LoadState(ByteCursor& cursor, int index)
     order.SetCode(code > 70 ? -1 : code);
     ReadByte(cursor);
     m_garrison.SetCorps(GetForceByIndex(ReadByte(cursor)));
-    ReadBytes(cursor, m_tactics, kTacticSetSize);
+    m_tactics.Read(cursor);
     const DWORD flags = m_garrison.GetFlagWord();
     m_garrison.SetOrderRecord(order);
     m_garrison.SetFlagWord(flags);

@@ -4,8 +4,6 @@
 
 #include "world/records/ChiikiBuildingData.h"
 
-class CCityList;
-
 class CCityData : public CChiikiBuildingData {
     DECLARE_DYNAMIC(CCityData)
 public:
@@ -84,12 +82,12 @@ public:
     int GetRecruitableValue();
 
     // --- neighbours: the fixed table of six city indexes per city
-    int GetNeighbourCities(CGameDataList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
+    int GetNeighbourCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
     // Every facility slot whose owning city is this city, vacant ones too.
-    int GetAllFacilitySlots(CGameDataList& list, ListPredicate predicate = nullptr);
+    int GetAllFacilitySlots(CChiikiBuildingList& list, ListPredicate predicate = nullptr);
     // The working facilities: not vacant, not under construction, not a
     // city facility, owned by this city.
-    int GetFacilities(CGameDataList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
+    int GetFacilities(CChiikiBuildingList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
 
     void CopyFrom(const CCityData& other);
 

@@ -575,13 +575,13 @@ void CForceData::RemoveUnit(CMapObjectData* unit)
     m_units.Remove(unit);
 }
 
-int CForceData::CopyCityList(CGameDataList& list) const
+int CForceData::CopyCityList(CCityList& list) const
 {
     list.CopyFrom(m_cities);
     return list.GetCount();
 }
 
-int CForceData::CopyUnitList(CGameDataList& list) const
+int CForceData::CopyUnitList(CUnitList& list) const
 {
     list.CopyFrom(m_units);
     return list.GetCount();

@@ -237,8 +237,8 @@ public:
     // Appends a valid unit and makes this record its corps.
     void AddUnit(CMapObjectData* unit);
     void RemoveUnit(CMapObjectData* unit);
-    int CopyCityList(CGameDataList& list) const;
-    int CopyUnitList(CGameDataList& list) const;
+    int CopyCityList(CCityList& list) const;
+    int CopyUnitList(CUnitList& list) const;
     int CountOwnCities() const { return m_cities.GetCount(); }
     int GetCorpsList(CForceList& list) const;
     int CountCorpsRecords() const;
@@ -299,8 +299,8 @@ private:
     DWORD m_flags;
     BYTE m_friendship[kForceSlots];
     CHeihouBitSet m_heihou;
-    CMapObjectList m_cities;
-    CMapObjectList m_units;
+    CCityList m_cities;
+    CUnitList m_units;
     CForceData* m_mainForce;
     CPersonData* m_leader;
     CPersonData* m_strategist;

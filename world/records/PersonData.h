@@ -9,7 +9,7 @@
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
-#include "world/lists/GameDataList.h"
+#include "world/lists/TypedLists.h"
 #include "world/records/GameData.h"
 #include "world/records/HeihouBitSet.h"
 
@@ -330,7 +330,7 @@ public:
     bool IsRulerOfTopRank() const { return IsRulerOfRank(0); }
 
     // --- items (the list only; the holder field is the item's)
-    int GetItems(CGameDataList& list) const;
+    int GetItems(CItemList& list) const;
     void AddItemToList(CGameData* item);
     void RemoveItemFromList(CGameData* item);
     int CountItems() const { return m_items.GetCount(); }
@@ -392,7 +392,7 @@ private:
     CMapObjectData* m_unit;
     int m_assignedTactic; // tactic index, -1 none
     CHeihouBitSet m_heihou;
-    CGameDataList m_items;
+    CItemList m_items;
 };
 
 // The texts of the registered persons placed in the game, one of 152 bytes

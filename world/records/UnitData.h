@@ -5,12 +5,12 @@
 // army on an order, with a rectangle sized by its troops).
 //
 // Formations are kept as indexes into the formation table (-1 none); the
-// members, captives, free and hidden persons as record lists.
+// members, captives, free and hidden persons as person lists.
 #pragma once
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
-#include "world/lists/GameDataList.h"
+#include "world/lists/TypedLists.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/OrderRecord.h"
 
@@ -280,10 +280,10 @@ public:
     bool IsOnWater() const;
 
     // --- persons
-    CGameDataList& GetMemberList() { return m_members; }
-    CGameDataList& GetCaptiveList() { return m_captives; }
-    CGameDataList& GetFreeList() { return m_free; }
-    CGameDataList& GetHiddenList() { return m_hidden; }
+    CPersonList& GetMemberList() { return m_members; }
+    CPersonList& GetCaptiveList() { return m_captives; }
+    CPersonList& GetFreeList() { return m_free; }
+    CPersonList& GetHiddenList() { return m_hidden; }
     int GetMemberCount() const { return m_members.GetCount(); }
     int GetCaptiveCount() const { return m_captives.GetCount(); }
 
@@ -323,8 +323,8 @@ private:
     CSquareData* m_square = nullptr;
     CSquareData* m_stepSquare = nullptr;
     CSquareData* m_stopSquare = nullptr;
-    CGameDataList m_members;
-    CGameDataList m_captives;
-    CGameDataList m_free;
-    CGameDataList m_hidden;
+    CPersonList m_members;
+    CPersonList m_captives;
+    CPersonList m_free;
+    CPersonList m_hidden;
 };
