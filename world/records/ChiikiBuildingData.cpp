@@ -11,6 +11,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/store/MapRecordTables.h"
 #include "world/store/WorldStore.h"
@@ -95,10 +96,7 @@ int CChiikiBuildingData::GetKindName(CString& text)
 
 int CChiikiBuildingData::GetDefencePower()
 {
-    // The formation's defence rate joins with the formation record; until
-    // then the power term counts for nothing and the walls alone defend.
-    const int defenceRate = 0;
-    return (2 * GetPower(1) * defenceRate) / 15 + (2 * GetDurability()) / 5;
+    return CalcDefencePower(GetFormation(), GetPower(1), GetDurability());
 }
 
 void CChiikiBuildingData::SyncSquare()
@@ -109,7 +107,7 @@ void CChiikiBuildingData::SyncSquare()
 int CChiikiBuildingData::GetPower(int mode)
 {
     const int factor = m_garrison.GetState() == CUnitData::kStateConfused ? 8 : 10;
-    return CalcUnitPower(0, m_garrison.GetTroops(), factor, m_garrison.GetMorale(), mode);
+    return CalcUnitPower(m_garrison.GetLeaderLeadership(), m_garrison.GetTroops(), factor, m_garrison.GetMorale(), mode);
 }
 
 int CChiikiBuildingData::GetFightingPower(int mode)
@@ -428,6 +426,42 @@ template <class Test> int CollectUnitsOf(const CChiikiBuildingData* base, CUnitL
     return list.GetCount();
 }
 } // namespace
+
+namespace {
+template <class Test> int CollectPersonsAtBase(const CChiikiBuildingData* base, CPersonList& list, Test test)
+{
+    list.RemoveAll();
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (IsGameObjectValid(person) && person->GetBase() == base && test(*person))
+            list.Add(person);
+    }
+    return list.GetCount();
+}
+} // namespace
+
+int CChiikiBuildingData::GetServingPersonsAtBase(CPersonList& list)
+{
+    return CollectPersonsAtBase(this, list, [](const CPersonData& person) { return person.IsServing(); });
+}
+
+int CChiikiBuildingData::CountServingPersonsAtBase()
+{
+    CPersonList list;
+    return GetServingPersonsAtBase(list);
+}
+
+int CChiikiBuildingData::GetCaptivesAtBase(CPersonList& list)
+{
+    return CollectPersonsAtBase(
+        this, list, [](const CPersonData& person) { return person.GetStatus() == kPersonCaptive; });
+}
+
+int CChiikiBuildingData::CountCaptivesAtBase()
+{
+    CPersonList list;
+    return GetCaptivesAtBase(list);
+}
 
 int CChiikiBuildingData::GetUnitsHere(CUnitList& list, ListPredicate predicate, CListBlock* block)
 {

@@ -219,6 +219,12 @@ public:
     void DisbandGarrison() { m_garrison.Disband(); }
 
     // --- units based here (filtered by a predicate when one is given)
+    // Persons whose base (their unit's base) is this facility: those who
+    // serve, and the captives.
+    int GetServingPersonsAtBase(CPersonList& list);
+    int CountServingPersonsAtBase();
+    int GetCaptivesAtBase(CPersonList& list);
+    int CountCaptivesAtBase();
     int GetUnitsHere(CUnitList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
     // Those on a field order.
     int GetFieldUnitsHere(CUnitList& list);

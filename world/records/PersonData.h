@@ -14,9 +14,13 @@
 #include "world/records/HeihouBitSet.h"
 
 class ByteCursor;
+class CChiikiBuildingData;
+class CCityData;
 class CForceData;
 class CMapObjectData;
 class CShakuiData;
+class CSquareData;
+class CUnitData;
 
 // -1 dormant; 0..3 serve a force.
 enum PersonStatus : int {
@@ -312,6 +316,19 @@ public:
     void SetHomeCorps(CForceData* corps) { m_homeCorps = corps; }
     // The home corps' main force.
     CForceData* GetHomeForce() const;
+    // The unit the person stands in, when it is a unit record.
+    CUnitData* GetUnitData() const;
+    // The base of his unit; null without unit.
+    CChiikiBuildingData* GetBase() const;
+    // The base city of his unit when the unit is stationed, or is neither
+    // an agent nor on a field order; else null.
+    CCityData* GetCity() const;
+    // A stationed unit's base's square, else the unit's square, else the
+    // square under the unit's position; null without unit.
+    CSquareData* GetSquare() const;
+    // The row (0..2) of his formation position in his unit's combat
+    // formation while he serves in a unit on a field order; 3 otherwise.
+    int GetFormationRow() const;
     CMapObjectData* GetReleaseFacility() const { return m_releaseFacility; }
     void SetReleaseFacility(CMapObjectData* facility) { m_releaseFacility = facility; }
     // The person's corps and the force's corps have the same main force.

@@ -17,10 +17,28 @@
 class ByteCursor;
 class CChiikiBuildingData;
 class CCityData;
+class CJinkeiData;
 
 // Combat power per hundred troops (leadership, troops, state factor, morale,
 // mode); a mode of 0 or below gives 0.
 int CalcUnitPower(int leadership, int troops, int stateFactor, int morale, int mode);
+
+// The weight of an ability in the unit formulas.
+int AbilityToEffect(int ability);
+int AbilityToEffectHigh(int ability);
+// Formation rates: the value scaled by the formation's value E (attack), F
+// (second rate) or H (defence). An invalid formation counts as formation 27;
+// 0 when that is missing too.
+int ApplyJinkeiRate(int value, const CJinkeiData* formation);
+int ApplyJinkeiSecondRate(int value, const CJinkeiData* formation);
+int ApplyJinkeiDefenceRate(int value, const CJinkeiData* formation);
+// A unit's strength from its formation's value G, troops and an ability.
+int CalcJinkeiUnitValue(const CJinkeiData* formation, int troops, int ability);
+// The formation's value D (its mobility), with the same fallback.
+int GetJinkeiValueD(const CJinkeiData* formation);
+// A facility's defence: its garrison's power by the formation's defence
+// rate (value H; none counts 0) plus two fifths of the durability.
+int CalcDefencePower(const CJinkeiData* formation, int power, int durability);
 
 class CUnitData : public CMapObjectData {
     DECLARE_DYNAMIC(CUnitData)
@@ -88,6 +106,14 @@ public:
     int GetAttackPower() override;
     int GetStrengthValue() override;
     int GetDefencePower() override;
+    // The same three values in a given formation; an invalid one takes the
+    // effective formation. A garrison answers its base's values, strength 0.
+    int GetAttackPowerIn(CJinkeiData* formation);
+    int GetStrengthValueIn(CJinkeiData* formation);
+    int GetDefencePowerIn(CJinkeiData* formation);
+    // The power by the formation's value F; 0 for a garrison.
+    int GetSecondRateValue(CJinkeiData* formation);
+    // Appends a valid person to the captives and makes this his unit.
     void AddCaptive(CPersonData* person) override;
     CMapObjectData* GetUnit() override { return this; }
     void LoadState(ByteCursor& cursor, int index) override;
@@ -277,6 +303,11 @@ public:
         return GetEffectiveFormationIndex() >= 8 && GetEffectiveFormationIndex() <= 11;
     }
     bool HasFormationIndex(int n) { return n >= 0 && GetEffectiveFormationIndex() == n; }
+    CJinkeiData* GetCombatFormation() const;
+    CJinkeiData* GetWaterFormationOrDefault() const;
+    // The value D of the formation (default the effective one); 0 when
+    // neither is valid.
+    int GetFormationBaseValue(CJinkeiData* formation = nullptr);
     bool IsOnWater() const;
 
     // --- persons
@@ -285,6 +316,14 @@ public:
     CPersonList& GetFreeList() { return m_free; }
     CPersonList& GetHiddenList() { return m_hidden; }
     int GetMemberCount() const { return m_members.GetCount(); }
+    // Some member can use the tactic.
+    bool AnyMemberCanUseHeihou(int tactic) const;
+    // The leader's current leadership, 0 without leader.
+    int GetLeaderLeadership();
+
+    // --- names: the leader's name followed by "隊"
+    CString GetName();
+    void GetNameString(CString& text);
     int GetCaptiveCount() const { return m_captives.GetCount(); }
 
     // Copies everything but the formations and the destination object.
@@ -300,7 +339,6 @@ private:
     BOOL FlagEquals(DWORD mask, int v) const { return ((m_flags & mask) ? 1 : 0) == v ? TRUE : FALSE; }
     static int limsub_i(int a, int n);
     int GetStateFactor() const;
-    int GetLeaderLeadership();
     int ParamValue(int paramId);
 
     DWORD m_flags = 0;
