@@ -7,6 +7,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/PersonData.h"
 #include "world/records/SaveStamps.h"
 #include "world/store/MapRecordTables.h"
 #include "world/store/WorldStore.h"
@@ -268,6 +269,12 @@ int CCityData::GetFacilities(CChiikiBuildingList& list, ListPredicate predicate,
         list.Add(facility);
     }
     return list.GetCount();
+}
+
+BOOL CCityData::HoldsEmperor()
+{
+    const CPersonData* emperor = FindEmperorPerson();
+    return emperor && emperor->GetBase() == this ? TRUE : FALSE;
 }
 
 // --- copy -----------------------------------------------------------------------

@@ -90,6 +90,8 @@ public:
     int GetFacilities(CChiikiBuildingList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
 
     void CopyFrom(const CCityData& other);
+    // The emperor is based here.
+    BOOL HoldsEmperor() override;
 
 private:
     int m_civilian = 0;
@@ -105,6 +107,12 @@ private:
     POINT m_point {};
     CAreaData* m_area = nullptr;
 };
+
+// The emperor: the first of the persons numbered 563, 564 and 565 who is
+// valid and alive, none once event flag 0 is set; his city is the city his
+// place answers (CPersonData::GetCity).
+CPersonData* FindEmperorPerson();
+CCityData* FindEmperorCity();
 
 // The funds a city of that total population and commerce earns in n days,
 // and the provisions of that agriculture.

@@ -231,10 +231,62 @@ int CForceData::GetParam(int id)
     case 21:
     case 168:
         return m_provisions;
+    case 16:
+        return GetWholeGoldBalance(90);
+    case 18:
+        return GetWholeFoodBalance(360);
+    case 20:
+        return GetGoldBalance(90);
+    case 22:
+        return GetFoodBalance(360);
+    case 23:
+        return GetWholeCitiesPopulation();
+    case 24:
+        return GetWholeCitiesRecruitPool();
     case 25:
         return GetTotalTroops();
+    case 26:
+        return GetTotalWounded();
+    case 27:
+        return GetOwnCitiesPopulation();
+    case 28:
+        return GetOwnCitiesRecruitPool();
     case 29:
         return GetCorpsTotalTroops();
+    case 30:
+        return GetCorpsTotalWounded();
+    case 161:
+        return GetWholeSalaryUntilSeasonEnd();
+    case 162:
+        return GetCorpsSalaryUntilSeasonEnd();
+    case 163:
+        return GetWholeGoldIncome(90);
+    case 164:
+        return GetGoldIncome(90);
+    case 165:
+        return GetWholeFundsForecast();
+    case 166:
+        return GetFundsForecast();
+    case 169:
+        return GetWholeProvisionsUntilSummerEnd();
+    case 170:
+        return GetCorpsProvisionsUntilSummerEnd();
+    case 171:
+        return GetWholeFoodIncome(360);
+    case 172:
+        return GetFoodIncome(360);
+    case 173:
+        return GetWholeProvisionsForecast();
+    case 174:
+        return GetProvisionsForecast();
+    case 179:
+        return GetWholeFunds() < GetWholeSalaryUntilSeasonEnd() ? 1 : 0;
+    case 180:
+        return GetWholeProvisions() < GetWholeProvisionsUntilSummerEnd() ? 1 : 0;
+    case 181:
+        return m_funds < GetCorpsSalaryUntilSeasonEnd() ? 1 : 0;
+    case 182:
+        return m_provisions < GetCorpsProvisionsUntilSummerEnd() ? 1 : 0;
     case 72: {
         const int first = GetFirstHeihouIndex();
         return first < 0 ? -1 : 41 - first;

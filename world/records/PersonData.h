@@ -372,6 +372,7 @@ public:
 
 private:
     bool IsHiddenFromActingForce() const;
+    int StationValue(int withoutUnit) const;
 
     char m_familyName[kNameSize];
     char m_givenName[kNameSize];

@@ -316,6 +316,9 @@ public:
     CPersonList& GetFreeList() { return m_free; }
     CPersonList& GetHiddenList() { return m_hidden; }
     int GetMemberCount() const { return m_members.GetCount(); }
+    // The members' pay over n days: their pay values (title grades; a
+    // ruler none) times n / 10.
+    int GetMembersValue(int days) const;
     // Some member can use the tactic.
     bool AnyMemberCanUseHeihou(int tactic) const;
     // The leader's current leadership, 0 without leader.
