@@ -6,6 +6,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/MapRecordFixtures.h"
 #include "tests/support/PersonFixtures.h"
+#include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -13,6 +14,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/ShakuiData.h"
 #include "world/records/UnitData.h"
+#include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -251,6 +253,18 @@ TEST_F(ForceEconomyTest, APersonsPlaceFollowsHisUnit)
     // The city counts those based there who serve.
     EXPECT_EQ(city->GetParam(8), 3);
     EXPECT_EQ(city->GetParam(9), 0);
+
+    // The reference records ask the store for a person's base and a
+    // facility by map id (an item left by its holder lies at his base).
+    CStoreReferenceLinks links;
+    EXPECT_EQ(links.GetPersonBaseMapId(inField), 6);
+    EXPECT_EQ(links.GetPersonBaseMapId(nowhere), -1);
+    EXPECT_EQ(links.GetPersonBaseMapId(nullptr), -1);
+    EXPECT_EQ(links.GetRegionalBuildingByMapId(57), static_cast<CChiikiBuildingData*>(GetBuildingByIndex(7)));
+    EXPECT_EQ(links.GetRegionalBuildingByMapId(250), nullptr);
+    city->SetName("成都");
+    EXPECT_STREQ(links.GetRegionalBuildingName(6), "成都");
+    EXPECT_STREQ(links.GetRegionalBuildingName(-1), "");
 }
 
 TEST_F(ForceEconomyTest, FormationRowsNeedAFieldOrderAndARowedFormation)
