@@ -11,6 +11,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/JinkeiData.h"
+#include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
 #include "world/records/ShakuiData.h"
 #include "world/records/UnitData.h"
@@ -306,6 +307,72 @@ TEST_F(ForceEconomyTest, FormationRowsNeedAFieldOrderAndARowedFormation)
     EXPECT_EQ(person->GetFormationRow(), 1);
     field->SetOrderCode(-1, TRUE);
     EXPECT_EQ(person->GetFormationRow(), 3) << "not on a field order";
+}
+
+TEST_F(ForceEconomyTest, OrdersNamingPersonsAskThePersons)
+{
+    CForceData* own = MakeForce(1);
+    CForceData* rival = MakeForce(2);
+    CUnitData* agent = GetUnitByIndex(40);
+    agent->SetState(CUnitData::kStateNormal);
+    own->AddUnit(agent);
+    CCityData* ownCity = MakeCity(10, own, 0, 0, 0);
+    CCityData* rivalCity = MakeCity(11, rival, 0, 0, 0);
+
+    CPersonData* rivalOfficer = Place(60, rivalCity, kPersonOfficer);
+    CPersonData* rivalRuler = Place(61, rivalCity, kPersonRuler);
+    CPersonData* ownOfficer = Place(62, ownCity, kPersonOfficer);
+    CPersonData* freeMan = Place(63, rivalCity, kPersonFree);
+    CPersonData* dead = Place(64, rivalCity, kPersonDead);
+    CPersonData* heldRuler = Place(65, ownCity, kPersonCaptive);
+    heldRuler->SetHomeCorps(rival);
+    heldRuler->SetFlags(CPersonData::kFlagCapturedRuler, true);
+    CPersonData* heldOfficer = Place(66, ownCity, kPersonCaptive);
+    heldOfficer->SetHomeCorps(rival);
+    CPersonData* heldByRival = Place(67, rivalCity, kPersonCaptive);
+    heldByRival->SetHomeCorps(own);
+    rivalOfficer->SetFamilyName("夏");
+    rivalOfficer->SetGivenName("侯");
+
+    const struct {
+        const char* name;
+        CPersonData* person;
+        bool recruit; // 24
+        bool estrange; // 29
+        bool returnTo; // 35 to the rival force
+    } cases[] = {
+        {"rival officer", rivalOfficer, true, true, false},
+        {"rival ruler", rivalRuler, false, false, false},
+        {"own officer", ownOfficer, false, false, false},
+        {"free person", freeMan, true, false, false},
+        {"dead person", dead, false, false, false},
+        {"captured ruler held by us", heldRuler, false, false, true},
+        {"captive held by us", heldOfficer, true, false, true},
+        {"our man held by the rival", heldByRival, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CTouyouOrderRecord(c.person, -1).IsValidFor(agent), c.recruit);
+        EXPECT_EQ(CRikanOrderRecord(c.person, -1).IsValidFor(agent), c.estrange);
+        EXPECT_EQ(CHenkanOrderRecord(rival, c.person, -1).IsValidFor(agent), c.returnTo);
+    }
+    EXPECT_TRUE(CHenkanOrderRecord(rival, nullptr, -1).IsValidFor(agent)) << "returning nobody";
+    EXPECT_FALSE(CHenkanOrderRecord(own, nullptr, -1).IsValidFor(agent)) << "not to the unit's own force";
+
+    CTouyouOrderRecord recruit(rivalOfficer, -1);
+    CString text;
+    recruit.GetSecondName(text);
+    EXPECT_STREQ(text, "夏侯");
+    recruit.GetTargetName(text);
+    EXPECT_STREQ(text, "－－－－－");
+    EXPECT_TRUE(recruit.Concerns(rival));
+    EXPECT_FALSE(recruit.Concerns(own));
+    POINT at {};
+    recruit.GetTargetPos(at);
+    EXPECT_EQ(at.x, rivalCity->GetMapPosition().x);
+    EXPECT_EQ(at.y, rivalCity->GetMapPosition().y);
+    CHenkanOrderRecord(rival, heldOfficer, -1).GetSecondName(text);
+    EXPECT_STREQ(text, rival->GetName());
 }
 
 } // namespace

@@ -329,6 +329,9 @@ public:
     // The row (0..2) of his formation position in his unit's combat
     // formation while he serves in a unit on a field order; 3 otherwise.
     int GetFormationRow() const;
+    // The map point of his place: a stationed unit's base, else the unit;
+    // false (and 0, 0) without unit.
+    bool GetMapPosition(POINT& point) const;
     CMapObjectData* GetReleaseFacility() const { return m_releaseFacility; }
     void SetReleaseFacility(CMapObjectData* facility) { m_releaseFacility = facility; }
     // The person's corps and the force's corps have the same main force.

@@ -41,6 +41,16 @@ CSquareData* CPersonData::GetSquare() const
     return GetSquareAtPoint(unit->GetSquarePosition());
 }
 
+bool CPersonData::GetMapPosition(POINT& point) const
+{
+    point = POINT {0, 0};
+    CUnitData* unit = GetUnitData();
+    if (!unit)
+        return false;
+    point = unit->IsGarrison() && unit->GetBase() ? unit->GetBase()->GetMapPosition() : unit->GetMapPosition();
+    return true;
+}
+
 int CPersonData::GetFormationRow() const
 {
     constexpr int kNoRow = 3;
