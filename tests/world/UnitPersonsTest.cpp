@@ -10,6 +10,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
+#include "world/records/ShakuiData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
@@ -149,6 +150,83 @@ TEST_F(UnitPersonsTest, CaptivesAndMemberClasses)
         EXPECT_EQ(unit->CountMembersOfClass(c.n), c.count) << "class " << c.n;
     unit->GetMemberList().RemoveAll();
     unit->GetCaptiveList().RemoveAll();
+}
+
+TEST_F(UnitPersonsTest, LeadersAreChosenByStatusThenTitleThenLeadership)
+{
+    CUnitData* unit = MakeFieldUnit(9, 5000, 60);
+    struct TitleSlot {
+        int index;
+        DWORD troops;
+    };
+    for (const TitleSlot& t : {TitleSlot {3, 15000}, TitleSlot {4, 12000}}) {
+        CShakuiData* title = GetShakuiByIndex(t.index);
+        title->Clear();
+        title->SetIndex(t.index);
+        title->SetValues(t.troops, 0, 0, -1, 5, 0, 0);
+    }
+    CPersonData* a = MakeOfficer(70, unit, 60, "甲");
+    CPersonData* b = MakeOfficer(71, unit, 60, "乙");
+    unit->ChooseLeader();
+    EXPECT_EQ(unit->GetLeader(), a) << "equal keys: the earlier member";
+
+    CPersonData* strong = MakeOfficer(72, unit, 99, "丙");
+    strong->SetShakui(4);
+    CPersonData* titled = MakeOfficer(73, unit, 10, "丁");
+    titled->SetShakui(3);
+    unit->ChooseLeader();
+    EXPECT_EQ(unit->GetLeader(), titled) << "the 15,000-troop title outranks 12,000 and any leadership";
+    EXPECT_EQ(unit->GetFirstMember(), titled);
+    EXPECT_FALSE(a->TestFlags(CPersonData::kFlagUnitLeader));
+
+    CPersonData* ruler = MakeOfficer(74, unit, 1, "戊");
+    ruler->SetStatusValue(kPersonRuler);
+    unit->GetMemberList().Remove(ruler);
+    unit->GetMemberList().Add(ruler); // at the tail, without the flag
+    unit->ChooseLeader();
+    EXPECT_EQ(unit->GetLeader(), ruler) << "a ruler anywhere in the list leads";
+
+    // A corps commander keeps the lead against an officer, not a ruler.
+    CUnitData* other = MakeFieldUnit(10, 5000, 60);
+    CPersonData* commander = MakeOfficer(75, other, 50, "己");
+    commander->SetStatusValue(kPersonCommander);
+    unit->GetMemberList().RemoveAll();
+    other->GetMemberList().RemoveAll();
+    other->AddMember(commander, false);
+    EXPECT_EQ(other->GetLeader(), commander);
+    EXPECT_EQ(other->SetLeader(b), 0);
+    EXPECT_EQ(other->GetLeader(), commander);
+    other->AddMember(b, true);
+    EXPECT_EQ(other->GetLeader(), commander);
+    EXPECT_EQ(other->GetMemberCount(), 2);
+    EXPECT_EQ(b->GetUnit(), other);
+    other->AddMember(ruler, false);
+    EXPECT_EQ(other->GetLeader(), ruler);
+    EXPECT_EQ(commander->GetStatus(), kPersonOfficer) << "the commander steps down for his ruler";
+    EXPECT_FALSE(commander->TestFlags(CPersonData::kFlagUnitLeader));
+    EXPECT_EQ(other->GetMemberCount(), 3);
+
+    other->AddMember(nullptr, true);
+    other->RemoveMember(b);
+    EXPECT_FALSE(other->HasMember(b));
+    EXPECT_TRUE(other->HasMember(commander));
+
+    // Free and hidden persons stand once in their lists.
+    other->AddFreePerson(a);
+    other->AddFreePerson(a);
+    other->AddHiddenPerson(strong);
+    EXPECT_EQ(other->GetFreeList().GetCount(), 1);
+    CGameDataList hidden;
+    EXPECT_EQ(other->GetHiddenPersons(hidden), 1);
+    EXPECT_EQ(strong->GetUnit(), other);
+
+    for (int index : {3, 4}) {
+        GetShakuiByIndex(index)->Clear();
+        GetShakuiByIndex(index)->SetIndex(-1);
+    }
+    other->GetMemberList().RemoveAll();
+    other->GetFreeList().RemoveAll();
+    other->GetHiddenList().RemoveAll();
 }
 
 TEST(UnitFormulas, AbilityEffectsAndFallbackFormation)

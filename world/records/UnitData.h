@@ -316,6 +316,35 @@ public:
     CPersonList& GetFreeList() { return m_free; }
     CPersonList& GetHiddenList() { return m_hidden; }
     int GetMemberCount() const { return m_members.GetCount(); }
+    // Member lists; each operation ignores an invalid person.
+    // Makes the person leader (1) unless a ruler, or a corps commander
+    // against anyone but a ruler, leads already (0).
+    int SetLeader(CPersonData* person);
+    // Appends the person, or offers him the lead when asked or when he is a
+    // ruler or corps commander.
+    void AddMember(CPersonData* person, bool asLeader);
+    void AddMembers(const CGameDataList& list);
+    void RemoveMember(CPersonData* person);
+    bool HasMember(const CPersonData* person) const;
+    void ClearMembers() { m_members.RemoveAll(); }
+    bool HasMembers() const { return !m_members.IsEmpty(); }
+    CPersonData* GetFirstMember() const;
+    // Every member loses the leader flag and the first one gets it.
+    void ResetLeaderFlag();
+    // The last ruler or corps commander among the members, else the member
+    // with the greatest leader precedence key (the first of equals), is
+    // made leader. Telling the player of a change is the caller's.
+    void ChooseLeader();
+    void RemoveCaptive(CPersonData* person);
+    int GetCaptives(CGameDataList& list) const;
+    void AddCaptives(const CGameDataList& list);
+    void AddFreePerson(CPersonData* person);
+    void RemoveFreePerson(CPersonData* person);
+    void AddHiddenPerson(CPersonData* person);
+    void RemoveHiddenPerson(CPersonData* person);
+    int GetHiddenPersons(CGameDataList& list) const;
+    // The corps drops the unit; true when there was a corps.
+    bool RemoveFromCorps();
     // The members' pay over n days: their pay values (title grades; a
     // ruler none) times n / 10.
     int GetMembersValue(int days) const;
