@@ -309,6 +309,38 @@ TEST_F(ForceEconomyTest, FormationRowsNeedAFieldOrderAndARowedFormation)
     EXPECT_EQ(person->GetFormationRow(), 3) << "not on a field order";
 }
 
+TEST_F(ForceEconomyTest, CaptivesFieldUnitsAndTheStrategistsBase)
+{
+    CForceData* main = MakeForce(1);
+    CForceData* corps = MakeForce(2, main);
+    CUnitData* a = GetUnitByIndex(50);
+    CUnitData* b = GetUnitByIndex(51);
+    for (CUnitData* unit : {a, b})
+        unit->SetState(CUnitData::kStateNormal);
+    main->AddUnit(a);
+    corps->AddUnit(b);
+    Place(80, a, kPersonCaptive);
+    Place(81, b, kPersonCaptive);
+    Place(82, b, kPersonCaptive);
+    b->SetFlags(TRUE, CUnitData::kFlagOnField);
+
+    EXPECT_EQ(main->GetParam(139), 3);
+    EXPECT_EQ(main->GetParam(142), 1);
+    EXPECT_EQ(corps->GetParam(142), 2);
+    EXPECT_EQ(corps->GetParam(157), 1);
+
+    EXPECT_EQ(main->GetParam(144), -1);
+    CCityData* city = MakeCity(12, main, 0, 0, 0);
+    city->SetName("襄陽");
+    CPersonData* strategist = Place(83, city, kPersonStrategist);
+    main->SetStrategist(strategist);
+    EXPECT_EQ(main->GetParam(144), 12);
+    EXPECT_EQ(main->GetParam(145), 238);
+    CString text;
+    main->GetParamText(144, text);
+    EXPECT_EQ(text, city->GetNameWithKind());
+}
+
 TEST_F(ForceEconomyTest, OrdersNamingPersonsAskThePersons)
 {
     CForceData* own = MakeForce(1);
