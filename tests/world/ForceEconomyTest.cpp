@@ -8,6 +8,7 @@
 #include "tests/support/PersonFixtures.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
+#include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/JinkeiData.h"
@@ -339,6 +340,45 @@ TEST_F(ForceEconomyTest, CaptivesFieldUnitsAndTheStrategistsBase)
     CString text;
     main->GetParamText(144, text);
     EXPECT_EQ(text, city->GetNameWithKind());
+}
+
+TEST_F(ForceEconomyTest, CityTotalsCoverItsFacilitiesOfItsForceAndTheUnitsBasedThere)
+{
+    CForceData* main = MakeForce(1);
+    CForceData* rival = MakeForce(2);
+    CCityData* city = MakeCity(14, main, 50000, 5000, 600);
+    city->SetOwningCity(city);
+    CBuildingData* fort = GetBuildingByIndex(30);
+    fort->SetOwningCity(city);
+    fort->SetStateWord(10);
+    fort->SetFixedBuilding(GetFixedBuildingByIndex(7));
+    fort->SetCorps(main);
+    fort->GetGarrison().SetTroops(3000, CUnitData::kMaxTroops);
+    Place(90, fort, kPersonOfficer);
+    CBuildingData* taken = GetBuildingByIndex(31);
+    taken->SetOwningCity(city);
+    taken->SetStateWord(10);
+    taken->SetFixedBuilding(GetFixedBuildingByIndex(7));
+    taken->SetCorps(rival);
+    taken->GetGarrison().SetTroops(7000, CUnitData::kMaxTroops);
+
+    CUnitData* based = GetUnitByIndex(60);
+    based->SetState(CUnitData::kStateNormal);
+    based->SetBase(fort);
+    based->SetTroops(1000, CUnitData::kMaxTroops);
+    based->SetWounded(100, CUnitData::kMaxWounded);
+    Place(91, based, kPersonOfficer);
+    CUnitData* elsewhere = GetUnitByIndex(61);
+    elsewhere->SetState(CUnitData::kStateNormal);
+    elsewhere->SetBase(taken);
+    elsewhere->SetTroops(900, CUnitData::kMaxTroops);
+
+    int a = 0, b = 0, c = 0, d = 0;
+    city->GetCityTotals(a, b, c, d);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 3000 + 1100);
+    EXPECT_EQ(c, city->GetGoldIncome(90) - 9 - 9) << "the city's income less the pay of one officer each";
+    EXPECT_EQ(d, city->GetFoodIncome(360) - 360 * 6 - 360 * muldiv(1433, 3, 1000));
 }
 
 TEST_F(ForceEconomyTest, OrdersNamingPersonsAskThePersons)

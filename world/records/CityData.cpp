@@ -1,5 +1,8 @@
 #include "world/records/CityData.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/AreaData.h"
 #include "world/records/BuildingData.h"
@@ -269,6 +272,45 @@ int CCityData::GetFacilities(CChiikiBuildingList& list, ListPredicate predicate,
         list.Add(facility);
     }
     return list.GetCount();
+}
+
+void CCityData::GetCityTotals(int& a, int& b, int& c, int& d)
+{
+    std::int64_t members = 0;
+    std::int64_t men = 0;
+    std::int64_t funds = 0;
+    std::int64_t food = 0;
+    CChiikiBuildingList collected;
+    for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
+        CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
+        if (!IsGameObjectValid(facility) || facility->IsVacant() || facility->IsDormant()
+            || facility->IsUnderConstruction() || facility->GetOwningCity() != this
+            || facility->GetForce() != GetForce())
+            continue;
+        collected.Add(facility);
+        // Only cities earn; the other facilities answer no income.
+        funds += facility->GetGoldIncome(90);
+        food += facility->GetFoodIncome(360);
+        CUnitData& garrison = facility->GetGarrison();
+        members += garrison.GetMemberCount();
+        men += static_cast<std::int64_t>(garrison.GetTroopCount()) + garrison.GetWounded();
+        funds -= garrison.GetMembersValue(90);
+        food -= garrison.GetProvisionsNeed(360);
+    }
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (!IsGameObjectValid(unit) || !unit->GetBase() || !collected.Contains(unit->GetBase()))
+            continue;
+        members += unit->GetMemberCount();
+        men += static_cast<std::int64_t>(unit->GetTroopCount()) + unit->GetWounded();
+        funds -= unit->GetMembersValue(90);
+        food -= unit->GetProvisionsNeed(360);
+    }
+    auto clamp = [](std::int64_t v) { return static_cast<int>(v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : v)); };
+    a = clamp(members);
+    b = clamp(men);
+    c = clamp(funds);
+    d = clamp(food);
 }
 
 BOOL CCityData::HoldsEmperor()

@@ -90,6 +90,10 @@ public:
     int GetFacilities(CChiikiBuildingList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
 
     void CopyFrom(const CCityData& other);
+    // Members (a), soldiers with the wounded (b), the 90-day funds balance
+    // (c) and the 360-day provisions balance (d) of the working facilities
+    // this city owns for its force, and of the units based at them.
+    void GetCityTotals(int& a, int& b, int& c, int& d);
     // The emperor is based here.
     BOOL HoldsEmperor() override;
 
