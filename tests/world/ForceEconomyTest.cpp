@@ -288,9 +288,7 @@ TEST_F(ForceEconomyTest, FormationRowsNeedAFieldOrderAndARowedFormation)
         int position;
         int row;
     } cases[] = {
-        {2, CUnitData::kStateNormal, 7, 2},
-        {2, CUnitData::kStateNormal, 3, 1},
-        {2, CUnitData::kStateNormal, 9, 3},
+        {2, CUnitData::kStateNormal, 7, 2}, {2, CUnitData::kStateNormal, 3, 1}, {2, CUnitData::kStateNormal, 9, 3},
         {12, CUnitData::kStateNormal, 0, 3}, // rowless formation
         {2, CUnitData::kStateConfused, 0, 3}, // fights in formation 27
         {5, CUnitData::kStateNormal, 0, 3}, // formation slot not loaded

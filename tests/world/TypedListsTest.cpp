@@ -21,7 +21,7 @@
 
 namespace {
 
-class TypedListTest : public MapRecordTest {};
+class TypedListTest : public MapRecordTest { };
 
 struct ListCase {
     const char* name;
@@ -35,8 +35,8 @@ struct ListCase {
 TEST_F(TypedListTest, EachListDrawsFromItsOwnTable)
 {
     const ListCase cases[] = {
-        {"fixed buildings", [] { return std::make_unique<CFixedBuildingList>(); },
-            RUNTIME_CLASS(CFixedBuildingData), 17, 16, [](int i) -> CGameData* { return GetFixedBuildingByIndex(i); }},
+        {"fixed buildings", [] { return std::make_unique<CFixedBuildingList>(); }, RUNTIME_CLASS(CFixedBuildingData),
+            17, 16, [](int i) -> CGameData* { return GetFixedBuildingByIndex(i); }},
         {"regional buildings", [] { return std::make_unique<CChiikiBuildingList>(); },
             RUNTIME_CLASS(CChiikiBuildingData), 250, 249,
             [](int i) -> CGameData* { return GetRegionalBuildingByMapId(i); }},

@@ -107,7 +107,8 @@ void CChiikiBuildingData::SyncSquare()
 int CChiikiBuildingData::GetPower(int mode)
 {
     const int factor = m_garrison.GetState() == CUnitData::kStateConfused ? 8 : 10;
-    return CalcUnitPower(m_garrison.GetLeaderLeadership(), m_garrison.GetTroops(), factor, m_garrison.GetMorale(), mode);
+    return CalcUnitPower(
+        m_garrison.GetLeaderLeadership(), m_garrison.GetTroops(), factor, m_garrison.GetMorale(), mode);
 }
 
 int CChiikiBuildingData::GetFightingPower(int mode)

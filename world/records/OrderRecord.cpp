@@ -556,7 +556,7 @@ BOOL CHenkanOrderRecord::IsValidFor(CUnitData* unit) const
         return TRUE;
     const CMapObjectData* holder = person->GetUnit();
     return person->GetStatus() == kPersonCaptive && holder && SameMain(holder->GetForce(), unit->GetForce()) ? TRUE
-                                                                                                              : FALSE;
+                                                                                                             : FALSE;
 }
 
 CKankokuOrderRecord::CKankokuOrderRecord(const CGameData* force, int roll)
