@@ -229,6 +229,38 @@ TEST_F(UnitPersonsTest, LeadersAreChosenByStatusThenTitleThenLeadership)
     other->GetHiddenList().RemoveAll();
 }
 
+TEST_F(UnitPersonsTest, APersonLeavesTheListOfHisStatus)
+{
+    CUnitData* unit = MakeFieldUnit(11, 100, 50);
+    CPersonData* member = MakeOfficer(80, unit, 50, "甲");
+    CPersonData* captive = GetPersonByIndex(81);
+    captive->SetStatusValue(kPersonCaptive);
+    unit->AddCaptive(captive);
+    CPersonData* free = GetPersonByIndex(82);
+    free->SetStatusValue(kPersonFree);
+    unit->AddFreePerson(free);
+    CPersonData* hidden = GetPersonByIndex(83);
+    hidden->SetStatusValue(kPersonHidden);
+    unit->AddHiddenPerson(hidden);
+    // A captive also standing by mistake among the members stays there.
+    unit->GetMemberList().Add(captive);
+
+    EXPECT_TRUE(captive->RemoveFromUnit());
+    EXPECT_EQ(unit->GetCaptiveCount(), 0);
+    EXPECT_EQ(unit->GetMemberCount(), 2);
+    unit->GetMemberList().Remove(captive);
+    EXPECT_TRUE(free->RemoveFromUnit());
+    EXPECT_TRUE(hidden->RemoveFromUnit());
+    EXPECT_TRUE(unit->GetFreeList().IsEmpty());
+    EXPECT_TRUE(unit->GetHiddenList().IsEmpty());
+    EXPECT_FALSE(GetPersonByIndex(84)->RemoveFromUnit()) << "without unit";
+
+    member->Erase();
+    EXPECT_EQ(unit->GetMemberCount(), 0);
+    EXPECT_FALSE(IsGameObjectValid(member));
+    EXPECT_EQ(member->GetUnit(), nullptr);
+}
+
 TEST(UnitFormulas, AbilityEffectsAndFallbackFormation)
 {
     const struct {

@@ -78,6 +78,8 @@ public:
     // Kind 2 (or 17, registered persons), a person index, not dormant.
     BOOL IsValid() const override;
     void Clear() override;
+    // Leaves his unit, then clears the record.
+    virtual void Erase();
     int GetParam(int paramId) override;
     int GetSortValue(int paramId) override;
     BOOL HasSortValue(int paramId) override;
@@ -316,6 +318,9 @@ public:
     void SetHomeCorps(CForceData* corps) { m_homeCorps = corps; }
     // The home corps' main force.
     CForceData* GetHomeForce() const;
+    // Leaves the list of his unit that matches his status (members for
+    // 0..3, captives, free or hidden persons); true when one applied.
+    bool RemoveFromUnit();
     // The unit the person stands in, when it is a unit record.
     CUnitData* GetUnitData() const;
     // The base of his unit; null without unit.

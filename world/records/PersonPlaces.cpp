@@ -12,6 +12,38 @@ CUnitData* CPersonData::GetUnitData() const
     return m_unit ? DynamicDowncast<CUnitData>(m_unit->GetUnit()) : nullptr;
 }
 
+bool CPersonData::RemoveFromUnit()
+{
+    CUnitData* unit = GetUnitData();
+    if (!unit)
+        return false;
+    switch (m_status) {
+    case kPersonRuler:
+    case kPersonCommander:
+    case kPersonStrategist:
+    case kPersonOfficer:
+        unit->GetMemberList().Remove(this);
+        return true;
+    case kPersonCaptive:
+        unit->GetCaptiveList().Remove(this);
+        return true;
+    case kPersonFree:
+        unit->GetFreeList().Remove(this);
+        return true;
+    case kPersonHidden:
+        unit->GetHiddenList().Remove(this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CPersonData::Erase()
+{
+    RemoveFromUnit();
+    Clear();
+}
+
 CChiikiBuildingData* CPersonData::GetBase() const
 {
     CUnitData* unit = GetUnitData();
