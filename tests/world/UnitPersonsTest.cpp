@@ -91,6 +91,8 @@ TEST_F(UnitPersonsTest, TheFlaggedFirstMemberLeadsAndGivesThePowerAndTheName)
     EXPECT_EQ(unit->GetParam(38), 70);
     EXPECT_EQ(unit->GetParam(7), 850 - 20);
     EXPECT_EQ(unit->GetParam(35), 20);
+    EXPECT_EQ(unit->GetMaxTroops(), first->GetMaxTroops());
+    EXPECT_EQ(unit->GetParam(49), first->GetMaxTroops());
 
     EXPECT_STREQ(unit->GetName(), "張飛隊");
     CString text;

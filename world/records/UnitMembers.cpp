@@ -193,6 +193,14 @@ int CUnitData::GetHiddenPersons(CGameDataList& list) const
     return list.GetCount();
 }
 
+int CUnitData::GetMaxTroops()
+{
+    if (IsAgent())
+        return 0;
+    CPersonData* leader = IsGarrison() ? nullptr : GetLeader();
+    return leader ? leader->GetMaxTroops() : kMaxTroops;
+}
+
 bool CUnitData::RemoveFromCorps()
 {
     if (!m_corps)
