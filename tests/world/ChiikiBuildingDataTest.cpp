@@ -6,6 +6,7 @@
 
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/MapRecordFixtures.h"
+#include "tests/support/PersonFixtures.h"
 #include "world/records/AreaData.h"
 #include "world/records/BuildingData.h"
 #include "world/records/ByteCursor.h"
@@ -13,6 +14,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/store/MapRecordTables.h"
 #include "world/store/WorldStore.h"
@@ -75,16 +77,19 @@ TEST_F(ChiikiBuildingDataTest, GarrisonCarriesTroopsMoraleMembersAndEngagement)
     EXPECT_EQ(garrison.GetWounded(), 500);
     EXPECT_EQ(fort->GetTroopsAndWounded(), 12500);
 
-    CAreaData memberA;
-    CAreaData memberB;
-    memberA.Clear();
-    memberB.Clear();
-    garrison.GetMemberList().Add(&memberA);
-    garrison.GetMemberList().Add(&memberB);
+    ScopedForcePersonTables persons;
+    CPersonData* memberA = GetPersonByIndex(10);
+    CPersonData* memberB = GetPersonByIndex(11);
+    for (CPersonData* member : {memberA, memberB}) {
+        member->SetStatusValue(kPersonOfficer);
+        member->SetUnit(&garrison);
+        garrison.GetMemberList().Add(member);
+    }
     CGameDataList members;
     EXPECT_EQ(fort->GetMembers(members), 2);
-    EXPECT_EQ(members.GetHead(), &memberA);
+    EXPECT_EQ(members.GetHead(), memberA);
     EXPECT_EQ(fort->GetParam(8), 2);
+    garrison.GetMemberList().RemoveAll();
 
     fort->SetEngaged(TRUE);
     EXPECT_TRUE(garrison.IsAttacked());
@@ -540,7 +545,7 @@ TEST_F(ChiikiBuildingDataTest, UnitsBasedHereAndInfluence)
     CUnitData* empty = GetUnitByIndex(4);
     empty->SetBase(city); // dormant: not counted
 
-    CGameDataList units;
+    CUnitList units;
     EXPECT_EQ(city->GetUnitsHere(units), 3);
     EXPECT_EQ(city->GetFieldUnitsHere(units), 1);
     EXPECT_EQ(units.GetHead(), field);

@@ -236,11 +236,11 @@ TEST_F(CityDataTest, FacilitySlotsOfACity)
     building->SetFixedBuilding(fortKind);
     GetBuildingByIndex(5)->SetOwningCity(GetCityByIndex(6));
 
-    CGameDataList slots;
+    CChiikiBuildingList slots;
     EXPECT_EQ(city->GetAllFacilitySlots(slots), 5) << "the city itself and its four slots";
     EXPECT_TRUE(slots.Contains(city));
     EXPECT_TRUE(slots.Contains(vacant));
-    CGameDataList working;
+    CChiikiBuildingList working;
     EXPECT_EQ(city->GetFacilities(working), 2);
     EXPECT_TRUE(working.Contains(fort));
     EXPECT_TRUE(working.Contains(city));

@@ -954,7 +954,7 @@ TEST_F(PersonDataTest, CopyAndCompare)
     b.Assign(*a);
     EXPECT_FALSE(b.IsDifferentFrom(*a));
     EXPECT_EQ(b.CountItems(), 1);
-    CGameDataList items;
+    CItemList items;
     EXPECT_EQ(b.GetItems(items), 1);
     b.SetLoyaltyByIndex(3, 2);
     EXPECT_TRUE(b.IsDifferentFrom(*a));

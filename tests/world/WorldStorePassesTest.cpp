@@ -354,7 +354,7 @@ TEST_F(WorldStoreTest, PassesVisitValidRecordsInIndexOrder)
     steps.calls.clear();
     RebuildCorpsUnitLists();
     EXPECT_EQ(steps.calls, (std::vector<std::string> {"lead:252", "lead:259"}));
-    CGameDataList units;
+    CUnitList units;
     EXPECT_EQ(corps->CopyUnitList(units), 1);
     EXPECT_EQ(units.GetHead(), GetUnitByIndex(2));
     EXPECT_EQ(GetUnitByIndex(2)->GetCorps(), corps);

@@ -1,9 +1,5 @@
 // One list class per record family: each knows its element class and the
 // world table it draws from, so filling it needs nothing but a test.
-//
-// The lists of the families whose records and tables are not part of the
-// world yet are declared here with their table sizes; their element and
-// class operations come with their records.
 #pragma once
 
 #include "world/lists/GameDataList.h"
@@ -51,8 +47,6 @@ class CChikeiList : public CVornDataList {
 private:
     CChikeiList() = delete;
 };
-
-// --- declared now, completed with their records -----------------------------
 
 class CFixedBuildingList : public CVornDataList {
     DECLARE_DYNAMIC(CFixedBuildingList)
@@ -104,6 +98,8 @@ class CUnitList : public CMapObjectList {
     DECLARE_DYNAMIC(CUnitList)
 public:
     CUnitList();
+    CGameData* GetElement(int index) override;
+    int GetCapacity() override { return 1100; }
 };
 
 class CHeihouList : public CVornDataList {

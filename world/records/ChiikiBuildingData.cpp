@@ -11,24 +11,12 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/store/MapRecordTables.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CChiikiBuildingData, CMapObjectData)
-
-bool TestTacticBit(const BYTE (&set)[kTacticSetSize], int n)
-{
-    return n >= 0 && n < kTacticCount && (set[n / 8] & (1u << (n % 8))) != 0;
-}
-
-void SetTacticBit(BYTE (&set)[kTacticSetSize], int n, bool on)
-{
-    if (n < 0 || n >= kTacticCount)
-        return;
-    const BYTE bit = static_cast<BYTE>(1u << (n % 8));
-    set[n / 8] = on ? static_cast<BYTE>(set[n / 8] | bit) : static_cast<BYTE>(set[n / 8] & ~bit);
-}
 
 CCityData* AsCity(CGameData* object)
 {
@@ -70,7 +58,7 @@ void CChiikiBuildingData::Clear()
     m_regionSize = 0;
     m_owningCity = nullptr;
     SetFixedBuilding(nullptr);
-    std::memset(m_tactics, 0, sizeof(m_tactics));
+    m_tactics.Clear();
     m_garrison.Clear();
     m_garrison.SetKind(kGameDataUnit);
     m_garrison.SetFlagWord(CUnitData::kFlagGarrison);
@@ -108,10 +96,7 @@ int CChiikiBuildingData::GetKindName(CString& text)
 
 int CChiikiBuildingData::GetDefencePower()
 {
-    // The formation's defence rate joins with the formation record; until
-    // then the power term counts for nothing and the walls alone defend.
-    const int defenceRate = 0;
-    return (2 * GetPower(1) * defenceRate) / 15 + (2 * GetDurability()) / 5;
+    return CalcDefencePower(GetFormation(), GetPower(1), GetDurability());
 }
 
 void CChiikiBuildingData::SyncSquare()
@@ -122,7 +107,8 @@ void CChiikiBuildingData::SyncSquare()
 int CChiikiBuildingData::GetPower(int mode)
 {
     const int factor = m_garrison.GetState() == CUnitData::kStateConfused ? 8 : 10;
-    return CalcUnitPower(0, m_garrison.GetTroops(), factor, m_garrison.GetMorale(), mode);
+    return CalcUnitPower(
+        m_garrison.GetLeaderLeadership(), m_garrison.GetTroops(), factor, m_garrison.GetMorale(), mode);
 }
 
 int CChiikiBuildingData::GetFightingPower(int mode)
@@ -430,7 +416,7 @@ void CChiikiBuildingData::SubWounded(int n)
 // --- units based here ---------------------------------------------------------
 
 namespace {
-template <class Test> int CollectUnitsOf(const CChiikiBuildingData* base, CGameDataList& list, Test test)
+template <class Test> int CollectUnitsOf(const CChiikiBuildingData* base, CUnitList& list, Test test)
 {
     list.RemoveAll();
     for (int i = 0; i < kUnitCount; ++i) {
@@ -442,18 +428,54 @@ template <class Test> int CollectUnitsOf(const CChiikiBuildingData* base, CGameD
 }
 } // namespace
 
-int CChiikiBuildingData::GetUnitsHere(CGameDataList& list, ListPredicate predicate, CListBlock* block)
+namespace {
+template <class Test> int CollectPersonsAtBase(const CChiikiBuildingData* base, CPersonList& list, Test test)
+{
+    list.RemoveAll();
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (IsGameObjectValid(person) && person->GetBase() == base && test(*person))
+            list.Add(person);
+    }
+    return list.GetCount();
+}
+} // namespace
+
+int CChiikiBuildingData::GetServingPersonsAtBase(CPersonList& list)
+{
+    return CollectPersonsAtBase(this, list, [](const CPersonData& person) { return person.IsServing(); });
+}
+
+int CChiikiBuildingData::CountServingPersonsAtBase()
+{
+    CPersonList list;
+    return GetServingPersonsAtBase(list);
+}
+
+int CChiikiBuildingData::GetCaptivesAtBase(CPersonList& list)
+{
+    return CollectPersonsAtBase(
+        this, list, [](const CPersonData& person) { return person.GetStatus() == kPersonCaptive; });
+}
+
+int CChiikiBuildingData::CountCaptivesAtBase()
+{
+    CPersonList list;
+    return GetCaptivesAtBase(list);
+}
+
+int CChiikiBuildingData::GetUnitsHere(CUnitList& list, ListPredicate predicate, CListBlock* block)
 {
     return CollectUnitsOf(
         this, list, [&](CUnitData* unit) { return !predicate || TestListPredicate(predicate, block, unit); });
 }
 
-int CChiikiBuildingData::GetFieldUnitsHere(CGameDataList& list)
+int CChiikiBuildingData::GetFieldUnitsHere(CUnitList& list)
 {
     return CollectUnitsOf(this, list, [](CUnitData* unit) { return unit->IsOnFieldOrder(); });
 }
 
-int CChiikiBuildingData::GetAgentOrFieldUnitsHere(CGameDataList& list)
+int CChiikiBuildingData::GetAgentOrFieldUnitsHere(CUnitList& list)
 {
     return CollectUnitsOf(this, list, [](CUnitData* unit) { return unit->IsAgent() || unit->IsOnFieldOrder(); });
 }
@@ -507,7 +529,7 @@ void CChiikiBuildingData::CopyCommon(const CChiikiBuildingData& other)
     m_state = other.m_state;
     m_owningCity = other.m_owningCity == &other ? AsCity(this) : other.m_owningCity;
     m_kind = other.m_kind;
-    std::memcpy(m_tactics, other.m_tactics, sizeof(m_tactics));
+    m_tactics.CopyFrom(other.m_tactics);
     m_garrison.CopyFrom(other.m_garrison);
     // The garrison stays this facility's own.
     m_garrison.SetBase(this);

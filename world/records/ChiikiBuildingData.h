@@ -12,6 +12,7 @@
 #include "platform/win32/Types.h"
 #include "world/lists/TypedLists.h"
 #include "world/records/EnumTexts.h"
+#include "world/records/HeihouBitSet.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/UnitData.h"
 
@@ -36,11 +37,9 @@ enum FacilityType : int {
     kFacilityNoKind = 11,
 };
 
-// Six bytes of flags, one per tactic 0..40.
+// The tactic set's size: one flag per tactic 0..40 in six bytes.
 constexpr int kTacticCount = 41;
 constexpr int kTacticSetSize = 6;
-bool TestTacticBit(const BYTE (&set)[kTacticSetSize], int n);
-void SetTacticBit(BYTE (&set)[kTacticSetSize], int n, bool on);
 
 class CChiikiBuildingData : public CMapObjectData {
     DECLARE_DYNAMIC(CChiikiBuildingData)
@@ -220,11 +219,17 @@ public:
     void DisbandGarrison() { m_garrison.Disband(); }
 
     // --- units based here (filtered by a predicate when one is given)
-    int GetUnitsHere(CGameDataList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
+    // Persons whose base (their unit's base) is this facility: those who
+    // serve, and the captives.
+    int GetServingPersonsAtBase(CPersonList& list);
+    int CountServingPersonsAtBase();
+    int GetCaptivesAtBase(CPersonList& list);
+    int CountCaptivesAtBase();
+    int GetUnitsHere(CUnitList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
     // Those on a field order.
-    int GetFieldUnitsHere(CGameDataList& list);
+    int GetFieldUnitsHere(CUnitList& list);
     // Those that are agents or on a field order.
-    int GetAgentOrFieldUnitsHere(CGameDataList& list);
+    int GetAgentOrFieldUnitsHere(CUnitList& list);
 
     // --- map
     void TakeOffMap() { RemoveMapPictures(); }
@@ -234,8 +239,8 @@ public:
     bool IsInInfluenceList(const CSquareData* square) const;
 
     // --- tactics
-    bool HasHeihou(int n) const { return TestTacticBit(m_tactics, n); }
-    void SetHeihou(int n, bool on) { SetTacticBit(m_tactics, n, on); }
+    bool HasHeihou(int n) const { return m_tactics.Test(n); }
+    void SetHeihou(int n, bool on) { m_tactics.Set(n, on); }
     // Tactic index, -1 none: type 5 gives 40, type 6 39, else the first held
     // of 39 and 40.
     int GetSpecialTactic() const;
@@ -266,7 +271,7 @@ protected:
     int m_regionSize = 0;
     CCityData* m_owningCity = nullptr;
     CFixedBuildingData* m_kind = nullptr;
-    BYTE m_tactics[kTacticSetSize] = {};
+    CHeihouBitSet m_tactics;
     CUnitData m_garrison;
     CSquareList m_influence;
     CSquareList m_regionMarks;

@@ -56,7 +56,7 @@ void CChiikiBuildingData::LoadFromStream(ByteCursor* cursor, int index)
     const int y = ReadUInt16(c);
     MoveToSquareXY(x == 0xFFFF ? -1 : x, y == 0xFFFF ? -1 : y);
     OnTroopsChanged();
-    ReadBytes(c, m_tactics, kTacticSetSize);
+    m_tactics.Read(c);
     if (index > kLastLiveBuilding)
         m_garrison.SetState(CUnitData::kStateEmpty);
 }
@@ -77,7 +77,7 @@ void CChiikiBuildingData::WriteToStream(ByteCursor* cursor) const
     WriteUInt16(c, m_state);
     WriteUInt16(c, static_cast<DWORD>(square.x) & 0xFFFF);
     WriteUInt16(c, static_cast<DWORD>(square.y) & 0xFFFF);
-    WriteBytes(c, m_tactics, kTacticSetSize);
+    m_tactics.Write(c);
 }
 
 void CChiikiBuildingData::SaveState(ByteCursor& cursor)
@@ -106,7 +106,7 @@ void CChiikiBuildingData::SaveState(ByteCursor& cursor)
     WriteByte(cursor, order.GetCode() >= 0 && order.GetCode() <= 70 ? static_cast<DWORD>(order.GetCode()) : 0xFFu);
     WriteByte(cursor, 0);
     WriteByte(cursor, ByteOrNone(m_garrison.GetCorps()));
-    WriteBytes(cursor, m_tactics, kTacticSetSize);
+    m_tactics.Write(cursor);
 }
 
 void CChiikiBuildingData::LoadState(ByteCursor& cursor, int index)
@@ -142,7 +142,7 @@ void CChiikiBuildingData::LoadState(ByteCursor& cursor, int index)
     order.SetCode(code > 70 ? -1 : code);
     ReadByte(cursor);
     m_garrison.SetCorps(GetForceByIndex(ReadByte(cursor)));
-    ReadBytes(cursor, m_tactics, kTacticSetSize);
+    m_tactics.Read(cursor);
     // The order words go back as they were stored, without marking a new
     // order.
     const DWORD flags = m_garrison.GetFlagWord();

@@ -10,6 +10,8 @@
 #include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
+#include "world/records/HeihouData.h"
+#include "world/records/PersonData.h"
 #include "world/records/RecordParamText.h"
 #include "world/store/WorldStore.h"
 
@@ -62,6 +64,18 @@ bool IsVacantBlank(int id)
 int IndexOr(const CGameData* record, int none)
 {
     return record ? record->GetIndex() : none;
+}
+
+CPersonData* CorpsLeaderOf(const CForceData* corps)
+{
+    CPersonData* leader = IsGameObjectValid(corps) ? corps->GetLeader() : nullptr;
+    return IsGameObjectValid(leader) ? leader : nullptr;
+}
+
+void AppendTacticName(CString& text, int index)
+{
+    if (CHeihouData* tactic = GetHeihouByIndex(index))
+        text += tactic->GetName();
 }
 } // namespace
 
@@ -122,10 +136,10 @@ int CChiikiBuildingData::ParamValue(int paramId)
         return corps ? 50 - corps->GetIndex() : kParamNotApplicable;
     case 8:
     case 34:
-        return m_garrison.GetMemberCount();
+        return CountServingPersonsAtBase();
     case 9:
     case 35:
-        return m_garrison.GetCaptiveCount();
+        return CountCaptivesAtBase();
     case 10:
         return GetId();
     case 11:
@@ -233,7 +247,7 @@ int CChiikiBuildingData::ParamValue(int paramId)
         return index;
     case 128:
         if (CCityData* city = AsCity(this)) {
-            CGameDataList slots;
+            CChiikiBuildingList slots;
             return city->GetAllFacilitySlots(slots);
         }
         return 0;
@@ -255,19 +269,31 @@ int CChiikiBuildingData::ParamValue(int paramId)
         return static_cast<int>((GetSpareWord() >> 8) & 0x3F) * 2500;
     case 136:
         return GetCityTactic();
-    // Persons' names and figures, the corps' stores, travel days, the
-    // friendship grade and the neighbourhood searches join with the person
-    // and force records and the map searches.
     case 7:
-    case 37:
-    case 38:
-    case 39:
     case 40:
-    case 41:
+    case 113: {
+        CPersonData* leader = GetLeader();
+        return leader ? 850 - leader->GetIndex() : kParamNotApplicable;
+    }
+    case 37:
+        return IndexOr(CorpsLeaderOf(corps), kParamNotApplicable);
+    case 38:
+        return IndexOr(GetLeader(), kParamNotApplicable);
+    case 39:
+    case 112: {
+        CPersonData* leader = CorpsLeaderOf(corps);
+        return leader ? 850 - leader->GetIndex() : kParamNotApplicable;
+    }
+    case 41: {
+        CPersonData* leader = GetLeader();
+        return leader ? leader->GetAbility(kAbilityLeadership) : kParamNotApplicable;
+    }
     case 106:
+        return IsGameObjectValid(corps) ? corps->GetFunds() : kParamNotApplicable;
     case 107:
-    case 112:
-    case 113:
+        return IsGameObjectValid(corps) ? corps->GetProvisions() : kParamNotApplicable;
+    // Travel days need the route search, the friendship grade the force
+    // relations of the map.
     case 115:
     case 119:
     case 121:
@@ -375,7 +401,7 @@ BOOL CChiikiBuildingData::GetParamText(int paramId, CString& text)
         break;
     case 128:
         if (CCityData* city = AsCity(this)) {
-            CGameDataList slots;
+            CChiikiBuildingList slots;
             city->GetAllFacilitySlots(slots);
             bool first = true;
             for (CGameDataList::Position pos = slots.GetHeadPosition(); pos;) {
@@ -395,30 +421,57 @@ BOOL CChiikiBuildingData::GetParamText(int paramId, CString& text)
             facility->AppendNameWithKind(text);
         break;
     case 1:
-    case 6:
-    case 7:
-    case 22:
     case 23:
     case 24:
+        if (CForceData* f = GetForce())
+            text = f->GetRulerName();
+        break;
+    case 110:
+        if (CForceData* f = GetForce())
+            AppendColoured(text, f->GetRulerName(), 4);
+        break;
+    case 6:
+    case 22:
     case 25:
     case 37:
-    case 38:
     case 39:
+        if (CPersonData* leader = CorpsLeaderOf(GetCorps()))
+            text = leader->GetFullName();
+        break;
+    case 111:
+        if (CPersonData* leader = CorpsLeaderOf(GetCorps()))
+            AppendColoured(text, leader->GetFullName(), 4);
+        break;
+    case 112:
+        if (CPersonData* leader = CorpsLeaderOf(GetCorps()))
+            AppendColoured(text, leader->GetFullName(), 1);
+        break;
+    case 7:
+    case 38:
     case 40:
+        if (CPersonData* leader = GetLeader())
+            text = leader->GetFullName();
+        break;
+    case 113:
+        if (CPersonData* leader = GetLeader())
+            AppendColoured(text, leader->GetFullName(), 1);
+        break;
+    case 98:
+        AppendTacticName(text, GetSpecialTactic());
+        break;
+    case 132:
+        AppendTacticName(text, GetKindSpecialTactic());
+        break;
+    case 136:
+        AppendTacticName(text, GetCityTactic());
+        break;
     case 46:
     case 49:
-    case 98:
     case 99:
     case 101:
-    case 110:
-    case 111:
-    case 112:
-    case 113:
     case 126:
-    case 132:
-    case 136:
-        // Names of persons, forces and tactics join with their records; the
-        // neighbourhood names with the map searches.
+        // The neighbourhood names need the map searches; 46, 49 and 101
+        // show nothing.
         break;
     default:
         if (value != 0)

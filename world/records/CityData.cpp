@@ -1,5 +1,8 @@
 #include "world/records/CityData.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/AreaData.h"
 #include "world/records/BuildingData.h"
@@ -7,6 +10,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/PersonData.h"
 #include "world/records/SaveStamps.h"
 #include "world/store/MapRecordTables.h"
 #include "world/store/WorldStore.h"
@@ -244,7 +248,7 @@ void CCityData::UpdateSecondName()
 
 // --- facility slots -------------------------------------------------------------
 
-int CCityData::GetAllFacilitySlots(CGameDataList& list, ListPredicate predicate)
+int CCityData::GetAllFacilitySlots(CChiikiBuildingList& list, ListPredicate predicate)
 {
     list.RemoveAll();
     for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
@@ -255,7 +259,7 @@ int CCityData::GetAllFacilitySlots(CGameDataList& list, ListPredicate predicate)
     return list.GetCount();
 }
 
-int CCityData::GetFacilities(CGameDataList& list, ListPredicate predicate, CListBlock* block)
+int CCityData::GetFacilities(CChiikiBuildingList& list, ListPredicate predicate, CListBlock* block)
 {
     list.RemoveAll();
     for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
@@ -268,6 +272,51 @@ int CCityData::GetFacilities(CGameDataList& list, ListPredicate predicate, CList
         list.Add(facility);
     }
     return list.GetCount();
+}
+
+void CCityData::GetCityTotals(int& a, int& b, int& c, int& d)
+{
+    std::int64_t members = 0;
+    std::int64_t men = 0;
+    std::int64_t funds = 0;
+    std::int64_t food = 0;
+    CChiikiBuildingList collected;
+    for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
+        CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
+        if (!IsGameObjectValid(facility) || facility->IsVacant() || facility->IsDormant()
+            || facility->IsUnderConstruction() || facility->GetOwningCity() != this
+            || facility->GetForce() != GetForce())
+            continue;
+        collected.Add(facility);
+        // Only cities earn; the other facilities answer no income.
+        funds += facility->GetGoldIncome(90);
+        food += facility->GetFoodIncome(360);
+        CUnitData& garrison = facility->GetGarrison();
+        members += garrison.GetMemberCount();
+        men += static_cast<std::int64_t>(garrison.GetTroopCount()) + garrison.GetWounded();
+        funds -= garrison.GetMembersValue(90);
+        food -= garrison.GetProvisionsNeed(360);
+    }
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (!IsGameObjectValid(unit) || !unit->GetBase() || !collected.Contains(unit->GetBase()))
+            continue;
+        members += unit->GetMemberCount();
+        men += static_cast<std::int64_t>(unit->GetTroopCount()) + unit->GetWounded();
+        funds -= unit->GetMembersValue(90);
+        food -= unit->GetProvisionsNeed(360);
+    }
+    auto clamp = [](std::int64_t v) { return static_cast<int>(v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : v)); };
+    a = clamp(members);
+    b = clamp(men);
+    c = clamp(funds);
+    d = clamp(food);
+}
+
+BOOL CCityData::HoldsEmperor()
+{
+    const CPersonData* emperor = FindEmperorPerson();
+    return emperor && emperor->GetBase() == this ? TRUE : FALSE;
 }
 
 // --- copy -----------------------------------------------------------------------
@@ -325,7 +374,7 @@ void CCityData::LoadFromStream(ByteCursor* cursor, int index)
     const int y = ReadUInt16(c);
     MoveToSquareXY(x == 0xFFFF ? -1 : x, y == 0xFFFF ? -1 : y);
     m_reserved = ReadUInt16(c);
-    ReadBytes(c, m_tactics, kTacticSetSize);
+    m_tactics.Read(c);
     m_owningCity = this;
 }
 
@@ -356,7 +405,7 @@ void CCityData::WriteToStream(ByteCursor* cursor) const
     WriteUInt16(c, static_cast<DWORD>(square.x) & 0xFFFF);
     WriteUInt16(c, static_cast<DWORD>(square.y) & 0xFFFF);
     WriteUInt16(c, static_cast<DWORD>(m_reserved));
-    WriteBytes(c, m_tactics, kTacticSetSize);
+    m_tactics.Write(c);
 }
 
 void CCityData::SaveState(ByteCursor& cursor)
@@ -389,7 +438,7 @@ void CCityData::SaveState(ByteCursor& cursor)
     WriteByte(cursor, order.GetCode() >= 0 && order.GetCode() <= 70 ? static_cast<DWORD>(order.GetCode()) : 0xFFu);
     WriteByte(cursor, 0);
     WriteByte(cursor, IndexByte(m_garrison.GetCorps()));
-    WriteBytes(cursor, m_tactics, kTacticSetSize);
+    m_tactics.Write(cursor);
 }
 
 void CCityData::LoadState(ByteCursor& cursor, int index)
@@ -431,7 +480,7 @@ void CCityData::LoadState(ByteCursor& cursor, int index)
     order.SetCode(code > 70 ? -1 : code);
     ReadByte(cursor);
     m_garrison.SetCorps(GetForceByIndex(ReadByte(cursor)));
-    ReadBytes(cursor, m_tactics, kTacticSetSize);
+    m_tactics.Read(cursor);
     const DWORD flags = m_garrison.GetFlagWord();
     m_garrison.SetOrderRecord(order);
     m_garrison.SetFlagWord(flags);

@@ -4,8 +4,6 @@
 
 #include "world/records/ChiikiBuildingData.h"
 
-class CCityList;
-
 class CCityData : public CChiikiBuildingData {
     DECLARE_DYNAMIC(CCityData)
 public:
@@ -84,14 +82,20 @@ public:
     int GetRecruitableValue();
 
     // --- neighbours: the fixed table of six city indexes per city
-    int GetNeighbourCities(CGameDataList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
+    int GetNeighbourCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
     // Every facility slot whose owning city is this city, vacant ones too.
-    int GetAllFacilitySlots(CGameDataList& list, ListPredicate predicate = nullptr);
+    int GetAllFacilitySlots(CChiikiBuildingList& list, ListPredicate predicate = nullptr);
     // The working facilities: not vacant, not under construction, not a
     // city facility, owned by this city.
-    int GetFacilities(CGameDataList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
+    int GetFacilities(CChiikiBuildingList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
 
     void CopyFrom(const CCityData& other);
+    // Members (a), soldiers with the wounded (b), the 90-day funds balance
+    // (c) and the 360-day provisions balance (d) of the working facilities
+    // this city owns for its force, and of the units based at them.
+    void GetCityTotals(int& a, int& b, int& c, int& d);
+    // The emperor is based here.
+    BOOL HoldsEmperor() override;
 
 private:
     int m_civilian = 0;
@@ -107,6 +111,12 @@ private:
     POINT m_point {};
     CAreaData* m_area = nullptr;
 };
+
+// The emperor: the first of the persons numbered 563, 564 and 565 who is
+// valid and alive, none once event flag 0 is set; his city is the city his
+// place answers (CPersonData::GetCity).
+CPersonData* FindEmperorPerson();
+CCityData* FindEmperorCity();
 
 // The funds a city of that total population and commerce earns in n days,
 // and the provisions of that agriculture.

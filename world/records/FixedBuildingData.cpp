@@ -71,7 +71,7 @@ void CFixedBuildingData::Clear()
     m_width = 1;
     m_height = 1;
     m_tactic = -1;
-    std::memset(m_tactics, 0, sizeof(m_tactics));
+    m_tactics.Clear();
 }
 
 int CFixedBuildingData::FacilityTypeOfKind(int kindIndex)
@@ -278,7 +278,7 @@ void CFixedBuildingData::LoadFromScenario(ByteCursor* cursor, int index)
     m_value8 = ReadUInt16(c);
     m_value9 = ReadUInt16(c);
     SetTacticIndex(ReadUInt16(c));
-    ReadBytes(c, m_tactics, kTacticSetSize);
+    m_tactics.Read(c);
 }
 
 void CFixedBuildingData::WriteToScenario(ByteCursor* cursor) const
@@ -297,5 +297,5 @@ void CFixedBuildingData::WriteToScenario(ByteCursor* cursor) const
     WriteUInt16(c, static_cast<DWORD>(m_value8));
     WriteUInt16(c, static_cast<DWORD>(m_value9));
     WriteUInt16(c, m_tactic >= 0 ? static_cast<DWORD>(m_tactic) : 0xFFFFu);
-    WriteBytes(c, m_tactics, kTacticSetSize);
+    m_tactics.Write(c);
 }

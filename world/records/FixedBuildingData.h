@@ -41,7 +41,7 @@ public:
     void GetFootprint(POINT& point) const { point = POINT {m_width, m_height}; }
     // The tactic the scenario names, -1 none.
     int GetTacticIndex() const { return m_tactic; }
-    bool HasHeihou(int n) const { return TestTacticBit(m_tactics, n); }
+    bool HasHeihou(int n) const { return m_tactics.Test(n); }
 
     // By the record's index: type 0..10, -1 outside the table.
     int GetFacilityType() const { return FacilityTypeOfKind(GetIndex()); }
@@ -63,7 +63,7 @@ public:
     void SetValues(int value2, int requiredLevel, int maxDurability, int value5, int value8, int value9);
     void SetFootprint(int width, int height);
     void SetTacticIndex(int index) { m_tactic = index >= 0 && index < kTacticCount ? index : -1; }
-    void SetHeihou(int n, bool on) { SetTacticBit(m_tactics, n, on); }
+    void SetHeihou(int n, bool on) { m_tactics.Set(n, on); }
 
 private:
     char m_name[kNameSize] = {};
@@ -77,7 +77,7 @@ private:
     int m_width = 1;
     int m_height = 1;
     int m_tactic = -1;
-    BYTE m_tactics[kTacticSetSize] = {};
+    CHeihouBitSet m_tactics;
 };
 
 // The text of a message through the installed text service; empty without.

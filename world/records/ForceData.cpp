@@ -5,6 +5,7 @@
 
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ByteCursor.h"
+#include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/MapObjectData.h"
@@ -530,9 +531,11 @@ bool CForceData::HasEndingFlag(int n) const
 
 bool CForceData::IsCourtSide() const
 {
-    // The emperor's city joins this test when the city records are wired.
     const CForceData* main = GetMainForce();
-    return IsGameObjectValid(main) && main->m_rank == 0;
+    if (IsGameObjectValid(main) && main->m_rank == 0)
+        return true;
+    CCityData* emperorCity = FindEmperorCity();
+    return emperorCity && emperorCity->GetForce() == main;
 }
 
 int CForceData::SubLinkTerm(int n)
@@ -575,13 +578,13 @@ void CForceData::RemoveUnit(CMapObjectData* unit)
     m_units.Remove(unit);
 }
 
-int CForceData::CopyCityList(CGameDataList& list) const
+int CForceData::CopyCityList(CCityList& list) const
 {
     list.CopyFrom(m_cities);
     return list.GetCount();
 }
 
-int CForceData::CopyUnitList(CGameDataList& list) const
+int CForceData::CopyUnitList(CUnitList& list) const
 {
     list.CopyFrom(m_units);
     return list.GetCount();

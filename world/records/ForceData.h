@@ -121,6 +121,34 @@ public:
     // Whole force: the sums over the records of the same main force.
     int GetWholeFunds() const;
     int GetWholeProvisions() const;
+    // Base prestige, the cities' recruitable shares of every record of the
+    // main force, 100 when the ruler holds item 79 and 100 when the main
+    // force owns the emperor's city, held to 0..1000; with store set the
+    // result becomes the main force's prestige.
+    int RecalcPrestige(bool store);
+
+    // --- income and spending over n days (own cities, units of this record)
+    int GetGoldIncome(int days) const;
+    int GetFoodIncome(int days) const;
+    // The pay of the world's units whose corps is this record.
+    int GetSalary(int days) const;
+    int GetCorpsSalaryUntilSeasonEnd() const;
+    int GetGoldBalance(int days) const;
+    // Provisions of the units of this record: those on a field order, and
+    // those standing in a working facility.
+    int GetProvisionsUse(int days) const;
+    int GetCorpsProvisionsUntilSummerEnd() const;
+    int GetFoodBalance(int days) const;
+    int GetFundsForecast() const;
+    int GetProvisionsForecast() const;
+    int GetWholeGoldIncome(int days) const;
+    int GetWholeFoodIncome(int days) const;
+    int GetWholeSalaryUntilSeasonEnd() const;
+    int GetWholeProvisionsUntilSummerEnd() const;
+    int GetWholeGoldBalance(int days) const;
+    int GetWholeFoodBalance(int days) const;
+    int GetWholeFundsForecast() const;
+    int GetWholeProvisionsForecast() const;
 
     // --- state title, rank, colour, policy
     int GetStateTitleIndex() const { return GetMainForce()->m_stateTitle; }
@@ -233,12 +261,16 @@ public:
     bool IsLinkedWith(const CForceData* force) const;
 
     // --- lists of this record and whole-force counts
+    // Appends a valid city and makes this record its corps.
+    void AddCity(CMapObjectData* city);
     void RemoveCity(CMapObjectData* city);
+    void AddCitiesOf(const CGameDataList& list);
+    void AddUnitsOf(const CGameDataList& list);
     // Appends a valid unit and makes this record its corps.
     void AddUnit(CMapObjectData* unit);
     void RemoveUnit(CMapObjectData* unit);
-    int CopyCityList(CGameDataList& list) const;
-    int CopyUnitList(CGameDataList& list) const;
+    int CopyCityList(CCityList& list) const;
+    int CopyUnitList(CUnitList& list) const;
     int CountOwnCities() const { return m_cities.GetCount(); }
     int GetCorpsList(CForceList& list) const;
     int CountCorpsRecords() const;
@@ -253,6 +285,14 @@ public:
     // and of this record's own units.
     int GetTotalTroops() const;
     int GetCorpsTotalTroops() const;
+    int GetTotalWounded() const;
+    int GetCorpsTotalWounded() const;
+    // Total population and recruit pools of this record's own cities, and
+    // the same over every record of the main force.
+    int GetOwnCitiesPopulation() const;
+    int GetOwnCitiesRecruitPool() const;
+    int GetWholeCitiesPopulation() const;
+    int GetWholeCitiesRecruitPool() const;
 
     // --- leaders and captives
     // A main force whose ruler is invalid, or neither ruler (status 0) nor a
@@ -299,8 +339,8 @@ private:
     DWORD m_flags;
     BYTE m_friendship[kForceSlots];
     CHeihouBitSet m_heihou;
-    CMapObjectList m_cities;
-    CMapObjectList m_units;
+    CCityList m_cities;
+    CUnitList m_units;
     CForceData* m_mainForce;
     CPersonData* m_leader;
     CPersonData* m_strategist;

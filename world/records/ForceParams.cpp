@@ -3,12 +3,15 @@
 
 #include "platform/dovaded/Dovaded.h"
 
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/HeihouData.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/PersonData.h"
+#include "world/records/PolicyWord.h"
+#include "world/records/UnitData.h"
 #include "world/store/ReferenceTables.h"
 #include "world/store/WorldStore.h"
 
@@ -101,6 +104,29 @@ void NumberText(CString& text, int value, int width)
         AppendDashes(text, width);
     else if (value == kParamHidden)
         AppendAsterisks(text, width);
+}
+
+// The unit lists of every record of the main force, or of the record alone.
+template <class Count> int CountOverUnits(const CForceData* self, bool wholeForce, Count count)
+{
+    int sum = 0;
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (wholeForce ? !self->IsSameMainForce(force) : force != self)
+            continue;
+        CUnitList units;
+        force->CopyUnitList(units);
+        for (CGameDataList::Position pos = units.GetHeadPosition(); pos;)
+            if (CUnitData* unit = DowncastGameObject<CUnitData>(CGameDataList::GetNext(pos)))
+                sum += count(*unit);
+    }
+    return sum;
+}
+
+CChiikiBuildingData* StrategistBase(const CForceData* force)
+{
+    const CPersonData* strategist = force->GetStrategist();
+    return IsGameObjectValid(strategist) ? strategist->GetBase() : nullptr;
 }
 
 bool IsHiddenWhenMarked(int id)
@@ -231,10 +257,85 @@ int CForceData::GetParam(int id)
     case 21:
     case 168:
         return m_provisions;
+    case 16:
+        return GetWholeGoldBalance(90);
+    case 18:
+        return GetWholeFoodBalance(360);
+    case 20:
+        return GetGoldBalance(90);
+    case 22:
+        return GetFoodBalance(360);
+    case 23:
+        return GetWholeCitiesPopulation();
+    case 24:
+        return GetWholeCitiesRecruitPool();
     case 25:
         return GetTotalTroops();
+    case 26:
+        return GetTotalWounded();
+    case 27:
+        return GetOwnCitiesPopulation();
+    case 28:
+        return GetOwnCitiesRecruitPool();
     case 29:
         return GetCorpsTotalTroops();
+    case 30:
+        return GetCorpsTotalWounded();
+    case 161:
+        return GetWholeSalaryUntilSeasonEnd();
+    case 162:
+        return GetCorpsSalaryUntilSeasonEnd();
+    case 163:
+        return GetWholeGoldIncome(90);
+    case 164:
+        return GetGoldIncome(90);
+    case 165:
+        return GetWholeFundsForecast();
+    case 166:
+        return GetFundsForecast();
+    case 169:
+        return GetWholeProvisionsUntilSummerEnd();
+    case 170:
+        return GetCorpsProvisionsUntilSummerEnd();
+    case 171:
+        return GetWholeFoodIncome(360);
+    case 172:
+        return GetFoodIncome(360);
+    case 173:
+        return GetWholeProvisionsForecast();
+    case 174:
+        return GetProvisionsForecast();
+    case 179:
+        return GetWholeFunds() < GetWholeSalaryUntilSeasonEnd() ? 1 : 0;
+    case 180:
+        return GetWholeProvisions() < GetWholeProvisionsUntilSummerEnd() ? 1 : 0;
+    case 181:
+        return m_funds < GetCorpsSalaryUntilSeasonEnd() ? 1 : 0;
+    case 182:
+        return m_provisions < GetCorpsProvisionsUntilSummerEnd() ? 1 : 0;
+    case 139:
+    case 142:
+        return CountOverUnits(this, id == 139, [](CUnitData& unit) { return unit.GetCaptiveCount(); });
+    case 157:
+        return CountOverUnits(
+            this, true, [](CUnitData& unit) { return unit.TestFlags(CUnitData::kFlagOnField) ? 1 : 0; });
+    case 144: {
+        const CChiikiBuildingData* base = StrategistBase(this);
+        return base ? base->GetId() : -1;
+    }
+    case 145:
+    case 152: {
+        const CChiikiBuildingData* base = StrategistBase(this);
+        return base ? 250 - base->GetId() : -1;
+    }
+    case 186: {
+        const CPolicyWord word(GetSpareWord());
+        if (const CForceData* target = word.GetTargetForce())
+            return target->GetIndex();
+        if (const CChiikiBuildingData* facility = word.GetTargetFacility())
+            return facility->GetIndex();
+        return -1;
+    }
     case 72: {
         const int first = GetFirstHeihouIndex();
         return first < 0 ? -1 : 41 - first;
@@ -392,15 +493,36 @@ BOOL CForceData::GetParamText(int id, CString& text)
             text = tactic->GetName();
         break;
     case 132:
+        if (value == kParamHidden) {
+            AppendWideAsterisks(text, width / 2);
+        } else if (GetLinkedForce()) {
+            if (CMapObjectData* target = GetGameObjectByTypedId(GetLinkTargetId())) {
+                if (CChiikiBuildingData* facility = DynamicDowncast<CChiikiBuildingData>(target))
+                    facility->AppendNameWithKind(text);
+                else if (CUnitData* unit = DynamicDowncast<CUnitData>(target))
+                    unit->GetNameString(text);
+            }
+        }
+        break;
     case 133:
+        break;
     case 144:
     case 145:
-    case 152:
-    case 186:
-        // Names of link targets and bases come from their own records.
-        if (value == kParamHidden && id == 132)
-            AppendWideAsterisks(text, width / 2);
+        if (CChiikiBuildingData* base = StrategistBase(this))
+            base->AppendNameWithKind(text);
         break;
+    case 152:
+        if (CChiikiBuildingData* base = StrategistBase(this))
+            Coloured(text, kColourForce, base->GetNameWithKind());
+        break;
+    case 186: {
+        const CPolicyWord word(GetSpareWord());
+        if (const CForceData* target = word.GetTargetForce())
+            text = target->GetRulerName();
+        else if (const CChiikiBuildingData* facility = word.GetTargetFacility())
+            text = facility->GetName();
+        break;
+    }
     case 76:
         text = GetCoalitionStateName();
         break;

@@ -31,7 +31,7 @@ public:
     int GetPersonIndex() const override { return GetIndex() == -1 ? -1 : GetIndex() + 800; }
     // Keeps this record's kind and index.
     void CopyFrom(const CPersonData& other) override;
-    void Erase() { ResetToIndex(GetIndex()); }
+    void Erase() override { ResetToIndex(GetIndex()); }
 
     // Clear; index i; person number i + 900; face number i + 786; the four
     // name ids i + 800.

@@ -3,7 +3,9 @@
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/ItemData.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/MapRecordTables.h"
@@ -37,6 +39,14 @@ CForceData* ForceOf(DWORD id)
         return nullptr;
     CForceData* force = GetForceByIndex(GetTypedIdIndex(id));
     return IsGameObjectValid(force) ? force : nullptr;
+}
+
+CPersonData* PersonOf(DWORD id)
+{
+    if (!IsKind(id, kGameDataPerson))
+        return nullptr;
+    CPersonData* person = GetPersonByIndex(GetTypedIdIndex(id));
+    return IsGameObjectValid(person) ? person : nullptr;
 }
 
 CForceData* MainOf(const CForceData* force)
@@ -327,8 +337,9 @@ void CUnitTargetOrderRecord::GetTargetPos(POINT& point) const
 
 void CUnitTargetOrderRecord::GetTargetName(CString& text) const
 {
-    // A unit is named after its leader, who joins with the person record.
     text.Empty();
+    if (CUnitData* target = GetObjectUnit())
+        target->GetNameString(text);
 }
 
 BOOL CUnitTargetOrderRecord::Concerns(CForceData* force) const
@@ -364,16 +375,77 @@ CKyuuenOrderRecord::CKyuuenOrderRecord(const CGameData* unit, int roll)
 
 // --- persons -----------------------------------------------------------------------
 
-CTouyouOrderRecord::CTouyouOrderRecord(const CGameData* person, int roll)
-    : COrderRecord(24, IdWordOf(person), kNone, roll)
+CPersonData* CPersonTargetOrderRecord::GetObjectPerson() const
 {
+    return PersonOf(m_objectId);
 }
-CRikanOrderRecord::CRikanOrderRecord(const CGameData* person, int roll)
-    : COrderRecord(29, IdWordOf(person), kNone, roll)
+
+void CPersonTargetOrderRecord::GetTargetPos(POINT& point) const
+{
+    point = POINT {0, 0};
+    if (const CPersonData* person = GetObjectPerson())
+        person->GetMapPosition(point);
+}
+
+void CPersonTargetOrderRecord::GetSecondName(CString& text) const
+{
+    text.Empty();
+    if (const CPersonData* person = GetObjectPerson())
+        text = person->GetFullName();
+}
+
+BOOL CPersonTargetOrderRecord::Concerns(CForceData* force) const
+{
+    const CPersonData* person = GetObjectPerson();
+    return person && SameMain(person->GetCorps(), force) ? TRUE : FALSE;
+}
+
+CTouyouOrderRecord::CTouyouOrderRecord(const CGameData* person, int roll)
+    : CPersonTargetOrderRecord(24, IdWordOf(person), kNone, roll)
 {
 }
 
+BOOL CTouyouOrderRecord::IsValidFor(CUnitData* unit) const
+{
+    const CPersonData* person = GetObjectPerson();
+    if (!person || !unit)
+        return FALSE;
+    const int status = person->GetStatus();
+    if (SameMain(person->GetForce(), unit->GetForce()) || status == kPersonDead || status == kPersonRuler)
+        return FALSE;
+    return status == kPersonCaptive && person->TestFlags(CPersonData::kFlagCapturedRuler) ? FALSE : TRUE;
+}
+
+CRikanOrderRecord::CRikanOrderRecord(const CGameData* person, int roll)
+    : CPersonTargetOrderRecord(29, IdWordOf(person), kNone, roll)
+{
+}
+
+BOOL CRikanOrderRecord::IsValidFor(CUnitData* unit) const
+{
+    const CPersonData* person = GetObjectPerson();
+    if (!person || !unit || SameMain(person->GetForce(), unit->GetForce()))
+        return FALSE;
+    return person->IsServing() && !person->IsRuler() ? TRUE : FALSE;
+}
+
 // --- forces ------------------------------------------------------------------------
+
+void CForceOrderRecord::GetTargetPos(POINT& point) const
+{
+    point = POINT {0, 0};
+    const CForceData* force = GetObjectForce();
+    const CPersonData* ruler = force ? force->GetRuler() : nullptr;
+    if (IsGameObjectValid(ruler))
+        ruler->GetMapPosition(point);
+}
+
+void CForceOrderRecord::GetSecondName(CString& text) const
+{
+    text.Empty();
+    if (const CForceData* force = GetObjectForce())
+        text = force->GetName();
+}
 
 BOOL CForceOrderRecord::Concerns(CForceData* force) const
 {
@@ -389,6 +461,13 @@ BOOL CForceOrderRecord::IsOtherForce(CUnitData* unit) const
 CRyuugenOrderRecord::CRyuugenOrderRecord(const CGameData* force, const CGameData* target, int roll)
     : CForceOrderRecord(32, IdWordOf(force), IdWordOf(target), roll)
 {
+}
+
+void CRyuugenOrderRecord::GetTargetName(CString& text) const
+{
+    text.Empty();
+    if (const CForceData* target = GetSecondForce())
+        text = target->GetName();
 }
 
 BOOL CRyuugenOrderRecord::IsValidFor(CUnitData* unit) const
@@ -422,7 +501,8 @@ void CZouteiOrderRecord::GetTargetName(CString& text) const
         text.Format("兵糧%d", GetSupplyAmount());
         break;
     default:
-        // An item gift is named by the item record.
+        if (const CItemData* item = GetItemByIndex(GetSuppliedItemIndex()); IsGameObjectValid(item))
+            text = item->GetName();
         break;
     }
 }
@@ -459,11 +539,24 @@ CHenkanOrderRecord::CHenkanOrderRecord(const CGameData* force, const CGameData* 
 {
 }
 
+void CHenkanOrderRecord::GetTargetName(CString& text) const
+{
+    text.Empty();
+    if (const CPersonData* person = PersonOf(m_secondId))
+        text = person->GetFullName();
+}
+
 BOOL CHenkanOrderRecord::IsValidFor(CUnitData* unit) const
 {
-    // A named person must be a captive of the unit's force, which the person
-    // record answers; until it joins only the return of nobody is accepted.
-    return IsOtherForce(unit) && IsNoTypedGameDataId(m_secondId) ? TRUE : FALSE;
+    if (!IsOtherForce(unit))
+        return FALSE;
+    // Nobody named, or a captive held by a unit of the unit's own force.
+    const CPersonData* person = PersonOf(m_secondId);
+    if (!person)
+        return TRUE;
+    const CMapObjectData* holder = person->GetUnit();
+    return person->GetStatus() == kPersonCaptive && holder && SameMain(holder->GetForce(), unit->GetForce()) ? TRUE
+                                                                                                             : FALSE;
 }
 
 CKankokuOrderRecord::CKankokuOrderRecord(const CGameData* force, int roll)

@@ -13,6 +13,7 @@
 class CChiikiBuildingData;
 class CForceData;
 class CGameData;
+class CPersonData;
 class CMapObjectData;
 class CSquareData;
 class CUnitData;
@@ -194,15 +195,27 @@ public:
 
 // 24 登庸, 29 離間: a person. Their positions, names and tests need the
 // person record and are answered by the base behaviour until it joins.
-class CTouyouOrderRecord : public COrderRecord {
+// 24 and 29: a person (his position and full name).
+class CPersonTargetOrderRecord : public COrderRecord {
+public:
+    using COrderRecord::COrderRecord;
+    void GetTargetPos(POINT& point) const override;
+    void GetSecondName(CString& text) const override;
+    // The person's corps belongs to the force's main force.
+    BOOL Concerns(CForceData* force) const override;
+    CPersonData* GetObjectPerson() const;
+};
+class CTouyouOrderRecord : public CPersonTargetOrderRecord {
 public:
     CTouyouOrderRecord() { m_code = 24; }
     CTouyouOrderRecord(const CGameData* person, int roll);
+    BOOL IsValidFor(CUnitData* unit) const override;
 };
-class CRikanOrderRecord : public COrderRecord {
+class CRikanOrderRecord : public CPersonTargetOrderRecord {
 public:
     CRikanOrderRecord() { m_code = 29; }
     CRikanOrderRecord(const CGameData* person, int roll);
+    BOOL IsValidFor(CUnitData* unit) const override;
 };
 
 // 32..36: a force (its ruler's position and its name need the force record's
@@ -211,6 +224,9 @@ class CForceOrderRecord : public COrderRecord {
 public:
     using COrderRecord::COrderRecord;
     DWORD GetAimId() const override { return m_secondId; }
+    // The object force's ruler's position and the force's name.
+    void GetTargetPos(POINT& point) const override;
+    void GetSecondName(CString& text) const override;
     BOOL Concerns(CForceData* force) const override;
     // The object force is valid and not the unit's.
     BOOL IsOtherForce(CUnitData* unit) const;
@@ -219,6 +235,7 @@ class CRyuugenOrderRecord : public CForceOrderRecord {
 public:
     CRyuugenOrderRecord() { m_code = 32; }
     CRyuugenOrderRecord(const CGameData* force, const CGameData* target, int roll);
+    void GetTargetName(CString& text) const override;
     BOOL IsValidFor(CUnitData* unit) const override;
     BOOL Concerns(CForceData* force) const override;
 };
@@ -241,6 +258,7 @@ class CHenkanOrderRecord : public CForceOrderRecord {
 public:
     CHenkanOrderRecord() { m_code = 35; }
     CHenkanOrderRecord(const CGameData* force, const CGameData* person, int roll);
+    void GetTargetName(CString& text) const override;
     BOOL IsValidFor(CUnitData* unit) const override;
 };
 class CKankokuOrderRecord : public CForceOrderRecord {

@@ -785,7 +785,7 @@ bool CPersonData::IsRulerOfRank(int rankIndex) const
 
 // --- items -------------------------------------------------------------------
 
-int CPersonData::GetItems(CGameDataList& list) const
+int CPersonData::GetItems(CItemList& list) const
 {
     list.CopyFrom(m_items);
     return list.GetCount();

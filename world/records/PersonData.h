@@ -9,14 +9,18 @@
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
-#include "world/lists/GameDataList.h"
+#include "world/lists/TypedLists.h"
 #include "world/records/GameData.h"
 #include "world/records/HeihouBitSet.h"
 
 class ByteCursor;
+class CChiikiBuildingData;
+class CCityData;
 class CForceData;
 class CMapObjectData;
 class CShakuiData;
+class CSquareData;
+class CUnitData;
 
 // -1 dormant; 0..3 serve a force.
 enum PersonStatus : int {
@@ -74,6 +78,8 @@ public:
     // Kind 2 (or 17, registered persons), a person index, not dormant.
     BOOL IsValid() const override;
     void Clear() override;
+    // Leaves his unit, then clears the record.
+    virtual void Erase();
     int GetParam(int paramId) override;
     int GetSortValue(int paramId) override;
     BOOL HasSortValue(int paramId) override;
@@ -312,6 +318,25 @@ public:
     void SetHomeCorps(CForceData* corps) { m_homeCorps = corps; }
     // The home corps' main force.
     CForceData* GetHomeForce() const;
+    // Leaves the list of his unit that matches his status (members for
+    // 0..3, captives, free or hidden persons); true when one applied.
+    bool RemoveFromUnit();
+    // The unit the person stands in, when it is a unit record.
+    CUnitData* GetUnitData() const;
+    // The base of his unit; null without unit.
+    CChiikiBuildingData* GetBase() const;
+    // The base city of his unit when the unit is stationed, or is neither
+    // an agent nor on a field order; else null.
+    CCityData* GetCity() const;
+    // A stationed unit's base's square, else the unit's square, else the
+    // square under the unit's position; null without unit.
+    CSquareData* GetSquare() const;
+    // The row (0..2) of his formation position in his unit's combat
+    // formation while he serves in a unit on a field order; 3 otherwise.
+    int GetFormationRow() const;
+    // The map point of his place: a stationed unit's base, else the unit;
+    // false (and 0, 0) without unit.
+    bool GetMapPosition(POINT& point) const;
     CMapObjectData* GetReleaseFacility() const { return m_releaseFacility; }
     void SetReleaseFacility(CMapObjectData* facility) { m_releaseFacility = facility; }
     // The person's corps and the force's corps have the same main force.
@@ -330,7 +355,7 @@ public:
     bool IsRulerOfTopRank() const { return IsRulerOfRank(0); }
 
     // --- items (the list only; the holder field is the item's)
-    int GetItems(CGameDataList& list) const;
+    int GetItems(CItemList& list) const;
     void AddItemToList(CGameData* item);
     void RemoveItemFromList(CGameData* item);
     int CountItems() const { return m_items.GetCount(); }
@@ -355,6 +380,7 @@ public:
 
 private:
     bool IsHiddenFromActingForce() const;
+    int StationValue(int withoutUnit) const;
 
     char m_familyName[kNameSize];
     char m_givenName[kNameSize];
@@ -392,7 +418,7 @@ private:
     CMapObjectData* m_unit;
     int m_assignedTactic; // tactic index, -1 none
     CHeihouBitSet m_heihou;
-    CGameDataList m_items;
+    CItemList m_items;
 };
 
 // The texts of the registered persons placed in the game, one of 152 bytes

@@ -1,12 +1,14 @@
 // The parameter columns of a person: their display words, values, sort keys
 // and texts.
 #include "platform/dovaded/Dovaded.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
 #include "world/records/ShakuiData.h"
+#include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -167,6 +169,25 @@ int CPersonData::GetSortValue(int paramId)
     return IsGameObjectValid(person) ? person->m_nameOrder : 0x7FFFFFFF;
 }
 
+// Where the person's unit stands: a garrison 1 (2 once he has been free); a
+// field unit its order code from 71 down with 0x200; a unit on the move (an
+// agent) 3 on order 37 with flag 0x8000, else its order code from 71 down
+// with 0x100.
+int CPersonData::StationValue(int withoutUnit) const
+{
+    const CUnitData* unit = GetUnitData();
+    if (!unit)
+        return withoutUnit;
+    if (unit->IsGarrison())
+        return TestFlags(kFlagBecameFree) ? 2 : 1;
+    const int code = unit->GetOrderCode();
+    if (!unit->IsAgent())
+        return (71 - code) | 0x200;
+    if (code == 37 && TestFlags(kFlagTraining))
+        return 3;
+    return (71 - code) | 0x100;
+}
+
 int CPersonData::GetParam(int id)
 {
     if (id >= 31 && id <= 80)
@@ -214,12 +235,25 @@ int CPersonData::GetParam(int id)
         if (IsServing())
             return mode1 ? 1 : GetYearsInService();
         return -1;
-    case 12:
+    case 12: {
+        const CChiikiBuildingData* base = GetBase();
+        return base ? base->GetId() : -1;
+    }
     case 13:
-    case 174:
-    case 14:
-        // The unit's base and location come with the unit records.
-        return -1;
+    case 174: {
+        const CChiikiBuildingData* base = GetBase();
+        return base ? 250 - base->GetId() : -1;
+    }
+    case 14: {
+        const CUnitData* unit = GetUnitData();
+        if (!unit)
+            return static_cast<int>(ConvertMessageId(0xFFFFFFFFu));
+        if (unit->IsAgent())
+            return IsHiddenFromActingForce() ? kParamHidden : static_cast<int>(ConvertMessageId(GetTypedId()));
+        if (unit->IsGarrison() && unit->GetBase())
+            return static_cast<int>(ConvertMessageId(unit->GetBase()->GetTypedId()));
+        return static_cast<int>(ConvertMessageId(unit->GetTypedId()));
+    }
     case 15:
         return force ? force->GetIndex() : -1;
     case 16:
@@ -245,6 +279,8 @@ int CPersonData::GetParam(int id)
     case 24:
         if (m_status == kPersonFree || !m_unit)
             return kParamNoForce;
+        if (const CUnitData* unit = GetUnitData(); unit && unit->IsAgent())
+            return 0;
         return m_unit->GetLeader() == this ? 1 : 0;
     case 25:
         return IsFemale() ? 1 : 0;
@@ -319,21 +355,37 @@ int CPersonData::GetParam(int id)
             return kParamNoForce;
         if (IsHiddenFromActingForce() && (GetGameProgress().GetVXOptions() & 1) == 0)
             return kParamNoForce;
-        return -1; // no formation row until the unit records say otherwise
+        return GetFormationRow() == 3 ? -1 : 41 - m_assignedTactic;
     case 116:
-        return IsHiddenFromActingForce() ? kParamHidden : -1;
+        if (IsHiddenFromActingForce())
+            return kParamHidden;
+        return GetUnitData() ? GetUnitData()->GetOrderCode() : -1;
     case 117:
-        return kParamHidden;
     case 181:
-        return kParamNoForce;
+        if (id == 117 && IsHiddenFromActingForce())
+            return kParamHidden;
+        return StationValue(id == 117 ? kParamHidden : kParamNoForce);
     case 118:
+    case 183: {
+        if (id == 118 && IsHiddenFromActingForce())
+            return kParamHidden;
+        const CUnitData* unit = GetUnitData();
+        return unit && !unit->IsGarrison() ? static_cast<int>(ConvertMessageId(unit->GetOrderTargetId())) : -1;
+    }
     case 119:
+    case 182: {
+        if (id == 119 && IsHiddenFromActingForce())
+            return kParamHidden;
+        const CUnitData* unit = GetUnitData();
+        return unit && unit->IsAgent() ? static_cast<int>(ConvertMessageId(unit->GetOrderActorId())) : -1;
+    }
     case 166:
-        return IsHiddenFromActingForce() ? kParamHidden : -1;
-    case 182:
-    case 183:
-    case 184:
-        return -1;
+    case 184: {
+        if (id == 166 && IsHiddenFromActingForce())
+            return kParamHidden;
+        const CUnitData* unit = GetUnitData();
+        return unit && unit->IsAgent() ? unit->GetTravelDays() : -1;
+    }
     case 175:
         return -1;
     case 176:
@@ -411,11 +463,24 @@ BOOL CPersonData::GetParamText(int id, CString& text)
         break;
     case 12:
     case 13:
+    case 174:
+        if (CChiikiBuildingData* base = GetBase())
+            base->AppendNameWithKind(text);
+        break;
     case 14:
+        if (CUnitData* unit = GetUnitData()) {
+            if (value == kParamHidden)
+                AppendWideAsterisks(text, width / 2);
+            else if (unit->IsAgent())
+                text = "移動中";
+            else if (unit->IsGarrison() && unit->GetBase())
+                unit->GetBase()->AppendNameWithKind(text);
+            else if (CChiikiBuildingData* local = unit->GetLocalChiikiBuilding())
+                local->AppendNameWithKind(text);
+        }
+        break;
     case 20:
     case 120:
-    case 174:
-        // Base and location names come with the unit records.
         break;
     case 15:
     case 16:

@@ -32,7 +32,7 @@ public:
     // Keeps this record's kind and index; the origin class, model person and
     // biography come along when the source is a registered person too.
     void CopyFrom(const CPersonData& other) override;
-    void Erase() { ResetToIndex(GetIndex()); }
+    void Erase() override { ResetToIndex(GetIndex()); }
 
     // Clear; index i; person number i + 800; face number i + 686; the four
     // name ids i + 700 (so the name texts stay those of the record).

@@ -5,7 +5,9 @@
 #include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
+#include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/store/WorldStore.h"
 
@@ -22,6 +24,64 @@ int CalcUnitPower(int leadership, int troops, int stateFactor, int morale, int m
     const int d = c * stateFactor / 10;
     const int e = d * 5 / (mode + 4);
     return e * (morale + 100) / 200;
+}
+
+int AbilityToEffect(int a)
+{
+    return max(1, 2 * (min(a, 60) / 3)) + max(0, min(a, 80) - 60) + max(0, 2 * a - 160);
+}
+
+int AbilityToEffectHigh(int a)
+{
+    return max(0, 3 * max(0, a - 90) + 2 * min(a, 90) - 160) + max(0, min(a, 80) - 60) + max(1, min(a, 60) / 2);
+}
+
+namespace {
+const CJinkeiData* FormationOrDisorder(const CJinkeiData* formation)
+{
+    if (IsGameObjectValid(formation))
+        return formation;
+    const CJinkeiData* disorder = GetJinkeiByIndex(CUnitData::kDisorderFormation);
+    return IsGameObjectValid(disorder) ? disorder : nullptr;
+}
+} // namespace
+
+int ApplyJinkeiRate(int value, const CJinkeiData* formation)
+{
+    const CJinkeiData* f = FormationOrDisorder(formation);
+    return f ? muldiv(value, 2 * f->GetValueE(), 25) : 0;
+}
+
+int ApplyJinkeiSecondRate(int value, const CJinkeiData* formation)
+{
+    const CJinkeiData* f = FormationOrDisorder(formation);
+    return f ? muldiv(value, 2 * f->GetValueF(), 25) : 0;
+}
+
+int ApplyJinkeiDefenceRate(int value, const CJinkeiData* formation)
+{
+    const CJinkeiData* f = FormationOrDisorder(formation);
+    return f ? muldiv(value, 2 * f->GetValueH(), 15) : 0;
+}
+
+int CalcJinkeiUnitValue(const CJinkeiData* formation, int troops, int ability)
+{
+    const CJinkeiData* f = FormationOrDisorder(formation);
+    if (!f)
+        return 0;
+    return muldiv(sqr(troops), sqr(100 * AbilityToEffect(ability)), 3000) + 3 * (limsub(f->GetValueG(), 2) / 9) + 1;
+}
+
+int GetJinkeiValueD(const CJinkeiData* formation)
+{
+    const CJinkeiData* f = FormationOrDisorder(formation);
+    return f ? f->GetValueD() : 0;
+}
+
+int CalcDefencePower(const CJinkeiData* formation, int power, int durability)
+{
+    const std::int64_t rate = IsGameObjectValid(formation) ? formation->GetValueH() : 0;
+    return static_cast<int>((2 * static_cast<std::int64_t>(power) * rate) / 15) + (2 * durability) / 5;
 }
 
 CUnitData::CUnitData()
@@ -101,8 +161,8 @@ int CUnitData::GetStateFactor() const
 
 int CUnitData::GetLeaderLeadership()
 {
-    // The leader's leadership joins with the person record.
-    return 0;
+    CPersonData* leader = GetLeader();
+    return leader ? leader->GetAbility(kAbilityLeadership) : 0;
 }
 
 int CUnitData::GetPower(int mode)
@@ -121,23 +181,46 @@ int CUnitData::GetFightingPower(int mode)
 
 int CUnitData::GetAttackPower()
 {
-    // A field unit's attack, strength and defence scale by its formation's
-    // values, which join with the formation record.
-    if (IsGarrison())
-        return m_base ? m_base->GetAttackPower() : 0;
-    return 0;
+    return GetAttackPowerIn(nullptr);
 }
 
 int CUnitData::GetStrengthValue()
 {
-    return 0;
+    return GetStrengthValueIn(nullptr);
 }
 
 int CUnitData::GetDefencePower()
 {
+    return GetDefencePowerIn(nullptr);
+}
+
+int CUnitData::GetAttackPowerIn(CJinkeiData* formation)
+{
+    if (IsGarrison())
+        return m_base ? m_base->GetAttackPower() : 0;
+    return ApplyJinkeiRate(GetPower(1), IsGameObjectValid(formation) ? formation : GetFormation());
+}
+
+int CUnitData::GetStrengthValueIn(CJinkeiData* formation)
+{
+    if (IsGarrison())
+        return 0;
+    return CalcJinkeiUnitValue(
+        IsGameObjectValid(formation) ? formation : GetFormation(), m_troops, GetLeaderLeadership());
+}
+
+int CUnitData::GetDefencePowerIn(CJinkeiData* formation)
+{
     if (IsGarrison())
         return m_base ? m_base->GetDefencePower() : 0;
-    return 0;
+    return ApplyJinkeiDefenceRate(GetPower(1), IsGameObjectValid(formation) ? formation : GetFormation());
+}
+
+int CUnitData::GetSecondRateValue(CJinkeiData* formation)
+{
+    if (IsGarrison())
+        return 0;
+    return ApplyJinkeiSecondRate(GetPower(1), IsGameObjectValid(formation) ? formation : GetFormation());
 }
 
 // --- engagement and flags -----------------------------------------------------
@@ -264,8 +347,23 @@ int CUnitData::GetEffectiveFormationIndex()
 
 CJinkeiData* CUnitData::GetFormation()
 {
-    // The formation records are reached by GetEffectiveFormationIndex.
-    return nullptr;
+    return GetJinkeiByIndex(GetEffectiveFormationIndex());
+}
+
+CJinkeiData* CUnitData::GetCombatFormation() const
+{
+    return GetJinkeiByIndex(GetCombatFormationIndex());
+}
+
+CJinkeiData* CUnitData::GetWaterFormationOrDefault() const
+{
+    return GetJinkeiByIndex(GetWaterFormationOrDefaultIndex());
+}
+
+int CUnitData::GetFormationBaseValue(CJinkeiData* formation)
+{
+    CJinkeiData* f = IsGameObjectValid(formation) ? formation : GetFormation();
+    return IsGameObjectValid(f) ? f->GetValueD() : 0;
 }
 
 bool CUnitData::IsOnWater() const
@@ -280,10 +378,14 @@ BOOL CUnitData::IsOnWaterSquare()
 
 // --- persons ------------------------------------------------------------------
 
-void CUnitData::AddCaptive(CPersonData*)
+void CUnitData::AddCaptive(CPersonData* person)
 {
-    // The captive list and the person's unit link are kept together by the
-    // person record's SetUnit.
+    if (!IsGameObjectValid(person))
+        return;
+    // A person stands in one list once.
+    if (!m_captives.Contains(person))
+        m_captives.Add(person);
+    person->SetUnit(this);
 }
 
 int CUnitData::GetMembers(CGameDataList& list)
@@ -292,16 +394,50 @@ int CUnitData::GetMembers(CGameDataList& list)
     return list.GetCount();
 }
 
-int CUnitData::CountMembersOfClass(int)
+int CUnitData::CountMembersOfClass(int n)
 {
-    // The class of a member is a person rule.
-    return 0;
+    if (n < 0 || n > 3)
+        return 0;
+    int count = 0;
+    for (CGameDataList::Position pos = m_members.GetHeadPosition(); pos;) {
+        const CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        if (person && person->GetAssignedTacticClass() == n)
+            ++count;
+    }
+    return count;
 }
 
 CPersonData* CUnitData::GetLeader()
 {
-    // The leader is the first member carrying the person leader flag.
-    return nullptr;
+    if (m_members.IsEmpty())
+        return nullptr;
+    CPersonData* first = DowncastGameObject<CPersonData>(m_members.GetHead());
+    return first && first->TestFlags(CPersonData::kFlagUnitLeader) ? first : nullptr;
+}
+
+bool CUnitData::AnyMemberCanUseHeihou(int tactic) const
+{
+    for (CGameDataList::Position pos = m_members.GetHeadPosition(); pos;) {
+        const CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        if (person && person->CanUseHeihouIndex(tactic))
+            return true;
+    }
+    return false;
+}
+
+CString CUnitData::GetName()
+{
+    CString text;
+    GetNameString(text);
+    return text;
+}
+
+void CUnitData::GetNameString(CString& text)
+{
+    text.Empty();
+    if (CPersonData* leader = GetLeader())
+        text += leader->GetFullName();
+    text += "隊";
 }
 
 namespace {

@@ -5,22 +5,40 @@
 // army on an order, with a rectangle sized by its troops).
 //
 // Formations are kept as indexes into the formation table (-1 none); the
-// members, captives, free and hidden persons as record lists.
+// members, captives, free and hidden persons as person lists.
 #pragma once
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
-#include "world/lists/GameDataList.h"
+#include "world/lists/TypedLists.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/OrderRecord.h"
 
 class ByteCursor;
 class CChiikiBuildingData;
 class CCityData;
+class CJinkeiData;
 
 // Combat power per hundred troops (leadership, troops, state factor, morale,
 // mode); a mode of 0 or below gives 0.
 int CalcUnitPower(int leadership, int troops, int stateFactor, int morale, int mode);
+
+// The weight of an ability in the unit formulas.
+int AbilityToEffect(int ability);
+int AbilityToEffectHigh(int ability);
+// Formation rates: the value scaled by the formation's value E (attack), F
+// (second rate) or H (defence). An invalid formation counts as formation 27;
+// 0 when that is missing too.
+int ApplyJinkeiRate(int value, const CJinkeiData* formation);
+int ApplyJinkeiSecondRate(int value, const CJinkeiData* formation);
+int ApplyJinkeiDefenceRate(int value, const CJinkeiData* formation);
+// A unit's strength from its formation's value G, troops and an ability.
+int CalcJinkeiUnitValue(const CJinkeiData* formation, int troops, int ability);
+// The formation's value D (its mobility), with the same fallback.
+int GetJinkeiValueD(const CJinkeiData* formation);
+// A facility's defence: its garrison's power by the formation's defence
+// rate (value H; none counts 0) plus two fifths of the durability.
+int CalcDefencePower(const CJinkeiData* formation, int power, int durability);
 
 class CUnitData : public CMapObjectData {
     DECLARE_DYNAMIC(CUnitData)
@@ -88,6 +106,14 @@ public:
     int GetAttackPower() override;
     int GetStrengthValue() override;
     int GetDefencePower() override;
+    // The same three values in a given formation; an invalid one takes the
+    // effective formation. A garrison answers its base's values, strength 0.
+    int GetAttackPowerIn(CJinkeiData* formation);
+    int GetStrengthValueIn(CJinkeiData* formation);
+    int GetDefencePowerIn(CJinkeiData* formation);
+    // The power by the formation's value F; 0 for a garrison.
+    int GetSecondRateValue(CJinkeiData* formation);
+    // Appends a valid person to the captives and makes this his unit.
     void AddCaptive(CPersonData* person) override;
     CMapObjectData* GetUnit() override { return this; }
     void LoadState(ByteCursor& cursor, int index) override;
@@ -277,14 +303,62 @@ public:
         return GetEffectiveFormationIndex() >= 8 && GetEffectiveFormationIndex() <= 11;
     }
     bool HasFormationIndex(int n) { return n >= 0 && GetEffectiveFormationIndex() == n; }
+    CJinkeiData* GetCombatFormation() const;
+    CJinkeiData* GetWaterFormationOrDefault() const;
+    // The value D of the formation (default the effective one); 0 when
+    // neither is valid.
+    int GetFormationBaseValue(CJinkeiData* formation = nullptr);
     bool IsOnWater() const;
 
     // --- persons
-    CGameDataList& GetMemberList() { return m_members; }
-    CGameDataList& GetCaptiveList() { return m_captives; }
-    CGameDataList& GetFreeList() { return m_free; }
-    CGameDataList& GetHiddenList() { return m_hidden; }
+    CPersonList& GetMemberList() { return m_members; }
+    CPersonList& GetCaptiveList() { return m_captives; }
+    CPersonList& GetFreeList() { return m_free; }
+    CPersonList& GetHiddenList() { return m_hidden; }
     int GetMemberCount() const { return m_members.GetCount(); }
+    // Member lists; each operation ignores an invalid person.
+    // Makes the person leader (1) unless a ruler, or a corps commander
+    // against anyone but a ruler, leads already (0).
+    int SetLeader(CPersonData* person);
+    // Appends the person, or offers him the lead when asked or when he is a
+    // ruler or corps commander.
+    void AddMember(CPersonData* person, bool asLeader);
+    void AddMembers(const CGameDataList& list);
+    void RemoveMember(CPersonData* person);
+    bool HasMember(const CPersonData* person) const;
+    void ClearMembers() { m_members.RemoveAll(); }
+    bool HasMembers() const { return !m_members.IsEmpty(); }
+    CPersonData* GetFirstMember() const;
+    // Every member loses the leader flag and the first one gets it.
+    void ResetLeaderFlag();
+    // The last ruler or corps commander among the members, else the member
+    // with the greatest leader precedence key (the first of equals), is
+    // made leader. Telling the player of a change is the caller's.
+    void ChooseLeader();
+    void RemoveCaptive(CPersonData* person);
+    int GetCaptives(CGameDataList& list) const;
+    void AddCaptives(const CGameDataList& list);
+    void AddFreePerson(CPersonData* person);
+    void RemoveFreePerson(CPersonData* person);
+    void AddHiddenPerson(CPersonData* person);
+    void RemoveHiddenPerson(CPersonData* person);
+    int GetHiddenPersons(CGameDataList& list) const;
+    // The corps drops the unit; true when there was a corps.
+    bool RemoveFromCorps();
+    // The members' pay over n days: their pay values (title grades; a
+    // ruler none) times n / 10.
+    int GetMembersValue(int days) const;
+    // Some member can use the tactic.
+    bool AnyMemberCanUseHeihou(int tactic) const;
+    // The troops the unit may form with: 0 for an agent, the troop cap for
+    // a garrison or a unit without leader, else the leader's limit.
+    int GetMaxTroops();
+    // The leader's current leadership, 0 without leader.
+    int GetLeaderLeadership();
+
+    // --- names: the leader's name followed by "隊"
+    CString GetName();
+    void GetNameString(CString& text);
     int GetCaptiveCount() const { return m_captives.GetCount(); }
 
     // Copies everything but the formations and the destination object.
@@ -300,7 +374,6 @@ private:
     BOOL FlagEquals(DWORD mask, int v) const { return ((m_flags & mask) ? 1 : 0) == v ? TRUE : FALSE; }
     static int limsub_i(int a, int n);
     int GetStateFactor() const;
-    int GetLeaderLeadership();
     int ParamValue(int paramId);
 
     DWORD m_flags = 0;
@@ -323,8 +396,8 @@ private:
     CSquareData* m_square = nullptr;
     CSquareData* m_stepSquare = nullptr;
     CSquareData* m_stopSquare = nullptr;
-    CGameDataList m_members;
-    CGameDataList m_captives;
-    CGameDataList m_free;
-    CGameDataList m_hidden;
+    CPersonList m_members;
+    CPersonList m_captives;
+    CPersonList m_free;
+    CPersonList m_hidden;
 };

@@ -4,7 +4,10 @@
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/JinkeiData.h"
+#include "world/records/PersonData.h"
 #include "world/records/RecordParamText.h"
+#include "world/records/ShakuiData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
@@ -181,14 +184,31 @@ int CUnitData::ParamValue(int paramId)
     case 46:
         return TestFlags(kFlagFieldOrderKind);
     case 7:
-    case 35:
     case 36:
-    case 48:
-    case 54:
+    case 54: {
+        CPersonData* leader = GetLeader();
+        return leader ? 850 - leader->GetIndex() : kParamNotApplicable;
+    }
+    case 35:
+        return IndexOr(GetLeader(), kParamNotApplicable);
+    case 48: {
+        CPersonData* leader = GetLeader();
+        return leader && leader->GetShakuiIndex() >= 0 ? 77 - leader->GetShakuiIndex() : kParamNotApplicable;
+    }
+    case 49: {
+        CPersonData* leader = GetLeader();
+        return leader ? leader->GetMaxTroops() : kParamNoForce;
+    }
+    case 55:
+        return AnyMemberCanUseHeihou(19) ? 1 : 0;
+    case 57:
+        return AnyMemberCanUseHeihou(20) ? 1 : 0;
     case 58:
-        // Leader figures; the leader joins with the person record.
         return kParamNotApplicable;
     case 50:
+        // Travel days between the world's current object and the unit need
+        // the route search.
+        return kParamNotApplicable;
     case 60:
     case 61:
     case 62:
@@ -198,9 +218,21 @@ int CUnitData::ParamValue(int paramId)
     case 66:
     case 67:
     case 68:
-    case 69:
-        // Formation values and the travel days from the current object.
-        return kParamNotApplicable;
+    case 69: {
+        CJinkeiData* formation = paramId < 65 ? GetCombatFormation() : GetWaterFormationOrDefault();
+        switch ((paramId - 60) % 5) {
+        case 0:
+            return GetAttackPowerIn(formation);
+        case 1:
+            return GetSecondRateValue(formation);
+        case 2:
+            return GetStrengthValueIn(formation);
+        case 3:
+            return GetDefencePowerIn(formation);
+        default:
+            return IsGameObjectValid(formation) ? formation->GetValueD() : 10;
+        }
+    }
     case 59:
     case 71:
         if (IsGarrison())
@@ -297,18 +329,83 @@ BOOL CUnitData::GetParamText(int paramId, CString& text)
     case 46:
         text = GetCommandName(GetFieldOrderCode());
         break;
-    case 59:
-    case 71:
-        if (IsGarrison() && m_base)
-            m_base->GetParamText(118, text);
-        break;
     case 72:
-        if (CMapObjectData* second = GetGameObjectByTypedId(m_order.GetSecondId()))
+        if (CMapObjectData* second = GetGameObjectByTypedId(m_order.GetSecondId())) {
             if (CChiikiBuildingData* facility = DynamicDowncast<CChiikiBuildingData>(second))
                 facility->AppendNameWithKind(text);
+            else if (CUnitData* unit = DynamicDowncast<CUnitData>(second))
+                unit->GetNameString(text);
+        } else if (GetTypedIdKind(m_order.GetSecondId()) == kGameDataPerson) {
+            if (CPersonData* person = GetPersonByIndex(GetTypedIdIndex(m_order.GetSecondId())))
+                text = person->GetFullName();
+        }
+        break;
+    case 0:
+    case 10:
+    case 11:
+    case 59:
+    case 71:
+        if (IsGarrison()) {
+            if (m_base)
+                m_base->GetParamText(118, text);
+        } else {
+            GetNameString(text);
+        }
+        break;
+    case 58:
+        if (GetLeader())
+            GetNameString(text);
+        break;
+    case 1:
+    case 32:
+    case 33:
+        if (CForceData* force = GetForce())
+            text = force->GetName();
+        break;
+    case 51:
+        if (CForceData* force = GetForce())
+            text = "〈" + force->GetName() + "〉";
+        break;
+    case 6:
+    case 34:
+        if (m_corps)
+            text = m_corps->GetName();
+        break;
+    case 52:
+        if (m_corps)
+            text = "〈" + m_corps->GetName() + "〉";
+        break;
+    case 7:
+    case 35:
+    case 36:
+        if (CPersonData* leader = GetLeader())
+            text = leader->GetFullName();
+        break;
+    case 54:
+        if (CPersonData* leader = GetLeader())
+            text = CString("〈") + leader->GetFullName() + "〉";
+        break;
+    case 48:
+        if (CPersonData* leader = GetLeader()) {
+            if (leader->IsRuler())
+                FormatParamNumber(text, value, row->width);
+            else if (CShakuiData* title = leader->GetShakuiData())
+                text = title->GetName();
+        }
+        break;
+    case 41: {
+        const int index = 28 - value;
+        if ((index >= 12 && index <= 19) || (index >= 24 && index <= 26))
+            text = "－－";
+        else if (CJinkeiData* formation = GetJinkeiByIndex(index))
+            text = formation->GetName();
+        break;
+    }
+    case 42:
+        if (CJinkeiData* formation = GetJinkeiByIndex(28 - value))
+            text = formation->GetName();
         break;
     default:
-        // Force, corps and leader names join with their records.
         break;
     }
     return text.GetLength();

@@ -1,6 +1,7 @@
 #include "world/store/StoreReferenceLinks.h"
 
 #include "world/records/AreaData.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -47,6 +48,23 @@ BOOL CStoreReferenceLinks::IsPersonInSameForceAs(CPersonData* person, CForceData
 int CStoreReferenceLinks::GetPersonOfficialTitle(CPersonData* person)
 {
     return person ? person->GetShakuiIndex() : -1;
+}
+
+int CStoreReferenceLinks::GetPersonBaseMapId(CPersonData* person)
+{
+    const CChiikiBuildingData* base = person ? person->GetBase() : nullptr;
+    return base ? base->GetId() : -1;
+}
+
+CChiikiBuildingData* CStoreReferenceLinks::GetRegionalBuildingByMapId(int id)
+{
+    return ::GetRegionalBuildingByMapId(id);
+}
+
+CString CStoreReferenceLinks::GetRegionalBuildingName(int id)
+{
+    const CChiikiBuildingData* facility = ::GetRegionalBuildingByMapId(id);
+    return facility ? CString(facility->GetName()) : CString();
 }
 
 void CStoreReferenceLinks::SetPersonFormationPosition(CPersonData* person, int position)

@@ -18,6 +18,7 @@ public:
     CForceData* GetPersonForce(CPersonData* person) override;
     BOOL IsPersonInSameForceAs(CPersonData* person, CForceData* force) override;
     int GetPersonOfficialTitle(CPersonData* person) override;
+    int GetPersonBaseMapId(CPersonData* person) override;
     void SetPersonFormationPosition(CPersonData* person, int position) override;
     void PersonTakeItem(CPersonData* person, CItemData* item, BOOL recalc) override;
     void RemoveItemFromPersonList(CPersonData* person, CItemData* item) override;
@@ -32,6 +33,8 @@ public:
 
     CAreaData* GetAreaByIndex(int index) override;
     CString GetAreaName(int index) override;
+    CChiikiBuildingData* GetRegionalBuildingByMapId(int id) override;
+    CString GetRegionalBuildingName(int id) override;
 
     CForceData* GetActingForce() override;
     void GetToday(int& year, int& month, int& day) override;
