@@ -880,8 +880,13 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
 {
     if (cursor.IsNull())
         return false;
-    CPersonData r;
-    r.CopyFrom(*this);
+    // The only way a read can fail is a body that ends inside the record, so
+    // that is checked first and the record is read in place.
+    if (cursor.Remaining() < static_cast<size_t>(kSaveFormSize)) {
+        cursor.Skip(kSaveFormSize);  // marks the cursor overrun, as any short read would
+        return false;
+    }
+    CPersonData& r = *this;
     r.SetIndex(index);
     r.m_flags = ReadUInt32(cursor);
     const DWORD packed = ReadUInt32(cursor);
@@ -923,11 +928,8 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     r.m_surnameGroup = surname == 0xFF ? -1 : surname;
     ReadBytes(cursor, r.m_loyalty, kForceSlots);
     r.m_heihou.Read(cursor);
-    if (cursor.Overrun())
-        return false;
     r.m_unit = unitId == 0xFFFF ? nullptr : GetMapObjectById(unitId);
     r.m_homeCorps = homeCorps == 0xFF ? nullptr : GetForceByIndex(homeCorps);
-    CopyFrom(r);
     RefreshNames();
     return true;
 }
