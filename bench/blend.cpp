@@ -12,16 +12,11 @@
 #include <vector>
 
 #include "platform/zoravare/Zoravare.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 
-// <chrono> cannot be compiled with the game's code page; the C clock serves.
-double Now()
-{
-    std::timespec t {};
-    std::timespec_get(&t, TIME_UTC);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::Now;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;

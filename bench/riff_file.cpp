@@ -16,27 +16,14 @@
 
 #include "world/store/RiffFile.h"
 #include "world/store/SaveFormat.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 
-// <chrono> cannot be compiled with the game's code page; the C clock serves.
-double Now()
-{
-    std::timespec t {};
-    std::timespec_get(&t, TIME_UTC);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-std::string Folder()
-{
-    static const std::string folder = [] {
-        std::string path = (std::filesystem::temp_directory_path() / "vornvx-bench-XXXXXX").string();
-        std::vector<char> name(path.begin(), path.end());
-        name.push_back('\0');
-        return std::string(::mkdtemp(name.data()) ? name.data() : ".");
-    }();
-    return folder;
-}
+using bench::Now;
+using bench::Folder;
+using bench::PlainRead;
+using bench::PlainWrite;
 
 std::vector<BYTE> Body()
 {
@@ -51,26 +38,6 @@ std::vector<BYTE> Body()
     body[2] = 0x02;
     body[3] = 0x20;
     return body;
-}
-
-bool PlainWrite(const std::string& path, const std::vector<BYTE>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0
-        && ::fsync(::fileno(file)) == 0;
-    return std::fclose(file) == 0 && ok;
-}
-
-bool PlainRead(const std::string& path, std::vector<BYTE>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    const size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    return n == bytes.size();
 }
 
 void SaveWrite(benchmark::State& state)
