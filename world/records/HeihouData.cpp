@@ -158,9 +158,10 @@ BOOL CHeihouData::GetParamText(int paramId, CString& text)
 
 ParamInfo& CHeihouData::GetParamInfo(int paramId, ParamInfo& info)
 {
-    return LookUpSequentialParam(paramId, kParamCount, kFirstLabel, DisplayWord, info)
-        ? info
-        : CGameData::GetParamInfo(paramId, info);
+    if (paramId < 0 || paramId >= kParamCount)
+        return CGameData::GetParamInfo(paramId, info);
+    info = MakeParamInfo(paramId, kFirstLabel + static_cast<DWORD>(paramId), DisplayWord(paramId));
+    return info;
 }
 
 void CHeihouData::RebuildTexts()

@@ -189,9 +189,10 @@ BOOL CJinkeiData::GetParamText(int paramId, CString& text)
 
 ParamInfo& CJinkeiData::GetParamInfo(int paramId, ParamInfo& info)
 {
-    return LookUpSequentialParam(paramId, kParamCount, kFirstLabel, DisplayWord, info)
-        ? info
-        : CGameData::GetParamInfo(paramId, info);
+    if (paramId < 0 || paramId >= kParamCount)
+        return CGameData::GetParamInfo(paramId, info);
+    info = MakeParamInfo(paramId, kFirstLabel + static_cast<DWORD>(paramId), DisplayWord(paramId));
+    return info;
 }
 
 void CJinkeiData::RebuildTexts()

@@ -7,10 +7,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "platform/mfc/String.h"
-#include "platform/win32/Types.h"
 #include "world/records/ByteCursor.h"
-#include "world/records/GameData.h"
 #include "world/records/RecordFields.h"
 
 // One row of a record's column table.
@@ -27,17 +24,6 @@ inline bool LookUpParamLabel(std::span<const ParamLabelRow> labels, int paramId,
         return false;
     const ParamLabelRow& row = labels[static_cast<std::size_t>(paramId)];
     info = ParamInfo {static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
-    return true;
-}
-
-// The same for a table of paramCount columns whose labels are consecutive
-// messages from firstLabel and whose widths come from a display word.
-inline bool LookUpSequentialParam(
-    int paramId, int paramCount, DWORD firstLabel, WORD (*displayWord)(int), ParamInfo& info)
-{
-    if (paramId < 0 || paramId >= paramCount)
-        return false;
-    info = MakeParamInfo(paramId, firstLabel + static_cast<DWORD>(paramId), displayWord(paramId));
     return true;
 }
 
