@@ -6,6 +6,7 @@
 #include "world/records/ByteCursor.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/RecordFields.h"
+#include "world/records/ReferenceRecordForms.h"
 
 IMPLEMENT_DYNAMIC(CHeihouData, CGameData)
 
@@ -165,21 +166,13 @@ ParamInfo& CHeihouData::GetParamInfo(int paramId, ParamInfo& info)
 
 void CHeihouData::RebuildTexts()
 {
-    CString text;
-    const TypedGameDataId id = GetTypedId();
-    GetRecordText(text, id, kFirstTextMessage, kGameDataHeihou, 3);
-    StoreTextField(m_name, kNameSize, text);
-    GetRecordText(text, id, kFirstTextMessage + 1, kGameDataHeihou, 3);
-    StoreTextField(m_secondName, kSecondNameSize, text);
-    GetRecordText(text, id, kFirstTextMessage + 2, kGameDataHeihou, 3);
-    StoreTextField(m_description, kDescriptionSize, text);
+    StoreRecordTexts(*this, kFirstTextMessage, kGameDataHeihou,
+        {{m_name, kNameSize}, {m_secondName, kSecondNameSize}, {m_description, kDescriptionSize}});
 }
 
 void CHeihouData::ReadScenario(ByteCursor& cursor, int index)
 {
-    SetKind(kGameDataHeihou);
-    ReadUInt16(cursor); // the record's own number; the table position rules
-    SetIndex(index);
+    BeginScenarioRecord(*this, kGameDataHeihou, cursor, index);
     m_valueA = ReadUInt16(cursor);
     m_valueB = ReadUInt16(cursor);
     m_valueC = ReadUInt16(cursor);

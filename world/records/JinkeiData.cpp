@@ -7,6 +7,7 @@
 #include "world/records/HeihouData.h"
 #include "world/records/RecordFields.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/ReferenceRecordForms.h"
 #include "world/store/ReferenceTables.h"
 
 IMPLEMENT_DYNAMIC(CJinkeiData, CGameData)
@@ -196,21 +197,13 @@ ParamInfo& CJinkeiData::GetParamInfo(int paramId, ParamInfo& info)
 
 void CJinkeiData::RebuildTexts()
 {
-    CString text;
-    const TypedGameDataId id = GetTypedId();
-    GetRecordText(text, id, kFirstTextMessage, kGameDataJinkei, 3);
-    StoreTextField(m_name, kNameSize, text);
-    GetRecordText(text, id, kFirstTextMessage + 1, kGameDataJinkei, 3);
-    StoreTextField(m_secondName, kSecondNameSize, text);
-    GetRecordText(text, id, kFirstTextMessage + 2, kGameDataJinkei, 3);
-    StoreTextField(m_description, kDescriptionSize, text);
+    StoreRecordTexts(*this, kFirstTextMessage, kGameDataJinkei,
+        {{m_name, kNameSize}, {m_secondName, kSecondNameSize}, {m_description, kDescriptionSize}});
 }
 
 void CJinkeiData::ReadScenario(ByteCursor& cursor, int index)
 {
-    SetKind(kGameDataJinkei);
-    ReadUInt16(cursor); // the record's own number; the table position rules
-    SetIndex(index);
+    BeginScenarioRecord(*this, kGameDataJinkei, cursor, index);
     m_valueA = ReadUInt16(cursor);
     m_valueB = ReadUInt16(cursor);
     m_valueC = ReadUInt16(cursor);

@@ -7,17 +7,13 @@
 #include "world/records/ForceData.h"
 #include "world/records/RecordFields.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/ReferenceRecordForms.h"
 
 IMPLEMENT_DYNAMIC(CKanshakuData, CGameData)
 
 namespace {
 
-struct LabelRow {
-    DWORD label;
-    BYTE width;
-    BYTE displayKind;
-};
-const LabelRow kLabels[] = {
+const ParamLabelRow kLabels[] = {
     {1670, 1, 1}, {1671, 6, 2}, {1672, 10, 0}, {1673, 1, 1}, {1674, 4, 1}, {1675, 5, 1}, {1676, 28, 0}, {1677, 28, 2}};
 
 constexpr DWORD kFirstNameMessage = 1652;
@@ -94,24 +90,15 @@ BOOL CKanshakuData::GetParamText(int paramId, CString& text)
 
 ParamInfo& CKanshakuData::GetParamInfo(int paramId, ParamInfo& info)
 {
-    if (paramId < 0 || paramId >= static_cast<int>(std::size(kLabels)))
-        return CGameData::GetParamInfo(paramId, info);
-    const LabelRow& row = kLabels[paramId];
-    info = ParamInfo {static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
-    return info;
+    return LookUpParamLabel(kLabels, paramId, info) ? info : CGameData::GetParamInfo(paramId, info);
 }
 
 void CKanshakuData::ReadScenario(ByteCursor& cursor, int index)
 {
-    SetKind(kGameDataKanshaku);
     m_maxTroops = ReadUInt32(cursor);
-    ReadUInt16(cursor); // the record's own number; the table position rules
-    SetIndex(index);
-    CString text;
-    GetRecordText(text, GetTypedId(), kFirstNameMessage, kGameDataKanshaku, 2);
-    StoreTextField(m_name, kNameSize, text);
-    GetRecordText(text, GetTypedId(), kFirstNameMessage + 1, kGameDataKanshaku, 2);
-    StoreTextField(m_secondName, kSecondNameSize, text);
+    BeginScenarioRecord(*this, kGameDataKanshaku, cursor, index);
+    StoreRecordTexts(
+        *this, kFirstNameMessage, kGameDataKanshaku, {{m_name, kNameSize}, {m_secondName, kSecondNameSize}});
     m_firstWord = ReadUInt16(cursor);
     m_secondWord = ReadUInt16(cursor);
     m_loyaltyValue = ReadUInt16(cursor);

@@ -1,25 +1,20 @@
 #include "world/records/KokugouData.h"
 
 #include <cstring>
-#include <iterator>
 
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/RecordFields.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/ReferenceRecordForms.h"
 #include "world/store/ReferenceTables.h"
 
 IMPLEMENT_DYNAMIC(CKokugouData, CGameData)
 
 namespace {
 
-struct LabelRow {
-    DWORD label;
-    BYTE width;
-    BYTE displayKind;
-};
-const LabelRow kLabels[]
+const ParamLabelRow kLabels[]
     = {{5355, 1, 1}, {5356, 4, 2}, {5357, 5, 0}, {5358, 3, 1}, {5359, 2, 1}, {5360, 2, 1}, {5361, 28, 0}, {5362, 8, 2}};
 
 constexpr DWORD kFirstNameMessage = 5315;
@@ -110,23 +105,14 @@ BOOL CKokugouData::GetParamText(int paramId, CString& text)
 
 ParamInfo& CKokugouData::GetParamInfo(int paramId, ParamInfo& info)
 {
-    if (paramId < 0 || paramId >= static_cast<int>(std::size(kLabels)))
-        return CGameData::GetParamInfo(paramId, info);
-    const LabelRow& row = kLabels[paramId];
-    info = ParamInfo {static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
-    return info;
+    return LookUpParamLabel(kLabels, paramId, info) ? info : CGameData::GetParamInfo(paramId, info);
 }
 
 void CKokugouData::ReadScenario(ByteCursor& cursor, int index)
 {
-    SetKind(kGameDataKokugou);
-    ReadUInt16(cursor); // the record's own number; the table position rules
-    SetIndex(index);
-    CString text;
-    GetRecordText(text, GetTypedId(), kFirstNameMessage, kGameDataKokugou, 2);
-    StoreTextField(m_name, kNameSize, text);
-    GetRecordText(text, GetTypedId(), kFirstNameMessage + 1, kGameDataKokugou, 2);
-    StoreTextField(m_secondName, kSecondNameSize, text);
+    BeginScenarioRecord(*this, kGameDataKokugou, cursor, index);
+    StoreRecordTexts(
+        *this, kFirstNameMessage, kGameDataKokugou, {{m_name, kNameSize}, {m_secondName, kSecondNameSize}});
     m_firstWord = ReadUInt16(cursor);
     m_secondWord = ReadUInt16(cursor);
     const WORD person = ReadUInt16(cursor);

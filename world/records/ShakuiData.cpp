@@ -1,25 +1,20 @@
 #include "world/records/ShakuiData.h"
 
 #include <cstring>
-#include <iterator>
 
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/RecordFields.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/ReferenceRecordForms.h"
 #include "world/store/ReferenceTables.h"
 
 IMPLEMENT_DYNAMIC(CShakuiData, CGameData)
 
 namespace {
 
-struct LabelRow {
-    DWORD label;
-    BYTE width;
-    BYTE displayKind;
-};
-const LabelRow kLabels[]
+const ParamLabelRow kLabels[]
     = {{5219, 2, 1}, {5220, 8, 2}, {5221, 12, 0}, {5222, 1, 1}, {5223, 6, 1}, {5224, 3, 1}, {5225, 4, 2}, {5226, 1, 1},
         {5227, 28, 0}, {5228, 8, 2}, {5229, 1, 1}, {5230, 1, 1}, {5231, 1, 1}, {5232, 1, 1}, {5233, 2, 1}};
 
@@ -113,24 +108,14 @@ BOOL CShakuiData::GetParamText(int paramId, CString& text)
 
 ParamInfo& CShakuiData::GetParamInfo(int paramId, ParamInfo& info)
 {
-    if (paramId < 0 || paramId >= static_cast<int>(std::size(kLabels)))
-        return CGameData::GetParamInfo(paramId, info);
-    const LabelRow& row = kLabels[paramId];
-    info = ParamInfo {static_cast<WORD>(paramId), row.label, row.width, row.displayKind};
-    return info;
+    return LookUpParamLabel(kLabels, paramId, info) ? info : CGameData::GetParamInfo(paramId, info);
 }
 
 void CShakuiData::ReadScenario(ByteCursor& cursor, int index)
 {
-    SetKind(kGameDataShakui);
     m_maxTroops = ReadUInt32(cursor);
-    ReadUInt16(cursor); // the record's own number; the table position rules
-    SetIndex(index);
-    CString text;
-    GetRecordText(text, GetTypedId(), kFirstNameMessage, kGameDataShakui, 2);
-    StoreTextField(m_name, kNameSize, text);
-    GetRecordText(text, GetTypedId(), kFirstNameMessage + 1, kGameDataShakui, 2);
-    StoreTextField(m_secondName, kSecondNameSize, text);
+    BeginScenarioRecord(*this, kGameDataShakui, cursor, index);
+    StoreRecordTexts(*this, kFirstNameMessage, kGameDataShakui, {{m_name, kNameSize}, {m_secondName, kSecondNameSize}});
     m_firstWord = ReadUInt16(cursor);
     m_secondWord = ReadUInt16(cursor);
     const WORD rank = ReadUInt16(cursor);
