@@ -1029,7 +1029,7 @@ void CBiographyStore::SetText(int number, const char* text)
         return;
     std::memset(m_texts[number], 0, CPersonData::kBiographySize);
     if (text)
-        std::strncpy(m_texts[number], text, CPersonData::kBiographySize - 1);
+        std::memcpy(m_texts[number], text, strnlen(text, CPersonData::kBiographySize - 1));
 }
 
 CBiographyStore& GetBiographyStore()

@@ -27,9 +27,12 @@ void ReadText(ByteCursor& cursor, char* text, int size)
 
 void WriteText(ByteCursor& cursor, const char* text, int size)
 {
+    // The field is written whole and always ends with a NUL inside it.
     char field[CPersonData::kBiographySize] = {};
-    std::strncpy(field, text, static_cast<size_t>(size - 1));
-    WriteBytes(cursor, field, size);
+    const size_t room = static_cast<size_t>(size) <= sizeof field ? static_cast<size_t>(size) : sizeof field;
+    if (room > 0)
+        std::memcpy(field, text, strnlen(text, room - 1));
+    WriteBytes(cursor, field, static_cast<int>(room));
 }
 
 int ReadPersonIndex(ByteCursor& cursor)

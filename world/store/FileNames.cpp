@@ -407,7 +407,8 @@ DWORD GetPathFreeSpace(const char* path)
     for (;;) {
         const size_t slash = folder.find_last_of('/');
         if (slash == std::string::npos) {
-            folder = ".";
+            folder.clear();
+            folder.push_back('.');
             break;
         }
         folder.erase(slash == 0 ? 1 : slash);
