@@ -72,6 +72,16 @@ struct ScenarioUnit {
     int x, y;
 };
 
+// A square that differs from the default one (height 1, terrain x mod 3,
+// no walls, no region).
+struct ScenarioSquare {
+    int x, y;
+    WORD flags; // walls in bits 1..8
+    int region; // region facility map id, 0xFFFF none
+    int height;
+    int terrain; // 10 is water, 1 rock
+};
+
 struct ScenarioItem {
     int index;
     int kind;
@@ -102,6 +112,7 @@ public:
     std::vector<ScenarioPerson> persons;
     std::vector<ScenarioUnit> units;
     std::vector<ScenarioItem> items;
+    std::vector<ScenarioSquare> squares;
 
     // The 17 chunk contents in file order.
     std::vector<RiffFixtureChunk> Chunks() const;

@@ -218,7 +218,10 @@ public:
     const char* GetGarrisonStateName() { return GetUnitStateName(m_garrison.GetDisplayedState()); }
     void DisbandGarrison() { m_garrison.Disband(); }
 
-    // --- units based here (filtered by a predicate when one is given)
+    // --- persons and units here (filtered by a predicate when one is given)
+    // The garrison's members; the list is emptied first unless appending.
+    int GetPersonsHere(
+        CPersonList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr, bool append = false);
     // Persons whose base (their unit's base) is this facility: those who
     // serve, and the captives.
     int GetServingPersonsAtBase(CPersonList& list);

@@ -12,6 +12,7 @@
 #include "world/records/HeihouBitSet.h"
 
 class ByteCursor;
+class CChiikiBuildingData;
 class CKanshakuData;
 class CMapObjectData;
 class CPersonData;
@@ -182,6 +183,8 @@ public:
     void SetTargetId(TypedGameDataId id) { m_targetId = id; }
     // The target when it is a force record, else null.
     CForceData* GetTargetForce() const;
+    // The target when it names a city or building record, else null.
+    CChiikiBuildingData* GetTargetFacility() const;
 
     // --- friendship 0..100 toward the 50 slots, kept by the main force
     // (0 and no change outside 0..49); each changer answers the new value
