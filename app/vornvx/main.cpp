@@ -15,6 +15,7 @@
 #include "platform/win32/Registry.h"
 #include "ui/SquarePos.h"
 #include "ui/message/WorldMessageQueries.h"
+#include "world/search/MapCaches.h"
 #include "world/store/StoreReferenceLinks.h"
 
 namespace {
@@ -66,6 +67,9 @@ public:
         InstallStoreReferenceLinks();
         InstallWorldMessageQueries();
         InstallWorldSquareMapSize();
+        // The adjacency tables and frontier caches the world store marks
+        // stale when the world changes; the application keeps them alive.
+        InstallMapCaches();
         char folder[MAX_PATH] = {};
         return ReadInstallFolder(folder, sizeof folder); // without a data folder the program ends without a message
     }
@@ -78,6 +82,12 @@ public:
             return FALSE;
         ShowStartBackground();
         return TRUE;
+    }
+
+    int ShutDown() override
+    {
+        ReleaseMapCaches();
+        return 0;
     }
 
     BOOL OnIdle(LONG) override

@@ -183,6 +183,38 @@ int CChiikiBuildingList::IsWorkingNearRect(CListBlock* block)
     return RectsMeet(f->GetMapRect(), Inflated(object->GetMapRect(), static_cast<CListTest*>(block)->high));
 }
 
+int CChiikiBuildingList::IsHostileNear(CListBlock* block)
+{
+    const Facility* f = GetListElement<Facility>(block);
+    Facility* reference = GetListReference<Facility>(block);
+    if (!f || !reference || !IsWorkingFacility(*f) || f->IsCityFacility())
+        return 0;
+    const CForceData* force = f->GetForce();
+    if (!IsGameObjectValid(force) || force->IsForceMarked() || f->IsSameForceAs(reference))
+        return 0;
+    CCityData* city = reference->GetOwningCity();
+    if (!city)
+        return 0;
+    if (f->GetOwningCity() != city) {
+        CCityList around;
+        city->GetAroundCities(around);
+        if (!around.Contains(f->GetOwningCity()))
+            return 0;
+    }
+    const CForceData* g = reference->GetForce();
+    if (!IsGameObjectValid(g))
+        return 1;
+    return !(force->IsInCoalition() && g->IsInCoalition()) && !g->IsLinkedWith(force);
+}
+
+int CChiikiBuildingList::IsHostileNearFunded(CListBlock* block)
+{
+    if (!IsHostileNear(block))
+        return 0;
+    const CForceData* corps = GetListElement<Facility>(block)->GetCorps();
+    return IsGameObjectValid(corps) && corps->GetFunds() > 0;
+}
+
 int CChiikiBuildingList::KeyDurability(CListBlock* block)
 {
     Facility* f = GetListElement<Facility>(block);

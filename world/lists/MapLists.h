@@ -151,6 +151,11 @@ public:
     static int IsInArea(CListBlock* block);
     // CListRefTest with a map object; high grows its rectangle.
     static int IsWorkingNearRect(CListBlock* block);
+    // CListRefTest with a facility: the working facilities of other,
+    // unmarked, unallied forces in its city or the cities around it.
+    static int IsHostileNear(CListBlock* block);
+    // The same, their corps having funds.
+    static int IsHostileNearFunded(CListBlock* block);
     static int KeyDurability(CListBlock* block);
     static int KeyMaxDurability(CListBlock* block);
     static int KeyTroops(CListBlock* block);

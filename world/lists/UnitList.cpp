@@ -74,6 +74,35 @@ template <class Test> int FillAttackersOf(CUnitList& list, CForceData* force, Te
     return list.GetCount();
 }
 
+// The reference facility's city or one of the cities around it.
+bool IsNearCityOf(const CCityData* city, CListBlock* block)
+{
+    CChiikiBuildingData* reference = GetListReference<CChiikiBuildingData>(block);
+    CCityData* own = reference ? reference->GetOwningCity() : nullptr;
+    if (!own || !city)
+        return false;
+    if (city == own)
+        return true;
+    CCityList around;
+    own->GetAroundCities(around);
+    return around.Contains(city);
+}
+
+// The unit's city: its base's when stationed, else its square's.
+const CCityData* CityOf(Unit& u)
+{
+    if (u.IsGarrison())
+        return u.GetBase() ? u.GetBase()->GetOwningCity() : nullptr;
+    const CSquareData* square = u.GetSquare();
+    return IsGameObjectValid(square) ? square->GetRegionCity() : nullptr;
+}
+
+const CCityData* LocalCityOf(const Unit& u)
+{
+    const CChiikiBuildingData* local = u.GetLocalChiikiBuilding();
+    return local ? local->GetOwningCity() : nullptr;
+}
+
 CPersonData* LeaderOf(Unit& u)
 {
     return DowncastGameObject<CPersonData>(u.GetLeader());
@@ -266,6 +295,45 @@ int CUnitList::CanUseFormationTactic(CListBlock* block)
     if (!IsGameObjectValid(formation) || formation->GetIndex() == Unit::kDisorderFormation)
         return 0;
     return u->AnyMemberHoldsHeihou(28) || u->AnyMemberHoldsHeihou(29);
+}
+
+int CUnitList::IsHostileNear(CListBlock* block)
+{
+    Unit* u = GetListElement<Unit>(block);
+    const CChiikiBuildingData* reference = GetListReference<CChiikiBuildingData>(block);
+    if (!u || !reference || !u->TestFlags(Unit::kFlagOnField) || u->IsSameForceAs(reference))
+        return 0;
+    if (!IsNearCityOf(CityOf(*u), block))
+        return 0;
+    const CForceData* g = reference->GetForce();
+    const CForceData* f = u->GetForce();
+    if (!IsGameObjectValid(g) || !IsGameObjectValid(f))
+        return 1;
+    return !(g->IsCoalitionMember() && f->IsCoalitionMember()) && !g->IsLinkedWith(f);
+}
+
+int CUnitList::IsHostileNearMobile(CListBlock* block)
+{
+    if (!IsHostileNear(block))
+        return 0;
+    const CJinkeiData* formation = GetListElement<Unit>(block)->GetFormation();
+    return !IsGameObjectValid(formation) || formation->GetIndex() != Unit::kDisorderFormation;
+}
+
+int CUnitList::IsFriendlyNear(CListBlock* block)
+{
+    const Unit* u = GetListElement<Unit>(block);
+    const CGameData* reference = GetListReference<CChiikiBuildingData>(block);
+    return u && reference && u->TestFlags(Unit::kFlagOnField) && u->IsSameForceAs(reference)
+        && IsNearCityOf(LocalCityOf(*u), block);
+}
+
+int CUnitList::IsFriendlyNearNeedy(CListBlock* block)
+{
+    Unit* u = GetListElement<Unit>(block);
+    if (!u || !IsFriendlyNear(block))
+        return 0;
+    return u->GetMorale() < 100 || (u->GetState() != Unit::kStateNormal && u->GetState() != Unit::kStateElated);
 }
 
 int CUnitList::IsOwnFieldUnit(CListBlock* block)

@@ -52,6 +52,14 @@ public:
     // Flag 0x8: on the field this turn.
     static int WasOnField(CListBlock* block);
     static int CanUseFormationTactic(CListBlock* block);
+    // CListRefTest with a facility: units on the field in its city or the
+    // cities around it, hostile (not of its force, not both coalition
+    // members, not linked; Mobile: not in formation 27) or of its force
+    // (Needy: short of morale or out of order).
+    static int IsHostileNear(CListBlock* block);
+    static int IsHostileNearMobile(CListBlock* block);
+    static int IsFriendlyNearNeedy(CListBlock* block);
+    static int IsFriendlyNear(CListBlock* block);
     // CListRefTest with a force or a corps.
     static int IsOwnFieldUnit(CListBlock* block);
     static int IsOwnedBy(CListBlock* block);

@@ -234,6 +234,20 @@ public:
     // Those that are agents or on a field order.
     int GetAgentOrFieldUnitsHere(CUnitList& list);
 
+    // --- neighbourhood
+    // The facilities whose regions border this one's, filtered by the
+    // predicate with the reference object (and the argument as the high
+    // bound) in its block.
+    int GetAroundFacilities(CChiikiBuildingList& list, CGameData* reference, ListPredicate predicate = nullptr,
+        int argument = kListTestHighest);
+    int GetAroundFacilitiesOfForce(
+        CChiikiBuildingList& list, ListPredicate predicate = nullptr, int argument = kListTestHighest);
+    int CountAroundFacilities();
+    // Their names joined by "‧".
+    void AppendAroundNames(CString& text);
+    // Its force's frontier cache says it borders another side.
+    bool IsBorderBuilding();
+
     // --- map
     void TakeOffMap() { RemoveMapPictures(); }
     void GetMapRectCopy(RECT& rect) const { rect = GetMapRect(); }
