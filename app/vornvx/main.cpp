@@ -16,6 +16,7 @@
 #include "ui/SquarePos.h"
 #include "ui/message/WorldMessageQueries.h"
 #include "world/search/MapCaches.h"
+#include "world/search/UnitRouteSearch.h"
 #include "world/store/StoreReferenceLinks.h"
 
 namespace {
@@ -70,6 +71,8 @@ public:
         // The adjacency tables and frontier caches the world store marks
         // stale when the world changes; the application keeps them alive.
         InstallMapCaches();
+        // Route travel times of the map geometry walk the unit route search.
+        InstallUnitRouteSearch();
         char folder[MAX_PATH] = {};
         return ReadInstallFolder(folder, sizeof folder); // without a data folder the program ends without a message
     }
@@ -86,6 +89,7 @@ public:
 
     int ShutDown() override
     {
+        ReleaseUnitRouteSearch();
         ReleaseMapCaches();
         return 0;
     }

@@ -67,7 +67,8 @@ int GetRouteTravelTimeBetweenObjects(CMapObjectData* a, CMapObjectData* b, int l
 
 // The unit route search lives with the map searches; it installs itself
 // here. Each search fills the path with the squares from the start to the
-// goal, both included (an empty path when there is no route).
+// goal, both included; when the goal cannot be reached the path ends where
+// its trace along the cheapest squares stops.
 class IUnitRouteSearch {
 public:
     virtual ~IUnitRouteSearch() = default;

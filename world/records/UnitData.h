@@ -250,6 +250,7 @@ public:
     void SetOrderObjectId(DWORD id) { m_order.SetObjectId(id); }
     void SetOrderSecondId(DWORD id) { m_order.SetSecondId(id); }
     void SetOrderExtraId(int id) { m_order.SetRoll(id); }
+    void SetOrderValue(int value) { m_order.SetValue(value); }
     // Copies the record, drops the step square, marks the order new and,
     // for codes 21..37, makes the unit an agent.
     void SetOrderRecord(const COrderRecord& record);
