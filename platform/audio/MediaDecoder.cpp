@@ -231,22 +231,31 @@ bool CMediaDecoder::OpenCodec(int stream, AVCodecContext** out)
 
 bool CMediaDecoder::SetUpResampler()
 {
+    return m_audio && SetUpResampler(m_audio->sample_fmt, m_audio->sample_rate, m_audio->ch_layout);
+}
+
+bool CMediaDecoder::SetUpResampler(int format, int rate, const AVChannelLayout& layout)
+{
     swr_free(&m_swr);
-    if (m_audio->sample_rate <= 0 || m_audio->ch_layout.nb_channels <= 0 || m_audio->sample_fmt == AV_SAMPLE_FMT_NONE)
+    m_swrFormat = -1;
+    if (rate <= 0 || layout.nb_channels <= 0 || format == AV_SAMPLE_FMT_NONE)
         return false;
     AVChannelLayout in {};
-    if (m_audio->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&in, m_audio->ch_layout.nb_channels);
-    else if (av_channel_layout_copy(&in, &m_audio->ch_layout) < 0)
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&in, layout.nb_channels);
+    else if (av_channel_layout_copy(&in, &layout) < 0)
         return false;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     const int made = swr_alloc_set_opts2(
-        &m_swr, &stereo, AV_SAMPLE_FMT_FLT, kMixerRate, &in, m_audio->sample_fmt, m_audio->sample_rate, 0, nullptr);
+        &m_swr, &stereo, AV_SAMPLE_FMT_FLT, kMixerRate, &in, static_cast<AVSampleFormat>(format), rate, 0, nullptr);
     av_channel_layout_uninit(&in);
     if (made < 0 || swr_init(m_swr) < 0) {
         swr_free(&m_swr);
         return false;
     }
+    m_swrFormat = format;
+    m_swrRate = rate;
+    m_swrChannels = layout.nb_channels;
     return true;
 }
 
@@ -274,7 +283,7 @@ bool CMediaDecoder::FeedPacket()
 
 void CMediaDecoder::DrainAudio(bool flush)
 {
-    if (!m_audio || !m_swr)
+    if (!m_audio)
         return;
     if (flush)
         avcodec_send_packet(m_audio, nullptr);
@@ -289,9 +298,11 @@ void CMediaDecoder::DrainAudio(bool flush)
             m_skipFrames = std::max<int64_t>(0, m_skipTo - at);
             m_skipTo = -1;
         }
-        // A frame whose format changed mid-stream (a damaged file) is skipped.
-        if (m_frame->format == m_audio->sample_fmt && m_frame->sample_rate == m_audio->sample_rate
-            && m_frame->ch_layout.nb_channels == m_audio->ch_layout.nb_channels)
+        // The sound may change its form mid-stream (a damaged file can make
+        // it do so anywhere): the resampler follows each frame's own form.
+        const bool same = m_frame->format == m_swrFormat && m_frame->sample_rate == m_swrRate
+            && m_frame->ch_layout.nb_channels == m_swrChannels;
+        if (same || SetUpResampler(m_frame->format, m_frame->sample_rate, m_frame->ch_layout))
             AppendResampled(const_cast<const uint8_t**>(m_frame->extended_data), m_frame->nb_samples);
         av_frame_unref(m_frame);
     }
@@ -301,6 +312,8 @@ void CMediaDecoder::DrainAudio(bool flush)
 
 void CMediaDecoder::AppendResampled(const uint8_t** data, int samples)
 {
+    if (!m_swr)
+        return;
     const int room = swr_get_out_samples(m_swr, samples);
     if (room <= 0)
         return;

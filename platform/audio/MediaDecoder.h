@@ -17,6 +17,7 @@ struct AVFrame;
 struct AVPacket;
 struct SwrContext;
 struct SwsContext;
+struct AVChannelLayout;
 
 class CMediaDecoder {
 public:
@@ -71,6 +72,7 @@ private:
     struct Input;
     bool OpenCodec(int stream, AVCodecContext** out);
     bool SetUpResampler();
+    bool SetUpResampler(int format, int rate, const AVChannelLayout& layout);
     // Reads one packet and feeds it to its decoder; false at the end of the file.
     bool FeedPacket();
     void DrainAudio(bool flush);
@@ -88,6 +90,9 @@ private:
     AVFrame* m_picture = nullptr;
     bool m_havePicture = false;
     SwrContext* m_swr = nullptr;
+    int m_swrFormat = -1; // the sound form the resampler takes
+    int m_swrRate = 0;
+    int m_swrChannels = 0;
     SwsContext* m_sws = nullptr;
     bool m_eof = false;
     bool m_audioFlushed = false;

@@ -82,12 +82,12 @@ LONG WmaFadeLevel(LONG current, LONG target, int step, int steps)
 {
     if (steps <= 0)
         return target;
-    const long long amplitude = current + 10000LL;
-    const long long drop = static_cast<long long>(current) - target;
-    const long long remaining = amplitude - static_cast<long long>(step) * drop / steps;
+    const double amplitude = current + 10000.0;
+    const double drop = static_cast<double>(current) - target;
+    const double remaining = amplitude - step * drop / steps;
     if (remaining <= 0)
         return kSilent;
-    const double level = std::trunc(current + 1000.0 * std::log(static_cast<double>(remaining) / 10000.0));
+    const double level = std::trunc(current + 1000.0 * std::log(remaining / 10000.0));
     return static_cast<LONG>(std::clamp(level, -10000.0, 0.0));
 }
 
