@@ -124,7 +124,8 @@ bool CMessageManager::GotoMessage(DWORD number)
 
 void CMessageManager::ResetOutput()
 {
-    std::memset(m_run.output, 0, kOutputSize);
+    // Every append keeps the text terminated: only its start needs clearing.
+    m_run.output[0] = '\0';
     m_run.written = 0;
     m_run.outputCount = 0;
     m_run.capacity = kCapacity;
