@@ -3,6 +3,7 @@
 
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/Sprite.h"
+#include "framework/file/AppFolders.h"
 #include "framework/view/GameDoc.h"
 #include "framework/view/ScreenPresent.h"
 #include "framework/view/VOWindow.h"
@@ -12,27 +13,11 @@
 #include "platform/mfc/Document.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
-#include "platform/win32/Registry.h"
 #include "ui/SquarePos.h"
 #include "ui/message/WorldMessageQueries.h"
 #include "world/store/StoreReferenceLinks.h"
 
 namespace {
-
-// The data folder the game reads its archives from: the base product key's
-// "Install" section, value "InstallInfo".
-bool ReadInstallFolder(char* folder, DWORD size)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "software\\RUDA\\Vorn TC\\Install", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    DWORD type = 0;
-    const bool ok
-        = RegQueryValueExA(key, "InstallInfo", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) == ERROR_SUCCESS
-        && type == REG_SZ;
-    RegCloseKey(key);
-    return ok;
-}
 
 // The application until the game's own one exists: it opens the main
 // window over the framework's document, frame and view, and runs the loop
@@ -66,8 +51,8 @@ public:
         InstallStoreReferenceLinks();
         InstallWorldMessageQueries();
         InstallWorldSquareMapSize();
-        char folder[MAX_PATH] = {};
-        return ReadInstallFolder(folder, sizeof folder); // without a data folder the program ends without a message
+        CString folder;
+        return !GetDataFolderText(folder).IsEmpty(); // without a data folder the program ends without a message
     }
 
     BOOL InitSystems() override

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "framework/file/AppFolders.h"
 #include "platform/dockel/Dockel.h"
 #include "platform/win32/FileSystem.h"
 #include "world/records/ByteCursor.h"
@@ -87,16 +88,8 @@ bool GetDataFilePath(const char* name, char* out)
     Empty(out);
     if (!out || !name)
         return false;
-    if (!g_shell) {
-        // Without the application's data folder the bare name is looked up
-        // in the current folder.
-        if (std::strlen(name) >= static_cast<size_t>(kPathBufferSize))
-            return false;
-        std::memcpy(out, name, std::strlen(name) + 1);
-        return true;
-    }
     CString path;
-    g_shell->GetDataPath(name, path);
+    GetDataPath(name, path);
     if (path.GetLength() >= kPathBufferSize)
         return false;
     std::memcpy(out, path.GetString(), static_cast<size_t>(path.GetLength()) + 1);
