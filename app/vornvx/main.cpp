@@ -6,6 +6,7 @@
 #include "framework/file/AppFolders.h"
 #include "framework/view/GameDoc.h"
 #include "framework/view/ScreenPresent.h"
+#include "framework/view/Screenshot.h"
 #include "framework/view/VOWindow.h"
 #include "framework/window/GameApp.h"
 #include "framework/window/GameFrame.h"
@@ -16,6 +17,7 @@
 #include "ui/SquarePos.h"
 #include "ui/message/WorldMessageQueries.h"
 #include "world/store/StoreReferenceLinks.h"
+#include "world/store/WorldFaceQueries.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ public:
         InstallStoreReferenceLinks();
         InstallWorldMessageQueries();
         InstallWorldSquareMapSize();
+        InstallWorldFaceQueries();
+        InstallScreenshotWriter();
         CString folder;
         return !GetDataFolderText(folder).IsEmpty(); // without a data folder the program ends without a message
     }
