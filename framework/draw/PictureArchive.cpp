@@ -113,8 +113,8 @@ bool CheckHead(DWORD length, DWORD width, DWORD height, int depth, std::string* 
         return false;
     }
     if (length - kHeadSize != PixelBytes(depth, width, height)) {
-        std::snprintf(text, sizeof text, "%u pixel bytes are not %u x %u at %d bits", length - kHeadSize, width,
-            height, depth);
+        std::snprintf(
+            text, sizeof text, "%u pixel bytes are not %u x %u at %d bits", length - kHeadSize, width, height, depth);
         *why = text;
         return false;
     }
@@ -218,8 +218,9 @@ bool ReadPictureRun(CFile& file, int base, const PaletteRun& palettes, PictureRu
     const BYTE* p = run->bytes.get();
     for (int k = 0; left > 0; ++k) {
         const long long sheet = static_cast<long long>(base) + k;
-        const CFrmBufElement* e
-            = registry && sheet >= 0 && sheet < kSheetCount ? registry->GetPictureElement(static_cast<PictureId>(sheet)) : nullptr;
+        const CFrmBufElement* e = registry && sheet >= 0 && sheet < kSheetCount
+            ? registry->GetPictureElement(static_cast<PictureId>(sheet))
+            : nullptr;
         if (!e) {
             run->stopped = true;
             Refuse(file, "sheet " + std::to_string(sheet) + " is not registered");
@@ -312,8 +313,9 @@ bool LoadRecordsAt(LPCSTR path, int paletteSlot, int sheet, int paletteRecord, i
     CFrameBuffer* registry = GetFrameBuffer();
     CFrmBufElement* target = nullptr;
     if (sheet != -1) {
-        target = registry && sheet >= 0 && sheet < kSheetCount ? registry->GetPictureElement(static_cast<PictureId>(sheet))
-                                                               : nullptr;
+        target = registry && sheet >= 0 && sheet < kSheetCount
+            ? registry->GetPictureElement(static_cast<PictureId>(sheet))
+            : nullptr;
         if (!target) {
             RefusePath(path, "sheet " + std::to_string(sheet) + " is not registered");
             return false;
@@ -536,8 +538,8 @@ bool ReadIndexedPicture(LPCSTR name, CPictureSurface* surface, BITMAPINFO* heade
         std::unique_ptr<BYTE[]> pixels
             = ReadRecordPixels(file, length, Le32(head + 4), Le32(head + 12), PaletteDepth(header));
         return pixels
-            && surface->Init(header, static_cast<int>(Le32(head + 4)), static_cast<int>(Le32(head + 12)),
-                pixels.get(), true);
+            && surface->Init(
+                header, static_cast<int>(Le32(head + 4)), static_cast<int>(Le32(head + 12)), pixels.get(), true);
     });
 }
 

@@ -291,7 +291,8 @@ int GetStillPicture(int still)
             LoadProgramPictureRecords("G_StilVX.r7", kStillCacheFirstPalette + slot, kStillCacheFirstSheet + slot,
                 still - kFirstEditionStill, still - kFirstEditionStill);
         else
-            LoadPictureRecords("G_Still.r7", kStillCacheFirstPalette + slot, kStillCacheFirstSheet + slot, still, still);
+            LoadPictureRecords(
+                "G_Still.r7", kStillCacheFirstPalette + slot, kStillCacheFirstSheet + slot, still, still);
     }
     g_stills.Use(slot, still);
     return kStillCacheFirstSheet + slot;

@@ -11,7 +11,8 @@ struct RadarTemplate {
     LPCSTR name;
     int radius;
 };
-constexpr RadarTemplate kTemplates[kRadarTemplateCount] = {{"G_Radar.r7", 25}, {"G_RadarL.r7", 80}, {"G_RadarM.r7", 41}};
+constexpr RadarTemplate kTemplates[kRadarTemplateCount]
+    = {{"G_Radar.r7", 25}, {"G_RadarL.r7", 80}, {"G_RadarM.r7", 41}};
 
 // A position on an edge, rounded by adding 0.5 and truncating.
 int Round(double x)

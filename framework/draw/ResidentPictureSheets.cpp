@@ -15,12 +15,9 @@ struct Run {
 // Sheet number and palette of the resident table, in sheet order.
 constexpr Run kRuns[] = {
     {0, 7, 200, 200}, // "G_Common.r7": frames and common controls
-    {8, 29, 201, 202},
-    {30, 490, 203, 266},
-    {491, 542, 285, 288}, // "G_Flag.r7"
+    {8, 29, 201, 202}, {30, 490, 203, 266}, {491, 542, 285, 288}, // "G_Flag.r7"
     {543, 728, 289, 289}, // "G_Name.r7"
-    {729, 914, 290, 290},
-    {915, 998, 291, 294}, // "G_Jinkei.r7"
+    {729, 914, 290, 290}, {915, 998, 291, 294}, // "G_Jinkei.r7"
     {999, 1219, 295, 310}, // "G_MMap.r7"
     {1220, 1253, 311, 315}, // "G_Marker.r7"
     {1254, 1366, 267, 282}, // "G_EditVX.r7"

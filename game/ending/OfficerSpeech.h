@@ -10,8 +10,7 @@ public:
     virtual ~IOfficerSpeech() = default;
     // text: the speech; sound: the effect (170 none); namePlate: the name
     // plate's value; showForce: the officer's force named beside him.
-    virtual int ShowOfficerMessage(const char* text, CPersonData* officer, int sound, int namePlate, int showForce)
-        = 0;
+    virtual int ShowOfficerMessage(const char* text, CPersonData* officer, int sound, int namePlate, int showForce) = 0;
 };
 // Answers the one it replaces.
 IOfficerSpeech* SetOfficerSpeech(IOfficerSpeech* speech);

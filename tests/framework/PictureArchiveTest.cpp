@@ -49,7 +49,10 @@ protected:
     {
         return registry.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(sheet), palette}, false);
     }
-    void SetDepth(int slot, int bits) { CFrameBuffer::GetPaletteSlot(slot)->bmiHeader.biBitCount = static_cast<WORD>(bits); }
+    void SetDepth(int slot, int bits)
+    {
+        CFrameBuffer::GetPaletteSlot(slot)->bmiHeader.biBitCount = static_cast<WORD>(bits);
+    }
     int Marker(int sheet) const { return SheetMarker(registry, sheet); }
     // Pixels for sheets 10..12 that a refused load must keep.
     bool AddSheetPixels()
@@ -134,7 +137,8 @@ TEST_F(PictureArchiveTest, UnregisteredSheetStopsTheBlockAfterTheRecordsBeforeIt
 {
     Register(20);
     Register(22);
-    Write("G_Gap.r7", ArchiveWriter().AddPictureBlock({MarkedPicture(1, 4, 4), MarkedPicture(2, 4, 4), MarkedPicture(3, 4, 4)}));
+    Write("G_Gap.r7",
+        ArchiveWriter().AddPictureBlock({MarkedPicture(1, 4, 4), MarkedPicture(2, 4, 4), MarkedPicture(3, 4, 4)}));
     EXPECT_FALSE(LoadPictureArchive("G_Gap.r7", -1, 20));
     EXPECT_EQ(Marker(20), 1);
     EXPECT_EQ(Marker(22), -1);
@@ -193,7 +197,8 @@ TEST_F(PictureArchiveTest, SingleRecordsOfAPaletteAndPictureArchive)
 
 TEST_F(PictureArchiveTest, IndexedRecordsOneAtATime)
 {
-    Write("G_Index.r7", ArchiveWriter().AddIndexedBlock({MarkedPicture(1, 3, 3), MarkedPicture(2, 5, 1), MarkedPicture(3, 2, 2, 16)}));
+    Write("G_Index.r7",
+        ArchiveWriter().AddIndexedBlock({MarkedPicture(1, 3, 3), MarkedPicture(2, 5, 1), MarkedPicture(3, 2, 2, 16)}));
     BITMAPINFO* grey = reinterpret_cast<BITMAPINFO*>(CFrameBuffer::GetPaletteSlot(0));
     CPictureSurface surface;
     ASSERT_TRUE(ReadIndexedPicture("G_Index.r7", &surface, grey, 1));
@@ -231,10 +236,11 @@ TEST_F(PictureArchiveTest, DamagedArchivesAreRefusedWithEverythingKept)
     Register(11, 5);
     Register(12, 4);
     ASSERT_TRUE(AddSheetPixels());
-    const Bytes good = ArchiveWriter()
-                           .AddPaletteBlock({MarkedPalette(40), MarkedPalette(41, 16)})
-                           .AddPictureBlock({MarkedPicture(1, 4, 2), MarkedPicture(2, 3, 2, 16), MarkedPicture(3, 4, 2)})
-                           .GetBytes();
+    const Bytes good
+        = ArchiveWriter()
+              .AddPaletteBlock({MarkedPalette(40), MarkedPalette(41, 16)})
+              .AddPictureBlock({MarkedPicture(1, 4, 2), MarkedPicture(2, 3, 2, 16), MarkedPicture(3, 4, 2)})
+              .GetBytes();
     const size_t block = 4 + 2 * 1064; // the picture block
     const size_t second = block + 4 + 16 + 8; // the second record
     const Damage cases[] = {
@@ -292,10 +298,11 @@ TEST_F(PictureArchiveTest, CutAndFlippedArchivesNeverReadOutOfBounds)
     Register(11, 5);
     Register(12, 4);
     ASSERT_TRUE(AddSheetPixels());
-    const Bytes good = ArchiveWriter()
-                           .AddPaletteBlock({MarkedPalette(40), MarkedPalette(41, 16)})
-                           .AddPictureBlock({MarkedPicture(1, 4, 2), MarkedPicture(2, 3, 2, 16), MarkedPicture(3, 4, 2)})
-                           .GetBytes();
+    const Bytes good
+        = ArchiveWriter()
+              .AddPaletteBlock({MarkedPalette(40), MarkedPalette(41, 16)})
+              .AddPictureBlock({MarkedPicture(1, 4, 2), MarkedPicture(2, 3, 2, 16), MarkedPicture(3, 4, 2)})
+              .GetBytes();
     const Bytes indexed = ArchiveWriter().AddIndexedBlock({MarkedPicture(1, 3, 2), MarkedPicture(2, 2, 2)}).GetBytes();
     BITMAPINFO* grey = reinterpret_cast<BITMAPINFO*>(CFrameBuffer::GetPaletteSlot(0));
     const size_t pictures = 4 + 2 * 1064; // inside the palette records every cut fails alike: sample them

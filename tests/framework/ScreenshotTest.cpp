@@ -85,7 +85,8 @@ TEST_F(ScreenshotTest, FileHoldsTheFramePixelsAt24Bits)
         for (int x = 0; x < 1024; ++x) {
             const BYTE* p = shot.PixelAddress(x, y);
             const WORD shown = Shown(x, y);
-            const BYTE blue = static_cast<BYTE>((shown & 0x1F) << 3), green = static_cast<BYTE>(((shown >> 5) & 0x1F) << 3),
+            const BYTE blue = static_cast<BYTE>((shown & 0x1F) << 3),
+                       green = static_cast<BYTE>(((shown >> 5) & 0x1F) << 3),
                        red = static_cast<BYTE>(((shown >> 10) & 0x1F) << 3);
             if (p[0] != blue || p[1] != green || p[2] != red)
                 ++wrong;

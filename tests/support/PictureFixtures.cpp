@@ -48,8 +48,8 @@ int SheetMarker(const CFrameBuffer& registry, int sheet)
 
 void WriteFaceArchives(const std::string& dataFolder, const std::string& programFolder, int count)
 {
-    const char* names[3][2] = {
-        {"G_FaceL.r7", "G_FacLVX.r7"}, {"G_FaceS.r7", "G_FacSVX.r7"}, {"G_FaceT.r7", "G_FacTVX.r7"}};
+    const char* names[3][2]
+        = {{"G_FaceL.r7", "G_FacLVX.r7"}, {"G_FaceS.r7", "G_FacSVX.r7"}, {"G_FaceT.r7", "G_FacTVX.r7"}};
     const int sizes[3][2] = {{240, 240}, {64, 80}, {32, 40}};
     for (int s = 0; s < 3; ++s) {
         std::vector<picarchive::Picture> data, edition;
@@ -74,8 +74,7 @@ void WriteStillArchives(const std::string& dataFolder, const std::string& progra
         editionPalettes.push_back(MarkedPalette(200 + n));
         editionPictures.push_back(MarkedPicture(200 + n, 4, 4));
     }
-    Write(picarchive::ArchiveWriter().AddPaletteBlock(palettes).AddPictureBlock(pictures),
-        dataFolder + "/G_Still.r7");
+    Write(picarchive::ArchiveWriter().AddPaletteBlock(palettes).AddPictureBlock(pictures), dataFolder + "/G_Still.r7");
     Write(picarchive::ArchiveWriter().AddPaletteBlock(editionPalettes).AddPictureBlock(editionPictures),
         programFolder + "/G_StilVX.r7");
 }
