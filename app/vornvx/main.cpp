@@ -14,6 +14,8 @@
 #include "platform/mfc/Document.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/FileSystem.h"
+#include "platform/win32/Registry.h"
 #include "ui/SquarePos.h"
 #include "ui/message/WorldMessageQueries.h"
 #include "world/store/StoreReferenceLinks.h"
@@ -56,7 +58,20 @@ public:
         InstallWorldFaceQueries();
         InstallScreenshotWriter();
         CString folder;
-        return !GetDataFolderText(folder).IsEmpty(); // without a data folder the program ends without a message
+        if (GetDataFolderText(folder).IsEmpty()) {
+            std::fprintf(stderr,
+                "VornVX: no data folder is named in %s; script/run makes the demo data and starts the game on it\n",
+                GetRegistryFilePath().c_str());
+            return FALSE;
+        }
+        const DWORD attributes = GetFileAttributesA(folder);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            std::fprintf(stderr,
+                "VornVX: the data folder %s is missing; script/run makes the demo data and starts the game on it\n",
+                static_cast<LPCSTR>(folder));
+            return FALSE;
+        }
+        return TRUE;
     }
 
     BOOL InitSystems() override
@@ -66,8 +81,12 @@ public:
         if (!CreateScreenBuffers())
             return FALSE;
         ShowStartBackground();
+        m_started = true;
         return TRUE;
     }
+
+    // A start that failed on the way ends the program with a non-zero code.
+    int ShutDown() override { return m_started ? 0 : 1; }
 
     BOOL OnIdle(LONG) override
     {
@@ -116,6 +135,7 @@ private:
     }
 
     CFrameBuffer m_registry; // the program's one picture registry
+    bool m_started = false;
 };
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "game/ending/OfficerSpeech.h"
 #include "game/ending/PreEndingDlg.h"
 #include "tests/framework/DialogFixture.h"
-#include "tests/support/MessageBankWriter.h"
+#include "tools/bankwriter/MessageBankWriter.h"
 #include "tests/support/TempDir.h"
 #include "ui/message/MessageText.h"
 #include "world/records/ForceData.h"

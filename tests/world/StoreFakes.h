@@ -42,6 +42,16 @@ private:
     IRecordTextService* m_previousTexts = nullptr;
 };
 
+// The path a one-file path builder writes, for use in one expression.
+class BuiltPath {
+public:
+    explicit BuiltPath(bool (*builder)(char*, size_t)) { builder(m_path, sizeof(m_path)); }
+    operator const char*() const { return m_path; }
+
+private:
+    char m_path[kPathBufferSize];
+};
+
 // Restores the real free-space query and write behaviour at the end of a test.
 struct ScopedFreeSpace {
     explicit ScopedFreeSpace(long long bytes) { SetFreeSpaceForTesting(bytes); }
