@@ -54,16 +54,21 @@ protected:
         CFrameBuffer::GetPaletteSlot(slot)->bmiHeader.biBitCount = static_cast<WORD>(bits);
     }
     int Marker(int sheet) const { return SheetMarker(registry, sheet); }
-    // Pixels for sheets 10..12 that a refused load must keep.
-    bool AddSheetPixels()
+    // Sheets 10 and 12 on palette 4, 11 on palette 5, with pixels that a
+    // refused load must keep; answers a good archive for them (a 16-bit
+    // palette at slot 5, then three pictures), empty when the set-up failed.
+    Bytes PrepareThreeSheets()
     {
         for (int sheet : {10, 11, 12}) {
-            CPictureSurface& s = registry.GetPictureElement(static_cast<PictureId>(sheet))->m_surface;
+            CPictureSurface& s = Register(sheet, sheet == 11 ? 5 : 4)->m_surface;
             if (!s.Init(registry.GetPicturePalette(static_cast<PictureId>(sheet)), 2, 2, nullptr, true))
-                return false;
+                return {};
             std::memset(s.m_pixels, 0xAB, static_cast<size_t>(s.m_stride) * 2);
         }
-        return true;
+        return ArchiveWriter()
+            .AddPaletteBlock({MarkedPalette(40), MarkedPalette(41, 16)})
+            .AddPictureBlock({MarkedPicture(1, 4, 2), MarkedPicture(2, 3, 2, 16), MarkedPicture(3, 4, 2)})
+            .GetBytes();
     }
 
     // Everything a refused load must leave alone: every palette slot and the
@@ -232,15 +237,8 @@ struct Damage {
 
 TEST_F(PictureArchiveTest, DamagedArchivesAreRefusedWithEverythingKept)
 {
-    Register(10, 4);
-    Register(11, 5);
-    Register(12, 4);
-    ASSERT_TRUE(AddSheetPixels());
-    const Bytes good
-        = ArchiveWriter()
-              .AddPaletteBlock({MarkedPalette(40), MarkedPalette(41, 16)})
-              .AddPictureBlock({MarkedPicture(1, 4, 2), MarkedPicture(2, 3, 2, 16), MarkedPicture(3, 4, 2)})
-              .GetBytes();
+    const Bytes good = PrepareThreeSheets();
+    ASSERT_FALSE(good.empty());
     const size_t block = 4 + 2 * 1064; // the picture block
     const size_t second = block + 4 + 16 + 8; // the second record
     const Damage cases[] = {
@@ -294,15 +292,8 @@ TEST_F(PictureArchiveTest, IndexedOffsetsOutsideTheFileAreRefused)
 // of bounds (the sanitizers watch), and a cut archive changes nothing.
 TEST_F(PictureArchiveTest, CutAndFlippedArchivesNeverReadOutOfBounds)
 {
-    Register(10, 4);
-    Register(11, 5);
-    Register(12, 4);
-    ASSERT_TRUE(AddSheetPixels());
-    const Bytes good
-        = ArchiveWriter()
-              .AddPaletteBlock({MarkedPalette(40), MarkedPalette(41, 16)})
-              .AddPictureBlock({MarkedPicture(1, 4, 2), MarkedPicture(2, 3, 2, 16), MarkedPicture(3, 4, 2)})
-              .GetBytes();
+    const Bytes good = PrepareThreeSheets();
+    ASSERT_FALSE(good.empty());
     const Bytes indexed = ArchiveWriter().AddIndexedBlock({MarkedPicture(1, 3, 2), MarkedPicture(2, 2, 2)}).GetBytes();
     BITMAPINFO* grey = reinterpret_cast<BITMAPINFO*>(CFrameBuffer::GetPaletteSlot(0));
     const size_t pictures = 4 + 2 * 1064; // inside the palette records every cut fails alike: sample them

@@ -11,26 +11,11 @@
 #include "framework/draw/MemDIB.h"
 #include "framework/view/Screenshot.h"
 #include "platform/win32/FileSystem.h"
+#include "tests/framework/MessageDevice.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-class CMessageRecorder final : public IDIBDevice {
-public:
-    CMessageRecorder() { m_previous = SetDIBDevice(this); }
-    ~CMessageRecorder() override { SetDIBDevice(m_previous); }
-    int StretchDIBits(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT, DWORD) override
-    {
-        return 0;
-    }
-    void DeleteBitmap(HBITMAP) override { }
-    void MessageBox(const char* text) override { messages.emplace_back(text); }
-    std::vector<std::string> messages;
-
-private:
-    IDIBDevice* m_previous = nullptr;
-};
 
 class ScreenshotTest : public ScreenFixture {
 protected:
@@ -108,7 +93,7 @@ TEST_F(ScreenshotTest, PauseKeySavesThroughTheInstalledWriter)
 TEST_F(ScreenshotTest, UnwritableFolderShowsTheMessageAndGoesOn)
 {
     TempDir::WriteText(m_program.File("Scene"), "a file where the folder should be");
-    CMessageRecorder device;
+    CMessageDevice device;
     SaveScreenshot();
     EXPECT_EQ(device.messages, std::vector<std::string> {"Failed to open file"});
     FreeScreenBuffers();
