@@ -53,7 +53,7 @@ TEST_P(FileNameTable, NameAndFolder)
     else if (folder.rfind("edition:", 0) == 0)
         expected = Edition() + folder.substr(8) + "\\";
     else if (folder == "data")
-        expected = "/data/";
+        expected = "/data\\";
     EXPECT_EQ(std::string(c.name(c.n)), expected + c.file);
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "framework/file/AppFolders.h"
 #include "platform/dockel/Dockel.h"
 #include "platform/win32/FileSystem.h"
 #include "world/records/ByteCursor.h"
@@ -91,12 +92,8 @@ bool GetDataFilePath(const char* name, char* out, size_t size)
     Empty(out, size);
     if (!out || !name)
         return false;
-    // Without the application's data folder the bare name is looked up in
-    // the current folder.
-    if (!g_shell)
-        return CopyOut(name, out, size);
     CString path;
-    g_shell->GetDataPath(name, path);
+    GetDataPath(name, path);
     return CopyOut(path.GetString(), out, size);
 }
 

@@ -21,8 +21,6 @@ constexpr int kPathBufferSize = MAX_PATH;
 class IStoreShell {
 public:
     virtual ~IStoreShell() = default;
-    // The game's data folder joined with name.
-    virtual void GetDataPath(const char* name, CString& path) = 0;
     // A narration of a text with a picture.
     virtual void ShowNarration(const CString& text, int picture, int style) = 0;
 };
@@ -69,7 +67,8 @@ bool GetVXFacePointPath(char* out, size_t size);
 bool GetPersonEditFolder(char* out, size_t size);
 bool GetPersonEditPath(char* out, size_t size);
 
-// The game's data folder joined with name (the bare name without a shell).
+// The game's data folder joined with name (GetDataPath of the application's
+// folders; the bare name while no data folder is known).
 bool GetDataFilePath(const char* name, char* out, size_t size);
 
 // --- file names ---------------------------------------------------------------
