@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "tools/demodata/Fonts.h"
 #include "tools/demodata/MessageBanks.h"
 #include "tools/demodata/SourceFiles.h"
 
@@ -38,7 +39,7 @@ bool BuildDemoData(const Folders& folders, std::string& error)
     for (const MessageBankSpec* bank : {&kMainBank, &kBiographyBank})
         if (!WriteMessageBank(folders.sources, folders.data, *bank, error))
             return false;
-    return true;
+    return WriteGameFonts(folders.data, kOutlineFontPath, error);
 }
 
 } // namespace demodata
