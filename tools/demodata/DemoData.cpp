@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "tools/demodata/DemoWorld.h"
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/MessageBanks.h"
 #include "tools/demodata/SourceFiles.h"
@@ -39,7 +40,7 @@ bool BuildDemoData(const Folders& folders, std::string& error)
     for (const MessageBankSpec* bank : {&kMainBank, &kBiographyBank})
         if (!WriteMessageBank(folders.sources, folders.data, *bank, error))
             return false;
-    return WriteGameFonts(folders.data, kOutlineFontPath, error);
+    return WriteGameFonts(folders.data, kOutlineFontPath, error) && WriteDemoScenario(folders.data, error);
 }
 
 } // namespace demodata
