@@ -8,13 +8,14 @@ namespace demodata {
 
 struct Folders {
     std::string data; // archives, fonts, banks, scenario, sounds
-    std::string program; // edition archives and effects read beside the program
+    std::string program; // edition archives and effects, copied beside the program
     std::string sources; // the generator's sources (message texts)
 };
 
-// Makes both folders and writes every file; a land-region cache left by an
-// earlier run is removed, since it was made for an earlier map. false with
-// the reason.
+// Makes both folders anew and writes every file. Each folder is built beside
+// its old form and then takes its place: a failure leaves the old folders,
+// and nothing an earlier build or the game left there survives (land-region
+// caches were made for an earlier map). false with the reason.
 bool BuildDemoData(const Folders& folders, std::string& error);
 
 } // namespace demodata
