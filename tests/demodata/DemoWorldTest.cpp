@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/win32/FileSystem.h"
+#include "tests/support/ScopedAppFolders.h"
 #include "tests/support/TempDir.h"
 #include "tools/demodata/DemoWorld.h"
 #include "tools/demodata/MessageBanks.h"
@@ -21,26 +22,10 @@
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
-#include "world/store/FileNames.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
 namespace {
-
-class DataFolderShell : public IStoreShell {
-public:
-    explicit DataFolderShell(std::string folder)
-        : m_folder(std::move(folder))
-    {
-        SetStoreShell(this);
-    }
-    ~DataFolderShell() override { SetStoreShell(nullptr); }
-    void GetDataPath(const char* name, CString& path) override { path = CString((m_folder + "/" + name).c_str()); }
-    void ShowNarration(const CString&, int, int) override { }
-
-private:
-    std::string m_folder;
-};
 
 template <class Get> int CountValid(int count, Get get)
 {
@@ -75,7 +60,7 @@ protected:
     }
 
     TempDir dir;
-    DataFolderShell shell {dir.Path()};
+    ScopedAppFolders folders {dir.Path()};
     std::string mainPath, bioPath;
     std::unique_ptr<CGameMessageManager> main, bio;
 };

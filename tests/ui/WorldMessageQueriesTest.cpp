@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/MessageBankWriter.h"
 #include "tests/support/PersonFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tools/bankwriter/MessageBankWriter.h"
 #include "ui/message/MessageText.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "tests/support/MessageBankWriter.h"
+#include "tools/bankwriter/MessageBankWriter.h"
 #include "tools/demodata/SourceFiles.h"
 
 namespace demodata {
