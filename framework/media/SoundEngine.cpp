@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "framework/media/MediaPaths.h"
+#include "framework/file/AppFolders.h"
 #include "platform/rivivuz/Rivivuz.h"
 #include "platform/win32/Clock.h"
 
@@ -84,7 +84,7 @@ BOOL CSoundEngine::PlayMusicFile(LPCSTR name, BOOL loop)
     if (WmaAudioIsPlaying())
         StopMusic(kStopFade, kSilent);
     CString path;
-    GetMediaDataPath(name, path);
+    GetDataPath(name, path);
     if (!WmaAudioPlay(path, loop))
         return FALSE;
     m_strMusicFile = name;

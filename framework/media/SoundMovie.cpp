@@ -1,7 +1,7 @@
 // Movies through the sound manager: the full-screen playback that blocks
 // while the movie library runs its own loop, the filter that keeps the main
 // window quiet meanwhile, and the lookup of the movie files.
-#include "framework/media/MediaPaths.h"
+#include "framework/file/AppFolders.h"
 #include "framework/media/SoundManager.h"
 #include "framework/media/SoundServices.h"
 #include "framework/view/ScreenPresent.h"
@@ -162,7 +162,7 @@ BOOL CSoundManager::FindMovieFile(CString& path, LPCSTR name)
     }
     // The data folder is where the disc's files are found as well.
     CString inData;
-    GetMediaDataPath(name, inData);
+    GetDataPath(name, inData);
     if (CanOpen(inData)) {
         path = inData;
         return TRUE;

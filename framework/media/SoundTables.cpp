@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "framework/media/MediaPaths.h"
+#include "framework/file/AppFolders.h"
 
 namespace {
 
@@ -109,8 +109,8 @@ BOOL GetEffectFileName(int effect, CString& path)
     if (effect < 0 || effect >= CSoundManager::kEffectCount)
         return FALSE;
     if (effect < kFirstProgramEffect)
-        GetMediaDataPath(kEffects[effect], path);
+        GetDataPath(kEffects[effect], path);
     else
-        GetMediaProgramPath(kEffects[effect], path);
+        GetProgramPath(kEffects[effect], path);
     return TRUE;
 }

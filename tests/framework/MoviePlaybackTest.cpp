@@ -167,6 +167,14 @@ TEST_F(MoviePlayback, QuitDuringAMovieEndsItAndReachesTheApplicationLoop)
 TEST_F(MoviePlayback, DarknessLevelDarkensTheScreenForTheMovieOnly)
 {
     MakeMovie(1);
+    // A light grey scene under the movie.
+    auto* background = new CDIB;
+    ASSERT_TRUE(background->SetBlank(1024, 768, 0x00C0C0C0));
+    background->AddRef(); // the document's reference
+    m_app->GetGameDoc()->SetBackground(background, CGameDoc::kMainViewId);
+    MainView()->InvalidateAll();
+    MainView()->LockUpdate();
+    MainView()->UnlockUpdate();
     for (DWORD mode : {0u, 5u, 0x50000u}) {
         WORD during = 0xFFFF;
         m_clock.onSleep = [&](ULONGLONG) {

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "framework/media/MediaPaths.h"
 #include "framework/view/ScreenPresent.h"
 #include "framework/window/WndHook.h"
 #include "platform/audio/AudioMixer.h"
@@ -124,7 +123,6 @@ void SoundFixture::SetUp()
     SetSoundSettings(&m_settings);
     for (const char* folder : {"data", "data/BGM", "data/SE", "data/MOVIE", "program", "program/SE"})
         ::mkdir(m_dir.File(folder).c_str(), 0755);
-    SetMediaFolders(m_dir.File("data").c_str(), m_dir.File("program").c_str());
     CSoundTestFrame::Handled().clear();
     CSoundTestView::Commands().clear();
     m_app = new CSoundTestApp;
@@ -140,12 +138,16 @@ void SoundFixture::TearDown()
     SetSoundSettings(nullptr);
     SetMainMapView(nullptr);
     if (m_app) {
+        if (CSoundTestView* view = MainView())
+            view->StopMovie();
+        // The real window goes with the frame: the records of messages
+        // still posted to it are freed first.
+        FreeQueuedPostedRecords();
         m_app->ExitInstance();
         delete m_app;
     }
     ShutdownWndHook();
     SetWindowBackend(nullptr);
-    SetMediaFolders(nullptr, nullptr);
     EXPECT_FALSE(GetAudioMixer().IsOpen()) << "the manager closed the audio output";
 }
 

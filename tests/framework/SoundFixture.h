@@ -20,6 +20,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/win32/Clock.h"
 #include "tests/support/MediaWriter.h"
+#include "tests/support/ScopedAppFolders.h"
 #include "tests/support/TempDir.h"
 
 // The manager the test frame and view filter through.
@@ -117,6 +118,7 @@ protected:
     CSoundTestView* MainView() const;
 
     TempDir m_dir;
+    ScopedAppFolders m_folders {m_dir.File("data"), m_dir.File("program")};
     CHeadlessBackend m_backend;
     CActingClock m_clock;
     CScopedClock m_scopedClock {&m_clock};
