@@ -122,8 +122,7 @@ BOOL CMovieCtrl::Play()
 {
     if (!m_bOpen)
         return FALSE;
-    m_video.SetTargetSize(
-        (m_dwOptions & kOptionFullScreen) ? GetScreenWidth() : m_rcPut.right,
+    m_video.SetTargetSize((m_dwOptions & kOptionFullScreen) ? GetScreenWidth() : m_rcPut.right,
         (m_dwOptions & kOptionFullScreen) ? GetScreenHeight() : m_rcPut.bottom);
     m_video.Rewind();
     m_lastShown = -1;

@@ -145,7 +145,8 @@ void CMediaDecoder::Close()
     m_durationMs = 0;
 }
 
-bool CMediaDecoder::Open(const std::string& posixPath, const char* formats, bool wantVideo, bool wantAudio, bool inMemory)
+bool CMediaDecoder::Open(
+    const std::string& posixPath, const char* formats, bool wantVideo, bool wantAudio, bool inMemory)
 {
     Close();
     // A damaged file is answered by a failure here, not by a stream of text.

@@ -32,7 +32,8 @@ public:
             int want = frames - written;
             if (m_end > 0)
                 want = static_cast<int>(std::clamp<int64_t>(m_end - position, 0, want));
-            const int got = want > 0 ? m_decoder.ReadAudio(out + static_cast<size_t>(written) * kMixerChannels, want) : 0;
+            const int got
+                = want > 0 ? m_decoder.ReadAudio(out + static_cast<size_t>(written) * kMixerChannels, want) : 0;
             written += got;
             position += got;
             if (got > 0)

@@ -76,8 +76,8 @@ std::shared_ptr<const PcmSamples> DecodeWave(const void* data, DWORD size)
     if (stream && SDL_AudioStreamPut(stream, raw, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
         auto samples = std::make_shared<PcmSamples>();
         samples->data.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-        const int got = SDL_AudioStreamGet(
-            stream, samples->data.data(), static_cast<int>(samples->data.size() * sizeof(float)));
+        const int got
+            = SDL_AudioStreamGet(stream, samples->data.data(), static_cast<int>(samples->data.size() * sizeof(float)));
         if (got > 0) {
             samples->data.resize(static_cast<size_t>(got) / sizeof(float) / kMixerChannels * kMixerChannels);
             if (samples->Frames() > 0)

@@ -89,8 +89,8 @@ TEST_F(MoviePlayback, MusicResumesOnItsTrackAndLoopFlagAfterTheMovie)
     MakeMusic(2);
     MakeMovie(1);
     ASSERT_TRUE(m_sound.PlayMusic(2, FALSE));
-    HWND dialog = ::CreateWindowEx(0, "DefaultClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, MainWindow(),
-        nullptr, nullptr, nullptr);
+    HWND dialog = ::CreateWindowEx(
+        0, "DefaultClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, MainWindow(), nullptr, nullptr, nullptr);
     FakeMainMapView view;
     view.dialog = dialog;
     SetMainMapView(&view);

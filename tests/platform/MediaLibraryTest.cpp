@@ -79,6 +79,13 @@ protected:
         return m_device ? DSoundOpen(m_device, path.c_str(), 0) : nullptr;
     }
 
+    // A second of a 440 Hz tone at half the full amplitude.
+    HDSBUFFER OpenTone()
+    {
+        const std::string wav = m_dir.File("tone.wav");
+        return WriteWaveFile(wav, 22050, 22050, 1, 440.0, 0.5) ? OpenEffect(wav) : nullptr;
+    }
+
     TempDir m_dir;
     CHeadlessBackend m_backend;
     CSteppingClock m_clock;
@@ -97,9 +104,7 @@ TEST_F(MediaLibrary, EffectsReportTheVersionTheEngineExpects)
 
 TEST_F(MediaLibrary, EffectSoundsAtItsLevelOnTheSideOfItsPan)
 {
-    const std::string wav = m_dir.File("tone.wav");
-    ASSERT_TRUE(WriteWaveFile(wav, 22050, 22050, 1, 440.0, 0.5));
-    HDSBUFFER buffer = OpenEffect(wav);
+    HDSBUFFER buffer = OpenTone();
     ASSERT_NE(buffer, nullptr);
     struct Case {
         LONG level, pan;
@@ -145,9 +150,7 @@ TEST_F(MediaLibrary, EffectEndsAtItsEndUnlessLooped)
 
 TEST_F(MediaLibrary, StoppedEffectCountsAsStoppedWhileItFadesOut)
 {
-    const std::string wav = m_dir.File("tone.wav");
-    ASSERT_TRUE(WriteWaveFile(wav, 22050, 22050, 1, 440.0, 0.5));
-    HDSBUFFER buffer = OpenEffect(wav);
+    HDSBUFFER buffer = OpenTone();
     ASSERT_NE(buffer, nullptr);
     ASSERT_TRUE(DSoundPlay(buffer, TRUE));
     Render(1024);
@@ -162,9 +165,7 @@ TEST_F(MediaLibrary, StoppedEffectCountsAsStoppedWhileItFadesOut)
 
 TEST_F(MediaLibrary, PausedEffectCountsAsPlayingAndIsSilent)
 {
-    const std::string wav = m_dir.File("tone.wav");
-    ASSERT_TRUE(WriteWaveFile(wav, 22050, 22050, 1, 440.0, 0.5));
-    HDSBUFFER buffer = OpenEffect(wav);
+    HDSBUFFER buffer = OpenTone();
     ASSERT_NE(buffer, nullptr);
     ASSERT_TRUE(DSoundPlay(buffer, TRUE));
     ASSERT_TRUE(DSoundPause(buffer, TRUE));
@@ -306,9 +307,8 @@ TEST_F(MediaLibrary, MusicStopFadesOnTheClockAndKeepsTheLevel)
     const ULONGLONG before = m_clock.m_now;
     ASSERT_TRUE(WmaAudioStop(4, -3000));
     EXPECT_EQ(m_clock.m_now - before, 4u * 33u);
-    const std::vector<LONG> expected {
-        WmaFadeLevel(-500, -3000, 0, 4), WmaFadeLevel(-500, -3000, 1, 4), WmaFadeLevel(-500, -3000, 2, 4),
-        WmaFadeLevel(-500, -3000, 3, 4)};
+    const std::vector<LONG> expected {WmaFadeLevel(-500, -3000, 0, 4), WmaFadeLevel(-500, -3000, 1, 4),
+        WmaFadeLevel(-500, -3000, 2, 4), WmaFadeLevel(-500, -3000, 3, 4)};
     EXPECT_EQ(levels, expected);
     EXPECT_FALSE(WmaAudioIsPlaying());
     LONG level = 0;
@@ -374,8 +374,8 @@ MovieSpec SplitMovie(int width, int height)
 
 uint32_t FrameColour(const CHeadlessBackend& backend, int x, int y)
 {
-    return PixelToRgb(backend.m_frame[static_cast<size_t>(y) * static_cast<size_t>(backend.m_frameWidth)
-        + static_cast<size_t>(x)]);
+    return PixelToRgb(
+        backend.m_frame[static_cast<size_t>(y) * static_cast<size_t>(backend.m_frameWidth) + static_cast<size_t>(x)]);
 }
 
 } // namespace
@@ -401,8 +401,10 @@ TEST_F(MediaLibrary, MoviePicturesFillTheFrameWithTheirAspectKept)
         ASSERT_EQ(m_backend.m_frameWidth, 1024);
         ASSERT_EQ(m_backend.m_frameHeight, 768);
         m_backend.m_frame = seen;
-        EXPECT_TRUE(ColoursNear(FrameColour(m_backend, 256, 384), 0xE02020, 24)) << std::hex << FrameColour(m_backend, 256, 384);
-        EXPECT_TRUE(ColoursNear(FrameColour(m_backend, 768, 384), 0x2020E0, 24)) << std::hex << FrameColour(m_backend, 768, 384);
+        EXPECT_TRUE(ColoursNear(FrameColour(m_backend, 256, 384), 0xE02020, 24))
+            << std::hex << FrameColour(m_backend, 256, 384);
+        EXPECT_TRUE(ColoursNear(FrameColour(m_backend, 768, 384), 0x2020E0, 24))
+            << std::hex << FrameColour(m_backend, 768, 384);
         EXPECT_EQ(m_backend.m_frame[static_cast<size_t>(c.top) * 1024 + 256] & 0x8000, 0) << "bit 15 stays clear";
         if (c.top > 0) {
             EXPECT_EQ(FrameColour(m_backend, 256, c.top / 2), 0u) << "black bars above and below";
