@@ -10,18 +10,12 @@ IMPLEMENT_DYNAMIC(CTextBase, CSprite)
 
 namespace {
 
-constexpr char kEscape = 0x1B;
 // Intensity of the underline row.
 constexpr BYTE kUnderlineIntensity = 14;
 
 bool IsLeadByte(BYTE b)
 {
     return b >= 0xA1 && b <= 0xFA;
-}
-
-bool IsEscapeEnd(char c)
-{
-    return c == 'm' || c == 'b' || c == 's' || c == 'u';
 }
 
 BYTE SwapNibbles(BYTE b)
@@ -226,7 +220,7 @@ void CTextBase::Layout(LPCSTR text, TextRun* runs, int g)
             widest = std::max(widest, x);
             x = m_marginX;
         } else if (c == '\r') {
-        } else if (c == static_cast<BYTE>(kEscape)) {
+        } else if (c == static_cast<BYTE>(kTextEscape)) {
             // ESC '[' then up to ten characters: digits ended by 'b', 'm', 's' or 'u'.
             const BYTE* q = p + 1;
             bool valid = false, digits = false, off = false;
@@ -240,7 +234,7 @@ void CTextBase::Layout(LPCSTR text, TextRun* runs, int g)
                         digits = true;
                         continue;
                     }
-                    if (IsEscapeEnd(static_cast<char>(*q))) {
+                    if (IsTextEscapeEnd(static_cast<char>(*q))) {
                         letter = static_cast<char>(*q++);
                         valid = true;
                     }

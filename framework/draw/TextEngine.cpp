@@ -51,11 +51,6 @@ int LayoutOffset(int layout)
     return -1;
 }
 
-bool IsEscapeEnd(char c)
-{
-    return c == 'm' || c == 'b' || c == 's' || c == 'u';
-}
-
 } // namespace
 
 bool InitTextEngine(
@@ -192,7 +187,7 @@ int TextMaxLineWidth(LPCSTR text, BOOL skipEscapes)
         }
         if (skipEscapes && *p == 0x1B) {
             // An unended sequence runs to the end of its line.
-            while (p[1] && p[1] != '\n' && !IsEscapeEnd(p[1]))
+            while (p[1] && p[1] != '\n' && !IsTextEscapeEnd(p[1]))
                 ++p;
             if (p[1] && p[1] != '\n')
                 ++p;

@@ -44,6 +44,14 @@ constexpr int kDefaultTextColour = 7;
 // The double-byte glyph drawn for a code the code table lacks.
 constexpr int kMissingGlyphIndex = 216;
 
+// The escape byte of an inline style sequence (ESC '[' digits letter), and
+// the letters that end one.
+constexpr char kTextEscape = 0x1B;
+inline bool IsTextEscapeEnd(char c)
+{
+    return c == 'm' || c == 'b' || c == 's' || c == 'u';
+}
+
 // A glyph-cache entry: entry n owns glyph cell n.
 struct GlyphEntry {
     WORD code; // 0xFFFF free; a single byte 0..255, else lead | trail << 8

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/draw/TextEngine.h"
+
 IMPLEMENT_DYNCREATE(CEditCtrl, CButtonSprite)
 
 namespace {
@@ -9,20 +11,13 @@ namespace {
 // The field whose input runs; the manager serves one at a time.
 CEditCtrl* g_pInputField = nullptr;
 
-constexpr char kEscape = 0x1B;
-
-bool IsEscapeEnd(char c)
-{
-    return c == 'm' || c == 'b' || c == 's' || c == 'u';
-}
-
 // Columns the character at text[i] takes: 0 at the end, for a line feed and
 // for an escape sequence, else 1 or 2.
 int ColumnsAt(const char* text, int length, int i)
 {
     while (i < length && text[i] == '\r')
         ++i;
-    if (i >= length || text[i] == '\n' || text[i] == kEscape)
+    if (i >= length || text[i] == '\n' || text[i] == kTextEscape)
         return 0;
     return EditCharLength(text, length, i);
 }
@@ -47,8 +42,8 @@ std::string Normalise(const char* text, int lineWidth)
             ++i;
             continue;
         }
-        if (c == kEscape) {
-            while (i < length && !IsEscapeEnd(text[i]))
+        if (c == kTextEscape) {
+            while (i < length && !IsTextEscapeEnd(text[i]))
                 out += text[i++];
             continue;
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "framework/draw/TextEngine.h"
 #include "platform/win32/Caret.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/System.h"
@@ -13,17 +14,11 @@ IMPLEMENT_DYNAMIC(CImeMgr, CObject)
 
 namespace {
 
-constexpr char kEscape = 0x1B;
 constexpr int kTrailByteTries = 10;
 
 bool IsLead(char c)
 {
     return IsDBCSLeadByteEx(950, static_cast<BYTE>(c)) != 0;
-}
-
-bool IsEscapeEnd(char c)
-{
-    return c == 'm' || c == 'b' || c == 's' || c == 'u';
 }
 
 const COMPOSITIONFORM kDefaultForm {CFS_DEFAULT, {-1, -1}, {0, 0, 0, 0}};
@@ -50,9 +45,9 @@ void LayoutEditText(const char* text, int length, int lineWidth, std::vector<Edi
             positions[i++] = at;
             continue;
         }
-        if (c == kEscape) {
+        if (c == kTextEscape) {
             // The sequence takes no room; its ending letter is laid out below.
-            while (i < length && !IsEscapeEnd(text[i]))
+            while (i < length && !IsTextEscapeEnd(text[i]))
                 positions[i++] = at;
             continue;
         }

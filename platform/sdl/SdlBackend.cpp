@@ -523,18 +523,24 @@ void CSdlBackend::SetTextInputRect(const RECT& rect)
         ApplyTextInputRect();
 }
 
-void CSdlBackend::ApplyTextInputRect()
+RECT CSdlBackend::TextInputRectInWindow() const
 {
     if (!m_renderer)
-        return;
+        return m_textInputRect;
     // The picture is scaled into the window: the input method needs window coordinates.
     int left = 0, top = 0, right = 0, bottom = 0;
     SDL_RenderLogicalToWindow(
         m_renderer, static_cast<float>(m_textInputRect.left), static_cast<float>(m_textInputRect.top), &left, &top);
     SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(m_textInputRect.right),
         static_cast<float>(m_textInputRect.bottom), &right, &bottom);
-    SDL_Rect r {left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
-    SDL_SetTextInputRect(&r);
+    return {left, top, std::max(right, left + 1), std::max(bottom, top + 1)};
+}
+
+void CSdlBackend::ApplyTextInputRect()
+{
+    const RECT r = TextInputRectInWindow();
+    SDL_Rect rect {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_SetTextInputRect(&rect);
 }
 
 void CSdlBackend::PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect)

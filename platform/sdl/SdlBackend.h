@@ -56,6 +56,8 @@ public:
     SDL_Renderer* Renderer() const { return m_renderer; }
 
     bool IsCaretDrawn() const { return m_caretDrawn; }
+    // The text-input rectangle in window coordinates (the picture's scale and place applied).
+    RECT TextInputRectInWindow() const;
 
 private:
     bool InitVideo();
