@@ -111,21 +111,29 @@ int CTextBase::GetGlyph(WORD code, WORD font)
     return entry;
 }
 
+bool CTextBase::GetFont(WORD font, FontData* out)
+{
+    *out = FontData {};
+    if (!GetFontData(&out->glyphSize, &out->doubleBytes, &out->singleBytes, &out->store, font))
+        return false;
+    if (!out->store)
+        out->store = GetTextGlyphStore();
+    // A font whose cells do not fit a store row (or cannot be split into the
+    // font data's half-width rows) has no glyphs.
+    const int g = out->glyphSize;
+    return out->store && g > 0 && g % 4 == 0 && kGlyphStoreColumns * g <= GetTextGlyphStoreWidth();
+}
+
 void CTextBase::RenderGlyph(int entry, WORD code, WORD font)
 {
-    int g = 0;
-    const BYTE* doubleBytes = nullptr;
-    const BYTE* singleBytes = nullptr;
-    BYTE* store = nullptr;
-    if (!GetFontData(&g, &doubleBytes, &singleBytes, &store, font))
+    FontData f;
+    if (!GetFont(font, &f))
         return;
-    if (!store)
-        store = GetTextGlyphStore();
+    const int g = f.glyphSize;
+    const BYTE* doubleBytes = f.doubleBytes;
+    const BYTE* singleBytes = f.singleBytes;
+    BYTE* store = f.store;
     const int storeWidth = GetTextGlyphStoreWidth();
-    // A font whose cells do not fit its store row (or cannot be split into
-    // the font data's half-width rows) renders nothing.
-    if (!store || g <= 0 || g % 4 != 0 || kGlyphStoreColumns * g > storeWidth)
-        return;
     const size_t rowBytes = static_cast<size_t>(storeWidth) / 2;
     BYTE* cell = store + static_cast<size_t>(entry / kGlyphStoreColumns) * g * rowBytes
         + static_cast<size_t>(entry % kGlyphStoreColumns) * g / 2;
@@ -332,24 +340,26 @@ WORD WithEffect(WORD style, int colour, WORD bit)
 
 } // namespace
 
-void CTextBase::SetShadowColor(int colour)
+void CTextBase::SetEffectColour(int colour, WORD bit)
 {
-    m_style = WithEffect(m_style, colour, kTextShadow);
+    m_style = WithEffect(m_style, colour, bit);
+    // Runs whose effect an escape set keep it; the other escaped runs take a
+    // valid colour only.
     const bool valid = colour >= 0 && colour < kTextColourCount;
     ForEachRun([&](TextRun& r) {
         if (valid && !(r.style & kTextEscapeEffect))
-            r.style = WithEffect(r.style, colour, kTextShadow);
+            r.style = WithEffect(r.style, colour, bit);
     });
+}
+
+void CTextBase::SetShadowColor(int colour)
+{
+    SetEffectColour(colour, kTextShadow);
 }
 
 void CTextBase::SetOutlineColor(int colour)
 {
-    m_style = WithEffect(m_style, colour, kTextOutline);
-    const bool valid = colour >= 0 && colour < kTextColourCount;
-    ForEachRun([&](TextRun& r) {
-        if (valid && !(r.style & kTextEscapeEffect))
-            r.style = WithEffect(r.style, colour, kTextOutline);
-    });
+    SetEffectColour(colour, kTextOutline);
 }
 
 void CTextBase::SetUnderline(BOOL on)
@@ -433,17 +443,12 @@ void CTextBase::RenderTo(int x, int y, const RECT& clip, CMemDIB* bitmap)
             continue;
         }
         const GlyphEntry* entry = GetGlyphEntry(r->glyph);
-        int g = 0;
-        const BYTE* doubleBytes = nullptr;
-        const BYTE* singleBytes = nullptr;
-        BYTE* store = nullptr;
-        if (!entry || entry->code == 0xFFFF || !GetFontData(&g, &doubleBytes, &singleBytes, &store, entry->font))
+        FontData f;
+        if (!entry || entry->code == 0xFFFF || !GetFont(entry->font, &f))
             continue;
-        if (!store)
-            store = GetTextGlyphStore();
+        const int g = f.glyphSize;
+        const BYTE* store = f.store;
         const int storeWidth = GetTextGlyphStoreWidth();
-        if (!store || g <= 0 || g % 4 != 0 || kGlyphStoreColumns * g > storeWidth)
-            continue;
         // The glyph's cell, one byte per pixel.
         pixels.resize(static_cast<size_t>(g) * g);
         const size_t rowBytes = static_cast<size_t>(storeWidth) / 2;

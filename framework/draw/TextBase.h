@@ -75,8 +75,19 @@ public:
     WORD m_style = 0;
 
 private:
+    struct FontData {
+        int glyphSize = 0;
+        const BYTE* doubleBytes = nullptr;
+        const BYTE* singleBytes = nullptr;
+        BYTE* store = nullptr;
+    };
+    // The font's data with its store (the engine's when the font names none);
+    // false when the font has no usable glyphs.
+    bool GetFont(WORD font, FontData* out);
     void ReleaseLayout();
     void RenderGlyph(int entry, WORD code, WORD font);
+    // The shadow (kTextShadow) or outline (kTextOutline) in a colour, or off.
+    void SetEffectColour(int colour, WORD bit);
     // Plain runs (no escape bits, not a picture) take the style word; the
     // others are handed to the function.
     template <class F> void ForEachRun(F&& escaped);
