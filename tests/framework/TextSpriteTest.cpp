@@ -53,6 +53,8 @@ TEST_F(TextSprite, LayoutPlacesRunsAndAppliesEscapes)
     const LayoutCase cases[] = {
         {"two letters side by side", "AB", none, {{0, 0, 7}, {12, 0, 7}}, 24, 24},
         {"a newline starts a second line", "A\nBC", none, {{0, 0, 7}, {0, 24, 7}, {12, 24, 7}}, 24, 48},
+        {"line spacing lies between lines", "A\nBC", [](CTextBase& t) { t.m_lineSpacing = 5; },
+            {{0, 0, 7}, {0, 29, 7}, {12, 29, 7}}, 24, 53},
         {"ESC[3m: colour 3, shadow and outline off", "A\x1b[3mB", [](CTextBase& t) { t.SetShadowColor(5); },
             {{0, 0, 0x2507}, {12, 0, 0x63}}, 24, 24},
         {"ESC[b: outline off only", "A\x1b[bB",
