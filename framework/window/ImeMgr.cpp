@@ -143,9 +143,9 @@ void CImeMgr::EndInput()
     m_bComposing = FALSE;
     m_composition.clear();
     m_nCompositionCursor = 0;
+    m_bActive = FALSE;
     if (!m_hWnd)
         return;
-    m_bActive = FALSE;
     HideCaret(m_hWnd);
     DestroyCaret();
     SetCompositionForm(kDefaultForm);
