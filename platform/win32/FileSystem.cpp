@@ -165,6 +165,22 @@ BOOL DeleteFileA(LPCSTR path)
     return ::unlink(MapWindowsPath(path).c_str()) == 0 ? TRUE : FALSE;
 }
 
+DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size)
+{
+    if (module || !name || size == 0)
+        return 0;
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) {
+        name[0] = '\0';
+        return 0;
+    }
+    const DWORD copied = static_cast<DWORD>(n) < size ? static_cast<DWORD>(n) : size - 1;
+    std::memcpy(name, path, copied);
+    name[copied] = '\0';
+    return copied;
+}
+
 CAtomicFileWriter::~CAtomicFileWriter() { Abort(); }
 
 bool CAtomicFileWriter::Open(const std::string& posixPath)

@@ -51,6 +51,11 @@ DWORD GetFileAttributesA(LPCSTR path);
 BOOL CreateDirectoryA(LPCSTR path, void* securityAttributes);
 BOOL DeleteFileA(LPCSTR path);
 
+// The running program's file (module null; no other module is known): its
+// full path as the system gives it, cut to size - 1 bytes and terminated.
+// The length copied; 0 when it cannot be found or there is no room.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size);
+
 // Writes a file so that the old one survives any failure: the bytes go to a
 // temporary file in the same folder, are flushed to disk, and only then is
 // the temporary renamed over the target. Every file the game writes (saves,
