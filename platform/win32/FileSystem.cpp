@@ -13,7 +13,10 @@
 
 BOOL IsDBCSLeadByte(BYTE b) { return b >= 0x81 && b <= 0xFE; }
 
-BOOL IsDBCSLeadByteEx(UINT codePage, BYTE b) { return (codePage == 950 || codePage == 0) && IsDBCSLeadByte(b); }
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE b)
+{
+    return (codePage == 950 || codePage == 0) && IsDBCSLeadByte(b);
+}
 
 bool IsDBCSTrailByte(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
 
