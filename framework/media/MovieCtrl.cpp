@@ -125,6 +125,8 @@ BOOL CMovieCtrl::Play()
     m_video.SetTargetSize((m_dwOptions & kOptionFullScreen) ? GetScreenWidth() : m_rcPut.right,
         (m_dwOptions & kOptionFullScreen) ? GetScreenHeight() : m_rcPut.bottom);
     m_video.Rewind();
+    if (m_dwOptions & kOptionReverse)
+        m_video.GetDuration(); // read before the clock starts
     m_lastShown = -1;
     m_startTime = GetClock().NowMilliseconds();
     m_bPlaying = true;

@@ -142,7 +142,6 @@ void CMediaDecoder::Close()
     m_skipFrames = 0;
     m_displayWidth = m_videoHeight = 0;
     m_frameMs = 40;
-    m_durationMs = 0;
 }
 
 bool CMediaDecoder::Open(
@@ -202,7 +201,6 @@ bool CMediaDecoder::Open(
             }
         }
     }
-    m_durationMs = m_format->duration > 0 ? m_format->duration / 1000 : 0;
     m_packet = av_packet_alloc();
     m_frame = av_frame_alloc();
     m_picture = av_frame_alloc();
@@ -460,6 +458,23 @@ bool CMediaDecoder::ScaleVideoFrame(WORD* pixels, int pitch, int width, int heig
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels), nullptr, nullptr, nullptr};
     int strides[4] = {pitch, 0, 0, 0};
     return sws_scale(m_sws, m_picture->data, m_picture->linesize, 0, m_picture->height, planes, strides) > 0;
+}
+
+int64_t CMediaDecoder::ScanVideoLength()
+{
+    if (!m_video || !SeekTo(0))
+        return 0;
+    const AVStream* s = m_format->streams[m_videoStream];
+    int64_t last = -1;
+    while (av_read_frame(m_format, m_packet) >= 0) {
+        const int64_t stamp = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
+        if (m_packet->stream_index == m_videoStream && stamp != AV_NOPTS_VALUE)
+            last
+                = std::max(last, static_cast<int64_t>((stamp - m_videoStart) * TimeBaseSeconds(s->time_base) * 1000.0));
+        av_packet_unref(m_packet);
+    }
+    Rewind();
+    return last < 0 ? 0 : last + m_frameMs;
 }
 
 bool CMediaDecoder::SeekVideo(int64_t timeMs)

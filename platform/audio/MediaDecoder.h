@@ -39,8 +39,10 @@ public:
     int VideoHeight() const { return m_videoHeight; }
     // Milliseconds of one picture (40 when the file does not say).
     int FrameMilliseconds() const { return m_frameMs; }
-    // The file's length in milliseconds (0 when it does not say).
-    int64_t DurationMilliseconds() const { return m_durationMs; }
+    // The time just after the last picture, in milliseconds from the start,
+    // read from the packets' time stamps (the file's own estimate is often
+    // wrong for MPEG); the file is back at its start afterwards.
+    int64_t ScanVideoLength();
 
     // --- sound only (music)
     // Writes up to frames stereo frames at the mixer's rate; fewer at the end
@@ -108,7 +110,6 @@ private:
     int m_displayWidth = 0;
     int m_videoHeight = 0;
     int m_frameMs = 40;
-    int64_t m_durationMs = 0;
     AudioSink m_sink = nullptr;
     void* m_sinkContext = nullptr;
 };

@@ -12,7 +12,7 @@ bool CMpegVideo::Open(LPCSTR path, bool sound)
         return false;
     m_sound = sound && m_decoder.HasAudio();
     m_decoder.SetAudioSink(m_sound ? &CMpegVideo::QueueSound : nullptr, this);
-    m_duration = m_decoder.DurationMilliseconds();
+    m_duration = -1;
     return true;
 }
 
@@ -20,7 +20,8 @@ void CMpegVideo::Close()
 {
     m_decoder.Close();
     m_haveNext = false;
-    m_nextTime = m_shownTime = m_duration = 0;
+    m_nextTime = m_shownTime = 0;
+    m_duration = -1;
     if (m_sound)
         GetAudioMixer().ClearMovieAudio();
     m_sound = false;
@@ -85,6 +86,15 @@ bool CMpegVideo::Advance(int64_t elapsedMs, bool* changed)
             *changed = true;
         return true;
     }
+}
+
+int64_t CMpegVideo::GetDuration()
+{
+    if (m_duration < 0) {
+        m_duration = IsOpen() ? m_decoder.ScanVideoLength() : 0;
+        m_haveNext = false;
+    }
+    return m_duration;
 }
 
 bool CMpegVideo::ShowAt(int64_t timeMs)

@@ -37,8 +37,8 @@ public:
     // Shows the picture at the time, decoding from the key picture before
     // it, without sound (backwards play).
     bool ShowAt(int64_t timeMs);
-    // Length in milliseconds (0 when the file does not say).
-    int64_t GetDuration() const { return m_duration; }
+    // Length in milliseconds (read through the file once, when first asked).
+    int64_t GetDuration();
     // From the beginning again, sound queued so far dropped.
     bool Rewind();
 
@@ -53,6 +53,6 @@ private:
     bool m_haveNext = false;
     int64_t m_nextTime = 0;
     int64_t m_shownTime = 0;
-    int64_t m_duration = 0;
+    int64_t m_duration = -1; // not read yet
     bool m_sound = false;
 };

@@ -166,3 +166,21 @@ TEST_F(MovieControl, MissingFileLeavesTheControlClosed)
     EXPECT_EQ(control.OnMciNotify(1, static_cast<LPARAM>(control.m_nDeviceId)), 0);
     control.DestroyWindow();
 }
+
+TEST_F(MovieControl, BackwardsPlayRunsFromTheEndToTheStart)
+{
+    MovieSpec spec;
+    spec.withAudio = false;
+    spec.leftColours.assign(25, 0xE02020);
+    std::fill(spec.leftColours.begin() + 12, spec.leftColours.end(), 0x20E020);
+    MakeMovie(2, spec);
+    CSoundTestView* view = MainView();
+    ASSERT_EQ(view->PlayMovie(DataFile(GetMovieFileName(2)).c_str(), 0, 8, nullptr, 1000), 1);
+    Run(100);
+    EXPECT_TRUE(ColoursNear(ScreenColour(352 + 80, 384), 0x20E020, 24)) << "the last pictures first";
+    Run(700);
+    EXPECT_TRUE(ColoursNear(ScreenColour(352 + 80, 384), 0xE02020, 24));
+    Run(400);
+    ASSERT_FALSE(CSoundTestView::Commands().empty());
+    EXPECT_EQ(CSoundTestView::Commands().back().first, Notification(7)) << "and it ends at the start";
+}
