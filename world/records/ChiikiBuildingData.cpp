@@ -441,6 +441,19 @@ template <class Test> int CollectPersonsAtBase(const CChiikiBuildingData* base, 
 }
 } // namespace
 
+int CChiikiBuildingData::GetPersonsHere(CPersonList& list, ListPredicate predicate, CListBlock* block, bool append)
+{
+    if (!append)
+        list.RemoveAll();
+    const CPersonList& members = m_garrison.GetMemberList();
+    for (CGameDataList::Position pos = members.GetHeadPosition(); pos;) {
+        CGameData* person = CGameDataList::GetNext(pos);
+        if (!predicate || TestListPredicate(predicate, block, person))
+            list.Add(person);
+    }
+    return list.GetCount();
+}
+
 int CChiikiBuildingData::GetServingPersonsAtBase(CPersonList& list)
 {
     return CollectPersonsAtBase(this, list, [](const CPersonData& person) { return person.IsServing(); });

@@ -556,6 +556,25 @@ void CPersonData::SetStatus(int status, CForceData* force)
     m_status = status;
 }
 
+bool CPersonData::MatchStatus(int mask, int mode) const
+{
+    if (m_status < kPersonDormant || m_status > kPersonNpc)
+        return false;
+    const int bit = m_status >= 0 ? 1 << m_status : 0;
+    switch (mode) {
+    case 1:
+        return (bit & mask) != 0;
+    case 2:
+        return (bit & mask) == mask;
+    case 3:
+        return (bit & mask) == 0;
+    case 4:
+        return (bit & mask) != mask;
+    default:
+        return false;
+    }
+}
+
 // --- loyalty -----------------------------------------------------------------
 
 namespace {
@@ -883,7 +902,7 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     // The only way a read can fail is a body that ends inside the record, so
     // that is checked first and the record is read in place.
     if (cursor.Remaining() < static_cast<size_t>(kSaveFormSize)) {
-        cursor.Skip(kSaveFormSize);  // marks the cursor overrun, as any short read would
+        cursor.Skip(kSaveFormSize); // marks the cursor overrun, as any short read would
         return false;
     }
     CPersonData& r = *this;

@@ -425,6 +425,16 @@ bool CUnitData::AnyMemberCanUseHeihou(int tactic) const
     return false;
 }
 
+bool CUnitData::AnyMemberHoldsHeihou(int tactic) const
+{
+    for (CGameDataList::Position pos = m_members.GetHeadPosition(); pos;) {
+        const CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        if (person && person->GetAssignedTacticIndex() >= 0 && person->GetAssignedTacticIndex() == tactic)
+            return true;
+    }
+    return false;
+}
+
 CString CUnitData::GetName()
 {
     CString text;

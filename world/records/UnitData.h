@@ -350,6 +350,8 @@ public:
     int GetMembersValue(int days) const;
     // Some member can use the tactic.
     bool AnyMemberCanUseHeihou(int tactic) const;
+    // Some member has the tactic as his chosen one.
+    bool AnyMemberHoldsHeihou(int tactic) const;
     // The troops the unit may form with: 0 for an agent, the troop cap for
     // a garrison or a unit without leader, else the leader's limit.
     int GetMaxTroops();

@@ -340,6 +340,20 @@ CGameProgress& GetGameProgress()
     return Tables().progress;
 }
 
+namespace {
+CChiikiBuildingData* g_commandFacility = nullptr;
+}
+
+CChiikiBuildingData* GetCurrentCommandFacility()
+{
+    return g_commandFacility;
+}
+
+void SetCurrentCommandFacility(CChiikiBuildingData* facility)
+{
+    g_commandFacility = facility;
+}
+
 CChronicleLog& GetChronicleLog()
 {
     return Tables().chronicle;
