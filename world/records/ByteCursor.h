@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/win32/Types.h"
 
@@ -104,6 +105,41 @@ inline void WriteUInt32(ByteCursor& cursor, DWORD value)
 }
 // Copies n bytes from buffer (nothing for n <= 0).
 void WriteBytes(ByteCursor& cursor, const void* buffer, int n);
+
+// Reads the fields of one record from bytes taken from a cursor as a whole
+// (TakeForRead of the record's size): the record's bounds were checked once,
+// so no field is checked again. The loaders of the large tables read through
+// it; a record the body cuts short is refused as a whole.
+class RecordReader {
+public:
+    explicit RecordReader(const BYTE* bytes)
+        : m_pos(bytes)
+    {
+    }
+    BYTE Byte() { return *m_pos++; }
+    WORD UInt16()
+    {
+        const WORD v = static_cast<WORD>(m_pos[0] | (m_pos[1] << 8));
+        m_pos += 2;
+        return v;
+    }
+    DWORD UInt32()
+    {
+        const DWORD v = static_cast<DWORD>(m_pos[0]) | (static_cast<DWORD>(m_pos[1]) << 8)
+            | (static_cast<DWORD>(m_pos[2]) << 16) | (static_cast<DWORD>(m_pos[3]) << 24);
+        m_pos += 4;
+        return v;
+    }
+    void Bytes(void* buffer, size_t n)
+    {
+        std::memcpy(buffer, m_pos, n);
+        m_pos += n;
+    }
+    void Skip(size_t n) { m_pos += n; }
+
+private:
+    const BYTE* m_pos;
+};
 
 // Path helpers. Folder levels are joined with '/'; before a file name is
 // appended the folder is turned into backslash form.

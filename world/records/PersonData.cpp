@@ -29,11 +29,6 @@ constexpr int kGeneratedFirst = 800;
 constexpr int kLastGenericFamily = 904;
 constexpr int kLastGenericGiven = 1275;
 
-CString MessageText(DWORD number)
-{
-    IRecordTextService* service = GetRecordTextService();
-    return service ? service->GetMessageText(number) : CString();
-}
 
 // Copies text into a fixed field of size bytes: at most size - 1 bytes, never
 // the lead byte of a double-byte character without its second byte, always
@@ -53,16 +48,22 @@ void CopyToField(char* field, int size, const char* text)
     std::memcpy(field, text, static_cast<size_t>(n));
 }
 
+// A name from the message bank into its field; empty without a bank (no
+// text is built just to be copied).
+void CopyBankText(char* field, int size, DWORD number)
+{
+    IRecordTextService* service = GetRecordTextService();
+    if (service)
+        CopyToField(field, size, service->GetMessageText(number));
+    else
+        std::memset(field, 0, static_cast<size_t>(size));
+}
+
 // A field read from a file: its last byte is always the terminator.
 void ReadField(ByteCursor& cursor, char* field, int size)
 {
     ReadBytes(cursor, field, size);
     field[size - 1] = 0;
-}
-
-int ReadYearByte(ByteCursor& cursor)
-{
-    return ReadByte(cursor);
 }
 
 } // namespace
@@ -252,10 +253,10 @@ void CPersonData::RefreshFamilyName()
 {
     const int id = m_familyNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        SetFamilyName(MessageText(kScenarioNameBase + 4 * id));
-    else if (id >= kGeneratedFirst)
-        SetFamilyName(id <= kLastGenericFamily ? MessageText(kGenericFamilyName + (id - kGeneratedFirst)) : CString());
-    else if (id < 0)
+        CopyBankText(m_familyName, kNameSize, kScenarioNameBase + 4 * id);
+    else if (id >= kGeneratedFirst && id <= kLastGenericFamily)
+        CopyBankText(m_familyName, kNameSize, kGenericFamilyName + (id - kGeneratedFirst));
+    else if (id >= kGeneratedFirst || id < 0)
         SetFamilyName("");
 }
 
@@ -263,10 +264,10 @@ void CPersonData::RefreshGivenName()
 {
     const int id = m_givenNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        SetGivenName(MessageText(kScenarioNameBase + 4 * id + 1));
-    else if (id >= kGeneratedFirst)
-        SetGivenName(id <= kLastGenericGiven ? MessageText(kGenericGivenName + (id - kGeneratedFirst)) : CString());
-    else if (id < 0)
+        CopyBankText(m_givenName, kNameSize, kScenarioNameBase + 4 * id + 1);
+    else if (id >= kGeneratedFirst && id <= kLastGenericGiven)
+        CopyBankText(m_givenName, kNameSize, kGenericGivenName + (id - kGeneratedFirst));
+    else if (id >= kGeneratedFirst || id < 0)
         SetGivenName("");
 }
 
@@ -274,7 +275,7 @@ void CPersonData::RefreshCourtesyName()
 {
     const int id = m_courtesyNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        SetCourtesyName(MessageText(kScenarioNameBase + 4 * id + 2));
+        CopyBankText(m_courtesyName, kNameSize, kScenarioNameBase + 4 * id + 2);
     else if (id >= kGeneratedFirst) {
         if (m_familyNameId > kLastGenericFamily)
             SetCourtesyName("");
@@ -286,13 +287,14 @@ void CPersonData::RefreshFourthName()
 {
     const int id = m_fourthNameId;
     if (id >= 0 && id < kRegisteredFirst) {
-        SetFourthName(MessageText(kScenarioNameBase + 4 * id + 3));
+        CopyBankText(m_fourthName, kFourthNameSize, kScenarioNameBase + 4 * id + 3);
     } else if (id >= kGeneratedFirst) {
+        IRecordTextService* service = GetRecordTextService();
         CString joined;
-        if (m_familyNameId >= kGeneratedFirst && m_familyNameId <= kLastGenericFamily
+        if (service && m_familyNameId >= kGeneratedFirst && m_familyNameId <= kLastGenericFamily
             && m_givenNameId >= kGeneratedFirst) {
-            joined = MessageText(kGenericFamilyForJoin + (m_familyNameId - kGeneratedFirst));
-            joined += MessageText(kGenericGivenForJoin + (m_givenNameId - kGeneratedFirst));
+            joined = service->GetMessageText(kGenericFamilyForJoin + (m_familyNameId - kGeneratedFirst));
+            joined += service->GetMessageText(kGenericGivenForJoin + (m_givenNameId - kGeneratedFirst));
         }
         // A joined name that does not fit is left out, never cut.
         SetFourthName(joined.GetLength() <= kFourthNameSize - 1 ? joined.GetString() : "");
@@ -881,15 +883,15 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     if (cursor.IsNull())
         return false;
     // The only way a read can fail is a body that ends inside the record, so
-    // that is checked first and the record is read in place.
-    if (cursor.Remaining() < static_cast<size_t>(kSaveFormSize)) {
-        cursor.Skip(kSaveFormSize);  // marks the cursor overrun, as any short read would
+    // the whole record is taken at once and then read in place.
+    const BYTE* bytes = cursor.TakeForRead(kSaveFormSize);
+    if (!bytes)
         return false;
-    }
+    RecordReader in(bytes);
     CPersonData& r = *this;
     r.SetIndex(index);
-    r.m_flags = ReadUInt32(cursor);
-    const DWORD packed = ReadUInt32(cursor);
+    r.m_flags = in.UInt32();
+    const DWORD packed = in.UInt32();
     r.m_personality = static_cast<int>(packed & 0xF);
     r.m_health = static_cast<int>((packed >> 4) & 0xF);
     r.m_lifespan = static_cast<int>((packed >> 8) & 0xF);
@@ -898,36 +900,36 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     r.m_status = status >= 10 ? kPersonDormant : status;
     r.m_ambition = static_cast<int>((packed >> 24) & 0xF);
     r.m_righteousness = static_cast<int>((packed >> 28) & 0xF);
-    r.m_familyNameId = ReadUInt16(cursor);
-    r.m_givenNameId = ReadUInt16(cursor);
-    r.m_courtesyNameId = ReadUInt16(cursor);
-    r.m_fourthNameId = ReadUInt16(cursor);
-    r.m_personNumber = ReadUInt16(cursor);
-    r.m_faceNumber = ReadUInt16(cursor);
-    const int familyId = ReadUInt16(cursor);
+    r.m_familyNameId = in.UInt16();
+    r.m_givenNameId = in.UInt16();
+    r.m_courtesyNameId = in.UInt16();
+    r.m_fourthNameId = in.UInt16();
+    r.m_personNumber = in.UInt16();
+    r.m_faceNumber = in.UInt16();
+    const int familyId = in.UInt16();
     r.m_familyId = familyId >= 1050 ? -1 : familyId;
-    const int parent = ReadUInt16(cursor);
+    const int parent = in.UInt16();
     r.m_parentIndex = parent > 1030 ? -1 : parent;
-    const int unitId = ReadUInt16(cursor);
+    const int unitId = in.UInt16();
     for (WORD& p : r.m_proficiency)
-        p = ReadUInt16(cursor);
-    r.m_appearanceYear = ReadYearByte(cursor);
-    r.m_birthYear = ReadYearByte(cursor);
-    r.m_baseAbility[kAbilityWar] = ReadByte(cursor);
-    r.m_baseAbility[kAbilityIntelligence] = ReadByte(cursor);
-    r.m_baseAbility[kAbilityPolitics] = ReadByte(cursor);
-    r.m_baseAbility[kAbilityLeadership] = ReadByte(cursor);
-    r.m_compatibility = ReadByte(cursor);
-    r.m_serviceStartYear = ReadYearByte(cursor);
-    const int title = ReadByte(cursor);
+        p = in.UInt16();
+    r.m_appearanceYear = in.Byte();
+    r.m_birthYear = in.Byte();
+    r.m_baseAbility[kAbilityWar] = in.Byte();
+    r.m_baseAbility[kAbilityIntelligence] = in.Byte();
+    r.m_baseAbility[kAbilityPolitics] = in.Byte();
+    r.m_baseAbility[kAbilityLeadership] = in.Byte();
+    r.m_compatibility = in.Byte();
+    r.m_serviceStartYear = in.Byte();
+    const int title = in.Byte();
     r.SetShakui(title >= 77 ? -1 : title);
-    const int homeCorps = ReadByte(cursor);
-    const int tactic = ReadByte(cursor);
+    const int homeCorps = in.Byte();
+    const int tactic = in.Byte();
     r.SetAssignedTacticIndex(tactic == 0xFF ? -1 : tactic);
-    const int surname = ReadByte(cursor);
+    const int surname = in.Byte();
     r.m_surnameGroup = surname == 0xFF ? -1 : surname;
-    ReadBytes(cursor, r.m_loyalty, kForceSlots);
-    r.m_heihou.Read(cursor);
+    in.Bytes(r.m_loyalty, kForceSlots);
+    r.m_heihou.Read(in);
     r.m_unit = unitId == 0xFFFF ? nullptr : GetMapObjectById(unitId);
     r.m_homeCorps = homeCorps == 0xFF ? nullptr : GetForceByIndex(homeCorps);
     RefreshNames();

@@ -38,9 +38,8 @@ int ReadCapped(ByteCursor& cursor, int cap)
     return static_cast<int>(min(ReadUInt32(cursor), static_cast<DWORD>(cap)));
 }
 // A centre coordinate read back: 0xFFFF and values off the map are -1.
-int ReadCentre(ByteCursor& cursor, int limit)
+int CentreCoordinate(int v, int limit)
 {
-    const int v = ReadUInt16(cursor);
     return v == 0xFFFF || v >= limit ? -1 : v;
 }
 } // namespace
@@ -80,38 +79,45 @@ void CUnitData::LoadState(ByteCursor& cursor, int index)
 {
     if (cursor.IsNull())
         return;
+    // The whole record is taken at once (a body that ends inside it marks
+    // the cursor overrun and the record is left alone) and read in place.
+    const bool stopSquare = CurrentSaveBodyCarries(SaveField::UnitStopSquare);
+    const BYTE* bytes = cursor.TakeForRead(stopSquare ? kSaveFormSize : kSaveFormSize - 2);
+    if (!bytes)
+        return;
+    RecordReader in(bytes);
     SetKind(kGameDataUnit);
     SetIndex(index);
-    m_flags = ReadUInt32(cursor);
-    const int troops = ReadCapped(cursor, kMaxTroops);
-    SetWounded(ReadCapped(cursor, kMaxWounded), kMaxWounded);
-    m_order.SetObjectId(ReadUInt32(cursor));
-    m_order.SetSecondId(ReadUInt32(cursor));
-    const int x = ReadCentre(cursor, GetMapWidth() * kMapUnitsPerSquare);
-    const int y = ReadCentre(cursor, GetMapHeight() * kMapUnitsPerSquare);
-    m_stepSquare = GetSquareByIndex(ReadUInt16(cursor));
-    m_stopSquare = CurrentSaveBodyCarries(SaveField::UnitStopSquare) ? GetSquareByIndex(ReadUInt16(cursor)) : nullptr;
-    m_destination = GetMapObjectById(ReadUInt16(cursor));
-    m_order.SetValue(ReadUInt16(cursor));
-    const int state = ReadByte(cursor);
+    m_flags = in.UInt32();
+    const int troops = static_cast<int>(min(in.UInt32(), static_cast<DWORD>(kMaxTroops)));
+    SetWounded(static_cast<int>(min(in.UInt32(), static_cast<DWORD>(kMaxWounded))), kMaxWounded);
+    m_order.SetObjectId(in.UInt32());
+    m_order.SetSecondId(in.UInt32());
+    const int x = CentreCoordinate(in.UInt16(), GetMapWidth() * kMapUnitsPerSquare);
+    const int y = CentreCoordinate(in.UInt16(), GetMapHeight() * kMapUnitsPerSquare);
+    m_stepSquare = GetSquareByIndex(in.UInt16());
+    m_stopSquare = stopSquare ? GetSquareByIndex(in.UInt16()) : nullptr;
+    m_destination = GetMapObjectById(in.UInt16());
+    m_order.SetValue(in.UInt16());
+    const int state = in.Byte();
     // A state the game does not know leaves the record empty.
     SetState(state <= kStateElated ? state : kStateEmpty);
     MoveCenterToXY(x, y);
     SetTroops(troops, kMaxTroops);
-    m_stateTimer = ReadByte(cursor);
-    m_morale = ReadByte(cursor);
-    m_travelDays = ReadByte(cursor);
-    const int code = ReadByte(cursor);
+    m_stateTimer = in.Byte();
+    m_morale = in.Byte();
+    m_travelDays = in.Byte();
+    const int code = in.Byte();
     SetOrderCode(code >= 71 ? -1 : code, FALSE);
-    const int roll = ReadByte(cursor);
+    const int roll = in.Byte();
     m_order.SetRoll(roll == 0xFF ? -1 : roll);
-    SetFormationIndex(ReadByte(cursor));
-    m_base = GetRegionalBuildingByMapId(ReadByte(cursor));
-    m_corps = GetForceByIndex(ReadByte(cursor));
-    const int facing = ReadByte(cursor);
+    SetFormationIndex(in.Byte());
+    m_base = GetRegionalBuildingByMapId(in.Byte());
+    m_corps = GetForceByIndex(in.Byte());
+    const int facing = in.Byte();
     m_facing = facing < 8 ? facing : 4;
-    m_fieldDays = ReadByte(cursor);
-    SetWaterFormationIndex(ReadByte(cursor));
+    m_fieldDays = in.Byte();
+    SetWaterFormationIndex(in.Byte());
 }
 
 void CUnitData::LoadFromScenario(ByteCursor* cursor, int index)
