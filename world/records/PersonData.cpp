@@ -7,6 +7,7 @@
 #include "platform/win32/FileSystem.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/EnumTexts.h"
+#include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapObjectData.h"
@@ -46,17 +47,6 @@ void CopyToField(char* field, int size, const char* text)
         n += step;
     }
     std::memcpy(field, text, static_cast<size_t>(n));
-}
-
-// A name from the message bank into its field; empty without a bank (no
-// text is built just to be copied).
-void CopyBankText(char* field, int size, DWORD number)
-{
-    IRecordTextService* service = GetRecordTextService();
-    if (service)
-        CopyToField(field, size, service->GetMessageText(number));
-    else
-        std::memset(field, 0, static_cast<size_t>(size));
 }
 
 // A field read from a file: its last byte is always the terminator.
@@ -253,9 +243,9 @@ void CPersonData::RefreshFamilyName()
 {
     const int id = m_familyNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        CopyBankText(m_familyName, kNameSize, kScenarioNameBase + 4 * id);
+        CopyRecordMessageText(m_familyName, kNameSize, kScenarioNameBase + 4 * id);
     else if (id >= kGeneratedFirst && id <= kLastGenericFamily)
-        CopyBankText(m_familyName, kNameSize, kGenericFamilyName + (id - kGeneratedFirst));
+        CopyRecordMessageText(m_familyName, kNameSize, kGenericFamilyName + (id - kGeneratedFirst));
     else if (id >= kGeneratedFirst || id < 0)
         SetFamilyName("");
 }
@@ -264,9 +254,9 @@ void CPersonData::RefreshGivenName()
 {
     const int id = m_givenNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        CopyBankText(m_givenName, kNameSize, kScenarioNameBase + 4 * id + 1);
+        CopyRecordMessageText(m_givenName, kNameSize, kScenarioNameBase + 4 * id + 1);
     else if (id >= kGeneratedFirst && id <= kLastGenericGiven)
-        CopyBankText(m_givenName, kNameSize, kGenericGivenName + (id - kGeneratedFirst));
+        CopyRecordMessageText(m_givenName, kNameSize, kGenericGivenName + (id - kGeneratedFirst));
     else if (id >= kGeneratedFirst || id < 0)
         SetGivenName("");
 }
@@ -275,7 +265,7 @@ void CPersonData::RefreshCourtesyName()
 {
     const int id = m_courtesyNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        CopyBankText(m_courtesyName, kNameSize, kScenarioNameBase + 4 * id + 2);
+        CopyRecordMessageText(m_courtesyName, kNameSize, kScenarioNameBase + 4 * id + 2);
     else if (id >= kGeneratedFirst) {
         if (m_familyNameId > kLastGenericFamily)
             SetCourtesyName("");
@@ -287,7 +277,7 @@ void CPersonData::RefreshFourthName()
 {
     const int id = m_fourthNameId;
     if (id >= 0 && id < kRegisteredFirst) {
-        CopyBankText(m_fourthName, kFourthNameSize, kScenarioNameBase + 4 * id + 3);
+        CopyRecordMessageText(m_fourthName, kFourthNameSize, kScenarioNameBase + 4 * id + 3);
     } else if (id >= kGeneratedFirst) {
         IRecordTextService* service = GetRecordTextService();
         CString joined;
