@@ -141,6 +141,39 @@ private:
     const BYTE* m_pos;
 };
 
+// Writes the fields of one record into bytes taken from a cursor as a whole
+// (TakeForWrite of the record's size), the counterpart of RecordReader.
+class RecordWriter {
+public:
+    explicit RecordWriter(BYTE* bytes)
+        : m_pos(bytes)
+    {
+    }
+    void Byte(DWORD value) { *m_pos++ = static_cast<BYTE>(value); }
+    void UInt16(DWORD value)
+    {
+        m_pos[0] = static_cast<BYTE>(value);
+        m_pos[1] = static_cast<BYTE>(value >> 8);
+        m_pos += 2;
+    }
+    void UInt32(DWORD value)
+    {
+        m_pos[0] = static_cast<BYTE>(value);
+        m_pos[1] = static_cast<BYTE>(value >> 8);
+        m_pos[2] = static_cast<BYTE>(value >> 16);
+        m_pos[3] = static_cast<BYTE>(value >> 24);
+        m_pos += 4;
+    }
+    void Bytes(const void* buffer, size_t n)
+    {
+        std::memcpy(m_pos, buffer, n);
+        m_pos += n;
+    }
+
+private:
+    BYTE* m_pos;
+};
+
 // Path helpers. Folder levels are joined with '/'; before a file name is
 // appended the folder is turned into backslash form.
 // Appends "/" unless the path already ends with "/" or "\" (a trailing

@@ -173,19 +173,23 @@ void CChronicleLog::SaveState(ByteCursor& cursor) const
 {
     if (cursor.IsNull())
         return;
+    BYTE* bytes = cursor.TakeForWrite(kChronicleFormSize);
+    if (!bytes)
+        return;
+    RecordWriter out(bytes);
     for (const Slot& slot : m_slots) {
-        WriteUInt16(cursor, static_cast<DWORD>(slot.owner));
-        WriteByte(cursor, static_cast<DWORD>(slot.next));
-        WriteUInt32(cursor, static_cast<DWORD>(slot.stateTitle));
+        out.UInt16(static_cast<DWORD>(slot.owner));
+        out.Byte(static_cast<DWORD>(slot.next));
+        out.UInt32(static_cast<DWORD>(slot.stateTitle));
         for (const ChronicleEntry& entry : slot.entries) {
-            WriteUInt16(cursor, entry.year);
-            WriteByte(cursor, entry.month);
-            WriteByte(cursor, entry.day);
-            WriteByte(cursor, static_cast<DWORD>(entry.kind));
-            WriteByte(cursor, entry.color);
-            WriteUInt32(cursor, static_cast<DWORD>(entry.person));
+            out.UInt16(entry.year);
+            out.Byte(entry.month);
+            out.Byte(entry.day);
+            out.Byte(static_cast<DWORD>(entry.kind));
+            out.Byte(entry.color);
+            out.UInt32(static_cast<DWORD>(entry.person));
             for (int value : entry.values)
-                WriteUInt32(cursor, static_cast<DWORD>(value));
+                out.UInt32(static_cast<DWORD>(value));
         }
     }
 }

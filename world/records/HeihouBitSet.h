@@ -32,6 +32,7 @@ public:
     void Read(ByteCursor& cursor);
     void Read(RecordReader& in) { in.Bytes(m_bits, sizeof m_bits); }
     void Write(ByteCursor& cursor) const;
+    void Write(RecordWriter& out) const { out.Bytes(m_bits, sizeof m_bits); }
 
 private:
     BYTE m_bits[kByteCount] = {};

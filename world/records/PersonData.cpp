@@ -930,40 +930,46 @@ void CPersonData::SaveState(ByteCursor& cursor) const
 {
     if (cursor.IsNull())
         return;
+    // The whole record is taken at once; a body without room for it is left
+    // alone and the cursor marked overrun.
+    BYTE* bytes = cursor.TakeForWrite(kSaveFormSize);
+    if (!bytes)
+        return;
+    RecordWriter out(bytes);
     const DWORD status = m_status < 0 || m_status > kPersonNpc ? 10u : static_cast<DWORD>(m_status);
     const DWORD packed = (static_cast<DWORD>(m_personality) & 0xF) | (static_cast<DWORD>(m_health) & 0xF) << 4
         | (static_cast<DWORD>(m_lifespan) & 0xF) << 8 | (static_cast<DWORD>(m_tacticCooldown) & 0xFF) << 12
         | status << 20 | (static_cast<DWORD>(m_ambition) & 0xF) << 24
         | (static_cast<DWORD>(m_righteousness) & 0xF) << 28;
-    WriteUInt32(cursor, m_flags);
-    WriteUInt32(cursor, packed);
-    WriteUInt16(cursor, static_cast<DWORD>(m_familyNameId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_givenNameId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_courtesyNameId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_fourthNameId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_personNumber));
-    WriteUInt16(cursor, static_cast<DWORD>(m_faceNumber));
-    WriteUInt16(cursor, static_cast<DWORD>(m_familyId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_parentIndex));
+    out.UInt32(m_flags);
+    out.UInt32(packed);
+    out.UInt16(static_cast<DWORD>(m_familyNameId));
+    out.UInt16(static_cast<DWORD>(m_givenNameId));
+    out.UInt16(static_cast<DWORD>(m_courtesyNameId));
+    out.UInt16(static_cast<DWORD>(m_fourthNameId));
+    out.UInt16(static_cast<DWORD>(m_personNumber));
+    out.UInt16(static_cast<DWORD>(m_faceNumber));
+    out.UInt16(static_cast<DWORD>(m_familyId));
+    out.UInt16(static_cast<DWORD>(m_parentIndex));
     const int unitIndex = m_unit ? m_unit->GetIndex() : -1;
-    WriteUInt16(cursor, unitIndex >= 0 && unitIndex < kUnitCount ? kMapObjectFirstUnit + unitIndex : 0xFFFF);
+    out.UInt16(unitIndex >= 0 && unitIndex < kUnitCount ? kMapObjectFirstUnit + unitIndex : 0xFFFF);
     for (WORD p : m_proficiency)
-        WriteUInt16(cursor, p);
-    WriteByte(cursor, static_cast<DWORD>(m_appearanceYear));
-    WriteByte(cursor, static_cast<DWORD>(m_birthYear));
-    WriteByte(cursor, static_cast<DWORD>(m_baseAbility[kAbilityWar]));
-    WriteByte(cursor, static_cast<DWORD>(m_baseAbility[kAbilityIntelligence]));
-    WriteByte(cursor, static_cast<DWORD>(m_baseAbility[kAbilityPolitics]));
-    WriteByte(cursor, static_cast<DWORD>(m_baseAbility[kAbilityLeadership]));
-    WriteByte(cursor, static_cast<DWORD>(m_compatibility));
-    WriteByte(cursor, static_cast<DWORD>(m_serviceStartYear));
-    WriteByte(cursor, m_shakui < 0 ? 0xFFu : static_cast<DWORD>(m_shakui));
+        out.UInt16(p);
+    out.Byte(static_cast<DWORD>(m_appearanceYear));
+    out.Byte(static_cast<DWORD>(m_birthYear));
+    out.Byte(static_cast<DWORD>(m_baseAbility[kAbilityWar]));
+    out.Byte(static_cast<DWORD>(m_baseAbility[kAbilityIntelligence]));
+    out.Byte(static_cast<DWORD>(m_baseAbility[kAbilityPolitics]));
+    out.Byte(static_cast<DWORD>(m_baseAbility[kAbilityLeadership]));
+    out.Byte(static_cast<DWORD>(m_compatibility));
+    out.Byte(static_cast<DWORD>(m_serviceStartYear));
+    out.Byte(m_shakui < 0 ? 0xFFu : static_cast<DWORD>(m_shakui));
     const int homeIndex = m_homeCorps ? m_homeCorps->GetIndex() : -1;
-    WriteByte(cursor, homeIndex >= 0 && homeIndex < kForceCount ? static_cast<DWORD>(homeIndex) : 0xFFu);
-    WriteByte(cursor, m_assignedTactic < 0 ? 0xFFu : static_cast<DWORD>(m_assignedTactic));
-    WriteByte(cursor, static_cast<DWORD>(m_surnameGroup));
-    WriteBytes(cursor, m_loyalty, kForceSlots);
-    m_heihou.Write(cursor);
+    out.Byte(homeIndex >= 0 && homeIndex < kForceCount ? static_cast<DWORD>(homeIndex) : 0xFFu);
+    out.Byte(m_assignedTactic < 0 ? 0xFFu : static_cast<DWORD>(m_assignedTactic));
+    out.Byte(static_cast<DWORD>(m_surnameGroup));
+    out.Bytes(m_loyalty, kForceSlots);
+    m_heihou.Write(out);
 }
 
 bool CPersonData::LoadRegisteredBlock(ByteCursor& cursor)

@@ -48,31 +48,37 @@ void CUnitData::SaveState(ByteCursor& cursor)
 {
     if (cursor.IsNull())
         return;
+    // The whole record is taken at once; a body without room for it is left
+    // alone and the cursor marked overrun.
+    BYTE* bytes = cursor.TakeForWrite(kSaveFormSize);
+    if (!bytes)
+        return;
+    RecordWriter out(bytes);
     const POINT centre = GetMapPosition();
-    WriteUInt32(cursor, m_flags);
-    WriteUInt32(cursor, static_cast<DWORD>(m_troops));
-    WriteUInt32(cursor, static_cast<DWORD>(m_wounded));
-    WriteUInt32(cursor, m_order.GetObjectId());
-    WriteUInt32(cursor, m_order.GetSecondId());
+    out.UInt32(m_flags);
+    out.UInt32(static_cast<DWORD>(m_troops));
+    out.UInt32(static_cast<DWORD>(m_wounded));
+    out.UInt32(m_order.GetObjectId());
+    out.UInt32(m_order.GetSecondId());
     // Off the map (no square) reads back as -1; write it as none.
-    WriteUInt16(cursor, centre.x < 0 ? kNoWord : static_cast<DWORD>(centre.x));
-    WriteUInt16(cursor, centre.y < 0 ? kNoWord : static_cast<DWORD>(centre.y));
-    WriteUInt16(cursor, WordOrNone(SquareIndexOf(m_stepSquare)));
-    WriteUInt16(cursor, WordOrNone(SquareIndexOf(m_stopSquare)));
-    WriteUInt16(cursor, m_destination ? WordOrNone(m_destination->GetId()) : kNoWord);
-    WriteUInt16(cursor, static_cast<DWORD>(m_order.GetValue()));
-    WriteByte(cursor, static_cast<DWORD>(m_state));
-    WriteByte(cursor, static_cast<DWORD>(m_stateTimer));
-    WriteByte(cursor, static_cast<DWORD>(m_morale));
-    WriteByte(cursor, static_cast<DWORD>(m_travelDays));
-    WriteByte(cursor, ByteOrNone(m_order.GetCode()));
-    WriteByte(cursor, ByteOrNone(m_order.GetRoll()));
-    WriteByte(cursor, ByteOrNone(m_formation));
-    WriteByte(cursor, m_base ? ByteOrNone(m_base->GetId()) : kNoByte);
-    WriteByte(cursor, ByteOrNone(IndexOf(m_corps)));
-    WriteByte(cursor, static_cast<DWORD>(m_facing));
-    WriteByte(cursor, static_cast<DWORD>(m_fieldDays));
-    WriteByte(cursor, ByteOrNone(m_waterFormation));
+    out.UInt16(centre.x < 0 ? kNoWord : static_cast<DWORD>(centre.x));
+    out.UInt16(centre.y < 0 ? kNoWord : static_cast<DWORD>(centre.y));
+    out.UInt16(WordOrNone(SquareIndexOf(m_stepSquare)));
+    out.UInt16(WordOrNone(SquareIndexOf(m_stopSquare)));
+    out.UInt16(m_destination ? WordOrNone(m_destination->GetId()) : kNoWord);
+    out.UInt16(static_cast<DWORD>(m_order.GetValue()));
+    out.Byte(static_cast<DWORD>(m_state));
+    out.Byte(static_cast<DWORD>(m_stateTimer));
+    out.Byte(static_cast<DWORD>(m_morale));
+    out.Byte(static_cast<DWORD>(m_travelDays));
+    out.Byte(ByteOrNone(m_order.GetCode()));
+    out.Byte(ByteOrNone(m_order.GetRoll()));
+    out.Byte(ByteOrNone(m_formation));
+    out.Byte(m_base ? ByteOrNone(m_base->GetId()) : kNoByte);
+    out.Byte(ByteOrNone(IndexOf(m_corps)));
+    out.Byte(static_cast<DWORD>(m_facing));
+    out.Byte(static_cast<DWORD>(m_fieldDays));
+    out.Byte(ByteOrNone(m_waterFormation));
 }
 
 void CUnitData::LoadState(ByteCursor& cursor, int index)

@@ -132,9 +132,15 @@ int CRiffFile::Write(const void* buffer, int n)
     const size_t count = static_cast<size_t>(n);
     if (s.position > kLargestWrittenFile || count > kLargestWrittenFile - s.position)
         return -1;
-    if (s.position + count > s.data.size())
-        s.data.resize(s.position + count, 0);
-    std::memcpy(s.data.data() + s.position, buffer, count);
+    // Bytes over existing ones are copied, the rest appended (a gap before
+    // the position is zero filled): nothing is filled only to be overwritten.
+    if (s.position > s.data.size())
+        s.data.resize(s.position, 0);
+    const BYTE* bytes = static_cast<const BYTE*>(buffer);
+    const size_t over = std::min(count, s.data.size() - s.position);
+    if (over > 0)
+        std::memcpy(s.data.data() + s.position, bytes, over);
+    s.data.insert(s.data.end(), bytes + over, bytes + count);
     s.position += count;
     s.dirty = true;
     return n;
@@ -529,6 +535,11 @@ bool CSaveDataFile::WriteAll(const char* name, const BYTE* body)
 {
     if (!body || !Create(name))
         return false;
+    // The whole file is held at once: sized here, never grown chunk by chunk.
+    size_t fileSize = 12;
+    for (const SaveChunkSpec& chunk : kSaveChunks)
+        fileSize += 8 + static_cast<size_t>(chunk.size) + (chunk.size & 1);
+    m_handle->data.reserve(fileSize);
     const BYTE* at = body;
     for (const SaveChunkSpec& chunk : kSaveChunks) {
         if (WriteChunk(chunk.id, at, chunk.size) != chunk.size) {
