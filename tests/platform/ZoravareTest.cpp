@@ -302,3 +302,56 @@ TEST_P(ZoravareKernels, WholeRowsMatchPixelByPixel)
         }
     }
 }
+
+TEST_P(ZoravareKernels, FramedPicturesMatchThePictureThenItsOutline)
+{
+    // The picture and its outline are drawn in one pass: the result must be
+    // the keyed picture with, on top, every key pixel that has a non-key
+    // 4-neighbour inside the rectangle in the edge colour. The rectangle sits
+    // inside larger surfaces, so neighbours outside it must not count.
+    constexpr int w = 37, h = 6, sw = w + 4, sh = h + 3, left = 2, top = 1;
+    const std::uint16_t edge = Px(31, 31, 20);
+    for (int bits : {16, 8}) {
+        for (int level : {255, 90}) {
+            Surface src(bits, sw, sh, bits == 8), framed(16, sw, sh), plain(16, sw, sh);
+            std::uint32_t seed = 7;
+            auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+            for (int i = 0; i < 256; ++i) {
+                src.SetPalette(i, next() & 0xFF, next() & 0xFF, next() & 0xFF, 128);
+            }
+            auto keyAt = [&](int x, int y) {
+                return bits == 8 ? src.Row(y)[x] == 0 : src.Get(x, y) == 0;
+            };
+            for (int y = 0; y < sh; ++y) {
+                for (int x = 0; x < sw; ++x) {
+                    if (bits == 8) {
+                        src.Row(y)[x] = static_cast<std::uint8_t>(next() % 3); // index 0 is the key
+                    } else {
+                        src.Set(x, y, static_cast<std::uint16_t>(next() % 3));
+                    }
+                    const std::uint16_t v = static_cast<std::uint16_t>(next() & 0x7FFF);
+                    framed.Set(x, y, v);
+                    plain.Set(x, y, v);
+                }
+            }
+            const auto blit = [&](Surface& dst, std::uint32_t colour) {
+                return bits == 8 ? RBMPFrameBlt2(dst.At(left, top), src.At(left, top), w, h, level, 0, colour, 0)
+                                 : FrameBlt2(dst.At(left, top), src.At(left, top), w, h, level, 0, colour, 0);
+            };
+            ASSERT_EQ(blit(framed, 0x80F8F8A0u), 1);
+            ASSERT_EQ(blit(plain, 0x00F8F8A0u), 1) << "without bit 31 no outline is drawn";
+            for (int y = 0; y < sh; ++y) {
+                for (int x = 0; x < sw; ++x) {
+                    const bool inside = x >= left && x < left + w && y >= top && y < top + h;
+                    auto nonKey = [&](int nx, int ny) {
+                        return nx >= left && nx < left + w && ny >= top && ny < top + h && !keyAt(nx, ny);
+                    };
+                    const bool outline = inside && keyAt(x, y)
+                        && (nonKey(x - 1, y) || nonKey(x + 1, y) || nonKey(x, y - 1) || nonKey(x, y + 1));
+                    ASSERT_EQ(framed.Get(x, y), outline ? edge : plain.Get(x, y))
+                        << bits << "-bit source, level " << level << ", at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
