@@ -124,7 +124,7 @@ GreyOp MakeGreyOp(int p1, int p2)
     return GreyOp {Widen(p1), static_cast<u16>(256 - Widen(p1)), static_cast<u16>(256 - Widen(p2))};
 }
 
-constexpr int kPiece = 32;
+constexpr int kPiece = 512;
 
 namespace base {
 #include "ZoravareKernels.inc"
