@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 // Argument checks and set-up live here; the per-row loops are in
 // ZoravareKernels.inc, written so that the compiler can vectorise them: one pass
