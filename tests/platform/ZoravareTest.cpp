@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -351,6 +352,43 @@ TEST_P(ZoravareKernels, FramedPicturesMatchThePictureThenItsOutline)
                     ASSERT_EQ(framed.Get(x, y), outline ? edge : plain.Get(x, y))
                         << bits << "-bit source, level " << level << ", at " << x << "," << y;
                 }
+            }
+        }
+    }
+}
+
+TEST_P(ZoravareKernels, ScreenAndAlphaFollowTheirFormulasForEveryComponentPair)
+{
+    // A 32 x 32 block holds every pair of 5-bit components (source along x,
+    // destination along y), wide enough for the vector loops; each channel
+    // gets the same pair, shifted so that the three channels differ.
+    struct Case {
+        const char* name;
+        int (*blit)(ZvSurface, ZvSurface, int, int);
+        int (*formula)(int s, int d);
+    };
+    const Case cases[] = {
+        {"screen", [](ZvSurface d, ZvSurface s, int w, int h) { return BitBltScreenblend(d, s, w, h, -1); },
+            [](int s, int d) { return s + d - s * d / 31; }},
+        {"alpha 100", [](ZvSurface d, ZvSurface s, int w, int h) { return BitBltAlphablend(d, s, w, h, 100, -1); },
+            [](int s, int d) { return std::max(1, (s * 100 + d * 155) / 255); }},
+        {"alpha 0", [](ZvSurface d, ZvSurface s, int w, int h) { return BitBltAlphablend(d, s, w, h, 0, -1); },
+            [](int s, int d) { return std::max(1, (s * 0 + d * 255) / 255); }},
+    };
+    for (const Case& c : cases) {
+        Surface src(16, 32, 32), dst(16, 32, 32);
+        for (int d = 0; d < 32; ++d) {
+            for (int s = 0; s < 32; ++s) {
+                src.Set(s, d, Px(s, 31 - s, (s + 7) & 31));
+                dst.Set(s, d, Px(d, (d + 13) & 31, 31 - d));
+            }
+        }
+        ASSERT_EQ(c.blit(dst.At(0, 0), src.At(0, 0), 32, 32), 1) << c.name;
+        for (int d = 0; d < 32; ++d) {
+            for (int s = 0; s < 32; ++s) {
+                const std::uint16_t expected = Px(c.formula(s, d), c.formula(31 - s, (d + 13) & 31),
+                    c.formula((s + 7) & 31, 31 - d));
+                ASSERT_EQ(dst.Get(s, d), expected) << c.name << " s " << s << " d " << d;
             }
         }
     }
