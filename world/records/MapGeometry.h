@@ -57,6 +57,13 @@ void MapRectToSquareRect(RECT& rect); // (l/5, t/5, (r+4)/5, (b+4)/5)
 void SquareToMapPicture(POINT& point); // the centre pixel of the square's diamond
 void MapPointToMapPicture(POINT& point); // the pixel of a map point
 
+// A centre coordinate of a map object read back from a save: 0xFFFF (none)
+// and values at or past the limit (off the map) are -1.
+inline int StoredCentreCoordinate(int value, int limit)
+{
+    return value == 0xFFFF || value >= limit ? -1 : value;
+}
+
 RECT RectAroundPoint(int x, int y, int width, int height);
 RECT RectAroundPoint(POINT centre, SIZE size);
 inline POINT GetRectCenter(const RECT& rect)

@@ -37,11 +37,6 @@ int ReadCapped(ByteCursor& cursor, int cap)
 {
     return static_cast<int>(min(ReadUInt32(cursor), static_cast<DWORD>(cap)));
 }
-// A centre coordinate read back: 0xFFFF and values off the map are -1.
-int CentreCoordinate(int v, int limit)
-{
-    return v == 0xFFFF || v >= limit ? -1 : v;
-}
 } // namespace
 
 void CUnitData::SaveState(ByteCursor& cursor)
@@ -99,8 +94,8 @@ void CUnitData::LoadState(ByteCursor& cursor, int index)
     SetWounded(static_cast<int>(min(in.UInt32(), static_cast<DWORD>(kMaxWounded))), kMaxWounded);
     m_order.SetObjectId(in.UInt32());
     m_order.SetSecondId(in.UInt32());
-    const int x = CentreCoordinate(in.UInt16(), GetMapWidth() * kMapUnitsPerSquare);
-    const int y = CentreCoordinate(in.UInt16(), GetMapHeight() * kMapUnitsPerSquare);
+    const int x = StoredCentreCoordinate(in.UInt16(), GetMapWidth() * kMapUnitsPerSquare);
+    const int y = StoredCentreCoordinate(in.UInt16(), GetMapHeight() * kMapUnitsPerSquare);
     m_stepSquare = GetSquareByIndex(in.UInt16());
     m_stopSquare = stopSquare ? GetSquareByIndex(in.UInt16()) : nullptr;
     m_destination = GetMapObjectById(in.UInt16());
