@@ -51,7 +51,7 @@ inline std::string MemoryFolder()
 {
     static const std::string folder = [] {
         constexpr long kTmpfsMagic = 0x01021994;
-        struct statfs info {};
+        struct statfs info { };
         if (::statfs("/dev/shm", &info) != 0 || static_cast<long>(info.f_type) != kTmpfsMagic)
             return std::string();
         return MakeFolder("/dev/shm");

@@ -13,8 +13,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/zoravare/Zoravare.h"
 #include "bench/BenchSupport.h"
+#include "platform/zoravare/Zoravare.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/Sprite.h"
 #include "framework/draw/VisualObject.h"
@@ -27,7 +28,6 @@
 #include "framework/window/WndHook.h"
 #include "platform/win32/Backend.h"
 #include "platform/win32/WindowApi.h"
-#include "bench/BenchSupport.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "world/store/RiffFile.h"
 #include "world/store/SaveFormat.h"
-#include "bench/BenchSupport.h"
 
 namespace {
 
-using bench::Now;
 using bench::Folder;
 using bench::MemoryFolder;
+using bench::Now;
 using bench::PlainRead;
 using bench::PlainWrite;
 

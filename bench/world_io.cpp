@@ -24,16 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "world/records/ByteCursor.h"
 #include "world/store/SaveFormat.h"
 #include "world/store/WorldIo.h"
-#include "bench/BenchSupport.h"
 
 namespace {
 
-using bench::Now;
 using bench::Folder;
 using bench::MemoryFolder;
+using bench::Now;
 using bench::PlainRead;
 using bench::PlainWrite;
 

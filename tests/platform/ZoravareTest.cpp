@@ -320,9 +320,7 @@ TEST_P(ZoravareKernels, FramedPicturesMatchThePictureThenItsOutline)
             for (int i = 0; i < 256; ++i) {
                 src.SetPalette(i, next() & 0xFF, next() & 0xFF, next() & 0xFF, 128);
             }
-            auto keyAt = [&](int x, int y) {
-                return bits == 8 ? src.Row(y)[x] == 0 : src.Get(x, y) == 0;
-            };
+            auto keyAt = [&](int x, int y) { return bits == 8 ? src.Row(y)[x] == 0 : src.Get(x, y) == 0; };
             for (int y = 0; y < sh; ++y) {
                 for (int x = 0; x < sw; ++x) {
                     if (bits == 8) {
@@ -386,8 +384,8 @@ TEST_P(ZoravareKernels, ScreenAndAlphaFollowTheirFormulasForEveryComponentPair)
         ASSERT_EQ(c.blit(dst.At(0, 0), src.At(0, 0), 32, 32), 1) << c.name;
         for (int d = 0; d < 32; ++d) {
             for (int s = 0; s < 32; ++s) {
-                const std::uint16_t expected = Px(c.formula(s, d), c.formula(31 - s, (d + 13) & 31),
-                    c.formula((s + 7) & 31, 31 - d));
+                const std::uint16_t expected
+                    = Px(c.formula(s, d), c.formula(31 - s, (d + 13) & 31), c.formula((s + 7) & 31, 31 - d));
                 ASSERT_EQ(dst.Get(s, d), expected) << c.name << " s " << s << " d " << d;
             }
         }

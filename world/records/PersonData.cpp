@@ -30,7 +30,6 @@ constexpr int kGeneratedFirst = 800;
 constexpr int kLastGenericFamily = 904;
 constexpr int kLastGenericGiven = 1275;
 
-
 // Copies text into a fixed field of size bytes: at most size - 1 bytes, never
 // the lead byte of a double-byte character without its second byte, always
 // terminated.

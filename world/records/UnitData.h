@@ -294,10 +294,7 @@ public:
     // Indexes outside the table store none.
     void SetFormationIndex(int index) { m_formation = index >= 0 && index < kFormationCount ? index : -1; }
     int GetWaterFormationIndex() const { return m_waterFormation; }
-    void SetWaterFormationIndex(int index)
-    {
-        m_waterFormation = index >= 0 && index < kFormationCount ? index : -1;
-    }
+    void SetWaterFormationIndex(int index) { m_waterFormation = index >= 0 && index < kFormationCount ? index : -1; }
     // The formation the unit fights in now (slot 43's rule).
     int GetEffectiveFormationIndex();
     // Formation 27 on a field order in states 5..7, else the chosen one.
