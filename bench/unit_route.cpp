@@ -82,7 +82,7 @@ bool MakeWorld()
                 walls = 0x1FE;
             // Lakes: a band of water every forty rows, with fords.
             const bool water = (y % 40 == 20 || y % 40 == 21) && x % 25 != 0;
-            builder.squares.push_back({x, y, walls, region[y * kSide + x], Roll(4), water ? 10 : Roll(3)});
+            builder.squareChanges.push_back({x, y, walls, region[y * kSide + x], Roll(4), water ? 10 : Roll(3)});
         }
     }
     for (int i = 0; i < 150; ++i)

@@ -52,7 +52,7 @@ protected:
                     walls = kWallRight;
                 if (x == 2 && y < 2)
                     walls = kWallLeft;
-                builder.squares.push_back({x, y, walls, region[y][x], 1, x == 2 && y == 2 ? 10 : 2});
+                builder.squareChanges.push_back({x, y, walls, region[y][x], 1, x == 2 && y == 2 ? 10 : 2});
             }
         builder.cities = {
             {0, 10, 0, 0, 0, 0, 1000, 100, 100, 500, 100, 200, 100, 200, 500},

@@ -69,15 +69,15 @@ protected:
         builder.cities = {{0, 10, 0, 0, 0, 0, 1000, 100, 100, 500, 100, 200, 100, 200, 500}};
         builder.buildings.insert(builder.buildings.begin(), ScenarioBuilding {0, 7, 0, 0, fx, fy, 1000, 100});
         bool given = false;
-        for (const ScenarioSquare& square : builder.squares)
+        for (const ScenarioSquareChange& square : builder.squareChanges)
             given = given || (square.x == fx && square.y == fy);
         if (!given)
-            builder.squares.push_back({fx, fy, 0, 50, 1, 2});
+            builder.squareChanges.push_back({fx, fy, 0, 50, 1, 2});
         Load();
     }
     void Square(int x, int y, WORD flags, int region, int height, int terrain)
     {
-        builder.squares.push_back({x, y, flags, region, height, terrain});
+        builder.squareChanges.push_back({x, y, flags, region, height, terrain});
     }
 };
 
@@ -143,10 +143,10 @@ TEST_F(MapSearchTest, DownhillRouteNeverClimbs)
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 9; ++x)
             Square(x, y, 0, kNone, 3, 2);
-    builder.squares[2 * 9 + 2] = {2, 2, 0, 50, 5, 2};
-    builder.squares[2 * 9 + 4] = {4, 2, 0, kNone, 6, 2};
-    builder.squares[1 * 9 + 3] = {3, 1, 0, kNone, 5, 2};
-    builder.squares[1 * 9 + 4] = {4, 1, 0, kNone, 5, 2};
+    builder.squareChanges[2 * 9 + 2] = {2, 2, 0, 50, 5, 2};
+    builder.squareChanges[2 * 9 + 4] = {4, 2, 0, kNone, 6, 2};
+    builder.squareChanges[1 * 9 + 3] = {3, 1, 0, kNone, 5, 2};
+    builder.squareChanges[1 * 9 + 4] = {4, 1, 0, kNone, 5, 2};
     LoadOpenMap(9, 6, 2, 2);
     CChiikiBuildingData* fort = GetBuildingByIndex(0);
     CRakusekiRouteMapping rocks(fort, GetSquareAtXY(6, 2));

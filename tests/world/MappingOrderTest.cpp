@@ -138,7 +138,7 @@ protected:
                 for (const ScenarioBuilding& b : builder.buildings)
                     if (std::abs(b.x - x) <= 1 && std::abs(b.y - y) <= 1)
                         region = 50 + b.index;
-                builder.squares.push_back({x, y, walls, region, roll(6), roll(10) == 0 ? 10 : roll(3)});
+                builder.squareChanges.push_back({x, y, walls, region, roll(6), roll(10) == 0 ? 10 : roll(3)});
             }
         }
         for (int i = 0; i < 20; ++i)

@@ -273,7 +273,7 @@ TEST_F(RegionListsTest, SquaresOfObjectsRowByRow)
 TEST_F(RegionListsTest, SquarePredicates)
 {
     // Square (3,3) is a rock rise of height 4; (5,5) is a rock of height 1.
-    builder.squares = {
+    builder.squareChanges = {
         {3, 3, 0, kNone, 4, 1},
         {5, 5, 0, kNone, 1, 1},
         {7, 7, 0x1000, 52, 1, 0}, // mark 12 in the vacant slot's region

@@ -161,12 +161,12 @@ int CChiikiBuildingData::GetMaxDurability()
 
 void CChiikiBuildingData::UpdateName()
 {
-    SetName(GetRecordMessageText(166 + 2 * static_cast<DWORD>(m_nameId)));
+    CopyRecordMessageText(m_name, kNameSize, 166 + 2 * static_cast<DWORD>(m_nameId));
 }
 
 void CChiikiBuildingData::UpdateSecondName()
 {
-    SetSecondName(GetRecordMessageText(167 + 2 * static_cast<DWORD>(m_secondNameId)));
+    CopyRecordMessageText(m_secondName, kSecondNameSize, 167 + 2 * static_cast<DWORD>(m_secondNameId));
 }
 
 void CChiikiBuildingData::SetName(const char* text)

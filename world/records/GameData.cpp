@@ -4,12 +4,6 @@
 
 IMPLEMENT_DYNAMIC(CGameData, CObject)
 
-void CGameData::SetKind(int kind)
-{
-    if (kind >= 1 && kind <= kGameDataKindLast)
-        m_id = (m_id & 0xFFFFu) | (static_cast<DWORD>(kind) << 16);
-}
-
 int CGameData::GetParamWidth(int paramId)
 {
     ParamInfo info;

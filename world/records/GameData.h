@@ -82,7 +82,11 @@ public:
 
     int GetKind() const { return static_cast<int>(m_id >> 16); }
     // Stores kind 1..21; any other value leaves the id word as it is.
-    void SetKind(int kind);
+    void SetKind(int kind)
+    {
+        if (kind >= 1 && kind <= kGameDataKindLast)
+            m_id = (m_id & 0xFFFFu) | (static_cast<DWORD>(kind) << 16);
+    }
     int GetIndex() const { return (m_id & 0xFFFF) == 0xFFFF ? -1 : static_cast<int>(m_id & 0xFFFF); }
     // Keeps the low 16 bits of the index (-1 stores 0xFFFF) and the kind.
     void SetIndex(int index) { m_id = (m_id & 0xFFFF0000u) | (static_cast<DWORD>(index) & 0xFFFF); }

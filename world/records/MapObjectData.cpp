@@ -76,18 +76,6 @@ void CMapObjectData::PostUnitEvent(CMapObjectData* object, int code)
     g_view->NotifyUnitList(object, units, code);
 }
 
-POINT CMapObjectData::GetMapPosition() const
-{
-    return GetRectCenter(m_rect);
-}
-
-POINT CMapObjectData::GetSquarePosition() const
-{
-    POINT p = GetMapPosition();
-    MapPointToSquare(p);
-    return p;
-}
-
 void CMapObjectData::GetSquareRect(RECT& rect) const
 {
     rect = m_rect;

@@ -195,9 +195,7 @@ CUnitData* GetUnitByIndex(int index)
 CSquareData* GetSquareAtXY(int x, int y)
 {
     const std::int64_t index = static_cast<std::int64_t>(y) * GetMapWidth() + x;
-    if (index < 0 || index >= kSquareCount)
-        return nullptr;
-    return GetSquareByIndex(static_cast<int>(index));
+    return index >= 0 && index < kSquareCount ? &Tables().squares[index] : nullptr;
 }
 
 CSquareData* GetSquareAtPoint(POINT point)
