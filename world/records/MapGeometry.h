@@ -64,6 +64,13 @@ inline int StoredCentreCoordinate(int value, int limit)
     return value == 0xFFFF || value >= limit ? -1 : value;
 }
 
+// Rectangles keep right and bottom outside: one is empty when it has no
+// width or no height; two meet when they share a point; one is grown by n
+// on every side.
+bool IsMapRectEmpty(const RECT& r);
+bool DoMapRectsMeet(const RECT& a, const RECT& b);
+RECT GrowMapRect(RECT r, int n);
+
 RECT RectAroundPoint(int x, int y, int width, int height);
 RECT RectAroundPoint(POINT centre, SIZE size);
 inline POINT GetRectCenter(const RECT& rect)

@@ -132,6 +132,29 @@ MappingNode* CGameDataMapping::PickLowest(const MappingNodeList& nodes)
     return best;
 }
 
+int CGameDataMapping::GetGridNeighbours(MappingNodeList& nodes, const MappingNode* node, int width)
+{
+    nodes.clear();
+    if (IsNoNode(node) || width <= 0 || m_nodes.empty())
+        return 0;
+    MappingNode* array = m_nodes.data();
+    const int i = node->nodeIndex;
+    const int x = i % width;
+    auto add = [&](int n) {
+        if (array[n].step != kStepBlocked)
+            nodes.push_back(&array[n]);
+    };
+    if (x + 1 < width)
+        add(i + 1);
+    if (i + width < m_count)
+        add(i + width);
+    if (x > 0)
+        add(i - 1);
+    if (i - width >= 0)
+        add(i - width);
+    return static_cast<int>(nodes.size());
+}
+
 void CGameDataMapping::MarkObject(CGameData* object, BYTE flag)
 {
     MappingNodeList nodes;
@@ -227,24 +250,26 @@ int CGameDataMapping::CollectWithinLimit(MappingNodeList& nodes)
     return static_cast<int>(nodes.size());
 }
 
+int CGameDataMapping::AddNodeObjects(CGameDataList& list, const MappingNodeList& nodes)
+{
+    for (const MappingNode* node : nodes)
+        if (CGameData* object = GetNodeObject(node->objectIndex))
+            list.Add(object);
+    return list.GetCount();
+}
+
 int CGameDataMapping::ResultWithinLimit(CGameDataList& list)
 {
     MappingNodeList nodes;
     CollectWithinLimit(nodes);
-    for (MappingNode* node : nodes)
-        if (CGameData* object = GetNodeObject(node->objectIndex))
-            list.Add(object);
-    return list.GetCount();
+    return AddNodeObjects(list, nodes);
 }
 
 int CGameDataMapping::ResultPath(CGameDataList& list)
 {
     MappingNodeList path;
     TracePath(path);
-    for (MappingNode* node : path)
-        if (CGameData* object = GetNodeObject(node->objectIndex))
-            list.Add(object);
-    return list.GetCount();
+    return AddNodeObjects(list, path);
 }
 
 int CGameDataMapping::SearchList(CGameDataList& list)

@@ -95,6 +95,11 @@ protected:
     void SetNodeCount(int count);
     MappingNode* Nodes() { return m_nodes.empty() ? nullptr : m_nodes.data(); }
 
+    // The nodes right of, below, left of and above the node in a grid of
+    // the given width (rows of the node count), in that order, each only
+    // when it may be entered.
+    int GetGridNeighbours(MappingNodeList& nodes, const MappingNode* node, int width);
+
     // Makes and initialises the nodes and marks the source and target;
     // answers the node the search starts from.
     MappingNode* Prepare();
@@ -102,6 +107,8 @@ protected:
 private:
     void MarkObject(CGameData* object, BYTE flag);
     int CollectWithinLimit(MappingNodeList& nodes);
+    // Appends the object of each node; answers the list's count.
+    int AddNodeObjects(CGameDataList& list, const MappingNodeList& nodes);
 
     std::vector<MappingNode> m_nodes;
     int m_count = 0;

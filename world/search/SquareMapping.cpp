@@ -141,27 +141,7 @@ int CSquareMapping::GetObjectNodes(MappingNodeList& nodes, int& firstNode, CGame
 
 int CSquareMapping::GetNeighbours(MappingNodeList& nodes, MappingNode* node)
 {
-    nodes.clear();
-    const int w = m_box.right - m_box.left;
-    if (IsNoNode(node) || w <= 0)
-        return 0;
-    const int i = node->nodeIndex;
-    const int x = i % w;
-    const int count = GetNodeCount();
-    auto add = [&](int index) {
-        MappingNode* n = GetNode(index);
-        if (n->step != kStepBlocked)
-            nodes.push_back(n);
-    };
-    if (x + 1 < w)
-        add(i + 1);
-    if (i + w < count)
-        add(i + w);
-    if (x > 0)
-        add(i - 1);
-    if (i - w >= 0)
-        add(i - w);
-    return static_cast<int>(nodes.size());
+    return GetGridNeighbours(nodes, node, m_box.right - m_box.left);
 }
 
 // --- the range around a facility ------------------------------------------------------

@@ -16,33 +16,14 @@ namespace {
 
 constexpr int kMaxStep = 250;
 
-bool IsEmptyRect(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-bool RectsMeet(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 RECT UnionOf(const RECT& a, const RECT& b)
 {
-    if (IsEmptyRect(a))
+    if (IsMapRectEmpty(a))
         return b;
-    if (IsEmptyRect(b))
+    if (IsMapRectEmpty(b))
         return a;
     return RECT {
         std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-RECT Inflated(RECT r, int n)
-{
-    r.left -= n;
-    r.top -= n;
-    r.right += n;
-    r.bottom += n;
-    return r;
 }
 
 int Width(const RECT& r)
@@ -90,12 +71,12 @@ CUnitBlockMapping::CUnitBlockMapping(CUnitData* unit, const CGameDataList& route
         taken[i]->GetMapRect(squareRect);
         box = UnionOf(box, squareRect);
     }
-    box = Inflated(box, (w + 1) / 2 + 2);
+    box = GrowMapRect(box, (w + 1) / 2 + 2);
     box.left = std::max<LONG>(0, box.left);
     box.top = std::max<LONG>(0, box.top);
     box.right = std::min<LONG>(GetMapWidth() * kMapUnitsPerSquare, box.right);
     box.bottom = std::min<LONG>(GetMapHeight() * kMapUnitsPerSquare, box.bottom);
-    if (IsEmptyRect(box))
+    if (IsMapRectEmpty(box))
         return;
     m_box = box;
     SetNodeCount(Width(box) * (box.bottom - box.top));
@@ -163,23 +144,7 @@ int CUnitBlockMapping::GetObjectNodes(MappingNodeList& nodes, int& firstNode, CG
 
 int CUnitBlockMapping::GetNeighbours(MappingNodeList& nodes, MappingNode* node)
 {
-    nodes.clear();
-    const int w = Width(m_box);
-    if (IsNoNode(node) || w <= 0)
-        return 0;
-    MappingNode* array = Nodes();
-    const int i = node->nodeIndex;
-    const int x = i % w;
-    const int count = GetNodeCount();
-    if (x + 1 < w && array[i + 1].step != kStepBlocked)
-        nodes.push_back(&array[i + 1]);
-    if (i + w < count && array[i + w].step != kStepBlocked)
-        nodes.push_back(&array[i + w]);
-    if (x > 0 && array[i - 1].step != kStepBlocked)
-        nodes.push_back(&array[i - 1]);
-    if (i - w >= 0 && array[i - w].step != kStepBlocked)
-        nodes.push_back(&array[i - w]);
-    return static_cast<int>(nodes.size());
+    return GetGridNeighbours(nodes, node, Width(m_box));
 }
 
 MappingNode* CUnitBlockMapping::PickLowest(const MappingNodeList& nodes)
@@ -214,7 +179,7 @@ void CUnitBlockMapping::RaiseRings(RECT r, int a, int d)
         if (!IsNoNode(node) && node->step != kStepBlocked && a > node->step)
             node->step = static_cast<BYTE>(a);
     };
-    while (!IsEmptyRect(r)) {
+    while (!IsMapRectEmpty(r)) {
         for (LONG x = r.left; x < r.right; ++x) {
             raise(x, r.top);
             raise(x, r.bottom);
@@ -259,13 +224,13 @@ void CUnitBlockMapping::InitNodes(MappingNode* nodes, int count)
     const int w = Width(m_unit->GetMapRect());
     for (CMapObjectData* object : collected) {
         const RECT& r = object->GetMapRect();
-        if (object == m_unit || IsEmptyRect(r) || !RectsMeet(r, m_box))
+        if (object == m_unit || IsMapRectEmpty(r) || !DoMapRectsMeet(r, m_box))
             continue;
         if (IsBlockingFor(object)) {
             m_blocking.Add(object);
             RaiseRings(r, GetGivenLimit() + 75, 5);
         } else {
-            RaiseRings(Inflated(r, w / 2 + 1), 25, 10);
+            RaiseRings(GrowMapRect(r, w / 2 + 1), 25, 10);
         }
     }
 }
@@ -277,7 +242,7 @@ CMapObjectData* CUnitBlockMapping::FindBlockerAt(const RECT& r) const
     for (CGameDataList::Position pos = m_blocking.GetHeadPosition(); pos;) {
         CMapObjectData* object = static_cast<CMapObjectData*>(CGameDataList::GetNext(pos));
         const RECT& o = object->GetMapRect();
-        if (IsEmptyRect(o) || !RectsMeet(o, r))
+        if (IsMapRectEmpty(o) || !DoMapRectsMeet(o, r))
             continue;
         const long area = static_cast<long>(Width(o)) * (o.bottom - o.top);
         if (area > bestArea) {

@@ -224,23 +224,7 @@ int CUnitSquareMapping::GetObjectNodes(MappingNodeList& nodes, int& firstNode, C
 
 int CUnitSquareMapping::GetNeighbours(MappingNodeList& nodes, MappingNode* node)
 {
-    nodes.clear();
-    if (IsNoNode(node))
-        return 0;
-    MappingNode* array = Nodes();
-    const int width = GetMapWidth();
-    const int count = GetNodeCount();
-    const int i = node->nodeIndex;
-    const int x = i % width;
-    if (x + 1 < width && array[i + 1].step != kStepBlocked)
-        nodes.push_back(&array[i + 1]);
-    if (i + width < count && array[i + width].step != kStepBlocked)
-        nodes.push_back(&array[i + width]);
-    if (x > 0 && array[i - 1].step != kStepBlocked)
-        nodes.push_back(&array[i - 1]);
-    if (i - width >= 0 && array[i - width].step != kStepBlocked)
-        nodes.push_back(&array[i - width]);
-    return static_cast<int>(nodes.size());
+    return GetGridNeighbours(nodes, node, GetMapWidth());
 }
 
 MappingNode* CUnitSquareMapping::PickLowest(const MappingNodeList& nodes)
