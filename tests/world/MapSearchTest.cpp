@@ -223,7 +223,13 @@ TEST_F(MapSearchTest, UnitRouteCostsForUnitsFacilitiesAndTheLine)
     // a palisade of force 0 on (8, 8), force 0's own fort on (2, 8).
     builder.buildings = {{1, 7, 1, 0, 6, 8, 1000, 100}, {2, 10, 0, 0, 8, 8, 100, 100}};
     Square(3, 7, 0, kNone, 1, 10); // water
+    for (int i = 2; i < 8; ++i)
+        builder.units.push_back({i, 1, 1000, 50, 1, 0, 16, 8});
     LoadOpenMap(24, 10, 2, 8);
+    for (int i = 2; i < 8; ++i) { // six of force 1 crowd (16, 8)
+        GetUnitByIndex(i)->SetFlagWord(CUnitData::kFlagOnField);
+        GetUnitByIndex(i)->SetSquare(GetSquareAtXY(16, 8));
+    }
     GetForceByIndex(0)->SetFriendshipWith(GetForceByIndex(1), 10);
     CUnitData* mine = GetUnitByIndex(0); // corps 2 of force 0
     CUnitData* theirs = GetUnitByIndex(1);
@@ -238,6 +244,7 @@ TEST_F(MapSearchTest, UnitRouteCostsForUnitsFacilitiesAndTheLine)
     EXPECT_EQ(search.GetNode(SquareAt(10, 7))->step, 15) << "a unit of the searching force";
     EXPECT_EQ(search.GetNode(SquareAt(12, 7))->step, 50) << "another force's unit";
     EXPECT_EQ(search.GetNode(SquareAt(14, 7))->step, 10);
+    EXPECT_EQ(search.GetNode(SquareAt(16, 8))->step, 250) << "10 + 6 x 40, held to 250";
     EXPECT_EQ(search.GetNode(SquareAt(3, 7))->step, 12) << "water";
     EXPECT_EQ(search.GetNode(SquareAt(6, 8))->step, 60) << "a hostile fort";
     EXPECT_EQ(search.GetNode(SquareAt(8, 8))->step, 60) << "a city facility, even of its own force";

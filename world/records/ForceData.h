@@ -13,6 +13,8 @@
 
 class ByteCursor;
 class CChiikiBuildingData;
+class CSquareData;
+class CUnitData;
 class CKanshakuData;
 class CMapObjectData;
 class CPersonData;
@@ -299,6 +301,23 @@ public:
     int GetOwnCitiesRecruitPool() const;
     int GetWholeCitiesPopulation() const;
     int GetWholeCitiesRecruitPool() const;
+
+    // --- places. Each fills the list with the world's matching records,
+    // then keeps those the predicate accepts, and answers the count.
+    // The cities owned by the force (the whole force).
+    int GetCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    // The facilities of this record: not vacant, not under construction, not
+    // a city facility, and this record their corps.
+    int GetCorpsFacilities(
+        CChiikiBuildingList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    // The facility of the list standing on the square, else the nearest one
+    // (the first of equals); null for an invalid square.
+    static CChiikiBuildingData* GetNearestInList(const CSquareData* square, const CGameDataList& list);
+    // The nearest of the main force's cities (cities only) or of this
+    // record's facilities, leaving out the base of a stationed unit; null
+    // when there is none.
+    CChiikiBuildingData* GetNearestOwnFacility(const CSquareData* square, const CUnitData* unit, bool citiesOnly) const;
+    CChiikiBuildingData* GetNearestCorpsFacility(const CSquareData* square, const CUnitData* unit) const;
 
     // --- leaders and captives
     // A main force whose ruler is invalid, or neither ruler (status 0) nor a
