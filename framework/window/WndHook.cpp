@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/Ime.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 
@@ -288,7 +289,10 @@ PostedMessageRecord* Route(MSG& m, HWND real)
     case WM_CHAR:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-    case WM_SYSCHAR: {
+    case WM_SYSCHAR:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION: {
         HWND focus = FocusNow();
         if (focus && focus != real && focus != g_mainWindow)
             m.hwnd = focus;

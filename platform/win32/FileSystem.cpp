@@ -13,6 +13,11 @@
 
 BOOL IsDBCSLeadByte(BYTE b) { return b >= 0x81 && b <= 0xFE; }
 
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE b)
+{
+    return (codePage == 950 || codePage == 0) && IsDBCSLeadByte(b);
+}
+
 bool IsDBCSTrailByte(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
 
 bool IsDBCSPairAt(const char* text, size_t len, size_t i)
