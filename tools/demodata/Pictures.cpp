@@ -723,16 +723,21 @@ Canvas DrawTerrainSheet(const SheetPlan& plan)
     }
 }
 
+// The pictures of the plans' sheets first..last, in sheet order.
+std::vector<Picture> DrawSheets(
+    const std::vector<SheetPlan>& plans, int first, int last, Canvas (*draw)(const SheetPlan&))
+{
+    std::vector<Picture> out;
+    for (const SheetPlan& plan : plans)
+        if (plan.slot.sheet >= first && plan.slot.sheet <= last)
+            out.push_back(draw(plan).ToPicture());
+    return out;
+}
+
 void AddTerrainArchives(std::vector<PictureArchiveFile>& files)
 {
     const std::vector<SheetPlan> plans = TerrainSheets();
-    auto pictures = [&](int first, int last) {
-        std::vector<Picture> out;
-        for (const SheetPlan& plan : plans)
-            if (plan.slot.sheet >= first && plan.slot.sheet <= last)
-                out.push_back(DrawTerrainSheet(plan).ToPicture());
-        return out;
-    };
+    auto pictures = [&](int first, int last) { return DrawSheets(plans, first, last, DrawTerrainSheet); };
     const struct {
         const char* name;
         int first, last;
@@ -810,13 +815,7 @@ Canvas DrawMapViewSheet(const SheetPlan& plan)
 void AddMapViewArchives(std::vector<PictureArchiveFile>& files)
 {
     const std::vector<SheetPlan> plans = MapViewSheets();
-    auto pictures = [&](int first, int last) {
-        std::vector<Picture> out;
-        for (const SheetPlan& plan : plans)
-            if (plan.slot.sheet >= first && plan.slot.sheet <= last)
-                out.push_back(DrawMapViewSheet(plan).ToPicture());
-        return out;
-    };
+    auto pictures = [&](int first, int last) { return DrawSheets(plans, first, last, DrawMapViewSheet); };
     const Palette general = GeneralPalette();
     const struct {
         const char* name;
