@@ -18,6 +18,7 @@
 #include "platform/win32/Registry.h"
 #include "ui/SquarePos.h"
 #include "ui/message/WorldMessageQueries.h"
+#include "world/store/SoundSettings.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldFaceQueries.h"
 
@@ -57,6 +58,7 @@ public:
         InstallWorldSquareMapSize();
         InstallWorldFaceQueries();
         InstallScreenshotWriter();
+        InstallGameConfigSoundSettings();
         CString folder;
         if (GetDataFolderText(folder).IsEmpty()) {
             std::fprintf(stderr,
