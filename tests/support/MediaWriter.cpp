@@ -237,7 +237,11 @@ bool WriteWaveSamples(const std::string& path, const std::vector<int16_t>& sampl
     return WriteAll(path, reinterpret_cast<const char*>(out.data()), out.size());
 }
 
-bool WriteWmaFile(const std::string& path, double seconds, int rate, int channels, double frequency)
+namespace {
+
+// A WMA file of the given number of samples, its tone a function of time.
+bool WriteWmaTone(const std::string& path, int64_t total, int rate, int channels,
+    const std::function<double(double)>& frequencyAt)
 {
     Output out;
     if (!out.Open("asf", path))
@@ -246,34 +250,30 @@ bool WriteWmaFile(const std::string& path, double seconds, int rate, int channel
     AVCodecContext* c = AudioEncoder("wmav2", rate, channels, 128000);
     if (!c || !OpenTrack(out.context, audio, c) || avformat_write_header(out.context, nullptr) < 0)
         return false;
-    const auto total = static_cast<int64_t>(seconds * rate);
-    while (NextToneFrame(audio, total, [frequency](double) { return frequency; }))
+    while (NextToneFrame(audio, total, frequencyAt))
         if (!Drain(out.context, audio, audio.frame))
             return false;
     return Drain(out.context, audio, nullptr) && av_write_trailer(out.context) >= 0;
+}
+
+} // namespace
+
+bool WriteWmaFile(const std::string& path, double seconds, int rate, int channels, double frequency)
+{
+    return WriteWmaTone(
+        path, static_cast<int64_t>(seconds * rate), rate, channels, [frequency](double) { return frequency; });
 }
 
 bool WriteWmaTune(const std::string& path, const std::vector<double>& notes, double noteSeconds, int rate, int channels)
 {
     if (notes.empty() || noteSeconds <= 0)
         return false;
-    Output out;
-    if (!out.Open("asf", path))
-        return false;
-    Track audio;
-    AVCodecContext* c = AudioEncoder("wmav2", rate, channels, 128000);
-    if (!c || !OpenTrack(out.context, audio, c) || avformat_write_header(out.context, nullptr) < 0)
-        return false;
     const auto total = static_cast<int64_t>(notes.size() * noteSeconds * rate);
-    const auto noteAt = [&](double t) {
+    return WriteWmaTone(path, total, rate, channels, [&](double t) {
         const auto n = static_cast<size_t>(t / noteSeconds);
         // A short gap ends every note, so repeated notes are heard apart.
         return n < notes.size() && t - n * noteSeconds < noteSeconds * 0.9 ? notes[n] : 0.0;
-    };
-    while (NextToneFrame(audio, total, noteAt))
-        if (!Drain(out.context, audio, audio.frame))
-            return false;
-    return Drain(out.context, audio, nullptr) && av_write_trailer(out.context) >= 0;
+    });
 }
 
 bool WriteMpegMovie(const std::string& path, const MovieSpec& spec)
