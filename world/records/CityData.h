@@ -81,6 +81,11 @@ public:
     // Support-weighted recruits: muldiv(total, limsub(support, 300), 1000) / 5000.
     int GetRecruitableValue();
 
+    // The corps drops the city from its city list; true when it had one.
+    bool RemoveFromCorps();
+    // The cities of the city's around search, filtered, the city's force
+    // being the predicate's reference.
+    int GetAroundCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
     // --- neighbours: the fixed table of six city indexes per city
     int GetNeighbourCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
     // Every facility slot whose owning city is this city, vacant ones too.

@@ -8,6 +8,7 @@
 #include "platform/win32/Types.h"
 
 class CForceData;
+class CPersonData;
 
 // The record kinds, the value in bits 16-31 of a record's id word.
 enum GameDataKind : int {
@@ -92,6 +93,9 @@ public:
     // Sets text to the label message of the column; answers its length.
     int GetParamLabel(int paramId, CString& text);
 
+    // The ruler of the record's force; null without force.
+    CPersonData* GetForceRuler() const;
+
     virtual int GetId() const { return GetIndex(); }
     virtual BOOL IsValid() const { return GetKind() != 0; }
     virtual void Clear() { m_work = 0; }
@@ -108,6 +112,8 @@ public:
     virtual BOOL IsPlayerCorps() const;
     virtual BOOL IsDormant() const { return FALSE; }
     virtual BOOL IsForceMarked() const;
+    // GetCorps is the given corps, which is valid.
+    bool BelongsToCorps(const CForceData* corps) const;
 
 private:
     DWORD m_id = 0x0000FFFFu;  // kind 0, no index

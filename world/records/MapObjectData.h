@@ -64,6 +64,10 @@ public:
     bool IsUnit() const { return GetKind() == kGameDataUnit; }
     bool IsFacility() const { return GetKind() == kGameDataBuilding || GetKind() == kGameDataCity; }
     bool IsCity() const { return GetKind() == kGameDataCity; }
+    // A valid facility record of type 0..6 (holding a garrison of its own),
+    // or of type 7..10 (an obstacle that follows its owning city).
+    bool IsGarrisonFacilityObject() const;
+    bool IsCityFacilityObject() const;
 
     // --- position
     const RECT& GetMapRect() const { return m_rect; }
