@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/win32/FileSystem.h"
-#include "tests/support/MessageBankWriter.h"
 #include "tests/support/TempDir.h"
+#include "tools/bankwriter/MessageBankWriter.h"
 #include "ui/message/MessageText.h"
 
 namespace {

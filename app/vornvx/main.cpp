@@ -3,8 +3,10 @@
 
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/Sprite.h"
+#include "framework/file/AppFolders.h"
 #include "framework/view/GameDoc.h"
 #include "framework/view/ScreenPresent.h"
+#include "framework/view/Screenshot.h"
 #include "framework/view/VOWindow.h"
 #include "framework/window/GameApp.h"
 #include "framework/window/GameFrame.h"
@@ -12,27 +14,14 @@
 #include "platform/mfc/Document.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
 #include "ui/SquarePos.h"
 #include "ui/message/WorldMessageQueries.h"
 #include "world/store/StoreReferenceLinks.h"
+#include "world/store/WorldFaceQueries.h"
 
 namespace {
-
-// The data folder the game reads its archives from: the base product key's
-// "Install" section, value "InstallInfo".
-bool ReadInstallFolder(char* folder, DWORD size)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "software\\RUDA\\Vorn TC\\Install", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    DWORD type = 0;
-    const bool ok
-        = RegQueryValueExA(key, "InstallInfo", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) == ERROR_SUCCESS
-        && type == REG_SZ;
-    RegCloseKey(key);
-    return ok;
-}
 
 // The application until the game's own one exists: it opens the main
 // window over the framework's document, frame and view, and runs the loop
@@ -66,8 +55,23 @@ public:
         InstallStoreReferenceLinks();
         InstallWorldMessageQueries();
         InstallWorldSquareMapSize();
-        char folder[MAX_PATH] = {};
-        return ReadInstallFolder(folder, sizeof folder); // without a data folder the program ends without a message
+        InstallWorldFaceQueries();
+        InstallScreenshotWriter();
+        CString folder;
+        if (GetDataFolderText(folder).IsEmpty()) {
+            std::fprintf(stderr,
+                "VornVX: no data folder is named in %s; script/run makes the demo data and starts the game on it\n",
+                GetRegistryFilePath().c_str());
+            return FALSE;
+        }
+        const DWORD attributes = GetFileAttributesA(folder);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            std::fprintf(stderr,
+                "VornVX: the data folder %s is missing; script/run makes the demo data and starts the game on it\n",
+                static_cast<LPCSTR>(folder));
+            return FALSE;
+        }
+        return TRUE;
     }
 
     BOOL InitSystems() override
@@ -77,8 +81,12 @@ public:
         if (!CreateScreenBuffers())
             return FALSE;
         ShowStartBackground();
+        m_started = true;
         return TRUE;
     }
+
+    // A start that failed on the way ends the program with a non-zero code.
+    int ShutDown() override { return m_started ? 0 : 1; }
 
     BOOL OnIdle(LONG) override
     {
@@ -127,6 +135,7 @@ private:
     }
 
     CFrameBuffer m_registry; // the program's one picture registry
+    bool m_started = false;
 };
 
 } // namespace

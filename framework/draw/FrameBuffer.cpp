@@ -163,6 +163,8 @@ CFrmBufElement::~CFrmBufElement()
 
 CFrameBuffer::CFrameBuffer()
 {
+    static unsigned serials = 0;
+    m_serial = ++serials;
     g_frameBuffer = this;
     FreePictureSheets(false);
     std::memset(g_sheets, 0, sizeof(g_sheets));

@@ -116,6 +116,13 @@ public:
 
     // A palette slot (0..349) for the loaders to fill; null outside the table.
     static BITMAPINFO256* GetPaletteSlot(int number);
+
+    // A number no other registry of this run had: work done once per
+    // registry (the resident sheets) is keyed by it.
+    unsigned GetSerial() const { return m_serial; }
+
+private:
+    unsigned m_serial;
 };
 
 // The process-wide registry (the last one constructed), or null.

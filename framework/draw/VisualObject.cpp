@@ -349,8 +349,10 @@ void CVisualObjectList::RemoveAll(BOOL del)
 
 void CVisualObjectList::Reorder(CVisualObject* object)
 {
-    if (Remove(object, FALSE))
-        Add(object);
+    // Only the place in the depth order changes: a derived list's own
+    // bookkeeping of its members stays as it is.
+    if (CVisualObjectList::Remove(object, FALSE))
+        CVisualObjectList::Add(object);
 }
 
 void CVisualObjectList::RemoveObjectsOf(CObList& other, BOOL del)

@@ -2,27 +2,7 @@
 
 #include <string>
 
-#include "platform/win32/Registry.h"
-
-namespace {
-
-// The data folder the game was installed to ("InstallInfo"), or empty.
-std::string DataFolder()
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "software\\RUDA\\Vorn TC\\Install", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return std::string();
-    char folder[MAX_PATH] = {};
-    DWORD size = sizeof folder - 1;
-    DWORD type = 0;
-    const bool ok
-        = RegQueryValueExA(key, "InstallInfo", nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) == ERROR_SUCCESS
-        && type == REG_SZ;
-    RegCloseKey(key);
-    return ok ? std::string(folder) : std::string();
-}
-
-} // namespace
+#include "framework/file/AppFolders.h"
 
 CGameFile::~CGameFile()
 {
@@ -49,14 +29,15 @@ BOOL CGameFile::Open(LPCSTR fileName, UINT flags)
             name.erase(0, 2);
         if (CFile::Open(name.c_str(), mode))
             return TRUE;
-        const std::string folder = DataFolder();
-        if (folder.empty())
+        CString folder;
+        if (GetDataFolderText(folder).IsEmpty())
             return FALSE;
         size_t first = 0;
         while (first < name.size() && (name[first] == '\\' || name[first] == '/'))
             ++first;
-        const std::string inData = folder + "\\" + name.substr(first);
-        return CFile::Open(inData.c_str(), mode) ? TRUE : FALSE;
+        CString inData;
+        GetDataPath(name.c_str() + first, inData);
+        return CFile::Open(inData, mode) ? TRUE : FALSE;
     }
     return CFile::Open(fileName, mode) ? TRUE : FALSE;
 }

@@ -5,9 +5,11 @@
 #include "framework/draw/Sprite.h"
 #include "framework/view/GameDoc.h"
 #include "framework/view/ScreenPresent.h"
+#include "framework/window/EditCtrl.h"
 #include "framework/window/GameApp.h"
 #include "framework/window/WndHook.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Ime.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 
@@ -392,12 +394,12 @@ void CDialog::FocusPrevious(int n)
 
 // Looks and focus.
 
-IDialogTextField* CDialog::TextFieldOf(const CVisualObject* object)
+CEditCtrl* CDialog::TextFieldOf(const CVisualObject* object)
 {
     const DialogControl* e = EntryOf(object);
     if (!e || object->m_nKey != kKeyTextField)
         return nullptr;
-    return dynamic_cast<IDialogTextField*>(GetControlPicture(static_cast<int>(e->id)));
+    return DynamicDowncast<CEditCtrl>(GetControlPicture(static_cast<int>(e->id)));
 }
 
 void CDialog::OnControlFocus()
@@ -415,7 +417,7 @@ void CDialog::OnControlFocus()
         m_pArmed = nullptr;
     }
     if (!(e->state & kStateDisabled))
-        if (IDialogTextField* field = TextFieldOf(m_pCurrent)) {
+        if (CEditCtrl* field = TextFieldOf(m_pCurrent)) {
             LockUpdate();
             field->BeginInput();
             UnlockUpdate();
@@ -429,7 +431,7 @@ void CDialog::OnControlUnfocus()
         return;
     ShowLook(e, e->state);
     if (m_pCurrent->m_nKey == kKeyTextField && !(e->state & kStateDisabled))
-        if (IDialogTextField* field = TextFieldOf(m_pCurrent)) {
+        if (CEditCtrl* field = TextFieldOf(m_pCurrent)) {
             LockUpdate();
             field->EndInput();
             UnlockUpdate();
@@ -940,7 +942,8 @@ void CDialog::CancelPress()
 void CDialog::OnKeyDown(UINT key, LPARAM data)
 {
     if (m_pCurrent && m_pCurrent->m_nKey == kKeyTextField)
-        if (IDialogTextField* field = TextFieldOf(m_pCurrent); field && field->OnFieldKeyDown(key, data)) {
+        if (CEditCtrl* field = TextFieldOf(m_pCurrent); field
+            && field->OnKeyDown(key, LOWORD(static_cast<DWORD_PTR>(data)), HIWORD(static_cast<DWORD_PTR>(data)))) {
             LockUpdate();
             m_pCurrent->Invalidate();
             UnlockUpdate();
@@ -961,7 +964,11 @@ void CDialog::OnKeyDown(UINT key, LPARAM data)
             TakeCapture();
             m_pKeyPressed = m_pCurrent;
         } else if (m_pCurrent->m_nKey == kKeyTextField) {
-            m_pKeyPressed = m_pCurrent;
+            // A field that keeps Enter (a new line, or a composition that the
+            // input method may commit before the key comes up) is not pressed.
+            CEditCtrl* field = TextFieldOf(m_pCurrent);
+            if (!field || !field->KeepsEnter())
+                m_pKeyPressed = m_pCurrent;
         }
     }
 }
@@ -971,7 +978,7 @@ void CDialog::OnKeyUp(UINT key)
     const auto alive = m_alive;
     if (key == VK_RETURN) {
         if (m_pKeyPressed && m_pKeyPressed->m_nKey == kKeyTextField) {
-            IDialogTextField* field = TextFieldOf(m_pKeyPressed);
+            CEditCtrl* field = TextFieldOf(m_pKeyPressed);
             if (!field || !field->KeepsEnter())
                 FocusNext(1);
         } else if (m_pKeyPressed && m_pKeyPressed->m_nKey == kKeyPushButton) {
@@ -994,6 +1001,17 @@ void CDialog::OnKeyUp(UINT key)
     }
     if (*alive)
         m_pKeyPressed = nullptr;
+}
+
+// The input method's composition is shown by the current text field.
+void CDialog::OnComposition(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pCurrent && m_pCurrent->m_nKey == kKeyTextField)
+        if (CEditCtrl* field = TextFieldOf(m_pCurrent); field && field->OnComposition(message, wParam, lParam)) {
+            LockUpdate();
+            m_pCurrent->Invalidate();
+            UnlockUpdate();
+        }
 }
 
 // Messages.
@@ -1030,12 +1048,19 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
     }
     case WM_CHAR:
         if (m_pCurrent && m_pCurrent->m_nKey == kKeyTextField)
-            if (IDialogTextField* field = TextFieldOf(m_pCurrent);
-                field && field->OnFieldChar(static_cast<UINT>(wParam), lParam)) {
+            if (CEditCtrl* field = TextFieldOf(m_pCurrent); field
+                && field->OnChar(static_cast<UINT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)),
+                    HIWORD(static_cast<DWORD_PTR>(lParam)))) {
                 LockUpdate();
                 m_pCurrent->Invalidate();
                 UnlockUpdate();
             }
+        *result = 0;
+        return TRUE;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+        OnComposition(message, wParam, lParam);
         *result = 0;
         return TRUE;
     case WM_MOUSEACTIVATE:

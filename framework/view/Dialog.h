@@ -7,6 +7,7 @@
 
 #include "framework/view/VOWindow.h"
 
+class CEditCtrl;
 class CGameDoc;
 
 // A control entry of a dialog template (32 bytes).
@@ -69,20 +70,6 @@ constexpr WPARAM kSliderTrack = 4;
 // The class library's notification to the windows of a frame that the frame
 // became active (LOWORD(wParam) non-zero) or inactive.
 constexpr UINT WM_ACTIVATETOPLEVEL = 0x036E;
-
-// What a dialog needs of a text field's drawable (the edit control): the
-// drawable that GetControlPicture answers for a text field implements it.
-class IDialogTextField {
-public:
-    virtual ~IDialogTextField() = default;
-    virtual void BeginInput() = 0;
-    virtual void EndInput() = 0;
-    // TRUE when the field used the key or character.
-    virtual BOOL OnFieldKeyDown(UINT key, LPARAM data) = 0;
-    virtual BOOL OnFieldChar(UINT c, LPARAM data) = 0;
-    // TRUE while Enter belongs to a composition in progress.
-    virtual BOOL KeepsEnter() = 0;
-};
 
 class CDialog : public CVOWindow {
     DECLARE_DYNAMIC(CDialog)
@@ -216,7 +203,9 @@ protected:
     void Release(bool activate);
     void Dispatch(int id);
     void Step(int direction, int n);
-    IDialogTextField* TextFieldOf(const CVisualObject* object);
+    // The edit control a text field's object shows, or null.
+    CEditCtrl* TextFieldOf(const CVisualObject* object);
+    void OnComposition(UINT message, WPARAM wParam, LPARAM lParam);
     void OnLButtonDown(UINT flags, POINT p);
     void OnMouseMove(POINT p);
     void OnLButtonUp(UINT flags, POINT p);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/Ime.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 
@@ -170,6 +171,12 @@ RECT EmuScreenRect(HWND h)
 
 void PostPaintToMain();
 LRESULT LayerSendMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+// Calls h's own window procedure, also for the main window. The default
+// processing hands mouse-class messages on this way: sent to the main window
+// they would pass the real window, whose routing gives them to the capture
+// window, and a capture window that leaves them to the default would be asked
+// again without end.
+LRESULT AskProcedure(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL LayerPostMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Focus list.
@@ -188,17 +195,32 @@ void DropFromFocusList(HWND h)
 }
 
 // Takes h out of the focus list; when it had the focus, the latest earlier
-// entry that is still a window gets it back.
+// entry that is still a window gets it back. A null entry stands for a time
+// without focus (a disabled focus window) and keeps the windows before it out.
 void LeaveFocusList(HWND h)
 {
     const bool had = FocusNow() == h;
     DropFromFocusList(h);
     if (!had)
         return;
-    while (g_focusCount && !IsVirtual(FocusNow()))
+    while (g_focusCount && FocusNow() && !IsVirtual(FocusNow()))
         --g_focusCount;
     if (HWND back = FocusNow())
         LayerSendMessage(back, WM_SETFOCUS, reinterpret_cast<WPARAM>(h), 0);
+}
+
+// The focus window h is disabled: it loses the focus and nothing takes it.
+void LoseFocus(HWND h)
+{
+    LayerSendMessage(h, WM_KILLFOCUS, 0, 0);
+    DropFromFocusList(h);
+    if (!FocusNow())
+        return; // empty, or already after a time without focus
+    if (g_focusCount == kEmuFocusCount) {
+        std::memmove(g_focus, g_focus + 1, sizeof(HWND) * (kEmuFocusCount - 1));
+        --g_focusCount;
+    }
+    g_focus[g_focusCount++] = nullptr;
 }
 
 HWND EmuSetFocus(HWND h)
@@ -267,7 +289,10 @@ PostedMessageRecord* Route(MSG& m, HWND real)
     case WM_CHAR:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-    case WM_SYSCHAR: {
+    case WM_SYSCHAR:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION: {
         HWND focus = FocusNow();
         if (focus && focus != real && focus != g_mainWindow)
             m.hwnd = focus;
@@ -478,7 +503,7 @@ public:
         if (slot != 0) {
             if (!parent)
                 parent = Root();
-            w.parent = parent;  // a parent that is no window fails the link below
+            w.parent = parent; // a parent that is no window fails the link below
             if (!Slot(parent)) {
                 w = EmuWindow {};
                 return nullptr;
@@ -929,10 +954,8 @@ public:
         if (static_cast<bool>(previous) != static_cast<bool>(w->disabled))
             LayerSendMessage(h, WM_ENABLE, enable ? 1 : 0, 0);
         if (!enable) {
-            if (FocusNow() == h) {
-                LayerSendMessage(h, WM_KILLFOCUS, 0, 0);
-                DropFromFocusList(h);
-            }
+            if (FocusNow() == h)
+                LoseFocus(h);
             if (g_capture == h)
                 ReleaseCapture();
         }
@@ -1089,11 +1112,11 @@ public:
             return w && g_classes[w->classIndex].wc.hbrBackground ? 1 : 0;
         }
         case WM_SETCURSOR:
-            return h != g_mainWindow ? LayerSendMessage(g_mainWindow, message, wParam, lParam) : 0;
+            return h != g_mainWindow ? AskProcedure(g_mainWindow, message, wParam, lParam) : 0;
         case WM_MOUSEACTIVATE: {
             EmuWindow* w = Slot(h);
             if (w && w->parent && w->parent != Root())
-                return LayerSendMessage(w->parent, message, wParam, lParam);
+                return AskProcedure(w->parent, message, wParam, lParam);
             return 0;
         }
         default:
@@ -1198,6 +1221,12 @@ LRESULT LayerSendMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w || !w->proc)
         return 0;
     return w->proc(h, message, wParam, lParam);
+}
+
+LRESULT AskProcedure(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    EmuWindow* w = Slot(h);
+    return w && w->proc ? w->proc(h, message, wParam, lParam) : 0;
 }
 
 BOOL LayerPostMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/Ime.h"
+
 bool CHeadlessBackend::OpenWindow(const char* title, int x, int y, int width, int height, bool fullScreen)
 {
     if (m_refuseOpen)
@@ -114,4 +116,28 @@ void CHeadlessBackend::Activate(bool active)
 void CHeadlessBackend::Close()
 {
     Post(WM_CLOSE, 0, 0);
+}
+
+void CHeadlessBackend::EnableTextInput(bool on)
+{
+    m_textInput = on;
+    // Stopping text input cancels a composition, as the input method does.
+    if (!on && m_composing)
+        EndComposition();
+}
+
+void CHeadlessBackend::Compose(const char* text, int cursor)
+{
+    if (!m_composing)
+        Post(WM_IME_STARTCOMPOSITION);
+    m_composing = true;
+    SetImeCompositionString(text, text ? std::strlen(text) : 0, cursor);
+    Post(WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_COMPSTR | GCS_CURSORPOS));
+}
+
+void CHeadlessBackend::EndComposition()
+{
+    m_composing = false;
+    SetImeCompositionString(nullptr, 0, 0);
+    Post(WM_IME_ENDCOMPOSITION);
 }

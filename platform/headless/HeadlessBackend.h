@@ -21,6 +21,14 @@ public:
     void SetMouseCapture(bool capture) override { m_captured = capture; }
     void Present(const WORD* pixels, int width, int height, int pitch) override;
     void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override;
+    // Text input, its rectangle and the caret are kept as they were last set.
+    void EnableTextInput(bool on) override;
+    void SetTextInputRect(const RECT& rect) override { m_textInputRect = rect; }
+    void SetCaret(bool shown, const RECT& rect) override
+    {
+        m_caretShown = shown;
+        m_caretRect = rect;
+    }
 
     // Scripted input, delivered at the next poll. Positions are real-client coordinates.
     void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -34,6 +42,11 @@ public:
     void Activate(bool active);
     // The window's close button.
     void Close();
+    // The input method shows a composition (code page 950 bytes, the cursor a
+    // byte offset): the start message when none was shown, then the
+    // composition message. EndComposition takes it away.
+    void Compose(const char* text, int cursor);
+    void EndComposition();
 
     bool m_refuseOpen = false; // tests: no window can be made
     bool m_open = false;
@@ -53,6 +66,11 @@ public:
     int m_framesPresented = 0;
     // The rectangle of every present, in order (a whole frame gives its full rectangle).
     std::vector<RECT> m_presentedRects;
+    bool m_textInput = false;
+    RECT m_textInputRect {0, 0, 0, 0};
+    bool m_caretShown = false;
+    RECT m_caretRect {0, 0, 0, 0};
+    bool m_composing = false;
 
 private:
     std::vector<BackendEvent> m_pending;

@@ -3,17 +3,38 @@
 #include <SDL.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/win32/Caret.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/Ime.h"
+
 namespace {
 
-// Text crosses between the game's code page 950 and SDL's UTF-8.
+// The length of the UTF-8 sequence that starts with this byte (1 for a byte
+// that starts none).
+size_t Utf8Length(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    return 1;
+}
+
+// Text crosses between the game's code page 950 and SDL's UTF-8. A character
+// the other side lacks is dropped whole (from UTF-8, all bytes of its
+// sequence), so that it never turns into stray bytes.
 std::string Convert(const char* from, const char* to, const std::string& text)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return text;
+    const bool fromUtf8 = std::strcmp(from, "UTF-8") == 0;
     std::string out(text.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
@@ -21,15 +42,26 @@ std::string Convert(const char* from, const char* to, const std::string& text)
     size_t outLeft = out.size();
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) {
-            if (errno == E2BIG)
-                break;
-            ++in; // a byte that has no counterpart is dropped
-            --inLeft;
+            if (errno != EILSEQ)
+                break; // no room (cannot happen at four bytes a byte) or a cut-off last character
+            const size_t skip = fromUtf8 ? std::min(Utf8Length(static_cast<unsigned char>(*in)), inLeft) : 1;
+            in += skip;
+            inLeft -= skip;
         }
     }
     iconv_close(cd);
     out.resize(out.size() - outLeft);
     return out;
+}
+
+// The bytes of the first `count` characters of a UTF-8 text.
+size_t Utf8Prefix(const char* text, int count)
+{
+    size_t at = 0;
+    const size_t length = std::strlen(text);
+    for (int i = 0; i < count && at < length; ++i)
+        at += std::min(Utf8Length(static_cast<unsigned char>(text[at])), length - at);
+    return at;
 }
 
 UINT VirtualKey(SDL_Keycode key)
@@ -208,7 +240,11 @@ bool CSdlBackend::OpenWindow(const char* title, int, int, int width, int height,
     }
     m_width = width;
     m_height = height;
-    SDL_StartTextInput();
+    m_frame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    // SDL starts with text input on; it runs only while a field takes input.
+    SDL_StopTextInput();
+    m_textInput = false;
+    m_composing = false;
     return true;
 }
 
@@ -225,6 +261,10 @@ void CSdlBackend::CloseWindow()
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
+    m_textInput = false;
+    m_composing = false;
+    m_caretShown = false;
+    m_caretDrawn = false;
 }
 
 void CSdlBackend::ShowWindow(bool show)
@@ -339,21 +379,66 @@ void CSdlBackend::PollEvents(std::vector<BackendEvent>& out)
             break;
         }
         case SDL_TEXTINPUT: {
+            // A committed composition ends before its characters arrive.
+            if (m_composing)
+                EndComposition(out);
             const std::string bytes = Convert("UTF-8", "CP950", e.text.text);
             for (unsigned char c : bytes)
                 out.push_back({WM_CHAR, c, 1});
             break;
         }
+        case SDL_TEXTEDITING:
+            Compose(e.edit.text, e.edit.start, out);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            Compose(e.editExt.text ? e.editExt.text : "", e.editExt.start, out);
+            SDL_free(e.editExt.text);
+            break;
         default:
             break;
         }
     }
+    // The caret blinks on the program's clock.
+    if (m_caretShown && CaretPhaseVisible() != m_caretDrawn)
+        Render();
+}
+
+void CSdlBackend::Compose(const char* utf8, int cursorChars, std::vector<BackendEvent>& out)
+{
+    if (!m_textInput)
+        return;
+    if (!*utf8) {
+        if (m_composing)
+            EndComposition(out);
+        return;
+    }
+    const std::string text = Convert("UTF-8", "CP950", utf8);
+    const std::string before = Convert("UTF-8", "CP950", std::string(utf8, Utf8Prefix(utf8, cursorChars)));
+    if (!m_composing)
+        out.push_back({WM_IME_STARTCOMPOSITION, 0, 0});
+    m_composing = true;
+    SetImeCompositionString(text.data(), text.size(), static_cast<int>(before.size()));
+    out.push_back({WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_COMPSTR | GCS_CURSORPOS)});
+}
+
+void CSdlBackend::EndComposition(std::vector<BackendEvent>& out)
+{
+    m_composing = false;
+    SetImeCompositionString(nullptr, 0, 0);
+    out.push_back({WM_IME_ENDCOMPOSITION, 0, 0});
 }
 
 void CSdlBackend::WaitEvents(DWORD timeoutMs)
 {
-    if (m_videoStarted)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+    if (!m_videoStarted)
+        return;
+    // A shown caret wakes the wait when its blink phase changes.
+    if (m_caretShown) {
+        const ULONGLONG blink = GetCaretBlinkTime();
+        const ULONGLONG elapsed = GetClock().NowMilliseconds() - m_caretSince;
+        timeoutMs = static_cast<DWORD>(std::min<ULONGLONG>(timeoutMs, blink - elapsed % blink));
+    }
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
 }
 
 void CSdlBackend::SetMouseCapture(bool capture)
@@ -367,9 +452,95 @@ void CSdlBackend::Present(const WORD* pixels, int width, int height, int pitch)
     if (!m_texture || !pixels || width != m_width || height != m_height)
         return;
     SDL_UpdateTexture(m_texture, nullptr, pixels, pitch);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&m_frame[static_cast<size_t>(row) * static_cast<size_t>(width)],
+            reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(row) * pitch,
+            static_cast<size_t>(width) * 2);
+    Render();
+}
+
+void CSdlBackend::Render()
+{
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    m_caretDrawn = m_caretShown && CaretPhaseVisible();
+    if (m_caretDrawn)
+        DrawCaret();
     SDL_RenderPresent(m_renderer);
+}
+
+bool CSdlBackend::CaretPhaseVisible() const
+{
+    const ULONGLONG blink = GetCaretBlinkTime();
+    return ((GetClock().NowMilliseconds() - m_caretSince) / blink) % 2 == 0;
+}
+
+void CSdlBackend::DrawCaret()
+{
+    // In picture coordinates: the renderer's logical size scales them.
+    const int left = std::max<int>(m_caretRect.left, 0), right = std::min<int>(m_caretRect.right, m_width);
+    const int top = std::max<int>(m_caretRect.top, 0), bottom = std::min<int>(m_caretRect.bottom, m_height);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const WORD p
+                = static_cast<WORD>(~m_frame[static_cast<size_t>(y) * static_cast<size_t>(m_width) + x] & 0x7FFF);
+            SDL_SetRenderDrawColor(m_renderer, static_cast<Uint8>(((p >> 10) & 31) << 3),
+                static_cast<Uint8>(((p >> 5) & 31) << 3), static_cast<Uint8>((p & 31) << 3), 255);
+            SDL_RenderDrawPoint(m_renderer, x, y);
+        }
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+}
+
+void CSdlBackend::SetCaret(bool shown, const RECT& rect)
+{
+    m_caretShown = shown;
+    m_caretRect = rect;
+    m_caretSince = GetClock().NowMilliseconds();
+    if (m_texture && (shown || m_caretDrawn))
+        Render();
+}
+
+void CSdlBackend::EnableTextInput(bool on)
+{
+    if (!m_window || on == m_textInput)
+        return;
+    m_textInput = on;
+    if (on) {
+        SDL_StartTextInput();
+        ApplyTextInputRect();
+    } else {
+        SDL_StopTextInput();
+        // Whatever the input method still composed is dropped with it.
+        m_composing = false;
+        SetImeCompositionString(nullptr, 0, 0);
+    }
+}
+
+void CSdlBackend::SetTextInputRect(const RECT& rect)
+{
+    m_textInputRect = rect;
+    if (m_textInput)
+        ApplyTextInputRect();
+}
+
+RECT CSdlBackend::TextInputRectInWindow() const
+{
+    if (!m_renderer)
+        return m_textInputRect;
+    // The picture is scaled into the window: the input method needs window coordinates.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(
+        m_renderer, static_cast<float>(m_textInputRect.left), static_cast<float>(m_textInputRect.top), &left, &top);
+    SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(m_textInputRect.right),
+        static_cast<float>(m_textInputRect.bottom), &right, &bottom);
+    return {left, top, std::max(right, left + 1), std::max(bottom, top + 1)};
+}
+
+void CSdlBackend::ApplyTextInputRect()
+{
+    const RECT r = TextInputRectInWindow();
+    SDL_Rect rect {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_SetTextInputRect(&rect);
 }
 
 void CSdlBackend::PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect)
@@ -386,9 +557,11 @@ void CSdlBackend::PresentRect(const WORD* pixels, int width, int height, int pit
     const SDL_Rect part {left, top, right - left, bottom - top};
     SDL_UpdateTexture(m_texture, &part,
         reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(top) * pitch + left * 2, pitch);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    for (int row = top; row < bottom; ++row)
+        std::memcpy(&m_frame[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(left)],
+            reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(row) * pitch + left * 2,
+            static_cast<size_t>(right - left) * 2);
+    Render();
 }
 
 void CSdlBackend::SetFullScreen(bool fullScreen)

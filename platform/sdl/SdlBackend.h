@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/Backend.h"
 
@@ -38,6 +39,13 @@ public:
     void MoveWindow(int x, int y) override;
     void Minimize() override;
     void Restore() override;
+    // SDL's text input runs only while this is on; its rectangle follows the
+    // picture's scale and place in the window.
+    void EnableTextInput(bool on) override;
+    void SetTextInputRect(const RECT& rect) override;
+    // The caret is drawn over the picture in the inverse of the pixels under
+    // it, blinking on the program's clock.
+    void SetCaret(bool shown, const RECT& rect) override;
 
     bool IsOpen() const { return m_window != nullptr; }
     // Queues the same event as the window's close button (tests and scripted runs).
@@ -47,8 +55,20 @@ public:
     SDL_Window* Window() const { return m_window; }
     SDL_Renderer* Renderer() const { return m_renderer; }
 
+    bool IsCaretDrawn() const { return m_caretDrawn; }
+    // The text-input rectangle in window coordinates (the picture's scale and place applied).
+    RECT TextInputRectInWindow() const;
+
 private:
     bool InitVideo();
+    // Shows the texture, with the caret when it is in its visible phase.
+    void Render();
+    bool CaretPhaseVisible() const;
+    void DrawCaret();
+    void ApplyTextInputRect();
+    // SDL's composition events as the composition messages.
+    void Compose(const char* utf8, int cursorChars, std::vector<BackendEvent>& out);
+    void EndComposition(std::vector<BackendEvent>& out);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -57,4 +77,13 @@ private:
     int m_height = 0;
     bool m_videoStarted = false;
     std::string m_error;
+    // The last presented picture: the caret inverts the pixels under it.
+    std::vector<WORD> m_frame;
+    bool m_textInput = false;
+    RECT m_textInputRect {0, 0, 0, 0};
+    bool m_composing = false;
+    bool m_caretShown = false;
+    RECT m_caretRect {0, 0, 0, 0};
+    ULONGLONG m_caretSince = 0; // the blink restarts visible when the caret is placed
+    bool m_caretDrawn = false;
 };

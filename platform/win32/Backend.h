@@ -58,6 +58,21 @@ public:
     virtual void Minimize() { }
     // Brings a minimised window back.
     virtual void Restore() { }
+    // Typed text, on while a text field takes input: the backend then turns
+    // typed text into WM_CHAR (code page 950 bytes) and the input method's
+    // compositions into the composition messages (platform/win32/Ime.h).
+    // Off, keys arrive as keys only.
+    virtual void EnableTextInput(bool on) { (void)on; }
+    // Where the input method shows its composition and candidates: a
+    // rectangle of the picture in real-client coordinates.
+    virtual void SetTextInputRect(const RECT& rect) { (void)rect; }
+    // The system caret over the picture, in real-client coordinates; shown
+    // false takes it away.
+    virtual void SetCaret(bool shown, const RECT& rect)
+    {
+        (void)shown;
+        (void)rect;
+    }
 };
 
 // Installs the backend (null: a built-in one with no window and no input)

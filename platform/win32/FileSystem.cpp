@@ -13,6 +13,11 @@
 
 BOOL IsDBCSLeadByte(BYTE b) { return b >= 0x81 && b <= 0xFE; }
 
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE b)
+{
+    return (codePage == 950 || codePage == 0) && IsDBCSLeadByte(b);
+}
+
 bool IsDBCSTrailByte(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
 
 bool IsDBCSPairAt(const char* text, size_t len, size_t i)
@@ -161,6 +166,22 @@ BOOL DeleteFileA(LPCSTR path)
     if (!path)
         return FALSE;
     return ::unlink(MapWindowsPath(path).c_str()) == 0 ? TRUE : FALSE;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size)
+{
+    if (module || !name || size == 0)
+        return 0;
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) {
+        name[0] = '\0';
+        return 0;
+    }
+    const DWORD copied = static_cast<DWORD>(n) < size ? static_cast<DWORD>(n) : size - 1;
+    std::memcpy(name, path, copied);
+    name[copied] = '\0';
+    return copied;
 }
 
 CAtomicFileWriter::~CAtomicFileWriter() { Abort(); }

@@ -9,6 +9,9 @@
 // Code page 950: a byte 0x81..0xFE starts a double-byte character whose
 // second byte may be any of 0x40..0x7E, 0xA1..0xFE (0x5C '\' among them).
 BOOL IsDBCSLeadByte(BYTE b);
+// The same test for a named code page: code page 950 (and 0, the system's
+// own, which is 950 here) as above; every other code page has no lead bytes.
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE b);
 // A byte that can follow a lead byte; anything else after a lead byte (a
 // '/' or '\' among them) is read as a single byte of its own.
 bool IsDBCSTrailByte(BYTE b);
@@ -47,6 +50,11 @@ DWORD GetFileAttributesA(LPCSTR path);
 // TRUE when the folder was made; FALSE when it exists already or cannot be made.
 BOOL CreateDirectoryA(LPCSTR path, void* securityAttributes);
 BOOL DeleteFileA(LPCSTR path);
+
+// The running program's file (module null; no other module is known): its
+// full path as the system gives it, cut to size - 1 bytes and terminated.
+// The length copied; 0 when it cannot be found or there is no room.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size);
 
 // Writes a file so that the old one survives any failure: the bytes go to a
 // temporary file in the same folder, are flushed to disk, and only then is

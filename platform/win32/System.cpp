@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/win32/Backend.h"
+#include "platform/win32/Caret.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Ime.h"
 
 DWORD GetCurrentThreadId()
 {
@@ -690,6 +692,8 @@ void ResetSystem()
     g_active = nullptr;
     std::memset(g_keyState, 0, sizeof g_keyState);
     g_cursor = nullptr;
+    ResetCaret();
+    ResetImeContexts();
 }
 
 } // namespace sys

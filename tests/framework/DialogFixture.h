@@ -16,6 +16,7 @@
 #include "framework/view/Dialog.h"
 #include "framework/view/GameDoc.h"
 #include "framework/view/ScreenPresent.h"
+#include "framework/window/EditCtrl.h"
 #include "framework/window/GameApp.h"
 #include "tests/framework/WindowFixture.h"
 
@@ -27,25 +28,24 @@ inline DialogControl Control(DWORD flags, DWORD id, LONG x, LONG y)
     return DialogControl {flags, id, x, y, 0, 0, 0, -1, 0};
 }
 
-// A text field's drawable that records what the dialog asks of it.
-class CRecordingField : public CButtonSprite, public IDialogTextField {
+// A text field's edit control that records when the dialog starts and ends
+// its input; it takes input in the real window, 16 bytes on one line.
+class CRecordingField : public CEditCtrl {
 public:
-    void BeginInput() override { calls.push_back("begin"); }
-    void EndInput() override { calls.push_back("end"); }
-    BOOL OnFieldKeyDown(UINT key, LPARAM) override
+    CRecordingField() { SetInputLimits(16, -1, 1); }
+    void BeginInput() override
     {
-        calls.push_back("key " + std::to_string(key));
-        return TRUE;
+        calls.push_back("begin");
+        m_hInputWnd = GetRealWindow();
+        CEditCtrl::BeginInput();
     }
-    BOOL OnFieldChar(UINT c, LPARAM) override
+    void EndInput() override
     {
-        calls.push_back(std::string("char ") + static_cast<char>(c));
-        return TRUE;
+        calls.push_back("end");
+        CEditCtrl::EndInput();
     }
-    BOOL KeepsEnter() override { return composing; }
 
     std::vector<std::string> calls;
-    BOOL composing = FALSE;
 };
 
 class CTestDialog : public CDialog {

@@ -368,13 +368,14 @@ TEST_F(DialogTest, TextFieldTakesKeysAndEnterMovesOn)
     m_backend.KeyDown('A');
     m_backend.Char('a');
     m_backend.KeyUp('A');
-    dialog.field.composing = TRUE;
+    m_backend.Compose("x", 1);
     Key(VK_RETURN);
     Pump();
-    EXPECT_EQ(dialog.field.calls, (std::vector<std::string> {"begin", "key 65", "char a", "key 13"}));
+    EXPECT_EQ(dialog.field.GetText(), "a");
+    EXPECT_EQ(dialog.field.GetShownText(), "ax");
     EXPECT_EQ(dialog.GetCurrentControlId(), 21) << "Enter belongs to the composition";
 
-    dialog.field.composing = FALSE;
+    m_backend.EndComposition();
     Key(VK_RETURN);
     Pump();
     EXPECT_EQ(dialog.GetCurrentControlId(), 1);

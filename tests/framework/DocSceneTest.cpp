@@ -42,10 +42,10 @@ private:
 
 TEST(DocScene, BackgroundsAreCountedAndViewsNotified)
 {
+    int deletions = 0; // before the document, whose end counts into it
     CGameDoc doc;
     auto* view = new CCountingView;
     doc.AttachView(view, 0xE900);
-    int deletions = 0;
     auto* first = new CCountedSprite(&deletions);
     first->AddRef();
     EXPECT_EQ(doc.SetBackground(first, 0xE900), 5) << "the view's answer";
@@ -71,8 +71,8 @@ TEST(DocScene, BackgroundsAreCountedAndViewsNotified)
 
 TEST(DocScene, ObjectListsLiveUntilTheSceneIsReleased)
 {
-    CGameDoc doc;
     int deletions = 0;
+    CGameDoc doc;
     EXPECT_EQ(doc.GetObjectList(0x20), nullptr);
     CVisualObjectList* list = doc.GetOrCreateObjectList(0x20);
     ASSERT_NE(list, nullptr);
@@ -133,8 +133,8 @@ TEST(DocScene, RequestsReachOneViewOrAll)
 
 TEST(DocScene, DeleteContentsEmptiesTheScenesButKeepsTheLists)
 {
-    CGameDoc doc;
     int deletions = 0;
+    CGameDoc doc;
     auto* sprite = new CCountedSprite(&deletions);
     sprite->AddRef();
     doc.SetBackground(sprite, 0x40);

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "framework/file/AppFolders.h"
 #include "framework/file/GameFile.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
+#include "tests/support/ScopedAppFolders.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -99,6 +101,68 @@ TEST_F(GameFileTest, DriveSearchEndsInTheDataFolder)
     EXPECT_EQ(file.Open("D:\\m_test.R7", 8), TRUE);
     EXPECT_EQ(file.Open("D:\\missing.r7", 8), FALSE);
     EXPECT_EQ(file.Open("m_test.r7", 1), FALSE); // without bit 3 there is no search
+}
+
+TEST_F(GameFileTest, DriveSearchUsesTheInstalledDataFolderOverTheRegistry)
+{
+    ScopedConfigHome config; // an empty registry: no "InstallInfo"
+    const std::string data = dir.File("Installed");
+    ASSERT_TRUE(CreateDirectoryA(data.c_str(), nullptr));
+    TempDir::WriteText(data + "/G_Test.r7", "x");
+    CGameFile file;
+    EXPECT_EQ(file.Open("E:\\G_Test.r7", 8), FALSE) << "nothing installed, nothing in the registry";
+    ScopedAppFolders folders(data);
+    EXPECT_EQ(file.Open("E:\\G_Test.r7", 8), TRUE);
+}
+
+TEST(AppFolders, JoinsNamesWithOneSeparator)
+{
+    struct Case {
+        const char* folder;
+        const char* expected;
+    } cases[] = {
+        {"C:\\Game", "C:\\Game\\G_Common.r7"},
+        {"C:\\Game\\", "C:\\Game\\G_Common.r7"},
+        {"/data/", "/data/G_Common.r7"},
+        {"", "G_Common.r7"}, // no folder: the bare name
+        // A folder ending in a double-byte character whose second byte is 0x5C
+        // still needs its separator.
+        {"C:\\\xA5\x5C", "C:\\\xA5\x5C\\G_Common.r7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ScopedAppFolders folders(c.folder, c.folder);
+        CString data, program;
+        EXPECT_STREQ(GetDataPath("G_Common.r7", data), c.expected);
+        EXPECT_STREQ(GetProgramPath("G_Common.r7", program), c.expected);
+    }
+}
+
+TEST(AppFolders, UninstalledAnswersTheRegistryAndTheRunningProgram)
+{
+    ScopedConfigHome config;
+    CString text;
+    EXPECT_STREQ(GetDataFolderText(text), "") << "no value";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "software\\RUDA\\Vorn TC\\Install", 0, nullptr,
+                  REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const char folder[] = "D:\\Vorn\\";
+    ASSERT_EQ(RegSetValueExA(key, "InstallInfo", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder), sizeof folder),
+        ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_STREQ(GetDataPath("G_Flag.r7", text), "D:\\Vorn\\G_Flag.r7");
+
+    // The program folder holds this test program.
+    CString program;
+    GetProgramFolder(program);
+    ASSERT_GT(program.GetLength(), 1);
+    EXPECT_EQ(program[program.GetLength() - 1], '/');
+    char self[4096] = {};
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
+    EXPECT_EQ(std::string(self).rfind(program.GetString(), 0), 0u);
+    EXPECT_NE(GetFileAttributesA(GetProgramPath(std::string(self).substr(program.GetLength()).c_str(), text)),
+        INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(GameFileTest, ReadsWordsInEitherByteOrder)

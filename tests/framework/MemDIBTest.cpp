@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/FileSystem.h"
+#include "tests/framework/MessageDevice.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -17,23 +18,6 @@ WORD Get16(const CMemDIB& dib, int x, int y)
     std::memcpy(&v, dib.PixelAddress(x, y), 2);
     return v;
 }
-
-// Collects what a bitmap would show in the platform message box.
-class CMessageDevice final : public IDIBDevice {
-public:
-    CMessageDevice() { m_previous = SetDIBDevice(this); }
-    ~CMessageDevice() override { SetDIBDevice(m_previous); }
-    int StretchDIBits(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT, DWORD) override
-    {
-        return 0;
-    }
-    void DeleteBitmap(HBITMAP) override { }
-    void MessageBox(const char* text) override { messages.emplace_back(text); }
-    std::vector<std::string> messages;
-
-private:
-    IDIBDevice* m_previous = nullptr;
-};
 
 // A valid file image: 2 x 2, 24-bit, rows bottom first.
 std::string ValidBmp()

@@ -263,6 +263,36 @@ TEST_F(WindowLayer, EnableWindowDropsFocusAndCapture)
     EXPECT_EQ(SetCapture(a), nullptr) << "a disabled window cannot take the capture";
 }
 
+TEST_F(WindowLayer, DisablingTheFocusWindowLeavesNoFocus)
+{
+    MakeMainWindow();
+    HWND earlier = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, GetMainWindowHandle());
+    HWND focused = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, GetMainWindowHandle());
+    SetFocus(earlier);
+    SetFocus(focused);
+    Recorded().clear();
+    EnableWindow(focused, FALSE);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(Received(focused, WM_KILLFOCUS).size(), 1u);
+    EXPECT_TRUE(Received(earlier, WM_SETFOCUS).empty());
+
+    // Keys now reach the main window, not the window focused before.
+    m_backend.KeyDown('A');
+    MSG msg;
+    HookPumpMessages(&msg);
+    EXPECT_TRUE(Received(earlier, WM_KEYDOWN).empty());
+    EXPECT_EQ(Received(GetMainWindowHandle(), WM_KEYDOWN).size(), 1u);
+
+    // A window focused afterwards and then hidden gives the focus back to
+    // nobody: the time without focus is where it came from.
+    HWND later = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, GetMainWindowHandle());
+    EXPECT_EQ(GetFocus(), later);
+    ShowWindow(later, SW_HIDE);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(SetFocus(earlier), nullptr);
+    EXPECT_EQ(GetFocus(), earlier);
+}
+
 TEST_F(WindowLayer, WindowWordsAndRelations)
 {
     HWND main = MakeMainWindow();

@@ -185,6 +185,57 @@ TEST_F(WindowMessages, AClickOnAnEnabledWindowActivatesItFirst)
     EXPECT_EQ(activate[0].lParam, static_cast<LPARAM>(HTCLIENT | (WM_RBUTTONDOWN << 16)));
 }
 
+namespace {
+int g_activateDepth = 0;
+bool g_activateRecursed = false;
+
+// Records like RecordingProc and stops a recursion through the activation or
+// cursor default instead of overflowing the stack.
+LRESULT GuardedProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_MOUSEACTIVATE && message != WM_SETCURSOR)
+        return RecordingProc(h, message, wParam, lParam);
+    if (g_activateDepth > 8) {
+        g_activateRecursed = true;
+        return 0;
+    }
+    ++g_activateDepth;
+    const LRESULT result = RecordingProc(h, message, wParam, lParam);
+    --g_activateDepth;
+    return result;
+}
+} // namespace
+
+TEST_F(WindowMessages, ACaptureWindowLeavingActivationToTheDefaultAsksItsParentOnce)
+{
+    HWND main = MakeMainWindow();
+    WNDCLASS wc {};
+    wc.lpfnWndProc = GuardedProc;
+    wc.lpszClassName = "Guarded";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = CreateWindowEx(0, "Guarded", "", WS_CHILD | WS_VISIBLE, 100, 100, 50, 50, main, nullptr, nullptr, nullptr);
+    SetFocus(main);
+    ASSERT_EQ(SetCapture(w), w);
+    g_activateRecursed = false;
+    Recorded().clear();
+    m_backend.MouseDown(0, 500, 400);
+    MSG msg;
+    HookPumpMessages(&msg);
+    EXPECT_FALSE(g_activateRecursed);
+    EXPECT_EQ(Received(w, WM_MOUSEACTIVATE).size(), 1u);
+    EXPECT_EQ(Received(main, WM_MOUSEACTIVATE).size(), 1u) << "the parent answers for its child";
+    EXPECT_EQ(Received(w, WM_LBUTTONDOWN).size(), 1u);
+
+    // The cursor question a capture window leaves to the default goes to the
+    // main window once, too.
+    Recorded().clear();
+    g_activateRecursed = false;
+    SendMessage(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), HTCLIENT);
+    EXPECT_FALSE(g_activateRecursed);
+    EXPECT_EQ(Received(w, WM_SETCURSOR).size(), 1u);
+    EXPECT_EQ(Received(main, WM_SETCURSOR).size(), 1u);
+}
+
 TEST_F(WindowMessages, SystemCloseGoesToTheActiveWindow)
 {
     HWND main = MakeMainWindow();

@@ -1,6 +1,7 @@
 #include "tests/support/ScenarioBuilder.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "world/records/ByteCursor.h"
 #include "world/store/SaveFormat.h"
@@ -52,13 +53,61 @@ void WriteSquares(Writer& w, int width, int height)
     }
 }
 
+void WriteSquare(Writer& w, int index, const ScenarioSquare& q)
+{
+    w.U16(static_cast<DWORD>(index));
+    w.U16(static_cast<DWORD>(q.flags));
+    w.U16(static_cast<DWORD>(q.region));
+    w.U8(static_cast<DWORD>(q.variant));
+    w.U8(static_cast<DWORD>(q.blendBits));
+    w.U8(static_cast<DWORD>(q.height));
+    w.U8(static_cast<DWORD>(q.terrain));
+    w.U8(static_cast<DWORD>(q.cornerLifts));
+    w.U8(static_cast<DWORD>(q.valueB));
+    w.U8(static_cast<DWORD>(q.bridgeType));
+    w.U8(static_cast<DWORD>(q.marks));
+}
+
+void WriteSquareList(Writer& w, const std::vector<ScenarioSquare>& squares)
+{
+    const ScenarioSquare empty {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF, 0};
+    for (int i = 0; i < 40000; ++i)
+        WriteSquare(w, i, i < static_cast<int>(squares.size()) ? squares[static_cast<size_t>(i)] : empty);
+}
+
+// A reference table: the given records, or empty records when none are given.
+template <class T, class WriteOne>
+void WriteReferenceTable(Writer& w, const std::vector<T>& records, int count, size_t recordBytes, WriteOne writeOne)
+{
+    if (records.empty()) {
+        w.Zeros(static_cast<size_t>(count) * recordBytes);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const size_t before = w.bytes.size();
+        if (i < static_cast<int>(records.size()))
+            writeOne(i, records[static_cast<size_t>(i)]);
+        else
+            w.Zeros(recordBytes);
+        if (w.bytes.size() - before != recordBytes)
+            throw std::logic_error("reference record of the wrong size");
+    }
+}
+
+void WriteTwoValues(Writer& w, int i, const ScenarioTwoValues& v)
+{
+    w.U16(static_cast<DWORD>(i));
+    w.U16(static_cast<DWORD>(v.first));
+    w.U16(static_cast<DWORD>(v.second));
+}
+
 void WriteBuilding(Writer& w, int index, const ScenarioBuilding* b)
 {
     w.U32(b ? static_cast<DWORD>(b->troops) : 0);
     w.U16(static_cast<DWORD>(index));
     w.U16(b ? static_cast<DWORD>(b->kind) : kNone);
-    w.U16(0); // name id
-    w.U16(0); // second name id
+    w.U16(b ? static_cast<DWORD>(b->nameId) : 0);
+    w.U16(b ? static_cast<DWORD>(b->secondNameId) : 0);
     w.U16(b ? static_cast<DWORD>(b->corps) : kNone);
     w.U16(b ? static_cast<DWORD>(b->owningCity) : kNone);
     w.U16(b ? static_cast<DWORD>(b->state) : 0);
@@ -75,7 +124,7 @@ void WriteCity(Writer& w, int index, const ScenarioCity* c)
     w.U32(c ? static_cast<DWORD>(c->troops) : 0);
     w.U16(static_cast<DWORD>(index));
     w.U16(c ? static_cast<DWORD>(c->nameId) : 0);
-    w.U16(0); // second name id
+    w.U16(c ? static_cast<DWORD>(c->secondNameId) : 0);
     w.U16(c ? static_cast<DWORD>(c->area) : kNone);
     w.U16(c ? static_cast<DWORD>(c->x) : 0); // the city's point
     w.U16(c ? static_cast<DWORD>(c->y) : 0);
@@ -122,7 +171,7 @@ void WriteItem(Writer& w, int index, const ScenarioItem* it)
     w.U16(it ? static_cast<DWORD>(it->worth) : 0);
     w.U16(it ? static_cast<DWORD>(it->bonus) : 0);
     w.U16(kNone); // granted tactic
-    w.U16(kNone); // holder
+    w.U16(it ? static_cast<DWORD>(it->holder) : kNone);
     w.U16(it ? 1 : 0); // state
     w.U16(it ? static_cast<DWORD>(it->location) : kNone);
 }
@@ -140,7 +189,7 @@ void WriteUnit(Writer& w, int index, const ScenarioUnit* u)
     w.U16(kNone); // order code
     w.U16(0);
     w.U16(0);
-    w.U16(kNone); // base
+    w.U16(u ? static_cast<DWORD>(u->base) : kNone);
     w.U16(u ? static_cast<DWORD>(u->corps) : kNone);
     w.U16(u ? static_cast<DWORD>(u->formation) : kNone);
     w.U16(u ? static_cast<DWORD>(u->x) : kNone);
@@ -149,15 +198,15 @@ void WriteUnit(Writer& w, int index, const ScenarioUnit* u)
 
 void WritePerson(Writer& w, int index, const ScenarioPerson* p)
 {
-    w.U32(0); // flags
+    w.U32(p ? p->flags : 0);
     w.U16(static_cast<DWORD>(index));
     for (int n = 0; n < 4; ++n)
-        w.U16(0); // name ids
+        w.U16(p ? static_cast<DWORD>(p->nameId) : 0);
     w.U16(p ? static_cast<DWORD>(p->faceNumber) : 0);
     w.U16(p ? static_cast<DWORD>(p->personNumber) : 0);
     w.U16(p ? static_cast<DWORD>(p->birthYear + 16) : 0); // appearance year
     w.U16(p ? static_cast<DWORD>(p->birthYear) : 0);
-    w.U16(0); // service start year
+    w.U16(p ? static_cast<DWORD>(p->serviceYear) : 0);
     w.U16(p ? static_cast<DWORD>(p->unitMapId) : kNone);
     w.U16(0);
     w.U16(p ? static_cast<DWORD>(p->status) : kNone);
@@ -165,7 +214,7 @@ void WritePerson(Writer& w, int index, const ScenarioPerson* p)
     w.U16(p ? static_cast<DWORD>(p->war) : 0);
     w.U16(p ? static_cast<DWORD>(p->intelligence) : 0);
     w.U16(p ? static_cast<DWORD>(p->politics) : 0);
-    w.U16(kNone); // official title
+    w.U16(p ? static_cast<DWORD>(p->title) : kNone); // official title
     w.U16(p ? 5 : 0); // lifespan
     w.U16(p ? 3 : 0); // health
     w.U16(kNone); // family id
@@ -173,10 +222,11 @@ void WritePerson(Writer& w, int index, const ScenarioPerson* p)
     for (int n = 0; n < 4; ++n)
         w.U16(0); // compatibility, righteousness, ambition, personality
     for (int n = 0; n < 9; ++n)
-        w.U16(0); // proficiencies
+        w.U16(p ? static_cast<DWORD>(p->proficiency) : 0);
     w.U16(kNone); // assigned tactic
     w.U16(p ? static_cast<DWORD>(p->surnameGroup) : kNone);
-    w.Zeros(50); // loyalty
+    for (int f = 0; f < 50; ++f)
+        w.U8(p && p->loyaltyForce == f ? static_cast<DWORD>(p->loyalty) : 0);
     w.Zeros(6); // tactics
 }
 
@@ -246,31 +296,76 @@ std::vector<RiffFixtureChunk> ScenarioBuilder::Chunks() const
         head.Zeros(1024);
     add(ChunkId::kHead, head);
 
-    // The reference tables stay empty records.
-    const struct {
-        const char* id;
-        size_t bytes;
-    } reference[] = {
-        {ChunkId::kArea, 15 * 6},
-        {ChunkId::kChiiki, 17 * 6},
-        {ChunkId::kFixedBuilding, 17 * 28},
-        {ChunkId::kHeihou, 41 * 38},
-        {ChunkId::kKanshaku, 9 * 14},
-        {ChunkId::kShakui, 77 * 18},
-        {ChunkId::kSakuryaku, 7 * 10},
-        {ChunkId::kKokugou, 20 * 12},
-        {ChunkId::kJinkei, 28 * 32},
-    };
-    for (const auto& table : reference) {
-        Writer w;
-        w.Zeros(table.bytes);
-        add(table.id, w);
-    }
-
-    Writer squares;
-    WriteSquares(squares, mapWidth, mapHeight);
-    add(ChunkId::kSquare, squares);
+    // The reference tables: empty records unless the world gives them.
     Writer w;
+    WriteReferenceTable(w, areas, 15, 6, [&](int i, const ScenarioTwoValues& v) { WriteTwoValues(w, i, v); });
+    add(ChunkId::kArea, w);
+    WriteReferenceTable(w, terrains, 17, 6, [&](int i, const ScenarioTwoValues& v) { WriteTwoValues(w, i, v); });
+    add(ChunkId::kChiiki, w);
+    WriteReferenceTable(w, fixedKinds, 17, 28, [&](int i, const ScenarioFixedKind& k) {
+        w.U16(static_cast<DWORD>(i));
+        for (int v : {k.nameNumber, k.value2, k.requiredLevel, k.maxDurability, k.value5, k.width, k.height, k.value8,
+                 k.value9, k.tactic})
+            w.U16(static_cast<DWORD>(v));
+        for (BYTE b : k.tactics)
+            w.U8(b);
+    });
+    add(ChunkId::kFixedBuilding, w);
+    WriteReferenceTable(w, tactics, 41, 38, [&](int i, const ScenarioTactic& t) {
+        w.U16(static_cast<DWORD>(i));
+        for (int v : {t.valueA, t.valueB, t.valueC, t.group, t.requiredProficiency, t.targetKind, t.valueD})
+            w.U16(static_cast<DWORD>(v));
+        for (int v : t.valuesEToL)
+            w.U16(static_cast<DWORD>(v));
+        w.U16(static_cast<DWORD>(t.flagValue));
+        w.U32(t.formationFlags);
+    });
+    add(ChunkId::kHeihou, w);
+    WriteReferenceTable(w, ranks, 9, 14, [&](int i, const ScenarioRank& r) {
+        w.U32(r.maxTroops);
+        w.U16(static_cast<DWORD>(i));
+        for (int v : {r.firstWord, r.secondWord, r.loyaltyValue, r.rankValue})
+            w.U16(static_cast<DWORD>(v));
+    });
+    add(ChunkId::kKanshaku, w);
+    WriteReferenceTable(w, titles, 77, 18, [&](int i, const ScenarioTitle& t) {
+        w.U32(t.maxTroops);
+        w.U16(static_cast<DWORD>(i));
+        for (int v : {t.firstWord, t.secondWord, t.requiredRank, t.grade, t.bonusAbilities, t.bonusAmount})
+            w.U16(static_cast<DWORD>(v));
+    });
+    add(ChunkId::kShakui, w);
+    WriteReferenceTable(w, stratagems, 7, 10, [&](int i, const ScenarioStratagem& t) {
+        w.U16(static_cast<DWORD>(i));
+        for (int v : t.values)
+            w.U16(static_cast<DWORD>(v));
+    });
+    add(ChunkId::kSakuryaku, w);
+    WriteReferenceTable(w, stateTitles, 20, 12, [&](int i, const ScenarioStateTitle& t) {
+        w.U16(static_cast<DWORD>(i));
+        for (int v : {t.firstWord, t.secondWord, t.person, t.firstArea, t.secondArea})
+            w.U16(static_cast<DWORD>(v));
+    });
+    add(ChunkId::kKokugou, w);
+    WriteReferenceTable(w, formations, 28, 32, [&](int i, const ScenarioFormation& f) {
+        w.U16(static_cast<DWORD>(i));
+        for (int v : {f.valueA, f.valueB, f.valueC})
+            w.U16(static_cast<DWORD>(v));
+        for (int v : f.valuesEFGHDIJK)
+            w.U16(static_cast<DWORD>(v));
+        w.U16(static_cast<DWORD>(f.effect));
+        for (BYTE b : f.members)
+            w.U8(b);
+        w.U8(0);
+    });
+    add(ChunkId::kJinkei, w);
+
+    Writer squareChunk;
+    if (squares.empty())
+        WriteSquares(squareChunk, mapWidth, mapHeight);
+    else
+        WriteSquareList(squareChunk, squares);
+    add(ChunkId::kSquare, squareChunk);
     for (int i = 0; i < 200; ++i)
         WriteBuilding(w, i, Find(buildings, i));
     add(ChunkId::kBuilding, w);

@@ -5,6 +5,9 @@
 // 0 (force 2), three cities, two buildings, six persons, two units and three
 // items. Tests change the members before Body() or Write(); every slot the
 // builder does not fill is written as an empty record (references "none").
+// A fuller world (the demo data's) also fills the squares one by one and the
+// reference tables; while those lists are empty the default pattern and empty
+// reference records are written.
 #pragma once
 
 #include <string>
@@ -26,6 +29,56 @@ struct ScenarioForce {
     int color;
 };
 
+// One map square in file order (index y x width + x).
+struct ScenarioSquare {
+    int terrain = 3; // terrain kind 0..16
+    int height = 1; // elevation
+    int cornerLifts = 0; // slope mask: 1 top, 2 bottom, 4 left, 8 right
+    int blendBits = 0; // connection mask towards the eight neighbours
+    int variant = 0; // value A
+    int valueB = 255; // 255 none
+    int bridgeType = 0; // value C
+    int flags = 0; // 0x200 bridge, 0x400 no region, walls in bits 1..8
+    int region = 0xFFFF; // map-object id of the region's city or facility
+    int marks = 0; // border byte
+};
+
+// The reference tables, in the order of their scenario forms.
+struct ScenarioTwoValues {
+    int first, second; // areas and terrains
+};
+struct ScenarioFixedKind {
+    int nameNumber, value2, requiredLevel, maxDurability, value5, width, height, value8, value9;
+    int tactic; // 0xFFFF none
+    BYTE tactics[6];
+};
+struct ScenarioTactic {
+    int valueA, valueB, valueC, group, requiredProficiency, targetKind, valueD;
+    int valuesEToL[8]; // L-1 (the seventh) is the cooldown
+    int flagValue;
+    DWORD formationFlags;
+};
+struct ScenarioRank {
+    DWORD maxTroops;
+    int firstWord, secondWord, loyaltyValue, rankValue;
+};
+struct ScenarioTitle {
+    DWORD maxTroops;
+    int firstWord, secondWord, requiredRank, grade, bonusAbilities, bonusAmount;
+};
+struct ScenarioStratagem {
+    int values[4];
+};
+struct ScenarioStateTitle {
+    int firstWord, secondWord, person, firstArea, secondArea;
+};
+struct ScenarioFormation {
+    int valueA, valueB, valueC;
+    int valuesEFGHDIJK[8];
+    int effect;
+    BYTE members[5];
+};
+
 struct ScenarioCity {
     int index;
     int nameId;
@@ -39,6 +92,7 @@ struct ScenarioCity {
     int commerce, maxCommerce;
     int agriculture, maxAgriculture;
     int maxDurability;
+    int secondNameId = 0;
 };
 
 struct ScenarioBuilding {
@@ -49,6 +103,8 @@ struct ScenarioBuilding {
     int x, y;
     int troops;
     int state;
+    int nameId = 0;
+    int secondNameId = 0;
 };
 
 struct ScenarioPerson {
@@ -60,6 +116,13 @@ struct ScenarioPerson {
     int leadership, war, intelligence, politics;
     int birthYear;
     int surnameGroup;
+    int nameId = 0; // family, given, courtesy and fourth name ids all take it
+    int loyaltyForce = -1;
+    int loyalty = 0;
+    int title = 0xFFFF; // official title
+    int serviceYear = 0; // stored form (year - 130)
+    DWORD flags = 0;
+    int proficiency = 0; // every tactic group
 };
 
 struct ScenarioUnit {
@@ -70,6 +133,7 @@ struct ScenarioUnit {
     int state;
     int formation;
     int x, y;
+    int base = 0xFFFF; // map-object id
 };
 
 struct ScenarioItem {
@@ -78,6 +142,7 @@ struct ScenarioItem {
     int worth;
     int bonus;
     int location; // map object id
+    int holder = 0xFFFF; // person index
 };
 
 class ScenarioBuilder {
@@ -102,6 +167,17 @@ public:
     std::vector<ScenarioPerson> persons;
     std::vector<ScenarioUnit> units;
     std::vector<ScenarioItem> items;
+
+    std::vector<ScenarioSquare> squares; // width x height when given
+    std::vector<ScenarioTwoValues> areas;
+    std::vector<ScenarioTwoValues> terrains;
+    std::vector<ScenarioFixedKind> fixedKinds;
+    std::vector<ScenarioTactic> tactics;
+    std::vector<ScenarioRank> ranks;
+    std::vector<ScenarioTitle> titles;
+    std::vector<ScenarioStratagem> stratagems;
+    std::vector<ScenarioStateTitle> stateTitles;
+    std::vector<ScenarioFormation> formations;
 
     // The 17 chunk contents in file order.
     std::vector<RiffFixtureChunk> Chunks() const;

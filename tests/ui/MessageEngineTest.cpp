@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/win32/FileSystem.h"
-#include "tests/support/MessageBankWriter.h"
 #include "tests/support/TempDir.h"
+#include "tools/bankwriter/MessageBankWriter.h"
 #include "ui/message/MessageText.h"
 #include "ui/message/MessageWorld.h"
 
@@ -88,6 +89,28 @@ public:
         return info;
     }
     std::string m_name;
+};
+
+// A record whose name (parameter 3) is a text of the bank, as a record's
+// note or label is: asking for it runs a message while the message that
+// prints it is still running.
+class TextFromBankRecord : public FakeRecord {
+public:
+    TextFromBankRecord(int index, std::function<std::string()> text)
+        : FakeRecord(kGameDataPerson, index, "")
+        , m_text(std::move(text))
+    {
+    }
+    BOOL GetParamText(int id, CString& text) override
+    {
+        if (id != 3)
+            return FakeRecord::GetParamText(id, text);
+        text = m_text().c_str();
+        return TRUE;
+    }
+
+private:
+    std::function<std::string()> m_text;
 };
 
 class FakeWorld : public CMessageWorldQueries {
@@ -305,6 +328,59 @@ TEST_F(MessageEngineTest, CallsJumpsReturnsAndAssignment)
     EXPECT_LE(calls.size(), 1198u);
     EXPECT_EQ(std::string(GetMessageText(8, 2, &person0, &person1)), "ErrorCode[8]");
     EXPECT_EQ(std::string(GetMessageText(9)), "B");
+}
+
+TEST_F(MessageEngineTest, AMessageRunInsideAMessageKeepsBoth)
+{
+    Load({
+        "A" + Place(1, 53) + "B" + Place(101) + Place(121) + kEnd, // 0: prints the record's text
+        "note" + Place(101) + Bytes({0x02, 0x25, '4'}) + Op('+') + "3" + Place(121) + Place(1, 53) + kEnd, // 1
+        "A" + Command('C') + Target(3) + "B" + kEnd, // 2: prints it from inside a call
+        "<" + Place(1, 53) + ">" + kEnd, // 3
+        Command('R') + Num("40") + Op('+') + Num("2") + kEnd, // 4: a value
+    });
+    // The note is a message with its own record, numbers and texts.
+    TextFromBankRecord noted(0, [&] {
+        const LONG numbers[5] = {9};
+        const char* texts[5] = {"t"};
+        return std::string(GetMessageTextWithValues(texts, numbers, 1, 1, &person1));
+    });
+    const LONG numbers[5] = {-5};
+    const char* texts[5] = {"one"};
+    EXPECT_EQ(std::string(GetMessageTextWithValues(texts, numbers, 0, 1, &noted)), "Anote97tQianB-5one");
+    EXPECT_EQ(std::string(GetMessageText(2, 1, &noted)), "A<note97tQian>B") << "the caller's stack and cursor";
+    EXPECT_EQ(std::string(GetMessageText(3, 1, &person0)), "<Zhao>") << "and the next message prints as ever";
+    EXPECT_EQ(std::string(GetMessageText(0)), "ErrorCode[0]") << "no argument left behind";
+
+    TextFromBankRecord valued(0, [] { return std::to_string(GetMessageBank(0)->RunForValue(4)); });
+    EXPECT_EQ(std::string(GetMessageText(3, 1, &valued)), "<42>") << "a value asked for inside a run";
+}
+
+TEST_F(MessageEngineTest, RecordTextsNestTwoLevelsDeep)
+{
+    Load({
+        "A" + Place(1, 53) + "B" + kEnd, // 0
+        "[" + Place(1, 53) + "]" + kEnd, // 1: the outer record's text
+        "deep" + kEnd, // 2: the inner record's text
+    });
+    TextFromBankRecord inner(1, [] { return std::string(GetMessageText(2)); });
+    TextFromBankRecord outer(0, [&] { return std::string(GetMessageText(1, 1, &inner)); });
+    EXPECT_EQ(std::string(GetMessageText(0, 1, &outer)), "A[deep]B");
+}
+
+TEST_F(MessageEngineTest, ATextThatPrintsItselfEndsInTheErrorText)
+{
+    Load({
+        "A" + Place(1, 53) + "B" + kEnd, // 0
+        "n" + Place(1, 53) + kEnd, // 1: prints its own record's text again
+        "fine" + kEnd, // 2
+    });
+    TextFromBankRecord* self = nullptr;
+    TextFromBankRecord looping(0, [&] { return std::string(GetMessageText(1, 1, self)); });
+    self = &looping;
+    // The message and three nested runs; the fourth nested run stops.
+    EXPECT_EQ(std::string(GetMessageText(0, 1, &looping)), "AnnnErrorCode[1]B");
+    EXPECT_EQ(std::string(GetMessageText(2)), "fine");
 }
 
 TEST_F(MessageEngineTest, BuiltInFunctions)

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/MessageBankWriter.h"
+#include "tools/bankwriter/MessageBankWriter.h"
 #include "ui/message/BoundedText.h"
 
 namespace {

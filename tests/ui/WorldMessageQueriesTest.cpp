@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/MessageBankWriter.h"
 #include "tests/support/PersonFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tools/bankwriter/MessageBankWriter.h"
 #include "ui/message/MessageText.h"
 #include "world/records/ByteCursor.h"
+#include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/ItemData.h"
@@ -236,6 +237,29 @@ TEST_F(WorldMessageQueriesTest, MessagesAskTheWorld)
     const std::string text = GetMessageTextList(0, 6, records);
     InstallMessageBanks(nullptr, nullptr);
     EXPECT_EQ(text, "10100|1110|110|200/7/15|7210");
+}
+
+// A facility kind's special note is a message of the same bank, run while
+// the message that shows it is running.
+TEST_F(WorldMessageQueriesTest, AFacilityNoteInsideAMessage)
+{
+    std::vector<std::string> messages(CFixedBuildingData::kFirstNoteMessage + 1, msgbank::kEnd);
+    messages[0] = "A" + std::string("\x02\x51\x69") + "B" + msgbank::kEnd; // facility kind slot 1, its note
+    messages[CFixedBuildingData::kFirstNoteMessage] = "note" + msgbank::kEnd;
+    TempDir dir;
+    const std::string mainPath = dir.File("M_MsgVX.r7");
+    const msgbank::Bytes mainBytes = msgbank::BuildBank(messages);
+    ASSERT_TRUE(msgbank::WriteArchiveFile(mainPath, {mainBytes}));
+    auto mainBank = std::make_unique<CGameMessageManager>(mainPath.c_str());
+    ASSERT_TRUE(mainBank->Init(0, static_cast<DWORD>(mainBytes.size()), kMessageWorkSize));
+    InstallMessageBanks(mainBank.get(), nullptr);
+
+    ResetMapRecordTables();
+    CFixedBuildingData* kind = GetFixedBuildingByIndex(9); // the kind with note 0
+    ASSERT_TRUE(IsGameObjectValid(kind));
+    const std::string text = GetMessageText(0, 1, kind);
+    InstallMessageBanks(nullptr, nullptr);
+    EXPECT_EQ(text, "AnoteB");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/win32/FileSystem.h"
 #include "tests/support/ScopedHome.h"
@@ -52,7 +53,7 @@ TEST_P(FileNameTable, NameAndFolder)
     else if (folder.rfind("edition:", 0) == 0)
         expected = Edition() + folder.substr(8) + "\\";
     else if (folder == "data")
-        expected = "/data/";
+        expected = "/data\\";
     EXPECT_EQ(std::string(c.name(c.n)), expected + c.file);
 }
 
@@ -70,26 +71,46 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FileNameTable,
 
 TEST_F(FileNamesTest, SideFilePathsAndFoldersAreMadeOnTheWay)
 {
-    EXPECT_EQ(std::string(GetRegisteredPersonsPath()), Base() + "TPrsn\\D_TPrsn.R7");
-    EXPECT_EQ(std::string(GetUserItemsPath()), Base() + "TItem\\D_TItem.r7");
-    EXPECT_EQ(std::string(GetFacePointPath()), Base() + "Face\\D_FacPnt.r7");
-    EXPECT_EQ(std::string(GetVXFacePointPath()), Base() + "Face\\D_FcPtVX.r7");
-    EXPECT_EQ(std::string(GetPersonEditPath()), Edition() + "Edit\\D_Person.r7");
-    EXPECT_EQ(std::string(GetSupportPath("report.txt")), Base() + "Support\\report.txt");
+    EXPECT_EQ(std::string(BuiltPath(GetRegisteredPersonsPath)), Base() + "TPrsn\\D_TPrsn.R7");
+    EXPECT_EQ(std::string(BuiltPath(GetUserItemsPath)), Base() + "TItem\\D_TItem.r7");
+    EXPECT_EQ(std::string(BuiltPath(GetFacePointPath)), Base() + "Face\\D_FacPnt.r7");
+    EXPECT_EQ(std::string(BuiltPath(GetVXFacePointPath)), Base() + "Face\\D_FcPtVX.r7");
+    EXPECT_EQ(std::string(BuiltPath(GetPersonEditPath)), Edition() + "Edit\\D_Person.r7");
+    char support[kPathBufferSize];
+    ASSERT_TRUE(GetSupportPath("report.txt", support, sizeof(support)));
+    EXPECT_EQ(std::string(support), Base() + "Support\\report.txt");
     for (const char* folder : {"Vorn TC/TPrsn", "Vorn TC/TItem", "Vorn TC/Face", "Vorn TC/Support", "VornVX Tc/Edit"})
         EXPECT_TRUE(std::filesystem::is_directory(home.Documents() + "/Ruda/" + folder)) << folder;
 
     char folder[kPathBufferSize];
-    ASSERT_TRUE(GetBaseSubfolder("Savedata", folder));
+    ASSERT_TRUE(GetBaseSubfolder("Savedata", folder, sizeof(folder)));
     EXPECT_EQ(std::string(folder), home.Documents() + "/Ruda/Vorn TC/Savedata");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-
-    // The shared buffer is overwritten by the next call.
-    const char* first = GetUserItemsPath();
-    GetPersonEditPath();
-    EXPECT_EQ(first, GetPersonEditPath());
     EXPECT_EQ(std::string(FacePointFileName()), "D_FacPnt.r7");
     EXPECT_EQ(std::string(VXFacePointFileName()), "D_FcPtVX.r7");
+}
+
+TEST_F(FileNamesTest, ABufferTooSmallForThePathStaysEmptyAndIsNotOverrun)
+{
+    const std::string full {BuiltPath(GetRegisteredPersonsPath)};
+    ASSERT_FALSE(full.empty());
+    // Heap buffers of the exact size let the address checker see any byte
+    // written past them.
+    std::vector<char> exact(full.size() + 1, 'x');
+    EXPECT_TRUE(GetRegisteredPersonsPath(exact.data(), exact.size()));
+    EXPECT_EQ(std::string(exact.data()), full);
+
+    std::vector<char> small(full.size(), 'x');
+    EXPECT_FALSE(GetRegisteredPersonsPath(small.data(), small.size()));
+    EXPECT_EQ(small[0], '\0');
+    EXPECT_FALSE(GetSavePath("D_Sav001.R7", small.data(), 8));
+    EXPECT_EQ(small[0], '\0');
+    std::vector<char> tiny(4, 'x');
+    EXPECT_FALSE(GetBaseFolder(tiny.data(), tiny.size()));
+    EXPECT_FALSE(GetDocumentsFolder(tiny.data(), tiny.size()));
+    EXPECT_FALSE(GetDataFilePath("D_Sce001.R7", tiny.data(), tiny.size()));
+    EXPECT_EQ(tiny[0], '\0');
+    EXPECT_FALSE(GetRegisteredPersonsPath(tiny.data(), 0)) << "a buffer of no bytes is left alone";
 }
 
 TEST_F(FileNamesTest, AutoSaveUsesFiveFilesTenDaysEach)
@@ -127,14 +148,14 @@ TEST_F(FileNamesTest, NamesCannotLeaveTheirFolder)
         {"tab\there", "tab_here"},
     };
     char folder[kPathBufferSize];
-    ASSERT_TRUE(GetSaveFolder(folder));
+    ASSERT_TRUE(GetSaveFolder(folder, sizeof(folder)));
     for (const auto& c : cases) {
         char safe[kPathBufferSize];
         ASSERT_TRUE(MakeSafeFileName(c.name, safe, sizeof(safe))) << c.name;
         EXPECT_EQ(std::string(safe), c.safe) << c.name;
 
         char path[kPathBufferSize];
-        ASSERT_TRUE(GetSavePath(c.name, path));
+        ASSERT_TRUE(GetSavePath(c.name, path, sizeof(path)));
         const std::filesystem::path mapped(MapWindowsPath(path));
         EXPECT_EQ(mapped.parent_path().string(), std::string(folder)) << c.name;
         EXPECT_EQ(mapped.filename().string(), std::string(c.safe)) << c.name;
@@ -149,7 +170,7 @@ TEST_F(FileNamesTest, APathThatDoesNotFitIsEmptyAndOpensNothing)
 {
     char path[kPathBufferSize];
     const std::string longName(250, 'n');
-    EXPECT_FALSE(GetSavePath(longName.c_str(), path));
+    EXPECT_FALSE(GetSavePath(longName.c_str(), path, sizeof(path)));
     EXPECT_STREQ(path, "");
     CSaveDataFile file;
     EXPECT_FALSE(file.Open(path, MMIO_READ));
@@ -160,10 +181,10 @@ TEST(FileNamesWithoutDocuments, NoDocumentsFolderGivesEmptyPaths)
     ScopedHome home(false);
     ::setenv("HOME", (home.Path() + "/missing").c_str(), 1);
     char path[kPathBufferSize];
-    EXPECT_FALSE(GetBaseFolder(path));
+    EXPECT_FALSE(GetBaseFolder(path, sizeof(path)));
     EXPECT_STREQ(path, "");
     EXPECT_STREQ(SaveFileName(1), "");
-    EXPECT_STREQ(GetRegisteredPersonsPath(), "");
+    EXPECT_STREQ(BuiltPath(GetRegisteredPersonsPath), "");
     EXPECT_FALSE(std::filesystem::exists("Ruda")) << "nothing made in the current folder";
 }
 

@@ -264,6 +264,20 @@ TEST_F(ItemTest, GiveToMovesTheItemBetweenHolders)
     EXPECT_EQ(item->GetLocationId(), -1);
 }
 
+TEST_F(ItemTest, GiveToPersonTakesTheItemOffTheEarlierHolder)
+{
+    CPersonData* first = links.Person(1);
+    CPersonData* second = links.Person(2);
+    CItemData* item = Make(0, 1, 30);
+    item->GiveToPerson(first);
+    const int firstRecomputes = links.persons[1].recomputes;
+    item->GiveToPerson(second);
+    EXPECT_EQ(item->GetHolder(), second);
+    EXPECT_TRUE(links.persons[1].items.empty());
+    EXPECT_EQ(links.persons[1].recomputes, firstRecomputes + 1) << "the earlier holder loses its bonus";
+    EXPECT_EQ(links.persons[2].items.size(), 1u);
+}
+
 TEST_F(ItemTest, ParameterInfoAndRange)
 {
     CItemData* item = Make(9, 1, 3);

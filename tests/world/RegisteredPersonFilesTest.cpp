@@ -12,11 +12,11 @@
 #include "world/records/ByteCursor.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/store/FileNames.h"
-#include "world/store/WorldStore.h"
 #include "world/store/PersonTable.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/SideFiles.h"
 #include "world/store/StoreFileIo.h"
+#include "world/store/WorldStore.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST_F(RegisteredPersonFilesTest, FileHoldsPackedRecordsAndRoundTrips)
     Register(99, "丙")->SetParentIndex(700);
     ASSERT_TRUE(SaveRegisteredPersonsFile());
 
-    const std::string file = ReadGameFile(GetRegisteredPersonsPath());
+    const std::string file = ReadGameFile(BuiltPath(GetRegisteredPersonsPath));
     ASSERT_EQ(file.size(), 23204u);
     Bytes record1(CTourokuPersonData::kRecordSize);
     ByteCursor cursor(static_cast<void*>(record1.data()), record1.size());
@@ -99,20 +99,20 @@ TEST_F(RegisteredPersonFilesTest, FileHoldsPackedRecordsAndRoundTrips)
 
     // Saving what was loaded gives the same file.
     ASSERT_TRUE(SaveRegisteredPersonsFile());
-    EXPECT_EQ(ReadGameFile(GetRegisteredPersonsPath()), file);
+    EXPECT_EQ(ReadGameFile(BuiltPath(GetRegisteredPersonsPath)), file);
 }
 
 TEST_F(RegisteredPersonFilesTest, MissingForeignOrShortFilePlacesResetRecords)
 {
     Register(0, "甲");
     ASSERT_TRUE(SaveRegisteredPersonsFile());
-    const std::string good = ReadGameFile(GetRegisteredPersonsPath());
+    const std::string good = ReadGameFile(BuiltPath(GetRegisteredPersonsPath));
     std::string foreign = good;
     foreign[1] = 0;
     const std::string files[] = {good.substr(0, 4), good.substr(0, 4 + 231 * 100 - 1), foreign, ""};
     for (const std::string& bytes : files) {
         Register(0, "乙");
-        WriteGameFile(GetRegisteredPersonsPath(), bytes);
+        WriteGameFile(BuiltPath(GetRegisteredPersonsPath), bytes);
         EXPECT_FALSE(LoadRegisteredPersonsFile()) << bytes.size();
         EXPECT_STREQ(GetRegisteredPersonByIndex(0)->GetFamilyName(), "") << bytes.size();
         EXPECT_EQ(CountUsedRegisteredPersons(), 0);
@@ -125,14 +125,14 @@ TEST_F(RegisteredPersonFilesTest, CorruptRecordsLoadWithinTheirFields)
 {
     Register(0, "甲");
     ASSERT_TRUE(SaveRegisteredPersonsFile());
-    std::string file = ReadGameFile(GetRegisteredPersonsPath());
+    std::string file = ReadGameFile(BuiltPath(GetRegisteredPersonsPath));
     // Every byte of the records set to 0xFF or a lead byte: foreign indexes,
     // unterminated texts, double-byte characters cut at the field's end.
     for (const char fill : {'\xFF', '\x81'}) {
         std::string bad = file;
         for (size_t at = 4; at < 4 + 231 * 100; ++at)
             bad[at] = fill;
-        WriteGameFile(GetRegisteredPersonsPath(), bad);
+        WriteGameFile(BuiltPath(GetRegisteredPersonsPath), bad);
         ASSERT_TRUE(LoadRegisteredPersonsFile());
         for (int i = 0; i < 100; ++i) {
             const CTourokuPersonData* r = GetRegisteredPersonByIndex(i);
@@ -151,7 +151,7 @@ TEST_F(RegisteredPersonFilesTest, SaveWithoutRoomOrFailingWriteKeepsOldFile)
 {
     Register(0, "甲");
     ASSERT_TRUE(SaveRegisteredPersonsFile());
-    const std::string before = ReadGameFile(GetRegisteredPersonsPath());
+    const std::string before = ReadGameFile(BuiltPath(GetRegisteredPersonsPath));
     Register(0, "乙");
     {
         ScopedFreeSpace shortRoom(23204);
@@ -162,7 +162,7 @@ TEST_F(RegisteredPersonFilesTest, SaveWithoutRoomOrFailingWriteKeepsOldFile)
     CAtomicFileWriter::SetWriteLimitForTesting(10000);
     EXPECT_FALSE(SaveRegisteredPersonsFile());
     CAtomicFileWriter::SetWriteLimitForTesting(-1);
-    EXPECT_EQ(ReadGameFile(GetRegisteredPersonsPath()), before);
+    EXPECT_EQ(ReadGameFile(BuiltPath(GetRegisteredPersonsPath)), before);
     {
         ScopedFreeSpace justEnough(23205);
         EXPECT_TRUE(SaveRegisteredPersonsFile());
@@ -281,7 +281,7 @@ TEST_F(RegisteredPersonFilesTest, EditDataFileRoundTripsAndSnapshotsFirst)
     CPersonData* p = Valid(10);
     SetEditedFields(p, 20);
     ASSERT_TRUE(SavePersonEditData());
-    EXPECT_EQ(ReadGameFile(GetPersonEditPath()).size(), 34004u);
+    EXPECT_EQ(ReadGameFile(BuiltPath(GetPersonEditPath)).size(), 34004u);
 
     SetEditedFields(p, 5);
     ASSERT_TRUE(LoadPersonEditData());
@@ -301,18 +301,18 @@ TEST_F(RegisteredPersonFilesTest, CutEditFileNeverWipesPersonsBehindItsEnd)
     SetEditedFields(early, 20);
     SetEditedFields(late, 30);
     ASSERT_TRUE(SavePersonEditData());
-    const std::string whole = ReadGameFile(GetPersonEditPath());
+    const std::string whole = ReadGameFile(BuiltPath(GetPersonEditPath));
     SetEditedFields(early, 7);
     SetEditedFields(late, 8);
     // Cut inside record 500.
-    WriteGameFile(GetPersonEditPath(), whole.substr(0, 4 + 40 * 500 + 12));
+    WriteGameFile(BuiltPath(GetPersonEditPath), whole.substr(0, 4 + 40 * 500 + 12));
     ASSERT_TRUE(LoadPersonEditData());
     EXPECT_EQ(GetPersonEditRecordsRead(), 500);
     ExpectEditedFields(early, 20);
     ExpectEditedFields(late, 8);
 
     // A missing or foreign file changes nobody.
-    WriteGameFile(GetPersonEditPath(), "\x01\x02\x03\x04" + whole.substr(4));
+    WriteGameFile(BuiltPath(GetPersonEditPath), "\x01\x02\x03\x04" + whole.substr(4));
     EXPECT_FALSE(LoadPersonEditData());
     ExpectEditedFields(late, 8);
 }
@@ -321,12 +321,12 @@ TEST_F(RegisteredPersonFilesTest, EditDataSaveWithoutRoomKeepsOldFile)
 {
     Valid(3);
     ASSERT_TRUE(SavePersonEditData());
-    const std::string before = ReadGameFile(GetPersonEditPath());
+    const std::string before = ReadGameFile(BuiltPath(GetPersonEditPath));
     SetEditedFields(GetPersonByIndex(3), 9);
     ScopedFreeSpace shortRoom(34004);
     EXPECT_FALSE(SavePersonEditData());
     EXPECT_EQ(shell.narrations.back(), "msg7561/170/27");
-    EXPECT_EQ(ReadGameFile(GetPersonEditPath()), before);
+    EXPECT_EQ(ReadGameFile(BuiltPath(GetPersonEditPath)), before);
 }
 
 } // namespace

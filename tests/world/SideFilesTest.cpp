@@ -62,7 +62,7 @@ TEST_F(SideFilesTest, RegisteredPersonsFileLayoutAndRoundTrip)
         std::memset(buffer.data() + i * kRegisteredPersonRecordSize, i + 1, kRegisteredPersonRecordSize);
     ASSERT_TRUE(WriteRegisteredPersonsFile(buffer.data()));
 
-    const Bytes file = ReadGameFile(GetRegisteredPersonsPath());
+    const Bytes file = ReadGameFile(BuiltPath(GetRegisteredPersonsPath));
     ASSERT_EQ(file.size(), static_cast<size_t>(kRegisteredPersonsFileSize));
     EXPECT_EQ(file.size(), 23204u);
     EXPECT_EQ(file[0], 0x11);
@@ -84,11 +84,11 @@ TEST_F(SideFilesTest, RegisteredPersonsFileThatIsForeignOrShortIsIgnored)
     const Bytes body(kRegisteredPersonFileRecords * kRegisteredPersonRecordSize, 7);
     for (const Bytes& file : {Stamped(0x39221212, body),
              Stamped(kRegisteredPersonsStamp, Bytes(body.begin(), body.end() - 1)), Bytes {0x11, 0x12, 0x22}}) {
-        WriteGameFile(GetRegisteredPersonsPath(), file);
+        WriteGameFile(BuiltPath(GetRegisteredPersonsPath), file);
         EXPECT_FALSE(ReadRegisteredPersonsFile(records));
         EXPECT_TRUE(records.empty());
     }
-    WriteGameFile(GetRegisteredPersonsPath(), Stamped(kRegisteredPersonsStamp, body));
+    WriteGameFile(BuiltPath(GetRegisteredPersonsPath), Stamped(kRegisteredPersonsStamp, body));
     EXPECT_TRUE(ReadRegisteredPersonsFile(records)) << "the unread tail may be missing";
 }
 
@@ -96,7 +96,7 @@ TEST_F(SideFilesTest, SideFileWritesKeepTheOldFileWhenRefusedOrFailing)
 {
     const Bytes oldBuffer(kRegisteredPersonsBufferSize, 1);
     ASSERT_TRUE(WriteRegisteredPersonsFile(oldBuffer.data()));
-    const Bytes oldFile = ReadGameFile(GetRegisteredPersonsPath());
+    const Bytes oldFile = ReadGameFile(BuiltPath(GetRegisteredPersonsPath));
     const Bytes newBuffer(kRegisteredPersonsBufferSize, 2);
     {
         ScopedFreeSpace tight(23204);
@@ -110,7 +110,7 @@ TEST_F(SideFilesTest, SideFileWritesKeepTheOldFileWhenRefusedOrFailing)
         EXPECT_FALSE(WriteRegisteredPersonsFile(newBuffer.data()));
         CAtomicFileWriter::SetWriteLimitForTesting(-1);
     }
-    EXPECT_EQ(ReadGameFile(GetRegisteredPersonsPath()), oldFile);
+    EXPECT_EQ(ReadGameFile(BuiltPath(GetRegisteredPersonsPath)), oldFile);
     EXPECT_EQ(shell.narrations.size(), 2u);
 }
 
@@ -127,14 +127,14 @@ TEST_F(SideFilesTest, UserItemsComeFromTheRegisteredItemRecords)
     ASSERT_FALSE(cursor.Overrun());
 
     GetItemByIndex(100)->SetName("Before");
-    WriteGameFile(GetUserItemsPath(), Stamped(kUserItemsStamp, Bytes(body.begin(), body.end() - 1)));
+    WriteGameFile(BuiltPath(GetUserItemsPath), Stamped(kUserItemsStamp, Bytes(body.begin(), body.end() - 1)));
     EXPECT_FALSE(LoadUserItemsFile()) << "one byte short";
     EXPECT_STREQ(GetItemByIndex(100)->GetName(), "Before");
-    WriteGameFile(GetUserItemsPath(), Stamped(kUserItemsStamp + 1, body));
+    WriteGameFile(BuiltPath(GetUserItemsPath), Stamped(kUserItemsStamp + 1, body));
     EXPECT_FALSE(LoadUserItemsFile());
 
-    WriteGameFile(GetUserItemsPath(), Stamped(kUserItemsStamp, body));
-    EXPECT_EQ(ReadGameFile(GetUserItemsPath()).size(), static_cast<size_t>(kUserItemsFileSize));
+    WriteGameFile(BuiltPath(GetUserItemsPath), Stamped(kUserItemsStamp, body));
+    EXPECT_EQ(ReadGameFile(BuiltPath(GetUserItemsPath)).size(), static_cast<size_t>(kUserItemsFileSize));
     ASSERT_TRUE(LoadUserItemsFile());
     EXPECT_STREQ(GetItemByIndex(100)->GetName(), "Item100");
     EXPECT_STREQ(GetItemByIndex(119)->GetName(), "Item119");
@@ -180,7 +180,7 @@ TEST_F(SideFilesTest, PersonEditRecordLayout)
     SetPersonEditRecord(3, record);
     ASSERT_TRUE(WritePersonEditFile());
 
-    const Bytes file = ReadGameFile(GetPersonEditPath());
+    const Bytes file = ReadGameFile(BuiltPath(GetPersonEditPath));
     ASSERT_EQ(file.size(), static_cast<size_t>(kPersonEditFileSize));
     EXPECT_EQ(file.size(), 34004u);
     const BYTE* r = file.data() + 4 + 3 * kPersonEditRecordSize;
@@ -207,27 +207,27 @@ TEST_F(SideFilesTest, ShortOrForeignPersonEditFile)
     body[0] = 1;
     body[kPersonEditRecordSize] = 1;
     body[2 * kPersonEditRecordSize] = 1; // a partial third record
-    WriteGameFile(GetPersonEditPath(), Stamped(kPersonEditStamp, body));
+    WriteGameFile(BuiltPath(GetPersonEditPath), Stamped(kPersonEditStamp, body));
     SetPersonEditFlag(500, 1);
     ASSERT_TRUE(ReadPersonEditFile());
     EXPECT_EQ(GetPersonEditFlag(1), 1);
     EXPECT_EQ(GetPersonEditFlag(2), 1);
     EXPECT_EQ(GetPersonEditFlag(500), 0) << "the rest stays zero";
 
-    WriteGameFile(GetPersonEditPath(), Stamped(0x20030726, body));
+    WriteGameFile(BuiltPath(GetPersonEditPath), Stamped(0x20030726, body));
     EXPECT_FALSE(ReadPersonEditFile());
     EXPECT_EQ(GetPersonEditFlag(1), 0) << "cleared";
 
     Bytes longer(kPersonEditCount * kPersonEditRecordSize + 100, 1);
-    WriteGameFile(GetPersonEditPath(), Stamped(kPersonEditStamp, longer));
+    WriteGameFile(BuiltPath(GetPersonEditPath), Stamped(kPersonEditStamp, longer));
     EXPECT_TRUE(ReadPersonEditFile());
     EXPECT_EQ(GetPersonEditFlag(849), 1);
 }
 
 TEST_F(SideFilesTest, FacePointsRunOnFromTheFirstFileIntoTheSecond)
 {
-    WriteGameFile(GetFacePointPath(), Bytes {10, 11, 20, 21, 30, 31});
-    WriteGameFile(GetVXFacePointPath(), Bytes {200, 201, 210, 211, 99});
+    WriteGameFile(BuiltPath(GetFacePointPath), Bytes {10, 11, 20, 21, 30, 31});
+    WriteGameFile(BuiltPath(GetVXFacePointPath), Bytes {200, 201, 210, 211, 99});
     LoadFacePoints();
     struct {
         int face;
@@ -244,7 +244,7 @@ TEST_F(SideFilesTest, FacePointsRunOnFromTheFirstFileIntoTheSecond)
 
 TEST_F(SideFilesTest, FirstFacePointFileFallsBackToTheDataFolder)
 {
-    WriteGameFile(GetVXFacePointPath(), Bytes {200, 201});
+    WriteGameFile(BuiltPath(GetVXFacePointPath), Bytes {200, 201});
     LoadFacePoints();
     EXPECT_EQ(GetFacePoint(0).x, 0) << "no first file: neither is read";
 
@@ -252,6 +252,15 @@ TEST_F(SideFilesTest, FirstFacePointFileFallsBackToTheDataFolder)
     LoadFacePoints();
     EXPECT_EQ(GetFacePoint(0).x, 5);
     EXPECT_EQ(GetFacePoint(1).y, 201);
+}
+
+TEST_F(SideFilesTest, SecondFacePointFileFallsBackToTheDataFolderToo)
+{
+    WriteGameFile(BuiltPath(GetFacePointPath), Bytes {1, 2});
+    TempDir::WriteText(data.File("D_FcPtVX.r7"), std::string("\x07\x08", 2));
+    LoadFacePoints();
+    EXPECT_EQ(GetFacePoint(1).x, 7);
+    EXPECT_EQ(GetFacePoint(1).y, 8);
 }
 
 } // namespace

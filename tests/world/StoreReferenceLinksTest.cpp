@@ -222,6 +222,12 @@ TEST_F(StoreReferenceLinksTest, ItemsAndFormationsChangeThePersons)
     item->GiveTo(zhang, FALSE);
     EXPECT_EQ(liu->CountItems(), 0);
     EXPECT_EQ(zhang->CountItems(), 1);
+    item->GiveToPerson(liu);
+    EXPECT_EQ(zhang->CountItems(), 0) << "the earlier holder gives it up";
+    EXPECT_EQ(liu->CountItems(), 1);
+    item->GiveToPerson(liu);
+    EXPECT_EQ(liu->CountItems(), 1);
+    item->GiveTo(zhang, FALSE);
     CString text;
     item->GetParamText(12, text);
     EXPECT_EQ(text, "張飛");

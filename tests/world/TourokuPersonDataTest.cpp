@@ -245,7 +245,7 @@ std::string FolderOf(const char* gamePath)
 std::string RegisteredFolder()
 {
     char folder[kPathBufferSize];
-    EXPECT_TRUE(GetRegisteredPersonsFolder(folder));
+    EXPECT_TRUE(GetRegisteredPersonsFolder(folder, sizeof(folder)));
     return std::filesystem::path(StorePosixPath(folder)).string();
 }
 
@@ -255,7 +255,7 @@ TEST_F(TourokuPersonTest, ExportFileIs236BytesAndImportsBack)
     FillRegistered(r, 3);
     ASSERT_EQ(r.ExportFile(), 1);
     char path[kPathBufferSize];
-    ASSERT_TRUE(r.GetExportPath(path));
+    ASSERT_TRUE(r.GetExportPath(path, sizeof(path)));
     EXPECT_EQ(std::filesystem::path(StorePosixPath(path)).filename().string(), std::string("司馬懿.R7P"));
     EXPECT_EQ(FolderOf(path), RegisteredFolder());
     const std::string file = TempDir::ReadText(StorePosixPath(path));
@@ -296,7 +296,7 @@ TEST_F(TourokuPersonTest, ExportNameCannotLeaveItsFolder)
         r.SetGivenName(name[1]);
         ASSERT_EQ(r.ExportFile(), 1) << name[0] << name[1];
         char path[kPathBufferSize];
-        ASSERT_TRUE(r.GetExportPath(path));
+        ASSERT_TRUE(r.GetExportPath(path, sizeof(path)));
         EXPECT_EQ(FolderOf(path), RegisteredFolder()) << path;
         EXPECT_TRUE(std::filesystem::exists(StorePosixPath(path))) << path;
     }
@@ -311,7 +311,7 @@ TEST_F(TourokuPersonTest, ExportRefusedWithoutRoomOrOnWriteFailureKeepsOldFile)
     CTourokuPersonData r;
     FillRegistered(r, 3);
     char path[kPathBufferSize];
-    ASSERT_TRUE(r.GetExportPath(path));
+    ASSERT_TRUE(r.GetExportPath(path, sizeof(path)));
     {
         ScopedFreeSpace full(236);
         EXPECT_EQ(r.ExportFile(), 0);
@@ -337,7 +337,7 @@ TEST_F(TourokuPersonTest, BadImportFilesAreRefusedWithoutChange)
     FillRegistered(source, 3);
     ASSERT_EQ(source.ExportFile(), 1);
     char path[kPathBufferSize];
-    ASSERT_TRUE(source.GetExportPath(path));
+    ASSERT_TRUE(source.GetExportPath(path, sizeof(path)));
     const std::string good = TempDir::ReadText(StorePosixPath(path));
 
     CTourokuPersonData target;

@@ -287,7 +287,7 @@ TEST_F(WorldIoTest, TutorialsAndStoryStagesStartNewGames)
     builder.kind = 9;
     ASSERT_TRUE(builder.Write(dir.File("D_Ttrl01.R7")));
     char story[kPathBufferSize];
-    ASSERT_TRUE(GetEditionScedataPath("D_Trst29.R7", story));
+    ASSERT_TRUE(GetEditionScedataPath("D_Trst29.R7", story, sizeof(story)));
     ASSERT_TRUE(builder.Write(MapWindowsPath(story)));
 
     EXPECT_TRUE(NewGameFromTutorial(1));
@@ -421,7 +421,7 @@ TEST_F(WorldIoTest, AutoSaveFileFollowsTheDays)
         GetGameProgress().SetDayCount(1234 + c.daysSinceStart);
         ASSERT_TRUE(AutoSave());
         char path[kPathBufferSize];
-        ASSERT_TRUE(GetSavePath(c.file, path));
+        ASSERT_TRUE(GetSavePath(c.file, path, sizeof(path)));
         std::vector<BYTE> body;
         CSaveDataFile file;
         ASSERT_TRUE(file.ReadAll(path, body));

@@ -1,12 +1,12 @@
 // Builds a message archive from a plain text source of numbered messages
-// (the form is described in tests/support/MessageBankWriter.h). The source's
+// (the form is described in tools/bankwriter/MessageBankWriter.h). The source's
 // bytes are taken as they are: write it in code page 950.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "tests/support/MessageBankWriter.h"
+#include "tools/bankwriter/MessageBankWriter.h"
 
 int main(int argc, char** argv)
 {

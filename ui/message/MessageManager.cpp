@@ -30,8 +30,8 @@ void CMessageManager::Throw(const char* text)
 CMessageManager::NestingGuard::NestingGuard(CMessageManager& engine)
     : m_engine(engine)
 {
-    if (++m_engine.m_nesting > kNestingLimit) {
-        --m_engine.m_nesting;
+    if (++m_engine.m_run.nesting > kNestingLimit) {
+        --m_engine.m_run.nesting;
         Throw(kLoopGuardText);
     }
 }
@@ -58,23 +58,25 @@ bool CMessageManager::Init(int maxEntryIndex, DWORD entrySize, DWORD workSize)
         Release();
         return false;
     }
-    m_registers.reset(new (std::nothrow) LONG[kRegisterCount]());
-    m_stack.reset(new (std::nothrow) DWORD[kStackSize]());
-    m_ownOutput.reset(new (std::nothrow) char[kOutputSize]());
+    m_registers.reset(new (std::nothrow) LONG[kRunLevels * kRegisterCount]());
+    m_stack.reset(new (std::nothrow) DWORD[kRunLevels * kStackSize]());
+    m_outputs.reset(new (std::nothrow) char[(kRunLevels + 1) * kOutputSize]());
     BYTE* bank = m_work.PointerAt(0);
     // The bank must decode whole and to the size the caller knows it has.
-    if (!m_registers || !m_stack || !m_ownOutput
-        || m_archive.ReadEntry(0, bank, workSize) != static_cast<int>(entrySize) || entrySize == 0) {
+    if (!m_registers || !m_stack || !m_outputs || m_archive.ReadEntry(0, bank, workSize) != static_cast<int>(entrySize)
+        || entrySize == 0) {
         Release();
         return false;
     }
     m_bank = bank;
     m_bankSize = entrySize;
     m_maxEntry = static_cast<BYTE>(maxEntryIndex);
-    m_entry = 0;
     m_secondRegion = (entrySize + 2047) / 2048 * 2048;
-    m_output = m_ownOutput.get();
-    m_written = 0;
+    m_depth = 0;
+    m_run = RunState {};
+    m_run.output = m_outputs.get();
+    m_run.registers = m_registers.get();
+    m_run.stack = m_stack.get();
     AfterRun();
     return true;
 }
@@ -83,8 +85,8 @@ void CMessageManager::Release()
 {
     m_registers.reset();
     m_stack.reset();
-    m_ownOutput.reset();
-    m_output = nullptr;
+    m_outputs.reset();
+    m_run = RunState {};
     m_archive.Close();
     m_work.Free();
     m_bank = nullptr;
@@ -93,97 +95,128 @@ void CMessageManager::Release()
 
 BYTE CMessageManager::ReadByte()
 {
-    if (m_cursor >= m_bankSize)
+    if (m_run.cursor >= m_bankSize)
         Throw(kBankOverrunText);
-    return m_bank[m_cursor++];
+    return m_bank[m_run.cursor++];
 }
 
 bool CMessageManager::GotoMessage(DWORD number)
 {
     if (!m_bank || m_bankSize < 2) {
-        m_error = TRUE;
+        m_run.error = TRUE;
         return false;
     }
     const DWORD count = m_bank[0] | static_cast<DWORD>(m_bank[1]) << 8;
     const DWORD at = 2 + 4 * number;
     if (number >= count || at + 4 > m_bankSize) {
-        m_error = TRUE;
+        m_run.error = TRUE;
         return false;
     }
     const DWORD start = m_bank[at] | static_cast<DWORD>(m_bank[at + 1]) << 8 | static_cast<DWORD>(m_bank[at + 2]) << 16
         | static_cast<DWORD>(m_bank[at + 3]) << 24;
     if (start >= m_bankSize) {
-        m_error = TRUE;
+        m_run.error = TRUE;
         return false;
     }
-    m_cursor = start;
+    m_run.cursor = start;
     return true;
 }
 
 void CMessageManager::ResetOutput()
 {
-    std::memset(m_output, 0, kOutputSize);
-    m_written = 0;
-    m_outputCount = 0;
-    m_capacity = kCapacity;
-    m_openBlocks = 0;
+    // Every append keeps the text terminated: only its start needs clearing.
+    m_run.output[0] = '\0';
+    m_run.written = 0;
+    m_run.outputCount = 0;
+    m_run.capacity = kCapacity;
+    m_run.openBlocks = 0;
 }
 
 void CMessageManager::Append(const char* bytes, size_t n, bool wholeOrNothing)
 {
-    const size_t kept = AppendBoundedText(m_output, size_t {m_capacity} + 1, m_written, bytes, n, wholeOrNothing);
-    m_written += kept;
-    m_outputCount += static_cast<DWORD>(n);
+    const size_t kept
+        = AppendBoundedText(m_run.output, size_t {m_run.capacity} + 1, m_run.written, bytes, n, wholeOrNothing);
+    m_run.written += kept;
+    m_run.outputCount += static_cast<DWORD>(n);
     if (kept < n)
-        m_error = TRUE;
+        m_run.error = TRUE;
 }
 
 const char* CMessageManager::RunMessage(DWORD number)
 {
     static char empty[1] = {0};
-    if (!m_output) {
-        AfterRun(); // the arguments never outlive a call, run or not
-        return empty;
-    }
-    const DWORD n = number & 0xFFFF;
-    m_error = FALSE;
-    ResetOutput();
-    if (GotoMessage(n)) {
-        m_stackTop = 0;
-        m_calls = m_jumps = 0;
-        m_nesting = 0;
-        try {
-            Run();
-        } catch (const MessageRunError&) {
-            s_lookAhead = false;
-            char text[32];
-            std::snprintf(text, sizeof text, "ErrorCode[%d]", static_cast<int>(n));
-            ResetOutput();
-            CopyBoundedText(m_output, kOutputSize, text);
-        }
-    }
-    AfterRun();
-    return m_output;
+    const char* text = IsReady() ? RunAtNextLevel(number & 0xFFFF, nullptr) : empty;
+    AfterRun(); // the arguments never outlive a call, run or not
+    return text;
 }
 
 LONG CMessageManager::RunForValue(DWORD number)
 {
-    if (!m_output)
-        return 0;
-    m_error = FALSE;
+    LONG value = 0;
+    if (IsReady())
+        RunAtNextLevel(number & 0xFFFF, &value);
+    return value;
+}
+
+namespace {
+
+// Puts a variable back to its value of the start of the scope when the
+// scope ends, however it ends.
+template <class T> class ScopedRestore {
+public:
+    explicit ScopedRestore(T& variable)
+        : m_variable(variable)
+        , m_saved(variable)
+    {
+    }
+    ~ScopedRestore() { m_variable = m_saved; }
+    ScopedRestore(const ScopedRestore&) = delete;
+    ScopedRestore& operator=(const ScopedRestore&) = delete;
+
+private:
+    T& m_variable;
+    T m_saved;
+};
+
+} // namespace
+
+const char* CMessageManager::RunAtNextLevel(DWORD n, LONG* value)
+{
+    const int level = m_depth;
+    // The runs in progress go on as they were once this one ends.
+    ScopedRestore<RunState> keepRun(m_run);
+    ScopedRestore<int> keepDepth(m_depth);
+    m_run = RunState {};
+    m_run.output = m_outputs.get() + static_cast<size_t>(level) * kOutputSize;
     ResetOutput();
-    if (!GotoMessage(number & 0xFFFF))
-        return 0;
-    m_stackTop = 0;
-    m_calls = m_jumps = 0;
-    m_nesting = 0;
+    const char* text = m_run.output;
+    auto errorText = [&] {
+        char code[32];
+        std::snprintf(code, sizeof code, "ErrorCode[%d]", static_cast<int>(n));
+        ResetOutput();
+        CopyBoundedText(m_run.output, kOutputSize, code);
+    };
+    if (level >= kRunLevels) {
+        // Deeper than any text nests: a text that prints itself ends here.
+        if (!value)
+            errorText();
+        return text;
+    }
+    m_run.registers = m_registers.get() + static_cast<size_t>(level) * kRegisterCount;
+    m_run.stack = m_stack.get() + static_cast<size_t>(level) * kStackSize;
+    m_depth = level + 1;
+    if (!GotoMessage(n))
+        return text;
     try {
         Run();
+        if (value)
+            *value = m_run.registers[0];
     } catch (const MessageRunError&) {
         s_lookAhead = false;
-        return 0;
+        if (!value)
+            errorText();
     }
-    return m_registers[0];
+    return text;
 }
 
 void CMessageManager::Run()
@@ -202,7 +235,7 @@ void CMessageManager::Run()
         } else {
             Append(b);
         }
-        if (m_error)
+        if (m_run.error)
             break;
     }
 }
@@ -233,7 +266,7 @@ bool CMessageManager::ExecControl(BYTE b)
             return Return();
         case Keyword::Else:
         case Keyword::ElseIf:
-            if (m_openBlocks != 0)
+            if (m_run.openBlocks != 0)
                 SkipBlock();
             break;
         case Keyword::If:
@@ -242,11 +275,11 @@ bool CMessageManager::ExecControl(BYTE b)
         case Keyword::Begin:
             break;
         case Keyword::BlockEnd:
-            if (m_openBlocks > 0)
-                --m_openBlocks;
+            if (m_run.openBlocks > 0)
+                --m_run.openBlocks;
             break;
         case Keyword::None:
-            m_error = TRUE;
+            m_run.error = TRUE;
             break;
         }
         return false;
@@ -274,17 +307,17 @@ bool CMessageManager::ExecCommand()
 {
     switch (ReadByte()) {
     case 'C': {
-        if (++m_calls > kCallLimit)
+        if (++m_run.calls > kCallLimit)
             return false;
-        Push(m_cursor + 2);
-        Push(m_entry);
+        Push(m_run.cursor + 2);
+        Push(m_run.entry);
         const BYTE low = ReadByte();
         const DWORD target = low | static_cast<DWORD>(ReadByte()) << 8;
         GotoMessage(target);
         return false;
     }
     case 'J': {
-        if (++m_jumps > kCallLimit)
+        if (++m_run.jumps > kCallLimit)
             return false;
         const BYTE low = ReadByte();
         const DWORD target = low | static_cast<DWORD>(ReadByte()) << 8;
@@ -292,7 +325,7 @@ bool CMessageManager::ExecCommand()
         return false;
     }
     case 'R':
-        m_registers[0] = static_cast<LONG>(EvalExpr(nullptr).number);
+        m_run.registers[0] = static_cast<LONG>(EvalExpr(nullptr).number);
         return Return();
     case 'S': {
         const DWORD n = EvalExpr(nullptr).number;
@@ -313,13 +346,13 @@ bool CMessageManager::ExecCommand()
 
 void CMessageManager::Push(DWORD value)
 {
-    if (m_stackTop < kStackSize)
-        m_stack[m_stackTop++] = value;
+    if (m_run.stackTop < kStackSize)
+        m_run.stack[m_run.stackTop++] = value;
 }
 
 DWORD CMessageManager::Pop()
 {
-    return m_stackTop > 0 ? m_stack[--m_stackTop] : 0;
+    return m_run.stackTop > 0 ? m_run.stack[--m_run.stackTop] : 0;
 }
 
 bool CMessageManager::Return()
@@ -329,8 +362,8 @@ bool CMessageManager::Return()
         return true;
     // Only entry 0 is ever loaded: both banks keep all their messages there,
     // so a return names no other entry to load.
-    m_entry = entry;
-    m_cursor = Pop();
+    m_run.entry = entry;
+    m_run.cursor = Pop();
     return false;
 }
 
@@ -400,9 +433,9 @@ void CMessageManager::ExecIf()
     if (EvalLogical()) {
         if (ReadKeyword() == Keyword::If)
             ExecIf();
-        ++m_openBlocks;
+        ++m_run.openBlocks;
     } else {
-        m_openBlocks = 0;
+        m_run.openBlocks = 0;
         SkipStatement();
     }
 }
@@ -650,6 +683,7 @@ CGameMessageManager::CGameMessageManager(const char* archiveName)
 
 const char* CGameMessageManager::GetText(DWORD number, int count, CGameData* const* records)
 {
+    Arguments& args = m_args[ArgumentLevel()];
     int filled[kRecordSlotCount / kGroupSize] = {};
     for (int i = 0; i < count && records; ++i) {
         CGameData* record = records[i];
@@ -660,7 +694,7 @@ const char* CGameMessageManager::GetText(DWORD number, int count, CGameData* con
             continue;
         int& used = filled[group / kGroupSize];
         if (used < kGroupSize)
-            m_slots[group + used++] = record;
+            args.slots[group + used++] = record;
     }
     return RunMessage(number);
 }
@@ -668,22 +702,23 @@ const char* CGameMessageManager::GetText(DWORD number, int count, CGameData* con
 void CGameMessageManager::SetTextValues(const char* const* texts, int n)
 {
     for (int i = 0; i < kGroupSize; ++i)
-        m_texts[i] = (texts && i < n) ? CString(texts[i]) : CString();
+        m_args[ArgumentLevel()].texts[i] = (texts && i < n) ? CString(texts[i]) : CString();
 }
 
 void CGameMessageManager::SetNumberValues(const LONG* numbers, int n)
 {
     for (int i = 0; i < kGroupSize; ++i)
-        m_numbers[i] = (numbers && i < n) ? numbers[i] : 0;
+        m_args[ArgumentLevel()].numbers[i] = (numbers && i < n) ? numbers[i] : 0;
 }
 
 void CGameMessageManager::ClearArgs()
 {
-    for (CGameData*& slot : m_slots)
+    Arguments& args = m_args[ArgumentLevel()];
+    for (CGameData*& slot : args.slots)
         slot = nullptr;
-    for (CString& text : m_texts)
+    for (CString& text : args.texts)
         text.Empty();
-    for (LONG& number : m_numbers)
+    for (LONG& number : args.numbers)
         number = 0;
 }
 
@@ -697,7 +732,7 @@ void CGameMessageManager::CommandM()
     const int cls = ClassifyOperand(operand, index);
     // A slot takes only a record: any number stored there empties it.
     if (cls >= 0 && cls < kClassNumbers && index < kGroupSize)
-        m_slots[kRecordGroups[cls].firstSlot + index] = value.record;
+        Running().slots[kRecordGroups[cls].firstSlot + index] = value.record;
 }
 
 MessageValue CGameMessageManager::ReadTerm(char* text)
@@ -728,13 +763,14 @@ MessageValue CGameMessageManager::ReadOperand(BYTE operand, char* text)
         if (index >= kGroupSize)
             return {};
         char digits[16];
-        std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(m_numbers[index]));
+        const LONG number = Running().numbers[index];
+        std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(number));
         PutText(text, digits);
-        return {static_cast<DWORD>(m_numbers[index]), nullptr};
+        return {static_cast<DWORD>(number), nullptr};
     }
     if (cls == kClassTexts) {
         if (index < kGroupSize)
-            PutText(text, m_texts[index]);
+            PutText(text, Running().texts[index]);
         return {};
     }
     if (cls == kClassColour) {
@@ -754,7 +790,7 @@ MessageValue CGameMessageManager::ReadRecordTerm(int cls, int index, char* text)
     if (index >= kGroupSize)
         return {};
     const RecordGroup& group = kRecordGroups[cls];
-    CGameData* record = m_slots[group.firstSlot + index];
+    CGameData* record = Running().slots[group.firstSlot + index];
     if (!IsGameObjectValid(record))
         Throw(group.errorText);
     const BYTE p = ReadByte();
@@ -807,7 +843,7 @@ CGameData* CGameMessageManager::ReadPersonArgument()
     const DWORD index = static_cast<DWORD>(ReadByte()) - 1;
     if (index >= kGroupSize)
         Throw(kRecordGroups[0].errorText);
-    CGameData* record = m_slots[kPersonSlots + index];
+    CGameData* record = Running().slots[kPersonSlots + index];
     return IsGameObjectValid(record) ? record : nullptr;
 }
 
@@ -817,7 +853,7 @@ CGameData* CGameMessageManager::ReadForceArgument()
     const DWORD index = static_cast<DWORD>(ReadByte()) - 31;
     if (index >= kGroupSize)
         Throw(kRecordGroups[3].errorText);
-    CGameData* record = m_slots[kForceSlots + index];
+    CGameData* record = Running().slots[kForceSlots + index];
     return IsGameObjectValid(record) ? record : nullptr;
 }
 

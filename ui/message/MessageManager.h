@@ -8,6 +8,13 @@
 // loop-guard error "無限迴圈"), the output is cut at its capacity without
 // splitting a double-byte character, and a damaged bank ends the run with
 // "ErrorCode[n]" rather than a crash.
+//
+// A run can start while another is in progress on the same engine: a message
+// that prints a record's text runs the record's own message of the bank. Such
+// a run is a run of its own one level up, with its own output, stack,
+// registers, cursor, counters and arguments; the run below goes on untouched
+// once it ends. At most kRunLevels runs are in progress at once; a run beyond
+// them gives the error text at once, so a text that prints itself ends.
 #pragma once
 
 #include <memory>
@@ -39,6 +46,9 @@ public:
     static constexpr int kTextBufferSize = 256;
     static constexpr DWORD kEndMark = 0xFFFF;
     static constexpr DWORD kSpareWorkSize = 4096;
+    // Runs in progress at once on one engine: a message and the record texts
+    // it prints, three deep.
+    static constexpr int kRunLevels = 4;
 
     CMessageManager() = default;
     virtual ~CMessageManager();
@@ -54,7 +64,8 @@ public:
     bool IsReady() const { return m_bank != nullptr; }
 
     // Runs message number (low 16 bits) with the arguments as they are and
-    // answers the output text, valid until the next run on this engine.
+    // answers the output text, valid until the next run on this engine at the
+    // same level.
     const char* RunMessage(DWORD number);
     // Runs a message for the value of its return command (register 0); no
     // after-run hook. A failed run answers 0.
@@ -73,12 +84,17 @@ protected:
     // Reads one term; text, when given, is a buffer of kTextBufferSize bytes.
     virtual MessageValue ReadTerm(char* text) = 0;
 
+    // The level whose arguments the callers set: the level of the next run.
+    // While a run reads its byte code, its own arguments are one below.
+    int ArgumentLevel() const { return m_depth; }
+    int RunningLevel() const { return m_depth - 1; }
+
     // Helpers for the term reader and the commands.
     BYTE ReadByte();
     void StepBack(DWORD n)
     {
-        if (m_cursor >= n)
-            m_cursor -= n;
+        if (m_run.cursor >= n)
+            m_run.cursor -= n;
     }
     MessageValue EvalExpr(char* text);
     MessageValue ReadNumber(BYTE first);
@@ -88,13 +104,34 @@ protected:
     class NestingGuard {
     public:
         explicit NestingGuard(CMessageManager& engine);
-        ~NestingGuard() { --m_engine.m_nesting; }
+        ~NestingGuard() { --m_engine.m_run.nesting; }
 
     private:
         CMessageManager& m_engine;
     };
 
 private:
+    // Everything one run changes while it runs.
+    struct RunState {
+        char* output = nullptr;
+        LONG* registers = nullptr;
+        DWORD* stack = nullptr;
+        int stackTop = 0;
+        size_t written = 0; // bytes kept in the output
+        DWORD outputCount = 0; // bytes the run tried to write
+        DWORD entry = 0;
+        DWORD cursor = 0;
+        DWORD calls = 0;
+        DWORD jumps = 0;
+        WORD capacity = kCapacity;
+        WORD openBlocks = 0;
+        BOOL error = FALSE;
+        int nesting = 0;
+    };
+
+    // Runs message n one level above the runs in progress and answers its
+    // text; value, when given, receives register 0 of a run that ended well.
+    const char* RunAtNextLevel(DWORD n, LONG* value);
     bool GotoMessage(DWORD number);
     void Run();
     bool ExecControl(BYTE b);
@@ -113,25 +150,17 @@ private:
     void Append(const char* bytes, size_t n, bool wholeOrNothing = false);
     void Append(BYTE b) { Append(reinterpret_cast<const char*>(&b), 1); }
 
-    char* m_output = nullptr;
+    RunState m_run;
+    int m_depth = 0; // runs in progress
+    // Per level: registers, stack and output (one more output for the error
+    // text of a run beyond the levels).
     std::unique_ptr<LONG[]> m_registers;
     std::unique_ptr<DWORD[]> m_stack;
-    int m_stackTop = 0;
-    std::unique_ptr<char[]> m_ownOutput;
-    size_t m_written = 0; // bytes kept in the output
-    DWORD m_outputCount = 0; // bytes the run tried to write
+    std::unique_ptr<char[]> m_outputs;
     std::string m_archiveName; // a copy: the caller's text need not outlive the engine
     bool m_hasArchiveName = false;
-    DWORD m_entry = 0;
-    DWORD m_cursor = 0;
-    DWORD m_calls = 0;
-    DWORD m_jumps = 0;
     DWORD m_secondRegion = 0;
-    WORD m_capacity = kCapacity;
-    WORD m_openBlocks = 0;
     BYTE m_maxEntry = 0;
-    BOOL m_error = FALSE;
-    int m_nesting = 0;
     const BYTE* m_bank = nullptr;
     DWORD m_bankSize = 0;
     CHeapBuffer m_work;
@@ -169,7 +198,11 @@ public:
     // Every slot empty; the after-run hook.
     void ClearArgs();
 
-    CGameData* GetSlot(int slot) const { return slot >= 0 && slot < kRecordSlotCount ? m_slots[slot] : nullptr; }
+    // Slot of the arguments the next run takes.
+    CGameData* GetSlot(int slot) const
+    {
+        return slot >= 0 && slot < kRecordSlotCount ? m_args[ArgumentLevel()].slots[slot] : nullptr;
+    }
 
 protected:
     void AfterRun() override { ClearArgs(); }
@@ -183,7 +216,14 @@ private:
     CGameData* ReadPersonArgument();
     CGameData* ReadForceArgument();
 
-    CGameData* m_slots[kRecordSlotCount] = {};
-    CString m_texts[kGroupSize];
-    LONG m_numbers[kGroupSize] = {};
+    // The arguments of one run.
+    struct Arguments {
+        CGameData* slots[kRecordSlotCount] = {};
+        CString texts[kGroupSize];
+        LONG numbers[kGroupSize] = {};
+    };
+    Arguments& Running() { return m_args[RunningLevel()]; }
+
+    // Per run level, and one for the arguments of a run beyond the levels.
+    Arguments m_args[kRunLevels + 1];
 };

@@ -416,8 +416,15 @@ void CItemData::GiveToPerson(CPersonData* person)
 {
     if (!IsPersonValid(person))
         return;
+    IReferenceLinks& links = GetReferenceLinks();
+    // The earlier holder gives it up: an item is in one person's list only.
+    if (CPersonData* old = m_holder; IsPersonValid(old) && old != person) {
+        links.RemoveItemFromPersonList(old, this);
+        m_holder = nullptr;
+        links.RecomputePersonAbilities(old);
+    }
     m_state = kStateHeld;
     m_location = -1;
-    GetReferenceLinks().PersonTakeItem(person, this, TRUE);
+    links.PersonTakeItem(person, this, TRUE);
     m_holder = person;
 }

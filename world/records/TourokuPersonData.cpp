@@ -250,21 +250,21 @@ int CTourokuPersonData::ImportFile(const char* path, bool copyToWorld, int index
     return 1;
 }
 
-bool CTourokuPersonData::GetExportPath(char* out) const
+bool CTourokuPersonData::GetExportPath(char* out, size_t size) const
 {
-    if (!out)
+    if (!out || size == 0)
         return false;
     out[0] = 0;
     char name[kPathBufferSize];
     std::snprintf(name, sizeof(name), "%s%s.R7P", GetFamilyName(), GetGivenName());
     char folder[kPathBufferSize];
-    return GetRegisteredPersonsFolder(folder) && BuildPathInFolder(folder, name, out);
+    return GetRegisteredPersonsFolder(folder, sizeof(folder)) && BuildPathInFolder(folder, name, out, size);
 }
 
 int CTourokuPersonData::ExportFile() const
 {
     char path[kPathBufferSize];
-    if (!GetExportPath(path))
+    if (!GetExportPath(path, sizeof(path)))
         return 0;
     if (GetPathFreeSpace(path) <= static_cast<DWORD>(kExportFileSize)) {
         ShowStoreNarration(kMessageExportDiskFull, kDiskFullPicture);

@@ -66,7 +66,7 @@ public:
     int ExportFile() const;
     // The path of this record's export file: "%s%s.R7P" of the family and
     // given names in the registered-person folder, as a safe file name.
-    bool GetExportPath(char* out) const;
+    bool GetExportPath(char* out, size_t size) const;
 
 private:
     int m_originClass;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "framework/file/AppFolders.h"
 #include "platform/dockel/Dockel.h"
 #include "platform/win32/FileSystem.h"
 #include "world/records/ByteCursor.h"
@@ -16,16 +17,27 @@ namespace {
 
 IStoreShell* g_shell = nullptr;
 long long g_freeSpaceForTesting = -1;
-char g_sharedPath[kPathBufferSize];
 
 constexpr const char* kMakerFolder = "Ruda";
 constexpr const char* kBaseFolder = "Vorn TC";
 constexpr const char* kEditionFolder = "VornVX Tc";
 
-void Empty(char* out)
+void Empty(char* out, size_t size)
 {
-    if (out)
+    if (out && size)
         out[0] = '\0';
+}
+
+// Hands a built path to the caller's buffer: whole when it fits, else empty.
+bool CopyOut(const char* path, char* out, size_t size)
+{
+    const size_t length = std::strlen(path);
+    if (!out || length + 1 > size) {
+        Empty(out, size);
+        return false;
+    }
+    std::memcpy(out, path, length + 1);
+    return true;
 }
 
 // Appends one folder level and creates it when missing.
@@ -41,38 +53,31 @@ bool AppendFolderLevel(char* out, const char* level)
     return true;
 }
 
-bool BuildFolder(char* out, std::initializer_list<const char*> levels)
+bool BuildFolder(char* out, size_t size, std::initializer_list<const char*> levels)
 {
-    if (!out)
-        return false;
-    if (!GetDocumentsFolder(out)) {
-        Empty(out);
+    char folder[kPathBufferSize];
+    if (!GetDocumentsFolder(folder, sizeof(folder))) {
+        Empty(out, size);
         return false;
     }
     for (const char* level : levels) {
-        if (!AppendFolderLevel(out, level)) {
-            Empty(out);
+        if (!AppendFolderLevel(folder, level)) {
+            Empty(out, size);
             return false;
         }
     }
-    return true;
+    return CopyOut(folder, out, size);
 }
 
 // The file in the folder that folderOf builds (and makes).
-bool PathInFolder(bool (*folderOf)(char*), const char* fileName, char* out)
+bool PathInFolder(bool (*folderOf)(char*, size_t), const char* fileName, char* out, size_t size)
 {
     char folder[kPathBufferSize];
-    if (!folderOf(folder)) {
-        Empty(out);
+    if (!folderOf(folder, sizeof(folder))) {
+        Empty(out, size);
         return false;
     }
-    return BuildPathInFolder(folder, fileName, out);
-}
-
-const char* SharedPathInFolder(bool (*folderOf)(char*), const char* fileName)
-{
-    PathInFolder(folderOf, fileName, g_sharedPath);
-    return g_sharedPath;
+    return BuildPathInFolder(folder, fileName, out, size);
 }
 
 bool IsValidTrailByte(BYTE b)
@@ -82,25 +87,14 @@ bool IsValidTrailByte(BYTE b)
 
 } // namespace
 
-bool GetDataFilePath(const char* name, char* out)
+bool GetDataFilePath(const char* name, char* out, size_t size)
 {
-    Empty(out);
+    Empty(out, size);
     if (!out || !name)
         return false;
-    if (!g_shell) {
-        // Without the application's data folder the bare name is looked up
-        // in the current folder.
-        if (std::strlen(name) >= static_cast<size_t>(kPathBufferSize))
-            return false;
-        std::memcpy(out, name, std::strlen(name) + 1);
-        return true;
-    }
     CString path;
-    g_shell->GetDataPath(name, path);
-    if (path.GetLength() >= kPathBufferSize)
-        return false;
-    std::memcpy(out, path.GetString(), static_cast<size_t>(path.GetLength()) + 1);
-    return true;
+    GetDataPath(name, path);
+    return CopyOut(path.GetString(), out, size);
 }
 
 namespace {
@@ -178,15 +172,13 @@ bool MakeSafeFileName(const char* name, char* out, size_t capacity)
     return true;
 }
 
-bool BuildPathInFolder(const char* folder, const char* fileName, char* out)
+bool BuildPathInFolder(const char* folder, const char* fileName, char* out, size_t size)
 {
-    if (!out)
-        return false;
     char path[kPathBufferSize];
     char safe[kPathBufferSize];
-    if (!folder || !*folder || std::strlen(folder) >= static_cast<size_t>(kPathBufferSize)
+    if (!out || !folder || !*folder || std::strlen(folder) >= static_cast<size_t>(kPathBufferSize)
         || !MakeSafeFileName(fileName, safe, sizeof(safe))) {
-        Empty(out);
+        Empty(out, size);
         return false;
     }
     std::memcpy(path, folder, std::strlen(folder) + 1);
@@ -195,141 +187,117 @@ bool BuildPathInFolder(const char* folder, const char* fileName, char* out)
     const size_t len = std::strlen(path);
     const size_t add = std::strlen(safe);
     if (path[len - 1] != '\\' || len + add + 1 > sizeof(path)) {
-        Empty(out);
+        Empty(out, size);
         return false;
     }
     std::memcpy(path + len, safe, add + 1);
-    std::memcpy(out, path, len + add + 1);
-    return true;
+    return CopyOut(path, out, size);
 }
 
-bool GetDocumentsFolder(char* out)
+bool GetDocumentsFolder(char* out, size_t size)
 {
-    return out && GetDocumentsFolderPath(out);
+    char folder[kDocumentsPathSize];
+    if (!GetDocumentsFolderPath(folder)) {
+        Empty(out, size);
+        return false;
+    }
+    return CopyOut(folder, out, size);
 }
 
-bool GetBaseFolder(char* out)
+bool GetBaseFolder(char* out, size_t size)
 {
-    return BuildFolder(out, {kMakerFolder, kBaseFolder});
+    return BuildFolder(out, size, {kMakerFolder, kBaseFolder});
 }
-bool GetBaseSubfolder(const char* subfolder, char* out)
+bool GetBaseSubfolder(const char* subfolder, char* out, size_t size)
 {
-    return subfolder && BuildFolder(out, {kMakerFolder, kBaseFolder, subfolder});
+    if (!subfolder) {
+        Empty(out, size);
+        return false;
+    }
+    return BuildFolder(out, size, {kMakerFolder, kBaseFolder, subfolder});
 }
-bool GetEditionFolder(char* out)
+bool GetEditionFolder(char* out, size_t size)
 {
-    return BuildFolder(out, {kMakerFolder, kEditionFolder});
+    return BuildFolder(out, size, {kMakerFolder, kEditionFolder});
 }
-bool GetEditionSubfolder(const char* subfolder, char* out)
+bool GetEditionSubfolder(const char* subfolder, char* out, size_t size)
 {
-    return subfolder && BuildFolder(out, {kMakerFolder, kEditionFolder, subfolder});
-}
-
-bool GetSaveFolder(char* out)
-{
-    return GetBaseSubfolder("Savedata", out);
-}
-bool GetSupportFolder(char* out)
-{
-    return GetBaseSubfolder("Support", out);
-}
-bool GetBaseScedataFolder(char* out)
-{
-    return GetBaseSubfolder("Scedata", out);
-}
-bool GetEditionScedataFolder(char* out)
-{
-    return GetEditionSubfolder("Scedata", out);
-}
-bool GetRegisteredPersonsFolder(char* out)
-{
-    return GetBaseSubfolder("TPrsn", out);
-}
-bool GetUserItemsFolder(char* out)
-{
-    return GetBaseSubfolder("TItem", out);
-}
-bool GetFacePointFolder(char* out)
-{
-    return GetBaseSubfolder("Face", out);
-}
-bool GetPersonEditFolder(char* out)
-{
-    return GetEditionSubfolder("Edit", out);
+    if (!subfolder) {
+        Empty(out, size);
+        return false;
+    }
+    return BuildFolder(out, size, {kMakerFolder, kEditionFolder, subfolder});
 }
 
-bool GetSavePath(const char* fileName, char* out)
+bool GetSaveFolder(char* out, size_t size)
 {
-    return PathInFolder(GetSaveFolder, fileName, out);
+    return GetBaseSubfolder("Savedata", out, size);
 }
-const char* GetSavePath(const char* fileName)
+bool GetSupportFolder(char* out, size_t size)
 {
-    return SharedPathInFolder(GetSaveFolder, fileName);
+    return GetBaseSubfolder("Support", out, size);
 }
-bool GetSupportPath(const char* fileName, char* out)
+bool GetBaseScedataFolder(char* out, size_t size)
 {
-    return PathInFolder(GetSupportFolder, fileName, out);
+    return GetBaseSubfolder("Scedata", out, size);
 }
-const char* GetSupportPath(const char* fileName)
+bool GetEditionScedataFolder(char* out, size_t size)
 {
-    return SharedPathInFolder(GetSupportFolder, fileName);
+    return GetEditionSubfolder("Scedata", out, size);
 }
-bool GetBaseScedataPath(const char* fileName, char* out)
+bool GetRegisteredPersonsFolder(char* out, size_t size)
 {
-    return PathInFolder(GetBaseScedataFolder, fileName, out);
+    return GetBaseSubfolder("TPrsn", out, size);
 }
-const char* GetBaseScedataPath(const char* fileName)
+bool GetUserItemsFolder(char* out, size_t size)
 {
-    return SharedPathInFolder(GetBaseScedataFolder, fileName);
+    return GetBaseSubfolder("TItem", out, size);
 }
-bool GetEditionScedataPath(const char* fileName, char* out)
+bool GetFacePointFolder(char* out, size_t size)
 {
-    return PathInFolder(GetEditionScedataFolder, fileName, out);
+    return GetBaseSubfolder("Face", out, size);
 }
-const char* GetEditionScedataPath(const char* fileName)
+bool GetPersonEditFolder(char* out, size_t size)
 {
-    return SharedPathInFolder(GetEditionScedataFolder, fileName);
+    return GetEditionSubfolder("Edit", out, size);
 }
 
-bool GetRegisteredPersonsPath(char* out)
+bool GetSavePath(const char* fileName, char* out, size_t size)
 {
-    return PathInFolder(GetRegisteredPersonsFolder, kRegisteredPersonsFileName, out);
+    return PathInFolder(GetSaveFolder, fileName, out, size);
 }
-const char* GetRegisteredPersonsPath()
+bool GetSupportPath(const char* fileName, char* out, size_t size)
 {
-    return SharedPathInFolder(GetRegisteredPersonsFolder, kRegisteredPersonsFileName);
+    return PathInFolder(GetSupportFolder, fileName, out, size);
 }
-bool GetUserItemsPath(char* out)
+bool GetBaseScedataPath(const char* fileName, char* out, size_t size)
 {
-    return PathInFolder(GetUserItemsFolder, kUserItemsFileName, out);
+    return PathInFolder(GetBaseScedataFolder, fileName, out, size);
 }
-const char* GetUserItemsPath()
+bool GetEditionScedataPath(const char* fileName, char* out, size_t size)
 {
-    return SharedPathInFolder(GetUserItemsFolder, kUserItemsFileName);
+    return PathInFolder(GetEditionScedataFolder, fileName, out, size);
 }
-bool GetFacePointPath(char* out)
+
+bool GetRegisteredPersonsPath(char* out, size_t size)
 {
-    return PathInFolder(GetFacePointFolder, kFacePointFileName, out);
+    return PathInFolder(GetRegisteredPersonsFolder, kRegisteredPersonsFileName, out, size);
 }
-const char* GetFacePointPath()
+bool GetUserItemsPath(char* out, size_t size)
 {
-    return SharedPathInFolder(GetFacePointFolder, kFacePointFileName);
+    return PathInFolder(GetUserItemsFolder, kUserItemsFileName, out, size);
 }
-bool GetVXFacePointPath(char* out)
+bool GetFacePointPath(char* out, size_t size)
 {
-    return PathInFolder(GetFacePointFolder, kVXFacePointFileName, out);
+    return PathInFolder(GetFacePointFolder, kFacePointFileName, out, size);
 }
-const char* GetVXFacePointPath()
+bool GetVXFacePointPath(char* out, size_t size)
 {
-    return SharedPathInFolder(GetFacePointFolder, kVXFacePointFileName);
+    return PathInFolder(GetFacePointFolder, kVXFacePointFileName, out, size);
 }
-bool GetPersonEditPath(char* out)
+bool GetPersonEditPath(char* out, size_t size)
 {
-    return PathInFolder(GetPersonEditFolder, kPersonEditFileName, out);
-}
-const char* GetPersonEditPath()
-{
-    return SharedPathInFolder(GetPersonEditFolder, kPersonEditFileName);
+    return PathInFolder(GetPersonEditFolder, kPersonEditFileName, out, size);
 }
 
 const char* SaveFileName(int n)
@@ -337,7 +305,7 @@ const char* SaveFileName(int n)
     char name[32];
     std::snprintf(name, sizeof(name), "D_Sav%03d.R7", n);
     char* out = GetTempStringBuffer();
-    GetSavePath(name, out);
+    GetSavePath(name, out, kTempStringSize);
     return out;
 }
 
@@ -349,7 +317,7 @@ const char* AutoSaveFileName()
     char name[32];
     std::snprintf(name, sizeof(name), "D_Auto%02d.R7", slot);
     char* out = GetTempStringBuffer();
-    GetSavePath(name, out);
+    GetSavePath(name, out, kTempStringSize);
     return out;
 }
 
@@ -359,10 +327,10 @@ const char* ScenarioFileName(int n)
     char* out = GetTempStringBuffer();
     if (n < 20) {
         std::snprintf(name, sizeof(name), "D_Sce%03d.R7", n + 1);
-        GetDataFilePath(name, out);
+        GetDataFilePath(name, out, kTempStringSize);
     } else {
         std::snprintf(name, sizeof(name), "D_AdS%02d.R7", n - 19);
-        GetBaseScedataPath(name, out);
+        GetBaseScedataPath(name, out, kTempStringSize);
     }
     return out;
 }
@@ -372,7 +340,7 @@ const char* TutorialFileName(int n)
     char name[32];
     std::snprintf(name, sizeof(name), "D_Ttrl%02d.R7", n);
     char* out = GetTempStringBuffer();
-    GetDataFilePath(name, out);
+    GetDataFilePath(name, out, kTempStringSize);
     return out;
 }
 
@@ -382,7 +350,7 @@ const char* StoryFileName(int n)
     std::snprintf(name, sizeof(name), "D_Trst%02d.R7", n + 1);
     char* out = GetTempStringBuffer();
     if (n >= 28 && n <= 31)
-        GetEditionScedataPath(name, out);
+        GetEditionScedataPath(name, out, kTempStringSize);
     else
         std::snprintf(out, kTempStringSize, "%s", name);
     return out;

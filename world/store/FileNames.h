@@ -4,12 +4,12 @@
 //   documents / "Ruda" / "VornVX Tc" (edition) "Scedata", "Edit"
 // the scenario and tutorial files of the game in its data folder.
 //
-// Folder builders write a folder path ("/"-joined) into a caller buffer of
-// kPathBufferSize bytes and create every missing folder on the way. Path
+// Folder builders write a folder path ("/"-joined) into the caller's buffer
+// of the given size and create every missing folder on the way. Path
 // builders add a separator, turn the folder into backslash form and append
-// a file name. A path that would not fit, or a folder tree without a
-// documents folder, gives an empty text (and false), which every open
-// refuses: a file never lands in some other folder instead.
+// a file name. A path that would not fit the caller's buffer, or a folder
+// tree without a documents folder, gives an empty text (and false), which
+// every open refuses: a file never lands in some other folder instead.
 #pragma once
 
 #include "platform/mfc/String.h"
@@ -21,8 +21,6 @@ constexpr int kPathBufferSize = MAX_PATH;
 class IStoreShell {
 public:
     virtual ~IStoreShell() = default;
-    // The game's data folder joined with name.
-    virtual void GetDataPath(const char* name, CString& path) = 0;
     // A narration of a text with a picture.
     virtual void ShowNarration(const CString& text, int picture, int style) = 0;
 };
@@ -39,49 +37,39 @@ void ShowStoreNarration(DWORD message, int picture);
 // (out empty) for an empty name or one that does not fit.
 bool MakeSafeFileName(const char* name, char* out, size_t capacity);
 // folder + separator (backslash form) + the safe form of fileName.
-bool BuildPathInFolder(const char* folder, const char* fileName, char* out);
+bool BuildPathInFolder(const char* folder, const char* fileName, char* out, size_t size);
 
 // --- folders ----------------------------------------------------------------
-bool GetDocumentsFolder(char* out);
-bool GetBaseFolder(char* out);
-bool GetBaseSubfolder(const char* subfolder, char* out);
-bool GetEditionFolder(char* out);
-bool GetEditionSubfolder(const char* subfolder, char* out);
+bool GetDocumentsFolder(char* out, size_t size);
+bool GetBaseFolder(char* out, size_t size);
+bool GetBaseSubfolder(const char* subfolder, char* out, size_t size);
+bool GetEditionFolder(char* out, size_t size);
+bool GetEditionSubfolder(const char* subfolder, char* out, size_t size);
 
-// Families with a file name from the caller: folder, path into a buffer, and
-// path in the one shared static buffer (overwritten by the next call of any
-// static-buffer builder).
-bool GetSaveFolder(char* out);
-bool GetSavePath(const char* fileName, char* out);
-const char* GetSavePath(const char* fileName);
-bool GetSupportFolder(char* out);
-bool GetSupportPath(const char* fileName, char* out);
-const char* GetSupportPath(const char* fileName);
-bool GetBaseScedataFolder(char* out);
-bool GetBaseScedataPath(const char* fileName, char* out);
-const char* GetBaseScedataPath(const char* fileName);
-bool GetEditionScedataFolder(char* out);
-bool GetEditionScedataPath(const char* fileName, char* out);
-const char* GetEditionScedataPath(const char* fileName);
+// Families with a file name from the caller: the folder and the path.
+bool GetSaveFolder(char* out, size_t size);
+bool GetSavePath(const char* fileName, char* out, size_t size);
+bool GetSupportFolder(char* out, size_t size);
+bool GetSupportPath(const char* fileName, char* out, size_t size);
+bool GetBaseScedataFolder(char* out, size_t size);
+bool GetBaseScedataPath(const char* fileName, char* out, size_t size);
+bool GetEditionScedataFolder(char* out, size_t size);
+bool GetEditionScedataPath(const char* fileName, char* out, size_t size);
 
 // Families of one file.
-bool GetRegisteredPersonsFolder(char* out);
-bool GetRegisteredPersonsPath(char* out);
-const char* GetRegisteredPersonsPath();
-bool GetUserItemsFolder(char* out);
-bool GetUserItemsPath(char* out);
-const char* GetUserItemsPath();
-bool GetFacePointFolder(char* out);
-bool GetFacePointPath(char* out);
-const char* GetFacePointPath();
-bool GetVXFacePointPath(char* out);
-const char* GetVXFacePointPath();
-bool GetPersonEditFolder(char* out);
-bool GetPersonEditPath(char* out);
-const char* GetPersonEditPath();
+bool GetRegisteredPersonsFolder(char* out, size_t size);
+bool GetRegisteredPersonsPath(char* out, size_t size);
+bool GetUserItemsFolder(char* out, size_t size);
+bool GetUserItemsPath(char* out, size_t size);
+bool GetFacePointFolder(char* out, size_t size);
+bool GetFacePointPath(char* out, size_t size);
+bool GetVXFacePointPath(char* out, size_t size);
+bool GetPersonEditFolder(char* out, size_t size);
+bool GetPersonEditPath(char* out, size_t size);
 
-// The game's data folder joined with name (the bare name without a shell).
-bool GetDataFilePath(const char* name, char* out);
+// The game's data folder joined with name (GetDataPath of the application's
+// folders; the bare name while no data folder is known).
+bool GetDataFilePath(const char* name, char* out, size_t size);
 
 // --- file names ---------------------------------------------------------------
 constexpr const char* kRegisteredPersonsFileName = "D_TPrsn.R7";
@@ -90,7 +78,7 @@ constexpr const char* kPersonEditFileName = "D_Person.r7";
 constexpr const char* kFacePointFileName = "D_FacPnt.r7";
 constexpr const char* kVXFacePointFileName = "D_FcPtVX.r7";
 
-// Full paths in a scratch text (GetTempStringBuffer) or the shared buffer.
+// Full paths in a scratch text (GetTempStringBuffer).
 const char* SaveFileName(int n); // "D_Sav%03d.R7", base Savedata
 const char* AutoSaveFileName(); // "D_Auto%02d.R7": one of five, each for ten days
 const char* ScenarioFileName(int n); // n < 20: data "D_Sce%03d.R7" (n + 1); else base Scedata "D_AdS%02d.R7" (n - 19)

@@ -10,12 +10,12 @@
 #include "world/records/ReferenceLinks.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/store/FileNames.h"
-#include "world/store/WorldStore.h"
 #include "world/store/PersonTable.h"
 #include "world/store/ReferenceTables.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/SaveFormat.h"
 #include "world/store/StoreFileIo.h"
+#include "world/store/WorldStore.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool WriteStampedFile(const char* path, DWORD stamp, const BYTE* body, size_t si
 bool ReadRegisteredPersonsFile(std::vector<BYTE>& records)
 {
     char path[kPathBufferSize];
-    GetRegisteredPersonsPath(path);
+    GetRegisteredPersonsPath(path, sizeof(path));
     if (!ReadStampedFile(path, kRegisteredPersonsStamp, records, kRegisteredPersonsBufferSize)
         || records.size() < static_cast<size_t>(kRegisteredPersonFileRecords * kRegisteredPersonRecordSize)) {
         records.clear();
@@ -75,7 +75,7 @@ bool ReadRegisteredPersonsFile(std::vector<BYTE>& records)
 bool WriteRegisteredPersonsFile(const BYTE* buffer)
 {
     char path[kPathBufferSize];
-    GetRegisteredPersonsPath(path);
+    GetRegisteredPersonsPath(path, sizeof(path));
     return WriteStampedFile(path, kRegisteredPersonsStamp, buffer, kRegisteredPersonsBufferSize);
 }
 
@@ -158,7 +158,7 @@ void PlaceRegisteredPersons()
 bool LoadUserItemsFile()
 {
     char path[kPathBufferSize];
-    GetUserItemsPath(path);
+    GetUserItemsPath(path, sizeof(path));
     std::vector<BYTE> records;
     if (!ReadStampedFile(path, kUserItemsStamp, records, kUserItemsFileSize)
         || records.size() < static_cast<size_t>(kUserItemCount * kRegisteredItemSize))
@@ -253,7 +253,7 @@ bool ReadPersonEditFile()
 {
     ClearPersonEditData();
     char path[kPathBufferSize];
-    GetPersonEditPath(path);
+    GetPersonEditPath(path, sizeof(path));
     std::vector<BYTE> records;
     // A longer file is read up to its records; the rest is not needed.
     if (!ReadStampedFile(path, kPersonEditStamp, records, kLargestStoreFile))
@@ -268,7 +268,7 @@ bool ReadPersonEditFile()
 bool WritePersonEditFile()
 {
     char path[kPathBufferSize];
-    GetPersonEditPath(path);
+    GetPersonEditPath(path, sizeof(path));
     return WriteStampedFile(path, kPersonEditStamp, &g_personEdit[0][0], sizeof(g_personEdit));
 }
 
@@ -279,17 +279,17 @@ void LoadFacePoints()
     // Face-point files hold two bytes per face; anything near this size is not one.
     constexpr size_t kLargestFacePointFile = 1u << 20;
     char path[kPathBufferSize];
-    GetFacePointPath(path);
+    GetFacePointPath(path, sizeof(path));
     if (!StoreFileExists(path))
-        GetDataFilePath(FacePointFileName(), path);
+        GetDataFilePath(FacePointFileName(), path, sizeof(path));
     std::vector<BYTE> bytes;
     if (!ReadWholeStoreFile(path, bytes, kLargestFacePointFile))
         return;
     g_facePoints[0] = std::move(bytes);
 
-    GetVXFacePointPath(path);
+    GetVXFacePointPath(path, sizeof(path));
     if (!StoreFileExists(path))
-        std::strcpy(path, VXFacePointFileName());
+        GetDataFilePath(VXFacePointFileName(), path, sizeof(path));
     if (ReadWholeStoreFile(path, bytes, kLargestFacePointFile))
         g_facePoints[1] = std::move(bytes);
 }

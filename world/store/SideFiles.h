@@ -114,7 +114,8 @@ bool SavePersonEditData();
 void ReapplyPersonEditData();
 
 // --- face points ("D_FacPnt.r7", "D_FcPtVX.r7") -----------------------------------
-// Reads both files (each a byte array of x, y pairs). When the first is
+// Reads both files (each a byte array of x, y pairs), each from the base Face
+// folder or, when missing there, from the data folder. When the first is
 // missing neither is read.
 void LoadFacePoints();
 void FreeFacePoints();

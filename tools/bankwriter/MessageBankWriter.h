@@ -1,5 +1,5 @@
 // Writes message banks and their compressed archives in the format the
-// game's archive reader takes. Used by the tests and by tools/msgbank.
+// game's archive reader takes. The bank tool, the tests and the benchmarks share it.
 #pragma once
 
 #include <string>

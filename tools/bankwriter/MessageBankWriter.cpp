@@ -1,4 +1,4 @@
-#include "tests/support/MessageBankWriter.h"
+#include "tools/bankwriter/MessageBankWriter.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/FileSystem.h"
+#include "tests/support/ScopedAppFolders.h"
+#include "tests/support/TempDir.h"
+#include "tools/demodata/DemoWorld.h"
+#include "tools/demodata/MessageBanks.h"
+#include "ui/message/MessageText.h"
+#include "world/records/AreaData.h"
+#include "world/records/BuildingData.h"
+#include "world/records/ChikeiData.h"
+#include "world/records/CityData.h"
+#include "world/records/FixedBuildingData.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/HeihouData.h"
+#include "world/records/ItemData.h"
+#include "world/records/JinkeiData.h"
+#include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldIo.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+template <class Get> int CountValid(int count, Get get)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += IsGameObjectValid(get(i)) ? 1 : 0;
+    return n;
+}
+
+class DemoWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(demodata::WriteMessageBank(VORN_DEMODATA_SOURCES, dir.Path(), demodata::kMainBank, error)) << error;
+        ASSERT_TRUE(demodata::WriteMessageBank(VORN_DEMODATA_SOURCES, dir.Path(), demodata::kBiographyBank, error))
+            << error;
+        ASSERT_TRUE(demodata::WriteDemoScenario(dir.Path(), error)) << error;
+        mainPath = dir.File(demodata::kMainBank.archive);
+        bioPath = dir.File(demodata::kBiographyBank.archive);
+        main = std::make_unique<CGameMessageManager>(mainPath.c_str());
+        bio = std::make_unique<CGameMessageManager>(bioPath.c_str());
+        ASSERT_TRUE(main->Init(0, kMainMessageBankSize, kMessageWorkSize));
+        ASSERT_TRUE(bio->Init(0, kBiographyMessageBankSize, kMessageWorkSize));
+        InstallMessageBanks(main.get(), bio.get());
+        ClearWorld();
+    }
+    void TearDown() override
+    {
+        ClearWorld();
+        InstallMessageBanks(nullptr, nullptr);
+    }
+
+    TempDir dir;
+    ScopedAppFolders folders {dir.Path()};
+    std::string mainPath, bioPath;
+    std::unique_ptr<CGameMessageManager> main, bio;
+};
+
+TEST_F(DemoWorldTest, ScenarioZeroLoadsIntoTheDescribedWorld)
+{
+    ASSERT_TRUE(LoadScenarioByNumber(0));
+    const WorldHeader& header = GetWorldHeader();
+    EXPECT_EQ(header.scenarioNumber, 0);
+    EXPECT_STREQ(header.name, "雲夢爭雄");
+    EXPECT_EQ(GetMapWidth(), demodata::kDemoMapSize);
+    EXPECT_EQ(GetMapHeight(), demodata::kDemoMapSize);
+    EXPECT_GT(GetGameProgress().GetDayCount(), 0);
+    EXPECT_EQ(GetGameProgress().GetMonth(), 1);
+    EXPECT_EQ(GetGameProgress().GetDay(), 1);
+
+    EXPECT_EQ(CountValid(kForceCount, GetForceByIndex), demodata::kDemoForceCount);
+    // A scenario cannot leave a city record empty: the records the demo does
+    // not use load as cities off the map.
+    int citiesOnMap = 0;
+    for (int c = 0; c < 50; ++c) {
+        const POINT p = GetCityByIndex(c)->GetMapPosition(); // map units, five to a square
+        citiesOnMap += p.x >= 0 && p.y >= 0 && p.x < 5 * demodata::kDemoMapSize && p.y < 5 * demodata::kDemoMapSize;
+    }
+    EXPECT_EQ(citiesOnMap, demodata::kDemoCityCount);
+    EXPECT_GE(CountValid(200, GetBuildingByIndex), 10);
+    const int persons = CountValid(kPersonCount, GetPersonByIndex);
+    EXPECT_GE(persons, 38);
+    EXPECT_LE(persons, 45);
+    EXPECT_GE(CountValid(kItemCount, GetItemByIndex), 20);
+
+    // Names come from the bank.
+    EXPECT_STREQ(GetCityByIndex(0)->GetName(), "臨江");
+    EXPECT_STREQ(GetPersonByIndex(1)->GetFullName(), "柳承");
+    EXPECT_STREQ(GetChikeiByIndex(10)->GetName(), "大河");
+    EXPECT_STREQ(GetForceByIndex(0)->GetLeader()->GetFullName(), "孫昭");
+
+    // Every reference table is full.
+    EXPECT_EQ(CountValid(15, GetAreaByIndex), 15);
+    EXPECT_EQ(CountValid(17, GetFixedBuildingByIndex), 17);
+    EXPECT_EQ(CountValid(41, GetHeihouByIndex), 41);
+    EXPECT_EQ(CountValid(28, GetJinkeiByIndex), 28);
+
+    // The ward is in a city, and a field unit stands on the map.
+    CPersonData* ward = FindPersonByNumber(demodata::kWardPersonNumber);
+    ASSERT_TRUE(IsGameObjectValid(ward));
+    EXPECT_EQ(ward->GetCity(), GetCityByIndex(demodata::kWardCity));
+    EXPECT_TRUE(IsGameObjectValid(GetUnitByIndex(0)));
+
+    // The map: a bridge, corner lifts on the hill slopes, and regions.
+    const CSquareData* bridge = GetSquareByIndex(demodata::kBridgeY * demodata::kDemoMapSize + demodata::kBridgeX);
+    EXPECT_EQ(bridge->GetTerrainKind(), 11);
+    int lifted = 0, regions = 0, borders = 0;
+    for (int i = 0; i < demodata::kDemoMapSize * demodata::kDemoMapSize; ++i) {
+        const CSquareData* q = GetSquareByIndex(i);
+        lifted += q->GetSlopeMask() != 0;
+        regions += q->GetRegionFacilityId() >= 0 && q->GetRegionFacilityId() < demodata::kDemoCityCount;
+        borders += q->HasLowMark(0) || q->HasLowMark(1) || q->HasLowMark(2) || q->HasLowMark(3);
+    }
+    EXPECT_GT(lifted, 8);
+    EXPECT_GT(regions, 400);
+    EXPECT_GT(borders, 30);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+// The demo scenario: a small original world on a square map, written as
+// scenario 0 ("D_Sce001.R7") through the scenario builder.
+#pragma once
+
+#include <string>
+
+#include "tests/support/ScenarioBuilder.h"
+
+namespace demodata {
+
+constexpr int kDemoMapSize = 24;
+constexpr int kDemoCityCount = 8;
+constexpr int kDemoForceCount = 4;
+// The ward (person number 563) lives in the neutral city.
+constexpr int kWardPersonNumber = 563;
+constexpr int kWardCity = 7;
+// The bridge carries the road over the river at this square.
+constexpr int kBridgeX = 12, kBridgeY = 8;
+
+ScenarioBuilder MakeDemoScenario();
+
+// Writes the scenario file into the data folder.
+bool WriteDemoScenario(const std::string& dataFolder, std::string& error);
+
+} // namespace demodata
