@@ -83,8 +83,9 @@ int CUnitData::CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* 
     RemoveMapPictures();
     CForceData* corps = m_corps;
     CForceData* ownForce = GetForce();
+    // The corps drops the unit from its list; the unit keeps naming it until
+    // it is disbanded, so that its members are taken as of their corps.
     RemoveFromCorps();
-    m_corps = nullptr;
     if (!named)
         named = GetLeader();
     const bool validVictor = IsGameObjectValid(victor);
