@@ -1,6 +1,7 @@
 #include "tests/support/RulesWorld.h"
 
 #include <string>
+#include <vector>
 
 #include "world/records/BuildingData.h"
 #include "world/records/ByteCursor.h"
@@ -57,38 +58,49 @@ void UnloadReferences()
 
 ::testing::AssertionResult PersonsStandInOneList()
 {
-    for (int i = 0; i < kPersonCount; ++i) {
-        CPersonData* person = GetPersonByIndex(i);
-        if (!person->IsValid())
+    // Where every person stands: one walk over the units' lists.
+    std::vector<int> count(kPersonCount, 0);
+    std::vector<CUnitData*> holder(kPersonCount, nullptr);
+    std::vector<int> listStatus(kPersonCount, -1);
+    for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
+        CUnitData* unit = UnitAt(id);
+        if (!unit)
             continue;
-        const int status = person->GetStatus();
-        int found = 0;
-        CUnitData* holder = nullptr;
-        for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
-            CUnitData* unit = UnitAt(id);
-            if (!unit)
-                continue;
-            for (int s : {kPersonOfficer, kPersonCaptive, kPersonFree, kPersonHidden}) {
-                if (!ListOf(*unit, s)->Contains(person))
-                    continue;
-                if (ListOf(*unit, s) != ListOf(*unit, status))
-                    return ::testing::AssertionFailure()
-                        << Describe(person) << " stands in a list of another status in unit " << id;
-                ++found;
-                holder = unit;
+        for (int s : {kPersonOfficer, kPersonCaptive, kPersonFree, kPersonHidden}) {
+            const CPersonList* list = ListOf(*unit, s);
+            for (CGameDataList::Position pos = list->GetHeadPosition(); pos;) {
+                const CGameData* record = CGameDataList::GetNext(pos);
+                const int index = record ? record->GetIndex() : -1;
+                if (index < 0 || index >= kPersonCount || GetPersonByIndex(index) != record)
+                    return ::testing::AssertionFailure() << "unit " << id << " lists a record that is no person";
+                ++count[index];
+                holder[index] = unit;
+                listStatus[index] = s;
             }
         }
+    }
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (!person->IsValid()) {
+            if (count[i] != 0)
+                return ::testing::AssertionFailure() << "an empty person slot " << i << " stands in a list";
+            continue;
+        }
+        const int status = person->GetStatus();
         if (status < kPersonRuler || status > kPersonHidden) {
-            if (found != 0)
+            if (count[i] != 0)
                 return ::testing::AssertionFailure() << Describe(person) << " stands in a list";
             continue;
         }
-        if (found != 1)
-            return ::testing::AssertionFailure() << Describe(person) << " stands in " << found << " lists";
-        if (person->GetUnitData() != holder)
+        if (count[i] != 1)
+            return ::testing::AssertionFailure() << Describe(person) << " stands in " << count[i] << " lists";
+        if (ListOf(*holder[i], listStatus[i]) != ListOf(*holder[i], status))
+            return ::testing::AssertionFailure() << Describe(person) << " stands in a list of another status";
+        if (person->GetUnitData() != holder[i])
             return ::testing::AssertionFailure() << Describe(person) << " names another unit than his list's";
-        if (!holder->IsValid())
-            return ::testing::AssertionFailure() << Describe(person) << " stands in an unused unit " << holder->GetId();
+        if (!holder[i]->IsValid())
+            return ::testing::AssertionFailure()
+                << Describe(person) << " stands in an unused unit " << holder[i]->GetId();
     }
     return ::testing::AssertionSuccess();
 }

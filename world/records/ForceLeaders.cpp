@@ -145,8 +145,14 @@ bool IsChoosableTitle(int n)
 
 CPersonData* CForceData::ReplaceMissingLeader()
 {
-    if (NeedsNewRuler())
-        return ChooseSuccessor();
+    if (NeedsNewRuler()) {
+        CPersonData* successor = ChooseSuccessor();
+        // A force left with no one to rule it and nothing to hold falls:
+        // its former ruler, free or serving elsewhere, must not keep it.
+        if (!successor && HasNoCitiesOrOfficers())
+            DestroyForce(nullptr, nullptr);
+        return successor;
+    }
     if (NeedsNewCommander()) {
         CPersonList candidates;
         GetCorpsOfficers(candidates);

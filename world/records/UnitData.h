@@ -478,6 +478,9 @@ public:
     bool IsHiddenFromPlayer() const;
 
 private:
+    // SendMembersHome's course: an agent going on (marchItself) marches
+    // with its members; any other unit hands them to a new agent unit.
+    void SendMembersAway(bool report, CForceData* corps, CChiikiBuildingData* target, bool marchItself);
     BOOL FlagEquals(DWORD mask, int v) const { return ((m_flags & mask) ? 1 : 0) == v ? TRUE : FALSE; }
     static int limsub_i(int a, int n);
     int GetStateFactor() const;

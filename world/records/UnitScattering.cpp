@@ -63,6 +63,11 @@ void CUnitData::MembersTryLearnHeihou(int tactic)
 
 void CUnitData::SendMembersHome(bool report, CForceData* corps, CChiikiBuildingData* target)
 {
+    SendMembersAway(report, corps, target, IsAgent());
+}
+
+void CUnitData::SendMembersAway(bool report, CForceData* corps, CChiikiBuildingData* target, bool marchItself)
+{
     if (!HasMembers())
         return;
     if (!corps)
@@ -98,7 +103,7 @@ void CUnitData::SendMembersHome(bool report, CForceData* corps, CChiikiBuildingD
                 person->BecomeFreeAt(local);
         return;
     }
-    if (IsAgent()) {
+    if (marchItself) {
         if (report && GetOrderCode() != kMarchCode && IsPlayerCorps()) {
             IDisplayRequests& display = GetDisplayRequests();
             CPersonData* first = GetFirstMember();
@@ -127,7 +132,9 @@ void CUnitData::ScatterMembers(CMapObjectData* victor, const CDestructionContext
     if (!HasMembers())
         return;
     if (IsAgent()) {
-        SendMembersHome(false);
+        // The agent itself is beaten: its members go home in a unit of
+        // their own.
+        SendMembersAway(false, nullptr, nullptr, false);
         return;
     }
     const bool validVictor = IsGameObjectValid(victor);
