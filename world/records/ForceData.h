@@ -86,6 +86,9 @@ public:
     // Only a main force keeps a strategist.
     void SetStrategist(CPersonData* person);
     CString GetStrategistName() const;
+    // Travel days from the current command facility to the strategist's
+    // base; 0 when either is missing.
+    int GetTravelDaysToStrategist() const;
     // The main force's state title name when it has one, else its ruler's
     // full name.
     CString GetName() const;

@@ -9,6 +9,7 @@
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "world/records/GameData.h"
+#include "world/records/MapGeometry.h"
 
 class ByteCursor;
 class CGameDataList;
@@ -73,9 +74,14 @@ public:
     const RECT& GetMapRect() const { return m_rect; }
     void SetMapRect(const RECT& rect) { m_rect = rect; }
     void GetCenterPoint(POINT& point) const { point = GetMapPosition(); }
-    POINT GetMapPosition() const;
+    POINT GetMapPosition() const { return GetRectCenter(m_rect); }
     void GetCenterSquare(POINT& point) const { point = GetSquarePosition(); }
-    POINT GetSquarePosition() const;
+    POINT GetSquarePosition() const
+    {
+        POINT p = GetMapPosition();
+        MapPointToSquare(p);
+        return p;
+    }
     void GetSquareRect(RECT& rect) const;
     void GetSquareRectCopy(RECT& rect) const { GetSquareRect(rect); }
     // Empties the list, then every covered square row by row; the count.
