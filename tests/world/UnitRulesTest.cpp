@@ -6,6 +6,8 @@
 
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/RulesWorld.h"
+#include "world/lists/MapLists.h"
+#include "world/lists/UnitList.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -497,6 +499,45 @@ TEST_F(UnitRulesTest, AUnitOnAForeignFacilityMovesToTheNearestClearSquareOrStays
     trapped->MoveOutOfFacility(fort);
     EXPECT_EQ(trapped->GetMapPosition().x, fort->GetMapPosition().x);
     (void)before;
+}
+
+// --- the reach predicates of the unit lists ---------------------------------------------
+
+TEST_F(UnitRulesTest, StrikersAreTheUnitsAimingAtATargetThatReachIt)
+{
+    CUnitData* target = Army(20, forceB, cityB, 10, 8, 3000, 120);
+    CUnitData* near = Army(10, forceA, cityA, 10, 9, 3000, 100);
+    CUnitData* far = Army(11, forceA, cityA, 2, 14, 3000, 101);
+    CUnitData* idle = Army(12, forceA, cityA, 11, 8, 3000, 102);
+    for (CUnitData* unit : {near, far})
+        unit->SetOrderSecondId(target->GetIdWord());
+    CUnitList strikers;
+    EXPECT_EQ(strikers.FillStrikersAt(target), 1);
+    EXPECT_EQ(strikers.GetHead(), near) << "the far one does not reach, the idle one aims at nothing";
+
+    CMapObjectList engaged;
+    EXPECT_EQ(engaged.FillUnitsTargeting(target), 1);
+    EXPECT_EQ(engaged.GetHead(), near);
+    (void)idle;
+}
+
+TEST_F(UnitRulesTest, AGarrisonAimsAtTheWeakestUnitItCanStrike)
+{
+    CBuildingData* fort = NewBuilding(4, 7, forceB, cityB, 10, 8, 3000);
+    CUnitData* strong = Army(10, forceA, cityA, 11, 8, 9000, 100);
+    CUnitData* weak = Army(11, forceA, cityA, 10, 9, 2000, 101);
+    Army(12, forceA, cityA, 2, 14, 1000, 102); // out of range
+    CUnitData* friendly = Army(13, forceB, cityB, 9, 8, 500, 103);
+    CUnitList threats;
+    CListRefTest test(fort);
+    threats.FillWhereWithArgs(CUnitList::IsThreatTo, &test);
+    EXPECT_EQ(threats.GetCount(), 2);
+    EXPECT_FALSE(threats.Contains(friendly));
+    fort->ChooseGarrisonTarget(nullptr);
+    EXPECT_EQ(fort->GetGarrison().GetOrderSecondId(), weak->GetIdWord());
+    fort->ChooseGarrisonTarget(forceA);
+    EXPECT_EQ(fort->GetGarrison().GetOrderSecondId(), 0xFFFFFFFFu) << "the excluded force's units are spared";
+    (void)strong;
 }
 
 } // namespace

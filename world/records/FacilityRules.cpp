@@ -2,6 +2,7 @@
 // capture: persons here, entry and release of the garrison, construction,
 // the influence area and the facility's striking range.
 #include "platform/dovaded/Dovaded.h"
+#include "world/lists/UnitList.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/DisplayRequests.h"
@@ -40,12 +41,6 @@ RECT GrownBy(RECT rect, LONG by)
     return rect;
 }
 
-CCityData* CityOf(CChiikiBuildingData* facility)
-{
-    if (CCityData* city = AsCity(facility))
-        return city;
-    return facility->GetOwningCity();
-}
 } // namespace
 
 // --- persons here --------------------------------------------------------------
@@ -288,15 +283,11 @@ void CChiikiBuildingData::ChooseGarrisonTarget(CForceData* excluded)
     m_garrison.SetOrderSecondId(0xFFFFFFFFu);
     if (GetTroops() <= 0)
         return;
-    // PENDING-LISTS: CUnitList::IsThreatTo and KeyTroops once the list family lands.
     CUnitList strikable;
-    for (int id = kMapObjectFirstUnit; id < kMapObjectEnd; ++id) {
-        CUnitData* unit = DynamicDowncast<CUnitData>(GetMapRecordById(id));
-        if (IsGameObjectValid(unit) && unit->IsOnFieldOrder() && IsHostileTo(unit->GetForce()) && IsUnitInRange(unit))
-            strikable.Add(unit);
-    }
+    CListRefTest test(this);
+    strikable.FillWhereWithArgs(CUnitList::IsThreatTo, &test);
     if (strikable.GetCount() > 1)
-        strikable.SortByKey([](CListBlock* block) { return static_cast<CUnitData*>(block->element)->GetTroops(); }, 1);
+        strikable.SortByKey(CUnitList::KeyTroops, 1);
     CForceData* excludedForce = IsGameObjectValid(excluded) ? excluded->GetMainForce() : nullptr;
     for (CGameDataList::Position pos = strikable.GetHeadPosition(); pos;) {
         CUnitData* unit = DowncastGameObject<CUnitData>(CGameDataList::GetNext(pos));

@@ -2,6 +2,7 @@
 // morale or numbers run low, keeping or dropping a chase, turning on an enemy
 // seen approaching; and moving a unit off a facility it overlaps.
 #include "platform/dovaded/Dovaded.h"
+#include "world/lists/UnitList.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
@@ -185,19 +186,8 @@ void CUnitData::CheckEnemyApproach()
         || (m_state != kStateNormal && m_state != kStateElated)
         || (objectUnit && foreign.Contains(objectUnit)) || (secondUnit && foreign.Contains(secondUnit)))
         return;
-    // The strongest approaching unit by power times troops, a ruler's power
-    // counting 20 less.
-    approaching.SortByKey(
-        [](CListBlock* block) {
-            CUnitData* unit = DynamicDowncast<CUnitData>(block->element);
-            if (!unit)
-                return 0;
-            int power = unit->GetPower(1);
-            if (CPersonData* leader = unit->GetLeader(); leader && leader->IsRuler())
-                power = limsub(power, 20);
-            return power * unit->GetTroops();
-        },
-        0);
+    // The strongest approaching unit by power times troops.
+    approaching.SortByKey(CUnitList::KeyCombatValue, 0);
     CUnitData* enemy = DynamicDowncast<CUnitData>(approaching.GetHead());
     const int r = muldiv(GetFightingPower(1), 100, max(1, enemy->GetFightingPower(1)));
     CPersonData* leader = GetLeader();
