@@ -14,6 +14,7 @@
 #include "world/records/KokugouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
+#include "world/search/GameDataAround.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -100,6 +101,21 @@ TEST_F(ForceRulesTest, AnExpiredLinkMakesItsOwnerTheLoser)
     EXPECT_EQ(forceB->GetLinkedForce(), nullptr);
     EXPECT_EQ(forceB->GetBasePrestige(), 80);
     EXPECT_EQ(forceA->GetBasePrestige(), 100);
+}
+
+TEST_F(ForceRulesTest, ForcesAreNeighboursWhenTheirRegionsBorder)
+{
+    CForceData* forceC = NewForce(2, NewPerson(2, kPersonRuler, nullptr));
+    NewCity(2, forceC, 18, 1);
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x)
+            ShapeSquare(x, y, 1, 3, x < 10 ? 0 : 1);
+    CForceAround::MarkStale(true);
+    EXPECT_TRUE(forceA->IsNeighbourOf(forceB));
+    EXPECT_TRUE(forceB->IsNeighbourOf(forceA));
+    EXPECT_FALSE(forceA->IsNeighbourOf(forceC)) << "city 2 has no region squares";
+    EXPECT_FALSE(forceA->IsNeighbourOf(forceA));
+    CForceAround::MarkStale(true);
 }
 
 // --- founding and absorption --------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "world/records/MapGeometry.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
+#include "world/search/GameDataAround.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
 
@@ -178,6 +179,16 @@ void CForceData::BreakLink(CForceData* other, bool expired)
         a->ClearLink();
         RepositionAllUnits();
     }
+}
+
+bool CForceData::IsNeighbourOf(const CForceData* other) const
+{
+    if (!IsGameObjectValid(other) || other == this || IsSameMainForce(other))
+        return false;
+    CForceAround around;
+    CForceList forces;
+    around.GetAround(forces, GetMainForceIndex());
+    return forces.Contains(other->GetMainForce());
 }
 
 bool CForceData::SharesAreaWith(const CForceData* other) const
