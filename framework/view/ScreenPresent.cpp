@@ -28,18 +28,6 @@ const WORD* BackPixels()
     return reinterpret_cast<const WORD*>(g_backBuffer->GetPixels());
 }
 
-// Darkens the whole back buffer to the level and shows it.
-void ShowLevel(int level)
-{
-    SetScreenDirtyRect(g_screen);
-    RedrawAll();
-    if (g_backBuffer && g_backBuffer->GetPixels()) {
-        const size_t count = static_cast<size_t>(g_backBuffer->Stride() / 2) * g_backBuffer->GetHeight();
-        DarkenPixels(reinterpret_cast<WORD*>(g_backBuffer->GetPixels()), count, level);
-    }
-    PresentWhole();
-}
-
 } // namespace
 
 void SetScreenRect(const RECT& rect)
@@ -179,6 +167,18 @@ BOOL PresentWhole()
     return TRUE;
 }
 
+BOOL PresentScreenRect(const RECT& rect)
+{
+    if (!g_backBuffer || !GetRealWindow() || g_fadeState != kFadeNone)
+        return FALSE;
+    const RECT part = RectIntersect(rect, g_screen);
+    if (IsRectEmpty(&part))
+        return FALSE;
+    GetWindowBackend().PresentRect(BackPixels(), g_backBuffer->GetWidth(), g_backBuffer->GetHeight(),
+        static_cast<int>(g_backBuffer->Stride()), part);
+    return TRUE;
+}
+
 void HoldPresent()
 {
     ++g_holdCount;
@@ -227,7 +227,7 @@ BOOL StepFade()
     if (g_fadeState == kFadeOut) {
         if (g_fadeCounter > 0) {
             --g_fadeCounter;
-            ShowLevel(kFadeSteps - g_fadeCounter);
+            ShowScreenLevel(kFadeSteps - g_fadeCounter);
             return TRUE;
         }
         g_fadeState = kFadeDark;
@@ -236,7 +236,7 @@ BOOL StepFade()
     if (g_fadeState == kFadeIn) {
         if (g_fadeCounter > 0) {
             --g_fadeCounter;
-            ShowLevel(g_fadeCounter);
+            ShowScreenLevel(g_fadeCounter);
             return TRUE;
         }
         g_fadeState = kFadeNone;
@@ -259,6 +259,17 @@ void DarkenPixels(WORD* pixels, size_t count, int level)
         pixels[i] = static_cast<WORD>(
             (((p & 0x7C00u) >> n) & 0x7C00u) | (((p & 0x03E0u) >> n) & 0x03E0u) | ((p & 0x001Fu) >> n));
     }
+}
+
+void ShowScreenLevel(int level)
+{
+    SetScreenDirtyRect(g_screen);
+    RedrawAll();
+    if (g_backBuffer && g_backBuffer->GetPixels()) {
+        const size_t count = static_cast<size_t>(g_backBuffer->Stride() / 2) * g_backBuffer->GetHeight();
+        DarkenPixels(reinterpret_cast<WORD*>(g_backBuffer->GetPixels()), count, level);
+    }
+    PresentWhole();
 }
 
 void AddScreenDirtyRect(const RECT& rect)

@@ -32,6 +32,9 @@ BOOL RedrawDirtyArea(RECT* out);
 void RedrawAll();
 // Copies the whole back buffer to the real window.
 BOOL PresentWhole();
+// Copies a rectangle of the back buffer (real-client coordinates) as it is,
+// without redrawing views (a movie control's picture); nothing during a fade.
+BOOL PresentScreenRect(const RECT& rect);
 
 void HoldPresent();
 // The last release presents what collected meanwhile.
@@ -49,6 +52,8 @@ int SetFadeState(int state);
 BOOL StepFade();
 // Every pixel's channels shifted right by level within their fields, bit 15 cleared.
 void DarkenPixels(WORD* pixels, size_t count, int level);
+// Redraws the whole screen and shows it at darkness level 0..5 (5 is black).
+void ShowScreenLevel(int level);
 
 // The global dirty rectangle (real-client coordinates): areas to redraw that
 // belong to no view any more.

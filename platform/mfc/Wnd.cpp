@@ -40,6 +40,8 @@ LRESULT CbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
 
 bool g_classRegistered = false;
 
+MSG g_currentMessage {};
+
 } // namespace
 
 LRESULT AfxWndProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
@@ -47,7 +49,16 @@ LRESULT AfxWndProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     CWnd* wnd = CWnd::FromHandlePermanent(h);
     if (!wnd)
         return ::DefWindowProc(h, message, wParam, lParam);
-    return wnd->WindowProc(message, wParam, lParam);
+    const MSG outer = g_currentMessage;
+    g_currentMessage = MSG {h, message, wParam, lParam, 0, {0, 0}};
+    const LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    g_currentMessage = outer;
+    return result;
+}
+
+const MSG* CWnd::GetCurrentMessage()
+{
+    return &g_currentMessage;
 }
 
 LPCSTR AfxDefaultWndClass()

@@ -71,6 +71,9 @@ public:
 
     // Default processing of the message being handled.
     LRESULT Default();
+    // The message a window procedure of the library handles at present (the
+    // innermost one when handlers nest); an empty message outside any.
+    static const MSG* GetCurrentMessage();
 
     virtual int OnCreate(CREATESTRUCT* cs);
     virtual void OnDestroy();

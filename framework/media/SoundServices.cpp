@@ -1,0 +1,26 @@
+#include "framework/media/SoundServices.h"
+
+namespace {
+ISoundSettings* g_settings = nullptr;
+IMainMapView* g_mainMapView = nullptr;
+} // namespace
+
+void SetSoundSettings(ISoundSettings* settings)
+{
+    g_settings = settings;
+}
+
+ISoundSettings* GetSoundSettings()
+{
+    return g_settings;
+}
+
+void SetMainMapView(IMainMapView* view)
+{
+    g_mainMapView = view;
+}
+
+IMainMapView* GetMainMapView()
+{
+    return g_mainMapView;
+}
