@@ -4,6 +4,8 @@
 // in exactly one list of one unit after every change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/RulesWorld.h"
 #include "world/lists/MapLists.h"
@@ -169,6 +171,24 @@ TEST_F(DefeatTest, NoCaptureInAStoryStageByAMarkedOrAnEmptyVictor)
         EXPECT_EQ(GetPersonByIndex(21)->GetStatus(), kPersonFree) << "no refuge: free where they stood";
         EXPECT_TRUE(PersonsStandInOneList());
     }
+}
+
+TEST_F(DefeatTest, TheStoryIsToldOfTheDestructionAndMaySilenceItsReports)
+{
+    RecordingTrialStory story;
+    story.destroyedValue = 2;
+    story.reports = false;
+    story.fates = false;
+    EXPECT_EQ(beaten->CheckDestroyed(false, victor, nullptr, false), 1);
+    EXPECT_EQ(CapturedBy(victor), 3) << "the story silences the reports, not the captures";
+    EXPECT_FALSE(display.Has(10097)) << "no destruction report";
+    EXPECT_FALSE(display.Has(10022)) << "no capture report";
+    ASSERT_FALSE(story.told.empty());
+    EXPECT_EQ(story.told.front(), "destroyed");
+    EXPECT_EQ(story.told.back(), "destroyed after 2");
+    EXPECT_NE(std::find(story.told.begin(), story.told.end(), "fate 2/1"), story.told.end())
+        << "the last member taken is asked about with the destruction's value";
+    EXPECT_TRUE(PersonsStandInOneList());
 }
 
 TEST_F(DefeatTest, ReleaseWithoutAFreeUnitRecordHandsEveryCaptiveOn)

@@ -9,7 +9,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/GuidanceNotices.h"
 #include "world/records/PersonData.h"
-#include "world/records/StoryHooks.h"
+#include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/ReferenceLinks.h"
@@ -138,8 +138,7 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
     if (oldPlayer && oldRulerIndex >= 0)
         AddChronicleEntryIfPlayer(city ? 24 : 27, attackerForce, oldForce, GetPersonIndexOf(attackerRuler), GetId(),
             StateTitleOf(attackerForce));
-    if (GetCurrentGameMode() == kStoryMode)
-        GetStoryHooks().OnFacilityCaptured(this, taker);
+    GetTrialStoryNotifications().NotifyTrialFacilityFalling(this, taker);
 
     if (IsGameObjectValid(oldCorps)) {
         if (CPersonData* member = attacker->GetRandomMember())
@@ -217,7 +216,6 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
     EndLinksInvolving(id, razed ? 7392 : 7393);
     if (captureDisplay)
         display.EndCityCaptureDisplay();
-    if (GetCurrentGameMode() == kStoryMode)
-        GetStoryHooks().OnFacilityCaptureDone(this, taker);
+    GetTrialStoryNotifications().NotifyTrialFacilityFallen(this, taker);
     return 1;
 }

@@ -12,7 +12,7 @@
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
-#include "world/records/StoryHooks.h"
+#include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/ReferenceLinks.h"
@@ -25,7 +25,6 @@ constexpr int kArrowTowerTactic = 40;
 constexpr int kMarshClass = 3;
 constexpr int kInfluencePasses = 5;
 constexpr WORD kEnteredHomeTutorialFlag = 0x800;
-constexpr int kStoryMode = 9;
 
 bool Meets(const RECT& a, const RECT& b)
 {
@@ -105,8 +104,7 @@ int CChiikiBuildingData::ReceiveUnit(CUnitData* unit, bool report)
         return 0;
     if (!unit->IsAgent() && unit->GetOrderCode() == 52 && unit->IsPlayerCorps())
         GetGameProgress().SetTutorialFlag(kEnteredHomeTutorialFlag, TRUE);
-    if (GetCurrentGameMode() == kStoryMode)
-        GetStoryHooks().OnUnitEntersFacility(unit, this);
+    GetTrialStoryNotifications().NotifyTrialUnitEntersFacility(unit, this);
     return m_garrison.EnterGarrison(unit, report);
 }
 

@@ -10,7 +10,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/RuleDialogs.h"
 #include "world/records/SquareData.h"
-#include "world/records/StoryHooks.h"
+#include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/ReferenceLinks.h"
@@ -402,6 +402,5 @@ void CForceData::DestroyForce(CForceData* destroyer, CGameData* place)
         if (CForceData* record = DynamicDowncast<CForceData>(CGameDataList::GetNext(pos)); record && record != main)
             record->Reset();
     main->Reset();
-    if (mode == kStoryMode)
-        GetStoryHooks().OnForceFallen(0, ruler, place);
+    GetTrialStoryNotifications().NotifyTrialForceDestroyed(0, ruler, destroyer);
 }

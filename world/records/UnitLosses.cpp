@@ -9,7 +9,7 @@
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
-#include "world/records/StoryHooks.h"
+#include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/ReferenceLinks.h"
@@ -78,7 +78,7 @@ int CUnitData::CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* 
         return 0;
     if (!IsValid())
         return 0;
-    CDestructionContext context(this);
+    CDestructionContext context(this, victor);
     IDisplayRequests& display = GetDisplayRequests();
     RemoveMapPictures();
     CForceData* corps = m_corps;
@@ -94,7 +94,7 @@ int CUnitData::CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* 
     const bool shown = own || (validVictor && victor->IsPlayerCorps());
     const int kind = GetWorldHeader().scenarioKind;
     if (validVictor) {
-        if (context.Allows(1)) {
+        if (context.AllowsReport(1)) {
             display.QueueMapMessage(DisplayText(11105, {named}), named, this, 0, 0, 0);
             if (victor->IsPlayerForce())
                 display.AddMapLog(DisplayText(10097, {ownForce, victor, named}), 1, m_square, victorForce);
@@ -118,12 +118,12 @@ int CUnitData::CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* 
             const int half = (m_troops + m_wounded) / 2;
             if (m_base)
                 m_base->AddWounded(half);
-            if (AddWoundedTo(victor, half) && (victor->IsPlayerForce() || own) && context.Allows(1))
+            if (AddWoundedTo(victor, half) && (victor->IsPlayerForce() || own) && context.AllowsReport(1))
                 display.AddMapLog(DisplayText(victor->IsPlayerCorps() ? 9995 : 10087, {victor, this}), 1, m_square,
                     victorForce);
         }
     } else {
-        if (context.Allows(1)) {
+        if (context.AllowsReport(1)) {
             if (m_morale > 0)
                 display.AddMapLog(
                     own ? DisplayText(9993, {this}) : DisplayText(9994, {ownForce, this}), 1, m_square, ownForce);
@@ -144,14 +144,14 @@ int CUnitData::CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* 
     if (validVictor) {
         if (CUnitData* unit = UnitOf(victor)) {
             unit->AddMorale(10);
-            if (victor->IsPlayerCorps() && context.Allows(3))
+            if (victor->IsPlayerCorps() && context.AllowsReport(2))
                 display.AddMapLog(DisplayText(10031, {victor}), 1, unit->GetSquare(), victorForce);
         }
     }
     if (TestFlags(kFlagBuilding)) {
         CChiikiBuildingData* works = GetFacilityUnderConstruction();
         if (works) {
-            if (shown && context.Allows(3))
+            if (shown && context.AllowsReport(2))
                 display.AddMapLog(DisplayText(10032, {works}), 1, m_square, ownForce);
             works->AbandonConstruction();
         }

@@ -16,7 +16,7 @@
 #include "world/records/KokugouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
-#include "world/records/StoryHooks.h"
+#include "world/records/TrialStoryNotifications.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
@@ -551,7 +551,7 @@ void StorySetup()
     const int stage = GetWorldHeader().scenarioNumber;
     if (stage != 31)
         DissolveSpecialForce(true);
-    GetStoryHooks().CreateStoryStageScript(stage);
+    GetTrialStoryNotifications().CreateTrialStoryObject();
     for (int i = 0; i < kUnitCount; ++i)
         if (CUnitData* unit = GetUnitByIndex(i); IsGameObjectValid(unit))
             unit->SetMorale(CUnitData::kMaxMorale);
