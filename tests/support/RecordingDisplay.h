@@ -40,14 +40,16 @@ public:
 
     void ShowNarration(const DisplayText& text, int sound, int music) override;
     void ShowStillNarration(int picture, int pictureKind, const DisplayText& text, int sound, int music) override;
-    void ShowOfficerMessage(const DisplayText& text, CPersonData* officer, int sound, int namePlate, int showForce) override;
+    void ShowOfficerMessage(
+        const DisplayText& text, CPersonData* officer, int sound, int namePlate, int showForce) override;
     void ShowLogOrNarration(const DisplayText& narration, const DisplayText& log, int level, CGameData* positioned,
         CGameData* colouring, int sound, int music) override;
     void ShowLogOrSpeech(const DisplayText& speech, CPersonData* officer, const DisplayText& log, int level,
         CGameData* positioned, CGameData* colouring, int sound, int namePlate, int flag) override;
     void ShowMapMessageOrSpeech(const DisplayText& speech, CPersonData* speaker, const DisplayText& bubble,
         CGameData* anchor, int a5, int a6, int a7, int a8, int a9) override;
-    void QueueMapMessage(const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override;
+    void QueueMapMessage(
+        const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override;
     int AddMapLog(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
     int AddMapLogIfQueued(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
     void CenterMapOnSquare(CSquareData* square, int refresh) override;

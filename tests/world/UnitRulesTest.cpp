@@ -105,7 +105,6 @@ TEST_F(UnitRulesTest, ANewLeaderIsToldOnlyForThePlayersCorps)
     }
 }
 
-
 // --- defeat and captives ------------------------------------------------------------
 
 // A force that holds no facility: its unit has no refuge when beaten.

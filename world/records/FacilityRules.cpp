@@ -9,13 +9,13 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
 #include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
-#include "world/records/MapGeometry.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
 
@@ -195,7 +195,8 @@ void CChiikiBuildingData::AbandonConstruction()
 
 bool CChiikiBuildingData::HasInfluenceArea() const
 {
-    return !IsVacant() && !IsUnderConstruction() && (HasHeihou(kInfluenceTactic) || GetFacilityType() == kFacilityCastle);
+    return !IsVacant() && !IsUnderConstruction()
+        && (HasHeihou(kInfluenceTactic) || GetFacilityType() == kFacilityCastle);
 }
 
 bool CChiikiBuildingData::HasArrowTowerPower() const
