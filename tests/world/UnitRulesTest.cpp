@@ -520,6 +520,25 @@ TEST_F(UnitRulesTest, AUnitOnAForeignFacilityMovesToTheNearestClearSquareOrStays
     (void)before;
 }
 
+TEST_F(UnitRulesTest, AFightEndsWhenTheTargetIsOutOfReach)
+{
+    CUnitData* target = Army(20, forceB, cityB, 10, 8, 3000, 120);
+    CUnitData* unit = Army(10, forceA, cityA, 10, 9, 3000, 100);
+    unit->SetOrderSecondId(target->GetIdWord());
+    unit->SetEngaged(TRUE);
+    unit->EndEngagementIfFree();
+    EXPECT_TRUE(unit->IsEngaged()) << "the target is next to it";
+    target->MoveToSquareXY(18, 2);
+    unit->EndEngagementIfFree();
+    EXPECT_FALSE(unit->IsEngaged());
+
+    CBuildingData* fort = NewBuilding(4, 7, forceB, cityB, 12, 12, 3000);
+    fort->SetEngaged(TRUE);
+    fort->GetGarrison().SetOrderSecondId(unit->GetIdWord());
+    fort->EndEngagementIfFree();
+    EXPECT_FALSE(fort->IsEngaged()) << "the unit is out of the fort's range";
+}
+
 // --- the reach predicates of the unit lists ---------------------------------------------
 
 TEST_F(UnitRulesTest, StrikersAreTheUnitsAimingAtATargetThatReachIt)
