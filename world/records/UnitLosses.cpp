@@ -344,7 +344,6 @@ int CUnitData::EnterGarrison(CUnitData* arriving, bool report)
         CPersonList named;
         if (arriving->HasMember(ruler))
             named.Add(ruler);
-        arriving->GetMemberList().GetHeadPosition();
         for (CGameDataList::Position pos = arriving->GetMemberList().GetHeadPosition(); pos && named.GetCount() < 3;) {
             CGameData* person = CGameDataList::GetNext(pos);
             if (person != ruler)
