@@ -1,0 +1,14 @@
+// The terrain's placement and mask tables, shared by the records' drawing
+// and the tests that check it.
+#pragma once
+
+#include "platform/win32/Types.h"
+
+// (dx, dy) of a tile draw: by corner lift bits and column (0 the own tile,
+// else the blend direction 1..8).
+POINT GetTilePlacement(int lift, int column);
+// 10 pixels more upward for lift bits 14, else 0.
+int GetTileExtraShift(int lift);
+// The mask sheet of a draw: the own tile's, or the blend's by direction;
+// squares without lifts take the two flat transition groups by the flags.
+int GetLandMask(int lift, int flags, int direction);
