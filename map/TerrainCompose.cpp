@@ -278,7 +278,7 @@ void CMainmapGround::AddWaterAnimation(CVisualObjectList* list, int x, int y, co
 void CMainmapGround::AddWaterObject(CVisualObjectList* list, PictureId picture, int x, int y)
 {
     auto* sprite = new CPhasedSprite;
-    if (!sprite->SetPicture(picture) || !sprite->SetColumnCount(6)) {
+    if (!sprite->SetPicture(picture) || !sprite->SetRowCount(1) || !sprite->SetColumnCount(6)) {
         delete sprite;
         return;
     }
