@@ -18,6 +18,7 @@
 #include "platform/win32/Registry.h"
 #include "ui/SquarePos.h"
 #include "ui/message/WorldMessageQueries.h"
+#include "world/search/MapCaches.h"
 #include "world/store/SoundSettings.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldFaceQueries.h"
@@ -59,6 +60,9 @@ public:
         InstallWorldFaceQueries();
         InstallScreenshotWriter();
         InstallGameConfigSoundSettings();
+        // The adjacency tables and frontier caches the world store marks
+        // stale when the world changes; the application keeps them alive.
+        InstallMapCaches();
         CString folder;
         if (GetDataFolderText(folder).IsEmpty()) {
             std::fprintf(stderr,
@@ -88,7 +92,11 @@ public:
     }
 
     // A start that failed on the way ends the program with a non-zero code.
-    int ShutDown() override { return m_started ? 0 : 1; }
+    int ShutDown() override
+    {
+        ReleaseMapCaches();
+        return m_started ? 0 : 1;
+    }
 
     BOOL OnIdle(LONG) override
     {

@@ -10,7 +10,10 @@
 class CEditCtrl;
 class CGameDoc;
 
-// A control entry of a dialog template (32 bytes).
+// A control entry of a dialog template. The framework never reads the
+// game's fields (the control kind in the flags, the builder data and the
+// caption); the caption is a pointer, so the entry is pointer-sized there
+// (it is static data of the program, never stored in a file).
 struct DialogControl {
     DWORD flags; // see the kCtl* bits
     DWORD id; // 1 OK, 2 Cancel, others commands
@@ -20,9 +23,8 @@ struct DialogControl {
     WORD state; // run time: kStateChecked, kStateDisabled
     WORD look; // run time: kLook* bits; the control's object shows this frame
     LONG gameData; // -1 in the templates
-    DWORD gameData2;
+    LPCSTR caption; // the game's: the control's caption text, null for none
 };
-static_assert(sizeof(DialogControl) == 32);
 
 // An entry a dialog adds at run time, linked to the one added before it.
 struct DialogControlEx : DialogControl {

@@ -218,7 +218,10 @@ public:
     const char* GetGarrisonStateName() { return GetUnitStateName(m_garrison.GetDisplayedState()); }
     void DisbandGarrison() { m_garrison.Disband(); }
 
-    // --- units based here (filtered by a predicate when one is given)
+    // --- persons and units here (filtered by a predicate when one is given)
+    // The garrison's members; the list is emptied first unless appending.
+    int GetPersonsHere(
+        CPersonList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr, bool append = false);
     // Persons whose base (their unit's base) is this facility: those who
     // serve, and the captives.
     int GetServingPersonsAtBase(CPersonList& list);
@@ -230,6 +233,20 @@ public:
     int GetFieldUnitsHere(CUnitList& list);
     // Those that are agents or on a field order.
     int GetAgentOrFieldUnitsHere(CUnitList& list);
+
+    // --- neighbourhood
+    // The facilities whose regions border this one's, filtered by the
+    // predicate with the reference object (and the argument as the high
+    // bound) in its block.
+    int GetAroundFacilities(CChiikiBuildingList& list, CGameData* reference, ListPredicate predicate = nullptr,
+        int argument = kListTestHighest);
+    int GetAroundFacilitiesOfForce(
+        CChiikiBuildingList& list, ListPredicate predicate = nullptr, int argument = kListTestHighest);
+    int CountAroundFacilities();
+    // Their names joined by "‧".
+    void AppendAroundNames(CString& text);
+    // Its force's frontier cache says it borders another side.
+    bool IsBorderBuilding();
 
     // --- map
     void TakeOffMap() { RemoveMapPictures(); }

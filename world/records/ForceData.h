@@ -12,6 +12,7 @@
 #include "world/records/HeihouBitSet.h"
 
 class ByteCursor;
+class CChiikiBuildingData;
 class CKanshakuData;
 class CMapObjectData;
 class CPersonData;
@@ -83,6 +84,9 @@ public:
     // Only a main force keeps a strategist.
     void SetStrategist(CPersonData* person);
     CString GetStrategistName() const;
+    // Travel days from the current command facility to the strategist's
+    // base; 0 when either is missing.
+    int GetTravelDaysToStrategist() const;
     // The main force's state title name when it has one, else its ruler's
     // full name.
     CString GetName() const;
@@ -182,6 +186,8 @@ public:
     void SetTargetId(TypedGameDataId id) { m_targetId = id; }
     // The target when it is a force record, else null.
     CForceData* GetTargetForce() const;
+    // The target when it names a city or building record, else null.
+    CChiikiBuildingData* GetTargetFacility() const;
 
     // --- friendship 0..100 toward the 50 slots, kept by the main force
     // (0 and no change outside 0..49); each changer answers the new value

@@ -215,6 +215,10 @@ public:
     // force (given, else his own); then the status is stored.
     void SetStatus(int status, CForceData* force);
     bool IsServing() const { return m_status >= kPersonRuler && m_status <= kPersonOfficer; }
+    // The status as one bit (1 << status; none while dormant) tested against
+    // the mask: mode 1 any bit of the mask, 2 all of them, 3 none, 4 not all.
+    // Any other mode, or a status outside -1..9, answers false.
+    bool MatchStatus(int mask, int mode) const;
     bool IsRuler() const { return m_status == kPersonRuler; }
     bool IsCapturedRuler() const { return (m_flags & kFlagCapturedRuler) && m_status == kPersonCaptive; }
     int GetShakuiIndex() const { return m_shakui; }
@@ -291,6 +295,9 @@ public:
     // Learned, granted by a held item, or in the tactic set of his force.
     bool CanUseHeihouIndex(int n) const;
     int CountUsableHeihou() const;
+    // Empties the list, then appends the usable tactics 0..40 in index order
+    // that pass the filter (all of them without one).
+    int GetUsableHeihouList(CHeihouList& list, ListPredicate filter = nullptr) const;
     void SetLearnedHeihou(int n, bool on);
     const CHeihouBitSet& GetLearnedHeihouSet() const { return m_heihou; }
     // The assigned tactic by tactic index, -1 none.

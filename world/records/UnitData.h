@@ -173,7 +173,12 @@ public:
     int GetState() const { return m_state; }
     // The state shown: 2 for an engaged unit in state 1.
     int GetDisplayedState();
-    void SetState(int state);
+    void SetState(int state)
+    {
+        m_state = state;
+        if (state == kStateNormal)
+            m_stateTimer = 0;
+    }
     int GetStateTimer() const { return m_stateTimer; }
     void SetStateTimer(int n) { m_stateTimer = n; }
     void SubStateTimer(int n) { m_stateTimer = limsub_i(m_stateTimer, n); }
@@ -184,7 +189,7 @@ public:
     void SetTroops(int value, int cap);
     void AddTroops(int n, int cap);
     void SubTroops(int n);
-    void SetWounded(int value, int cap);
+    void SetWounded(int value, int cap) { m_wounded = value < cap ? value : cap; }
     void AddWounded(int n, int cap);
     void SubWounded(int n);
     void SetMorale(int value) { m_morale = value; }
@@ -287,9 +292,9 @@ public:
     // --- formations (indexes into the formation table, -1 none)
     int GetFormationIndex() const { return m_formation; }
     // Indexes outside the table store none.
-    void SetFormationIndex(int index);
+    void SetFormationIndex(int index) { m_formation = index >= 0 && index < kFormationCount ? index : -1; }
     int GetWaterFormationIndex() const { return m_waterFormation; }
-    void SetWaterFormationIndex(int index);
+    void SetWaterFormationIndex(int index) { m_waterFormation = index >= 0 && index < kFormationCount ? index : -1; }
     // The formation the unit fights in now (slot 43's rule).
     int GetEffectiveFormationIndex();
     // Formation 27 on a field order in states 5..7, else the chosen one.
@@ -350,6 +355,8 @@ public:
     int GetMembersValue(int days) const;
     // Some member can use the tactic.
     bool AnyMemberCanUseHeihou(int tactic) const;
+    // Some member has the tactic as his chosen one.
+    bool AnyMemberHoldsHeihou(int tactic) const;
     // The troops the unit may form with: 0 for an agent, the troop cap for
     // a garrison or a unit without leader, else the leader's limit.
     int GetMaxTroops();
