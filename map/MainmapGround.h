@@ -125,12 +125,10 @@ public:
     // loading or registering the sheets does it too.
     void ForgetPictureCaches();
 
-protected:
-    // Puts the water picture of a square on the map; the motion objects make
-    // it play its six frames.
-    virtual void AddWaterObject(CVisualObjectList* list, PictureId picture, int x, int y);
-
 private:
+    // Puts the water picture of a square on the map as a motion object
+    // playing its six frames every 200 ms without end.
+    void AddWaterObject(CVisualObjectList* list, PictureId picture, int x, int y);
     struct MaskSpans;
     struct Palette8;
     const MaskSpans* GetMaskSpans(int mask, const CPictureSurface* sheet);

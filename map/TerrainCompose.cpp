@@ -18,6 +18,7 @@
 #include "map/MainmapGround.h"
 #include "map/MapGrid.h"
 #include "map/TerrainTables.h"
+#include "ui/motion/MotionVO.h"
 #include "world/records/SquareData.h"
 
 struct CMainmapGround::MaskSpans {
@@ -282,17 +283,21 @@ void CMainmapGround::AddWaterObject(CVisualObjectList* list, PictureId picture, 
         delete sprite;
         return;
     }
+    // A full motion pool shows no water here.
+    auto* motion = new CMotionVO(0, -1);
+    if (!motion) {
+        delete sprite;
+        return;
+    }
     sprite->m_blendMode = 45828;
     sprite->AddRef();
-    auto* object = new CVisualObject;
-    object->SetSprite(sprite);
     const POINT box = MapSquareToPixel(x, y);
-    object->m_x = box.x + (64 - sprite->GetWidth()) / 2;
-    object->m_y = box.y + (32 - sprite->GetHeight()) / 2;
-    object->m_z = kWaterDepth;
-    object->m_nKey = kMapKeyWater;
-    object->m_wFrame = 0;
-    list->Add(object);
+    motion->Setup(sprite, 6, 1, box.x + (64 - sprite->GetWidth()) / 2, box.y + (32 - sprite->GetHeight()) / 2);
+    motion->SetInterval(200);
+    motion->m_z = kWaterDepth;
+    motion->m_nKey = kMapKeyWater;
+    motion->m_wFrame = 0;
+    list->Add(motion);
 }
 
 void CMainmapGround::DrawBridges(CVisualObjectList* list, const RECT& rect)

@@ -20,6 +20,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TerrainFixtures.h"
 #include "tests/support/WorldFixtures.h"
+#include "ui/motion/MotionVO.h"
 #include "world/records/MapGeometry.h"
 #include "world/store/WorldStore.h"
 
@@ -111,6 +112,7 @@ protected:
 
     void SetUpMap(int w, int h)
     {
+        CMotionVO::InitPool();
         m_map.reset();
         m_map = std::make_unique<ScopedWorldMap>(w, h);
         ASSERT_TRUE(m_map->Accepted());
@@ -510,6 +512,17 @@ TEST_F(GroundDrawTest, WaterAndBridgesBecomeObjectsOfTheList)
     std::sort(objects.begin(), objects.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(objects, expected);
+    int animated = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        auto* motion = DynamicDowncast<CMotionVO>(static_cast<CVisualObject*>(list.GetNext(pos)));
+        if (!motion)
+            continue;
+        ++animated;
+        EXPECT_EQ(motion->m_interval, 200u);
+        EXPECT_EQ(motion->m_passLength, 6);
+        EXPECT_EQ(motion->m_loopsLeft, -1) << "endless";
+    }
+    EXPECT_EQ(animated, 2) << "the water plays, the bridge stands still";
     list.RemoveAll(TRUE);
 }
 
