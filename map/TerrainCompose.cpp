@@ -10,6 +10,7 @@
 // since a season change recolours the palettes in place).
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "framework/draw/MemDIB.h"
@@ -31,7 +32,9 @@ struct CMainmapGround::Palette8 {
     unsigned generation = 0;
     const BITMAPINFO* header = nullptr;
     WORD colour[256];
-    BYTE red[256], green[256], blue[256];
+    // The 8-bit channels spread into lanes of 21 bits (red, green, blue from
+    // the top), so that one multiplication weighs all three.
+    std::uint64_t lanes[256];
     BYTE level[256]; // the entry's first colour byte: a mask's blend level
 };
 
@@ -58,13 +61,15 @@ CPictureSurface* TerrainSheet(int id)
     return s && s->m_pixels && s->m_header && s->BitCount() == 8 && s->m_width > 0 && s->m_height > 0 ? s : nullptr;
 }
 
-inline WORD Mix(const BYTE t[3], WORD d, int k)
+// Each channel (T x (256 - K) + D x K) / 256 in 8-bit terms (D's 5 bits
+// shifted up by 3), stored back as 5 bits. A lane holds at most 255 x 256 +
+// 248 x 256 < 2^17, so the three lanes of 21 bits never carry into each other.
+inline WORD Mix(std::uint64_t t, WORD d, unsigned k)
 {
-    const int dr = ((d >> 10) & 0x1F) << 3, dg = ((d >> 5) & 0x1F) << 3, db = (d & 0x1F) << 3;
-    const int r = (t[0] * (256 - k) + dr * k) >> 8;
-    const int g = (t[1] * (256 - k) + dg * k) >> 8;
-    const int b = (t[2] * (256 - k) + db * k) >> 8;
-    return static_cast<WORD>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+    const std::uint64_t below = (static_cast<std::uint64_t>(d & 0x7C00) << 35)
+        | (static_cast<std::uint64_t>(d & 0x03E0) << 19) | (static_cast<std::uint64_t>(d & 0x001F) << 3);
+    const std::uint64_t sum = t * (256 - k) + below * k;
+    return static_cast<WORD>(((sum >> 43) & 0x7C00) | ((sum >> 27) & 0x03E0) | ((sum >> 11) & 0x001F));
 }
 
 CVisualObject* AddStillPicture(CVisualObjectList* list, PictureId picture, LONG x, LONG y, LONG depth, LONG key)
@@ -132,9 +137,7 @@ const CMainmapGround::Palette8* CMainmapGround::GetPalette(int sheet, const CPic
     // Palette slots hold red, green, blue and opacity per entry.
     const BYTE* p = reinterpret_cast<const BYTE*>(DibColours(surface->m_header));
     for (int i = 0; i < 256; ++i, p += 4) {
-        slot->red[i] = p[0];
-        slot->green[i] = p[1];
-        slot->blue[i] = p[2];
+        slot->lanes[i] = (static_cast<std::uint64_t>(p[0]) << 42) | (static_cast<std::uint64_t>(p[1]) << 21) | p[2];
         slot->level[i] = p[0];
         slot->colour[i] = Rgb555(p[0], p[1], p[2]);
     }
@@ -185,30 +188,43 @@ void CMainmapGround::DrawLandRecord(const LandRegionRecord& rec, CMemDIB* buffer
     const MaskSpans* spans = GetMaskSpans(GetLandMask(lift, rec.flags, rec.direction), mask);
     const Palette8* levels = own ? nullptr : GetPalette(GetLandMask(lift, rec.flags, rec.direction), mask);
 
-    for (int row = rowFrom; row < rowTo; ++row) {
+    // The texture row and column of the mask's first row and column; both
+    // move on by whole steps from there (divisions only once per draw).
+    const int colBase = Wrap(mapX, period);
+    int texY = Wrap(mapY + rowFrom, texture->m_height);
+    for (int row = rowFrom; row < rowTo; ++row, texY = texY + 1 == texture->m_height ? 0 : texY + 1) {
         const int first = std::max<int>(spans->first[row], colFrom);
         const int last = std::min<int>(spans->last[row], colTo);
         if (spans->first[row] < 0 || first > last)
             continue;
         WORD* out = reinterpret_cast<WORD*>(buffer->PixelAddress(x0 + first, y0 + row));
-        const BYTE* texRow = texture->PixelAddress(0, Wrap(mapY + row, texture->m_height));
-        int col = Wrap(mapX + first, period);
+        const BYTE* texRow = texture->m_pixels + static_cast<long>(texY) * texture->m_stride;
+        int col = colBase + first;
+        while (col >= period)
+            col -= period;
+        // Runs up to the end of the texture's period, then from its start.
         if (own) {
-            for (int i = first; i <= last; ++i, ++out) {
-                *out = tex->colour[texRow[col]];
-                if (++col == period)
-                    col = 0;
+            for (int i = first; i <= last;) {
+                const int run = std::min(last - i + 1, period - col);
+                const BYTE* t = texRow + col;
+                for (int n = 0; n < run; ++n)
+                    out[n] = tex->colour[t[n]];
+                out += run;
+                i += run;
+                col = 0;
             }
         } else {
             const BYTE* m = mask->PixelAddress(first, row);
-            for (int i = first; i <= last; ++i, ++out, ++m) {
-                if (*m) {
-                    const BYTE t = texRow[col];
-                    const BYTE channels[3] = {tex->red[t], tex->green[t], tex->blue[t]};
-                    *out = Mix(channels, *out, levels->level[*m]);
-                }
-                if (++col == period)
-                    col = 0;
+            for (int i = first; i <= last;) {
+                const int run = std::min(last - i + 1, period - col);
+                const BYTE* t = texRow + col;
+                for (int n = 0; n < run; ++n)
+                    if (m[n])
+                        out[n] = Mix(tex->lanes[t[n]], out[n], levels->level[m[n]]);
+                out += run;
+                m += run;
+                i += run;
+                col = 0;
             }
         }
     }

@@ -459,7 +459,7 @@ TEST_F(GroundDrawTest, BlendsMixEachChannelByTheMasksLevel)
             }
             ASSERT_EQ(At(*buffer, x, y), expected) << x << "," << y;
         }
-    EXPECT_GT(blended, 1000);
+    EXPECT_GT(blended, 200);
 }
 
 TEST_F(GroundDrawTest, NegativeMapRowsSampleTheTextureFromItsOtherEnd)

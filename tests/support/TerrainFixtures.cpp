@@ -72,11 +72,21 @@ void FillSyntheticTerrainSheets()
                     return BYTE {0};
                 return static_cast<BYTE>(InDiamond(x, y, 32, 16, 32, 16) ? 1 : 0);
             });
-        else
-            Fill(sheet, 128, 64, [](int x, int y) {
-                const int dx = x - 64, dy = 2 * (y - 32);
-                return static_cast<BYTE>(dx * dx + dy * dy < 60 * 60 ? 1 + (x + y) % 200 : 0);
+        else {
+            // An edge neighbour (directions 1..4) blends over a quarter of
+            // the diamond, a corner neighbour (5..8) over a small corner.
+            const int direction = (sheet - 10806) % 9;
+            Fill(sheet, 128, 64, [direction](int x, int y) {
+                if (direction >= 1 && direction <= 4) {
+                    const bool right = direction % 2 == 0, lower = direction > 2;
+                    if (!InDiamond(x, y, 64, 32, 32, 16) || (x >= 64) != right || (y >= 32) != lower)
+                        return BYTE {0};
+                } else if (!InDiamond(x, y, 32 + 64 * (direction % 2), 16 + 32 * (direction > 6), 16, 8)) {
+                    return BYTE {0};
+                }
+                return static_cast<BYTE>(1 + (x + y) % 200);
             });
+        }
     }
     for (int sheet = 10968; sheet <= 11069; ++sheet)
         Fill(sheet, 16, 16, [](int, int) { return BYTE {1}; });

@@ -5,8 +5,10 @@
 //              (sheet x 7 + x + 2y) & 255 through a palette of distinct colours;
 //   own masks  (10806 + 9 x lifts) 64 x 32 diamonds of value 1, with a hole
 //              of four zero pixels in the middle of row 16;
-//   blend masks 128 x 64, value 1 + (x + y) mod 200 inside an ellipse, else 0;
-//              their palette's entry i is (i, i, i), the blend level i;
+//   blend masks 128 x 64, value 1 + (x + y) mod 200 over a quarter of a
+//              64 x 32 diamond (edge directions 1..4) or a 32 x 16 diamond
+//              in a corner (5..8), else 0; their palette's entry i is
+//              (i, i, i), the blend level i;
 //   the rest   water strips of six 64 x 32 frames, 128 x 64 bridges, 96 x 64
 //              decorations, the 384 x 192 border fill and 16 x 16 markers.
 #pragma once
