@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -664,5 +665,31 @@ TEST_P(NonSquareBorderTest, TopEdgeDecorationsLieOutsideTheMap)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NonSquareBorderTest,
     ::testing::Values(std::make_pair(20, 13), std::make_pair(13, 20), std::make_pair(24, 24)));
+
+} // namespace
+
+namespace {
+
+// 40,000 squares blending all eight neighbours would need some 350,000
+// records: every own tile stays, the blends fill the rest in build order.
+TEST_F(GroundTest, AMapBeyondTheRecordLimitKeepsEveryOwnTile)
+{
+    SetUpMap(200, 200);
+    SquareFields everywhere;
+    everywhere.connection = 0xFF;
+    FillMapSquares(everywhere);
+    ASSERT_EQ(CMainmapGround::CountLandRegions(), CMainmapGround::kMaxRecords);
+    m_ground.LoadLandRegions();
+    const auto& order = m_ground.GetDrawOrder();
+    ASSERT_EQ(order.size(), static_cast<size_t>(CMainmapGround::kMaxRecords));
+    std::vector<bool> own(200 * 200, false);
+    for (const LandRegionRecord* r : order)
+        if (r->direction == kOwnTileDirection)
+            own[static_cast<size_t>(r->y * 200 + r->x)] = true;
+    EXPECT_EQ(std::count(own.begin(), own.end(), true), 200 * 200);
+    CMainmapGround reader;
+    reader.LoadLandRegions();
+    EXPECT_TRUE(reader.WasCacheRead());
+}
 
 } // namespace
