@@ -77,10 +77,10 @@ struct Terrain {
             const CPictureSurface* mask = registry.GetPictureSurface(
                 static_cast<PictureId>(kMaskFirstPicture + 9 * (r->lift & 15) + r->direction));
             if (!mask || (r->lift & 15) == 0)
-                mask = registry.GetPictureSurface(static_cast<PictureId>(
-                    (r->flags & 1) ? kMaskFlatTransitionA + r->direction
-                    : (r->flags & 2) ? kMaskFlatTransitionB + r->direction
-                                     : kMaskFirstPicture + r->direction));
+                mask = registry.GetPictureSurface(
+                    static_cast<PictureId>((r->flags & 1) ? kMaskFlatTransitionA + r->direction
+                            : (r->flags & 2)              ? kMaskFlatTransitionB + r->direction
+                                                          : kMaskFirstPicture + r->direction));
             for (int y = 0; mask && y < mask->m_height; ++y)
                 for (int x = 0; x < mask->m_width; ++x)
                     mixes += *mask->PixelAddress(x, y) != 0;

@@ -133,11 +133,13 @@ private:
     struct Palette8;
     const MaskSpans* GetMaskSpans(int mask, const CPictureSurface* sheet);
     const Palette8* GetPalette(int sheet, const CPictureSurface* surface);
+    // The 16-bit colours of a terrain sheet's palette.
+    const WORD* GetPaletteColours(int sheet, const CPictureSurface* surface);
     bool ReadLandRegionCache(const char* path);
     bool WriteLandRegionCache(const char* path) const;
     void TakeRecords(std::vector<LandRegionRecord> records);
-    void ComposeRecords(const RECT& rect, CMemDIB* buffer, POINT destination,
-        std::vector<const LandRegionRecord*>& table);
+    void ComposeRecords(
+        const RECT& rect, CMemDIB* buffer, POINT destination, std::vector<const LandRegionRecord*>& table);
     void WalkTerrainObjects(CVisualObjectList* list, const RECT& rect);
 
     std::vector<LandRegionRecord> m_records;

@@ -17,6 +17,7 @@
 #include "framework/draw/VisualObject.h"
 #include "map/MainmapGround.h"
 #include "map/MapGrid.h"
+#include "map/TerrainTables.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
 
@@ -29,11 +30,11 @@ constexpr Decoration kTopLeft[] = {{10788, -322, -104}, {10790, -536, 0}, {10788
     {10790, -1312, 160}, {10789, -1104, 160}, {10788, -888, 216}, {10789, -1536, 232}, {10789, -1064, 312},
     {10790, -1360, 424}, {10790, -1536, 504}, {10789, -1536, 568}};
 constexpr Decoration kTopRight[] = {{10793, 1200, 40}, {10793, 164, 50}, {10792, 288, 120}, {10792, 880, 120},
-    {10791, 456, 200}, {10793, 720, 320}, {10791, 1176, 336}, {10793, 936, 424}, {10792, 1096, 496},
-    {10792, 1208, 568}, {10792, 1360, 616}, {10791, 1488, 696}};
+    {10791, 456, 200}, {10793, 720, 320}, {10791, 1176, 336}, {10793, 936, 424}, {10792, 1096, 496}, {10792, 1208, 568},
+    {10792, 1360, 616}, {10791, 1488, 696}};
 constexpr Decoration kBottomLeft[] = {{10793, 8, 0}, {10792, 232, 120}, {10791, 400, 208}, {10793, 16, 216},
-    {10793, 608, 328}, {10792, 360, 360}, {10792, 792, 376}, {10792, 880, 460}, {10793, 1032, 536},
-    {10791, 240, 560}, {10791, 1208, 616}, {10792, 1408, 688}};
+    {10793, 608, 328}, {10792, 360, 360}, {10792, 792, 376}, {10792, 880, 460}, {10793, 1032, 536}, {10791, 240, 560},
+    {10791, 1208, 616}, {10792, 1408, 688}};
 constexpr Decoration kBottomRight[] = {{10789, -48, -128}, {10788, -328, -40}, {10790, -464, 56}, {10789, -552, 136},
     {10788, -808, 232}, {10790, -920, 288}, {10788, -1128, 392}, {10789, -1128, 412}, {10790, -912, 424},
     {10788, -416, 440}, {10789, -1264, 504}, {10790, -1464, 552}, {10789, -1096, 632}};
@@ -73,12 +74,6 @@ bool BoundaryAt(const Side& side, int y, int& x)
     return false;
 }
 
-int Mod(int value, int period)
-{
-    const int r = value % period;
-    return r < 0 ? r + period : r;
-}
-
 void FillSpan(CMemDIB* buffer, const CPictureSurface* fill, const WORD* colours, int bufferY, int mapY, int from,
     int to, int left)
 {
@@ -88,8 +83,8 @@ void FillSpan(CMemDIB* buffer, const CPictureSurface* fill, const WORD* colours,
     if (!out)
         return;
     const int periodX = std::min<int>(384, fill->m_width), periodY = std::min<int>(192, fill->m_height);
-    const BYTE* row = fill->PixelAddress(0, Mod(mapY, periodY));
-    int col = Mod(left + from, periodX);
+    const BYTE* row = fill->PixelAddress(0, WrapPixel(mapY, periodY));
+    int col = WrapPixel(left + from, periodX);
     for (int x = from; x < to; ++x, ++out) {
         *out = colours[row[col]];
         if (++col == periodX)
@@ -158,13 +153,7 @@ void PlaceDecorations(CVisualObjectList* list, const EdgePlan& e, int t, int b)
                 continue;
             }
             sprite->AddRef();
-            auto* object = new CVisualObject;
-            object->SetSprite(sprite);
-            object->m_x = px;
-            object->m_y = y;
-            object->m_z = kDecorationDepth;
-            object->m_nKey = kMapKeyDecoration;
-            list->Add(object);
+            AddGroundObject(list, sprite, px, y, kDecorationDepth, kMapKeyDecoration);
         }
     }
 }
@@ -183,8 +172,8 @@ void CMainmapGround::DrawMapBorder(CVisualObjectList* list, int l, int t, int r,
     }
     for (int j = j0; j <= j1; ++j) {
         int e = 1;
-        left.points.push_back(j <= h - 1 ? CornerPixel(0, j, POINT {0, 16}, 4, &e)
-                                         : CornerPixel(j - h + 1, h - 1, POINT {0, 16}, 4, &e));
+        left.points.push_back(
+            j <= h - 1 ? CornerPixel(0, j, POINT {0, 16}, 4, &e) : CornerPixel(j - h + 1, h - 1, POINT {0, 16}, 4, &e));
         left.elevations.push_back(e);
         right.points.push_back(j <= w - 1 ? CornerPixel(j, 0, POINT {64, 16}, 8, &e)
                                           : CornerPixel(w - 1, j - w + 1, POINT {64, 16}, 8, &e));
@@ -201,10 +190,8 @@ void CMainmapGround::DrawMapBorder(CVisualObjectList* list, int l, int t, int r,
         = registry ? registry->GetPictureSurface(static_cast<PictureId>(kBorderFillPicture)) : nullptr;
     if (buffer && buffer->GetBitCount() == 16 && fill && fill->m_pixels && fill->m_header && fill->BitCount() == 8
         && fill->m_width > 0 && fill->m_height > 0) {
-        WORD colours[256];
-        const BYTE* p = reinterpret_cast<const BYTE*>(DibColours(fill->m_header));
-        for (int i = 0; i < 256; ++i, p += 4)
-            colours[i] = Rgb555(p[0], p[1], p[2]);
+        ++m_paletteGeneration;
+        const WORD* colours = GetPaletteColours(kBorderFillPicture, fill);
         const RECT& area = buffer->GetArea();
         const int width = std::min<int>(r - l, static_cast<int>(area.right));
         for (int y = t; y < b; ++y) {
@@ -234,8 +221,8 @@ void CMainmapGround::DrawMapBorder(CVisualObjectList* list, int l, int t, int r,
             kTopLeft, 12},
         {t <= w * 16 && r >= topX, true, &right, std::max(firstRight, t), std::min(w * 16, b), POINT {topX, 0}, 1536, 0,
             kTopRight, 12},
-        {b >= h * 16 && l <= bottomX, false, &left, std::max(h * 16, t), std::min(mapHeight, b),
-            POINT {leftX, h * 16}, 1536, h * 16, kBottomLeft, 12},
+        {b >= h * 16 && l <= bottomX, false, &left, std::max(h * 16, t), std::min(mapHeight, b), POINT {leftX, h * 16},
+            1536, h * 16, kBottomLeft, 12},
         {b >= w * 16 && r >= bottomX, false, &right, std::max(w * 16, t), std::min(mapHeight, b),
             POINT {rightX, w * 16}, -1536, w * 16, kBottomRight, 13},
     };

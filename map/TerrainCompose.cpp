@@ -45,13 +45,6 @@ namespace {
 
 constexpr int kSheetSlots = kTerrainPictureCount;
 
-// The non-negative remainder.
-inline int Wrap(int value, int period)
-{
-    const int r = value % period;
-    return r < 0 ? r + period : r;
-}
-
 CPictureSurface* TerrainSheet(int id)
 {
     const CFrameBuffer* registry = GetFrameBuffer();
@@ -72,14 +65,16 @@ inline WORD Mix(std::uint64_t t, WORD d, unsigned k)
     return static_cast<WORD>(((sum >> 43) & 0x7C00) | ((sum >> 27) & 0x03E0) | ((sum >> 11) & 0x001F));
 }
 
-CVisualObject* AddStillPicture(CVisualObjectList* list, PictureId picture, LONG x, LONG y, LONG depth, LONG key)
+} // namespace
+
+int WrapPixel(int value, int period)
 {
-    auto* sprite = new CSprite;
-    if (!sprite->SetPicture(picture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->AddRef();
+    const int r = value % period;
+    return r < 0 ? r + period : r;
+}
+
+CVisualObject* AddGroundObject(CVisualObjectList* list, CDIB* sprite, LONG x, LONG y, LONG depth, LONG key)
+{
     auto* object = new CVisualObject;
     object->SetSprite(sprite);
     object->m_x = x;
@@ -89,8 +84,6 @@ CVisualObject* AddStillPicture(CVisualObjectList* list, PictureId picture, LONG 
     list->Add(object);
     return object;
 }
-
-} // namespace
 
 void CMainmapGround::ForgetPictureCaches()
 {
@@ -144,6 +137,11 @@ const CMainmapGround::Palette8* CMainmapGround::GetPalette(int sheet, const CPic
     return slot.get();
 }
 
+const WORD* CMainmapGround::GetPaletteColours(int sheet, const CPictureSurface* surface)
+{
+    return GetPalette(sheet, surface)->colour;
+}
+
 int CMainmapGround::CollectRecords(const RECT& r, std::vector<const LandRegionRecord*>& table) const
 {
     table.clear();
@@ -190,8 +188,8 @@ void CMainmapGround::DrawLandRecord(const LandRegionRecord& rec, CMemDIB* buffer
 
     // The texture row and column of the mask's first row and column; both
     // move on by whole steps from there (divisions only once per draw).
-    const int colBase = Wrap(mapX, period);
-    int texY = Wrap(mapY + rowFrom, texture->m_height);
+    const int colBase = WrapPixel(mapX, period);
+    int texY = WrapPixel(mapY + rowFrom, texture->m_height);
     for (int row = rowFrom; row < rowTo; ++row, texY = texY + 1 == texture->m_height ? 0 : texY + 1) {
         const int first = std::max<int>(spans->first[row], colFrom);
         const int last = std::min<int>(spans->last[row], colTo);
@@ -325,8 +323,13 @@ void CMainmapGround::DrawBridges(CVisualObjectList* list, const RECT& rect)
         if (!square || square->GetTerrainKind() != 11 || !(square->GetFlags() & 0x200))
             return;
         const POINT box = MapSquareToPixel(x, y);
-        AddStillPicture(list, static_cast<PictureId>(kBridgePicture + square->GetValueC()), box.x - 64, box.y,
-            kBridgeDepth, kMapKeyBridge);
+        auto* sprite = new CSprite;
+        if (!sprite->SetPicture(static_cast<PictureId>(kBridgePicture + square->GetValueC()))) {
+            delete sprite;
+            return;
+        }
+        sprite->AddRef();
+        AddGroundObject(list, sprite, box.x - 64, box.y, kBridgeDepth, kMapKeyBridge);
     });
 }
 
@@ -337,13 +340,14 @@ CMemDIB* CMainmapGround::ComposeTerrainPicture(CVisualObjectList* list, POINT ce
         return nullptr;
     auto* work = new CMemDIB;
     auto* picture = new CMemDIB;
-    if (!work->Create(16, width + 256, height + 128, nullptr, true) || !picture->Create(16, width, height, nullptr, true)) {
+    if (!work->Create(16, width + 256, height + 128, nullptr, true)
+        || !picture->Create(16, width, height, nullptr, true)) {
         delete work;
         delete picture;
         return nullptr;
     }
-    const RECT rect {centre.x - width / 2, centre.y - height / 2, centre.x - width / 2 + width,
-        centre.y - height / 2 + height};
+    const RECT rect {
+        centre.x - width / 2, centre.y - height / 2, centre.x - width / 2 + width, centre.y - height / 2 + height};
     const RECT destination {rect.left - 128, rect.top - 64, rect.right + 128, rect.bottom + 64};
     ComposeTerrainRect(list, work, rect, destination);
     for (int row = 0; row < height; ++row)

@@ -168,8 +168,14 @@ TEST_F(GroundTest, BlendBitsGiveRecordsOfTheNeighbourInTheirDirection)
     struct Case {
         int bit, nx, ny, direction;
     } cases[] = {
-        {0x10, 3, 2, 3}, {0x20, 1, 2, 2}, {0x40, 2, 3, 4}, {0x80, 2, 1, 1},
-        {0x01, 1, 1, 5}, {0x02, 3, 1, 6}, {0x04, 3, 3, 8}, {0x08, 1, 3, 7},
+        {0x10, 3, 2, 3},
+        {0x20, 1, 2, 2},
+        {0x40, 2, 3, 4},
+        {0x80, 2, 1, 1},
+        {0x01, 1, 1, 5},
+        {0x02, 3, 1, 6},
+        {0x04, 3, 3, 8},
+        {0x08, 1, 3, 7},
     };
     {
         m_ground.BuildLandRegions();
@@ -205,7 +211,14 @@ TEST_F(GroundTest, BlendFlagsComeFromWaterOriginsAndLowPlainNeighbours)
     struct Case {
         int originKind, neighbourKind, neighbourHeight, flags;
     } cases[] = {
-        {9, 0, 1, 1}, {16, 3, 2, 1}, {11, 5, 1, 1}, {0, 0, 1, 2}, {3, 5, 1, 2}, {0, 0, 2, 0}, {0, 3, 1, 0}, {8, 1, 1, 0},
+        {9, 0, 1, 1},
+        {16, 3, 2, 1},
+        {11, 5, 1, 1},
+        {0, 0, 1, 2},
+        {3, 5, 1, 2},
+        {0, 0, 2, 0},
+        {0, 3, 1, 0},
+        {8, 1, 1, 0},
     };
     for (const Case& c : cases) {
         FillMapSquares(SquareFields {});
@@ -448,14 +461,15 @@ TEST_F(GroundDrawTest, BlendsMixEachChannelByTheMasksLevel)
             WORD expected = below;
             if (m) {
                 const int k = m; // the mask palette's first byte is the index
-                const BYTE t = SyntheticTexturePixel(
-                    texture, Mod(origin.x + x, kSyntheticTextureWidth - 64), Mod(origin.y + y, kSyntheticTextureHeight));
+                const BYTE t = SyntheticTexturePixel(texture, Mod(origin.x + x, kSyntheticTextureWidth - 64),
+                    Mod(origin.y + y, kSyntheticTextureHeight));
                 const BYTE* c = palette + 4 * t;
                 const int d[3] = {200 & ~7, 40 & ~7, 120 & ~7};
                 int mixed[3];
                 for (int i = 0; i < 3; ++i)
                     mixed[i] = (c[i] * (256 - k) + d[i] * k) / 256;
-                expected = Rgb555(static_cast<BYTE>(mixed[0]), static_cast<BYTE>(mixed[1]), static_cast<BYTE>(mixed[2]));
+                expected
+                    = Rgb555(static_cast<BYTE>(mixed[0]), static_cast<BYTE>(mixed[1]), static_cast<BYTE>(mixed[2]));
                 ++blended;
             }
             ASSERT_EQ(At(*buffer, x, y), expected) << x << "," << y;
@@ -634,8 +648,7 @@ TEST_F(GroundBorderTest, OutsideTheDiamondIsFilledAndTheMapIsNot)
     EXPECT_EQ(at(-200, 10), at(-200 + 384, 10 + 192));
 }
 
-class NonSquareBorderTest : public GroundTest,
-                            public ::testing::WithParamInterface<std::pair<int, int>> {
+class NonSquareBorderTest : public GroundTest, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void SetUp() override { SetUpMap(GetParam().first, GetParam().second); }
 };

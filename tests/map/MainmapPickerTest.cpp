@@ -144,7 +144,12 @@ TEST_F(PickerTest, FilterBitsChooseByOwner)
         int filter;
         CGameData* only;
     } cases[] = {
-        {0x01, ownFort}, {0x02, ownUnit}, {0x04, corpsFort}, {0x08, corpsUnit}, {0x10, otherFort}, {0x20, otherUnit},
+        {0x01, ownFort},
+        {0x02, ownUnit},
+        {0x04, corpsFort},
+        {0x08, corpsUnit},
+        {0x10, otherFort},
+        {0x20, otherUnit},
     };
     for (const Case& c : cases) {
         CMapObjectList list;

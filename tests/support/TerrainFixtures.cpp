@@ -18,7 +18,8 @@ template <class Pattern> void Fill(int sheet, int width, int height, Pattern pat
 {
     CFrameBuffer* registry = GetFrameBuffer();
     CFrmBufElement* e = registry ? registry->GetPictureElement(static_cast<PictureId>(sheet)) : nullptr;
-    if (!e || !e->m_surface.Init(registry->GetPicturePalette(static_cast<PictureId>(sheet)), width, height, nullptr, true))
+    if (!e
+        || !e->m_surface.Init(registry->GetPicturePalette(static_cast<PictureId>(sheet)), width, height, nullptr, true))
         return;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -54,7 +55,8 @@ void FillSyntheticTerrainSheets()
         }
     }
     for (int sheet = 10000; sheet <= 10003; ++sheet)
-        Fill(sheet, 384, 32, [](int x, int y) { return static_cast<BYTE>(InDiamond(x % 64, y, 32, 16, 32, 16) ? 1 + x / 64 : 0); });
+        Fill(sheet, 384, 32,
+            [](int x, int y) { return static_cast<BYTE>(InDiamond(x % 64, y, 32, 16, 32, 16) ? 1 + x / 64 : 0); });
     for (int sheet = 10004; sheet <= 10005; ++sheet)
         Fill(sheet, 128, 64, [](int x, int y) { return static_cast<BYTE>(1 + (x + y) % 9); });
     for (int sheet = 10006; sheet <= 10776; ++sheet)
