@@ -91,6 +91,9 @@ public:
             case 42:
                 drawable = std::make_unique<CVornStaticLink>();
                 break;
+            case kKindBlank:
+                drawable = std::make_unique<CDIB>();
+                break;
             default: {
                 auto sprite = std::make_unique<CButtonSprite>();
                 sprite->SetBlank(GetControlWidth(*entry), GetControlHeight(*entry), 0x00808080);

@@ -5,6 +5,7 @@
 #include "framework/draw/PictureArchive.h"
 #include "framework/media/SoundManager.h"
 #include "framework/media/SoundServices.h"
+#include "ui/dialog/PhasedSprites.h"
 #include "ui/dialog/VornView.h"
 #include "ui/motion/MotionVO.h"
 

@@ -154,28 +154,6 @@ void InstallBaseViewMusic()
     SetBaseViewMusic(&music);
 }
 
-bool LoadPhasedSprite(CPhasedSprite* sprite, PictureId id, int rows, int columns, int row, int column)
-{
-    if (!sprite)
-        return false;
-    // An unregistered picture leaves the sprite as it was.
-    const CFrameBuffer* registry = GetFrameBuffer();
-    if (!registry || !registry->GetPictureSurface(id))
-        return false;
-    if (!sprite->SetPicture(id))
-        return false;
-    sprite->SetRowCount(rows);
-    sprite->SetColumnCount(columns);
-    sprite->SetRow(row);
-    sprite->SetColumn(column);
-    return true;
-}
-
-bool SetPhasedSprite2Frames(CPhasedSprite2* sprite, const PictureId* ids, int count)
-{
-    return sprite && ids && sprite->SetFrames(count, ids);
-}
-
 void PlayMovieByIndex(int movie, BOOL skippable)
 {
     if (movie < 0 || movie >= CSoundManager::kMovieCount)

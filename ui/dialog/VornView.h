@@ -9,9 +9,6 @@
 #include "framework/window/GameView.h"
 #include "ui/motion/MotionVOList.h"
 
-class CPhasedSprite;
-class CPhasedSprite2;
-
 class CVornView : public CGameView {
     DECLARE_DYNCREATE(CVornView)
 public:
@@ -66,12 +63,6 @@ protected:
 // view id (a CVornView); with none shown there is nothing to register or load.
 void InstallMainViewPictures();
 
-// Binds the phased sprite to the picture and splits it into rows x columns
-// cells, showing the given one; false (the sprite's grid unchanged) for a
-// null sprite or an unregistered picture.
-bool LoadPhasedSprite(CPhasedSprite* sprite, PictureId id, int rows, int columns, int row, int column);
-// The frame table of a sprite that shows one picture per frame.
-bool SetPhasedSprite2Frames(CPhasedSprite2* sprite, const PictureId* ids, int count);
 // Plays movie 0..37 through the application's sound manager; other numbers
 // do nothing.
 void PlayMovieByIndex(int movie, BOOL skippable);
