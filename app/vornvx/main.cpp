@@ -17,6 +17,8 @@
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
 #include "ui/SquarePos.h"
+#include "ui/dialog/VornView.h"
+#include "ui/message/BiographyTexts.h"
 #include "ui/message/WorldMessageQueries.h"
 #include "world/store/SoundSettings.h"
 #include "world/store/StoreReferenceLinks.h"
@@ -59,6 +61,9 @@ public:
         InstallWorldFaceQueries();
         InstallScreenshotWriter();
         InstallGameConfigSoundSettings();
+        InstallBiographyTextService();
+        InstallMainViewPictures();
+        InstallBaseViewMusic();
         CString folder;
         if (GetDataFolderText(folder).IsEmpty()) {
             std::fprintf(stderr,
