@@ -2,6 +2,8 @@
 // operations the game's own file code is measured against.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,27 +25,60 @@ inline double Now()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// One temporary folder per program run.
+inline std::string MakeFolder(const std::filesystem::path& parent)
+{
+    std::string path = (parent / "vornvx-bench-XXXXXX").string();
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    return ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
+
+// One temporary folder per program run, on the disk that holds the
+// temporary folder.
 inline std::string Folder()
 {
     static const std::string folder = [] {
-        std::string path = (std::filesystem::temp_directory_path() / "vornvx-bench-XXXXXX").string();
-        std::vector<char> name(path.begin(), path.end());
-        name.push_back('\0');
-        return std::string(::mkdtemp(name.data()) ? name.data() : ".");
+        const std::string made = MakeFolder(std::filesystem::temp_directory_path());
+        return made.empty() ? std::string(".") : made;
     }();
     return folder;
 }
 
-// A durable write of the bytes, as a careful program without our file layer would do it.
+// A folder in memory (a tmpfs), where a flush to disk costs nothing: file
+// work timed there shows the cost of the work without the disk's. Empty when
+// the machine has none.
+inline std::string MemoryFolder()
+{
+    static const std::string folder = [] {
+        constexpr long kTmpfsMagic = 0x01021994;
+        struct statfs info { };
+        if (::statfs("/dev/shm", &info) != 0 || static_cast<long>(info.f_type) != kTmpfsMagic)
+            return std::string();
+        return MakeFolder("/dev/shm");
+    }();
+    return folder;
+}
+
+// A durable write of the bytes, as a careful program without our file layer
+// would do it: a temporary beside the target, written and flushed, renamed
+// over the target, and the folder flushed so that the rename lasts. The same
+// flushes the game's file writer does.
 inline bool PlainWrite(const std::string& path, const std::vector<BYTE>& bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
         return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0
         && ::fsync(::fileno(file)) == 0;
-    return std::fclose(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ok = ::fsync(dir) == 0 && ok;
+        ::close(dir);
+    }
+    return ok;
 }
 
 // Reads exactly bytes.size() bytes of the file.

@@ -2,6 +2,8 @@
 // against memcpy of the frame's bytes, interleaved in the same iterations; the
 // counter "x_memcpy" is the ratio (blit time / memcpy time). "/0" runs the
 // loops the library chooses for this processor, "/1" the baseline loops.
+// HighColor without a key is a row-by-row memmove, the same operation as its
+// reference: its ratio (about 1) checks the measurement and is no goal.
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +13,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/zoravare/Zoravare.h"
 #include "bench/BenchSupport.h"
+#include "platform/zoravare/Zoravare.h"
 
 namespace {
 

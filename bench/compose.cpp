@@ -1,10 +1,13 @@
-// Times the retained drawing path against memcpy of one 1024 x 768 16-bit
-// frame, interleaved in the same iterations; the counter "x_memcpy" is the
-// ratio (path time / memcpy time).
+// Times the retained drawing path against a plain copy of the pixels it
+// presents, interleaved in the same iterations; the counter "x_memcpy" is the
+// ratio (path time / copy time).
 //   FullScreenCompose: the whole view is dirty; its 8-bit background sheet and
 //     200 keyed 64 x 64 sprites are drawn into the back buffer and presented.
+//     The reference is memcpy of one 1024 x 768 16-bit frame.
 //   OneSpriteMove: one sprite moves by a few pixels under a lock; the unlock
-//     redraws and presents the union of its old and new rectangles.
+//     redraws and presents the union of its old and new rectangles. The
+//     reference is a row-by-row copy of the same rectangles between two
+//     16-bit frames.
 // The real window's backend is a stand-in that copies the presented rows
 // into a frame of its own, as a texture upload would.
 
@@ -15,6 +18,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/Sprite.h"
 #include "framework/draw/VisualObject.h"
@@ -24,7 +28,6 @@
 #include "framework/window/WndHook.h"
 #include "platform/win32/Backend.h"
 #include "platform/win32/WindowApi.h"
-#include "bench/BenchSupport.h"
 
 namespace {
 
@@ -53,13 +56,24 @@ public:
     {
         if (width != kWidth || height != kHeight)
             return;
+        m_presented.push_back(r);
         for (LONG y = r.top; y < r.bottom; ++y)
             std::memcpy(&m_frame[static_cast<size_t>(y) * kWidth + r.left],
                 reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(y) * pitch + r.left * 2,
                 static_cast<size_t>(r.right - r.left) * 2);
     }
     std::vector<WORD> m_frame = std::vector<WORD>(static_cast<size_t>(kWidth) * kHeight);
+    std::vector<RECT> m_presented; // since the last step began
 };
+
+// Copies the rectangles of one frame into another, row by row.
+void CopyRects(const std::vector<RECT>& rects, const std::vector<WORD>& from, std::vector<WORD>& to)
+{
+    for (const RECT& r : rects)
+        for (LONG y = r.top; y < r.bottom; ++y)
+            std::memcpy(&to[static_cast<size_t>(y) * kWidth + r.left], &from[static_cast<size_t>(y) * kWidth + r.left],
+                static_cast<size_t>(r.right - r.left) * sizeof(WORD));
+}
 
 // The window layer, the registry, the back buffer, a document and one full-screen view.
 struct Screen {
@@ -130,7 +144,9 @@ struct Screen {
     }
 };
 
-template <class Step> void Run(benchmark::State& state, Step step)
+// wholeFrame: the reference copies a whole frame; else the rectangles the
+// step presented.
+template <class Step> void Run(benchmark::State& state, bool wholeFrame, Step step)
 {
     Screen screen;
     std::vector<WORD> a(static_cast<size_t>(kWidth) * kHeight, 0x1234), b(a.size());
@@ -138,23 +154,30 @@ template <class Step> void Run(benchmark::State& state, Step step)
     double pathSeconds = 0, copySeconds = 0;
     int n = 0;
     for (auto _ : state) {
+        screen.backend.m_presented.clear();
         const double t0 = Now();
-        std::memcpy(b.data(), a.data(), bytes);
+        if (wholeFrame)
+            std::memcpy(b.data(), a.data(), bytes);
         benchmark::ClobberMemory();
         const double t1 = Now();
         step(screen, n++);
         benchmark::ClobberMemory();
         const double t2 = Now();
-        copySeconds += t1 - t0;
+        if (!wholeFrame)
+            CopyRects(screen.backend.m_presented, a, b);
+        benchmark::ClobberMemory();
+        const double t3 = Now();
         pathSeconds += t2 - t1;
+        copySeconds += (t1 - t0) + (t3 - t2);
         state.SetIterationTime(t2 - t1);
     }
     state.counters["x_memcpy"] = copySeconds > 0 ? pathSeconds / copySeconds : 0;
+    state.counters["rects"] = n > 0 ? static_cast<double>(screen.backend.m_presented.size()) : 0;
 }
 
 void FullScreenCompose(benchmark::State& state)
 {
-    Run(state, [](Screen& s, int) {
+    Run(state, true, [](Screen& s, int) {
         s.view->InvalidateAll();
         s.view->LockUpdate();
         s.view->UnlockUpdate();
@@ -164,7 +187,7 @@ BENCHMARK(FullScreenCompose)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void OneSpriteMove(benchmark::State& state)
 {
-    Run(state, [](Screen& s, int n) {
+    Run(state, false, [](Screen& s, int n) {
         CVisualObject* o = s.sprites[kSprites / 2];
         s.view->LockUpdate();
         o->SetPos(o->m_x + ((n & 1) ? -3 : 3), o->m_y + ((n & 1) ? -2 : 2));

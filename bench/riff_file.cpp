@@ -1,9 +1,11 @@
 // Times the RIFF layer of saving and loading: CSaveDataFile::WriteAll of a
 // full save body (204,986 bytes in 14 chunks, through a temporary file that
-// is flushed and renamed) against a plain durable write of the same number
-// of bytes (write, flush to disk, close), and CSaveDataFile::ReadAll against
-// a plain read of the same file, interleaved in the same iterations. The
-// counter "x_plain" is the ratio (RIFF time / plain time).
+// is flushed, renamed over the target, and its folder flushed) against a
+// plain write of the same number of bytes doing the same flushes and rename,
+// and CSaveDataFile::ReadAll against a plain read of the same file,
+// interleaved in the same iterations. The counter "x_plain" is the ratio
+// (RIFF time / plain time). SaveWrite "/0" writes to the disk, "/1" to a
+// folder in memory, where the flushes cost nothing in either.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,14 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "world/store/RiffFile.h"
 #include "world/store/SaveFormat.h"
-#include "bench/BenchSupport.h"
 
 namespace {
 
-using bench::Now;
 using bench::Folder;
+using bench::MemoryFolder;
+using bench::Now;
 using bench::PlainRead;
 using bench::PlainWrite;
 
@@ -43,8 +46,13 @@ std::vector<BYTE> Body()
 void SaveWrite(benchmark::State& state)
 {
     const std::vector<BYTE> body = Body();
-    const std::string save = Folder() + "/save.R7";
-    const std::string plain = Folder() + "/plain.bin";
+    const std::string folder = state.range(0) != 0 ? MemoryFolder() : Folder();
+    if (folder.empty()) {
+        state.SkipWithError("no folder in memory");
+        return;
+    }
+    const std::string save = folder + "/save.R7";
+    const std::string plain = folder + "/plain.bin";
     const std::vector<BYTE> same(12 + 8 * kSaveChunkCount + kSaveBodySize, 1);
     double riffTime = 0;
     double plainTime = 0;
@@ -95,7 +103,7 @@ void SaveRead(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSaveBodySize);
 }
 
-BENCHMARK(SaveWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveRead)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,10 +1,14 @@
-// Times saving and loading a full world: SaveGameFile (the body built from
-// every table, then written as 14 chunks through a temporary file that is
-// flushed and renamed) against a plain durable write of as many bytes as the
-// save file holds, and LoadSaveFile (the chunks read, joined and parsed into
-// every table) against a plain read of the same file, interleaved in the
-// same iterations. The counter "x_plain" is the ratio (world time / plain
-// time).
+// Times saving and loading a full world, interleaved in the same iterations
+// with the plain file operations they are measured against; the counter
+// "x_plain" is the ratio (world time / plain time).
+//   WorldSave: SaveGameFile (the body built from every table, then written as
+//     14 chunks through a temporary file that is flushed, renamed over the
+//     target, and its folder flushed) against a plain write of as many bytes
+//     doing the same flushes and rename. "/0" writes to the disk; "/1" to a
+//     folder in memory, where the flushes cost nothing in either, so the
+//     ratio shows the cost of building the save.
+//   WorldLoad: LoadSaveFile (the chunks read, joined and parsed into every
+//     table) against a plain read of the same file.
 //
 // The world is a 200 x 200 map with every record of the scenario tables
 // filled from pseudo-random bytes, so every reader and writer does its full
@@ -20,15 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "world/records/ByteCursor.h"
 #include "world/store/SaveFormat.h"
 #include "world/store/WorldIo.h"
-#include "bench/BenchSupport.h"
 
 namespace {
 
-using bench::Now;
 using bench::Folder;
+using bench::MemoryFolder;
+using bench::Now;
 using bench::PlainRead;
 using bench::PlainWrite;
 
@@ -58,8 +63,13 @@ void WorldSave(benchmark::State& state)
         state.SkipWithError("world not made");
         return;
     }
-    const std::string save = Folder() + "/world.R7";
-    const std::string plain = Folder() + "/plain.bin";
+    const std::string folder = state.range(0) != 0 ? MemoryFolder() : Folder();
+    if (folder.empty()) {
+        state.SkipWithError("no folder in memory");
+        return;
+    }
+    const std::string save = folder + "/world.R7";
+    const std::string plain = folder + "/plain.bin";
     const std::vector<BYTE> same(12 + 8 * kSaveChunkCount + kSaveBodySize, 1);
     double worldTime = 0;
     double plainTime = 0;
@@ -104,7 +114,7 @@ void WorldLoad(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSaveBodySize);
 }
 
-BENCHMARK(WorldSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorldSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WorldLoad)->Unit(benchmark::kMicrosecond);
 
 } // namespace

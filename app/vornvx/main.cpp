@@ -20,6 +20,7 @@
 #include "ui/dialog/VornView.h"
 #include "ui/message/BiographyTexts.h"
 #include "ui/message/WorldMessageQueries.h"
+#include "world/search/MapCaches.h"
 #include "world/store/SoundSettings.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldFaceQueries.h"
@@ -64,6 +65,9 @@ public:
         InstallBiographyTextService();
         InstallMainViewPictures();
         InstallBaseViewMusic();
+        // The adjacency tables and frontier caches the world store marks
+        // stale when the world changes; the application keeps them alive.
+        InstallMapCaches();
         CString folder;
         if (GetDataFolderText(folder).IsEmpty()) {
             std::fprintf(stderr,
@@ -93,7 +97,11 @@ public:
     }
 
     // A start that failed on the way ends the program with a non-zero code.
-    int ShutDown() override { return m_started ? 0 : 1; }
+    int ShutDown() override
+    {
+        ReleaseMapCaches();
+        return m_started ? 0 : 1;
+    }
 
     BOOL OnIdle(LONG) override
     {

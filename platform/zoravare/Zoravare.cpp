@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 // Argument checks and set-up live here; the per-row loops are in
 // ZoravareKernels.inc, written so that the compiler can vectorise them: one pass
@@ -206,21 +207,49 @@ int BlendRbmp(const ZvSurface& dst, const ZvSurface& src, int width, int height,
     return 1;
 }
 
-template <class T> void RunOutline(Rows d, Rows s, int width, int height, T key, u16 edge)
-{
-#ifdef VORN_ZORAVARE_WIDE
-    if (UseWide()) {
-        wide::RowsOutline(d, s, width, height, key, edge);
-        return;
-    }
-#endif
-    base::RowsOutline(d, s, width, height, key, edge);
-}
-
 u16 EdgeColour(u32 colour)
 {
     return static_cast<u16>(
         ((((colour >> 16) & 0xFF) >> 3) << 10) | ((((colour >> 8) & 0xFF) >> 3) << 5) | ((colour & 0xFF) >> 3));
+}
+
+// The picture and its outline in one pass over the destination.
+template <class Op>
+int Framed16(const ZvSurface& dst, const ZvSurface& src, int width, int height, u16 key, u16 edge, const Op& op)
+{
+    Rows d {}, s {};
+    const int placed = PlaceBoth(dst, 16, src, 16, width, height, d, s);
+    if (placed >= 0) {
+        return placed;
+    }
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::Rows16Framed(d, s, width, height, key, edge, op);
+        return 1;
+    }
+#endif
+    base::Rows16Framed(d, s, width, height, key, edge, op);
+    return 1;
+}
+
+template <class Op>
+int FramedRbmp(const ZvSurface& dst, const ZvSurface& src, int width, int height, u8 key, u16 edge, const Op& op)
+{
+    Rows d {}, s {};
+    const int placed = PlaceBoth(dst, 16, src, 8, width, height, d, s);
+    if (placed >= 0) {
+        return placed;
+    }
+    u32 lut[256];
+    PaletteTo555(src.header, lut);
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::RowsRbmpFramed(d, s, width, height, key, lut, edge, op);
+        return 1;
+    }
+#endif
+    base::RowsRbmpFramed(d, s, width, height, key, lut, edge, op);
+    return 1;
 }
 
 } // namespace
@@ -374,24 +403,23 @@ int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, 
 
 int FrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int)
 {
-    const int drawn = level >= 255 ? Blend16(dst, src, width, height, key, CopyOp {})
-                                   : Blend16(dst, src, width, height, key, MakeAlphaOp(level));
-    Rows d {}, s {};
-    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFFFF
-        && PlaceBoth(dst, 16, src, 16, width, height, d, s) < 0) {
-        RunOutline(d, s, width, height, static_cast<u16>(key), EdgeColour(colour));
+    if ((colour & 0x80000000u) && key >= 0 && key <= 0xFFFF) {
+        const u16 k = static_cast<u16>(key), edge = EdgeColour(colour);
+        return level >= 255 ? Framed16(dst, src, width, height, k, edge, CopyOp {})
+                            : Framed16(dst, src, width, height, k, edge, MakeAlphaOp(level));
     }
-    return drawn;
+    return level >= 255 ? Blend16(dst, src, width, height, key, CopyOp {})
+                        : Blend16(dst, src, width, height, key, MakeAlphaOp(level));
 }
 
 int RBMPFrameBlt2(ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int)
 {
-    const int drawn = level >= 255 ? BlendRbmp(dst, src, width, height, key, CopyOp {})
-                                   : BlendRbmp(dst, src, width, height, key, MakeAlphaOp(level));
-    Rows d {}, s {};
-    if (drawn && (colour & 0x80000000u) && key >= 0 && key <= 0xFF
-        && PlaceBoth(dst, 16, src, 8, width, height, d, s) < 0) {
-        RunOutline(d, s, width, height, static_cast<u8>(key), EdgeColour(colour));
+    if ((colour & 0x80000000u) && key >= 0 && key <= 0xFF) {
+        const u8 k = static_cast<u8>(key);
+        const u16 edge = EdgeColour(colour);
+        return level >= 255 ? FramedRbmp(dst, src, width, height, k, edge, CopyOp {})
+                            : FramedRbmp(dst, src, width, height, k, edge, MakeAlphaOp(level));
     }
-    return drawn;
+    return level >= 255 ? BlendRbmp(dst, src, width, height, key, CopyOp {})
+                        : BlendRbmp(dst, src, width, height, key, MakeAlphaOp(level));
 }

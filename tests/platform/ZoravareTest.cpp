@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -298,6 +299,94 @@ TEST_P(ZoravareKernels, WholeRowsMatchPixelByPixel)
                     ASSERT_EQ(c.blit(single.At(x, y), src.At(x, y), 1, 1, key), 1) << c.name;
                     ASSERT_EQ(whole.Get(x, y), single.Get(x, y)) << c.name << " key " << key << " at " << x << "," << y;
                 }
+            }
+        }
+    }
+}
+
+TEST_P(ZoravareKernels, FramedPicturesMatchThePictureThenItsOutline)
+{
+    // The picture and its outline are drawn in one pass: the result must be
+    // the keyed picture with, on top, every key pixel that has a non-key
+    // 4-neighbour inside the rectangle in the edge colour. The rectangle sits
+    // inside larger surfaces, so neighbours outside it must not count.
+    constexpr int w = 37, h = 6, sw = w + 4, sh = h + 3, left = 2, top = 1;
+    const std::uint16_t edge = Px(31, 31, 20);
+    for (int bits : {16, 8}) {
+        for (int level : {255, 90}) {
+            Surface src(bits, sw, sh, bits == 8), framed(16, sw, sh), plain(16, sw, sh);
+            std::uint32_t seed = 7;
+            auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+            for (int i = 0; i < 256; ++i) {
+                src.SetPalette(i, next() & 0xFF, next() & 0xFF, next() & 0xFF, 128);
+            }
+            auto keyAt = [&](int x, int y) { return bits == 8 ? src.Row(y)[x] == 0 : src.Get(x, y) == 0; };
+            for (int y = 0; y < sh; ++y) {
+                for (int x = 0; x < sw; ++x) {
+                    if (bits == 8) {
+                        src.Row(y)[x] = static_cast<std::uint8_t>(next() % 3); // index 0 is the key
+                    } else {
+                        src.Set(x, y, static_cast<std::uint16_t>(next() % 3));
+                    }
+                    const std::uint16_t v = static_cast<std::uint16_t>(next() & 0x7FFF);
+                    framed.Set(x, y, v);
+                    plain.Set(x, y, v);
+                }
+            }
+            const auto blit = [&](Surface& dst, std::uint32_t colour) {
+                return bits == 8 ? RBMPFrameBlt2(dst.At(left, top), src.At(left, top), w, h, level, 0, colour, 0)
+                                 : FrameBlt2(dst.At(left, top), src.At(left, top), w, h, level, 0, colour, 0);
+            };
+            ASSERT_EQ(blit(framed, 0x80F8F8A0u), 1);
+            ASSERT_EQ(blit(plain, 0x00F8F8A0u), 1) << "without bit 31 no outline is drawn";
+            for (int y = 0; y < sh; ++y) {
+                for (int x = 0; x < sw; ++x) {
+                    const bool inside = x >= left && x < left + w && y >= top && y < top + h;
+                    auto nonKey = [&](int nx, int ny) {
+                        return nx >= left && nx < left + w && ny >= top && ny < top + h && !keyAt(nx, ny);
+                    };
+                    const bool outline = inside && keyAt(x, y)
+                        && (nonKey(x - 1, y) || nonKey(x + 1, y) || nonKey(x, y - 1) || nonKey(x, y + 1));
+                    ASSERT_EQ(framed.Get(x, y), outline ? edge : plain.Get(x, y))
+                        << bits << "-bit source, level " << level << ", at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST_P(ZoravareKernels, ScreenAndAlphaFollowTheirFormulasForEveryComponentPair)
+{
+    // A 32 x 32 block holds every pair of 5-bit components (source along x,
+    // destination along y), wide enough for the vector loops; each channel
+    // gets the same pair, shifted so that the three channels differ.
+    struct Case {
+        const char* name;
+        int (*blit)(ZvSurface, ZvSurface, int, int);
+        int (*formula)(int s, int d);
+    };
+    const Case cases[] = {
+        {"screen", [](ZvSurface d, ZvSurface s, int w, int h) { return BitBltScreenblend(d, s, w, h, -1); },
+            [](int s, int d) { return s + d - s * d / 31; }},
+        {"alpha 100", [](ZvSurface d, ZvSurface s, int w, int h) { return BitBltAlphablend(d, s, w, h, 100, -1); },
+            [](int s, int d) { return std::max(1, (s * 100 + d * 155) / 255); }},
+        {"alpha 0", [](ZvSurface d, ZvSurface s, int w, int h) { return BitBltAlphablend(d, s, w, h, 0, -1); },
+            [](int s, int d) { return std::max(1, (s * 0 + d * 255) / 255); }},
+    };
+    for (const Case& c : cases) {
+        Surface src(16, 32, 32), dst(16, 32, 32);
+        for (int d = 0; d < 32; ++d) {
+            for (int s = 0; s < 32; ++s) {
+                src.Set(s, d, Px(s, 31 - s, (s + 7) & 31));
+                dst.Set(s, d, Px(d, (d + 13) & 31, 31 - d));
+            }
+        }
+        ASSERT_EQ(c.blit(dst.At(0, 0), src.At(0, 0), 32, 32), 1) << c.name;
+        for (int d = 0; d < 32; ++d) {
+            for (int s = 0; s < 32; ++s) {
+                const std::uint16_t expected
+                    = Px(c.formula(s, d), c.formula(31 - s, (d + 13) & 31), c.formula((s + 7) & 31, 31 - d));
+                ASSERT_EQ(dst.Get(s, d), expected) << c.name << " s " << s << " d " << d;
             }
         }
     }

@@ -35,17 +35,21 @@ template <class T> const T* Find(const std::vector<T>& records, int index)
     return nullptr;
 }
 
-void WriteSquares(Writer& w, int width, int height)
+void WriteSquares(Writer& w, int width, int height, const std::vector<ScenarioSquareChange>& changed)
 {
     for (int i = 0; i < 40000; ++i) {
         const bool onMap = i < width * height;
+        const ScenarioSquareChange* own = nullptr;
+        for (const ScenarioSquareChange& s : changed)
+            if (onMap && s.y * width + s.x == i)
+                own = &s;
         w.U16(static_cast<DWORD>(i));
-        w.U16(0); // flags
-        w.U16(kNone); // region facility
+        w.U16(own ? own->flags : 0); // flags
+        w.U16(own ? static_cast<DWORD>(own->region) : kNone); // region facility
         w.U8(0); // value A
         w.U8(0); // connection
-        w.U8(onMap ? 1 : 0); // height
-        w.U8(onMap ? static_cast<DWORD>(i % 3) : 0); // terrain
+        w.U8(own ? static_cast<DWORD>(own->height) : onMap ? 1 : 0); // height
+        w.U8(own ? static_cast<DWORD>(own->terrain) : onMap ? static_cast<DWORD>(i % 3) : 0); // terrain
         w.U8(0); // slope
         w.U8(0); // value B
         w.U8(0); // value C
@@ -362,7 +366,7 @@ std::vector<RiffFixtureChunk> ScenarioBuilder::Chunks() const
 
     Writer squareChunk;
     if (squares.empty())
-        WriteSquares(squareChunk, mapWidth, mapHeight);
+        WriteSquares(squareChunk, mapWidth, mapHeight, squareChanges);
     else
         WriteSquareList(squareChunk, squares);
     add(ChunkId::kSquare, squareChunk);

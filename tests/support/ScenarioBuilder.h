@@ -136,6 +136,16 @@ struct ScenarioUnit {
     int base = 0xFFFF; // map-object id
 };
 
+// A square that differs from the default one (height 1, terrain x mod 3,
+// no walls, no region), for worlds that give no full square list.
+struct ScenarioSquareChange {
+    int x, y;
+    WORD flags; // walls in bits 1..8
+    int region; // region facility map id, 0xFFFF none
+    int height;
+    int terrain; // 10 is water, 1 rock
+};
+
 struct ScenarioItem {
     int index;
     int kind;
@@ -167,8 +177,9 @@ public:
     std::vector<ScenarioPerson> persons;
     std::vector<ScenarioUnit> units;
     std::vector<ScenarioItem> items;
+    std::vector<ScenarioSquareChange> squareChanges; // over the default squares
 
-    std::vector<ScenarioSquare> squares; // width x height when given
+    std::vector<ScenarioSquare> squares; // width x height when given (then squareChanges is ignored)
     std::vector<ScenarioTwoValues> areas;
     std::vector<ScenarioTwoValues> terrains;
     std::vector<ScenarioFixedKind> fixedKinds;

@@ -197,6 +197,7 @@ TEST_F(HeihouTest, FormationByRecord)
     const BYTE flags[4] = {0, 0, 0, 0x08}; // formation 27
     CHeihouData* tactic = Load(1, 0, flags);
     CJinkeiData* formation = GetJinkeiByIndex(27);
+    formation->SetIndex(-1); // a slot no scenario has filled, whatever earlier tests read
     EXPECT_FALSE(tactic->CanUseInFormationData(formation)) << "the formation is not loaded yet";
     formation->SetKind(kGameDataJinkei);
     formation->SetIndex(27);

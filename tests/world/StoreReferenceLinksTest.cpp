@@ -142,9 +142,10 @@ TEST_F(StoreReferenceLinksTest, AnswersFromTheRecordsAndNoneForNull)
         EXPECT_EQ(links.GetForceRankIndex(other), c.answered) << c.stored;
     }
 
-    // Not built yet in the store: regional buildings and a unit's base.
-    EXPECT_EQ(links.GetRegionalBuildingByMapId(60), nullptr);
-    EXPECT_EQ(links.GetRegionalBuildingName(60), "");
+    // Regional buildings come from the store's table: none past map id 249.
+    EXPECT_EQ(links.GetRegionalBuildingByMapId(60), GetRegionalBuildingByMapId(60));
+    EXPECT_EQ(links.GetRegionalBuildingByMapId(250), nullptr);
+    EXPECT_EQ(links.GetRegionalBuildingName(250), "");
     EXPECT_EQ(links.GetPersonBaseMapId(guan), -1);
 
     EXPECT_EQ(links.GetPersonRecord(nullptr), nullptr);

@@ -202,6 +202,23 @@ public:
 // which callers store a computed value before sorting.
 int KeyWorkValue(CListBlock* block);
 
+// The block's element narrowed to a valid record of the class; null for
+// another class or an invalid record.
+template <class T> T* GetListElement(CListBlock* block)
+{
+    return block ? DowncastGameObject<T>(block->element) : nullptr;
+}
+// The reference of a CListRefTest block as given, and narrowed like the
+// element.
+inline CGameData* GetListReferenceRecord(CListBlock* block)
+{
+    return block ? static_cast<CListRefTest*>(block)->reference : nullptr;
+}
+template <class T> T* GetListReference(CListBlock* block)
+{
+    return block ? DowncastGameObject<T>(static_cast<CListRefTest*>(block)->reference) : nullptr;
+}
+
 // True when a predicate and a valid record are given and the predicate
 // accepts the record.
 bool TestListPredicate(ListPredicate predicate, CListBlock* block, CGameData* record);

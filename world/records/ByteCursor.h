@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/win32/Types.h"
 
@@ -104,6 +105,74 @@ inline void WriteUInt32(ByteCursor& cursor, DWORD value)
 }
 // Copies n bytes from buffer (nothing for n <= 0).
 void WriteBytes(ByteCursor& cursor, const void* buffer, int n);
+
+// Reads the fields of one record from bytes taken from a cursor as a whole
+// (TakeForRead of the record's size): the record's bounds were checked once,
+// so no field is checked again. The loaders of the large tables read through
+// it; a record the body cuts short is refused as a whole.
+class RecordReader {
+public:
+    explicit RecordReader(const BYTE* bytes)
+        : m_pos(bytes)
+    {
+    }
+    BYTE Byte() { return *m_pos++; }
+    WORD UInt16()
+    {
+        const WORD v = static_cast<WORD>(m_pos[0] | (m_pos[1] << 8));
+        m_pos += 2;
+        return v;
+    }
+    DWORD UInt32()
+    {
+        const DWORD v = static_cast<DWORD>(m_pos[0]) | (static_cast<DWORD>(m_pos[1]) << 8)
+            | (static_cast<DWORD>(m_pos[2]) << 16) | (static_cast<DWORD>(m_pos[3]) << 24);
+        m_pos += 4;
+        return v;
+    }
+    void Bytes(void* buffer, size_t n)
+    {
+        std::memcpy(buffer, m_pos, n);
+        m_pos += n;
+    }
+    void Skip(size_t n) { m_pos += n; }
+
+private:
+    const BYTE* m_pos;
+};
+
+// Writes the fields of one record into bytes taken from a cursor as a whole
+// (TakeForWrite of the record's size), the counterpart of RecordReader.
+class RecordWriter {
+public:
+    explicit RecordWriter(BYTE* bytes)
+        : m_pos(bytes)
+    {
+    }
+    void Byte(DWORD value) { *m_pos++ = static_cast<BYTE>(value); }
+    void UInt16(DWORD value)
+    {
+        m_pos[0] = static_cast<BYTE>(value);
+        m_pos[1] = static_cast<BYTE>(value >> 8);
+        m_pos += 2;
+    }
+    void UInt32(DWORD value)
+    {
+        m_pos[0] = static_cast<BYTE>(value);
+        m_pos[1] = static_cast<BYTE>(value >> 8);
+        m_pos[2] = static_cast<BYTE>(value >> 16);
+        m_pos[3] = static_cast<BYTE>(value >> 24);
+        m_pos += 4;
+    }
+    void Bytes(const void* buffer, size_t n)
+    {
+        std::memcpy(m_pos, buffer, n);
+        m_pos += n;
+    }
+
+private:
+    BYTE* m_pos;
+};
 
 // Path helpers. Folder levels are joined with '/'; before a file name is
 // appended the folder is turned into backslash form.

@@ -161,12 +161,12 @@ int CChiikiBuildingData::GetMaxDurability()
 
 void CChiikiBuildingData::UpdateName()
 {
-    SetName(GetRecordMessageText(166 + 2 * static_cast<DWORD>(m_nameId)));
+    CopyRecordMessageText(m_name, kNameSize, 166 + 2 * static_cast<DWORD>(m_nameId));
 }
 
 void CChiikiBuildingData::UpdateSecondName()
 {
-    SetSecondName(GetRecordMessageText(167 + 2 * static_cast<DWORD>(m_secondNameId)));
+    CopyRecordMessageText(m_secondName, kSecondNameSize, 167 + 2 * static_cast<DWORD>(m_secondNameId));
 }
 
 void CChiikiBuildingData::SetName(const char* text)
@@ -440,6 +440,19 @@ template <class Test> int CollectPersonsAtBase(const CChiikiBuildingData* base, 
     return list.GetCount();
 }
 } // namespace
+
+int CChiikiBuildingData::GetPersonsHere(CPersonList& list, ListPredicate predicate, CListBlock* block, bool append)
+{
+    if (!append)
+        list.RemoveAll();
+    const CPersonList& members = m_garrison.GetMemberList();
+    for (CGameDataList::Position pos = members.GetHeadPosition(); pos;) {
+        CGameData* person = CGameDataList::GetNext(pos);
+        if (!predicate || TestListPredicate(predicate, block, person))
+            list.Add(person);
+    }
+    return list.GetCount();
+}
 
 int CChiikiBuildingData::GetServingPersonsAtBase(CPersonList& list)
 {

@@ -20,6 +20,8 @@ class ByteCursor;
 class CAreaData;
 class CCityData;
 class CFixedBuildingData;
+class CForceData;
+class CPersonData;
 
 // Facility types (from the fixed-building kind; 11 without kind).
 enum FacilityType : int {
@@ -218,7 +220,10 @@ public:
     const char* GetGarrisonStateName() { return GetUnitStateName(m_garrison.GetDisplayedState()); }
     void DisbandGarrison() { m_garrison.Disband(); }
 
-    // --- units based here (filtered by a predicate when one is given)
+    // --- persons and units here (filtered by a predicate when one is given)
+    // The garrison's members; the list is emptied first unless appending.
+    int GetPersonsHere(
+        CPersonList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr, bool append = false);
     // Persons whose base (their unit's base) is this facility: those who
     // serve, and the captives.
     int GetServingPersonsAtBase(CPersonList& list);
@@ -230,6 +235,20 @@ public:
     int GetFieldUnitsHere(CUnitList& list);
     // Those that are agents or on a field order.
     int GetAgentOrFieldUnitsHere(CUnitList& list);
+
+    // --- neighbourhood
+    // The facilities whose regions border this one's, filtered by the
+    // predicate with the reference object (and the argument as the high
+    // bound) in its block.
+    int GetAroundFacilities(CChiikiBuildingList& list, CGameData* reference, ListPredicate predicate = nullptr,
+        int argument = kListTestHighest);
+    int GetAroundFacilitiesOfForce(
+        CChiikiBuildingList& list, ListPredicate predicate = nullptr, int argument = kListTestHighest);
+    int CountAroundFacilities();
+    // Their names joined by "‧".
+    void AppendAroundNames(CString& text);
+    // Its force's frontier cache says it borders another side.
+    bool IsBorderBuilding();
 
     // --- map
     void TakeOffMap() { RemoveMapPictures(); }
@@ -249,6 +268,45 @@ public:
 
     // The policy (planning) word kept in the base record's spare word.
     DWORD GetPolicyWordValue() const { return GetSpareWord(); }
+
+    // --- the facility's rules (FacilityRules.cpp, FacilityCapture.cpp)
+    // The garrison's members: the person joins (as leader when asked).
+    void AddPersonHere(CPersonData* person, bool asLeader);
+    void AddPersonsHere(const CGameDataList& persons);
+    int CountPersonsHere();
+    bool HasPersonHere(const CPersonData* person) const;
+    // The ruler of its force is a member of the garrison.
+    bool IsRulerHere();
+    CPersonData* GetCorpsLeader() const;
+    int GetCaptivesHere(CGameDataList& list) const { return m_garrison.GetCaptives(list); }
+    void ReleaseCaptivesTo(CMapObjectData* victor) { m_garrison.ReleaseCaptives(victor, nullptr); }
+    void ReleaseAllCaptives() { m_garrison.ReleaseCaptives(nullptr, nullptr); }
+    bool IsGarrisonThreatened(DWORD skipId) { return m_garrison.IsThreatened(skipId); }
+    // The garrison passes to the corps.
+    void TransferToCorps(CForceData* corps, bool removeFirst);
+    bool IsHostileTo(const CForceData* force) const;
+    bool IsHostileToObject(const CGameData* object) const;
+    // 1 when the facility changed hands or was razed.
+    int CaptureFacility(CUnitData* attacker, bool forced);
+    int DamageFacility(int n, CMapObjectData* attacker, bool capture);
+    // An empty garrison's troops go to the owning city's recruit pool.
+    int ReleaseGarrison(bool forced);
+    void ScatterPersons(CMapObjectData* victor);
+    void ScatterPersonsAway() { ScatterPersons(nullptr); }
+    bool StartConstruction(CUnitData* unit);
+    void AbandonConstruction();
+    // The unit enters the garrison; 0 when refused.
+    int ReceiveUnit(CUnitData* unit, bool report);
+    bool HasInfluenceArea() const;
+    bool HasArrowTowerPower() const;
+    // The influence squares: at most five squares beyond the facility,
+    // level or downhill.
+    void BuildInfluenceSquares();
+    int GetReachLevel(CUnitData* unit);
+    bool IsUnitInRange(CUnitData* unit);
+    bool IsTargetInRange();
+    // The garrison aims at the unit with the fewest troops it can strike.
+    void ChooseGarrisonTarget(CForceData* excluded);
 
     // Copies the facility's own fields and the garrison; the map-object
     // fields stay.

@@ -27,11 +27,6 @@ int ReadCapped(ByteCursor& cursor, int cap)
 {
     return static_cast<int>(min(ReadUInt32(cursor), static_cast<DWORD>(cap)));
 }
-int ReadCentreCoordinate(ByteCursor& cursor, int limit)
-{
-    const int v = ReadUInt16(cursor);
-    return v == 0xFFFF || v >= limit ? -1 : v;
-}
 } // namespace
 
 void CChiikiBuildingData::LoadFromStream(ByteCursor* cursor, int index)
@@ -113,36 +108,44 @@ void CChiikiBuildingData::LoadState(ByteCursor& cursor, int index)
 {
     if (cursor.IsNull())
         return;
+    // The whole record is taken at once (a body that ends inside it marks
+    // the cursor overrun and the record is left alone) and read in place.
+    const BYTE* bytes = cursor.TakeForRead(kSaveFormSize);
+    if (!bytes)
+        return;
+    RecordReader in(bytes);
     SetKind(kGameDataBuilding);
     SetIndex(index);
     m_garrison.SetIndex(index);
-    SetSpareWord(ReadUInt32(cursor));
-    m_garrison.SetFlagWord(ReadUInt32(cursor));
-    SetTroops(ReadCapped(cursor, GetMaxTroops()), 0);
-    SetWounded(ReadCapped(cursor, GetMaxTroops()), 0);
+    SetSpareWord(in.UInt32());
+    m_garrison.SetFlagWord(in.UInt32());
+    // The capacity of the kind held until now: the kind is read further on.
+    const int cap = GetMaxTroops();
+    SetTroops(static_cast<int>(min(in.UInt32(), static_cast<DWORD>(cap))), cap);
+    SetWounded(static_cast<int>(min(in.UInt32(), static_cast<DWORD>(cap))), cap);
     COrderRecord order = m_garrison.GetOrder();
-    order.SetObjectId(ReadUInt32(cursor));
-    order.SetSecondId(ReadUInt32(cursor));
-    m_state = ReadUInt16(cursor);
-    const int x = ReadCentreCoordinate(cursor, GetMapWidth() * kMapUnitsPerSquare);
-    const int y = ReadCentreCoordinate(cursor, GetMapHeight() * kMapUnitsPerSquare);
+    order.SetObjectId(in.UInt32());
+    order.SetSecondId(in.UInt32());
+    m_state = in.UInt16();
+    const int x = StoredCentreCoordinate(in.UInt16(), GetMapWidth() * kMapUnitsPerSquare);
+    const int y = StoredCentreCoordinate(in.UInt16(), GetMapHeight() * kMapUnitsPerSquare);
     MoveCenterToXY(x, y);
-    m_flags = ReadUInt16(cursor);
-    m_nameId = ReadByte(cursor);
+    m_flags = in.UInt16();
+    m_nameId = in.Byte();
     UpdateName();
-    m_secondNameId = ReadByte(cursor);
+    m_secondNameId = in.Byte();
     UpdateSecondName();
-    m_owningCity = GetCityByIndex(ReadByte(cursor));
-    SetFixedBuilding(GetFixedBuildingByIndex(ReadByte(cursor)));
-    const int state = ReadByte(cursor);
+    m_owningCity = GetCityByIndex(in.Byte());
+    SetFixedBuilding(GetFixedBuildingByIndex(in.Byte()));
+    const int state = in.Byte();
     m_garrison.SetState(state <= CUnitData::kStateElated ? state : CUnitData::kStateEmpty);
-    m_garrison.SetStateTimer(ReadByte(cursor));
-    m_garrison.SetMorale(min(static_cast<int>(ReadByte(cursor)), CUnitData::kMaxMorale));
-    const int code = ReadByte(cursor);
+    m_garrison.SetStateTimer(in.Byte());
+    m_garrison.SetMorale(min(static_cast<int>(in.Byte()), CUnitData::kMaxMorale));
+    const int code = in.Byte();
     order.SetCode(code > 70 ? -1 : code);
-    ReadByte(cursor);
-    m_garrison.SetCorps(GetForceByIndex(ReadByte(cursor)));
-    m_tactics.Read(cursor);
+    in.Skip(1);
+    m_garrison.SetCorps(GetForceByIndex(in.Byte()));
+    m_tactics.Read(in);
     // The order words go back as they were stored, without marking a new
     // order.
     const DWORD flags = m_garrison.GetFlagWord();

@@ -10,7 +10,9 @@
 #include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/HeihouData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/RecordParamText.h"
 #include "world/store/WorldStore.h"
@@ -292,12 +294,32 @@ int CChiikiBuildingData::ParamValue(int paramId)
         return IsGameObjectValid(corps) ? corps->GetFunds() : kParamNotApplicable;
     case 107:
         return IsGameObjectValid(corps) ? corps->GetProvisions() : kParamNotApplicable;
-    // Travel days need the route search, the friendship grade the force
-    // relations of the map.
+    case 99:
+        if (CCityData* city = AsCity(this))
+            return city->CountAroundCities();
+        return 0;
     case 115:
-    case 119:
-    case 121:
-        return kParamNotApplicable;
+    case 119: {
+        const CChiikiBuildingData* from = GetCurrentCommandFacility();
+        if (!IsGameObjectValid(from))
+            return kParamNotApplicable;
+        return paramId == 115 ? GetTravelDays(from->GetMapPosition(), GetMapPosition())
+                              : GetArrivalDays(from->GetMapPosition(), GetMapPosition());
+    }
+    case 121: {
+        const CForceData* acting = GetGameProgress().GetActingForce();
+        if (!IsGameObjectValid(acting) || !IsGameObjectValid(force) || acting->IsSameMainForce(force))
+            return kParamNotApplicable;
+        return acting->GetFriendshipGrade(force);
+    }
+    case 123:
+        if (CCityData* city = AsCity(this))
+            return city->HasFrontierSlot(&CChiikiBuildingList::IsOwnedBy) ? 1 : 0;
+        return 0;
+    case 126:
+        return CountAroundFacilities();
+    case 127:
+        return IsBorderBuilding() ? 1 : 0;
     default:
         if (paramId >= 57 && paramId <= 97)
             return HasHeihou(paramId - 57) ? 1 : 0;
@@ -465,13 +487,20 @@ BOOL CChiikiBuildingData::GetParamText(int paramId, CString& text)
     case 136:
         AppendTacticName(text, GetCityTactic());
         break;
+    case 99:
+        if (CCityData* city = AsCity(this))
+            city->AppendAroundCityNames(text);
+        break;
+    case 121:
+        if (const CForceData* acting = GetGameProgress().GetActingForce())
+            text = acting->GetFriendshipGradeName(GetForce());
+        break;
+    case 126:
+        AppendAroundNames(text);
+        break;
     case 46:
     case 49:
-    case 99:
     case 101:
-    case 126:
-        // The neighbourhood names need the map searches; 46, 49 and 101
-        // show nothing.
         break;
     default:
         if (value != 0)

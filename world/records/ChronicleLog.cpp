@@ -142,28 +142,28 @@ bool CChronicleLog::LoadState(ByteCursor& cursor)
 {
     if (cursor.IsNull())
         return false;
-    // A short body leaves the log as it was; the skip marks the cursor
-    // overrun so that the loader refuses the body.
-    if (cursor.Remaining() < static_cast<size_t>(kChronicleFormSize)) {
-        cursor.Skip(kChronicleFormSize);
+    // A short body leaves the log as it was and marks the cursor overrun, so
+    // that the loader refuses the body.
+    const BYTE* bytes = cursor.TakeForRead(kChronicleFormSize);
+    if (!bytes)
         return false;
-    }
+    RecordReader in(bytes);
     for (Slot& slot : m_slots) {
-        slot.owner = static_cast<SHORT>(ReadUInt16(cursor));
+        slot.owner = static_cast<SHORT>(in.UInt16());
         // A position outside the ring (a damaged save) starts the ring over
         // at its first entry rather than writing past the ring's end.
-        const int next = ReadByte(cursor);
+        const int next = in.Byte();
         slot.next = next < kChronicleEntries ? next : 0;
-        slot.stateTitle = static_cast<int>(ReadUInt32(cursor));
+        slot.stateTitle = static_cast<int>(in.UInt32());
         for (ChronicleEntry& entry : slot.entries) {
-            entry.year = ReadUInt16(cursor);
-            entry.month = ReadByte(cursor);
-            entry.day = ReadByte(cursor);
-            entry.kind = ReadByte(cursor);
-            entry.color = ReadByte(cursor);
-            entry.person = static_cast<int>(ReadUInt32(cursor));
+            entry.year = in.UInt16();
+            entry.month = in.Byte();
+            entry.day = in.Byte();
+            entry.kind = in.Byte();
+            entry.color = in.Byte();
+            entry.person = static_cast<int>(in.UInt32());
             for (int& value : entry.values)
-                value = static_cast<int>(ReadUInt32(cursor));
+                value = static_cast<int>(in.UInt32());
         }
     }
     return true;
@@ -173,19 +173,23 @@ void CChronicleLog::SaveState(ByteCursor& cursor) const
 {
     if (cursor.IsNull())
         return;
+    BYTE* bytes = cursor.TakeForWrite(kChronicleFormSize);
+    if (!bytes)
+        return;
+    RecordWriter out(bytes);
     for (const Slot& slot : m_slots) {
-        WriteUInt16(cursor, static_cast<DWORD>(slot.owner));
-        WriteByte(cursor, static_cast<DWORD>(slot.next));
-        WriteUInt32(cursor, static_cast<DWORD>(slot.stateTitle));
+        out.UInt16(static_cast<DWORD>(slot.owner));
+        out.Byte(static_cast<DWORD>(slot.next));
+        out.UInt32(static_cast<DWORD>(slot.stateTitle));
         for (const ChronicleEntry& entry : slot.entries) {
-            WriteUInt16(cursor, entry.year);
-            WriteByte(cursor, entry.month);
-            WriteByte(cursor, entry.day);
-            WriteByte(cursor, static_cast<DWORD>(entry.kind));
-            WriteByte(cursor, entry.color);
-            WriteUInt32(cursor, static_cast<DWORD>(entry.person));
+            out.UInt16(entry.year);
+            out.Byte(entry.month);
+            out.Byte(entry.day);
+            out.Byte(static_cast<DWORD>(entry.kind));
+            out.Byte(entry.color);
+            out.UInt32(static_cast<DWORD>(entry.person));
             for (int value : entry.values)
-                WriteUInt32(cursor, static_cast<DWORD>(value));
+                out.UInt32(static_cast<DWORD>(value));
         }
     }
 }

@@ -81,8 +81,28 @@ public:
     // Support-weighted recruits: muldiv(total, limsub(support, 300), 1000) / 5000.
     int GetRecruitableValue();
 
-    // --- neighbours: the fixed table of six city indexes per city
+    // The corps drops the city from its city list; true when it had one.
+    bool RemoveFromCorps();
+    // --- neighbours. The predicates get a block whose reference is this
+    // city's force unless the caller gives a block of its own.
+    // The cities whose regions border this city's, in the order found.
+    int GetAroundCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
+    // The six-city neighbour table's row of this city (entries that name
+    // no valid city are skipped).
     int GetNeighbourCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr);
+    // The working facilities of the neighbour cities, filtered.
+    int GetCitiesAroundFacilities(CChiikiBuildingList& list, ListPredicate predicate = nullptr);
+    bool IsAroundCity(const CGameData* city);
+    // The around cities: their number, their names joined by "‧", the
+    // index of city n (-1) and city n (null) in around order.
+    int CountAroundCities();
+    void AppendAroundCityNames(CString& text);
+    int GetAroundCityIndex(int n);
+    CCityData* GetAroundCityAt(int n);
+    // Some facility slot of the city that the predicate accepts (with the
+    // city's force as reference) borders another side on that force's
+    // frontier.
+    bool HasFrontierSlot(ListPredicate predicate);
     // Every facility slot whose owning city is this city, vacant ones too.
     int GetAllFacilitySlots(CChiikiBuildingList& list, ListPredicate predicate = nullptr);
     // The working facilities: not vacant, not under construction, not a

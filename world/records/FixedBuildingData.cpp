@@ -15,6 +15,15 @@ CString GetRecordMessageText(DWORD number)
     return service ? service->GetMessageText(number) : CString();
 }
 
+void CopyRecordMessageText(char* field, int size, DWORD number)
+{
+    IRecordTextService* service = GetRecordTextService();
+    if (service)
+        CopyRecordName(field, size, service->GetMessageText(number));
+    else if (field && size > 0)
+        std::memset(field, 0, static_cast<size_t>(size));
+}
+
 namespace {
 struct KindColumn {
     int first;

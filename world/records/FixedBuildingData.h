@@ -82,3 +82,6 @@ private:
 
 // The text of a message through the installed text service; empty without.
 CString GetRecordMessageText(DWORD number);
+// The message into a record's text field as CopyRecordName cuts it; without a
+// text service the field is emptied and no text is built.
+void CopyRecordMessageText(char* field, int size, DWORD number);

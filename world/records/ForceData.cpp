@@ -320,6 +320,16 @@ CForceData* CForceData::GetTargetForce() const
     return GetForceByIndex(GetTypedIdIndex(m_targetId));
 }
 
+CChiikiBuildingData* CForceData::GetTargetFacility() const
+{
+    if (IsNoTypedGameDataId(m_targetId))
+        return nullptr;
+    const int kind = GetTypedIdKind(m_targetId);
+    if (kind != kGameDataBuilding && kind != kGameDataCity)
+        return nullptr;
+    return DynamicDowncast<CChiikiBuildingData>(GetGameObjectByTypedId(m_targetId));
+}
+
 // --- friendship and tactics --------------------------------------------------
 
 int CForceData::GetFriendshipByIndex(int forceIndex) const

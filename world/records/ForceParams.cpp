@@ -9,6 +9,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/HeihouData.h"
 #include "world/records/KanshakuData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
 #include "world/records/UnitData.h"
@@ -128,6 +129,19 @@ CChiikiBuildingData* StrategistBase(const CForceData* force)
     const CPersonData* strategist = force->GetStrategist();
     return IsGameObjectValid(strategist) ? strategist->GetBase() : nullptr;
 }
+
+} // namespace
+
+int CForceData::GetTravelDaysToStrategist() const
+{
+    const CChiikiBuildingData* from = GetCurrentCommandFacility();
+    const CChiikiBuildingData* base = StrategistBase(this);
+    if (!IsGameObjectValid(from) || !base)
+        return 0;
+    return GetTravelDays(from->GetMapPosition(), base->GetMapPosition());
+}
+
+namespace {
 
 bool IsHiddenWhenMarked(int id)
 {
@@ -327,6 +341,15 @@ int CForceData::GetParam(int id)
     case 152: {
         const CChiikiBuildingData* base = StrategistBase(this);
         return base ? 250 - base->GetId() : -1;
+    }
+    case 148:
+        return GetTravelDaysToStrategist();
+    case 158: {
+        const CChiikiBuildingData* from = GetCurrentCommandFacility();
+        const CChiikiBuildingData* base = StrategistBase(this);
+        if (!IsGameObjectValid(from) || !base)
+            return GetArrivalDays(POINT {}, POINT {});
+        return GetArrivalDays(from->GetMapPosition(), base->GetMapPosition());
     }
     case 186: {
         const CPolicyWord word(GetSpareWord());

@@ -4,12 +4,6 @@
 
 IMPLEMENT_DYNAMIC(CGameData, CObject)
 
-void CGameData::SetKind(int kind)
-{
-    if (kind >= 1 && kind <= kGameDataKindLast)
-        m_id = (m_id & 0xFFFFu) | (static_cast<DWORD>(kind) << 16);
-}
-
 int CGameData::GetParamWidth(int paramId)
 {
     ParamInfo info;
@@ -25,16 +19,31 @@ int CGameData::GetParamLabel(int paramId, CString& text)
     return text.GetLength();
 }
 
-int CGameData::GetParam(int) { return 0; }
+int CGameData::GetParam(int)
+{
+    return 0;
+}
 
-BOOL CGameData::HasSortValue(int) { return FALSE; }
+BOOL CGameData::HasSortValue(int)
+{
+    return FALSE;
+}
 
-BOOL CGameData::GetParamText(int, CString&) { return FALSE; }
+BOOL CGameData::GetParamText(int, CString&)
+{
+    return FALSE;
+}
 
 ParamInfo& CGameData::GetParamInfo(int, ParamInfo& info)
 {
-    info = ParamInfo{};
+    info = ParamInfo {};
     return info;
+}
+
+CPersonData* CGameData::GetForceRuler() const
+{
+    CForceData* force = GetForce();
+    return force ? force->GetRuler() : nullptr;
 }
 
 int CGameData::GetPrestigeLevel() const
@@ -64,6 +73,11 @@ BOOL CGameData::IsForceMarked() const
     return main && (main->GetFlagWord() & CForceData::kFlagMarked) ? TRUE : FALSE;
 }
 
+bool CGameData::BelongsToCorps(const CForceData* corps) const
+{
+    return IsGameObjectValid(corps) && GetCorps() == corps;
+}
+
 namespace {
 void Repeat(CString& text, int n, const char* mark)
 {
@@ -71,12 +85,24 @@ void Repeat(CString& text, int n, const char* mark)
     for (int i = 0; i < n; ++i)
         text += mark;
 }
-}  // namespace
+} // namespace
 
-void AppendDashes(CString& text, int n) { Repeat(text, n, "-"); }
-void AppendWideDashes(CString& text, int n) { Repeat(text, n, "－"); }
-void AppendAsterisks(CString& text, int n) { Repeat(text, n, "*"); }
-void AppendWideAsterisks(CString& text, int n) { Repeat(text, n, "＊"); }
+void AppendDashes(CString& text, int n)
+{
+    Repeat(text, n, "-");
+}
+void AppendWideDashes(CString& text, int n)
+{
+    Repeat(text, n, "－");
+}
+void AppendAsterisks(CString& text, int n)
+{
+    Repeat(text, n, "*");
+}
+void AppendWideAsterisks(CString& text, int n)
+{
+    Repeat(text, n, "＊");
+}
 
 DWORD ConvertMessageId(DWORD id)
 {
@@ -99,8 +125,14 @@ namespace {
 IRecordTextService* g_textService = nullptr;
 }
 
-void SetRecordTextService(IRecordTextService* service) { g_textService = service; }
-IRecordTextService* GetRecordTextService() { return g_textService; }
+void SetRecordTextService(IRecordTextService* service)
+{
+    g_textService = service;
+}
+IRecordTextService* GetRecordTextService()
+{
+    return g_textService;
+}
 
 void GetRecordText(CString& text, TypedGameDataId id, DWORD base, int kind, int step)
 {

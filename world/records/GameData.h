@@ -8,6 +8,7 @@
 #include "platform/win32/Types.h"
 
 class CForceData;
+class CPersonData;
 
 // The record kinds, the value in bits 16-31 of a record's id word.
 enum GameDataKind : int {
@@ -41,9 +42,18 @@ constexpr TypedGameDataId MakeTypedGameDataId(int kind, int index)
 {
     return (static_cast<DWORD>(kind) << 16) | (static_cast<DWORD>(index) & 0xFFFF);
 }
-constexpr bool IsNoTypedGameDataId(TypedGameDataId id) { return id == 0xFFFFFFFFu || (id & 0xFFFF) == 0xFFFF; }
-constexpr int GetTypedIdKind(TypedGameDataId id) { return static_cast<int>(id >> 16); }
-constexpr int GetTypedIdIndex(TypedGameDataId id) { return (id & 0xFFFF) == 0xFFFF ? -1 : static_cast<int>(id & 0xFFFF); }
+constexpr bool IsNoTypedGameDataId(TypedGameDataId id)
+{
+    return id == 0xFFFFFFFFu || (id & 0xFFFF) == 0xFFFF;
+}
+constexpr int GetTypedIdKind(TypedGameDataId id)
+{
+    return static_cast<int>(id >> 16);
+}
+constexpr int GetTypedIdIndex(TypedGameDataId id)
+{
+    return (id & 0xFFFF) == 0xFFFF ? -1 : static_cast<int>(id & 0xFFFF);
+}
 
 // One number space for the objects on the map: 0-49 cities, 50-249
 // buildings, 250-1099 units.
@@ -54,16 +64,16 @@ constexpr MapObjectId kMapObjectFirstUnit = 250;
 constexpr MapObjectId kMapObjectEnd = 1100;
 
 // Parameter values with a meaning of their own.
-constexpr int kParamNotApplicable = -1;  // shown as dashes
-constexpr int kParamNoForce = -2;        // shows nothing
-constexpr int kParamHidden = -3;         // shown as asterisks
+constexpr int kParamNotApplicable = -1; // shown as dashes
+constexpr int kParamNoForce = -2; // shows nothing
+constexpr int kParamHidden = -3; // shown as asterisks
 
 // The column description of a record parameter.
 struct ParamInfo {
     WORD paramId = 0;
     DWORD labelMessageId = 0;
-    BYTE width = 0;        // in bytes; a full-width character counts two
-    BYTE displayKind = 0;  // 1 or 2 in the records' tables; the list dialogs read it
+    BYTE width = 0; // in bytes; a full-width character counts two
+    BYTE displayKind = 0; // 1 or 2 in the records' tables; the list dialogs read it
 };
 
 class CGameData : public CObject {
@@ -73,7 +83,11 @@ public:
 
     int GetKind() const { return static_cast<int>(m_id >> 16); }
     // Stores kind 1..21; any other value leaves the id word as it is.
-    void SetKind(int kind);
+    void SetKind(int kind)
+    {
+        if (kind >= 1 && kind <= kGameDataKindLast)
+            m_id = (m_id & 0xFFFFu) | (static_cast<DWORD>(kind) << 16);
+    }
     int GetIndex() const { return (m_id & 0xFFFF) == 0xFFFF ? -1 : static_cast<int>(m_id & 0xFFFF); }
     // Keeps the low 16 bits of the index (-1 stores 0xFFFF) and the kind.
     void SetIndex(int index) { m_id = (m_id & 0xFFFF0000u) | (static_cast<DWORD>(index) & 0xFFFF); }
@@ -92,6 +106,9 @@ public:
     // Sets text to the label message of the column; answers its length.
     int GetParamLabel(int paramId, CString& text);
 
+    // The ruler of the record's force; null without force.
+    CPersonData* GetForceRuler() const;
+
     virtual int GetId() const { return GetIndex(); }
     virtual BOOL IsValid() const { return GetKind() != 0; }
     virtual void Clear() { m_work = 0; }
@@ -108,19 +125,23 @@ public:
     virtual BOOL IsPlayerCorps() const;
     virtual BOOL IsDormant() const { return FALSE; }
     virtual BOOL IsForceMarked() const;
+    // GetCorps is the given corps, which is valid.
+    bool BelongsToCorps(const CForceData* corps) const;
 
 private:
-    DWORD m_id = 0x0000FFFFu;  // kind 0, no index
+    DWORD m_id = 0x0000FFFFu; // kind 0, no index
     int m_work = 0;
     DWORD m_spare = 0;
 };
 
 // A record pointer is usable when it is not null and its validity test holds.
-inline bool IsGameObjectValid(const CGameData* record) { return record && record->IsValid(); }
+inline bool IsGameObjectValid(const CGameData* record)
+{
+    return record && record->IsValid();
+}
 
 // The record when it is valid and of the class (or derived), else null.
-template <class T>
-T* DowncastGameObject(CGameData* record)
+template <class T> T* DowncastGameObject(CGameData* record)
 {
     return IsGameObjectValid(record) ? DynamicDowncast<T>(record) : nullptr;
 }

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "platform/win32/Types.h"
-
-class ByteCursor;
+#include "world/records/ByteCursor.h"
 
 // One flag per tactic 0..40: bit n mod 8 of byte n / 8.
 class CHeihouBitSet {
@@ -31,7 +30,9 @@ public:
     }
     bool IsDifferentFrom(const CHeihouBitSet& other) const;
     void Read(ByteCursor& cursor);
+    void Read(RecordReader& in) { in.Bytes(m_bits, sizeof m_bits); }
     void Write(ByteCursor& cursor) const;
+    void Write(RecordWriter& out) const { out.Bytes(m_bits, sizeof m_bits); }
 
 private:
     BYTE m_bits[kByteCount] = {};

@@ -10,8 +10,6 @@
 #include "world/store/WorldStore.h"
 
 namespace {
-int g_mapWidth = 1;
-int g_mapHeight = 1;
 IUnitRouteSearch* g_routeSearch = nullptr;
 
 int DivUp(int value, int divisor)
@@ -55,30 +53,9 @@ int SetMapSize(int width, int height)
 {
     if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > kMaxMapSquares)
         return 0;
-    g_mapWidth = width;
-    g_mapHeight = height;
+    map_size_detail::g_width = width;
+    map_size_detail::g_height = height;
     return width;
-}
-
-int GetMapWidth()
-{
-    return g_mapWidth;
-}
-int GetMapHeight()
-{
-    return g_mapHeight;
-}
-
-void SquareToMapPoint(POINT& p)
-{
-    p.x = p.x * 5 + 2;
-    p.y = p.y * 5 + 2;
-}
-
-void SquareToMapCorner(POINT& p)
-{
-    p.x *= 5;
-    p.y *= 5;
 }
 
 void SquareRectToMapRect(RECT& r)
@@ -87,12 +64,6 @@ void SquareRectToMapRect(RECT& r)
     r.top *= 5;
     r.right *= 5;
     r.bottom *= 5;
-}
-
-void MapPointToSquare(POINT& p)
-{
-    p.x /= 5;
-    p.y /= 5;
 }
 
 void MapRectToSquareRect(RECT& r)
@@ -107,7 +78,7 @@ void SquareToMapPicture(POINT& p)
 {
     const LONG x = p.x;
     const LONG y = p.y;
-    p.x = 32 * (g_mapWidth + x - y);
+    p.x = 32 * (GetMapWidth() + x - y);
     p.y = 16 * (x + y + 1);
 }
 
@@ -115,7 +86,7 @@ void MapPointToMapPicture(POINT& p)
 {
     const LONG x = p.x;
     const LONG y = p.y;
-    p.x = 32 * (x - y) / 5 + 32 * g_mapWidth;
+    p.x = 32 * (x - y) / 5 + 32 * GetMapWidth();
     p.y = 16 * (x + y + 1) / 5;
 }
 
@@ -132,11 +103,6 @@ RECT RectAroundPoint(int x, int y, int width, int height)
 RECT RectAroundPoint(POINT centre, SIZE size)
 {
     return RectAroundPoint(centre.x, centre.y, size.cx, size.cy);
-}
-
-POINT GetRectCenter(const RECT& r)
-{
-    return POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 int GetDirection16(POINT from, POINT to)
@@ -226,7 +192,7 @@ bool StepInsideMap(POINT& p, int direction, int n)
 {
     if (!StepInDirection(p, direction, n))
         return false;
-    return p.x >= 0 && p.x < g_mapWidth && p.y >= 0 && p.y < g_mapHeight;
+    return p.x >= 0 && p.x < GetMapWidth() && p.y >= 0 && p.y < GetMapHeight();
 }
 
 int GetVectorFacing(int x, int y)
@@ -305,7 +271,7 @@ int GetRouteTravelTimeBetweenPoints(POINT a, POINT b, int landSpeed, int waterSp
     if (g_routeSearch) {
         MapPointToSquare(a);
         MapPointToSquare(b);
-        g_routeSearch->FindSquareRoute(a.y * g_mapWidth + a.x, b.y * g_mapWidth + b.x, path);
+        g_routeSearch->FindSquareRoute(a.y * GetMapWidth() + a.x, b.y * GetMapWidth() + b.x, path);
         RemoveRouteEnds(path);
     }
     return GetRouteTravelTime(path, landSpeed, waterSpeed);
@@ -316,7 +282,7 @@ int GetRouteTravelTimeBetweenObjects(CMapObjectData* a, CMapObjectData* b, int l
     CSquareList path;
     if (g_routeSearch && a && b) {
         const POINT goal = b->GetSquarePosition();
-        g_routeSearch->FindObjectRoute(a, goal.y * g_mapWidth + goal.x, path);
+        g_routeSearch->FindObjectRoute(a, goal.y * GetMapWidth() + goal.x, path);
         RemoveRouteEnds(path);
         const RECT facility = b->GetMapRect();
         if (b->IsFacility() && !IsRectEmpty(facility)) {

@@ -20,21 +20,56 @@ constexpr int kMaxMapSquares = 40000;
 // stays as it was and the answer is 0. The size starts as 1 x 1, so the
 // width is never 0 when an index is split into x and y.
 int SetMapSize(int width, int height);
-int GetMapWidth();
-int GetMapHeight();
+// Read inline: every position conversion asks for the size.
+namespace map_size_detail {
+inline int g_width = 1;
+inline int g_height = 1;
+} // namespace map_size_detail
+inline int GetMapWidth()
+{
+    return map_size_detail::g_width;
+}
+inline int GetMapHeight()
+{
+    return map_size_detail::g_height;
+}
 
 // --- conversions (in place) ------------------------------------------------
-void SquareToMapPoint(POINT& point); // (5x+2, 5y+2), the square's centre
-void SquareToMapCorner(POINT& point); // (5x, 5y)
+// The small ones are inline: positions are converted for every map object a
+// load, a march or a search touches.
+inline void SquareToMapPoint(POINT& point) // (5x+2, 5y+2), the square's centre
+{
+    point.x = point.x * kMapUnitsPerSquare + 2;
+    point.y = point.y * kMapUnitsPerSquare + 2;
+}
+inline void SquareToMapCorner(POINT& point) // (5x, 5y)
+{
+    point.x *= kMapUnitsPerSquare;
+    point.y *= kMapUnitsPerSquare;
+}
 void SquareRectToMapRect(RECT& rect); // every side x 5
-void MapPointToSquare(POINT& point); // (x/5, y/5)
+inline void MapPointToSquare(POINT& point) // (x/5, y/5)
+{
+    point.x /= kMapUnitsPerSquare;
+    point.y /= kMapUnitsPerSquare;
+}
 void MapRectToSquareRect(RECT& rect); // (l/5, t/5, (r+4)/5, (b+4)/5)
 void SquareToMapPicture(POINT& point); // the centre pixel of the square's diamond
 void MapPointToMapPicture(POINT& point); // the pixel of a map point
 
+// A centre coordinate of a map object read back from a save: 0xFFFF (none)
+// and values at or past the limit (off the map) are -1.
+inline int StoredCentreCoordinate(int value, int limit)
+{
+    return value == 0xFFFF || value >= limit ? -1 : value;
+}
+
 RECT RectAroundPoint(int x, int y, int width, int height);
 RECT RectAroundPoint(POINT centre, SIZE size);
-POINT GetRectCenter(const RECT& rect);
+inline POINT GetRectCenter(const RECT& rect)
+{
+    return POINT {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
 
 // --- directions ------------------------------------------------------------
 // Directions 0..7: 0 is y-1, then clockwise (1 x+1,y-1; 2 x+1; 3 x+1,y+1;

@@ -1,6 +1,7 @@
 #include "world/records/MapObjectData.h"
 
 #include "world/lists/TypedLists.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
@@ -15,6 +16,18 @@ IMapObjectView* g_view = nullptr;
 void SetMapObjectView(IMapObjectView* view)
 {
     g_view = view;
+}
+
+bool CMapObjectData::IsGarrisonFacilityObject() const
+{
+    const auto* facility = IsFacility() ? DynamicDowncast<CChiikiBuildingData>(this) : nullptr;
+    return IsGameObjectValid(facility) && facility->IsGarrisonFacility();
+}
+
+bool CMapObjectData::IsCityFacilityObject() const
+{
+    const auto* facility = IsFacility() ? DynamicDowncast<CChiikiBuildingData>(this) : nullptr;
+    return IsGameObjectValid(facility) && facility->IsCityFacility();
 }
 
 BOOL CMapObjectData::IsValid() const
@@ -61,18 +74,6 @@ void CMapObjectData::PostUnitEvent(CMapObjectData* object, int code)
     CMapObjectList units;
     units.Add(this);
     g_view->NotifyUnitList(object, units, code);
-}
-
-POINT CMapObjectData::GetMapPosition() const
-{
-    return GetRectCenter(m_rect);
-}
-
-POINT CMapObjectData::GetSquarePosition() const
-{
-    POINT p = GetMapPosition();
-    MapPointToSquare(p);
-    return p;
 }
 
 void CMapObjectData::GetSquareRect(RECT& rect) const

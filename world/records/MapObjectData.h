@@ -9,6 +9,7 @@
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "world/records/GameData.h"
+#include "world/records/MapGeometry.h"
 
 class ByteCursor;
 class CGameDataList;
@@ -64,14 +65,23 @@ public:
     bool IsUnit() const { return GetKind() == kGameDataUnit; }
     bool IsFacility() const { return GetKind() == kGameDataBuilding || GetKind() == kGameDataCity; }
     bool IsCity() const { return GetKind() == kGameDataCity; }
+    // A valid facility record of type 0..6 (holding a garrison of its own),
+    // or of type 7..10 (an obstacle that follows its owning city).
+    bool IsGarrisonFacilityObject() const;
+    bool IsCityFacilityObject() const;
 
     // --- position
     const RECT& GetMapRect() const { return m_rect; }
     void SetMapRect(const RECT& rect) { m_rect = rect; }
     void GetCenterPoint(POINT& point) const { point = GetMapPosition(); }
-    POINT GetMapPosition() const;
+    POINT GetMapPosition() const { return GetRectCenter(m_rect); }
     void GetCenterSquare(POINT& point) const { point = GetSquarePosition(); }
-    POINT GetSquarePosition() const;
+    POINT GetSquarePosition() const
+    {
+        POINT p = GetMapPosition();
+        MapPointToSquare(p);
+        return p;
+    }
     void GetSquareRect(RECT& rect) const;
     void GetSquareRectCopy(RECT& rect) const { GetSquareRect(rect); }
     // Empties the list, then every covered square row by row; the count.

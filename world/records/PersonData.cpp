@@ -7,6 +7,7 @@
 #include "platform/win32/FileSystem.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/EnumTexts.h"
+#include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapObjectData.h"
@@ -28,12 +29,6 @@ constexpr int kRegisteredFirst = 700;
 constexpr int kGeneratedFirst = 800;
 constexpr int kLastGenericFamily = 904;
 constexpr int kLastGenericGiven = 1275;
-
-CString MessageText(DWORD number)
-{
-    IRecordTextService* service = GetRecordTextService();
-    return service ? service->GetMessageText(number) : CString();
-}
 
 // Copies text into a fixed field of size bytes: at most size - 1 bytes, never
 // the lead byte of a double-byte character without its second byte, always
@@ -58,11 +53,6 @@ void ReadField(ByteCursor& cursor, char* field, int size)
 {
     ReadBytes(cursor, field, size);
     field[size - 1] = 0;
-}
-
-int ReadYearByte(ByteCursor& cursor)
-{
-    return ReadByte(cursor);
 }
 
 } // namespace
@@ -252,10 +242,10 @@ void CPersonData::RefreshFamilyName()
 {
     const int id = m_familyNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        SetFamilyName(MessageText(kScenarioNameBase + 4 * id));
-    else if (id >= kGeneratedFirst)
-        SetFamilyName(id <= kLastGenericFamily ? MessageText(kGenericFamilyName + (id - kGeneratedFirst)) : CString());
-    else if (id < 0)
+        CopyRecordMessageText(m_familyName, kNameSize, kScenarioNameBase + 4 * id);
+    else if (id >= kGeneratedFirst && id <= kLastGenericFamily)
+        CopyRecordMessageText(m_familyName, kNameSize, kGenericFamilyName + (id - kGeneratedFirst));
+    else if (id >= kGeneratedFirst || id < 0)
         SetFamilyName("");
 }
 
@@ -263,10 +253,10 @@ void CPersonData::RefreshGivenName()
 {
     const int id = m_givenNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        SetGivenName(MessageText(kScenarioNameBase + 4 * id + 1));
-    else if (id >= kGeneratedFirst)
-        SetGivenName(id <= kLastGenericGiven ? MessageText(kGenericGivenName + (id - kGeneratedFirst)) : CString());
-    else if (id < 0)
+        CopyRecordMessageText(m_givenName, kNameSize, kScenarioNameBase + 4 * id + 1);
+    else if (id >= kGeneratedFirst && id <= kLastGenericGiven)
+        CopyRecordMessageText(m_givenName, kNameSize, kGenericGivenName + (id - kGeneratedFirst));
+    else if (id >= kGeneratedFirst || id < 0)
         SetGivenName("");
 }
 
@@ -274,7 +264,7 @@ void CPersonData::RefreshCourtesyName()
 {
     const int id = m_courtesyNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        SetCourtesyName(MessageText(kScenarioNameBase + 4 * id + 2));
+        CopyRecordMessageText(m_courtesyName, kNameSize, kScenarioNameBase + 4 * id + 2);
     else if (id >= kGeneratedFirst) {
         if (m_familyNameId > kLastGenericFamily)
             SetCourtesyName("");
@@ -286,13 +276,14 @@ void CPersonData::RefreshFourthName()
 {
     const int id = m_fourthNameId;
     if (id >= 0 && id < kRegisteredFirst) {
-        SetFourthName(MessageText(kScenarioNameBase + 4 * id + 3));
+        CopyRecordMessageText(m_fourthName, kFourthNameSize, kScenarioNameBase + 4 * id + 3);
     } else if (id >= kGeneratedFirst) {
+        IRecordTextService* service = GetRecordTextService();
         CString joined;
-        if (m_familyNameId >= kGeneratedFirst && m_familyNameId <= kLastGenericFamily
+        if (service && m_familyNameId >= kGeneratedFirst && m_familyNameId <= kLastGenericFamily
             && m_givenNameId >= kGeneratedFirst) {
-            joined = MessageText(kGenericFamilyForJoin + (m_familyNameId - kGeneratedFirst));
-            joined += MessageText(kGenericGivenForJoin + (m_givenNameId - kGeneratedFirst));
+            joined = service->GetMessageText(kGenericFamilyForJoin + (m_familyNameId - kGeneratedFirst));
+            joined += service->GetMessageText(kGenericGivenForJoin + (m_givenNameId - kGeneratedFirst));
         }
         // A joined name that does not fit is left out, never cut.
         SetFourthName(joined.GetLength() <= kFourthNameSize - 1 ? joined.GetString() : "");
@@ -554,6 +545,25 @@ void CPersonData::SetStatus(int status, CForceData* force)
             owner->GetMainForce()->SetStrategist(nullptr);
     }
     m_status = status;
+}
+
+bool CPersonData::MatchStatus(int mask, int mode) const
+{
+    if (m_status < kPersonDormant || m_status > kPersonNpc)
+        return false;
+    const int bit = m_status >= 0 ? 1 << m_status : 0;
+    switch (mode) {
+    case 1:
+        return (bit & mask) != 0;
+    case 2:
+        return (bit & mask) == mask;
+    case 3:
+        return (bit & mask) == 0;
+    case 4:
+        return (bit & mask) != mask;
+    default:
+        return false;
+    }
 }
 
 // --- loyalty -----------------------------------------------------------------
@@ -881,15 +891,15 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     if (cursor.IsNull())
         return false;
     // The only way a read can fail is a body that ends inside the record, so
-    // that is checked first and the record is read in place.
-    if (cursor.Remaining() < static_cast<size_t>(kSaveFormSize)) {
-        cursor.Skip(kSaveFormSize);  // marks the cursor overrun, as any short read would
+    // the whole record is taken at once and then read in place.
+    const BYTE* bytes = cursor.TakeForRead(kSaveFormSize);
+    if (!bytes)
         return false;
-    }
+    RecordReader in(bytes);
     CPersonData& r = *this;
     r.SetIndex(index);
-    r.m_flags = ReadUInt32(cursor);
-    const DWORD packed = ReadUInt32(cursor);
+    r.m_flags = in.UInt32();
+    const DWORD packed = in.UInt32();
     r.m_personality = static_cast<int>(packed & 0xF);
     r.m_health = static_cast<int>((packed >> 4) & 0xF);
     r.m_lifespan = static_cast<int>((packed >> 8) & 0xF);
@@ -898,36 +908,36 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     r.m_status = status >= 10 ? kPersonDormant : status;
     r.m_ambition = static_cast<int>((packed >> 24) & 0xF);
     r.m_righteousness = static_cast<int>((packed >> 28) & 0xF);
-    r.m_familyNameId = ReadUInt16(cursor);
-    r.m_givenNameId = ReadUInt16(cursor);
-    r.m_courtesyNameId = ReadUInt16(cursor);
-    r.m_fourthNameId = ReadUInt16(cursor);
-    r.m_personNumber = ReadUInt16(cursor);
-    r.m_faceNumber = ReadUInt16(cursor);
-    const int familyId = ReadUInt16(cursor);
+    r.m_familyNameId = in.UInt16();
+    r.m_givenNameId = in.UInt16();
+    r.m_courtesyNameId = in.UInt16();
+    r.m_fourthNameId = in.UInt16();
+    r.m_personNumber = in.UInt16();
+    r.m_faceNumber = in.UInt16();
+    const int familyId = in.UInt16();
     r.m_familyId = familyId >= 1050 ? -1 : familyId;
-    const int parent = ReadUInt16(cursor);
+    const int parent = in.UInt16();
     r.m_parentIndex = parent > 1030 ? -1 : parent;
-    const int unitId = ReadUInt16(cursor);
+    const int unitId = in.UInt16();
     for (WORD& p : r.m_proficiency)
-        p = ReadUInt16(cursor);
-    r.m_appearanceYear = ReadYearByte(cursor);
-    r.m_birthYear = ReadYearByte(cursor);
-    r.m_baseAbility[kAbilityWar] = ReadByte(cursor);
-    r.m_baseAbility[kAbilityIntelligence] = ReadByte(cursor);
-    r.m_baseAbility[kAbilityPolitics] = ReadByte(cursor);
-    r.m_baseAbility[kAbilityLeadership] = ReadByte(cursor);
-    r.m_compatibility = ReadByte(cursor);
-    r.m_serviceStartYear = ReadYearByte(cursor);
-    const int title = ReadByte(cursor);
+        p = in.UInt16();
+    r.m_appearanceYear = in.Byte();
+    r.m_birthYear = in.Byte();
+    r.m_baseAbility[kAbilityWar] = in.Byte();
+    r.m_baseAbility[kAbilityIntelligence] = in.Byte();
+    r.m_baseAbility[kAbilityPolitics] = in.Byte();
+    r.m_baseAbility[kAbilityLeadership] = in.Byte();
+    r.m_compatibility = in.Byte();
+    r.m_serviceStartYear = in.Byte();
+    const int title = in.Byte();
     r.SetShakui(title >= 77 ? -1 : title);
-    const int homeCorps = ReadByte(cursor);
-    const int tactic = ReadByte(cursor);
+    const int homeCorps = in.Byte();
+    const int tactic = in.Byte();
     r.SetAssignedTacticIndex(tactic == 0xFF ? -1 : tactic);
-    const int surname = ReadByte(cursor);
+    const int surname = in.Byte();
     r.m_surnameGroup = surname == 0xFF ? -1 : surname;
-    ReadBytes(cursor, r.m_loyalty, kForceSlots);
-    r.m_heihou.Read(cursor);
+    in.Bytes(r.m_loyalty, kForceSlots);
+    r.m_heihou.Read(in);
     r.m_unit = unitId == 0xFFFF ? nullptr : GetMapObjectById(unitId);
     r.m_homeCorps = homeCorps == 0xFF ? nullptr : GetForceByIndex(homeCorps);
     RefreshNames();
@@ -938,40 +948,46 @@ void CPersonData::SaveState(ByteCursor& cursor) const
 {
     if (cursor.IsNull())
         return;
+    // The whole record is taken at once; a body without room for it is left
+    // alone and the cursor marked overrun.
+    BYTE* bytes = cursor.TakeForWrite(kSaveFormSize);
+    if (!bytes)
+        return;
+    RecordWriter out(bytes);
     const DWORD status = m_status < 0 || m_status > kPersonNpc ? 10u : static_cast<DWORD>(m_status);
     const DWORD packed = (static_cast<DWORD>(m_personality) & 0xF) | (static_cast<DWORD>(m_health) & 0xF) << 4
         | (static_cast<DWORD>(m_lifespan) & 0xF) << 8 | (static_cast<DWORD>(m_tacticCooldown) & 0xFF) << 12
         | status << 20 | (static_cast<DWORD>(m_ambition) & 0xF) << 24
         | (static_cast<DWORD>(m_righteousness) & 0xF) << 28;
-    WriteUInt32(cursor, m_flags);
-    WriteUInt32(cursor, packed);
-    WriteUInt16(cursor, static_cast<DWORD>(m_familyNameId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_givenNameId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_courtesyNameId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_fourthNameId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_personNumber));
-    WriteUInt16(cursor, static_cast<DWORD>(m_faceNumber));
-    WriteUInt16(cursor, static_cast<DWORD>(m_familyId));
-    WriteUInt16(cursor, static_cast<DWORD>(m_parentIndex));
+    out.UInt32(m_flags);
+    out.UInt32(packed);
+    out.UInt16(static_cast<DWORD>(m_familyNameId));
+    out.UInt16(static_cast<DWORD>(m_givenNameId));
+    out.UInt16(static_cast<DWORD>(m_courtesyNameId));
+    out.UInt16(static_cast<DWORD>(m_fourthNameId));
+    out.UInt16(static_cast<DWORD>(m_personNumber));
+    out.UInt16(static_cast<DWORD>(m_faceNumber));
+    out.UInt16(static_cast<DWORD>(m_familyId));
+    out.UInt16(static_cast<DWORD>(m_parentIndex));
     const int unitIndex = m_unit ? m_unit->GetIndex() : -1;
-    WriteUInt16(cursor, unitIndex >= 0 && unitIndex < kUnitCount ? kMapObjectFirstUnit + unitIndex : 0xFFFF);
+    out.UInt16(unitIndex >= 0 && unitIndex < kUnitCount ? kMapObjectFirstUnit + unitIndex : 0xFFFF);
     for (WORD p : m_proficiency)
-        WriteUInt16(cursor, p);
-    WriteByte(cursor, static_cast<DWORD>(m_appearanceYear));
-    WriteByte(cursor, static_cast<DWORD>(m_birthYear));
-    WriteByte(cursor, static_cast<DWORD>(m_baseAbility[kAbilityWar]));
-    WriteByte(cursor, static_cast<DWORD>(m_baseAbility[kAbilityIntelligence]));
-    WriteByte(cursor, static_cast<DWORD>(m_baseAbility[kAbilityPolitics]));
-    WriteByte(cursor, static_cast<DWORD>(m_baseAbility[kAbilityLeadership]));
-    WriteByte(cursor, static_cast<DWORD>(m_compatibility));
-    WriteByte(cursor, static_cast<DWORD>(m_serviceStartYear));
-    WriteByte(cursor, m_shakui < 0 ? 0xFFu : static_cast<DWORD>(m_shakui));
+        out.UInt16(p);
+    out.Byte(static_cast<DWORD>(m_appearanceYear));
+    out.Byte(static_cast<DWORD>(m_birthYear));
+    out.Byte(static_cast<DWORD>(m_baseAbility[kAbilityWar]));
+    out.Byte(static_cast<DWORD>(m_baseAbility[kAbilityIntelligence]));
+    out.Byte(static_cast<DWORD>(m_baseAbility[kAbilityPolitics]));
+    out.Byte(static_cast<DWORD>(m_baseAbility[kAbilityLeadership]));
+    out.Byte(static_cast<DWORD>(m_compatibility));
+    out.Byte(static_cast<DWORD>(m_serviceStartYear));
+    out.Byte(m_shakui < 0 ? 0xFFu : static_cast<DWORD>(m_shakui));
     const int homeIndex = m_homeCorps ? m_homeCorps->GetIndex() : -1;
-    WriteByte(cursor, homeIndex >= 0 && homeIndex < kForceCount ? static_cast<DWORD>(homeIndex) : 0xFFu);
-    WriteByte(cursor, m_assignedTactic < 0 ? 0xFFu : static_cast<DWORD>(m_assignedTactic));
-    WriteByte(cursor, static_cast<DWORD>(m_surnameGroup));
-    WriteBytes(cursor, m_loyalty, kForceSlots);
-    m_heihou.Write(cursor);
+    out.Byte(homeIndex >= 0 && homeIndex < kForceCount ? static_cast<DWORD>(homeIndex) : 0xFFu);
+    out.Byte(m_assignedTactic < 0 ? 0xFFu : static_cast<DWORD>(m_assignedTactic));
+    out.Byte(static_cast<DWORD>(m_surnameGroup));
+    out.Bytes(m_loyalty, kForceSlots);
+    m_heihou.Write(out);
 }
 
 bool CPersonData::LoadRegisteredBlock(ByteCursor& cursor)

@@ -2,6 +2,7 @@
 // rank: abilities with their bonuses, the troop limit and the usable tactics.
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ForceData.h"
+#include "world/records/HeihouData.h"
 #include "world/records/ItemData.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/PersonData.h"
@@ -65,6 +66,17 @@ bool CPersonData::CanUseHeihouIndex(int n) const
         return true;
     CForceData* force = GetForce();
     return force && force->HasHeihou(n);
+}
+
+int CPersonData::GetUsableHeihouList(CHeihouList& list, ListPredicate filter) const
+{
+    list.RemoveAll();
+    for (int n = 0; n < kTacticCount; ++n) {
+        CHeihouData* tactic = GetHeihouByIndex(n);
+        if (CanUseHeihouIndex(n) && tactic && (!filter || TestListPredicate(filter, tactic)))
+            list.Add(tactic);
+    }
+    return list.GetCount();
 }
 
 int CPersonData::CountUsableHeihou() const

@@ -5,6 +5,7 @@
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
 #include "world/records/ShakuiData.h"
@@ -387,9 +388,20 @@ int CPersonData::GetParam(int id)
         return unit && unit->IsAgent() ? unit->GetTravelDays() : -1;
     }
     case 175:
-        return -1;
-    case 176:
-        return IsHiddenFromActingForce() ? kParamHidden : -1;
+    case 176: {
+        if (id == 176 && IsHiddenFromActingForce())
+            return kParamHidden;
+        // His place: his unit on a field order, else the unit's base.
+        const CChiikiBuildingData* from = GetCurrentCommandFacility();
+        const CUnitData* unit = GetUnitData();
+        const CMapObjectData* place = nullptr;
+        if (unit)
+            place = unit->IsOnFieldOrder() ? static_cast<const CMapObjectData*>(unit) : unit->GetBase();
+        if (!IsGameObjectValid(from) || !place)
+            return -1;
+        return id == 175 ? GetTravelDays(from->GetMapPosition(), place->GetMapPosition())
+                         : GetArrivalDays(from->GetMapPosition(), place->GetMapPosition());
+    }
     case 162:
         return CountUsableHeihou();
     case 163:

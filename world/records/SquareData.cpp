@@ -4,11 +4,41 @@
 
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ByteCursor.h"
+#include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/MapGeometry.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CSquareData, CGameData)
+
+CChiikiBuildingData* CSquareData::GetChiikiBuilding() const
+{
+    if (m_regionFacility < kMapObjectFirstCity || m_regionFacility >= kMapObjectFirstUnit)
+        return nullptr;
+    return DynamicDowncast<CChiikiBuildingData>(GetMapRecordById(m_regionFacility));
+}
+
+CChiikiBuildingData* CSquareData::GetBuildingAt() const
+{
+    CChiikiBuildingData* facility = GetChiikiBuilding();
+    if (!IsGameObjectValid(facility) || facility->IsVacant())
+        return nullptr;
+    RECT r;
+    facility->GetSquareRect(r);
+    const POINT p = GetPosition();
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom ? facility : nullptr;
+}
+
+bool CSquareData::IsOpenSquare() const
+{
+    return !IsWater() && !IsWalledIn() && !GetBuildingAt();
+}
+
+CCityData* CSquareData::GetRegionCity() const
+{
+    CChiikiBuildingData* facility = GetChiikiBuilding();
+    return IsGameObjectValid(facility) ? facility->GetOwningCity() : nullptr;
+}
 
 int TerrainKindToClass(int terrainKind)
 {

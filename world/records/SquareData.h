@@ -7,6 +7,8 @@
 #include "world/records/GameData.h"
 
 class ByteCursor;
+class CChiikiBuildingData;
+class CCityData;
 
 // Terrain classes, from the terrain kind.
 enum TerrainClass : int {
@@ -45,6 +47,18 @@ public:
 
     int GetTerrainClass() const { return TerrainKindToClass(m_terrain); }
     bool IsWater() const { return GetTerrainClass() == kTerrainWater; }
+
+    // --- the facility region
+    // The city or building record of the region facility id 0..249 (valid
+    // or not); null for any other id.
+    CChiikiBuildingData* GetChiikiBuilding() const;
+    // The region facility when it is valid, not vacant and covers this
+    // square with its own rectangle; else null.
+    CChiikiBuildingData* GetBuildingAt() const;
+    // Not water, not walled in and no facility standing here.
+    bool IsOpenSquare() const;
+    // The owning city of a valid region facility; null without one.
+    CCityData* GetRegionCity() const;
 
     // x = index mod map width, y = index / map width.
     void GetXY(POINT& point) const;

@@ -298,13 +298,6 @@ int CUnitData::GetDisplayedState()
     return m_state == kStateNormal && IsEngaged() ? kStateEngaged : m_state;
 }
 
-void CUnitData::SetState(int state)
-{
-    m_state = state;
-    if (state == kStateNormal)
-        m_stateTimer = 0;
-}
-
 void CUnitData::GetStateName(CString& text)
 {
     text = GetUnitStateName(GetDisplayedState());
@@ -326,11 +319,6 @@ void CUnitData::SubTroops(int n)
 {
     m_troops = limsub(m_troops, n);
     OnTroopsChanged();
-}
-
-void CUnitData::SetWounded(int value, int cap)
-{
-    m_wounded = min(value, cap);
 }
 
 void CUnitData::AddWounded(int n, int cap)
@@ -366,16 +354,6 @@ bool CUnitData::IsSameForceAs(const CGameData* object) const
 }
 
 // --- formations ---------------------------------------------------------------
-
-void CUnitData::SetFormationIndex(int index)
-{
-    m_formation = index >= 0 && index < kFormationCount ? index : -1;
-}
-
-void CUnitData::SetWaterFormationIndex(int index)
-{
-    m_waterFormation = index >= 0 && index < kFormationCount ? index : -1;
-}
 
 int CUnitData::GetEffectiveFormationIndex()
 {
@@ -463,6 +441,16 @@ bool CUnitData::AnyMemberCanUseHeihou(int tactic) const
     for (CGameDataList::Position pos = m_members.GetHeadPosition(); pos;) {
         const CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
         if (person && person->CanUseHeihouIndex(tactic))
+            return true;
+    }
+    return false;
+}
+
+bool CUnitData::AnyMemberHoldsHeihou(int tactic) const
+{
+    for (CGameDataList::Position pos = m_members.GetHeadPosition(); pos;) {
+        const CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        if (person && person->GetAssignedTacticIndex() >= 0 && person->GetAssignedTacticIndex() == tactic)
             return true;
     }
     return false;
@@ -595,11 +583,12 @@ void CUnitData::OnTroopsChanged()
         return;
     POINT square = centre;
     MapPointToSquare(square);
-    const CSquareData* here = GetSquareAtPoint(square);
+    CSquareData* here = GetSquareAtPoint(square);
     const int s = here && here->IsWater() ? WaterSize(m_waterFormation) : TroopSize(m_troops);
-    SetMapRect(RECT {0, 0, s, s});
-    MoveCenterTo(centre);
-    RECT rect = GetMapRect();
+    // An s x s rectangle centred on the centre (which is on the map, so the
+    // rectangle's centre and square stay those of the centre).
+    RECT rect {centre.x - s / 2, centre.y - s / 2, centre.x - s / 2 + s, centre.y - s / 2 + s};
+    m_square = here;
     PushInside(rect.left, rect.right, width);
     PushInside(rect.top, rect.bottom, height);
     SetMapRect(rect);

@@ -37,81 +37,88 @@ int ReadCapped(ByteCursor& cursor, int cap)
 {
     return static_cast<int>(min(ReadUInt32(cursor), static_cast<DWORD>(cap)));
 }
-// A centre coordinate read back: 0xFFFF and values off the map are -1.
-int ReadCentre(ByteCursor& cursor, int limit)
-{
-    const int v = ReadUInt16(cursor);
-    return v == 0xFFFF || v >= limit ? -1 : v;
-}
 } // namespace
 
 void CUnitData::SaveState(ByteCursor& cursor)
 {
     if (cursor.IsNull())
         return;
+    // The whole record is taken at once; a body without room for it is left
+    // alone and the cursor marked overrun.
+    BYTE* bytes = cursor.TakeForWrite(kSaveFormSize);
+    if (!bytes)
+        return;
+    RecordWriter out(bytes);
     const POINT centre = GetMapPosition();
-    WriteUInt32(cursor, m_flags);
-    WriteUInt32(cursor, static_cast<DWORD>(m_troops));
-    WriteUInt32(cursor, static_cast<DWORD>(m_wounded));
-    WriteUInt32(cursor, m_order.GetObjectId());
-    WriteUInt32(cursor, m_order.GetSecondId());
+    out.UInt32(m_flags);
+    out.UInt32(static_cast<DWORD>(m_troops));
+    out.UInt32(static_cast<DWORD>(m_wounded));
+    out.UInt32(m_order.GetObjectId());
+    out.UInt32(m_order.GetSecondId());
     // Off the map (no square) reads back as -1; write it as none.
-    WriteUInt16(cursor, centre.x < 0 ? kNoWord : static_cast<DWORD>(centre.x));
-    WriteUInt16(cursor, centre.y < 0 ? kNoWord : static_cast<DWORD>(centre.y));
-    WriteUInt16(cursor, WordOrNone(SquareIndexOf(m_stepSquare)));
-    WriteUInt16(cursor, WordOrNone(SquareIndexOf(m_stopSquare)));
-    WriteUInt16(cursor, m_destination ? WordOrNone(m_destination->GetId()) : kNoWord);
-    WriteUInt16(cursor, static_cast<DWORD>(m_order.GetValue()));
-    WriteByte(cursor, static_cast<DWORD>(m_state));
-    WriteByte(cursor, static_cast<DWORD>(m_stateTimer));
-    WriteByte(cursor, static_cast<DWORD>(m_morale));
-    WriteByte(cursor, static_cast<DWORD>(m_travelDays));
-    WriteByte(cursor, ByteOrNone(m_order.GetCode()));
-    WriteByte(cursor, ByteOrNone(m_order.GetRoll()));
-    WriteByte(cursor, ByteOrNone(m_formation));
-    WriteByte(cursor, m_base ? ByteOrNone(m_base->GetId()) : kNoByte);
-    WriteByte(cursor, ByteOrNone(IndexOf(m_corps)));
-    WriteByte(cursor, static_cast<DWORD>(m_facing));
-    WriteByte(cursor, static_cast<DWORD>(m_fieldDays));
-    WriteByte(cursor, ByteOrNone(m_waterFormation));
+    out.UInt16(centre.x < 0 ? kNoWord : static_cast<DWORD>(centre.x));
+    out.UInt16(centre.y < 0 ? kNoWord : static_cast<DWORD>(centre.y));
+    out.UInt16(WordOrNone(SquareIndexOf(m_stepSquare)));
+    out.UInt16(WordOrNone(SquareIndexOf(m_stopSquare)));
+    out.UInt16(m_destination ? WordOrNone(m_destination->GetId()) : kNoWord);
+    out.UInt16(static_cast<DWORD>(m_order.GetValue()));
+    out.Byte(static_cast<DWORD>(m_state));
+    out.Byte(static_cast<DWORD>(m_stateTimer));
+    out.Byte(static_cast<DWORD>(m_morale));
+    out.Byte(static_cast<DWORD>(m_travelDays));
+    out.Byte(ByteOrNone(m_order.GetCode()));
+    out.Byte(ByteOrNone(m_order.GetRoll()));
+    out.Byte(ByteOrNone(m_formation));
+    out.Byte(m_base ? ByteOrNone(m_base->GetId()) : kNoByte);
+    out.Byte(ByteOrNone(IndexOf(m_corps)));
+    out.Byte(static_cast<DWORD>(m_facing));
+    out.Byte(static_cast<DWORD>(m_fieldDays));
+    out.Byte(ByteOrNone(m_waterFormation));
 }
 
 void CUnitData::LoadState(ByteCursor& cursor, int index)
 {
     if (cursor.IsNull())
         return;
+    // The whole record is taken at once (a body that ends inside it marks
+    // the cursor overrun and the record is left alone) and read in place.
+    const bool stopSquare = CurrentSaveBodyCarries(SaveField::UnitStopSquare);
+    const BYTE* bytes = cursor.TakeForRead(stopSquare ? kSaveFormSize : kSaveFormSize - 2);
+    if (!bytes)
+        return;
+    RecordReader in(bytes);
     SetKind(kGameDataUnit);
     SetIndex(index);
-    m_flags = ReadUInt32(cursor);
-    const int troops = ReadCapped(cursor, kMaxTroops);
-    SetWounded(ReadCapped(cursor, kMaxWounded), kMaxWounded);
-    m_order.SetObjectId(ReadUInt32(cursor));
-    m_order.SetSecondId(ReadUInt32(cursor));
-    const int x = ReadCentre(cursor, GetMapWidth() * kMapUnitsPerSquare);
-    const int y = ReadCentre(cursor, GetMapHeight() * kMapUnitsPerSquare);
-    m_stepSquare = GetSquareByIndex(ReadUInt16(cursor));
-    m_stopSquare = CurrentSaveBodyCarries(SaveField::UnitStopSquare) ? GetSquareByIndex(ReadUInt16(cursor)) : nullptr;
-    m_destination = GetMapObjectById(ReadUInt16(cursor));
-    m_order.SetValue(ReadUInt16(cursor));
-    const int state = ReadByte(cursor);
+    m_flags = in.UInt32();
+    const int troops = static_cast<int>(min(in.UInt32(), static_cast<DWORD>(kMaxTroops)));
+    SetWounded(static_cast<int>(min(in.UInt32(), static_cast<DWORD>(kMaxWounded))), kMaxWounded);
+    m_order.SetObjectId(in.UInt32());
+    m_order.SetSecondId(in.UInt32());
+    const int x = StoredCentreCoordinate(in.UInt16(), GetMapWidth() * kMapUnitsPerSquare);
+    const int y = StoredCentreCoordinate(in.UInt16(), GetMapHeight() * kMapUnitsPerSquare);
+    m_stepSquare = GetSquareByIndex(in.UInt16());
+    m_stopSquare = stopSquare ? GetSquareByIndex(in.UInt16()) : nullptr;
+    m_destination = GetMapObjectById(in.UInt16());
+    m_order.SetValue(in.UInt16());
+    const int state = in.Byte();
     // A state the game does not know leaves the record empty.
     SetState(state <= kStateElated ? state : kStateEmpty);
     MoveCenterToXY(x, y);
     SetTroops(troops, kMaxTroops);
-    m_stateTimer = ReadByte(cursor);
-    m_morale = ReadByte(cursor);
-    m_travelDays = ReadByte(cursor);
-    const int code = ReadByte(cursor);
+    m_stateTimer = in.Byte();
+    m_morale = in.Byte();
+    m_travelDays = in.Byte();
+    const int code = in.Byte();
     SetOrderCode(code >= 71 ? -1 : code, FALSE);
-    const int roll = ReadByte(cursor);
+    const int roll = in.Byte();
     m_order.SetRoll(roll == 0xFF ? -1 : roll);
-    SetFormationIndex(ReadByte(cursor));
-    m_base = GetRegionalBuildingByMapId(ReadByte(cursor));
-    m_corps = GetForceByIndex(ReadByte(cursor));
-    const int facing = ReadByte(cursor);
+    SetFormationIndex(in.Byte());
+    m_base = GetRegionalBuildingByMapId(in.Byte());
+    m_corps = GetForceByIndex(in.Byte());
+    const int facing = in.Byte();
     m_facing = facing < 8 ? facing : 4;
-    m_fieldDays = ReadByte(cursor);
-    SetWaterFormationIndex(ReadByte(cursor));
+    m_fieldDays = in.Byte();
+    SetWaterFormationIndex(in.Byte());
 }
 
 void CUnitData::LoadFromScenario(ByteCursor* cursor, int index)

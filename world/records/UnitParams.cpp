@@ -5,6 +5,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/JinkeiData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/RecordParamText.h"
 #include "world/records/ShakuiData.h"
@@ -205,10 +206,11 @@ int CUnitData::ParamValue(int paramId)
         return AnyMemberCanUseHeihou(20) ? 1 : 0;
     case 58:
         return kParamNotApplicable;
-    case 50:
-        // Travel days between the world's current object and the unit need
-        // the route search.
-        return kParamNotApplicable;
+    case 50: {
+        const CChiikiBuildingData* from = GetCurrentCommandFacility();
+        return IsGameObjectValid(from) ? ::GetTravelDays(from->GetMapPosition(), GetMapPosition())
+                                       : kParamNotApplicable;
+    }
     case 60:
     case 61:
     case 62:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/win32/FileSystem.h"
@@ -131,9 +132,15 @@ int CRiffFile::Write(const void* buffer, int n)
     const size_t count = static_cast<size_t>(n);
     if (s.position > kLargestWrittenFile || count > kLargestWrittenFile - s.position)
         return -1;
-    if (s.position + count > s.data.size())
-        s.data.resize(s.position + count, 0);
-    std::memcpy(s.data.data() + s.position, buffer, count);
+    // Bytes over existing ones are copied, the rest appended (a gap before
+    // the position is zero filled): nothing is filled only to be overwritten.
+    if (s.position > s.data.size())
+        s.data.resize(s.position, 0);
+    const BYTE* bytes = static_cast<const BYTE*>(buffer);
+    const size_t over = std::min(count, s.data.size() - s.position);
+    if (over > 0)
+        std::memcpy(s.data.data() + s.position, bytes, over);
+    s.data.insert(s.data.end(), bytes + over, bytes + count);
     s.position += count;
     s.dirty = true;
     return n;
@@ -414,25 +421,49 @@ bool CRiffDataFile::CreateForm(const char* formType)
     return true;
 }
 
-bool CRiffDataFile::AppendChunk(const char* name, std::vector<BYTE>& body, size_t& used)
+bool CRiffDataFile::FindChunk(const char* name, ChunkSpan& span)
 {
-    const int n = ReadChunk(name, nullptr, body.data() + used, body.size() - used);
-    if (n < 0)
+    if (!DescendChunk(name, MMIO_FINDCHUNK, nullptr))
         return false;
-    used += static_cast<size_t>(n);
+    const size_t at = m_chunk.dwDataOffset;
+    const size_t size = m_chunk.cksize;
+    const size_t fileSize = m_handle->data.size();
+    if (size > static_cast<size_t>(INT_MAX) || at > fileSize || size > fileSize - at)
+        return false;
+    span = ChunkSpan {at, size};
     return true;
 }
 
-namespace {
-
-// Sizes the body from the file: the joined chunks are never larger.
-void SizeFromFile(CRiffFile& file, std::vector<BYTE>& body)
+void CRiffDataFile::JoinChunks(const std::vector<ChunkSpan>& spans, std::vector<BYTE>& body)
 {
-    const int size = file.Seek(0, 2);
-    body.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
+    std::vector<BYTE>& data = m_handle->data;
+    bool inFileOrder = true;
+    size_t total = 0;
+    size_t end = 0;
+    for (const ChunkSpan& span : spans) {
+        inFileOrder = inFileOrder && span.at >= end;
+        end = span.at + span.size;
+        total += span.size;
+    }
+    if (inFileOrder) {
+        // Every chunk moves towards the start, never over bytes still to move.
+        size_t used = 0;
+        for (const ChunkSpan& span : spans) {
+            std::memmove(data.data() + used, data.data() + span.at, span.size);
+            used += span.size;
+        }
+        data.resize(used);
+        body.swap(data);
+    } else {
+        body.resize(total);
+        size_t used = 0;
+        for (const ChunkSpan& span : spans) {
+            std::memcpy(body.data() + used, data.data() + span.at, span.size);
+            used += span.size;
+        }
+    }
+    Close();
 }
-
-} // namespace
 
 // --- CSaveDataFile -------------------------------------------------------------
 
@@ -475,30 +506,40 @@ bool CSaveDataFile::ReadAll(const char* name, std::vector<BYTE>& body)
     body.clear();
     if (!Open(name, MMIO_READ))
         return false;
-    SizeFromFile(*this, body);
-    size_t used = 0;
-    bool ok = AppendChunk(ChunkId::kHead, body, used) && used >= 4;
-    const DWORD stamp = ok ? GetU32(body, 0) : 0;
+    std::vector<ChunkSpan> spans;
+    spans.reserve(kSaveChunkCount);
+    ChunkSpan head {};
+    bool ok = FindChunk(ChunkId::kHead, head) && head.size >= 4;
+    const DWORD stamp = ok ? GetU32(m_handle->data, head.at) : 0;
+    if (ok)
+        spans.push_back(head);
     for (int i = 1; ok && i < kSaveChunkCount; ++i) {
         const char* id = kSaveChunks[i].id;
         if ((std::strcmp(id, ChunkId::kWork) == 0 && !SaveStamp::HasWorkChunk(stamp))
             || (std::strcmp(id, ChunkId::kUhes) == 0 && !SaveStamp::HasUhesChunk(stamp))
             || (std::strcmp(id, ChunkId::kHesi) == 0 && !SaveStamp::HasHesiChunk(stamp)))
             continue;
-        ok = AppendChunk(id, body, used);
+        ChunkSpan span {};
+        ok = FindChunk(id, span);
+        spans.push_back(span);
     }
-    Close();
-    if (ok)
-        body.resize(used);
-    else
-        body.clear();
-    return ok;
+    if (!ok) {
+        Close();
+        return false;
+    }
+    JoinChunks(spans, body);
+    return true;
 }
 
 bool CSaveDataFile::WriteAll(const char* name, const BYTE* body)
 {
     if (!body || !Create(name))
         return false;
+    // The whole file is held at once: sized here, never grown chunk by chunk.
+    size_t fileSize = 12;
+    for (const SaveChunkSpec& chunk : kSaveChunks)
+        fileSize += 8 + static_cast<size_t>(chunk.size) + (chunk.size & 1);
+    m_handle->data.reserve(fileSize);
     const BYTE* at = body;
     for (const SaveChunkSpec& chunk : kSaveChunks) {
         if (WriteChunk(chunk.id, at, chunk.size) != chunk.size) {
@@ -539,17 +580,16 @@ bool CScenarioDataFile::ReadAll(const char* name, std::vector<BYTE>& body)
     body.clear();
     if (!Open(name, MMIO_READ))
         return false;
-    SizeFromFile(*this, body);
-    size_t used = 0;
-    bool ok = true;
+    std::vector<ChunkSpan> spans;
+    spans.reserve(std::size(kScenarioChunks));
     for (const char* id : kScenarioChunks) {
-        if (!(ok = AppendChunk(id, body, used)))
-            break;
+        ChunkSpan span {};
+        if (!FindChunk(id, span)) {
+            Close();
+            return false;
+        }
+        spans.push_back(span);
     }
-    Close();
-    if (ok)
-        body.resize(used);
-    else
-        body.clear();
-    return ok;
+    JoinChunks(spans, body);
+    return true;
 }

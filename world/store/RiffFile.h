@@ -111,9 +111,19 @@ public:
 
 protected:
     bool OpenForm(const char* name, DWORD flags, const char* formType);
-    // Reads the named chunks one behind the other into body (sized from the
-    // file and cut to the bytes read). false as soon as one is missing.
-    bool AppendChunk(const char* name, std::vector<BYTE>& body, size_t& used);
+    // Where the bytes of a chunk lie in the file.
+    struct ChunkSpan {
+        size_t at;
+        size_t size;
+    };
+    // The named chunk of the form; false when it is missing or its bytes run
+    // past the end of the file.
+    bool FindChunk(const char* name, ChunkSpan& span);
+    // Joins the chunks one behind the other into body and closes the file.
+    // Chunks lying in file order are joined within the file's own bytes,
+    // which the body then takes over (no second buffer, no copy beside the
+    // shift over the chunk headers).
+    void JoinChunks(const std::vector<ChunkSpan>& spans, std::vector<BYTE>& body);
 
     MMCKINFO m_form;
     MMCKINFO m_list;

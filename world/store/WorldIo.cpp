@@ -1,6 +1,7 @@
 #include "world/store/WorldIo.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/Clock.h"
@@ -562,11 +563,12 @@ bool BuildSaveBody(BYTE* buffer, size_t capacity, const char* title)
 
 bool SaveGameFile(const char* path, const char* title)
 {
-    std::vector<BYTE> body(kSaveBodySize);
-    if (!path || !BuildSaveBody(body.data(), body.size(), title))
+    // Not zero filled here: BuildSaveBody fills every byte.
+    const std::unique_ptr<BYTE[]> body(new BYTE[kSaveBodySize]);
+    if (!path || !BuildSaveBody(body.get(), kSaveBodySize, title))
         return false;
     CSaveDataFile file;
-    return file.WriteAll(path, body.data());
+    return file.WriteAll(path, body.get());
 }
 
 bool SaveGameToSlot(int slot, const char* title)

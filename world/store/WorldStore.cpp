@@ -195,9 +195,7 @@ CUnitData* GetUnitByIndex(int index)
 CSquareData* GetSquareAtXY(int x, int y)
 {
     const std::int64_t index = static_cast<std::int64_t>(y) * GetMapWidth() + x;
-    if (index < 0 || index >= kSquareCount)
-        return nullptr;
-    return GetSquareByIndex(static_cast<int>(index));
+    return index >= 0 && index < kSquareCount ? &Tables().squares[index] : nullptr;
 }
 
 CSquareData* GetSquareAtPoint(POINT point)
@@ -338,6 +336,20 @@ WorldHeader& GetWorldHeader()
 CGameProgress& GetGameProgress()
 {
     return Tables().progress;
+}
+
+namespace {
+CChiikiBuildingData* g_commandFacility = nullptr;
+}
+
+CChiikiBuildingData* GetCurrentCommandFacility()
+{
+    return g_commandFacility;
+}
+
+void SetCurrentCommandFacility(CChiikiBuildingData* facility)
+{
+    g_commandFacility = facility;
 }
 
 CChronicleLog& GetChronicleLog()
