@@ -17,6 +17,8 @@
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
 #include "ui/SquarePos.h"
+#include "ui/dialog/VornView.h"
+#include "ui/message/BiographyTexts.h"
 #include "ui/message/WorldMessageQueries.h"
 #include "world/search/MapCaches.h"
 #include "world/search/UnitRouteSearch.h"
@@ -61,6 +63,9 @@ public:
         InstallWorldFaceQueries();
         InstallScreenshotWriter();
         InstallGameConfigSoundSettings();
+        InstallBiographyTextService();
+        InstallMainViewPictures();
+        InstallBaseViewMusic();
         // The adjacency tables and frontier caches the world store marks
         // stale when the world changes; the application keeps them alive.
         InstallMapCaches();

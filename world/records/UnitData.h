@@ -43,6 +43,24 @@ int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second);
 // A facility's defence: its garrison's power by the formation's defence
 // rate (value H; none counts 0) plus two fifths of the durability.
 int CalcDefencePower(const CJinkeiData* formation, int power, int durability);
+// The value K of two formations added: formation 27 stands in for an
+// invalid first, formation 20 for an invalid second (0 when that is missing too).
+int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second);
+// At least 10, rounded up to a multiple of 10 (arrival and travel days as shown).
+int RoundUpToTen(int value);
+// The value, at most the square of muldiv(ability, 5, 2).
+int CapBySquare(int value, int ability);
+
+// The random rolls of the command executors: the arithmetic library's rnd
+// with a roll code, and a percent roll on it.
+int GameRnd(int n, int kind, int code);
+bool RollPercent(int percent, int kind, int code);
+// The roll code of one command from the indexes of its actor and, when
+// valid, of its target and another record (0 for a missing one):
+// m x ((a' + max(b, 0) + max(c, 0)) mod 32767), with a' = a for a > 0 and 1
+// otherwise, m = max(1, the day count) with useDate and 1 without.
+int CommandRollCode(bool useDate, const CGameData* actor, const CGameData* target, const CGameData* other);
+int CommandRollCodeFromNumbers(bool useDate, int a, int b, int c);
 
 class CUnitData : public CMapObjectData {
     DECLARE_DYNAMIC(CUnitData)
