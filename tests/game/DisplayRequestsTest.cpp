@@ -6,10 +6,14 @@
 #include "game/ending/OfficerSpeech.h"
 #include "tests/game/AppShellFixture.h"
 #include "tests/game/RecordingScenes.h"
+#include "ui/message/MessageText.h"
 #include "world/lists/UnitList.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/RuleDialogs.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/store/FileNames.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
@@ -76,6 +80,7 @@ public:
         Log("queue tactic " + std::to_string(targets.GetCount()));
     }
     void QueueUnitEncounter(CVOWindow*, CGameData*, CGameData*) override { Log("queue encounter"); }
+    void QueueRulerMarker(CVOWindow*, CPersonData*) override { Log("queue ruler marker"); }
     void CenterOnSquare(CVOWindow*, CSquarePos, BOOL) override { Log("centre"); }
     void RemoveUnit(CVOWindow*, CUnitData*) override { Log("remove unit"); }
     void RemoveFacility(CVOWindow*, CChiikiBuildingData*) override { Log("remove facility"); }
@@ -83,6 +88,8 @@ public:
     void RefreshObject(CVOWindow*, CChiikiBuildingData*) override { Log("refresh facility"); }
     void RebuildOverviewMap(CVOWindow*) override { Log("panel map"); }
     void MarkOverviewPoint(CVOWindow*, CSquarePos) override { Log("point"); }
+    void PrepareCityCaptureDisplay(CVOWindow*) override { Log("capture on"); }
+    void EndCityCaptureDisplay(CVOWindow*) override { Log("capture off"); }
 
     std::vector<std::string> calls;
 
@@ -269,4 +276,35 @@ TEST_F(DisplayRequestsTest, AskYesNoIsTrueOnlyOnYes)
     m_dialogs.boxAnswer = IDOK;
     EXPECT_EQ(ShowMessageBox("i"), IDOK);
     EXPECT_EQ(Calls(), (Lines {"box 2 q [是] [否]", "box 2 q [是] [否]", "box 2 q [是] [否]", "box 0 i [關閉]"}));
+}
+
+TEST_F(DisplayRequestsTest, TheWorldsRequestsAreComposedByTheMessageEngine)
+{
+    CString quit;
+    quit = GetMessageText(8032);
+    ASSERT_FALSE(quit.IsEmpty());
+    GetDisplayRequests().ShowNarration(DisplayText(8032), 5, 27);
+    ShowStoreNarration(8032, 170);
+    GetDisplayRequests().ShowStillNarration(12, 2, DisplayText(8032), 0, 27);
+    EXPECT_EQ(Calls(),
+        (Lines {"narration " + std::string(quit) + " 5 27", "narration " + std::string(quit) + " 170 27",
+            "still 12 2 " + std::string(quit)}));
+
+    ShowMap(true);
+    SetQueuedDisplay(1);
+    GetDisplayRequests().ShowLogOrNarration(DisplayText(8031), DisplayText(8032), 2, m_city, nullptr, 0, 27);
+    GetDisplayRequests().AddMapLog(DisplayText(8032), 1, nullptr, nullptr);
+    GetDisplayRequests().CenterMapOnSquare(nullptr, 1);
+    GetDisplayRequests().PrepareCityCaptureDisplay();
+    GetDisplayRequests().QueueRulerMarkerRecord(nullptr);
+    GetDisplayRequests().EndCityCaptureDisplay();
+    EXPECT_EQ(Calls(),
+        (Lines {"queue log " + std::string(quit) + " 2 -1", "queue centre -1,-1", "capture on", "queue ruler marker",
+            "capture off"}));
+
+    LoadCommonPictures();
+    m_dialogs.boxAnswer = IDNO;
+    EXPECT_FALSE(GetRuleDialogs().AskYesNo(DisplayText(8032)));
+    EXPECT_EQ(Calls(), (Lines {"box 2 " + std::string(quit) + " [是] [否]"}));
+    EXPECT_EQ(GetRuleDialogs().ShowSelectDlg(DisplayText(8032), 3), 0) << "the other rule dialogs stay as they were";
 }

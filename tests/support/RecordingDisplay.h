@@ -16,6 +16,9 @@ struct DisplayRecord {
     DWORD second = 0; // the second text of a pair (0 without)
     std::vector<CGameData*> objects; // of the first text
     std::vector<LONG> numbers;
+    // The sound and music of a narration (-1 for other requests).
+    int sound = -1;
+    int music = -1;
 };
 
 class RecordingDisplay : public IDisplayRequests {
@@ -39,14 +42,16 @@ public:
 
     void ShowNarration(const DisplayText& text, int sound, int music) override;
     void ShowStillNarration(int picture, int pictureKind, const DisplayText& text, int sound, int music) override;
-    void ShowOfficerMessage(const DisplayText& text, CPersonData* officer, int sound, int namePlate, int showForce) override;
+    void ShowOfficerMessage(
+        const DisplayText& text, CPersonData* officer, int sound, int namePlate, int showForce) override;
     void ShowLogOrNarration(const DisplayText& narration, const DisplayText& log, int level, CGameData* positioned,
         CGameData* colouring, int sound, int music) override;
     void ShowLogOrSpeech(const DisplayText& speech, CPersonData* officer, const DisplayText& log, int level,
         CGameData* positioned, CGameData* colouring, int sound, int namePlate, int flag) override;
     void ShowMapMessageOrSpeech(const DisplayText& speech, CPersonData* speaker, const DisplayText& bubble,
         CGameData* anchor, int a5, int a6, int a7, int a8, int a9) override;
-    void QueueMapMessage(const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override;
+    void QueueMapMessage(
+        const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override;
     int AddMapLog(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
     int AddMapLogIfQueued(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
     void CenterMapOnSquare(CSquareData* square, int refresh) override;
@@ -57,7 +62,8 @@ public:
     void QueueRulerMarkerRecord(CPersonData* ruler) override;
 
 private:
-    void Add(const std::string& kind, const DisplayText& first, const DisplayText* second = nullptr);
+    void Add(const std::string& kind, const DisplayText& first, const DisplayText* second = nullptr, int sound = -1,
+        int music = -1);
 };
 
 // Dialog answers taken from the front of each script; an empty script gives
