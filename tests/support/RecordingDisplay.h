@@ -17,6 +17,9 @@ struct DisplayRecord {
     DWORD second = 0; // the second text of a pair (0 without)
     std::vector<CGameData*> objects; // of the first text
     std::vector<LONG> numbers;
+    // The sound and music of a narration (-1 for other requests).
+    int sound = -1;
+    int music = -1;
 };
 
 class RecordingDisplay : public IDisplayRequests {
@@ -60,7 +63,8 @@ public:
     void QueueRulerMarkerRecord(CPersonData* ruler) override;
 
 private:
-    void Add(const std::string& kind, const DisplayText& first, const DisplayText* second = nullptr);
+    void Add(const std::string& kind, const DisplayText& first, const DisplayText* second = nullptr, int sound = -1,
+        int music = -1);
 };
 
 // Dialog answers taken from the front of each script; an empty script gives
