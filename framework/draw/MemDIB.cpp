@@ -646,6 +646,7 @@ bool CMemDIB::LoadFile(const char* path)
     const std::string posix = MapWindowsPath(path);
     std::FILE* f = posix.empty() ? nullptr : std::fopen(posix.c_str(), "rb");
     if (!f) {
+        ReportFileOpenFailure(path);
         return false;
     }
     CStdBitmapFile file(f);

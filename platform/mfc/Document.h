@@ -24,7 +24,13 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(LPCSTR title) { m_strTitle = title; }
 
+    // Whether the document changed since it was made or last cleared.
+    BOOL IsModified() const { return m_bModified; }
+    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+
     virtual BOOL OnNewDocument();
+    // The question before the document's frame closes: FALSE keeps it open.
+    virtual BOOL ConfirmClose() { return TRUE; }
     // Destroys the frames of the document's views, leaves the template and
     // deletes the document.
     virtual void OnCloseDocument();
@@ -32,6 +38,7 @@ public:
 
     CString m_strTitle;
     CDocTemplate* m_pDocTemplate = nullptr;
+    BOOL m_bModified = FALSE;
 
 protected:
     mutable CPtrList m_viewList;

@@ -87,6 +87,8 @@ CFile::~CFile()
 BOOL CFile::Open(LPCSTR fileName, UINT openFlags, CFileException* error)
 {
     auto fail = [&](int cause, LONG osError) {
+        if ((openFlags & 3) == modeRead)
+            ReportFileOpenFailure(fileName);
         if (error) {
             error->m_cause = cause;
             error->m_lOsError = osError;

@@ -482,6 +482,13 @@ CDocument* CFrameWnd::GetActiveDocument()
     return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
 }
 
+void CFrameWnd::OnClose()
+{
+    if (CDocument* doc = GetActiveDocument(); doc && !doc->ConfirmClose())
+        return;
+    DestroyWindow();
+}
+
 void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
 {
     if (!m_pViewActive)

@@ -145,8 +145,9 @@ public:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnDestroy() override;
-    // Closing a frame destroys it (the main frame's end ends the application's loop).
-    void OnClose() override { DestroyWindow(); }
+    // Closing a frame destroys it once its active document agrees (the main
+    // frame's end ends the application's loop).
+    void OnClose() override;
     // Frames are made on the heap by their template and go with their window.
     void PostNcDestroy() override { delete this; }
 

@@ -205,6 +205,23 @@ bool CSdlBackend::InitVideo()
     return true;
 }
 
+bool CSdlBackend::GetDisplayMode(int index, int& width, int& height, int& bitsPerPixel)
+{
+    if (index < -1 || !InitVideo())
+        return false;
+    SDL_DisplayMode mode {};
+    const int result = index < 0 ? SDL_GetCurrentDisplayMode(0, &mode) : SDL_GetDisplayMode(0, index, &mode);
+    if (result != 0)
+        return false;
+    width = mode.w;
+    height = mode.h;
+    // Depth as the system counts it: the bytes a pixel takes (a padded 24-bit
+    // colour is a 32-bit mode, 5:5:5 is 16); palette modes by their bits.
+    const int bytes = static_cast<int>(SDL_BYTESPERPIXEL(mode.format));
+    bitsPerPixel = bytes >= 2 ? bytes * 8 : static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    return true;
+}
+
 bool CSdlBackend::OpenWindow(const char* title, int, int, int width, int height, bool fullScreen)
 {
     if (m_window || width <= 0 || height <= 0)

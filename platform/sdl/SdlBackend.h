@@ -46,6 +46,8 @@ public:
     // The caret is drawn over the picture in the inverse of the pixels under
     // it, blinking on the program's clock.
     void SetCaret(bool shown, const RECT& rect) override;
+    // The first display's modes, from SDL's list (video starts when needed).
+    bool GetDisplayMode(int index, int& width, int& height, int& bitsPerPixel) override;
 
     bool IsOpen() const { return m_window != nullptr; }
     // Queues the same event as the window's close button (tests and scripted runs).

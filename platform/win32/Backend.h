@@ -73,6 +73,17 @@ public:
         (void)shown;
         (void)rect;
     }
+    // The display's modes: index -1 the mode in use, 0, 1, ... the modes the
+    // display offers. false past the last one, and for every index where
+    // there is no display.
+    virtual bool GetDisplayMode(int index, int& width, int& height, int& bitsPerPixel)
+    {
+        (void)index;
+        (void)width;
+        (void)height;
+        (void)bitsPerPixel;
+        return false;
+    }
 };
 
 // Installs the backend (null: a built-in one with no window and no input)

@@ -276,3 +276,20 @@ bool WriteFileAtomically(const std::string& posixPath, const void* data, size_t 
     CAtomicFileWriter writer;
     return writer.Open(posixPath) && writer.Write(data, size) && writer.Commit();
 }
+
+namespace {
+IFileOpenObserver* g_openObserver = nullptr;
+}
+
+IFileOpenObserver* SetFileOpenObserver(IFileOpenObserver* observer)
+{
+    IFileOpenObserver* previous = g_openObserver;
+    g_openObserver = observer;
+    return previous;
+}
+
+void ReportFileOpenFailure(const char* path)
+{
+    if (g_openObserver && path && *path)
+        g_openObserver->OnOpenFailed(path);
+}

@@ -27,6 +27,18 @@ bool IsDBCSPairAt(const char* text, size_t len, size_t i);
 // of a file about to be created maps as well.
 std::string MapWindowsPath(const char* path);
 
+// Told of every file the game's loaders fail to open for reading, by the name
+// the loader asked for; a check of the data folder installs one.
+class IFileOpenObserver {
+public:
+    virtual ~IFileOpenObserver() = default;
+    virtual void OnOpenFailed(const char* path) = 0;
+};
+// Answers the observer it replaces (null: none).
+IFileOpenObserver* SetFileOpenObserver(IFileOpenObserver* observer);
+// Called by the file layers when an open for reading fails.
+void ReportFileOpenFailure(const char* path);
+
 union ULARGE_INTEGER {
     struct {
         DWORD LowPart;

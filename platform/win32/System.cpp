@@ -662,10 +662,22 @@ HWND SetFocus(HWND h)
     return previous;
 }
 
-int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT)
+int MessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
 {
     std::fprintf(stderr, "%s%s%s\n", caption ? caption : "", caption ? ": " : "", text ? text : "");
-    return IDOK;
+    // Nobody can press a button here: the box answers with its default
+    // button, the first one of its kind.
+    switch (type & 0xF) {
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    case MB_YESNOCANCEL:
+    case MB_YESNO:
+        return IDYES;
+    case MB_RETRYCANCEL:
+        return IDRETRY;
+    default:
+        return IDOK;
+    }
 }
 
 BOOL EnableMenuItem(HWND h, UINT, UINT)

@@ -128,7 +128,8 @@ HWND GetFocus();
 HWND SetFocus(HWND h);
 
 // Writes the text to standard error (there is no system message box under
-// the game's own window); answers IDOK.
+// the game's own window); answers the box's first button (IDOK, or IDYES for
+// the Yes/No boxes).
 int MessageBox(HWND h, LPCSTR text, LPCSTR caption, UINT type);
 BOOL EnableMenuItem(HWND h, UINT item, UINT enable);
 

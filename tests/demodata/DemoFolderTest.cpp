@@ -58,21 +58,34 @@ TEST(DemoFolderTest, TwoBuildsGiveByteIdenticalFolders)
     const auto fresh = Tree(dir.File("data"));
     EXPECT_GE(fresh.size(), 5u);
     EXPECT_TRUE(fresh == Tree(DemoDataCopy::SourceFolder()));
+    EXPECT_TRUE(Tree(dir.File("program")) == Tree(DemoDataCopy::ProgramSourceFolder()));
+}
+
+// An earlier folder: an old scenario and the caches the game made for its map.
+void WriteEarlierFolder(const demodata::Folders& folders)
+{
+    std::string error;
+    ASSERT_TRUE(demodata::MakeFolders(folders.data, error)) << error;
+    ASSERT_TRUE(demodata::MakeFolders(folders.program, error)) << error;
+    TempDir::WriteText(folders.data + "/D_Sce001.R7", "an earlier scenario");
+    TempDir::WriteText(folders.data + "/D_Land00.r7", "made for an earlier map");
+    TempDir::WriteText(folders.data + "/d_land12.R7", "another");
+    TempDir::WriteText(folders.program + "/G_Retired.r7", "no longer made");
 }
 
 TEST(DemoFolderTest, RebuildLeavesNoLandCacheOrOtherLeftover)
 {
     TempDir dir;
-    std::string error;
     const demodata::Folders folders = FoldersIn(dir);
-    ASSERT_TRUE(demodata::BuildDemoData(folders, error)) << error;
-    TempDir::WriteText(folders.data + "/D_Land00.r7", "made for an earlier map");
-    TempDir::WriteText(folders.data + "/d_land12.R7", "another");
+    WriteEarlierFolder(folders);
+    std::string error;
     ASSERT_TRUE(demodata::BuildDemoData(folders, error)) << error;
     const auto files = Tree(folders.data);
     EXPECT_EQ(files.count("/D_Land00.r7"), 0u);
     EXPECT_EQ(files.count("/d_land12.R7"), 0u);
-    EXPECT_EQ(files.count("/D_Sce001.R7"), 1u);
+    ASSERT_EQ(files.count("/D_Sce001.R7"), 1u);
+    EXPECT_NE(files.at("/D_Sce001.R7"), "an earlier scenario");
+    EXPECT_EQ(Tree(folders.program).count("/G_Retired.r7"), 0u);
 }
 
 TEST(DemoFolderTest, FailedBuildKeepsTheOldFolder)
@@ -80,7 +93,7 @@ TEST(DemoFolderTest, FailedBuildKeepsTheOldFolder)
     TempDir dir;
     std::string error;
     demodata::Folders folders = FoldersIn(dir);
-    ASSERT_TRUE(demodata::BuildDemoData(folders, error)) << error;
+    WriteEarlierFolder(folders);
     const auto before = Tree(folders.data);
     folders.sources = dir.File("no-such-sources");
     EXPECT_FALSE(demodata::BuildDemoData(folders, error));

@@ -3,12 +3,33 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <vector>
 
 #include "platform/win32/Registry.h"
 
 namespace {
+
+bool CopyFile(const std::string& from, const std::string& to)
+{
+    FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in)
+        return false;
+    FILE* out = std::fopen(to.c_str(), "wb");
+    bool ok = out != nullptr;
+    std::vector<char> buffer(1 << 20);
+    while (ok) {
+        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (n == 0)
+            break;
+        ok = std::fwrite(buffer.data(), 1, n, out) == n;
+    }
+    ok = ok && !std::ferror(in);
+    std::fclose(in);
+    if (out)
+        ok = std::fclose(out) == 0 && ok;
+    return ok;
+}
 
 bool CopyTree(const std::string& from, const std::string& to)
 {
@@ -27,11 +48,7 @@ bool CopyTree(const std::string& from, const std::string& to)
         } else if (S_ISDIR(info.st_mode)) {
             ok = (::mkdir(target.c_str(), 0755) == 0 && CopyTree(source, target)) && ok;
         } else {
-            std::ifstream in(source, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::ofstream out(target, std::ios::binary);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            ok = in.is_open() && !in.bad() && out.good() && ok;
+            ok = CopyFile(source, target) && ok;
         }
     }
     ::closedir(dir);
@@ -62,4 +79,9 @@ bool DemoDataCopy::RegisterAsDataFolder() const
 std::string DemoDataCopy::SourceFolder()
 {
     return VORN_DEMO_DATA_DIR;
+}
+
+std::string DemoDataCopy::ProgramSourceFolder()
+{
+    return VORN_DEMO_PROGRAM_DIR;
 }

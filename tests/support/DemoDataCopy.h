@@ -21,6 +21,9 @@ public:
 
     // The build's folder (never written by tests).
     static std::string SourceFolder();
+    // The build's files for the program's own folder (also copied beside the
+    // test programs).
+    static std::string ProgramSourceFolder();
 
 private:
     TempDir m_dir;

@@ -11,6 +11,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -61,6 +62,7 @@ bool Drain(AVFormatContext* out, Track& track, const AVFrame* frame)
 bool OpenTrack(AVFormatContext* out, Track& track, AVCodecContext* codec)
 {
     track.codec = codec;
+    codec->flags |= AV_CODEC_FLAG_BITEXACT;
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(codec, codec->codec, nullptr) < 0)
@@ -90,7 +92,7 @@ AVCodecContext* AudioEncoder(const char* name, int rate, int channels, int bitRa
 }
 
 // Fills the next audio frame with a tone; false when no frame is left.
-bool NextToneFrame(Track& track, int64_t totalSamples, double frequency)
+bool NextToneFrame(Track& track, int64_t totalSamples, const std::function<double(double)>& frequencyAt)
 {
     AVCodecContext* c = track.codec;
     if (track.next >= totalSamples)
@@ -105,7 +107,8 @@ bool NextToneFrame(Track& track, int64_t totalSamples, double frequency)
     const int channels = c->ch_layout.nb_channels;
     for (int i = 0; i < f->nb_samples; ++i) {
         const double t = static_cast<double>(track.next + i) / c->sample_rate;
-        const double v = track.next + i < totalSamples ? 0.4 * std::sin(kTwoPi * frequency * t) : 0.0;
+        const double frequency = frequencyAt(t);
+        const double v = track.next + i < totalSamples && frequency > 0 ? 0.4 * std::sin(kTwoPi * frequency * t) : 0.0;
         for (int ch = 0; ch < channels; ++ch) {
             switch (c->sample_fmt) {
             case AV_SAMPLE_FMT_FLTP:
@@ -140,8 +143,10 @@ struct Output {
     bool Open(const char* format, const std::string& path)
     {
         av_log_set_level(AV_LOG_QUIET);
-        return avformat_alloc_output_context2(&context, nullptr, format, path.c_str()) >= 0 && context
-            && avio_open(&context->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
+        if (avformat_alloc_output_context2(&context, nullptr, format, path.c_str()) < 0 || !context)
+            return false;
+        context->flags |= AVFMT_FLAG_BITEXACT; // the same bytes on every run
+        return avio_open(&context->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
     }
 };
 
@@ -202,8 +207,19 @@ bool WriteAll(const std::string& path, const char* data, size_t size)
 
 bool WriteWaveFile(const std::string& path, int frames, int rate, int channels, double frequency, double amplitude)
 {
+    std::vector<int16_t> samples;
+    samples.reserve(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        const auto v = static_cast<int16_t>(amplitude * 32767 * std::sin(kTwoPi * frequency * i / rate));
+        samples.insert(samples.end(), static_cast<size_t>(channels), v);
+    }
+    return WriteWaveSamples(path, samples, rate, channels);
+}
+
+bool WriteWaveSamples(const std::string& path, const std::vector<int16_t>& samples, int rate, int channels)
+{
     std::vector<uint8_t> out;
-    const uint32_t dataSize = static_cast<uint32_t>(frames * channels * 2);
+    const uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     PutLe(out, 36 + dataSize, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -216,15 +232,16 @@ bool WriteWaveFile(const std::string& path, int frames, int rate, int channels, 
     PutLe(out, 16, 2);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     PutLe(out, dataSize, 4);
-    for (int i = 0; i < frames; ++i) {
-        const auto v = static_cast<int16_t>(amplitude * 32767 * std::sin(kTwoPi * frequency * i / rate));
-        for (int ch = 0; ch < channels; ++ch)
-            PutLe(out, static_cast<uint16_t>(v), 2);
-    }
+    for (int16_t v : samples)
+        PutLe(out, static_cast<uint16_t>(v), 2);
     return WriteAll(path, reinterpret_cast<const char*>(out.data()), out.size());
 }
 
-bool WriteWmaFile(const std::string& path, double seconds, int rate, int channels, double frequency)
+namespace {
+
+// A WMA file of the given number of samples, its tone a function of time.
+bool WriteWmaTone(const std::string& path, int64_t total, int rate, int channels,
+    const std::function<double(double)>& frequencyAt)
 {
     Output out;
     if (!out.Open("asf", path))
@@ -233,11 +250,30 @@ bool WriteWmaFile(const std::string& path, double seconds, int rate, int channel
     AVCodecContext* c = AudioEncoder("wmav2", rate, channels, 128000);
     if (!c || !OpenTrack(out.context, audio, c) || avformat_write_header(out.context, nullptr) < 0)
         return false;
-    const auto total = static_cast<int64_t>(seconds * rate);
-    while (NextToneFrame(audio, total, frequency))
+    while (NextToneFrame(audio, total, frequencyAt))
         if (!Drain(out.context, audio, audio.frame))
             return false;
     return Drain(out.context, audio, nullptr) && av_write_trailer(out.context) >= 0;
+}
+
+} // namespace
+
+bool WriteWmaFile(const std::string& path, double seconds, int rate, int channels, double frequency)
+{
+    return WriteWmaTone(
+        path, static_cast<int64_t>(seconds * rate), rate, channels, [frequency](double) { return frequency; });
+}
+
+bool WriteWmaTune(const std::string& path, const std::vector<double>& notes, double noteSeconds, int rate, int channels)
+{
+    if (notes.empty() || noteSeconds <= 0)
+        return false;
+    const auto total = static_cast<int64_t>(notes.size() * noteSeconds * rate);
+    return WriteWmaTone(path, total, rate, channels, [&](double t) {
+        const auto n = static_cast<size_t>(t / noteSeconds);
+        // A short gap ends every note, so repeated notes are heard apart.
+        return n < notes.size() && t - n * noteSeconds < noteSeconds * 0.9 ? notes[n] : 0.0;
+    });
 }
 
 bool WriteMpegMovie(const std::string& path, const MovieSpec& spec)
@@ -281,7 +317,7 @@ bool WriteMpegMovie(const std::string& path, const MovieSpec& spec)
             if (moreVideo && !Drain(out.context, video, video.frame))
                 return false;
         } else {
-            moreAudio = NextToneFrame(audio, totalSamples, 660.0);
+            moreAudio = NextToneFrame(audio, totalSamples, [](double) { return 660.0; });
             if (moreAudio && !Drain(out.context, audio, audio.frame))
                 return false;
         }

@@ -1,7 +1,8 @@
-// Small media files made at test time: WAV effects written by hand, WMA
-// music (wmav2 in ASF) and MPEG-1 movies (mpeg1video, with an MPEG audio
-// track when asked) made with FFmpeg's own encoders. Every file is generated;
-// none comes from anywhere else.
+// Small media files made at test time and for the demo data: WAV effects
+// written by hand, WMA music (wmav2 in ASF) and MPEG-1 movies (mpeg1video,
+// with an MPEG audio track when asked) made with FFmpeg's own encoders in
+// bit-exact mode, so the same call writes the same bytes. Every file is
+// generated; none comes from anywhere else.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,16 @@
 bool WriteWaveFile(const std::string& path, int frames, int rate = 22050, int channels = 1, double frequency = 440.0,
     double amplitude = 0.5);
 
+// 16-bit PCM of the given samples (channels interleaved).
+bool WriteWaveSamples(const std::string& path, const std::vector<int16_t>& samples, int rate = 22050, int channels = 1);
+
 // A WMA file of the given length with a steady tone.
 bool WriteWmaFile(
     const std::string& path, double seconds, int rate = 44100, int channels = 2, double frequency = 440.0);
+
+// A WMA tune: each frequency sounds for noteSeconds (0 is a rest).
+bool WriteWmaTune(
+    const std::string& path, const std::vector<double>& notes, double noteSeconds, int rate = 44100, int channels = 2);
 
 struct MovieSpec {
     int width = 320;

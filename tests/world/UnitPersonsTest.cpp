@@ -169,14 +169,14 @@ TEST_F(UnitPersonsTest, LeadersAreChosenByStatusThenTitleThenLeadership)
     }
     CPersonData* a = MakeOfficer(70, unit, 60, "甲");
     CPersonData* b = MakeOfficer(71, unit, 60, "乙");
-    unit->ChooseLeader();
+    unit->ChooseLeader(false);
     EXPECT_EQ(unit->GetLeader(), a) << "equal keys: the earlier member";
 
     CPersonData* strong = MakeOfficer(72, unit, 99, "丙");
     strong->SetShakui(4);
     CPersonData* titled = MakeOfficer(73, unit, 10, "丁");
     titled->SetShakui(3);
-    unit->ChooseLeader();
+    unit->ChooseLeader(false);
     EXPECT_EQ(unit->GetLeader(), titled) << "the 15,000-troop title outranks 12,000 and any leadership";
     EXPECT_EQ(unit->GetFirstMember(), titled);
     EXPECT_FALSE(a->TestFlags(CPersonData::kFlagUnitLeader));
@@ -185,7 +185,7 @@ TEST_F(UnitPersonsTest, LeadersAreChosenByStatusThenTitleThenLeadership)
     ruler->SetStatusValue(kPersonRuler);
     unit->GetMemberList().Remove(ruler);
     unit->GetMemberList().Add(ruler); // at the tail, without the flag
-    unit->ChooseLeader();
+    unit->ChooseLeader(false);
     EXPECT_EQ(unit->GetLeader(), ruler) << "a ruler anywhere in the list leads";
 
     // A corps commander keeps the lead against an officer, not a ruler.

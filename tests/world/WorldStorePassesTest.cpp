@@ -25,36 +25,6 @@
 
 namespace {
 
-// Records every per-record step the passes hand out, as "step:id".
-class RecordingSteps : public IWorldRecordSteps {
-public:
-    RecordingSteps() { SetWorldRecordSteps(this); }
-    ~RecordingSteps() override { SetWorldRecordSteps(nullptr); }
-
-    std::vector<std::string> calls;
-
-    void ReplaceMissingLeader(CForceData* force) override { Add("ruler", force); }
-    void RandomizeGenericTraits(CPersonData* person) override { Add("traits", person); }
-    void ChooseLeader(CMapObjectData* unit, bool announce) override { Add(announce ? "lead!" : "lead", unit); }
-    void Rehome(CUnitData* unit) override { Add("base", unit); }
-    void MoveOutOfLocalFacility(CUnitData* unit) override { Add("place", unit); }
-    void CheckEnemyApproach(CUnitData* unit) override { Add("approach", unit); }
-    void CheckAutoRetreat(CUnitData* unit) override { Add("retreat", unit); }
-    void CheckPursuit(CUnitData* unit) override { Add("pursuit", unit); }
-    void NotifyRecordGone(CMapObjectData* object, CGameData*) override { Add("gone", object); }
-    void Notify(CMapObjectData* object, int value, CGameData*, int flag) override
-    {
-        Add("notify" + std::to_string(value) + "/" + std::to_string(flag), object);
-    }
-    void BuildInfluenceSquares(CChiikiBuildingData* building) override { Add("territory", building); }
-
-private:
-    void Add(const std::string& step, const CGameData* record)
-    {
-        calls.push_back(step + ":" + std::to_string(record->GetId()));
-    }
-};
-
 class RecordingCaches : public IMapCaches {
 public:
     RecordingCaches() { SetMapCaches(this); }
@@ -309,7 +279,6 @@ TEST_F(WorldStoreTest, SnapshotOfThePersons)
 
 TEST_F(WorldStoreTest, PassesOnAnEmptyWorld)
 {
-    RecordingSteps steps;
     RecordingCaches caches;
     KeepFacilities({}, {});
     UpdateAllForceRulers();
@@ -327,81 +296,49 @@ TEST_F(WorldStoreTest, PassesOnAnEmptyWorld)
     NotifyAllMapObjects(nullptr);
     BroadcastToOtherMapObjects(1, nullptr, 0);
     RefreshAllTerritorySquares();
-    EXPECT_TRUE(steps.calls.empty()) << steps.calls.front();
+    for (int i = 0; i < kUnitCount; ++i)
+        EXPECT_FALSE(GetUnitByIndex(i)->IsValid()) << "no pass brings a record to life";
     InvalidateFrontierCaches(nullptr);
     EXPECT_EQ(caches.forceTablesStale, 1);
     EXPECT_EQ(caches.allFrontiersDirty, 1) << "no valid force: every frontier";
     EXPECT_TRUE(caches.dirty.empty());
 }
 
-TEST_F(WorldStoreTest, PassesVisitValidRecordsInIndexOrder)
+TEST_F(WorldStoreTest, PassesRunEachValidRecordsOwnRule)
 {
-    RecordingSteps steps;
     CForceData* main = MakeForce(0);
     CForceData* corps = MakeForce(1, main);
-    MakeForce(4);
-    MakePerson(0, 1);
-    MakePerson(699, 2);
-    MakePerson(700, 3);
     MakeUnit(2, corps);
     MakeUnit(9);
     KeepFacilities({1}, {0});
 
-    UpdateAllForceRulers();
-    RandomizeScenarioPersons();
-    EXPECT_EQ(steps.calls, (std::vector<std::string> {"ruler:0", "ruler:1", "ruler:4", "traits:0", "traits:699"}));
-
-    steps.calls.clear();
+    // The corps lists take their units; each unit's first member leads.
+    CPersonData* first = MakePerson(10, 1, kPersonOfficer);
+    CPersonData* second = MakePerson(11, 2, kPersonOfficer);
+    first->SetUnit(GetUnitByIndex(2));
+    second->SetUnit(GetUnitByIndex(2));
+    GetUnitByIndex(2)->GetMemberList().Add(first);
+    GetUnitByIndex(2)->GetMemberList().Add(second);
     RebuildCorpsUnitLists();
-    EXPECT_EQ(steps.calls, (std::vector<std::string> {"lead:252", "lead:259"}));
     CUnitList units;
     EXPECT_EQ(corps->CopyUnitList(units), 1);
     EXPECT_EQ(units.GetHead(), GetUnitByIndex(2));
-    EXPECT_EQ(GetUnitByIndex(2)->GetCorps(), corps);
+    EXPECT_EQ(GetUnitByIndex(2)->GetLeader(), first);
 
-    steps.calls.clear();
+    // A facility's garrison chooses through the map-object pass.
+    CPersonData* officer = MakePerson(12, 3, kPersonOfficer);
+    officer->SetUnit(&GetCityByIndex(1)->GetGarrison());
+    GetCityByIndex(1)->GetGarrison().GetMemberList().Add(officer);
     UpdateAllCommanders(false);
-    EXPECT_TRUE(steps.calls.empty()) << "no unit has members";
-    GetCityByIndex(1)->GetGarrison().GetMemberList().Add(GetPersonByIndex(0));
-    GetUnitByIndex(9)->GetMemberList().Add(GetPersonByIndex(699));
-    GetUnitByIndex(10)->GetMemberList().Add(GetPersonByIndex(700));
-    UpdateAllCommanders(true);
-    EXPECT_EQ(steps.calls, (std::vector<std::string> {"lead!:1", "lead!:259"})) << "unit 10 is an empty slot";
+    EXPECT_EQ(GetCityByIndex(1)->GetLeader(), officer);
     GetCityByIndex(1)->GetGarrison().GetMemberList().RemoveAll();
-    GetUnitByIndex(9)->GetMemberList().RemoveAll();
-    GetUnitByIndex(10)->GetMemberList().RemoveAll();
+    GetUnitByIndex(2)->GetMemberList().RemoveAll();
 
-    steps.calls.clear();
-    RehomeStrayUnits();
-    RepositionAllUnits();
-    RunUnitPassA();
-    RunUnitPassB();
-    RunUnitPassC();
-    EXPECT_EQ(steps.calls,
-        (std::vector<std::string> {"base:252", "base:259", "place:252", "place:259", "approach:252", "approach:259",
-            "retreat:252", "retreat:259", "pursuit:252", "pursuit:259"}));
-
-    steps.calls.clear();
-    NotifyAllMapObjects(GetUnitByIndex(9));
-    EXPECT_EQ(steps.calls, (std::vector<std::string> {"gone:1", "gone:50", "gone:252", "gone:259"}))
-        << "facilities are told through their garrisons";
-    steps.calls.clear();
-    NotifyAllMapObjects(GetUnitByIndex(10));
-    EXPECT_TRUE(steps.calls.empty()) << "an invalid record is no news";
-
-    BroadcastToOtherMapObjects(7, GetUnitByIndex(9), 1);
-    BroadcastToOtherMapObjects(8, GetCityByIndex(1), 0);
-    EXPECT_EQ(steps.calls,
-        (std::vector<std::string> {
-            "notify7/1:1", "notify7/1:50", "notify7/1:252", "notify8/0:50", "notify8/0:252", "notify8/0:259"}));
-
-    steps.calls.clear();
     GetSquareByIndex(0)->SetFlags(CSquareData::kFlagFacilityMark | 0x1);
     GetSquareByIndex(39999)->SetFlags(CSquareData::kFlagFacilityMark);
     RefreshAllTerritorySquares();
     EXPECT_EQ(GetSquareByIndex(0)->GetFlags(), 0x1) << "only the facility mark goes";
     EXPECT_EQ(GetSquareByIndex(39999)->GetFlags(), 0);
-    EXPECT_EQ(steps.calls, (std::vector<std::string> {"territory:1", "territory:50"}));
 }
 
 TEST_F(WorldStoreTest, FriendshipAndLoyaltyResets)

@@ -10,6 +10,8 @@
 #include "tools/demodata/DemoWorld.h"
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/MessageBanks.h"
+#include "tools/demodata/Pictures.h"
+#include "tools/demodata/Sounds.h"
 #include "tools/demodata/SourceFiles.h"
 
 namespace demodata {
@@ -36,7 +38,8 @@ bool WriteFolders(const Folders& into, const std::string& sources, std::string& 
     for (const MessageBankSpec* bank : {&kMainBank, &kBiographyBank})
         if (!WriteMessageBank(sources, into.data, *bank, error))
             return false;
-    return WriteGameFonts(into.data, kOutlineFontPath, error) && WriteDemoScenario(into.data, error);
+    return WriteGameFonts(into.data, kOutlineFontPath, error) && WriteDemoScenario(into.data, error)
+        && WritePictureArchives(into.data, into.program, error) && WriteSounds(into.data, into.program, error);
 }
 
 // Makes the folder anew beside the old one and puts it in its place, so a

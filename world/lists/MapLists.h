@@ -82,6 +82,9 @@ public:
     // The objects named by the orders of the units on the field and of the
     // garrisons of working garrison facilities, each once.
     int FillOrderTargets();
+    // The units engaged with the target unit or facility (the field units
+    // themselves, a garrison as its facility); 0 for anything else.
+    int FillUnitsTargeting(CMapObjectData* target);
 };
 
 // The terrain list has a class record only; it is never constructed.

@@ -81,7 +81,26 @@ public:
     static int KeySalary(CListBlock* block);
     static int KeyProvisionsUse(CListBlock* block);
 
+    // --- reach (UnitReachList.cpp)
+    // CListRefTest with a map object: the unit reaches it (a garrison through
+    // its facility's range).
+    static int CanReach(CListBlock* block);
+    // CListRefTest with a unit: a unit on the field that the reference may
+    // engage.
+    static int IsEngageableBy(CListBlock* block);
+    // CListRefTest with a unit: not stationed, and of the side of the
+    // reference's targets or hostile to the reference.
+    static int IsAllyOfTargetsOf(CListBlock* block);
+    // CListRefTest with a map object: of another force, from a working owned
+    // facility when stationed, and reaching the reference.
+    static int IsEnemyInReach(CListBlock* block);
+    // CListRefTest with a facility: on a field order, hostile to the facility
+    // and within its range.
+    static int IsThreatTo(CListBlock* block);
+
     // --- queries (each answers the count)
+    // The units aiming at the target that reach it, in table order.
+    int FillStrikersAt(CMapObjectData* target);
     int FillForceUnits(CForceData* force, ListPredicate predicate, CListBlock* block, bool append);
     // At most five agents of the player force still travelling, by
     // KeyAgentOrder ascending.

@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/dovaded/Dovaded.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/HeishiPersonData.h"
 #include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/store/PersonTable.h"
 #include "world/store/RegisteredPersonTable.h"
@@ -98,7 +102,7 @@ bool ComposeBiography(CPersonData& person, const CUserHeishiPersonData& trainee)
     return true;
 }
 
-bool CreateFromUserSoldier(CPersonData& person, const CUserHeishiPersonData& trainee, int index)
+bool CreateFromUserSoldier(CPersonData& person, CUserHeishiPersonData& trainee, int index)
 {
     if (index < kGeneratedFirst || index >= kPersonCount || GetPersonByIndex(index) != &person)
         return false;
@@ -158,5 +162,19 @@ bool CreateFromUserSoldier(CPersonData& person, const CUserHeishiPersonData& tra
         person.SetAbility(i, person.GetBaseAbility(i));
     GetReferenceLinks().RecomputePersonAbilities(&person);
     ComposeBiography(person, trainee);
+
+    // He enters the stationed unit at his ruler's base.
+    CForceData* force = trainee.GetTrainingForce();
+    CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
+    CChiikiBuildingData* base = IsGameObjectValid(ruler) ? ruler->GetBase() : nullptr;
+    if (!base)
+        return true;
+    CUnitData& unit = base->GetGarrison();
+    person.EnlistInUnit(&unit, true, force);
+    person.SetLoyaltyTo(limsub(50, person.GetCompatibilityDistance(ruler)) / 2 + 75, force);
+    unit.ChooseLeader(true);
+    BroadcastToOtherMapObjects(-1, &person, 0);
+    GetDisplayRequests().ShowStillNarration(person.GetFaceNumber(), 0, DisplayText(12898, {&person}), 5, 27);
+    trainee.Erase();
     return true;
 }

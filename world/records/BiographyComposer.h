@@ -56,8 +56,9 @@ bool ComposeBiography(CPersonData& person, const CUserHeishiPersonData& trainee)
 
 // Makes person (the free world person at index, 800..849) the trainee
 // entering the world: identity, names, character, abilities and tactics
-// taken from the trainee, then the biography composed. Entering the
-// trainer's unit is the guidance feature's part. false (and nothing
-// changed) for a person that is not at index.
-bool CreateFromUserSoldier(CPersonData& person, const CUserHeishiPersonData& trainee, int index);
+// taken from the trainee, then the biography composed; when his force's
+// ruler has a base he enlists in its stationed unit (told with his face) and
+// the trainee record is erased. false (and nothing changed) for a person
+// that is not at index.
+bool CreateFromUserSoldier(CPersonData& person, CUserHeishiPersonData& trainee, int index);
 

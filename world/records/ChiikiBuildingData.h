@@ -20,6 +20,8 @@ class ByteCursor;
 class CAreaData;
 class CCityData;
 class CFixedBuildingData;
+class CForceData;
+class CPersonData;
 
 // Facility types (from the fixed-building kind; 11 without kind).
 enum FacilityType : int {
@@ -266,6 +268,45 @@ public:
 
     // The policy (planning) word kept in the base record's spare word.
     DWORD GetPolicyWordValue() const { return GetSpareWord(); }
+
+    // --- the facility's rules (FacilityRules.cpp, FacilityCapture.cpp)
+    // The garrison's members: the person joins (as leader when asked).
+    void AddPersonHere(CPersonData* person, bool asLeader);
+    void AddPersonsHere(const CGameDataList& persons);
+    int CountPersonsHere();
+    bool HasPersonHere(const CPersonData* person) const;
+    // The ruler of its force is a member of the garrison.
+    bool IsRulerHere();
+    CPersonData* GetCorpsLeader() const;
+    int GetCaptivesHere(CGameDataList& list) const { return m_garrison.GetCaptives(list); }
+    void ReleaseCaptivesTo(CMapObjectData* victor) { m_garrison.ReleaseCaptives(victor, nullptr); }
+    void ReleaseAllCaptives() { m_garrison.ReleaseCaptives(nullptr, nullptr); }
+    bool IsGarrisonThreatened(DWORD skipId) { return m_garrison.IsThreatened(skipId); }
+    // The garrison passes to the corps.
+    void TransferToCorps(CForceData* corps, bool removeFirst);
+    bool IsHostileTo(const CForceData* force) const;
+    bool IsHostileToObject(const CGameData* object) const;
+    // 1 when the facility changed hands or was razed.
+    int CaptureFacility(CUnitData* attacker, bool forced);
+    int DamageFacility(int n, CMapObjectData* attacker, bool capture);
+    // An empty garrison's troops go to the owning city's recruit pool.
+    int ReleaseGarrison(bool forced);
+    void ScatterPersons(CMapObjectData* victor);
+    void ScatterPersonsAway() { ScatterPersons(nullptr); }
+    bool StartConstruction(CUnitData* unit);
+    void AbandonConstruction();
+    // The unit enters the garrison; 0 when refused.
+    int ReceiveUnit(CUnitData* unit, bool report);
+    bool HasInfluenceArea() const;
+    bool HasArrowTowerPower() const;
+    // The influence squares: at most five squares beyond the facility,
+    // level or downhill.
+    void BuildInfluenceSquares();
+    int GetReachLevel(CUnitData* unit);
+    bool IsUnitInRange(CUnitData* unit);
+    bool IsTargetInRange();
+    // The garrison aims at the unit with the fewest troops it can strike.
+    void ChooseGarrisonTarget(CForceData* excluded);
 
     // Copies the facility's own fields and the garrison; the map-object
     // fields stay.

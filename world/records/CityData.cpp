@@ -486,3 +486,12 @@ void CCityData::LoadState(ByteCursor& cursor, int index)
     m_garrison.SetFlagWord(flags);
     m_owningCity = this;
 }
+
+bool CCityData::RemoveFromCorps()
+{
+    CForceData* corps = GetCorps();
+    if (!corps)
+        return false;
+    corps->RemoveCity(this);
+    return true;
+}

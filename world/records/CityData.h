@@ -81,6 +81,8 @@ public:
     // Support-weighted recruits: muldiv(total, limsub(support, 300), 1000) / 5000.
     int GetRecruitableValue();
 
+    // The corps drops the city from its city list; true when it had one.
+    bool RemoveFromCorps();
     // --- neighbours. The predicates get a block whose reference is this
     // city's force unless the caller gives a block of its own.
     // The cities whose regions border this city's, in the order found.

@@ -15,6 +15,8 @@ class ByteCursor;
 class CChiikiBuildingData;
 class CKanshakuData;
 class CMapObjectData;
+class CSquareData;
+class CUnitData;
 class CPersonData;
 
 class CForceData : public CGameData {
@@ -217,6 +219,13 @@ public:
     // linked either way, and friendship below 40.
     bool IsHostileTo(const CForceData* force) const;
     bool IsHostileToObject(const CGameData* object) const;
+    // False for an invalid or vacant facility, true for types 7..10, else
+    // hostility toward its force.
+    bool IsHostileFacility(const CChiikiBuildingData* facility) const;
+    // The one way friendship changes in play: both sides, told when show,
+    // with the side effects on orders, corps targets and placement. The new
+    // value; -1 for an invalid object or an amount of 0.
+    int ChangeFriendship(CGameData* object, int amount, bool show);
 
     // --- tactics (main)
     bool HasHeihou(int n) const;
@@ -265,6 +274,16 @@ public:
     void ClearLink();
     // Valid, and either main force's linked force is the other.
     bool IsLinkedWith(const CForceData* force) const;
+    CChiikiBuildingData* GetLinkFacility() const;
+    CMapObjectData* GetLinkUnit() const;
+    CString GetLinkTargetName() const;
+    // The link is fulfilled (whichever of the two owns it).
+    void EndLink(CForceData* other);
+    // Each link between the two ends broken.
+    void BreakLink(CForceData* other, bool expired);
+    bool IsNeighbourOf(const CForceData* other) const;
+    bool SharesAreaWith(const CForceData* other) const;
+    int GetFullyOwnedAreas(CAreaList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
 
     // --- lists of this record and whole-force counts
     // Appends a valid city and makes this record its corps.
@@ -300,6 +319,39 @@ public:
     int GetWholeCitiesPopulation() const;
     int GetWholeCitiesRecruitPool() const;
 
+    // --- membership (ForceMembers.cpp): each empties the list, fills it
+    // with the matching records of the world, filters and answers the count
+    // Cities of the force; units of the main force; persons of the force
+    // and the serving ones; working facilities (not vacant, not under
+    // construction, not types 7..10) and every owned slot.
+    int GetCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    int GetUnits(CUnitList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    int GetPersons(CPersonList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    int CollectOfficers(CPersonList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    int GetFacilities(CChiikiBuildingList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    int GetAllOwnedFacilities(CChiikiBuildingList& list) const;
+    // The same for this record only.
+    int GetCorpsCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    int GetCorpsUnits(CUnitList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    int GetCorpsPersons(CPersonList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    int GetCorpsOfficers(CPersonList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    int GetCorpsFacilities(
+        CChiikiBuildingList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    // Not vacant and not types 7..10; sites under construction included.
+    int GetCorpsFacilitiesWithSites(CChiikiBuildingList& list) const;
+    int GetAllCorpsFacilities(CChiikiBuildingList& list) const;
+    // Recruits, civilians, troops and wounded of its cities, facilities
+    // and units.
+    int GetStrengthTotal() const;
+    // The nearest facility to the square: of the list; of the cities of the
+    // main force (citiesOnly) or of this record's facilities, without the
+    // unit's base when it is a garrison; of this record's facilities.
+    static CChiikiBuildingData* GetNearestInList(CSquareData* square, const CGameDataList& list);
+    CChiikiBuildingData* GetNearestOwnFacility(CSquareData* square, CUnitData* unit, bool citiesOnly = false) const;
+    CChiikiBuildingData* GetNearestCorpsFacility(CSquareData* square, CUnitData* unit) const;
+    CChiikiBuildingData* GetRulerBase() const;
+    CSquareData* GetRulerSquare() const;
+
     // --- leaders and captives
     // A main force whose ruler is invalid, or neither ruler (status 0) nor a
     // captured ruler, or whose ruler's corps is not the main force.
@@ -320,6 +372,41 @@ public:
     // ruler of the coalition's target, else a roll of 70 less friendship,
     // half the captive's highest ability and a tenth of base prestige.
     int ComputerCaptiveDecision(const CPersonData* captive, const CForceData* captiveForce);
+    // The ruler check of the ruler pass: the new ruler or commander, null
+    // when none was needed or found.
+    CPersonData* ReplaceMissingLeader();
+    bool NeedsNewCommander();
+    // Succession among the force's serving officers: the player picks, a
+    // cancelled pick or a computer force takes the best by succession key.
+    CPersonData* ChooseSuccessor();
+    CPersonData* PlayerChooseSuccessor(const CPersonList& candidates);
+    CPersonData* AutoChooseSuccessor(const CPersonList& candidates);
+    void InstallRuler(CPersonData* person);
+    void AppointCommander(CPersonData* person);
+    CPersonData* AutoChooseCommander(const CPersonList& candidates);
+    // The fate of a captive held by this force (side: the captive's side):
+    // 0 released (or the release's result), d - 1 for treatments d above 1,
+    // and the execution's result for 1.
+    int DisposeOfCaptive(CPersonData* captive, CGameData* side);
+    int DecideCaptive(CPersonData* captive, CForceData* captiveForce);
+    int AskCaptiveTreatment(CPersonData* captive, CForceData* captiveForce);
+    // A title for a main force without one; with out the pick is reported
+    // there and the force keeps its title. True when one was chosen.
+    bool ChooseStateTitle(int* out = nullptr);
+    bool AutoChooseStateTitle(int* out = nullptr);
+
+    // --- founding, corps and destruction (ForceLifecycle.cpp)
+    bool FoundForce(CPersonData* founder, const CGameDataList& followers, CChiikiBuildingData* facility);
+    bool FoundBreakawayForce(CPersonData* founder, CChiikiBuildingData* facility, CForceData* oldForce);
+    bool FormCorps(CForceData* main, CPersonData* commander, const CGameDataList& facilities, int policy,
+        TypedGameDataId target, int funds, int provisions);
+    // This record takes the other's persons, units, places, captives and
+    // treasury; the other is reset.
+    void AbsorbForce(CForceData* other);
+    void CheckSurvival(bool forced, CForceData* destroyer, CGameData* place);
+    void DestroyForce(CForceData* destroyer, CGameData* place);
+    bool HasNoCitiesOrOfficers() const;
+    bool IsCorpsSpent() const;
 
     // --- serialised forms; a load answers false and changes nothing when
     // the cursor is null or the body ends inside the record

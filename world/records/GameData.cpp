@@ -40,6 +40,12 @@ ParamInfo& CGameData::GetParamInfo(int, ParamInfo& info)
     return info;
 }
 
+CPersonData* CGameData::GetForceRuler() const
+{
+    CForceData* force = GetForce();
+    return force ? force->GetRuler() : nullptr;
+}
+
 int CGameData::GetPrestigeLevel() const
 {
     CForceData* force = GetForce();

@@ -8,6 +8,7 @@
 #include "platform/win32/Types.h"
 
 class CForceData;
+class CPersonData;
 
 // The record kinds, the value in bits 16-31 of a record's id word.
 enum GameDataKind : int {
@@ -104,6 +105,9 @@ public:
     int GetParamWidth(int paramId);
     // Sets text to the label message of the column; answers its length.
     int GetParamLabel(int paramId, CString& text);
+
+    // The ruler of the record's force; null without force.
+    CPersonData* GetForceRuler() const;
 
     virtual int GetId() const { return GetIndex(); }
     virtual BOOL IsValid() const { return GetKind() != 0; }

@@ -17,6 +17,7 @@ class ByteCursor;
 class CChiikiBuildingData;
 class CCityData;
 class CForceData;
+class CHeihouData;
 class CMapObjectData;
 class CShakuiData;
 class CSquareData;
@@ -374,8 +375,61 @@ public:
     // A valid held item grants tactic n.
     bool HasItemGrantingHeihou(int n) const;
 
+    // Takes every item the other person holds (abilities recomputed).
+    void TakeItems(CPersonData* from);
+    // Every held item is laid at his base (or nowhere without one).
+    void DropItems();
+
     // --- registered persons
     bool IsTourokuPerson() const;
+
+    // --- rules (PersonRules.cpp, PersonStatusRules.cpp)
+    // The chance (percent) that he leaves his force for the other.
+    int GetDefectionChance(const CForceData* other) const;
+    // His weight in a beaten unit's capture roll: n attackers, the victor.
+    int GetRoutValue(int n, CMapObjectData* victor) const;
+    // Unless forced, a 3 % roll; then base ability i rises by 1 (cap 100),
+    // told for the player's corps. Answers the value when it could not
+    // rise, else 0.
+    int TryRaiseAbility(int i, bool forced);
+    // Health one step better; true when he is healthy again.
+    bool HealOneStep();
+    // Not learned yet and the group's proficiency reaches the requirement.
+    bool CanLearnHeihou(const CHeihouData* tactic) const;
+    // A learnable tactic is learned with min(70, surplus / 5 + 30) %.
+    bool TryLearnHeihou(CHeihouData* tactic);
+    // Ordering keys: leader precedence (ruler, commander, title limit,
+    // title, leadership); rank (title first, the corps commander above);
+    // succession toward his ruler (child, sibling, family age, historical
+    // class, ability sum).
+    DWORD GetTitleKey() const;
+    DWORD GetRankKey() const;
+    DWORD GetCommandKey() const;
+    // A placeholder compatibility (150) becomes that of the nearest related
+    // person (the registered model person, else the parent), else rnd(150).
+    void ResolveCompatibility();
+    // Traits of a new generated person.
+    void RandomizeGenericTraits();
+
+    // Status changes: each leaves the person in exactly one list of one
+    // unit that matches his new status (dead and standby persons in none).
+    void EnlistInUnit(CUnitData* unit, bool removeFirst, CForceData* force);
+    void BecomeCaptive(CMapObjectData* captor, bool removeFirst);
+    // A captured ruler is ruler again, anyone else an officer.
+    void ReleaseCaptive();
+    // 1 when he became free (or died, his force being marked); 0 when no
+    // facility could take him (he is left as he was).
+    int BecomeFree(CChiikiBuildingData* facility, bool removeFirst);
+    void BecomeFreeAt(CChiikiBuildingData* facility);
+    int ReturnToForce(CForceData* corps);
+    void Die(bool removeFirst, bool report, bool quick);
+    // The death rolls of battle tactics (p) and of a destroyed unit.
+    void TryDieInTactic(int p);
+    void TryDieWithUnit();
+    // Game start: registered persons and their places.
+    int PlaceAt(CMapObjectData* object, int status);
+    int ResolveRegisteredPlacement(bool storyMode);
+    void RemoveRegisteredRuler();
 
     // --- serialised forms; each answers false (and changes nothing) when
     // the cursor is null or the body ends inside the record

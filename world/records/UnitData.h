@@ -18,6 +18,7 @@ class ByteCursor;
 class CChiikiBuildingData;
 class CCityData;
 class CJinkeiData;
+class CDestructionContext;
 
 // Combat power per hundred troops (leadership, troops, state factor, morale,
 // mode); a mode of 0 or below gives 0.
@@ -338,8 +339,9 @@ public:
     void ResetLeaderFlag();
     // The last ruler or corps commander among the members, else the member
     // with the greatest leader precedence key (the first of equals), is
-    // made leader. Telling the player of a change is the caller's.
-    void ChooseLeader();
+    // made leader. With report a new leader of a player's unit that is not
+    // an agent is told.
+    void ChooseLeader(bool report);
     void RemoveCaptive(CPersonData* person);
     int GetCaptives(CGameDataList& list) const;
     void AddCaptives(const CGameDataList& list);
@@ -374,10 +376,116 @@ public:
     // The state name shown for the displayed state.
     void GetStateName(CString& text);
 
+    // --- members after a fight (UnitMembers.cpp)
+    // A random member; null without members.
+    CPersonData* GetRandomMember() const;
+    // Every member gains proficiency; the last gain is answered.
+    int AddMembersHeihouProficiency(int group, int amount);
+    void MembersTryLearnHeihou(int tactic);
+    // The members go to the target facility (default: an agent's or field
+    // unit's base, else the corps' nearest facility) in an agent unit of
+    // their own; without any facility they become free where they stand.
+    void SendMembersHome(bool report, CForceData* corps = nullptr, CChiikiBuildingData* target = nullptr);
+    // A beaten unit's members are captured by the victor or escape home.
+    void ScatterMembers(CMapObjectData* victor, const CDestructionContext* context = nullptr);
+    // The captives return to their side, or are freed; with a filter only
+    // those of that force are let go (the others stay captives here).
+    void ReleaseCaptives(CMapObjectData* victor, CForceData* filter);
+
+    // --- the order's course (UnitOrders.cpp, UnitStates.cpp, UnitTargets.cpp)
+    // Under a field-works order the building of the works' region.
+    CChiikiBuildingData* GetWorksFacility() const;
+    // That building while the unit carries flag 0x80000 and it is being
+    // built.
+    CChiikiBuildingData* GetFacilityUnderConstruction() const;
+    void StopConstruction();
+    // A march (order 37) toward the target, from the order's target
+    // position or the unit's square.
+    void MarchTo(CMapObjectData* target, bool fromOrderPosition);
+    // A field unit with a valid base goes back (order 52); 1 when done.
+    int OrderReturnToBase();
+    // A unit whose base no longer belongs to its corps takes another one.
+    void Rehome();
+    // A new unit of the persons at the square; 1.
+    int Form(CForceData* corps, CChiikiBuildingData* base, const CGameDataList& persons, CSquareData* square,
+        int formation, int troops);
+    int FormAgent(
+        CForceData* corps, CChiikiBuildingData* base, const CGameDataList& persons, CSquareData* square, int troops);
+    // A one-person agent unit; 0 for an invalid person.
+    int FormWithPerson(
+        CForceData* corps, CChiikiBuildingData* base, CPersonData* person, CSquareData* square, int troops);
+    // The troop-weighted mean of both units' morale.
+    void MergeMorale(const CUnitData& other);
+    bool IsInOwnCityRegion();
+    int GetTravelTimeTo(CMapObjectData* object);
+    void TryLearnTactic(int n);
+    void TryLearnFormationTactic();
+    void PayFormationCost();
+    // States 4..8 begin (timed), told to the player.
+    void ChangeState(CMapObjectData* cause, int state, int duration);
+    void EndTimedState();
+    // The order's target went away: the order is dropped, the unit attacks
+    // another target or goes home.
+    void OnTargetLost(DWORD lostId, bool detach, CGameData* cause);
+    void CancelOrder(DWORD lostId, bool detach, CGameData* cause);
+    void OnForceGone(CForceData* force);
+    // An id of -1 re-checks the order's validity.
+    void OnObjectGone(DWORD id, bool detach);
+    void OnPersonsGone(const CGameDataList& persons);
+
+    // --- sides and reach (UnitReach.cpp)
+    bool IsHostileToForce(const CForceData* force) const;
+    bool IsHostileTo(const CGameData* object) const;
+    bool IsHostileFacility(const CChiikiBuildingData* facility) const;
+    // 50 without force.
+    int GetForceColor() const;
+    void NotifyEncounter(CUnitData* other);
+    // The rectangle the reach tests use for an object (a garrison's: its
+    // facility's); false for an agent unit.
+    static bool GetReachRect(CMapObjectData* object, RECT& rect);
+    int GetReach(CMapObjectData* other);
+    bool IsInReach(CMapObjectData* other);
+    bool IsFacilityInReach(CChiikiBuildingData* facility);
+    bool IsObjectInReach(CMapObjectData* object);
+    bool IsObjectInReachById(DWORD id);
+    bool IsStillEngaged();
+    bool OutReaches(CMapObjectData* target);
+    bool CanBombard();
+    // The attacker's order names this unit (a garrison: its facility) as
+    // object or second id.
+    bool IsTargetOf(const CUnitData* attacker) const;
+    bool IsThreatened(DWORD skipId);
+    int CountAttackers(const CForceData* force);
+    // Searches by the cost of the unit's route (lists filled nearest first
+    // after SetSearchCost).
+    int CollectNearEnemies(CUnitList& list, int n, CGameData* cause);
+    int CollectNearEnemiesWithin(CUnitList& list, int n, int limit, CGameData* cause);
+    int CollectEnemyFacilities(CChiikiBuildingList& list, int n, CGameData* cause);
+    int SearchSquaresFrom(CSquareList& list, CMapObjectData* object);
+    void SetSearchCost(CMapObjectData* object);
+
+    // --- losses and changes of side (UnitLosses.cpp)
+    int TakeDamage(int loss, CMapObjectData* attacker, int facilityArgument, bool report);
+    int CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* named, bool report);
+    void TransferToCorps(CForceData* corps, bool removeFirst, CGameData* cause);
+    void AfterSideChange(CGameData* cause);
+    int EnterGarrison(CUnitData* arriving, bool report);
+
+    // --- the unit passes of a turn and placement (UnitPasses.cpp)
+    int CheckAutoRetreat();
+    void CheckPursuit();
+    void CheckEnemyApproach();
+    bool CanSee(CUnitData* unit);
+    void MoveOutOfFacility(CChiikiBuildingData* facility);
+    void MoveOutOfLocalFacility();
+
     // Whether the parameters of this unit are hidden from the player.
     bool IsHiddenFromPlayer() const;
 
 private:
+    // SendMembersHome's course: an agent going on (marchItself) marches
+    // with its members; any other unit hands them to a new agent unit.
+    void SendMembersAway(bool report, CForceData* corps, CChiikiBuildingData* target, bool marchItself);
     BOOL FlagEquals(DWORD mask, int v) const { return ((m_flags & mask) ? 1 : 0) == v ? TRUE : FALSE; }
     static int limsub_i(int a, int n);
     int GetStateFactor() const;

@@ -1,32 +1,15 @@
 // The persons of a unit: members with their leader, captives, free and
 // hidden persons. The person's own side (status, flags) is his record's.
+#include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
-#include "world/records/ShakuiData.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 
 namespace {
 bool IsRulerOrCommander(const CPersonData* person)
 {
     return person->GetStatus() == kPersonRuler || person->GetStatus() == kPersonCommander;
-}
-
-int ByteOf(int value)
-{
-    return value < 0 ? 0 : (value > 255 ? 255 : value);
-}
-
-// Leader precedence, compared as one number: ruler 2 / commander 1; the
-// title's troop limit in thousands (10 without title); 77 less the title
-// index for titles above 10,000 troops; the current leadership.
-DWORD TitleKey(const CPersonData* person)
-{
-    const int rank = person->IsRuler() ? 2 : (person->GetStatus() == kPersonCommander ? 1 : 0);
-    const CShakuiData* title = person->GetShakuiData();
-    const int limit = title ? static_cast<int>(title->GetMaxTroops() / 1000) : 10;
-    const int high = title && title->GetMaxTroops() > 10000 ? 77 - title->GetIndex() : 0;
-    return (static_cast<DWORD>(ByteOf(rank)) << 24) | (static_cast<DWORD>(ByteOf(limit)) << 16)
-        | (static_cast<DWORD>(ByteOf(high)) << 8) | static_cast<DWORD>(ByteOf(person->GetAbility(kAbilityLeadership)));
 }
 
 void SetLeaderFlag(CPersonData* person, bool on)
@@ -112,8 +95,9 @@ void CUnitData::ResetLeaderFlag()
     }
 }
 
-void CUnitData::ChooseLeader()
+void CUnitData::ChooseLeader(bool report)
 {
+    CPersonData* previous = GetLeader();
     CPersonData* candidate = nullptr;
     bool settled = false;
     DWORD bestKey = 0;
@@ -129,14 +113,24 @@ void CUnitData::ChooseLeader()
         SetLeaderFlag(person, false);
         if (settled)
             continue;
-        const DWORD key = TitleKey(person);
+        const DWORD key = person->GetTitleKey();
         if (!candidate || key > bestKey) {
             candidate = person;
             bestKey = key;
         }
     }
-    if (candidate)
-        SetLeader(candidate);
+    if (!candidate)
+        return;
+    SetLeader(candidate);
+    if (!report || candidate == previous || !IsPlayerCorps() || IsAgent())
+        return;
+    IDisplayRequests& display = GetDisplayRequests();
+    if (IsGarrison())
+        display.ShowLogOrNarration(DisplayText(7444, {candidate, this}), DisplayText(10066, {candidate, this}), 1,
+            GetSquare(), GetForce(), 170, 27);
+    else
+        display.ShowLogOrNarration(
+            DisplayText(7508, {candidate}), DisplayText(10140, {candidate}), 1, GetSquare(), GetForce(), 170, 27);
 }
 
 void CUnitData::RemoveCaptive(CPersonData* person)

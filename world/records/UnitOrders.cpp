@@ -1,10 +1,12 @@
 // How a unit keeps, reads and drops its standing order, and the small rules
 // that follow from it (disbanding, upkeep, formations by order, reach).
 #include "platform/dovaded/Dovaded.h"
+#include "world/records/BuildingData.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/MapRecordTables.h"
@@ -283,4 +285,120 @@ BOOL CUnitData::IsWithinReach(CMapObjectData* object, int squares)
             && other->top < own->bottom + d
         ? TRUE
         : FALSE;
+}
+
+// --- the order's course -------------------------------------------------------
+
+namespace {
+bool IsDeliveryKind(int kind)
+{
+    return kind == kSupplyItem || kind == kSupplyFunds || kind == kSupplyProvisions || kind == kSupplyRescue;
+}
+} // namespace
+
+CChiikiBuildingData* CUnitData::GetWorksFacility() const
+{
+    if (!HasKousakuOrder())
+        return nullptr;
+    CShuuiOrderRecord works;
+    GetOrderRecord(works, TRUE);
+    CSquareData* square = works.GetTargetSquareData();
+    CChiikiBuildingData* facility = square ? square->GetChiikiBuilding() : nullptr;
+    return facility && facility->IsKindOf(RUNTIME_CLASS(CBuildingData)) ? facility : nullptr;
+}
+
+CChiikiBuildingData* CUnitData::GetFacilityUnderConstruction() const
+{
+    if (!TestFlags(kFlagBuilding))
+        return nullptr;
+    CChiikiBuildingData* facility = GetWorksFacility();
+    return facility && facility->IsUnderConstruction() ? facility : nullptr;
+}
+
+void CUnitData::StopConstruction()
+{
+    if (CChiikiBuildingData* facility = GetFacilityUnderConstruction()) {
+        facility->AbandonConstruction();
+        SetFlags(FALSE, kFlagBuilding);
+    }
+    SetOrderCode(-1, TRUE);
+}
+
+void CUnitData::MarchTo(CMapObjectData* target, bool fromOrderPosition)
+{
+    if (!target)
+        return;
+    for (CGameDataList::Position pos = m_members.GetHeadPosition(); pos;)
+        if (CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos))) {
+            person->SetTacticCooldown(0);
+            person->SetFormationPosition(CPersonData::kNoFormationPosition);
+        }
+    POINT start = GetMapPosition();
+    if (fromOrderPosition)
+        GetOrderTargetPos(start);
+    else if (m_square)
+        start = m_square->GetCenterMapPointValue();
+    const int days = ::GetTravelDays(start, target->GetMapPosition());
+    const int rounded = max(10, ((days + 9) / 10) * 10);
+    const int current = m_travelDays;
+    const int code = GetOrderCode();
+    if (code == 23 || InRange(code, 33, 36))
+        m_travelDays = rounded < current ? days : limsub(rounded, max(current, rounded - days));
+    else
+        m_travelDays = days < current ? days : limsub(days, current);
+    const DWORD oldSecond = m_order.GetSecondId();
+    COrderRecord march(37, target->GetIdWord(), kNone, -1);
+    SetOrderRecord(march);
+    if (oldSecond != kNone && IsDeliveryKind(static_cast<int>(oldSecond >> 20)))
+        m_order.SetSecondId(oldSecond);
+}
+
+int CUnitData::OrderReturnToBase()
+{
+    if (!IsOnFieldOrder() || !IsGameObjectValid(m_base))
+        return 0;
+    StopConstruction();
+    COrderRecord home(52, m_base->GetIdWord(), kNone, -1);
+    SetOrderRecord(home);
+    m_flags |= kFlagTurnedBack;
+    m_fieldDays = 0;
+    m_stopSquare = nullptr;
+    return 1;
+}
+
+void CUnitData::Rehome()
+{
+    if (IsGarrison() || !IsGameObjectValid(m_corps))
+        return;
+    if (IsGameObjectValid(m_base) && !m_base->IsVacant() && m_base->BelongsToCorps(m_corps))
+        return;
+    if (GetOrderCode() == 51) {
+        CChiikiBuildingData* facility = GetOrderObjectFacility();
+        if (facility && facility->BelongsToCorps(m_corps)) {
+            m_base = facility;
+            return;
+        }
+    }
+    for (CGameDataList::Position pos = m_members.GetHeadPosition(); pos;)
+        if (CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
+            person->SetFlags(CPersonData::kFlagTraining, false);
+    m_base = m_corps->GetNearestCorpsFacility(m_square, this);
+    if (m_base)
+        return;
+    if (IsAgent()) {
+        CChiikiBuildingData* local = m_square ? m_square->GetChiikiBuilding() : nullptr;
+        CPersonList members;
+        members.CopyFrom(m_members);
+        for (CGameDataList::Position pos = members.GetHeadPosition(); pos;)
+            if (CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
+                person->BecomeFreeAt(local);
+        // An agent left with no one to carry is taken off the map.
+        if (!HasMembers()) {
+            RemoveMapPictures();
+            RemoveFromCorps();
+            Disband();
+        }
+        return;
+    }
+    m_destination = nullptr;
 }

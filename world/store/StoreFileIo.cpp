@@ -18,8 +18,10 @@ bool ReadWholeStoreFile(const char* path, std::vector<BYTE>& out, size_t limit)
     if (posix.empty())
         return false;
     std::FILE* file = std::fopen(posix.c_str(), "rb");
-    if (!file)
+    if (!file) {
+        ReportFileOpenFailure(path);
         return false;
+    }
     // Read in one piece the size the file has now, then whatever it may have
     // grown by since.
     long hint = 0;

@@ -222,7 +222,9 @@ CForceData* FindFreeForceSlot();
 CForceData* FindMainForceByStateTitle(int n, bool any);
 
 // --- whole-table passes ----------------------------------------------------
-// Each visits its table in index order and skips records that are not valid.
+// Each visits its table in index order, skips records that are not valid and
+// runs the record's own rule.
+// Every force replaces a missing ruler or commander.
 void UpdateAllForceRulers();
 // Every main force's friendship toward all 50 slots becomes 50.
 void ResetAllFriendships();
@@ -235,41 +237,25 @@ void RandomizeScenarioPersons();
 void RebuildCorpsUnitLists();
 // Every map object whose unit has members chooses its leader.
 void UpdateAllCommanders(bool announce);
+// Every unit whose base no longer belongs to its corps takes another one.
 void RehomeStrayUnits();
+// Every unit moves off a foreign facility it overlaps.
 void RepositionAllUnits();
 // The enemy-approach, retreat and pursuit passes of the execution phase.
 void RunUnitPassA();
 void RunUnitPassB();
 void RunUnitPassC();
-// When the record is valid, every map object drops its references to it.
+// When the record is valid, every map object drops its orders on it (a
+// force: on anything of that force).
 void NotifyAllMapObjects(CGameData* record);
-// Every map object except the given record is told the value and flag.
+// Every map object except the given record drops its orders on the typed id
+// value (detaching from it when flag is set); a value of -1 makes each check
+// that its order still holds.
 void BroadcastToOtherMapObjects(int value, CGameData* record, int flag);
 // Clears the facility mark of every square, then every valid regional
-// building rebuilds its own square set.
+// building rebuilds its influence squares.
 void RefreshAllTerritorySquares();
 
-// The per-record steps of the passes above belong to the records' own rules
-// (leaders, unit turn steps, notifications, territory); they are reached
-// here until those rules are part of the records. Without steps installed
-// the passes visit the records and change nothing.
-class IWorldRecordSteps {
-public:
-    virtual ~IWorldRecordSteps() = default;
-    virtual void ReplaceMissingLeader(CForceData* force) = 0;
-    virtual void RandomizeGenericTraits(CPersonData* person) = 0;
-    virtual void ChooseLeader(CMapObjectData* unit, bool announce) = 0;
-    virtual void Rehome(CUnitData* unit) = 0;
-    virtual void MoveOutOfLocalFacility(CUnitData* unit) = 0;
-    // The three per-unit steps of the execution phase.
-    virtual void CheckEnemyApproach(CUnitData* unit) = 0;
-    virtual void CheckAutoRetreat(CUnitData* unit) = 0;
-    virtual void CheckPursuit(CUnitData* unit) = 0;
-    virtual void NotifyRecordGone(CMapObjectData* object, CGameData* record) = 0;
-    virtual void Notify(CMapObjectData* object, int value, CGameData* record, int flag) = 0;
-    virtual void BuildInfluenceSquares(CChiikiBuildingData* building) = 0;
-};
-void SetWorldRecordSteps(IWorldRecordSteps* steps);
 
 // --- map caches ------------------------------------------------------------
 // The shared adjacency tables and the per-force frontier caches, installed

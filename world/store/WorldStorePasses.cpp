@@ -10,7 +10,6 @@
 #include "world/store/WorldStore.h"
 
 namespace {
-IWorldRecordSteps* g_steps = nullptr;
 IMapCaches* g_caches = nullptr;
 RegionShareUpdater g_regionShares = nullptr;
 
@@ -32,18 +31,11 @@ template <class Step> void ForEachValidUnit(Step step)
     }
 }
 
-void RunUnitPass(void (IWorldRecordSteps::*step)(CUnitData*))
+CUnitData* UnitOf(CMapObjectData* object)
 {
-    if (!g_steps)
-        return;
-    ForEachValidUnit([step](CUnitData* unit) { (g_steps->*step)(unit); });
+    return object ? DynamicDowncast<CUnitData>(object) : nullptr;
 }
 } // namespace
-
-void SetWorldRecordSteps(IWorldRecordSteps* steps)
-{
-    g_steps = steps;
-}
 
 void SetMapCaches(IMapCaches* caches)
 {
@@ -155,8 +147,8 @@ void UpdateAllForceRulers()
 {
     for (int i = 0; i < kForceCount; ++i) {
         CForceData* force = GetForceByIndex(i);
-        if (force->IsValid() && g_steps)
-            g_steps->ReplaceMissingLeader(force);
+        if (force->IsValid())
+            force->ReplaceMissingLeader();
     }
 }
 
@@ -187,8 +179,8 @@ void RandomizeScenarioPersons()
 {
     for (int i = 0; i < kScenarioPersonCount; ++i) {
         CPersonData* person = GetPersonByIndex(i);
-        if (person->IsValid() && g_steps)
-            g_steps->RandomizeGenericTraits(person);
+        if (person->IsValid())
+            person->RandomizeGenericTraits();
     }
 }
 
@@ -198,70 +190,66 @@ void RebuildCorpsUnitLists()
         CForceData* corps = unit->GetCorps();
         if (IsGameObjectValid(corps))
             corps->AddUnit(unit);
-        if (g_steps)
-            g_steps->ChooseLeader(unit, false);
+        unit->ChooseLeader(false);
     });
 }
 
 void UpdateAllCommanders(bool announce)
 {
     for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
-        CMapObjectData* unit = GetMapObjectById(id);
-        if (IsGameObjectValid(unit) && HasMembers(unit) && g_steps)
-            g_steps->ChooseLeader(unit, announce);
+        CUnitData* unit = UnitOf(GetMapObjectById(id));
+        if (IsGameObjectValid(unit) && HasMembers(unit))
+            unit->ChooseLeader(announce);
     }
 }
 
 void RehomeStrayUnits()
 {
-    ForEachValidUnit([](CUnitData* unit) {
-        if (g_steps)
-            g_steps->Rehome(unit);
-    });
+    ForEachValidUnit([](CUnitData* unit) { unit->Rehome(); });
 }
 
 void RepositionAllUnits()
 {
-    ForEachValidUnit([](CUnitData* unit) {
-        if (g_steps)
-            g_steps->MoveOutOfLocalFacility(unit);
-    });
+    ForEachValidUnit([](CUnitData* unit) { unit->MoveOutOfLocalFacility(); });
 }
 
 void RunUnitPassA()
 {
-    RunUnitPass(&IWorldRecordSteps::CheckEnemyApproach);
+    ForEachValidUnit([](CUnitData* unit) { unit->CheckEnemyApproach(); });
 }
 void RunUnitPassB()
 {
-    RunUnitPass(&IWorldRecordSteps::CheckAutoRetreat);
+    ForEachValidUnit([](CUnitData* unit) { unit->CheckAutoRetreat(); });
 }
 void RunUnitPassC()
 {
-    RunUnitPass(&IWorldRecordSteps::CheckPursuit);
+    ForEachValidUnit([](CUnitData* unit) { unit->CheckPursuit(); });
 }
 
 void NotifyAllMapObjects(CGameData* record)
 {
-    if (!IsGameObjectValid(record) || !g_steps)
+    if (!IsGameObjectValid(record))
         return;
+    CForceData* force = DynamicDowncast<CForceData>(record);
     for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
-        CMapObjectData* object = GetMapObjectById(id);
-        if (IsGameObjectValid(object))
-            g_steps->NotifyRecordGone(object, record);
+        CUnitData* unit = UnitOf(GetMapObjectById(id));
+        if (!IsGameObjectValid(unit))
+            continue;
+        if (force)
+            unit->OnForceGone(force);
+        else
+            unit->OnObjectGone(record->GetTypedId(), true);
     }
 }
 
 void BroadcastToOtherMapObjects(int value, CGameData* record, int flag)
 {
-    if (!g_steps)
-        return;
     for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
         // A facility is told through its garrison; neither stands for the
         // record itself.
-        CMapObjectData* object = GetMapObjectById(id);
-        if (object != record && GetMapRecordById(id) != record && IsGameObjectValid(object))
-            g_steps->Notify(object, value, record, flag);
+        CUnitData* unit = UnitOf(GetMapObjectById(id));
+        if (unit != record && GetMapRecordById(id) != record && IsGameObjectValid(unit))
+            unit->OnObjectGone(static_cast<DWORD>(value), flag != 0);
     }
 }
 
@@ -273,8 +261,8 @@ void RefreshAllTerritorySquares()
     }
     for (int id = kFirstMapObject; id < kMapObjectFirstUnit; ++id) {
         CChiikiBuildingData* building = GetRegionalBuildingByMapId(id);
-        if (building && g_steps)
-            g_steps->BuildInfluenceSquares(building);
+        if (building)
+            building->BuildInfluenceSquares();
     }
 }
 

@@ -1,0 +1,30 @@
+// The scenes of the game flow that live above the shell: the start-up
+// controller and its views, the maker logo and the main map view. The game
+// flow reaches them through this interface, which the program installs at
+// start with what it has. Where a scene is not there yet the shell runs a
+// stand-in (GameSceneStandIns.h); uninstalled, every scene is a stand-in and
+// no view class is known.
+#pragma once
+
+#include "platform/win32/Types.h"
+
+class CTask;
+struct CRuntimeClass;
+
+class IGameScenes {
+public:
+    virtual ~IGameScenes() = default;
+    // The start-up controller under parent: from the title, or with reentry
+    // at the main start-up menu without the title.
+    virtual CTask* CreateStartupTask(CTask* parent, BOOL reentry) = 0;
+    // The maker-logo task; a null parent makes a root of the active document.
+    virtual CTask* CreateLogoTask(CTask* parent) = 0;
+    // The start-up screens' view and the main map view; null when unknown.
+    virtual const CRuntimeClass* GetStartupViewClass() = 0;
+    virtual const CRuntimeClass* GetMainmapViewClass() = 0;
+};
+
+// Installs the scenes (null: the stand-ins) and answers the ones replaced.
+IGameScenes* SetGameScenes(IGameScenes* scenes);
+// The installed scenes, or the stand-ins; never null.
+IGameScenes& GetGameScenes();

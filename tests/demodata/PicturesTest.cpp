@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/draw/FrameBuffer.h"
+#include "framework/draw/PictureArchive.h"
+#include "framework/draw/PictureCache.h"
+#include "tests/support/DemoDataCopy.h"
+#include "tests/support/ScopedAppFolders.h"
+#include "tools/demodata/PictureLayout.h"
+
+namespace {
+
+// The build's demo data, read in place (nothing here writes to it).
+class DemoPicturesTest : public ::testing::Test {
+protected:
+    DemoPicturesTest()
+        : folders(DemoDataCopy::SourceFolder() + "/", DemoDataCopy::ProgramSourceFolder() + "/")
+    {
+    }
+
+    // Registers the plans' sheets; false at the first refusal.
+    bool Register(const std::vector<demodata::SheetPlan>& plans)
+    {
+        for (const demodata::SheetPlan& p : plans) {
+            const WORD sheet = static_cast<WORD>(p.slot.sheet);
+            const PictureId id = p.slot.columns
+                ? PictureGridId(sheet, static_cast<BYTE>(p.slot.columns), static_cast<BYTE>(p.slot.rows))
+                : sheet;
+            if (!registry.RegisterPictureSheet(PictureSheetEntry {id, p.slot.palette}, false))
+                return false;
+        }
+        return true;
+    }
+    // Every plan's sheet holds a picture of the planned size.
+    void ExpectLoaded(const std::vector<demodata::SheetPlan>& plans)
+    {
+        for (const demodata::SheetPlan& p : plans) {
+            const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(p.slot.sheet));
+            ASSERT_NE(surface, nullptr) << p.slot.sheet;
+            EXPECT_EQ(surface->m_width, p.size.width) << "sheet " << p.slot.sheet;
+            EXPECT_NE(surface->m_pixels, nullptr) << "sheet " << p.slot.sheet;
+        }
+    }
+
+    ScopedAppFolders folders;
+    CFrameBuffer registry;
+};
+
+TEST_F(DemoPicturesTest, CommonArchivesFillEveryResidentSheet)
+{
+    ASSERT_TRUE(RegisterResidentPictureSheets());
+    for (const CommonPictureArchive& a : kCommonPictureArchives) {
+        const bool loaded = a.programFolder ? LoadProgramPictureArchive(a.name, a.paletteBase, a.pictureBase)
+                                            : LoadPictureArchive(a.name, a.paletteBase, a.pictureBase);
+        EXPECT_TRUE(loaded) << a.name << ": " << GetPictureArchiveError();
+    }
+    for (int sheet = 0; sheet < 1369; ++sheet) {
+        const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(sheet));
+        ASSERT_NE(surface, nullptr) << sheet;
+        EXPECT_GT(surface->m_width, 0) << "sheet " << sheet;
+    }
+}
+
+TEST_F(DemoPicturesTest, FacesAndStillsComeThroughTheCaches)
+{
+    ASSERT_TRUE(RegisterResidentPictureSheets());
+    ASSERT_TRUE(LoadPictureArchive("P_Face.r7", 316, -1)) << GetPictureArchiveError();
+    ResetPictureCaches();
+    // The scenario's persons use faces below the data archives' count; the
+    // edition archives in the program folder hold faces from 786 on.
+    for (int face : {0, 41, 786}) {
+        const int large = GetLargeFace(face, 0), small = GetSmallFace(face, 0), tiny = GetTinyFace(face, 0);
+        EXPECT_EQ(registry.GetPictureSurface(static_cast<PictureId>(large))->m_width, demodata::kLargeFace.width);
+        EXPECT_EQ(registry.GetPictureSurface(static_cast<PictureId>(small))->m_width, demodata::kSmallFace.width);
+        EXPECT_EQ(registry.GetPictureSurface(static_cast<PictureId>(tiny))->m_width, demodata::kTinyFace.width);
+    }
+    EXPECT_TRUE(LoadLargeFaceInto(demodata::kDataFaceCount - 1, 1369));
+    for (int still : {0, 282, 283, 283 + demodata::kProgramStillCount - 1}) {
+        const int sheet = GetStillPicture(still);
+        const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(sheet));
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->m_width, demodata::kStill.width) << "still " << still;
+    }
+}
+
+TEST_F(DemoPicturesTest, TerrainArchivesLoadIntoTheMapsSheets)
+{
+    const std::vector<demodata::SheetPlan> plans = demodata::TerrainSheets();
+    ASSERT_TRUE(Register(plans));
+    // Palettes first, so every picture finds its sheet's depth.
+    for (const auto& p : std::vector<std::pair<const char*, int>> {{"P_LndAdd.r7", 89}, {"P_MapEtc.r7", 112},
+             {"P_LCloud.r7", 104}, {"P_MapMkr.r7", 109}, {"P_MASK.r7", 110}, {"P_MESH.r7", 111}, {"P_Land_S.r7", 91},
+             {"P_Land_N.r7", 91}, {"P_Land_A.r7", 91}, {"P_Land_W.r7", 91}})
+        EXPECT_TRUE(LoadPictureArchive(p.first, p.second, -1)) << p.first << ": " << GetPictureArchiveError();
+    for (const auto& p : std::vector<std::pair<const char*, int>> {{"G_LHashi.r7", 10004}, {"G_LLand.r7", 10006},
+             {"G_LCloud.r7", 10777}, {"G_LMask.r7", 10000}, {"G_MapMkr.r7", 10794}, {"G_MASK.r7", 10806},
+             {"G_MESH.r7", 10972}, {"G_MapCov.r7", 10968}})
+        EXPECT_TRUE(LoadPictureArchive(p.first, -1, p.second)) << p.first << ": " << GetPictureArchiveError();
+    EXPECT_TRUE(LoadPictureArchive("G_MpMkVX.r7", 114, 11068)) << GetPictureArchiveError();
+    ExpectLoaded(plans);
+}
+
+TEST_F(DemoPicturesTest, MapViewArchivesLoadIntoTheViewsSheets)
+{
+    const std::vector<demodata::SheetPlan> plans = demodata::MapViewSheets();
+    ASSERT_EQ(plans.size(), 1145u); // the view's registration table
+    ASSERT_TRUE(Register(plans));
+    const struct {
+        const char* name;
+        int palette, picture;
+    } archives[] = {{"G_UnitS.r7", 0, 5000}, {"G_Effect.r7", 21, 5611}, {"P_LBuild.r7", 41, -1}, {"P_BAdd.r7", 53, -1},
+        {"G_LBuild.r7", -1, 5663}, {"G_LBAdd.r7", -1, 5947}, {"G_Main.r7", 60, 5975}, {"G_LocalM.r7", 81, 6073}};
+    for (const auto& a : archives)
+        EXPECT_TRUE(LoadPictureArchive(a.name, a.palette, a.picture)) << a.name << ": " << GetPictureArchiveError();
+    ExpectLoaded(plans);
+}
+
+TEST(DemoPictureLayoutTest, UnitSheetsCoverEveryKindPoseAndFacing)
+{
+    int kind = 0, pose = 0, facing = 0;
+    ASSERT_TRUE(demodata::UnitSheetFigure(5000, &kind, &pose, &facing));
+    EXPECT_EQ(kind * 100 + pose * 10 + facing, 0);
+    ASSERT_TRUE(demodata::UnitSheetFigure(5599, &kind, &pose, &facing));
+    EXPECT_EQ(kind * 100 + pose * 10 + facing, 19 * 100 + 2 * 10 + 7);
+    int figures = 0;
+    for (int sheet = 5000; sheet <= 5607; ++sheet)
+        figures += demodata::UnitSheetFigure(sheet, &kind, &pose, &facing);
+    EXPECT_EQ(figures, (20 + 5 + 20 + 8) * 8);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// A display that records every request the world's rules make, and dialogs
+// that answer from scripts: both install themselves for their lifetime.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "world/records/DisplayRequests.h"
+#include "world/records/GuidanceNotices.h"
+#include "world/records/RuleDialogs.h"
+
+struct DisplayRecord {
+    std::string kind; // "narration", "still", "speech", "log-or-narration", "log", ...
+    DWORD number = 0; // the first text
+    DWORD second = 0; // the second text of a pair (0 without)
+    std::vector<CGameData*> objects; // of the first text
+    std::vector<LONG> numbers;
+};
+
+class RecordingDisplay : public IDisplayRequests {
+public:
+    RecordingDisplay();
+    ~RecordingDisplay() override;
+    RecordingDisplay(const RecordingDisplay&) = delete;
+    RecordingDisplay& operator=(const RecordingDisplay&) = delete;
+
+    std::vector<DisplayRecord> records;
+    // When set, AddMapLogIfQueued adds its record (queued display on).
+    bool queued = true;
+
+    // Whether some request carries the message number as its first or
+    // second text; the number of such requests.
+    bool Has(DWORD number) const { return Count(number) > 0; }
+    int Count(DWORD number) const;
+    // The first request carrying the number; null when none.
+    const DisplayRecord* Find(DWORD number) const;
+    void Clear() { records.clear(); }
+
+    void ShowNarration(const DisplayText& text, int sound, int music) override;
+    void ShowStillNarration(int picture, int pictureKind, const DisplayText& text, int sound, int music) override;
+    void ShowOfficerMessage(const DisplayText& text, CPersonData* officer, int sound, int namePlate, int showForce) override;
+    void ShowLogOrNarration(const DisplayText& narration, const DisplayText& log, int level, CGameData* positioned,
+        CGameData* colouring, int sound, int music) override;
+    void ShowLogOrSpeech(const DisplayText& speech, CPersonData* officer, const DisplayText& log, int level,
+        CGameData* positioned, CGameData* colouring, int sound, int namePlate, int flag) override;
+    void ShowMapMessageOrSpeech(const DisplayText& speech, CPersonData* speaker, const DisplayText& bubble,
+        CGameData* anchor, int a5, int a6, int a7, int a8, int a9) override;
+    void QueueMapMessage(const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override;
+    int AddMapLog(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
+    int AddMapLogIfQueued(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
+    void CenterMapOnSquare(CSquareData* square, int refresh) override;
+    void MarkMapPoint(CSquareData* square) override;
+    void QueueUnitEncounter(CGameData* unit, CGameData* other) override;
+    void PrepareCityCaptureDisplay() override;
+    void EndCityCaptureDisplay() override;
+    void QueueRulerMarkerRecord(CPersonData* ruler) override;
+
+private:
+    void Add(const std::string& kind, const DisplayText& first, const DisplayText* second = nullptr);
+};
+
+// Dialog answers taken from the front of each script; an empty script gives
+// the headless answer (no person, the first title, release, yes, choice 0).
+class ScriptedRuleDialogs : public IRuleDialogs {
+public:
+    ScriptedRuleDialogs();
+    ~ScriptedRuleDialogs() override;
+    ScriptedRuleDialogs(const ScriptedRuleDialogs&) = delete;
+    ScriptedRuleDialogs& operator=(const ScriptedRuleDialogs&) = delete;
+
+    std::deque<CPersonData*> persons; // null cancels
+    std::deque<int> titles; // a title index; -1 leaves without a pick
+    std::deque<int> treatments;
+    std::deque<bool> answers;
+    std::deque<int> choices;
+    // What the dialogs were shown.
+    int personDialogs = 0;
+    int titleDialogs = 0;
+    std::vector<CPersonData*> chronicles;
+    std::vector<CPersonData*> lastCandidates;
+
+    CPersonData* SelectPerson(CPersonList& candidates, const DisplayText& prompt) override;
+    CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override;
+    int RunHoryoShoguuDlg(CPersonData* captive) override;
+    bool AskYesNo(const DisplayText& question) override;
+    int ShowSelectDlg(const DisplayText& text, int count) override;
+    void RunChronologicalDlg(CPersonData* ruler) override;
+};
+
+class RecordingGuidanceNotices : public IGuidanceNotices {
+public:
+    RecordingGuidanceNotices() { SetGuidanceNotices(this); }
+    ~RecordingGuidanceNotices() override { SetGuidanceNotices(nullptr); }
+    std::vector<std::pair<CGameData*, int>> notices;
+    void AddNotice(CGameData* object, int kind) override { notices.emplace_back(object, kind); }
+};

@@ -1,0 +1,172 @@
+#include "tools/demodata/PictureLayout.h"
+
+namespace demodata {
+
+Size ResidentCellSize(int sheet)
+{
+    if (sheet <= 7)
+        return {64, 64}; // frame corners and edges of the common panels
+    if (sheet <= 29)
+        return {112, 32}; // text buttons
+    if (sheet <= 490)
+        return {96, 32}; // controls, plates and panels
+    if (sheet <= 542)
+        return {32, 40}; // flags
+    if (sheet <= 914)
+        return {80, 20}; // name plates
+    if (sheet <= 998)
+        return {32, 32}; // formation diagrams
+    if (sheet <= 1219)
+        return {32, 32}; // small map pieces
+    if (sheet <= 1253)
+        return {32, 32}; // markers
+    if (sheet <= 1366)
+        return {128, 32}; // editor panels
+    return {256, 64}; // edition location plates
+}
+
+std::vector<SheetPlan> TerrainSheets()
+{
+    std::vector<SheetPlan> plans;
+    auto add = [&](int first, int last, int palette, Size size, Art art) {
+        for (int s = first; s <= last; ++s)
+            plans.push_back({{s, palette, 0, 0}, size, art});
+    };
+    add(10000, 10003, 90, kWaterFrames, Art::Water);
+    add(10004, 10005, 89, kBridge, Art::Bridge);
+    add(10006, 10197, 91, kTexture, Art::Terrain);
+    add(10198, 10254, 92, kTexture, Art::Terrain);
+    add(10255, 10311, 93, kTexture, Art::Terrain);
+    add(10312, 10314, 94, kTexture, Art::Terrain);
+    for (int s = 10315; s <= 10330; ++s)
+        plans.push_back({{s, 95 + (s - 10315) % 4, 0, 0}, kTexture, Art::Terrain});
+    add(10331, 10522, 99, kTexture, Art::Terrain);
+    add(10523, 10524, 100, kTexture, Art::Terrain);
+    add(10525, 10716, 101, kTexture, Art::Terrain);
+    add(10717, 10773, 102, kTexture, Art::Terrain);
+    add(10774, 10776, 103, kTexture, Art::Terrain);
+    add(10777, 10782, 104, {96, 64}, Art::Decoration); // the low forms of the decorations
+    add(10783, 10783, 105, kOuterFill, Art::MapFill);
+    add(10784, 10785, 106, {96, 64}, Art::Decoration);
+    add(10786, 10787, 107, {96, 64}, Art::Decoration);
+    add(10788, 10793, 108, {128, 96}, Art::Decoration);
+    add(10794, 10805, 109, {32, 26}, Art::BorderLine);
+    add(10806, 10967, 110, kMask, Art::Mask);
+    add(10968, 10971, 113, {64, 32}, Art::MapMark);
+    add(10972, 11067, 111, {64, 32}, Art::MapMark);
+    add(11068, 11069, 114, {64, 32}, Art::MapMark);
+    return plans;
+}
+
+const std::vector<FacilityPictureRun>& FacilityPictureRuns()
+{
+    static const std::vector<FacilityPictureRun> runs = {
+        {5663, 5673, {192, 144}, 3}, // cities
+        {5674, 5684, {128, 96}, 2}, // ports
+        {5685, 5695, {96, 96}, 2}, // gates
+        {5696, 5737, {96, 80}, 1}, // camps, forts and towers
+        {5738, 5842, {64, 48}, 1}, // fences, earthworks and ramparts
+        {5843, 5946, {64, 64}, 1}, // stone soldiers and works under construction
+        {5947, 5974, {64, 48}, 1}, // additions: banners, damage, fire
+    };
+    return runs;
+}
+
+bool UnitSheetFigure(int sheet, int* kind, int* pose, int* facing)
+{
+    // Picture bases by pose and figure kind (a base + facing, 8 frames each).
+    static const int bases[4][20] = {
+        {5000, 5040, 5080, 5120, 5160, 5200, 5232, 5272, 5312, 5336, 5368, 5384, 5408, 5432, 5456, 5480, 5504, 5528,
+            5552, 5576},
+        {5016, 5056, 5096, 5136, 5176, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+        {5024, 5064, 5104, 5144, 5184, 5216, 5248, 5296, 5328, 5352, 5376, 5400, 5416, 5448, 5472, 5488, 5520, 5536,
+            5568, 5592},
+        {5008, 5048, 5088, 5128, 5168, 5208, 5240, 5280, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    };
+    for (int p = 0; p < 4; ++p)
+        for (int k = 0; k < 20; ++k)
+            if (bases[p][k] >= 0 && sheet >= bases[p][k] && sheet < bases[p][k] + 8) {
+                *kind = k;
+                *pose = p;
+                *facing = sheet - bases[p][k];
+                return true;
+            }
+    return false;
+}
+
+std::vector<SheetPlan> MapViewSheets()
+{
+    std::vector<SheetPlan> plans;
+    auto add = [&](int first, int last, int palette, int columns, int rows, Size size, Art art) {
+        for (int s = first; s <= last; ++s)
+            plans.push_back({{s, palette, columns, rows}, size, art});
+    };
+    // Unit figures, one palette per figure kind.
+    const int unitRuns[][3] = {{5000, 5039, 0}, {5040, 5079, 1}, {5080, 5119, 2}, {5120, 5159, 3}, {5160, 5199, 4},
+        {5200, 5231, 5}, {5232, 5271, 6}, {5272, 5311, 7}, {5312, 5335, 8}, {5336, 5359, 9}, {5360, 5383, 10},
+        {5384, 5407, 11}, {5408, 5431, 12}, {5432, 5455, 13}, {5456, 5479, 14}, {5480, 5503, 15}, {5504, 5527, 16},
+        {5528, 5551, 17}, {5552, 5575, 18}, {5576, 5607, 19}};
+    const Size figures {8 * kUnitFrame.width, kUnitFrame.height};
+    for (const auto& r : unitRuns)
+        add(r[0], r[1], r[2], 8, 1, figures, Art::UnitFigure);
+    add(5608, 5608, 20, 16, 1, {16 * 16, 16}, Art::Effect);
+    add(5609, 5609, 20, 4, 1, {4 * 32, 32}, Art::Effect);
+    add(5610, 5610, 20, 0, 0, {64, 64}, Art::Effect);
+    // Effects.
+    const Size effect8 {8 * 64, 64}, effect4 {4 * 64, 64};
+    add(5611, 5612, 21, 8, 1, effect8, Art::Effect);
+    add(5613, 5613, 22, 8, 1, effect8, Art::Effect);
+    add(5614, 5614, 23, 8, 1, effect8, Art::Effect);
+    add(5615, 5615, 24, 8, 1, effect8, Art::Effect);
+    add(5616, 5617, 25, 8, 1, effect8, Art::Effect);
+    add(5618, 5621, 26, 8, 1, effect8, Art::Effect);
+    add(5622, 5624, 27, 8, 1, effect8, Art::Effect);
+    add(5625, 5625, 28, 4, 1, effect4, Art::Effect);
+    add(5626, 5628, 29, 8, 1, effect8, Art::Effect);
+    add(5629, 5630, 30, 8, 1, effect8, Art::Effect);
+    add(5631, 5632, 31, 8, 1, effect8, Art::Effect);
+    add(5633, 5634, 32, 4, 1, effect4, Art::Effect);
+    add(5635, 5637, 33, 4, 1, effect4, Art::Effect);
+    add(5638, 5638, 34, 4, 1, effect4, Art::Effect);
+    add(5639, 5639, 35, 4, 1, effect4, Art::Effect);
+    add(5640, 5642, 36, 8, 1, effect8, Art::Effect);
+    add(5643, 5645, 37, 8, 1, effect8, Art::Effect);
+    add(5646, 5649, 38, 8, 1, {8 * 24, 16}, Art::Marker);
+    add(5650, 5661, 39, 0, 0, {48, 48}, Art::Panel); // message plate frames
+    add(5662, 5662, 40, 0, 0, {64, 64}, Art::Effect);
+    // Facility pictures.
+    const int facilityPalettes[][3]
+        = {{5663, 5673, 41}, {5674, 5684, 42}, {5685, 5695, 43}, {5696, 5737, 44}, {5738, 5842, 45}, {5843, 5946, 46}};
+    for (const FacilityPictureRun& run : FacilityPictureRuns()) {
+        for (int s = run.first; s <= run.last; ++s) {
+            int palette = 53 + (s - 5947) / 4; // the additions, four sheets to a palette
+            for (const auto& p : facilityPalettes)
+                if (s >= p[0] && s <= p[1])
+                    palette = p[2];
+            plans.push_back({{s, palette, 0, 0}, run.size, Art::Building});
+        }
+    }
+    // The main map's own pictures.
+    const int mainRuns[][3] = {{5975, 5992, 60}, {5993, 5995, 67}, {5996, 5996, 68}, {5997, 5997, 69}, {5998, 6006, 70},
+        {6007, 6025, 71}, {6026, 6033, 66}, {6034, 6035, 72}, {6036, 6037, 73}, {6038, 6038, 74}, {6039, 6042, 61},
+        {6043, 6047, 62}, {6048, 6050, 63}, {6051, 6056, 75}, {6057, 6060, 76}, {6061, 6062, 64}, {6063, 6063, 77},
+        {6064, 6069, 65}, {6070, 6070, 78}, {6071, 6071, 79}, {6072, 6072, 80}};
+    for (const auto& r : mainRuns)
+        add(r[0], r[1], r[2], 0, 0, {128, 48}, Art::Panel);
+    // Local map pictures: odd sheets three states in a row.
+    add(6073, 6074, 81, 3, 1, {3 * 64, 32}, Art::Button);
+    add(6075, 6076, 82, 0, 0, {128, 64}, Art::Panel);
+    for (int s = 6077; s <= 6140; ++s) {
+        if (s % 2)
+            plans.push_back({{s, 83, 3, 1}, {3 * 64, 32}, Art::Button});
+        else
+            plans.push_back({{s, 84, 0, 0}, {128, 64}, Art::Panel});
+    }
+    plans.push_back({{6141, 85, 3, 1}, {3 * 64, 32}, Art::Button});
+    plans.push_back({{6142, 86, 0, 0}, {128, 64}, Art::Panel});
+    plans.push_back({{6143, 87, 3, 1}, {3 * 64, 32}, Art::Button});
+    plans.push_back({{6144, 88, 0, 0}, {128, 64}, Art::Panel});
+    return plans;
+}
+
+} // namespace demodata

@@ -1,0 +1,99 @@
+// The one place that fixes the shape of every picture the demo data draws:
+// which archive fills which sheets and palette slots, how large each sheet
+// is and what it shows. The game's own tables decide sheet numbers, grids
+// and palettes (the resident table, the map views' registrations); the sizes
+// here follow the screens that draw them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace demodata {
+
+struct Size {
+    int width;
+    int height;
+};
+
+// One registered sheet the archives fill: its number, palette slot and grid
+// (0 x 0 for a plain sheet).
+struct SheetSlot {
+    int sheet;
+    int palette;
+    int columns;
+    int rows;
+};
+
+// What a sheet shows; the painter draws each kind in its own way.
+enum class Art {
+    Panel, // frames, panels, plates, windows
+    Button, // a row of button states
+    Flag, // flags: shapes by column, colours by row
+    NamePlate, // name plates
+    Formation, // formation diagrams
+    OverviewMap, // pieces of the small map
+    Marker, // markers and cursors
+    UnitFigure, // a unit figure: 8 frames of one pose and facing
+    Effect, // an effect's frames
+    Building, // a facility picture
+    Terrain, // a terrain texture
+    Mask, // a terrain mask
+    Water, // water animation frames
+    Bridge,
+    MapFill, // the fill outside the map
+    Decoration, // trees and rocks along the map's border
+    BorderLine, // territory border segments
+    MapMark, // marks drawn on squares
+};
+
+struct SheetPlan {
+    SheetSlot slot;
+    Size size;
+    Art art;
+};
+
+// --- the resident sheets (the common archives) ------------------------------
+// The cell size of a resident sheet; a gridded sheet is columns x rows cells.
+Size ResidentCellSize(int sheet);
+
+// --- faces and stills -------------------------------------------------------
+constexpr Size kLargeFace {240, 240};
+constexpr Size kSmallFace {64, 80};
+constexpr Size kTinyFace {32, 40};
+constexpr Size kStill {192, 144};
+// Faces drawn into the data folder's archives (the scenario's persons use
+// faces below this) and into the program folder's edition archives.
+constexpr int kDataFaceCount = 48;
+constexpr int kProgramFaceCount = 8;
+constexpr int kDataStillCount = 283;
+constexpr int kProgramStillCount = 14;
+
+// --- the main map's terrain ---------------------------------------------------
+// Textures tile every (width - 64) x height map pixels.
+constexpr Size kTexture {192, 96};
+constexpr Size kMask {128, 96};
+constexpr Size kWaterFrames {384, 32}; // six frames of 64 x 32
+constexpr Size kBridge {128, 64};
+constexpr Size kOuterFill {384, 192};
+// The sheets of the terrain (registered by the main map view).
+std::vector<SheetPlan> TerrainSheets();
+
+// --- the map views' sheets ------------------------------------------------------
+// Unit figures: one pose and facing of one figure kind, 8 frames in a row.
+constexpr Size kUnitFrame {48, 48};
+// The facility pictures, one entry per run of sheets: the picture set table
+// of the map views decides which facility uses which sheet; the sizes here
+// are the footprints the sets place them on.
+struct FacilityPictureRun {
+    int first, last;
+    Size size;
+    int floors; // storeys drawn
+};
+const std::vector<FacilityPictureRun>& FacilityPictureRuns();
+// Every sheet of the map views' registration table.
+std::vector<SheetPlan> MapViewSheets();
+
+// Figure kind, pose and facing of a unit sheet; false for other sheets.
+bool UnitSheetFigure(int sheet, int* kind, int* pose, int* facing);
+
+} // namespace demodata

@@ -1,0 +1,25 @@
+// The picture archives of the demo data, every picture drawn by code: the
+// common archives of the resident sheets, faces and stills, the main map's
+// terrain and the map views' figures, effects and facilities.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/archive/PictureArchiveWriter.h"
+
+namespace demodata {
+
+struct PictureArchiveFile {
+    std::string name;
+    bool programFolder = false;
+    picarchive::ArchiveWriter writer;
+};
+
+// Every archive, in the order they are written.
+std::vector<PictureArchiveFile> BuildPictureArchives();
+
+// Writes them into the data and program folders.
+bool WritePictureArchives(const std::string& dataFolder, const std::string& programFolder, std::string& error);
+
+} // namespace demodata

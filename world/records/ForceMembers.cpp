@@ -1,0 +1,174 @@
+// Which records of the world belong to a force or to one of its corps:
+// cities, units, persons, facilities, and the sums over them.
+#include <cstdint>
+
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/CityData.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+// Empties the list and fills it with the valid records of 0..count-1 that
+// pass the test and the caller's predicate.
+template <class Get, class Test>
+int Collect(CGameDataList& list, int count, Get get, Test test, ListPredicate predicate, CListBlock* block)
+{
+    list.RemoveAll();
+    for (int i = 0; i < count; ++i) {
+        auto* record = get(i);
+        if (!IsGameObjectValid(record) || !test(*record))
+            continue;
+        if (predicate && !TestListPredicate(predicate, block, record))
+            continue;
+        list.Add(record);
+    }
+    return list.GetCount();
+}
+
+CChiikiBuildingData* FacilityAt(int i)
+{
+    return GetRegionalBuildingByMapId(kMapObjectFirstCity + i);
+}
+
+constexpr int kFacilityIds = kMapObjectFirstUnit - kMapObjectFirstCity;
+
+bool IsWorking(const CChiikiBuildingData& facility)
+{
+    return !facility.IsVacant() && !facility.IsUnderConstruction() && !facility.IsCityFacility();
+}
+
+int ClampSum(std::int64_t sum)
+{
+    return sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum);
+}
+} // namespace
+
+int CForceData::GetCities(CCityList& list, ListPredicate predicate, CListBlock* block) const
+{
+    return Collect(
+        list, kCityCount, GetCityByIndex, [this](CCityData& city) { return city.IsOwnedByForce(this); }, predicate,
+        block);
+}
+
+int CForceData::GetUnits(CUnitList& list, ListPredicate predicate, CListBlock* block) const
+{
+    const CForceData* main = GetMainForce();
+    return Collect(
+        list, kUnitCount, GetUnitByIndex, [main](CUnitData& unit) { return unit.GetForce() == main; }, predicate,
+        block);
+}
+
+int CForceData::GetPersons(CPersonList& list, ListPredicate predicate, CListBlock* block) const
+{
+    return Collect(
+        list, kPersonCount, GetPersonByIndex, [this](CPersonData& person) { return person.IsInSameForceAs(this); },
+        predicate, block);
+}
+
+int CForceData::CollectOfficers(CPersonList& list, ListPredicate predicate, CListBlock* block) const
+{
+    return Collect(
+        list, kPersonCount, GetPersonByIndex,
+        [this](CPersonData& person) { return person.IsServing() && person.IsInSameForceAs(this); }, predicate, block);
+}
+
+int CForceData::GetFacilities(CChiikiBuildingList& list, ListPredicate predicate, CListBlock* block) const
+{
+    return Collect(
+        list, kFacilityIds, FacilityAt,
+        [this](CChiikiBuildingData& facility) { return IsWorking(facility) && facility.IsOwnedByForce(this); },
+        predicate, block);
+}
+
+int CForceData::GetAllOwnedFacilities(CChiikiBuildingList& list) const
+{
+    return Collect(
+        list, kFacilityIds, FacilityAt, [this](CChiikiBuildingData& facility) { return facility.IsOwnedByForce(this); },
+        nullptr, nullptr);
+}
+
+int CForceData::GetCorpsCities(CCityList& list, ListPredicate predicate, CListBlock* block) const
+{
+    return Collect(
+        list, kCityCount, GetCityByIndex, [this](CCityData& city) { return city.GetCorps() == this; }, predicate,
+        block);
+}
+
+int CForceData::GetCorpsUnits(CUnitList& list, ListPredicate predicate, CListBlock* block) const
+{
+    return Collect(
+        list, kUnitCount, GetUnitByIndex, [this](CUnitData& unit) { return unit.GetCorps() == this; }, predicate,
+        block);
+}
+
+int CForceData::GetCorpsPersons(CPersonList& list, ListPredicate predicate, CListBlock* block) const
+{
+    return Collect(
+        list, kPersonCount, GetPersonByIndex, [this](CPersonData& person) { return person.IsOfCorps(this); },
+        predicate, block);
+}
+
+int CForceData::GetCorpsOfficers(CPersonList& list, ListPredicate predicate, CListBlock* block) const
+{
+    return Collect(
+        list, kPersonCount, GetPersonByIndex,
+        [this](CPersonData& person) { return person.IsServing() && person.IsOfCorps(this); }, predicate, block);
+}
+
+int CForceData::GetCorpsFacilities(CChiikiBuildingList& list, ListPredicate predicate, CListBlock* block) const
+{
+    return Collect(
+        list, kFacilityIds, FacilityAt,
+        [this](CChiikiBuildingData& facility) { return IsWorking(facility) && facility.GetCorps() == this; },
+        predicate, block);
+}
+
+int CForceData::GetCorpsFacilitiesWithSites(CChiikiBuildingList& list) const
+{
+    return Collect(
+        list, kFacilityIds, FacilityAt,
+        [this](CChiikiBuildingData& facility) {
+            return !facility.IsVacant() && !facility.IsCityFacility() && facility.GetCorps() == this;
+        },
+        nullptr, nullptr);
+}
+
+int CForceData::GetAllCorpsFacilities(CChiikiBuildingList& list) const
+{
+    return Collect(
+        list, kFacilityIds, FacilityAt, [this](CChiikiBuildingData& facility) { return facility.GetCorps() == this; },
+        nullptr, nullptr);
+}
+
+int CForceData::GetStrengthTotal() const
+{
+    std::int64_t sum = 0;
+    for (CGameDataList::Position pos = m_cities.GetHeadPosition(); pos;)
+        if (CCityData* city = DowncastGameObject<CCityData>(CGameDataList::GetNext(pos)))
+            sum += static_cast<std::int64_t>(city->GetRecruitPool()) + city->GetCivilianPopulation() + city->GetTroops()
+                + city->GetWounded();
+    for (int i = 0; i < kBuildingCount; ++i) {
+        CChiikiBuildingData* facility = GetRegionalBuildingByMapId(kMapObjectFirstBuilding + i);
+        if (facility && facility->GetCorps() == this)
+            sum += static_cast<std::int64_t>(facility->GetTroops()) + facility->GetWounded();
+    }
+    for (CGameDataList::Position pos = m_units.GetHeadPosition(); pos;)
+        if (CUnitData* unit = DowncastGameObject<CUnitData>(CGameDataList::GetNext(pos)))
+            sum += static_cast<std::int64_t>(unit->GetTroops()) + unit->GetWounded();
+    return ClampSum(sum);
+}
+
+CChiikiBuildingData* CForceData::GetRulerBase() const
+{
+    CPersonData* ruler = GetRuler();
+    return IsGameObjectValid(ruler) ? ruler->GetBase() : nullptr;
+}
+
+CSquareData* CForceData::GetRulerSquare() const
+{
+    CChiikiBuildingData* base = GetRulerBase();
+    return base ? base->GetSquare() : nullptr;
+}
