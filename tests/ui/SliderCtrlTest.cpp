@@ -123,3 +123,60 @@ TEST_F(SliderTest, TheKnobsPictureCountsAsTheSlider)
     EXPECT_TRUE(m_slider.HitTest(0, 12)) << "the knob";
     EXPECT_FALSE(m_slider.HitTest(20, 12));
 }
+
+// In a dialog -----------------------------------------------------------------------
+
+#include "tests/ui/DialogKitFixture.h"
+
+namespace {
+
+class CSliderDialog : public CKitDialog {
+public:
+    using CKitDialog::CKitDialog;
+    CDIB* GetControlPicture(int id) override { return id == 30 ? &slider : CKitDialog::GetControlPicture(id); }
+    ~CSliderDialog() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+    }
+    CVornCGSliderCtrl slider;
+};
+
+class SliderDialogTest : public DialogKitFixture { };
+
+} // namespace
+
+TEST_F(SliderDialogTest, PressAndDragSetTheValueAndEachChangeIsACommand)
+{
+    ASSERT_TRUE(m_pictures.AddFilled(kBar, 100, 8, 40));
+    // The game's slider is no drag control of the framework: the game dialog handles its presses.
+    std::vector<DialogControl> controls {MakeGameControl(kKindSlider, 0, 30, 20, 40, 100, 8)};
+    DialogTemplate t = MakeTemplate(controls, RECT {300, 200, 700, 500});
+    CSliderDialog dialog(&t, &m_doc);
+    ASSERT_TRUE(dialog.CreateDefault());
+    CVisualObject* track = dialog.GetControlObject(30);
+    ASSERT_NE(track, nullptr);
+    dialog.slider.Setup(track, kBar, 0, 1000, 0, FALSE, nullptr);
+
+    const POINT at = At(dialog, 30, 25, 4);
+    m_backend.MouseMove(at.x, at.y);
+    m_backend.MouseDown(0, at.x, at.y);
+    Pump();
+    EXPECT_EQ(dialog.slider.GetValue(), 250);
+    EXPECT_TRUE(dialog.slider.IsDragging());
+    EXPECT_EQ(dialog.commands, std::vector<int> {30});
+
+    m_backend.MouseMove(at.x + 25, at.y + 30, MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(dialog.slider.GetValue(), 500) << "dragging follows the pointer off the bar";
+    m_backend.MouseMove(at.x + 25, at.y + 31, MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(dialog.commands, (std::vector<int> {30, 30})) << "no command without a change";
+
+    m_backend.MouseUp(0, at.x + 25, at.y);
+    Pump();
+    EXPECT_FALSE(dialog.slider.IsDragging());
+    m_backend.MouseMove(at.x + 70, at.y, MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(dialog.slider.GetValue(), 500) << "released: moves no longer drag";
+}
