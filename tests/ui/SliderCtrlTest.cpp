@@ -2,6 +2,8 @@
 // points of the track turned into values, and only the filled part drawn.
 #include "tests/ui/DrawableFixture.h"
 
+#include "tests/ui/DialogKitFixture.h"
+
 #include "framework/draw/VisualObject.h"
 #include "ui/dialog/SliderCtrl.h"
 
@@ -125,8 +127,6 @@ TEST_F(SliderTest, TheKnobsPictureCountsAsTheSlider)
 }
 
 // In a dialog -----------------------------------------------------------------------
-
-#include "tests/ui/DialogKitFixture.h"
 
 namespace {
 
