@@ -271,9 +271,13 @@ TEST_F(AnimeStoryTest, ABattleBlockDescribesBothSides)
     EXPECT_STREQ(p->attackerTitle, attacker->GetName());
     EXPECT_STREQ(p->defenderTitle, city->GetNameWithKind());
     EXPECT_EQ(p->flags, 0x5u);
-    if (members >= 1 && members <= 5)
-        EXPECT_EQ(p->emblems[0], attacker->GetFirstMember()->GetSurnameGroup());
-    EXPECT_EQ(p->emblems[4], members == 5 ? p->emblems[4] : -1);
+    ASSERT_GE(members, 1);
+    ASSERT_LE(members, 4) << "the demo's field units lead at most four officers";
+    int i = 0;
+    CPersonList& list = attacker->GetMemberList();
+    for (CGameDataList::Position pos = list.GetHeadPosition(); pos; ++i)
+        EXPECT_EQ(p->emblems[i], static_cast<CPersonData*>(CGameDataList::GetNext(pos))->GetSurnameGroup());
+    EXPECT_EQ(p->emblems[4], -1) << "no fifth officer";
 }
 
 TEST(ZoomInFigures, TheFigureKindOfASide)
