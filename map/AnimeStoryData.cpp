@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "game/display/DisplayRequests.h"
 #include "map/AnimeQueue.h"
 #include "map/MapGrid.h"
 #include "map/MapScenes.h"
@@ -10,6 +11,7 @@
 #include "map/MapStoryView.h"
 #include "map/SlideShow.h"
 #include "platform/win32/FileSystem.h"
+#include "ui/message/MessageLog.h"
 #include "world/lists/UnitList.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
@@ -17,15 +19,6 @@
 #include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
-
-#if __has_include("game/display/DisplayRequests.h")
-#include "game/display/DisplayRequests.h"
-#define VORN_HAS_DISPLAY_REQUESTS 1
-#endif
-#if __has_include("ui/message/MessageLog.h")
-#include "ui/message/MessageLog.h"
-#define VORN_HAS_MESSAGE_LOG 1
-#endif
 
 IMPLEMENT_DYNAMIC(CAnimeMessageData, CAnimeData)
 IMPLEMENT_DYNAMIC(CAnimeLogData, CAnimeData)
@@ -53,7 +46,6 @@ int CAnimeMessageData::SetText(LPCSTR text, LPCSTR speakerName, int picture, int
 
 void CAnimeMessageData::Show()
 {
-#ifdef VORN_HAS_DISPLAY_REQUESTS
     // With queuing off each request shows its dialog at once.
     CQueuedDisplayScope immediate(0);
     if (m_pictureKind != -1)
@@ -62,7 +54,6 @@ void CAnimeMessageData::Show()
         ShowSpeechByName(m_speakerName, m_picture, m_text, m_sound, m_namePlate, m_secondName);
     else
         ShowNarration(m_text, m_sound, m_music);
-#endif
 }
 
 int CAnimeMessageData::Execute(CVornMapDisplayTable&, CMapVOManager&)
@@ -161,11 +152,9 @@ int CAnimeLogData::SetText(LPCSTR text, int level, int x, int y, int colour)
     m_x = x;
     m_y = y;
     m_colour = colour;
-#ifdef VORN_HAS_MESSAGE_LOG
     // The message log holds the line even before the map plays it.
     if (MessageLog* log = GetMessageLog())
         log->Add(m_text, m_level, m_colour);
-#endif
     return 1;
 }
 
