@@ -16,6 +16,7 @@
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
+#include "world/records/RuleDialogs.h"
 #include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
@@ -312,7 +313,7 @@ int CAnimeNotifyData::Execute(CVornMapDisplayTable&, CMapVOManager&)
             return kAnimeNextRecord;
         CPersonData* person = GetPersonByIndex(static_cast<int>(m_value));
         if (IsGameObjectValid(person))
-            GetMapScenes().RunChronicle(*person);
+            GetRuleDialogs().RunChronologicalDlg(person);
         return kAnimeNextRecord;
     }
     default:
