@@ -261,7 +261,7 @@ int CAnimeNotifyData::Set(int code, DWORD value)
 
 int CAnimeNotifyData::Execute(CVornMapDisplayTable&, CMapVOManager&)
 {
-    IMapSoundOutput* sound = GetMapSoundOutput();
+    IMapSoundOutput& sound = GetMapSoundOutput();
     switch (m_code) {
     case kNotifyExecutionBanner:
         RunSlideShow(GetExecutionPhaseSlides(), -1);
@@ -284,23 +284,18 @@ int CAnimeNotifyData::Execute(CVornMapDisplayTable&, CMapVOManager&)
                 POINT {static_cast<LONG>(m_value & 0xFFFF), static_cast<LONG>(m_value >> 16)}, TRUE, TRUE);
         return kAnimeNextRecord;
     case kNotifyMovie:
-        if (sound)
-            sound->SaveAll(TRUE);
+        sound.SaveAll(TRUE);
         GetGameConfig().PlayMusicAndUnlockAuto(static_cast<int>(m_value), FALSE);
-        if (sound)
-            sound->RestoreAll();
+        sound.RestoreAll();
         return kAnimeNextRecord;
     case kNotifyMusic:
-        if (sound)
-            sound->ChangeMusic(static_cast<int>(m_value), TRUE);
+        sound.ChangeMusic(static_cast<int>(m_value), TRUE);
         return kAnimeNextRecord;
     case kNotifySoundHold:
-        if (sound) {
-            if (m_value)
-                sound->SaveAll(TRUE);
-            else
-                sound->RestoreAll();
-        }
+        if (m_value)
+            sound.SaveAll(TRUE);
+        else
+            sound.RestoreAll();
         return kAnimeNextRecord;
     case kNotifyOverviewRebuild:
         if (IMapStoryView* view = GetMapStoryView())
@@ -339,8 +334,7 @@ int CAnimePointData::Execute(CVornMapDisplayTable&, CMapVOManager&)
         if (IMapStoryView* view = GetMapStoryView())
             view->ShowPointMarker(m_square, 1);
     if (m_effect != -1)
-        if (IMapSoundOutput* sound = GetMapSoundOutput())
-            sound->PlayEffectAt(m_effect, MapSquareCenterToPixel(m_square.x, m_square.y), -1, FALSE);
+        GetMapSoundOutput().PlayEffectAt(m_effect, MapSquareCenterToPixel(m_square.x, m_square.y), -1, FALSE);
     return kAnimeNextRecord;
 }
 
