@@ -24,9 +24,9 @@ int SpeedOf(const CJinkeiData* formation)
 
 int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second)
 {
-    auto valueK = [](const CJinkeiData* formation, int fallback) {
+    auto valueK = [](const CJinkeiData* formation, int standIn) {
         if (!IsGameObjectValid(formation))
-            formation = GetJinkeiByIndex(fallback);
+            formation = GetJinkeiByIndex(standIn);
         return IsGameObjectValid(formation) ? formation->GetValueK() : 0;
     };
     return valueK(first, CUnitData::kDisorderFormation) + valueK(second, CUnitData::kDefaultWaterFormation);
