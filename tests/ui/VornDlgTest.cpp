@@ -5,6 +5,9 @@
 #include "tests/ui/DialogKitFixture.h"
 
 #include "framework/draw/TextEngine.h"
+#include "tests/support/GameFontFixtures.h"
+#include "tests/support/ScopedAppFolders.h"
+#include "tests/support/TempDir.h"
 #include "ui/dialog/HelpTopics.h"
 #include "ui/font/GameFonts.h"
 #include "ui/motion/MotionVO.h"
@@ -462,4 +465,23 @@ TEST_F(VornDlgTest, ModalPassRefreshesTheObjectListOnceMoreThanTheIntervalPassed
     m_clock.Advance(500);
     dialog.OnModalIdle();
     EXPECT_EQ(dialog.refreshes, 1);
+}
+
+TEST_F(VornDlgTest, LabelOfALoadedFontShowsOnTheScreen)
+{
+    TempDir fonts;
+    WriteTestGameFonts(fonts.Path(), {0xA4A4});
+    ScopedAppFolders folders(fonts.Path());
+    ASSERT_EQ(LoadGameFonts(), 1);
+    // A label in font 0 holding "A" centred in 100 x 40 at (10, 20) of the frame.
+    std::vector<DialogControl> controls {MakeGameControl(kKindText, 0, 70, 10, 20, 100, 40, "A")};
+    DialogTemplate t = MakeTemplate(controls, kFrame);
+    CKitDialog dialog(&t, &m_doc);
+    ASSERT_TRUE(dialog.CreateDefault());
+    // x = (100 - 12) / 2 = 44, y = (40 - 24) / 2 = 8; the glyph is lit from column 1 and row 2.
+    const int left = 312 + 10 + 44, top = 184 + 20 + 8;
+    EXPECT_EQ(Shown(left + 1, top + 5), TestFontColours::kYellow);
+    EXPECT_EQ(Shown(left + 10, top + 5), TestFontColours::kYellow);
+    EXPECT_NE(Shown(left, top + 5), TestFontColours::kYellow);
+    EXPECT_NE(Shown(left + 11, top + 5), TestFontColours::kYellow);
 }
