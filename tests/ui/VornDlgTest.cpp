@@ -415,6 +415,18 @@ TEST_F(VornDlgTest, ChildDialogHandsOkAndCancelToAParentDialogOnly)
     EXPECT_EQ(lone.DoModal(), IDOK);
 }
 
+TEST(HelpTopics, DialogIdsMapToTheirTopics)
+{
+    const int pairs[][2] = {
+        {210, 0}, {560, 18}, {263, 44}, {264, 44}, {570, 52}, {468, 45}, {754, 77}, {324, 85}, {101, -1}, {0xFFFF, -1}};
+    for (const auto& p : pairs)
+        EXPECT_EQ(FindHelpTopic(p[0]), p[1]) << p[0];
+    for (const HelpTopicPair& pair : kHelpTopicPairs) {
+        EXPECT_GE(pair.topic, 0);
+        EXPECT_LT(pair.topic, kHelpTopicCount);
+    }
+}
+
 TEST_F(VornDlgTest, HelpOpensTheTopicOfTheTemplateIdOnly)
 {
     static std::vector<int> opened;
