@@ -37,6 +37,9 @@ int ApplyJinkeiDefenceRate(int value, const CJinkeiData* formation);
 int CalcJinkeiUnitValue(const CJinkeiData* formation, int troops, int ability);
 // The formation's value D (its mobility), with the same fallback.
 int GetJinkeiValueD(const CJinkeiData* formation);
+// Value K of the first formation (formation 27 when it is not valid) and of
+// the second (formation 20 when it is not valid): what the two cost.
+int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second);
 // A facility's defence: its garrison's power by the formation's defence
 // rate (value H; none counts 0) plus two fifths of the durability.
 int CalcDefencePower(const CJinkeiData* formation, int power, int durability);
@@ -274,6 +277,7 @@ public:
     void SetOrderObjectId(DWORD id) { m_order.SetObjectId(id); }
     void SetOrderSecondId(DWORD id) { m_order.SetSecondId(id); }
     void SetOrderExtraId(int id) { m_order.SetRoll(id); }
+    void SetOrderValue(int value) { m_order.SetValue(value); }
     // Copies the record, drops the step square, marks the order new and,
     // for codes 21..37, makes the unit an agent.
     void SetOrderRecord(const COrderRecord& record);
@@ -447,6 +451,9 @@ public:
     void OnTargetLost(DWORD lostId, bool detach, CGameData* cause);
     void CancelOrder(DWORD lostId, bool detach, CGameData* cause);
     void OnForceGone(CForceData* force);
+    // The order's record says it concerns the object's force (codes 24..26,
+    // 29..36 and 38); with check, a captive aimed at by code 24 does not.
+    BOOL GetOrderRelation(const CGameData* object, bool check) const;
     // An id of -1 re-checks the order's validity.
     void OnObjectGone(DWORD id, bool detach);
     void OnPersonsGone(const CGameDataList& persons);
