@@ -18,9 +18,7 @@ int CalcUnitPower(int leadership, int troops, int stateFactor, int morale, int m
 {
     if (mode <= 0)
         return 0;
-    const std::int64_t l = muldiv(leadership, 5, 2);
-    const int a = troops < l * l ? troops : static_cast<int>(l * l);
-    const int b = sqr(a / mode);
+    const int b = sqr(CapBySquare(troops, leadership) / mode);
     const int c = b / 6 + 2 * leadership + 30;
     const int d = c * stateFactor / 10;
     const int e = d * 5 / (mode + 4);
@@ -83,13 +81,6 @@ int CalcDefencePower(const CJinkeiData* formation, int power, int durability)
 {
     const std::int64_t rate = IsGameObjectValid(formation) ? formation->GetValueH() : 0;
     return static_cast<int>((2 * static_cast<std::int64_t>(power) * rate) / 15) + (2 * durability) / 5;
-}
-
-int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second)
-{
-    const CJinkeiData* a = FormationOrDisorder(first);
-    const CJinkeiData* b = IsGameObjectValid(second) ? second : GetJinkeiByIndex(CUnitData::kDefaultWaterFormation);
-    return (a ? a->GetValueK() : 0) + (IsGameObjectValid(b) ? b->GetValueK() : 0);
 }
 
 int RoundUpToTen(int value)
