@@ -83,6 +83,13 @@ int CalcDefencePower(const CJinkeiData* formation, int power, int durability)
     return static_cast<int>((2 * static_cast<std::int64_t>(power) * rate) / 15) + (2 * durability) / 5;
 }
 
+int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second)
+{
+    const CJinkeiData* a = FormationOrDisorder(first);
+    const CJinkeiData* b = IsGameObjectValid(second) ? second : GetJinkeiByIndex(CUnitData::kDefaultWaterFormation);
+    return (a ? a->GetValueK() : 0) + (IsGameObjectValid(b) ? b->GetValueK() : 0);
+}
+
 int RoundUpToTen(int value)
 {
     return max(10, ((value + 9) / 10) * 10);
