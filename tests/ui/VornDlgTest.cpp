@@ -497,3 +497,24 @@ TEST_F(VornDlgTest, LabelOfALoadedFontShowsOnTheScreen)
     EXPECT_NE(Shown(left, top + 5), TestFontColours::kYellow);
     EXPECT_NE(Shown(left + 11, top + 5), TestFontColours::kYellow);
 }
+
+// The dialog's timer drives every bar: a second bar repeats like the first.
+TEST_F(VornDlgTest, SecondScrollBarOfADialogRepeatsToo)
+{
+    std::vector<DialogControl> controls {MakeGameControl(kKindScrollBar, 0, 50, 100, 20, 16, 200),
+        MakeGameControl(kKindScrollBar, 0, 51, 200, 20, 16, 200)};
+    DialogTemplate t = MakeTemplate(controls, kFrame);
+    CKitDialog dialog(&t, &m_doc);
+    ASSERT_TRUE(dialog.CreateDefault());
+    CVornScrollBarCtrl* second = dialog.Bar(51);
+    second->SetMaximum(10);
+    const POINT down = At(dialog, 51, 4, 200 - 4);
+    m_backend.MouseDown(0, down.x, down.y);
+    Pump();
+    for (int tick = 0; tick < 3; ++tick) {
+        m_clock.Advance(256);
+        Pump();
+    }
+    EXPECT_EQ(second->GetPosition(), 3) << "the press, then two repeats";
+    EXPECT_EQ(dialog.Bar(50)->GetPosition(), 0);
+}
