@@ -16,6 +16,7 @@
 #include "ui/dialog/ScrollBarCtrl.h"
 #include "ui/dialog/SliderCtrl.h"
 #include "ui/dialog/StaticLink.h"
+#include "ui/dialog/SubCommandBtn.h"
 #include "ui/dialog/SysBtn.h"
 #include "ui/dialog/TextBtn.h"
 #include "ui/font/VornText.h"
@@ -351,6 +352,12 @@ BOOL CVornDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
     case kKindCardItem:
         if (auto* card = DynamicDowncast<CVornCardItemCtrl>(drawable))
             card->InitLayout();
+        break;
+    case kKindSubCommandButton:
+        if (auto* button = DynamicDowncast<CSubCommandBtn>(drawable)) {
+            button->Create(text, width, height, -1);
+            refresh = true;
+        }
         break;
     case kKindPartsPlateText:
         // The text alone: the dialog sets the plate's parts later.
