@@ -5,6 +5,7 @@
 #include "framework/draw/VisualObject.h"
 #include "platform/dovaded/Dovaded.h"
 #include "platform/win32/System.h"
+#include "ui/dialog/StaticTexts.h"
 #include "ui/motion/MotionClock.h"
 
 IMPLEMENT_DYNAMIC(CCalcDlg, CVornDlg)
@@ -28,6 +29,7 @@ constexpr SIZE kLabelSize {96, 46};
 constexpr int kTitleOutline = 10;
 
 // Template 560: the pad's window and its controls, relative to the window.
+// The buttons' captions come from the shared texts.
 // clang-format off
 DialogControl g_calcControls[] = {
     MakeGameControl(kKindTextButton, kButton, 1000, 107, 436, 96, 48),
@@ -43,12 +45,12 @@ DialogControl g_calcControls[] = {
     MakeGameControl(kKindTextButton, kButton, 1010, 203, 436, 96, 48),
     MakeGameControl(kKindTextButton, kButton, 1011, 118, 195, 24, 24),
     MakeGameControl(kKindTextButton, kButton, 1012, 266, 195, 24, 24),
-    MakeGameControl(kKindTextButton + 1, kButton, 1013, 48, 187, 64, 40, "最小"),
-    MakeGameControl(kKindTextButton + 1, kButton, 1014, 298, 187, 64, 40, "最大"),
-    MakeGameControl(kKindTextButton + 1, kButton, 1015, 107, 248, 96, 40, "後退"),
-    MakeGameControl(kKindTextButton + 1, kButton, 1016, 203, 248, 96, 40, "消去"),
-    MakeGameControl(kKindTextButton + 1, kButton, 1017, 223, 491, 72, 40, "執行"),
-    MakeGameControl(kKindTextButton + 1, kButton, 1018, 303, 491, 72, 40, "中止"),
+    MakeGameControl(kKindTextButton + 1, kButton, 1013, 48, 187, 64, 40),
+    MakeGameControl(kKindTextButton + 1, kButton, 1014, 298, 187, 64, 40),
+    MakeGameControl(kKindTextButton + 1, kButton, 1015, 107, 248, 96, 40),
+    MakeGameControl(kKindTextButton + 1, kButton, 1016, 203, 248, 96, 40),
+    MakeGameControl(kKindTextButton + 1, kButton, 1017, 223, 491, 72, 40),
+    MakeGameControl(kKindTextButton + 1, kButton, 1018, 303, 491, 72, 40),
     MakeSystemButtonControl(0, 1019, 334, 3, CCalcDlg::kHelpPicture),
     MakeSystemButtonControl(0, 1020, 365, 22, CCalcDlg::kClosePicture),
     MakeGameControl(kKindText, 0, 1100, 157, 147, 92, 32),
@@ -100,6 +102,8 @@ CCalcDlg::CCalcDlg(int minimum, int maximum, int initial, int mode, BOOL cancelL
     , m_cancelLocked(cancelLocked)
     , m_title(title ? title : "輸入數字")
 {
+    static const bool captioned = (BindTemplateCaptions(g_calcTemplate), true);
+    (void)captioned;
     const CalcPreviewRow* rows[kRowCount] = {row1, row2, row3};
     for (int i = 0; i < kRowCount; ++i)
         if (rows[i] && rows[i]->label && rows[i]->function)
@@ -179,8 +183,9 @@ int CCalcDlg::CreateControls()
         pictures.digits[3], pictures.digits[4], pictures.digits[5], pictures.digits[6], pictures.digits[7],
         pictures.digits[8], pictures.digits[9], pictures.doubleZero, pictures.minus, pictures.plus, pictures.minimum,
         pictures.maximum, pictures.back, pictures.clear, pictures.ok, pictures.cancel};
-    m_buttons[kBack - kDigit0].SetTextSized("後退", kLabelSize.cx, kLabelSize.cy, kTextColour, kSmallFont, 0);
-    m_buttons[kClear - kDigit0].SetTextSized("消去", kLabelSize.cx, kLabelSize.cy, kTextColour, kSmallFont, 0);
+    for (int id : {kBack, kClear})
+        m_buttons[id - kDigit0].SetTextSized(
+            GetTemplateCaption(kTemplateId, id), kLabelSize.cx, kLabelSize.cy, kTextColour, kSmallFont, 0);
     for (int i = 0; i < kButtonCount; ++i)
         m_buttons[i].SetPicture(buttonPictures[i]);
 

@@ -11,7 +11,7 @@
 
 #include "platform/mfc/String.h"
 #include "ui/dialog/PlateText.h"
-#include "ui/dialog/ScreenHelpersSeam.h"
+#include "ui/dialog/ScreenHelpers.h"
 #include "ui/dialog/SliderCtrl.h"
 #include "ui/dialog/SysBtn.h"
 #include "ui/dialog/TextBtn.h"

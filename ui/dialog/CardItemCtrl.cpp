@@ -2,6 +2,7 @@
 
 #include "framework/draw/PictureCache.h"
 #include "ui/dialog/PartsBitmapBuilder.h"
+#include "ui/dialog/PhasedSprites.h"
 #include "world/records/PersonData.h"
 
 IMPLEMENT_DYNAMIC(CVornCardItemCtrl, CSprite)
@@ -60,10 +61,8 @@ void CVornCardItemCtrl::Draw(int x, int y, const RECT& clip)
         return;
     const bool valid = IsGameObjectValid(m_pRecord);
     CPhasedSprite background;
-    if (background.SetPicture(kBackgroundPicture) && background.SetRowCount(1) && background.SetColumnCount(2)) {
-        background.SetColumn(valid ? 0 : 1);
+    if (LoadPhasedSprite(&background, kBackgroundPicture, 1, 2, 0, valid ? 0 : 1))
         background.Draw(x, y, clip);
-    }
     if (!valid)
         return;
     m_name.Draw(x + kNameAt.x, y + kNameAt.y, clip);
