@@ -149,6 +149,20 @@ TEST_F(PlateTextTest, ValuePlateDrawsItsLineAlongTheTopAndTheBottom)
     EXPECT_EQ(none.GetLine(), nullptr);
 }
 
+TEST_F(PlateTextTest, InsetTextKeepsItsBoxAndStands14PixelsIn)
+{
+    CVornText text;
+    text.SetText("abc", 120, 40, 2, 0, kAlignTextLeft);
+    text.SetInsetText("a");
+    EXPECT_EQ(text.GetWidth(), 120);
+    EXPECT_EQ(text.GetHeight(), 40);
+    EXPECT_EQ(text.m_marginX, 14);
+    EXPECT_EQ(text.m_marginY, 14);
+    EXPECT_EQ(text.m_font, 1);
+    text.Draw(0, 0, kAll);
+    EXPECT_EQ(FirstColumn(14 + 5, 0, 120, TestFontColours::kYellow), 14 + 1) << "colour 7";
+}
+
 // Parameter table --------------------------------------------------------------------
 
 TEST_F(PlateTextTest, OneColumnSpansTheTableAndHasNoSeparator)
