@@ -28,6 +28,20 @@ int CellWidth(PictureId id)
     return static_cast<int>(PictureSizeOr0(id).cx);
 }
 
+// The plate, when there is one, and the text on it in colour 7, outlined in 0.
+void DrawOnPlate(CVornText& text, CSprite* plate, int x, int y, const RECT& clip)
+{
+    if (!RectMeetsClip(x, y, text.GetWidth(), text.GetHeight(), clip))
+        return;
+    if (plate) {
+        plate->Draw(x, y, clip);
+        text.SetTextColor(kPlateTextColour);
+        text.SetShadowColor(kNoColour);
+        text.SetOutlineColor(0);
+    }
+    text.CVornText::Draw(x, y, clip);
+}
+
 } // namespace
 
 // Value plate -----------------------------------------------------------------------
@@ -134,15 +148,7 @@ void CVornCaptionPlateText::Rebuild()
 
 void CVornCaptionPlateText::Draw(int x, int y, const RECT& clip)
 {
-    if (!RectMeetsClip(x, y, m_width, m_height, clip))
-        return;
-    if (m_pPlate) {
-        m_pPlate->Draw(x, y, clip);
-        SetTextColor(kPlateTextColour);
-        SetShadowColor(kNoColour);
-        SetOutlineColor(0);
-    }
-    CVornText::Draw(x, y, clip);
+    DrawOnPlate(*this, m_pPlate.get(), x, y, clip);
 }
 
 // Three-part plates -------------------------------------------------------------------
@@ -207,15 +213,7 @@ void CVornPartsPlateText::SetPlateBlend(BlendMode blend)
 
 void CVornPartsPlateText::Draw(int x, int y, const RECT& clip)
 {
-    if (!RectMeetsClip(x, y, m_width, m_height, clip))
-        return;
-    if (m_pPlate) {
-        m_pPlate->Draw(x, y, clip);
-        SetTextColor(kPlateTextColour);
-        SetShadowColor(kNoColour);
-        SetOutlineColor(0);
-    }
-    CVornText::Draw(x, y, clip);
+    DrawOnPlate(*this, m_pPlate.get(), x, y, clip);
 }
 
 void CVornHeaderPlateText::CreateHeader(LPCSTR text, int width, int height)
