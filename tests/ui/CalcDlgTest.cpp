@@ -290,6 +290,17 @@ TEST_F(CalcDlgTest, ModeOneMovesThePadRightAndUpAndKeepsAnAreaBright)
     EXPECT_EQ(pad.GetControlObject(CCalcDlg::kFirstRowText + 2)->m_x, 308 + 76 + 292) << "hidden rows move too";
 }
 
+TEST_F(CalcDlgTest, ModeTwoTakesModeOnesPicturesWhereModeZeroStands)
+{
+    ASSERT_TRUE(m_pictures.AddFilled(3832, 77, 8, 62)); // mode 1's slider bar
+    CCalcDlg pad(0, 100, 40, 2);
+    pad.m_pDoc = &m_doc;
+    ASSERT_TRUE(pad.CreateDefault());
+    EXPECT_EQ(pad.GetControlObject(CCalcDlg::kValueText)->m_x, 308 + 157);
+    auto* slider = DynamicDowncast<CVornCGSliderCtrl>(pad.GetControlPicture(CCalcDlg::kSlider));
+    EXPECT_EQ(slider->GetTrackLength(), 77);
+}
+
 // A whole run -------------------------------------------------------------------------
 
 TEST_F(CalcDlgTest, AModalRunTypesTheValueOverTheDarkenedScreenAndGivesTheWindowsBack)

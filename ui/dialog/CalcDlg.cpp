@@ -206,7 +206,7 @@ int CCalcDlg::CreateControls()
             HideControl(kFirstArrow + i);
             HideControl(kFirstRowText + i);
         }
-    if (m_mode != 0) {
+    if (m_mode == 1) {
         // Everything but the snapshot moves; the darkening left the area beside the pad bright.
         m_shift = kModeOneShift;
         for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {
