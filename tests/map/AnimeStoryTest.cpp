@@ -271,8 +271,9 @@ TEST_F(AnimeStoryTest, ABattleBlockDescribesBothSides)
     EXPECT_STREQ(p->attackerTitle, attacker->GetName());
     EXPECT_STREQ(p->defenderTitle, city->GetNameWithKind());
     EXPECT_EQ(p->flags, 0x5u);
-    if (members >= 1 && members <= 5)
+    if (members >= 1 && members <= 5) {
         EXPECT_EQ(p->emblems[0], attacker->GetFirstMember()->GetSurnameGroup());
+    }
     EXPECT_EQ(p->emblems[4], members == 5 ? p->emblems[4] : -1);
 }
 
