@@ -54,8 +54,7 @@ int CMapSoundQueue::CountUsed() const
 
 void CMapSoundQueue::PlayNow(int effect, POINT point)
 {
-    if (IMapSoundOutput* output = GetMapSoundOutput())
-        output->PlayEffectAt(effect, point, -1, FALSE);
+    GetMapSoundOutput().PlayEffectAt(effect, point, -1, FALSE);
 }
 
 CMapSoundQueue& GetMapSoundQueue()

@@ -27,7 +27,7 @@ public:
 
 private:
     // Plays at the point, no owner key, not looping, through the map's sound
-    // output (silent while none is installed).
+    // output.
     static void PlayNow(int effect, POINT point);
 
     struct Entry {
