@@ -18,11 +18,11 @@
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/records/RuleDialogs.h"
 #include "world/records/SquareData.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/records/UnitData.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/WorldStore.h"
 
@@ -477,8 +477,8 @@ bool CancelCorpsPoliciesBetween(CForceData* a, CForceData* b)
         CForceData* other = own == mainA ? mainB : (own == mainB ? mainA : nullptr);
         if (!other)
             return;
-        const bool againstForce
-            = corps.GetPolicy() == kPolicyAgainstForce && corps.GetTargetForce() && corps.GetTargetForce()->GetMainForce() == other;
+        const bool againstForce = corps.GetPolicy() == kPolicyAgainstForce && corps.GetTargetForce()
+            && corps.GetTargetForce()->GetMainForce() == other;
         CChiikiBuildingData* facility = corps.GetTargetFacility();
         const bool againstFacility
             = corps.GetPolicy() == kPolicyAgainstFacility && facility && facility->IsOwnedByForce(other);
@@ -704,8 +704,8 @@ void SeizeSupplies(CMapObjectData* unit, CForceData* receiver, bool show, CGameD
     const int provisionsBefore = receiver->GetProvisions();
     receiver->AddFunds(funds, CForceData::kTreasuryCap);
     receiver->AddProvisions(provisions, CForceData::kTreasuryCap);
-    ReportSupplyTransfer(receiver->GetFunds() - fundsBefore, receiver->GetProvisions() - provisionsBefore, loser,
-        receiver, show, place);
+    ReportSupplyTransfer(
+        receiver->GetFunds() - fundsBefore, receiver->GetProvisions() - provisionsBefore, loser, receiver, show, place);
 }
 
 void ReportSupplyTransfer(int funds, int provisions, CForceData* from, CForceData* to, bool show, CGameData* place)
@@ -832,7 +832,7 @@ int CountTrainees(bool all)
     int count = 0;
     for (int i = 0; i < kTraineeCount; ++i) {
         CUserHeishiPersonData* trainee = GetTraineeByIndex(i);
-        if (trainee && !trainee->IsDormant() && (all || trainee->GetTrainingState() != 0))
+        if (trainee && !trainee->IsDormant() && (all || trainee->GetStage() != CUserHeishiPersonData::kStageCreated))
             ++count;
     }
     return count;
@@ -844,7 +844,7 @@ CUserHeishiPersonData* FindTraineeOfForce(const CForceData* force)
         return nullptr;
     for (int i = 0; i < kTraineeCount; ++i) {
         CUserHeishiPersonData* trainee = GetTraineeByIndex(i);
-        if (trainee && !trainee->IsDormant() && trainee->GetTrainingForceIndex() == force->GetIndex())
+        if (trainee && !trainee->IsDormant() && trainee->GetForceSlot() == force->GetIndex())
             return trainee;
     }
     return nullptr;
@@ -856,8 +856,8 @@ bool HasGuidedTrainee(const CForceData* force)
         return false;
     for (int i = 0; i < kTraineeCount; ++i) {
         CUserHeishiPersonData* trainee = GetTraineeByIndex(i);
-        if (trainee && !trainee->IsDormant() && trainee->GetTrainingForceIndex() == force->GetIndex()
-            && trainee->GetLinkIndexB() != CUserHeishiPersonData::kNoLink)
+        if (trainee && !trainee->IsDormant() && trainee->GetForceSlot() == force->GetIndex()
+            && trainee->GetGuideIndex() != CUserHeishiPersonData::kNoLink)
             return true;
     }
     return false;
@@ -961,7 +961,8 @@ int FoundForceWithFollowers(CPersonData* person, CChiikiBuildingData* building, 
     CForceData* force = building->GetCorps();
     person->EnlistInUnit(&building->GetGarrison(), true, force);
     for (CGameDataList::Position pos = followers.GetHeadPosition(); pos;)
-        if (CPersonData* follower = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)); follower && follower != person)
+        if (CPersonData* follower = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+            follower && follower != person)
             follower->EnlistInUnit(&building->GetGarrison(), true, force);
     return FoundForceForPerson(person, building, person->GetForce());
 }
