@@ -104,7 +104,12 @@ TEST_F(HeishiPersonTest, SoldierResetLinksAndTalkHistory)
     EXPECT_FALSE(t->HasTalk(4));
     EXPECT_FALSE(t->HasTalk(0));
 
+    EXPECT_FALSE(t->IsValid()) << "a free record";
     t->SetStatusValue(kPersonOfficer);
+    EXPECT_TRUE(t->IsValid()) << "a record in use";
+    t->SetCompatibility(10);
+    GetPersonByIndex(4)->SetCompatibility(30);
+    EXPECT_EQ(GetPersonByIndex(4)->GetCompatibilityDistance(t), 20) << "measured like any person's";
     t->Erase();
     EXPECT_TRUE(t->IsDormant());
     EXPECT_EQ(t->GetTalk(0), 0);

@@ -16,6 +16,11 @@ CUserHeishiPersonData::CUserHeishiPersonData()
     CUserHeishiPersonData::Clear();
 }
 
+BOOL CUserHeishiPersonData::IsValid() const
+{
+    return GetKind() == kGameDataUserHeishiPerson && GetIndex() >= 0 && !IsDormant();
+}
+
 void CUserHeishiPersonData::Clear()
 {
     CPersonData::Clear();

@@ -28,6 +28,10 @@ public:
 
     CUserHeishiPersonData();
 
+    // A record in use (kind 21, an index, not dormant): the guidance feature
+    // and the display treat a soldier like any person, his speech showing
+    // his face and name and his compatibility measured.
+    BOOL IsValid() const override;
     void Clear() override;
     int GetPersonIndex() const override { return GetIndex() == -1 ? -1 : GetIndex() + 800; }
     // Keeps this record's kind and index.
