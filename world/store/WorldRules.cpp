@@ -779,6 +779,16 @@ void RemoveListedPersonsFromUnits(const CGameDataList& persons)
             person->RemoveFromUnit();
 }
 
+int ComparePersonNames(const CPersonData* a, const CPersonData* b)
+{
+    // Code page 950 names compare byte by byte: a lead byte orders first.
+    CString na;
+    CString nb;
+    a->AppendFullName(na);
+    b->AppendFullName(nb);
+    return std::strcmp(na, nb);
+}
+
 void SortPersonsByName()
 {
     std::vector<CPersonData*> persons;
@@ -787,14 +797,8 @@ void SortPersonsByName()
         if (IsGameObjectValid(person))
             persons.push_back(person);
     }
-    // Code page 950 names compare byte by byte: a lead byte orders first.
-    std::stable_sort(persons.begin(), persons.end(), [](const CPersonData* a, const CPersonData* b) {
-        CString na;
-        CString nb;
-        a->AppendFullName(na);
-        b->AppendFullName(nb);
-        return std::strcmp(na, nb) < 0;
-    });
+    std::stable_sort(persons.begin(), persons.end(),
+        [](const CPersonData* a, const CPersonData* b) { return ComparePersonNames(a, b) < 0; });
     for (size_t i = 0; i < persons.size(); ++i)
         persons[i]->SetNameOrder(static_cast<int>(i));
 }
