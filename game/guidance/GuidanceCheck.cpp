@@ -96,13 +96,6 @@ const char* GetTacticName(int tactic)
     return record && record->IsValid() ? record->GetName() : "";
 }
 
-const char* GetTacticGroupName(int group)
-{
-    static const char* const kNames[kTacticGroupCount]
-        = {"步兵", "騎兵", "弓騎", "弩兵", "水軍", "攻城", "智略", "謀略", "策略"};
-    return group >= 0 && group < kTacticGroupCount ? kNames[group] : "";
-}
-
 bool IsRareTactic(int tactic)
 {
     for (int g = 0; g < kTacticGroupCount; ++g)
@@ -130,12 +123,6 @@ bool GroupAbilityAtLeast(const CPersonData* person, int group, int v)
 }
 
 // --- grades ---------------------------------------------------------------------
-
-const char* GetAbilityName(int index)
-{
-    static const char* const kNames[4] = {"統率", "武力", "智力", "政治"};
-    return index >= 0 && index < 4 ? kNames[index] : "";
-}
 
 const char* GradeAbility(int value)
 {

@@ -38,8 +38,6 @@ int GetTacticGroup(int tactic);
 int GetTacticNeed(int tactic);
 // The tactic's name; empty without a record.
 const char* GetTacticName(int tactic);
-// The group's name ("步兵" .. "策略"); empty outside 0..8.
-const char* GetTacticGroupName(int group);
 // Tactics that can never be found or started with: the last of each group
 // and 29 and 30.
 bool IsRareTactic(int tactic);
@@ -54,8 +52,6 @@ const char* GradeAbility(int value);
 const char* GradePotential(int index, const CUserHeishiPersonData* soldier);
 const char* GradeRoom(int index, const CUserHeishiPersonData* soldier);
 const char* GradeGain(int index, const CUserHeishiPersonData* soldier);
-// "統率", "武力", "智力", "政治".
-const char* GetAbilityName(int index);
 
 class CGuidanceCheck {
 public:
@@ -74,6 +70,9 @@ public:
     // Draws of a face or a name before the first free one is taken.
     static constexpr int kFaceDraws = 200;
     static constexpr int kNameDraws = 2000;
+    // Draws of distinct entries (groups, topics, a pair of names) before the
+    // first ones not yet drawn are taken in order.
+    static constexpr int kRedraws = 1000;
 
     CGuidanceCheck();
 

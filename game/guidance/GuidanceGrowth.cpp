@@ -6,7 +6,9 @@
 #include "game/guidance/GuidanceCheck.h"
 #include "game/guidance/GuidanceSpeech.h"
 #include "platform/dovaded/Dovaded.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
+#include "world/records/HeihouData.h"
 #include "world/records/HeishiPersonData.h"
 
 namespace {
@@ -152,14 +154,16 @@ void CGuidanceCheck::GrowProficiencies(CUserHeishiPersonData* soldier)
     n = min(n, count);
     int chosen[kTacticGroupCount];
     int chosenCount = 0;
-    while (chosenCount < n) {
-        const int g = candidates[rnd(count, 11)];
-        bool seen = false;
+    auto take = [&](int g) {
         for (int i = 0; i < chosenCount; ++i)
-            seen = seen || chosen[i] == g;
-        if (!seen)
-            chosen[chosenCount++] = g;
-    }
+            if (chosen[i] == g)
+                return;
+        chosen[chosenCount++] = g;
+    };
+    for (int draw = 0; draw < kRedraws && chosenCount < n; ++draw)
+        take(candidates[rnd(count, 11)]);
+    for (int i = 0; i < count && chosenCount < n; ++i)
+        take(candidates[i]);
     for (int i = 0; i < chosenCount; ++i) {
         const int g = chosen[i];
         const int a = g <= 5 ? guide->GetBaseAbility(kAbilityLeadership) : guide->GetBaseAbility(kAbilityIntelligence);
@@ -244,12 +248,16 @@ void CGuidanceCheck::ReportTactics(CUserHeishiPersonData* soldier, CPersonData* 
     auto sayPair = [&](const int* groups, int count, DWORD message) {
         int i = 0;
         int j = 0;
-        do {
+        for (int draw = 0; draw < kRedraws && i == j; ++draw) {
             i = Roll(count, soldier);
             j = Roll(count, soldier);
-        } while (i == j);
-        GuidanceSay(
-            guide, soldier, message, {guide, ruler}, {GetTacticGroupName(groups[i]), GetTacticGroupName(groups[j])});
+        }
+        if (i == j) {
+            i = 0;
+            j = 1;
+        }
+        GuidanceSay(guide, soldier, message, {guide, ruler},
+            {CHeihouData::GetGroupNameOf(groups[i]), CHeihouData::GetGroupNameOf(groups[j])});
     };
 
     int first[kTacticGroupCount];

@@ -213,24 +213,30 @@ int CGuidanceCheck::CollectTopics(CUserHeishiPersonData* soldier)
             m_topics[slots++] = a[Roll(na, soldier)];
         if (nb > 0)
             m_topics[slots++] = b[Roll(nb, soldier)];
-        while (slots < kTopicSlots) {
+        // Leaving it to the guide is offered only as the last entry.
+        auto fits
+            = [&](int topic) { return !contains(topic) && (topic != kTopicGuideDecides || slots == kTopicSlots - 1); };
+        for (int draw = 0; draw < kRedraws && slots < kTopicSlots; ++draw) {
             const int x = Roll(n, soldier);
             int topic = kTopicGuideDecides;
             if (x < na)
                 topic = a[x];
             else if (x < na + nb)
                 topic = b[x - na];
-            // Leaving it to the guide is offered only as the last entry.
-            if (topic == kTopicGuideDecides && slots != kTopicSlots - 1)
-                continue;
-            if (contains(topic))
-                continue;
-            m_topics[slots++] = topic;
+            if (fits(topic))
+                m_topics[slots++] = topic;
+        }
+        for (int x = 0; x < n && slots < kTopicSlots; ++x) {
+            const int topic = x < na ? a[x] : (x < na + nb ? b[x - na] : kTopicGuideDecides);
+            if (fits(topic))
+                m_topics[slots++] = topic;
         }
     }
-    do
+    m_presetTopic = kTopicGuideDecides;
+    for (int draw = 0; draw < kRedraws && m_presetTopic == kTopicGuideDecides; ++draw)
         m_presetTopic = m_topics[Roll(slots, soldier)];
-    while (m_presetTopic == kTopicGuideDecides);
+    for (int i = 0; i < slots && m_presetTopic == kTopicGuideDecides; ++i)
+        m_presetTopic = m_topics[i];
     return slots;
 }
 
