@@ -75,7 +75,8 @@ int RandomLog::Draw(int n, int kind, int code)
     }
     draws.push_back(Draw_ {n, kind, code, answer});
     if (log)
-        log->push_back("  rnd(" + std::to_string(n) + ", " + std::to_string(kind) + ") -> " + std::to_string(answer));
+        log->push_back("  rnd(" + std::to_string(n) + ", " + std::to_string(kind) + ", " + std::to_string(code)
+            + ") -> " + std::to_string(answer));
     return answer;
 }
 
