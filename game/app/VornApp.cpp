@@ -256,7 +256,7 @@ int CVornApp::DoMessageBox(LPCSTR text, UINT type, UINT helpId)
 BOOL CVornApp::EnableClose(BOOL flag)
 {
     if (HWND real = GetRealWindow())
-        sys::EnableMenuItem(real, SC_CLOSE, flag ? MF_ENABLED : MF_GRAYED);
+        sys::EnableMenuItem(real, SC_CLOSE, flag ? MF_ENABLED : MF_GRAYED | MF_DISABLED);
     return CGameApp::EnableClose(flag);
 }
 
