@@ -9,6 +9,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/GuidanceNotices.h"
 #include "world/records/RuleDialogs.h"
+#include "world/records/TrialStoryNotifications.h"
 
 struct DisplayRecord {
     std::string kind; // "narration", "still", "speech", "log-or-narration", "log", ...
@@ -100,4 +101,46 @@ public:
     ~RecordingGuidanceNotices() override { SetGuidanceNotices(nullptr); }
     std::vector<std::pair<CGameData*, int>> notices;
     void AddNotice(CGameData* object, int kind) override { notices.emplace_back(object, kind); }
+};
+
+// A story that records what it is told and answers from its settings.
+class RecordingTrialStory : public ITrialStoryNotifications {
+public:
+    RecordingTrialStory() { SetTrialStoryNotifications(this); }
+    ~RecordingTrialStory() override { SetTrialStoryNotifications(nullptr); }
+
+    std::vector<std::string> told;
+    int destroyedValue = 0; // what NotifyTrialUnitDestroyed answers
+    bool reports = true; // NotifyTrialDestroyedReport's answer
+    bool fates = true; // NotifyTrialMemberFate's answer
+
+    void NotifyTrialUnitEntersFacility(CUnitData*, CChiikiBuildingData*) override { told.push_back("enters"); }
+    void NotifyTrialFacilityFalling(CChiikiBuildingData*, CForceData*) override { told.push_back("falling"); }
+    void NotifyTrialFacilityFallen(CChiikiBuildingData*, CForceData*) override { told.push_back("fallen"); }
+    int NotifyTrialUnitDestroyed(CUnitData*, CMapObjectData*) override
+    {
+        told.push_back("destroyed");
+        return destroyedValue;
+    }
+    int NotifyTrialUnitDestroyedAfter(int value, CUnitData*, CMapObjectData*) override
+    {
+        told.push_back("destroyed after " + std::to_string(value));
+        return value;
+    }
+    bool NotifyTrialDestroyedReport(int value, int kind, CUnitData*, CMapObjectData*) override
+    {
+        told.push_back("report " + std::to_string(value) + "/" + std::to_string(kind));
+        return reports;
+    }
+    bool NotifyTrialMemberFate(int value, int kind, CUnitData*, CPersonData*) override
+    {
+        told.push_back("fate " + std::to_string(value) + "/" + std::to_string(kind));
+        return fates;
+    }
+    int NotifyTrialForceDestroyed(int value, CPersonData*, CForceData*) override
+    {
+        told.push_back("force destroyed");
+        return value;
+    }
+    void CreateTrialStoryObject() override { told.push_back("story"); }
 };
