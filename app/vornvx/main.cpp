@@ -1,6 +1,7 @@
 // VornVX: the game program.
 #include <cstdio>
 
+#include "app/vornvx/ProgramScenes.h"
 #include "framework/view/Screenshot.h"
 #include "game/app/VornApp.h"
 #include "platform/sdl/SdlBackend.h"
@@ -28,6 +29,7 @@ int main(int, char**)
     InstallBiographyTextService();
     InstallMainViewPictures();
     InstallBaseViewMusic();
+    InstallGameScenes();
     int code;
     {
         CVornApp app;

@@ -25,6 +25,7 @@
 #include "ui/font/GameFonts.h"
 #include "ui/message/MessageManager.h"
 #include "ui/message/MessageText.h"
+#include "ui/motion/MotionPool.h"
 #include "ui/motion/MotionVO.h"
 #include "world/search/MapCaches.h"
 #include "world/search/UnitRouteSearch.h"
@@ -161,8 +162,9 @@ BOOL CVornApp::InitGame(CCommandLineInfo&)
     OnStartupStep("face points");
     LoadFacePoints();
     OnStartupStep("pools and caches");
+    GetGameScenes().ResetAnimeArena();
     CMotionVO::InitPool();
-    GetGameScenes().InitMapUnitPool();
+    GetMapUnitMotionPool().Init(); // the unit figures' pool, as their class starts it
     ResetPictureCaches();
     OnStartupStep("system report");
     SystemReport(); // a report that cannot be written changes nothing

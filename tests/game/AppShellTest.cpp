@@ -25,6 +25,8 @@ CVornDoc* Document(CVornApp& app)
 
 TEST_F(AppShellTest, StartUpRunsItsStepsInOrder)
 {
+    TaskJournal journal;
+    CRecordingScenes scenes {journal};
     CTracedApp app;
     ASSERT_TRUE(app.InitInstance());
     const std::vector<std::string> expected {"single instance", "framework", "CreateDocTemplate",
@@ -33,6 +35,7 @@ TEST_F(AppShellTest, StartUpRunsItsStepsInOrder)
         "sound", "screen", "glyph font", "fonts", "cursor"};
     EXPECT_EQ(app.steps, expected);
 
+    EXPECT_EQ(scenes.arenaResets, 1) << "the main map's arena is emptied once";
     EXPECT_NE(app.GetMessageEngine(), nullptr) << "the demo banks are read";
     CString folder;
     EXPECT_EQ(std::string(GetDataFolderText(folder)), m_demo.Path()) << "the application's folders are installed";
