@@ -1,5 +1,6 @@
 // The application from start to exit on the headless backend: the start-up
 // order, the single copy, the message box, closing and the running game.
+#include <cstring>
 #include <filesystem>
 
 #include "framework/draw/PictureArchive.h"
@@ -248,4 +249,51 @@ TEST_F(AppShellTest, TheEditionProfileLivesUnderTheEditionKey)
     EXPECT_EQ(app.GetEditionProfileInt("Configs", "Missing", 12), 12);
     EXPECT_NE(RegistryBytes().find("[HKEY_CURRENT_USER\\software\\RUDA\\VornVX Tc\\Configs]"), std::string::npos);
     app.ExitInstance();
+}
+
+TEST_F(AppShellTest, AnUnwritableSupportFolderLeavesOutTheReportAndStartUpGoesOn)
+{
+    std::filesystem::create_directories(m_home.Documents() + "/Ruda/Vorn TC");
+    TempDir::WriteText(m_home.Documents() + "/Ruda/Vorn TC/Support", "not a folder");
+    CTracedApp app;
+    EXPECT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.steps.back(), "cursor");
+    app.ExitInstance();
+}
+
+TEST_F(AppShellTest, TheGlyphFontLinkIsPutBackAsItWasAtExit)
+{
+    auto linkValue = [] {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, "EUDC\\932", 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return std::string("<no key>");
+        char text[MAX_PATH] = {};
+        DWORD size = sizeof text - 1;
+        DWORD type = 0;
+        const LONG rc
+            = RegQueryValueExA(key, "SystemDefaultEUDCFont", nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+        RegCloseKey(key);
+        return rc == ERROR_SUCCESS ? std::string(text) : std::string("<none>");
+    };
+    {
+        CTracedApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_NE(linkValue().find("R7Gaiji.tte"), std::string::npos)
+            << "linked to the game's glyph font while it runs";
+        app.ExitInstance();
+        EXPECT_EQ(linkValue(), "<none>") << "an empty remembered link is deleted, not written";
+    }
+    ShutdownWndHook();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "EUDC\\932", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const char* own = "C:\\Fonts\\Own.tte";
+    RegSetValueExA(key, "SystemDefaultEUDCFont", 0, REG_SZ, reinterpret_cast<const BYTE*>(own),
+        static_cast<DWORD>(std::strlen(own) + 1));
+    RegCloseKey(key);
+    CTracedApp app;
+    EXPECT_STREQ(app.GetRememberedGaijiLink(), own);
+    ASSERT_TRUE(app.InitInstance());
+    app.ExitInstance();
+    EXPECT_EQ(linkValue(), own);
 }
