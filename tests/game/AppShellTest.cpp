@@ -12,6 +12,7 @@
 #include "platform/win32/WindowApi.h"
 #include "tests/game/AppShellFixture.h"
 #include "tests/game/RecordingScenes.h"
+#include "ui/motion/MotionPool.h"
 #include "world/records/ForceData.h"
 #include "world/store/WorldStore.h"
 
@@ -26,8 +27,6 @@ CVornDoc* Document(CVornApp& app)
 
 TEST_F(AppShellTest, StartUpRunsItsStepsInOrder)
 {
-    TaskJournal journal;
-    CRecordingScenes scenes {journal};
     CTracedApp app;
     ASSERT_TRUE(app.InitInstance());
     const std::vector<std::string> expected {"single instance", "framework", "CreateDocTemplate",
@@ -36,7 +35,6 @@ TEST_F(AppShellTest, StartUpRunsItsStepsInOrder)
         "sound", "screen", "glyph font", "fonts", "cursor"};
     EXPECT_EQ(app.steps, expected);
 
-    EXPECT_EQ(scenes.arenaResets, 1) << "the main map's arena is emptied once";
     EXPECT_NE(app.GetMessageEngine(), nullptr) << "the demo banks are read";
     CString folder;
     EXPECT_EQ(std::string(GetDataFolderText(folder)), m_demo.Path()) << "the application's folders are installed";
@@ -60,7 +58,9 @@ TEST_F(AppShellTest, StartUpPreparesTheMapsPoolAndRecordArenaThroughTheScenes)
     CTracedApp app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(scenes.arenaResets, 1);
-    EXPECT_EQ(scenes.unitPoolStarts, 1);
+    const CMapUnitMotionPool& pool = GetMapUnitMotionPool();
+    EXPECT_EQ(pool.CountInUse(), 0);
+    EXPECT_EQ(pool.BlockAt(0)[0], kMotionBlockUnusedFill) << "the unit figures' pool is filled and free";
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
