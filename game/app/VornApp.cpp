@@ -5,6 +5,7 @@
 
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
+#include "framework/file/AppFolders.h"
 #include "framework/media/SoundServices.h"
 #include "framework/view/Dialog.h"
 #include "framework/view/ScreenPresent.h"
@@ -77,15 +78,16 @@ CVornApp::CVornApp()
     SetEditionProfile(this);
     InstallDisplayRequests();
     m_pPreviousLog = SetMessageLog(&m_messageLog);
+    // The game's views and dialogs play through the application's sound manager.
     SetAppSoundManager(&m_soundManager);
 }
 
 CVornApp::~CVornApp()
 {
     DeleteMessageEngines();
+    WithdrawDisplayRequests();
     if (GetAppSoundManager() == &m_soundManager)
         SetAppSoundManager(nullptr);
-    WithdrawDisplayRequests();
     SetMessageLog(m_pPreviousLog);
     if (m_bFoldersInstalled)
         SetAppFolders(m_pPreviousFolders);
@@ -192,9 +194,7 @@ BOOL CVornApp::LoadFonts()
     if (LoadGameFonts())
         return TRUE;
     CString path;
-    std::fprintf(stderr, "VornVX: the game's fonts cannot be read from %s and %s\n",
-        static_cast<LPCSTR>(GetDataPath(gamefont::kColourFileName, path)),
-        static_cast<LPCSTR>(CString(GetDataPath(gamefont::kGlyphFileName, path))));
+    std::fprintf(stderr, "VornVX: the font files in %s cannot be read\n", static_cast<LPCSTR>(GetDataFolderText(path)));
     return FALSE;
 }
 
