@@ -8,6 +8,7 @@
 //   - the pre-ending scene ends at once.
 #pragma once
 
+#include "game/task/GameScenes.h"
 #include "game/task/Task.h"
 
 // Scenario numbers the data folder may hold ("D_Sce001.R7" .. "D_Sce020.R7").
@@ -59,4 +60,15 @@ public:
     {
     }
     void Step() override;
+};
+
+// The scenes as stand-ins: the game flow's answer while none is installed,
+// and the base of the program's own scenes, which replace what has been built.
+class CStandInScenes : public IGameScenes {
+public:
+    CTask* CreateStartupTask(CTask* parent, BOOL) override { return new CNewGameStandInTask(parent); }
+    CTask* CreateLogoTask(CTask* parent) override { return new CLogoStandInTask(parent); }
+    const CRuntimeClass* GetStartupViewClass() override { return nullptr; }
+    const CRuntimeClass* GetMainmapViewClass() override { return nullptr; }
+    void ResetAnimeArena() override { }
 };
