@@ -604,6 +604,12 @@ bool PrepareScreenPictures()
     return true;
 }
 
+bool AreCommonPicturesLoaded()
+{
+    CFrameBuffer* registry = GetFrameBuffer();
+    return registry && g_preparedSerial == registry->GetSerial();
+}
+
 const char* GetPictureArchiveError()
 {
     return g_error.c_str();

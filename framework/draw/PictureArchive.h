@@ -96,6 +96,10 @@ IMainViewPictures* SetMainViewPictures(IMainViewPictures* hooks);
 // resident sheets (before the archive hook) and then loads the common
 // archives. False at the first step that fails.
 bool PrepareScreenPictures();
+// Whether a PrepareScreenPictures has registered the resident sheets and
+// loaded the common archives of the current registry (the game's own
+// message box needs them).
+bool AreCommonPicturesLoaded();
 
 // Why the last refused load was refused (a file name and the fault); empty
 // when none was refused since the program started.

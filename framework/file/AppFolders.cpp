@@ -37,8 +37,9 @@ CString& Join(const CString& folder, LPCSTR name, CString& out)
     return out;
 }
 
-// The running program's folder, its last separator included.
-CString RunningProgramFolder()
+} // namespace
+
+CString GetRunningProgramFolder()
 {
     char path[MAX_PATH * 4] = {};
     const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -51,8 +52,6 @@ CString RunningProgramFolder()
     }
     return CString(path, static_cast<int>(cut));
 }
-
-} // namespace
 
 IAppFolders* SetAppFolders(IAppFolders* folders)
 {
@@ -95,7 +94,7 @@ CString& GetDataPath(LPCSTR name, CString& out)
 
 CString& GetProgramFolder(CString& out)
 {
-    out = g_folders ? g_folders->ProgramFolder() : RunningProgramFolder();
+    out = g_folders ? g_folders->ProgramFolder() : GetRunningProgramFolder();
     return out;
 }
 

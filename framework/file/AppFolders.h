@@ -36,4 +36,6 @@ CString& GetDataPath(LPCSTR name, CString& out);
 // The program's folder: the program file's path up to and including its last
 // separator; and a file name joined to it.
 CString& GetProgramFolder(CString& out);
+// The running program's own folder, whatever is installed.
+CString GetRunningProgramFolder();
 CString& GetProgramPath(LPCSTR name, CString& out);

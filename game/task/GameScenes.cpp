@@ -10,6 +10,7 @@ public:
     CTask* CreateLogoTask(CTask* parent) override { return new CLogoStandInTask(parent); }
     const CRuntimeClass* GetStartupViewClass() override { return nullptr; }
     const CRuntimeClass* GetMainmapViewClass() override { return nullptr; }
+    void InitMapUnitPool() override { }
 };
 
 CStandInScenes g_standIns;

@@ -1,6 +1,7 @@
 #include "Task.h"
 
 #include "TaskHost.h"
+#include "game/app/VornDoc.h"
 
 namespace {
 
@@ -45,6 +46,16 @@ CTask::~CTask()
     // unlinked it; never leave the parent pointing at a deleted task.
     if (m_parent->m_child == this)
         m_parent->m_child = nullptr;
+}
+
+CVornDoc* CTask::GetDoc() const
+{
+    return DynamicDowncast<CVornDoc>(m_document);
+}
+
+CVOWindow* CTask::GetMainView() const
+{
+    return m_document ? m_document->FindView(CGameDoc::kMainViewId) : nullptr;
 }
 
 int CTask::OnCommand(UINT /*code*/)

@@ -16,6 +16,8 @@
 #include "platform/win32/Types.h"
 
 class CGameDoc;
+class CVOWindow;
+class CVornDoc;
 
 // State convention of the derived tasks: values from kTaskStateFirst on are
 // the task's own steps; 0, 1 and 2 mean "finished" (at its next step the task
@@ -114,6 +116,10 @@ public:
     bool SetKeyValue(int key, int value);
 
     CGameDoc* GetDocument() const { return m_document; }
+    // The document as the game's document; null when it is of another class.
+    CVornDoc* GetDoc() const;
+    // The document's main view (id 0xE900), or null.
+    CVOWindow* GetMainView() const;
     CTask* GetParent() const { return m_parent; }
     CTask* GetChild() const { return m_child; }
     CTask* GetNext() const { return m_next; }

@@ -577,11 +577,16 @@ LRESULT DispatchMessage(const MSG* msg)
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-LRESULT DefWindowProc(HWND h, UINT message, WPARAM, LPARAM)
+LRESULT DefWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case WM_CLOSE:
         DestroyWindow(h);
+        return 0;
+    case WM_SYSCOMMAND:
+        // The system menu's Close item asks the window to close.
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            SendMessage(h, WM_CLOSE, 0, 0);
         return 0;
     case WM_ERASEBKGND:
         return 1;

@@ -1,0 +1,385 @@
+#include "game/display/DisplayRequests.h"
+
+#include "framework/view/VOWindow.h"
+#include "game/app/VornApp.h"
+#include "game/app/VornDoc.h"
+#include "game/display/DisplayDialogs.h"
+#include "game/display/MainMapDisplay.h"
+#include "game/ending/OfficerSpeech.h"
+#include "game/task/GameScenes.h"
+#include "world/lists/GameDataList.h"
+#include "world/lists/UnitList.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
+#include "world/store/GameConfig.h"
+
+namespace {
+
+int g_queuedDisplay = 0;
+IMainMapDisplay* g_mainMap = nullptr;
+
+// The main map view and its display when requests are to be queued there.
+CVOWindow* QueueTarget()
+{
+    return g_queuedDisplay ? FindMainMapView() : nullptr;
+}
+
+// The force colour of a colouring object that belongs to a player force.
+int LogColour(CGameData* colouring)
+{
+    if (!IsGameObjectValid(colouring) || !colouring->IsPlayerForce())
+        return -1;
+    CForceData* force = colouring->GetForce();
+    return force ? force->GetColor() : -1;
+}
+
+CSoundManager* SoundManager()
+{
+    CVornApp* app = GetGameApp();
+    return app ? &app->GetSoundManager() : nullptr;
+}
+
+} // namespace
+
+int SetQueuedDisplay(int value)
+{
+    const int previous = g_queuedDisplay;
+    if (value == 0 || value == 1)
+        g_queuedDisplay = value;
+    return previous;
+}
+
+int GetQueuedDisplay()
+{
+    return g_queuedDisplay;
+}
+
+IMainMapDisplay* SetMainMapDisplay(IMainMapDisplay* display)
+{
+    IMainMapDisplay* previous = g_mainMap;
+    g_mainMap = display;
+    return previous;
+}
+
+IMainMapDisplay* GetMainMapDisplay()
+{
+    return g_mainMap;
+}
+
+CVOWindow* FindMainMapView()
+{
+    if (!g_mainMap)
+        return nullptr;
+    const CRuntimeClass* mapClass = GetGameScenes().GetMainmapViewClass();
+    CVornApp* app = GetGameApp();
+    auto* doc = app ? DynamicDowncast<CVornDoc>(app->GetGameDoc()) : nullptr;
+    CVOWindow* view = doc ? doc->FindView(CGameDoc::kMainViewId) : nullptr;
+    return mapClass && view && view->IsKindOf(mapClass) ? view : nullptr;
+}
+
+// --- message boxes ---------------------------------------------------------
+
+int ShowMessageBox(LPCSTR text)
+{
+    return AfxMessageBox(text, MB_OK);
+}
+
+bool AskYesNo(LPCSTR text)
+{
+    return AfxMessageBox(text, MB_YESNO) == IDYES;
+}
+
+bool GameAskYesNo(LPCSTR text)
+{
+    CVornApp* app = GetGameApp();
+    return app ? app->DoMessageBox(text, MB_YESNO, 0) == IDYES : AskYesNo(text);
+}
+
+// --- queued or at once ------------------------------------------------------
+
+void ShowNarration(LPCSTR text, int sound, int music)
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueueNarration(view, text, sound, music);
+        return;
+    }
+    GetDisplayDialogs().RunNarration(text, sound, music);
+}
+
+int ShowOfficerMessage(LPCSTR text, CPersonData* officer, int sound, int namePlate, int showForce)
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueueOfficerMessage(view, text, officer, sound, namePlate, showForce);
+        return 0;
+    }
+    return GetDisplayDialogs().RunOfficerMessage(officer, text, sound, namePlate, showForce);
+}
+
+void ShowSpeechByName(LPCSTR speaker, int face, LPCSTR text, int sound, int namePlate, LPCSTR secondName)
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueueSpeechByName(view, speaker, face, text, sound, namePlate, secondName);
+        return;
+    }
+    GetDisplayDialogs().RunSpeechByName(speaker, face, text, sound, namePlate, secondName);
+}
+
+void ShowStillNarration(int picture, int kind, LPCSTR text, int sound, int music)
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueueStillNarration(view, picture, kind, text, sound, music);
+        return;
+    }
+    GetDisplayDialogs().RunStillNarration(picture, kind, text, sound, music);
+}
+
+void PlayMusicQueued(int movie, BOOL firstTime)
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueueMovie(view, movie, firstTime);
+        return;
+    }
+    GetGameConfig().PlayMusicAndUnlockAuto(movie, firstTime);
+}
+
+void CenterMapOnSquare(CSquarePos square, BOOL refresh)
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueueCentre(view, square, refresh);
+        return;
+    }
+    if (CVOWindow* view = FindMainMapView())
+        g_mainMap->CenterOnSquare(view, square, refresh);
+}
+
+void HideObjectDisplay(CGameData* object)
+{
+    if (!IsGameObjectValid(object))
+        return;
+    auto* unit = object->GetKind() == kGameDataUnit ? DowncastGameObject<CUnitData>(object) : nullptr;
+    auto* building = unit ? nullptr : DowncastGameObject<CChiikiBuildingData>(object);
+    if (!unit && !building)
+        return;
+    if (CVOWindow* view = QueueTarget()) {
+        if (unit)
+            g_mainMap->QueueHideUnit(view, unit);
+        else
+            g_mainMap->QueueHideBuilding(view, building);
+        return;
+    }
+    if (CVOWindow* view = FindMainMapView()) {
+        if (unit)
+            g_mainMap->RemoveUnit(view, unit);
+        else
+            g_mainMap->RemoveFacility(view, building);
+    }
+}
+
+void RefreshObjectDisplay(CGameData* object)
+{
+    if (!IsGameObjectValid(object))
+        return;
+    auto* unit = object->GetKind() == kGameDataUnit ? DowncastGameObject<CUnitData>(object) : nullptr;
+    auto* building = unit ? nullptr : DowncastGameObject<CChiikiBuildingData>(object);
+    if (!unit && !building)
+        return;
+    if (CVOWindow* view = QueueTarget()) {
+        if (unit)
+            g_mainMap->QueueUnitSnapshot(view, unit);
+        else
+            g_mainMap->QueueBuildingSnapshot(view, building);
+        return;
+    }
+    if (CVOWindow* view = FindMainMapView()) {
+        if (unit)
+            g_mainMap->RefreshUnit(view, unit);
+        else
+            g_mainMap->RefreshObject(view, building);
+    }
+}
+
+void RebuildMainPanelMap()
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueuePanelMapRebuild(view);
+        return;
+    }
+    if (CVOWindow* view = FindMainMapView())
+        g_mainMap->RebuildOverviewMap(view);
+}
+
+void MarkMapPoint(CSquarePos square)
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueueMapPoint(view, square);
+        return;
+    }
+    if (CVOWindow* view = FindMainMapView())
+        g_mainMap->MarkOverviewPoint(view, square);
+}
+
+void SuspendSound()
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueueSoundSuspension(view, TRUE);
+        return;
+    }
+    if (CSoundManager* sound = SoundManager())
+        sound->SaveAll(TRUE);
+}
+
+void ResumeSound()
+{
+    if (CVOWindow* view = QueueTarget()) {
+        g_mainMap->QueueSoundSuspension(view, FALSE);
+        return;
+    }
+    if (CSoundManager* sound = SoundManager())
+        sound->RestoreAll();
+}
+
+// --- one form only -------------------------------------------------------------
+
+int AddMapLog(LPCSTR text, int level, CGameData* positioned, CGameData* colouring)
+{
+    CVOWindow* view = FindMainMapView();
+    if (!view || !IsGameObjectValid(positioned))
+        return 0;
+    g_mainMap->QueueMapLog(view, text, level, positioned, LogColour(colouring));
+    return 1;
+}
+
+int AddMapLogIfQueued(LPCSTR text, int level, CGameData* positioned, CGameData* colouring)
+{
+    return g_queuedDisplay == 1 ? AddMapLog(text, level, positioned, colouring) : 0;
+}
+
+void QueueMissionList(CUnitList& units)
+{
+    if (CVOWindow* view = FindMainMapView())
+        g_mainMap->QueueMissionList(view, units);
+}
+
+void QueueMapMessage(LPCSTR text, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7)
+{
+    if (CVOWindow* view = QueueTarget())
+        g_mainMap->QueueMapMessage(view, text, speaker, anchor, a5, a6, a7);
+}
+
+void QueueTacticEffect(CGameData* object, CVornDataList& targets, int effect)
+{
+    if (targets.GetCount() <= 0)
+        return;
+    if (CVOWindow* view = QueueTarget())
+        g_mainMap->QueueTacticEffect(view, object, targets, effect);
+}
+
+void QueueUnitEncounter(CGameData* unit, CGameData* other)
+{
+    if (!IsGameObjectValid(unit) || !IsGameObjectValid(other))
+        return;
+    if (CVOWindow* view = QueueTarget())
+        g_mainMap->QueueUnitEncounter(view, unit, other);
+}
+
+// --- two texts -------------------------------------------------------------------
+
+void ShowMapMessageOrSpeech(
+    LPCSTR speech, CPersonData* speaker, LPCSTR bubble, CGameData* anchor, int a5, int a6, int a7, int a8, int a9)
+{
+    if (QueueTarget())
+        QueueMapMessage(bubble, speaker, anchor, a5, a6, a7);
+    else
+        ShowOfficerMessage(speech, speaker, a7, a8, a9);
+}
+
+void ShowLogOrSpeech(LPCSTR speech, CPersonData* officer, LPCSTR log, int level, CGameData* positioned,
+    CGameData* colouring, int sound, int namePlate, int flag)
+{
+    if (QueueTarget())
+        AddMapLog(log, level, positioned, colouring);
+    else
+        ShowOfficerMessage(speech, officer, sound, namePlate, flag);
+}
+
+void ShowLogOrNarration(
+    LPCSTR narration, LPCSTR log, int level, CGameData* positioned, CGameData* colouring, int sound, int music)
+{
+    if (QueueTarget())
+        AddMapLog(log, level, positioned, colouring);
+    else
+        ShowNarration(narration, sound, music);
+}
+
+// --- narrations over a picture ------------------------------------------------------
+
+void ShowPortraitNarration(int picture, LPCSTR text, int sound, int music)
+{
+    ShowStillNarration(picture, 0, text, sound, music);
+}
+
+void ShowFaceNarration(int picture, LPCSTR text, int sound, int music)
+{
+    ShowStillNarration(picture, 1, text, sound, music);
+}
+
+void ShowListedPictureNarration(int picture, LPCSTR text, int sound, int music)
+{
+    ShowStillNarration(picture, 2, text, sound, music);
+}
+
+void ShowStillPictureNarration(int picture, LPCSTR text, int sound, int music)
+{
+    ShowStillNarration(picture, 3, text, sound, music);
+}
+
+// --- through the application object ------------------------------------------------------
+
+void GameShowNarration(LPCSTR text, int sound, int music)
+{
+    ShowNarration(text, sound, music);
+}
+
+int GameShowOfficerMessage(CPersonData* officer, LPCSTR text, int sound, int namePlate, int showForce)
+{
+    return ShowOfficerMessage(text, officer, sound, namePlate, showForce);
+}
+
+int GameAddMapLog(LPCSTR text, int level, CGameData* positioned, CGameData* colouring)
+{
+    return AddMapLog(text, level, positioned, colouring);
+}
+
+void GameQueueMissionList(CUnitList& units)
+{
+    QueueMissionList(units);
+}
+
+// --- the answers of the layers below ----------------------------------------------------------
+
+namespace {
+
+class COfficerSpeechRequest : public IOfficerSpeech {
+public:
+    int ShowOfficerMessage(const char* text, CPersonData* officer, int sound, int namePlate, int showForce) override
+    {
+        return ::ShowOfficerMessage(text, officer, sound, namePlate, showForce);
+    }
+};
+
+COfficerSpeechRequest g_officerSpeech;
+
+} // namespace
+
+void InstallDisplayRequests()
+{
+    SetOfficerSpeech(&g_officerSpeech);
+}
+
+void WithdrawDisplayRequests()
+{
+    if (GetOfficerSpeech() == &g_officerSpeech)
+        SetOfficerSpeech(nullptr);
+}

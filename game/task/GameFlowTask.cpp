@@ -1,0 +1,37 @@
+#include "game/task/GameFlowTask.h"
+
+#include "game/task/GameSceneStandIns.h"
+#include "game/task/GameScenes.h"
+#include "game/task/OpeningTask.h"
+
+int CGameFlowTask::RunMode(int mode)
+{
+    CTask* scene = nullptr;
+    int next = -1;
+    switch (mode) {
+    case kModeTitle:
+    case kModeStartupMenu:
+        scene = GetGameScenes().CreateStartupTask(this, mode == kModeStartupMenu);
+        next = kModeNewGame;
+        break;
+    case kModeNewGame:
+    case kModeLoadedGame:
+        // The turn engine's turn loop takes this place.
+        scene = new CTurnLoopStandInTask(this, mode == kModeLoadedGame);
+        break;
+    case kModePreEnding:
+        // The pre-ending sequence takes this place.
+        scene = new CPreEndingStandInTask(this);
+        break;
+    case kModeLogo:
+        scene = GetGameScenes().CreateLogoTask(this);
+        break;
+    default:
+        scene = new COpeningTask(this, mode == kModeOpeningSkipped);
+        next = kModeTitle;
+        break;
+    }
+    if (scene)
+        SetNext(scene, TRUE);
+    return next;
+}

@@ -1,0 +1,45 @@
+// The scenes above the shell, as probes: every scene task the game flow
+// starts is a probe task written into the journal, ending at its first step
+// unless the test says otherwise.
+#pragma once
+
+#include <string>
+
+#include "game/task/GameScenes.h"
+#include "tests/game/TaskProbe.h"
+
+class CRecordingScenes : public IGameScenes {
+public:
+    explicit CRecordingScenes(TaskJournal& journal)
+        : m_journal(journal)
+    {
+        m_previous = SetGameScenes(this);
+    }
+    ~CRecordingScenes() override { SetGameScenes(m_previous); }
+
+    CTask* CreateStartupTask(CTask* parent, BOOL reentry) override
+    {
+        return Make(parent, reentry ? "menu" : "title", endStartup);
+    }
+    CTask* CreateLogoTask(CTask* parent) override { return Make(parent, "logo", true); }
+    const CRuntimeClass* GetStartupViewClass() override { return startupView; }
+    const CRuntimeClass* GetMainmapViewClass() override { return mainmapView; }
+    void InitMapUnitPool() override { ++unitPoolStarts; }
+
+    const CRuntimeClass* startupView = nullptr;
+    const CRuntimeClass* mainmapView = nullptr;
+    bool endStartup = true;
+    int unitPoolStarts = 0;
+
+private:
+    CTask* Make(CTask* parent, const std::string& name, bool endAtOnce)
+    {
+        auto* task = new CProbeTask(m_journal, name, parent);
+        if (endAtOnce)
+            task->onStep = [](CProbeTask& self) { self.End(1); };
+        return task;
+    }
+
+    TaskJournal& m_journal;
+    IGameScenes* m_previous = nullptr;
+};
