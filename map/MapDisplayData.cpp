@@ -190,8 +190,8 @@ int GetSizeClass(int a, int b)
 
 int GetFormationFigureKind(int formation)
 {
-    static constexpr int kKinds[28] = {
-        0, 0, 0, 0, 0, 0, 0, 0, 14, 12, 13, 10, 0, 0, 0, 4, 7, 6, 1, 2, 16, 17, 18, 19, 16, 16, 17, 0};
+    static constexpr int kKinds[28]
+        = {0, 0, 0, 0, 0, 0, 0, 0, 14, 12, 13, 10, 0, 0, 0, 4, 7, 6, 1, 2, 16, 17, 18, 19, 16, 16, 17, 0};
     return formation >= 0 && formation < 28 ? kKinds[formation] : 0;
 }
 

@@ -23,6 +23,12 @@ CSquarePos MapPixelToSquare(int px, int py);
 // pixel; may lie off the map.
 CSquarePos PickSquareAtMapPixel(int px, int py);
 
+// The square position (x, y).
+inline CSquarePos SquarePosFromXY(int x, int y)
+{
+    return CSquarePos(x, y);
+}
+
 // 0 <= x < W and 0 <= y < H of the world's map.
 bool IsSquareOnMap(int x, int y);
 // The world's square at (x, y), null off the map.

@@ -24,6 +24,10 @@ public:
 
     // True when 0 <= x < the map's width and 0 <= y < the map's height.
     bool IsOnMap() const;
+    // A square is set when neither coordinate is negative.
+    bool IsSet() const { return x >= 0 && y >= 0; }
+    // The position (x - dx, y - dy).
+    CSquarePos Minus(LONG dx, LONG dy) const { return CSquarePos(x - dx, y - dy); }
 };
 
 // A rectangle of squares (or pixels) in the layout of the platform's rectangle.

@@ -5,6 +5,8 @@
 #include "game/app/VornApp.h"
 #include "platform/sdl/SdlBackend.h"
 #include "ui/SquarePos.h"
+#include "ui/dialog/VornView.h"
+#include "ui/message/BiographyTexts.h"
 #include "ui/message/WorldMessageQueries.h"
 #include "world/store/SoundSettings.h"
 #include "world/store/StoreReferenceLinks.h"
@@ -23,6 +25,9 @@ int main(int, char**)
     InstallWorldFaceQueries();
     InstallScreenshotWriter();
     InstallGameConfigSoundSettings();
+    InstallBiographyTextService();
+    InstallMainViewPictures();
+    InstallBaseViewMusic();
     int code;
     {
         CVornApp app;

@@ -3,7 +3,18 @@
 namespace {
 ISoundSettings* g_settings = nullptr;
 IMainMapView* g_mainMapView = nullptr;
+CSoundManager* g_appSoundManager = nullptr;
 } // namespace
+
+void SetAppSoundManager(CSoundManager* manager)
+{
+    g_appSoundManager = manager;
+}
+
+CSoundManager* GetAppSoundManager()
+{
+    return g_appSoundManager;
+}
 
 void SetSoundSettings(ISoundSettings* settings)
 {

@@ -5,6 +5,14 @@
 
 #include "platform/win32/Window.h"
 
+class CSoundManager;
+
+// The application's one sound manager, which it keeps for the whole run and
+// installs here at start; the game's views and dialogs play through it. Null
+// until then (nothing is played).
+void SetAppSoundManager(CSoundManager* manager);
+CSoundManager* GetAppSoundManager();
+
 // The player's three sound switches, read and written back by
 // CSoundManager::ApplySoundSettings and read by PlayMovie.
 class ISoundSettings {

@@ -54,6 +54,9 @@ int CGameApp::Run()
 int CGameApp::ExitInstance()
 {
     const int result = ShutDown();
+    // Records of messages posted to windows that are about to go would
+    // otherwise be dropped with the real window's queue.
+    FreeQueuedPostedRecords();
     if (m_pDocTemplate) {
         m_pDocTemplate->CloseAllDocuments(TRUE);
         delete m_pDocTemplate;

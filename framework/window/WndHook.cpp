@@ -1447,12 +1447,18 @@ LRESULT RealWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         FreeRecord(record);
         return 0;
     }
+    // A message sent while this one is handled (the default handling of the
+    // system's Close command sends WM_CLOSE) dispatches through here again:
+    // each dispatch keeps its own answer to whether the default ran.
+    const bool outerDefaultHandled = g_defaultHandled;
     g_defaultHandled = false;
     result = Slot(target)->proc ? Slot(target)->proc(target, m.message, m.wParam, m.lParam) : 0;
+    const bool defaultHandled = g_defaultHandled;
+    g_defaultHandled = outerDefaultHandled;
     FreeRecord(record);
     if (message == WM_NCDESTROY && hwnd == g_realWindow)
         g_realWindow = nullptr; // destroyed from below the layer
-    if (g_defaultHandled || message == WM_CLOSE || result != 0)
+    if (defaultHandled || message == WM_CLOSE || result != 0)
         return result;
     return sys::DefWindowProc(hwnd, message, wParam, lParam);
 }

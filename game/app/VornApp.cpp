@@ -26,6 +26,7 @@
 #include "ui/message/MessageText.h"
 #include "ui/motion/MotionVO.h"
 #include "world/search/MapCaches.h"
+#include "world/search/UnitRouteSearch.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/SideFiles.h"
 #include "world/store/WorldIo.h"
@@ -168,6 +169,8 @@ BOOL CVornApp::InitSystems()
 {
     OnStartupStep("map caches");
     InstallMapCaches();
+    // Route travel times of the map geometry walk the unit route search.
+    InstallUnitRouteSearch();
     OnStartupStep("sound");
     m_soundManager.Init(GetRealWindow());
     m_soundManager.ApplySoundSettings(TRUE);
@@ -271,6 +274,7 @@ int CVornApp::ShutDown()
     }
     DeleteMessageEngines();
     FreeFacePoints();
+    ReleaseUnitRouteSearch();
     ReleaseMapCaches();
     if (m_bStarted)
         RestoreGaijiLink();

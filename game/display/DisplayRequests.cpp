@@ -7,11 +7,15 @@
 #include "game/display/MainMapDisplay.h"
 #include "game/ending/OfficerSpeech.h"
 #include "game/task/GameScenes.h"
+#include "ui/message/MessageText.h"
 #include "world/lists/GameDataList.h"
 #include "world/lists/UnitList.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
+#include "world/records/RuleDialogs.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
 
@@ -313,6 +317,24 @@ void ShowLogOrNarration(
         ShowNarration(narration, sound, music);
 }
 
+void PrepareCityCaptureDisplay()
+{
+    if (CVOWindow* view = FindMainMapView())
+        g_mainMap->PrepareCityCaptureDisplay(view);
+}
+
+void EndCityCaptureDisplay()
+{
+    if (CVOWindow* view = FindMainMapView())
+        g_mainMap->EndCityCaptureDisplay(view);
+}
+
+void QueueRulerMarkerRecord(CPersonData* ruler)
+{
+    if (CVOWindow* view = QueueTarget())
+        g_mainMap->QueueRulerMarker(view, ruler);
+}
+
 // --- narrations over a picture ------------------------------------------------------
 
 void ShowPortraitNarration(int picture, LPCSTR text, int sound, int music)
@@ -361,6 +383,116 @@ void GameQueueMissionList(CUnitList& units)
 
 namespace {
 
+// The text of a numbered message with its records and values, copied out of
+// the message engine's buffer.
+CString Compose(const DisplayText& text)
+{
+    if (text.IsEmpty())
+        return CString();
+    return CString(GetMessageTextWithValuesList(text.hasTexts ? text.texts : nullptr,
+        text.hasNumbers ? text.numbers : nullptr, text.number, text.count, text.objects));
+}
+
+CSquarePos SquarePosition(CSquareData* square)
+{
+    if (!square)
+        return CSquarePos(-1, -1);
+    return CSquarePos(square->GetPosition());
+}
+
+// What the world's rules ask to be shown, composed and handed to the
+// requests above.
+class CWorldDisplay : public IDisplayRequests {
+public:
+    void ShowNarration(const DisplayText& text, int sound, int music) override
+    {
+        ::ShowNarration(Compose(text), sound, music);
+    }
+    void ShowStillNarration(int picture, int kind, const DisplayText& text, int sound, int music) override
+    {
+        ::ShowStillNarration(picture, kind, Compose(text), sound, music);
+    }
+    void ShowOfficerMessage(
+        const DisplayText& text, CPersonData* officer, int sound, int namePlate, int showForce) override
+    {
+        ::ShowOfficerMessage(Compose(text), officer, sound, namePlate, showForce);
+    }
+    void ShowLogOrNarration(const DisplayText& narration, const DisplayText& log, int level, CGameData* positioned,
+        CGameData* colouring, int sound, int music) override
+    {
+        ::ShowLogOrNarration(Compose(narration), Compose(log), level, positioned, colouring, sound, music);
+    }
+    void ShowLogOrSpeech(const DisplayText& speech, CPersonData* officer, const DisplayText& log, int level,
+        CGameData* positioned, CGameData* colouring, int sound, int namePlate, int flag) override
+    {
+        ::ShowLogOrSpeech(Compose(speech), officer, Compose(log), level, positioned, colouring, sound, namePlate, flag);
+    }
+    void ShowMapMessageOrSpeech(const DisplayText& speech, CPersonData* speaker, const DisplayText& bubble,
+        CGameData* anchor, int a5, int a6, int a7, int a8, int a9) override
+    {
+        ::ShowMapMessageOrSpeech(Compose(speech), speaker, Compose(bubble), anchor, a5, a6, a7, a8, a9);
+    }
+    void QueueMapMessage(
+        const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override
+    {
+        if (QueueTarget())
+            ::QueueMapMessage(Compose(bubble), speaker, anchor, a5, a6, a7);
+    }
+    int AddMapLog(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override
+    {
+        if (!FindMainMapView() || !IsGameObjectValid(positioned))
+            return 0;
+        return ::AddMapLog(Compose(text), level, positioned, colouring);
+    }
+    int AddMapLogIfQueued(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override
+    {
+        return g_queuedDisplay == 1 ? AddMapLog(text, level, positioned, colouring) : 0;
+    }
+    void CenterMapOnSquare(CSquareData* square, int refresh) override
+    {
+        ::CenterMapOnSquare(SquarePosition(square), refresh);
+    }
+    void MarkMapPoint(CSquareData* square) override { ::MarkMapPoint(SquarePosition(square)); }
+    void QueueUnitEncounter(CGameData* unit, CGameData* other) override { ::QueueUnitEncounter(unit, other); }
+    void PrepareCityCaptureDisplay() override { ::PrepareCityCaptureDisplay(); }
+    void EndCityCaptureDisplay() override { ::EndCityCaptureDisplay(); }
+    void QueueRulerMarkerRecord(CPersonData* ruler) override { ::QueueRulerMarkerRecord(ruler); }
+};
+
+// The yes/no question of the rules; the other dialogs stay those installed
+// before (the headless answers until their dialogs exist).
+class CRuleQuestions : public IRuleDialogs {
+public:
+    void Install()
+    {
+        if (&GetRuleDialogs() == this)
+            return;
+        m_others = &GetRuleDialogs();
+        SetRuleDialogs(this);
+    }
+    void Withdraw()
+    {
+        if (&GetRuleDialogs() == this)
+            SetRuleDialogs(m_others == nullptr || m_others == this ? nullptr : m_others);
+    }
+
+    CPersonData* SelectPerson(CPersonList& candidates, const DisplayText& prompt) override
+    {
+        return m_others->SelectPerson(candidates, prompt);
+    }
+    CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override
+    {
+        return m_others->RunKokugouListDlg(titles, message);
+    }
+    int RunHoryoShoguuDlg(CPersonData* captive) override { return m_others->RunHoryoShoguuDlg(captive); }
+    bool AskYesNo(const DisplayText& question) override { return ::AskYesNo(Compose(question)); }
+    int ShowSelectDlg(const DisplayText& text, int count) override { return m_others->ShowSelectDlg(text, count); }
+    void RunChronologicalDlg(CPersonData* ruler) override { m_others->RunChronologicalDlg(ruler); }
+
+private:
+    IRuleDialogs* m_others = nullptr;
+};
+
 class COfficerSpeechRequest : public IOfficerSpeech {
 public:
     int ShowOfficerMessage(const char* text, CPersonData* officer, int sound, int namePlate, int showForce) override
@@ -369,17 +501,24 @@ public:
     }
 };
 
+CWorldDisplay g_worldDisplay;
+CRuleQuestions g_ruleQuestions;
 COfficerSpeechRequest g_officerSpeech;
 
 } // namespace
 
 void InstallDisplayRequests()
 {
+    SetDisplayRequests(&g_worldDisplay);
+    g_ruleQuestions.Install();
     SetOfficerSpeech(&g_officerSpeech);
 }
 
 void WithdrawDisplayRequests()
 {
+    if (&GetDisplayRequests() == &g_worldDisplay)
+        SetDisplayRequests(nullptr);
+    g_ruleQuestions.Withdraw();
     if (GetOfficerSpeech() == &g_officerSpeech)
         SetOfficerSpeech(nullptr);
 }

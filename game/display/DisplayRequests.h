@@ -119,7 +119,15 @@ int GameShowOfficerMessage(CPersonData* officer, LPCSTR text, int sound, int nam
 int GameAddMapLog(LPCSTR text, int level, CGameData* positioned, CGameData* colouring);
 void GameQueueMissionList(CUnitList& units);
 
-// Installs the display requests as the answer of the layers below (the
-// officer speech of the pre-ending dialog); null-safe to call again.
+// The main map view's special display around a city capture's narration.
+void PrepareCityCaptureDisplay();
+void EndCityCaptureDisplay();
+// Queued only: the marker record of a player's ruler who fell.
+void QueueRulerMarkerRecord(CPersonData* ruler);
+
+// Installs the display requests as the answer of the layers below: the
+// world's display requests (texts composed by the message engine), the
+// yes/no question of the world's rule dialogs, and the officer speech of the
+// pre-ending dialog. Calling it again changes nothing.
 void InstallDisplayRequests();
 void WithdrawDisplayRequests();

@@ -58,6 +58,8 @@ public:
         = 0;
     virtual void QueueTacticEffect(CVOWindow* view, CGameData* object, CVornDataList& targets, int effect) = 0;
     virtual void QueueUnitEncounter(CVOWindow* view, CGameData* unit, CGameData* other) = 0;
+    // The marker record (kind 13) of a player's ruler who fell.
+    virtual void QueueRulerMarker(CVOWindow* view, CPersonData* ruler) = 0;
 
     // --- changes at once
     virtual void CenterOnSquare(CVOWindow* view, CSquarePos square, BOOL refresh) = 0;
@@ -67,6 +69,9 @@ public:
     virtual void RefreshObject(CVOWindow* view, CChiikiBuildingData* building) = 0;
     virtual void RebuildOverviewMap(CVOWindow* view) = 0;
     virtual void MarkOverviewPoint(CVOWindow* view, CSquarePos square) = 0;
+    // The view's special display around the narration of a city capture.
+    virtual void PrepareCityCaptureDisplay(CVOWindow* view) = 0;
+    virtual void EndCityCaptureDisplay(CVOWindow* view) = 0;
 };
 
 // Installs the answer (null: none) and answers the one replaced.

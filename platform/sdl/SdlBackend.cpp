@@ -352,6 +352,7 @@ void CSdlBackend::PollEvents(std::vector<BackendEvent>& out)
             }
             break;
         case SDL_MOUSEMOTION:
+            m_pointer = {e.motion.x, e.motion.y};
             out.push_back({WM_MOUSEMOVE, MouseKeys(e.motion.state), Point(e.motion.x, e.motion.y)});
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -372,8 +373,22 @@ void CSdlBackend::PollEvents(std::vector<BackendEvent>& out)
             default:
                 break;
             }
+            m_pointer = {e.button.x, e.button.y};
             if (message)
                 out.push_back({message, MouseKeys(SDL_GetMouseState(nullptr, nullptr)), Point(e.button.x, e.button.y)});
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            // One notch is 120; away from the user is positive. The point is
+            // the screen's, as the system gives it with the wheel.
+            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (notches == 0)
+                break;
+            const POINT origin = GetClientOrigin();
+            const auto delta = static_cast<WORD>(static_cast<SHORT>(notches * 120));
+            const WPARAM keys = MouseKeys(SDL_GetMouseState(nullptr, nullptr));
+            out.push_back({WM_MOUSEWHEEL, (static_cast<WPARAM>(delta) << 16) | keys,
+                Point(origin.x + m_pointer.x, origin.y + m_pointer.y)});
             break;
         }
         case SDL_KEYDOWN:

@@ -88,4 +88,6 @@ private:
     RECT m_caretRect {0, 0, 0, 0};
     ULONGLONG m_caretSince = 0; // the blink restarts visible when the caret is placed
     bool m_caretDrawn = false;
+    // The pointer's last place in the picture, where a wheel turn happens.
+    POINT m_pointer {0, 0};
 };

@@ -11,14 +11,20 @@
 #include <cstring>
 #include <vector>
 
-BOOL IsDBCSLeadByte(BYTE b) { return b >= 0x81 && b <= 0xFE; }
+BOOL IsDBCSLeadByte(BYTE b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
 
 BOOL IsDBCSLeadByteEx(UINT codePage, BYTE b)
 {
     return (codePage == 950 || codePage == 0) && IsDBCSLeadByte(b);
 }
 
-bool IsDBCSTrailByte(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
+bool IsDBCSTrailByte(BYTE b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+}
 
 bool IsDBCSPairAt(const char* text, size_t len, size_t i)
 {
@@ -33,7 +39,10 @@ bool Exists(const std::string& p)
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Case-insensitive equality of two names whose double-byte characters are
 // compared exactly (a trail byte is never folded).
@@ -72,7 +81,7 @@ std::string FindInFolder(const std::string& folder, const std::string& name)
 
 long long g_writeLimit = -1;
 
-}  // namespace
+} // namespace
 
 std::string MapWindowsPath(const char* path)
 {
@@ -101,7 +110,7 @@ std::string MapWindowsPath(const char* path)
     // Rebuild component by component, finding each in its folder.
     std::string out = s[0] == '/' ? "/" : "";
     size_t pos = s[0] == '/' ? 1 : 0;
-    bool lost = false;  // once a folder is missing, nothing below it can be found
+    bool lost = false; // once a folder is missing, nothing below it can be found
     while (pos <= s.size()) {
         size_t next = s.find('/', pos);
         if (next == std::string::npos)
@@ -120,14 +129,13 @@ std::string MapWindowsPath(const char* path)
             out = candidate;
         }
         if (next < s.size() && next + 1 == s.size())
-            out += '/';  // keep a trailing separator
+            out += '/'; // keep a trailing separator
         pos = next + 1;
     }
     return out;
 }
 
-BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total,
-                         PULARGE_INTEGER totalFree)
+BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total, PULARGE_INTEGER totalFree)
 {
     const std::string mapped = MapWindowsPath(folder ? folder : ".");
     struct statvfs vs;
@@ -184,7 +192,10 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size)
     return copied;
 }
 
-CAtomicFileWriter::~CAtomicFileWriter() { Abort(); }
+CAtomicFileWriter::~CAtomicFileWriter()
+{
+    Abort();
+}
 
 bool CAtomicFileWriter::Open(const std::string& posixPath)
 {
@@ -269,7 +280,10 @@ void CAtomicFileWriter::Abort()
     }
 }
 
-void CAtomicFileWriter::SetWriteLimitForTesting(long long bytes) { g_writeLimit = bytes; }
+void CAtomicFileWriter::SetWriteLimitForTesting(long long bytes)
+{
+    g_writeLimit = bytes;
+}
 
 bool WriteFileAtomically(const std::string& posixPath, const void* data, size_t size)
 {

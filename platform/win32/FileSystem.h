@@ -50,8 +50,8 @@ using PULARGE_INTEGER = ULARGE_INTEGER*;
 
 // Free space of the file system that holds the folder (statvfs). Any output
 // pointer may be null. FALSE when the folder cannot be examined.
-BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeBytesAvailableToCaller,
-                         PULARGE_INTEGER totalBytes, PULARGE_INTEGER totalFreeBytes);
+BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeBytesAvailableToCaller, PULARGE_INTEGER totalBytes,
+    PULARGE_INTEGER totalFreeBytes);
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
@@ -75,7 +75,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size);
 class CAtomicFileWriter {
 public:
     CAtomicFileWriter() = default;
-    ~CAtomicFileWriter();  // an uncommitted file is thrown away
+    ~CAtomicFileWriter(); // an uncommitted file is thrown away
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
 

@@ -12,6 +12,7 @@
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "ui/message/MessageText.h"
+#include "ui/message/MissingMessages.h"
 #include "world/store/WorldIo.h"
 
 namespace {
@@ -44,15 +45,26 @@ std::string Listed(const CMissingDataFiles& missing)
     return list;
 }
 
-TEST(DemoDataFolderCheckTest, CompleteFolderMissesNoFile)
+std::string Listed(const CMissingMessages& missing)
+{
+    std::string list;
+    for (const CMissingMessages::Entry& m : missing.Messages())
+        list += "\n  " + m.bank + " " + std::to_string(m.number);
+    return list;
+}
+
+TEST(DemoDataFolderCheckTest, CompleteFolderMissesNoFileAndNoMessage)
 {
     DemoDataCopy copy;
     ASSERT_TRUE(copy.IsReady());
     ScopedAppFolders folders(copy.Path() + "/", DemoDataCopy::ProgramSourceFolder() + "/");
     CMissingDataFiles missing;
+    CMissingMessages messages;
     StartAndLoadScenario(copy.Path());
     std::printf("data-folder files that failed to open: %zu%s\n", missing.Files().size(), Listed(missing).c_str());
+    std::printf("messages asked for without text: %zu%s\n", messages.Messages().size(), Listed(messages).c_str());
     EXPECT_TRUE(missing.Files().empty()) << Listed(missing);
+    EXPECT_TRUE(messages.Messages().empty()) << Listed(messages);
 }
 
 TEST(DemoDataFolderCheckTest, RemovedFilesAreListedOnceEach)

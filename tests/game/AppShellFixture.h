@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/draw/PictureArchive.h"
 #include "framework/view/ScreenPresent.h"
 #include "framework/window/WndHook.h"
 #include "game/app/VornApp.h"
@@ -19,7 +20,10 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/System.h"
+#include "platform/win32/WindowApi.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tests/support/PictureFixtures.h"
+#include "tests/support/ScopedAppFolders.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
 #include "world/store/GameConfig.h"
@@ -149,6 +153,17 @@ protected:
             return false;
         app.OnIdle(0);
         return true;
+    }
+    // Loads the resident sheets and the common archives, as the first view
+    // switch does, from archives written for the test: the game's own
+    // message box can be shown from then on.
+    void LoadCommonPictures()
+    {
+        TempDir program;
+        WriteCommonPictureArchives(m_demo.Path(), program.Path());
+        ScopedAppFolders folders(m_demo.Path(), program.Path() + "/");
+        ASSERT_TRUE(PrepareScreenPictures()) << GetPictureArchiveError();
+        ASSERT_TRUE(AreCommonPicturesLoaded());
     }
     // The settings file as it is now.
     std::string RegistryBytes() const { return TempDir::ReadText(m_config.Dir().File("registry.ini")); }

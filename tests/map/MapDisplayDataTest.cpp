@@ -72,8 +72,16 @@ TEST_F(MapDisplayTest, DamageLevelsAtTheirPercentBounds)
     struct Case {
         int index, durability, level;
     } cases[] = {
-        {7, 190, 0}, {7, 200, 1}, {7, 399, 1}, {7, 400, 2}, {7, 599, 2}, {7, 600, 3},
-        {1, 199, 0}, {1, 200, 1}, {1, 590, 1}, {1, 600, 2},
+        {7, 190, 0},
+        {7, 200, 1},
+        {7, 399, 1},
+        {7, 400, 2},
+        {7, 599, 2},
+        {7, 600, 3},
+        {1, 199, 0},
+        {1, 200, 1},
+        {1, 590, 1},
+        {1, 600, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetBuildingDamageLevel(c.index, c.durability), c.level) << c.index << " at " << c.durability;

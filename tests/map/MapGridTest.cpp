@@ -101,7 +101,8 @@ TEST_P(MapGridShapes, WalkVisitsExactlyThePickedSquaresOnce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MapGridShapes, ::testing::Values(MapShape {24, 24}, MapShape {20, 13}, MapShape {13, 20}),
+INSTANTIATE_TEST_SUITE_P(Shapes, MapGridShapes,
+    ::testing::Values(MapShape {24, 24}, MapShape {20, 13}, MapShape {13, 20}),
     [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 class MapGridRaised : public ::testing::Test {

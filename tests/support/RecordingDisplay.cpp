@@ -32,9 +32,12 @@ const DisplayRecord* RecordingDisplay::Find(DWORD number) const
     return nullptr;
 }
 
-void RecordingDisplay::Add(const std::string& kind, const DisplayText& first, const DisplayText* second)
+void RecordingDisplay::Add(
+    const std::string& kind, const DisplayText& first, const DisplayText* second, int sound, int music)
 {
     DisplayRecord record;
+    record.sound = sound;
+    record.music = music;
     record.kind = kind;
     record.number = first.number;
     record.second = second ? second->number : 0;
@@ -44,14 +47,14 @@ void RecordingDisplay::Add(const std::string& kind, const DisplayText& first, co
     records.push_back(record);
 }
 
-void RecordingDisplay::ShowNarration(const DisplayText& text, int, int)
+void RecordingDisplay::ShowNarration(const DisplayText& text, int sound, int music)
 {
-    Add("narration", text);
+    Add("narration", text, nullptr, sound, music);
 }
 
-void RecordingDisplay::ShowStillNarration(int, int, const DisplayText& text, int, int)
+void RecordingDisplay::ShowStillNarration(int, int, const DisplayText& text, int sound, int music)
 {
-    Add("still", text);
+    Add("still", text, nullptr, sound, music);
 }
 
 void RecordingDisplay::ShowOfficerMessage(const DisplayText& text, CPersonData*, int, int, int)

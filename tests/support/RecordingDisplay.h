@@ -9,6 +9,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/GuidanceNotices.h"
 #include "world/records/RuleDialogs.h"
+#include "world/records/TrialStoryNotifications.h"
 
 struct DisplayRecord {
     std::string kind; // "narration", "still", "speech", "log-or-narration", "log", ...
@@ -16,6 +17,9 @@ struct DisplayRecord {
     DWORD second = 0; // the second text of a pair (0 without)
     std::vector<CGameData*> objects; // of the first text
     std::vector<LONG> numbers;
+    // The sound and music of a narration (-1 for other requests).
+    int sound = -1;
+    int music = -1;
 };
 
 class RecordingDisplay : public IDisplayRequests {
@@ -39,14 +43,16 @@ public:
 
     void ShowNarration(const DisplayText& text, int sound, int music) override;
     void ShowStillNarration(int picture, int pictureKind, const DisplayText& text, int sound, int music) override;
-    void ShowOfficerMessage(const DisplayText& text, CPersonData* officer, int sound, int namePlate, int showForce) override;
+    void ShowOfficerMessage(
+        const DisplayText& text, CPersonData* officer, int sound, int namePlate, int showForce) override;
     void ShowLogOrNarration(const DisplayText& narration, const DisplayText& log, int level, CGameData* positioned,
         CGameData* colouring, int sound, int music) override;
     void ShowLogOrSpeech(const DisplayText& speech, CPersonData* officer, const DisplayText& log, int level,
         CGameData* positioned, CGameData* colouring, int sound, int namePlate, int flag) override;
     void ShowMapMessageOrSpeech(const DisplayText& speech, CPersonData* speaker, const DisplayText& bubble,
         CGameData* anchor, int a5, int a6, int a7, int a8, int a9) override;
-    void QueueMapMessage(const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override;
+    void QueueMapMessage(
+        const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override;
     int AddMapLog(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
     int AddMapLogIfQueued(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
     void CenterMapOnSquare(CSquareData* square, int refresh) override;
@@ -57,7 +63,8 @@ public:
     void QueueRulerMarkerRecord(CPersonData* ruler) override;
 
 private:
-    void Add(const std::string& kind, const DisplayText& first, const DisplayText* second = nullptr);
+    void Add(const std::string& kind, const DisplayText& first, const DisplayText* second = nullptr, int sound = -1,
+        int music = -1);
 };
 
 // Dialog answers taken from the front of each script; an empty script gives
@@ -94,4 +101,46 @@ public:
     ~RecordingGuidanceNotices() override { SetGuidanceNotices(nullptr); }
     std::vector<std::pair<CGameData*, int>> notices;
     void AddNotice(CGameData* object, int kind) override { notices.emplace_back(object, kind); }
+};
+
+// A story that records what it is told and answers from its settings.
+class RecordingTrialStory : public ITrialStoryNotifications {
+public:
+    RecordingTrialStory() { SetTrialStoryNotifications(this); }
+    ~RecordingTrialStory() override { SetTrialStoryNotifications(nullptr); }
+
+    std::vector<std::string> told;
+    int destroyedValue = 0; // what NotifyTrialUnitDestroyed answers
+    bool reports = true; // NotifyTrialDestroyedReport's answer
+    bool fates = true; // NotifyTrialMemberFate's answer
+
+    void NotifyTrialUnitEntersFacility(CUnitData*, CChiikiBuildingData*) override { told.push_back("enters"); }
+    void NotifyTrialFacilityFalling(CChiikiBuildingData*, CForceData*) override { told.push_back("falling"); }
+    void NotifyTrialFacilityFallen(CChiikiBuildingData*, CForceData*) override { told.push_back("fallen"); }
+    int NotifyTrialUnitDestroyed(CUnitData*, CMapObjectData*) override
+    {
+        told.push_back("destroyed");
+        return destroyedValue;
+    }
+    int NotifyTrialUnitDestroyedAfter(int value, CUnitData*, CMapObjectData*) override
+    {
+        told.push_back("destroyed after " + std::to_string(value));
+        return value;
+    }
+    bool NotifyTrialDestroyedReport(int value, int kind, CUnitData*, CMapObjectData*) override
+    {
+        told.push_back("report " + std::to_string(value) + "/" + std::to_string(kind));
+        return reports;
+    }
+    bool NotifyTrialMemberFate(int value, int kind, CUnitData*, CPersonData*) override
+    {
+        told.push_back("fate " + std::to_string(value) + "/" + std::to_string(kind));
+        return fates;
+    }
+    int NotifyTrialForceDestroyed(int value, CPersonData*, CForceData*) override
+    {
+        told.push_back("force destroyed");
+        return value;
+    }
+    void CreateTrialStoryObject() override { told.push_back("story"); }
 };

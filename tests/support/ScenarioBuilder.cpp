@@ -37,12 +37,14 @@ template <class T> const T* Find(const std::vector<T>& records, int index)
 
 void WriteSquares(Writer& w, int width, int height, const std::vector<ScenarioSquareChange>& changed)
 {
+    // The last entry given for a square counts.
+    std::vector<const ScenarioSquareChange*> given(40000, nullptr);
+    for (const ScenarioSquareChange& s : changed)
+        if (s.x >= 0 && s.x < width && s.y >= 0 && s.y < height)
+            given[static_cast<size_t>(s.y * width + s.x)] = &s;
     for (int i = 0; i < 40000; ++i) {
         const bool onMap = i < width * height;
-        const ScenarioSquareChange* own = nullptr;
-        for (const ScenarioSquareChange& s : changed)
-            if (onMap && s.y * width + s.x == i)
-                own = &s;
+        const ScenarioSquareChange* own = given[static_cast<size_t>(i)];
         w.U16(static_cast<DWORD>(i));
         w.U16(own ? own->flags : 0); // flags
         w.U16(own ? static_cast<DWORD>(own->region) : kNone); // region facility

@@ -18,8 +18,11 @@
 #include "framework/window/GameApp.h"
 #include "tests/framework/WindowFixture.h"
 #include "tests/support/SyntheticPictures.h"
+#include "ui/dialog/EditCtrl.h"
 #include "ui/dialog/ScrollBarCtrl.h"
+#include "ui/dialog/StaticLink.h"
 #include "ui/dialog/SysBtn.h"
+#include "ui/dialog/TextBtn.h"
 #include "ui/dialog/VornDlg.h"
 
 class CKitDialog : public CVornDlg {
@@ -49,6 +52,47 @@ public:
                 break;
             case kKindSystemButton:
                 drawable = std::make_unique<CVornSysBtn>();
+                break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case kKindTextButtonPlain:
+                drawable = std::make_unique<CVornTextBtn>();
+                break;
+            case 7:
+            case 8:
+            case 9:
+            case 10:
+            case 11:
+            case 12:
+            case 13:
+            case 14:
+            case 15:
+                drawable = std::make_unique<CVornText>();
+                break;
+            case 16:
+            case 17:
+            case 18:
+                drawable = std::make_unique<CVornEditCtrl>();
+                break;
+            case 26:
+            case 27:
+            case 28:
+            case 29:
+            case 44:
+            case 45:
+                drawable = std::make_unique<CVornTextPartsBtn>();
+                break;
+            case 40:
+            case 41:
+            case 42:
+                drawable = std::make_unique<CVornStaticLink>();
+                break;
+            case kKindBlank:
+                drawable = std::make_unique<CDIB>();
                 break;
             default: {
                 auto sprite = std::make_unique<CButtonSprite>();
@@ -88,6 +132,7 @@ public:
     }
     CVornScrollBarCtrl* Bar(int id) { return DynamicDowncast<CVornScrollBarCtrl>(GetControlPicture(id)); }
     CVornSysBtn* SysButton(int id) { return DynamicDowncast<CVornSysBtn>(GetControlPicture(id)); }
+    template <class T> T* Drawable(int id) { return DynamicDowncast<T>(GetControlPicture(id)); }
 
     std::vector<std::function<void()>> script;
     size_t step = 0;

@@ -9,6 +9,7 @@
 #include "platform/win32/FileSystem.h"
 #include "tests/support/TempDir.h"
 #include "tools/bankwriter/MessageBankWriter.h"
+#include "ui/message/MissingMessages.h"
 #include "ui/message/MessageText.h"
 #include "ui/message/MessageWorld.h"
 
@@ -498,6 +499,30 @@ TEST_F(MessageEngineTest, MessageNumbersAndBanks)
     EXPECT_EQ(std::string(GetBiographyText(562)), "");
     InstallMessageBanks(nullptr, nullptr);
     EXPECT_EQ(std::string(GetMessageText(0)), "");
+}
+
+TEST_F(MessageEngineTest, MessagesWithoutTextAreRecordedOncePerBank)
+{
+    Load({"zero" + kEnd, kEnd, "two" + kEnd}, {kEnd});
+    CMissingMessages missing;
+    GetMessageText(0);
+    GetMessageText(1); // prints nothing
+    GetMessageText(7); // past the bank's table
+    GetMessageText(1);
+    GetBiographyText(0);
+    mainBank->RunForValue(5); // a value, not a text: no report
+    ASSERT_EQ(missing.Messages().size(), 3u);
+    EXPECT_EQ(missing.Messages()[0].number, 1u);
+    EXPECT_EQ(missing.Messages()[0].bank, mainPath);
+    EXPECT_EQ(missing.Messages()[1].number, 7u);
+    EXPECT_EQ(missing.Messages()[2].bank, bioPath);
+    {
+        // A check installed inside another passes its reports on.
+        CMissingMessages inner;
+        GetMessageText(9);
+        EXPECT_EQ(inner.Messages().size(), 1u);
+    }
+    EXPECT_EQ(missing.Messages().size(), 4u);
 }
 
 TEST_F(MessageEngineTest, RecordAndNameTexts)

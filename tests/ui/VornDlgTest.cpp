@@ -4,10 +4,17 @@
 // forwarding to a parent dialog, help topics and the periodic refresh.
 #include "tests/ui/DialogKitFixture.h"
 
+#include "framework/draw/TextEngine.h"
 #include "ui/dialog/HelpTopics.h"
+#include "ui/font/GameFonts.h"
 #include "ui/motion/MotionVO.h"
 
 namespace {
+
+int GetTextHalfWidth(int font)
+{
+    return GetGameFontGlyphSize(font) / 2;
+}
 
 constexpr RECT kFrame {312, 184, 712, 584};
 constexpr DWORD kButton = kCtlPushButton;
@@ -83,14 +90,45 @@ TEST_F(VornDlgTest, EveryKindIsAcceptedAndTheKitsOwnKindsAreSetUp)
     std::vector<DialogControl> controls;
     for (int kind = 0; kind <= 46; ++kind)
         controls.push_back(kind == kKindSystemButton ? MakeSystemButtonControl(0, 100 + kind, 0, 0, 900)
-                                                     : MakeGameControl(kind, 0, 100 + kind, 0, 0, 30, 40));
+                                                     : MakeGameControl(kind, 0, 100 + kind, 10, 20, 100, 40, "AB"));
     DialogTemplate t = MakeTemplate(controls, kFrame);
     CKitDialog dialog(&t, &m_doc);
     ASSERT_TRUE(dialog.CreateDefault());
+    // The font each kind's text is laid out in (-1: no text of the kit).
+    const int font[47] = {0, 1, 2, 0, 1, 2, -1, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, -1, -1, -1, -1, -1, -1, -1, 1, 0, 0,
+        0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 2, 0, 1, 0, -1};
     for (int kind = 0; kind <= 46; ++kind) {
         SCOPED_TRACE(kind);
-        ASSERT_NE(dialog.GetControlObject(100 + kind), nullptr);
-        EXPECT_TRUE(dialog.PrepareControl(dialog.GetControlPicture(100 + kind), dialog.FindControlEntry(100 + kind)));
+        const int id = 100 + kind;
+        ASSERT_NE(dialog.GetControlObject(id), nullptr);
+        EXPECT_TRUE(dialog.PrepareControl(dialog.GetControlPicture(id), dialog.FindControlEntry(id)));
+        CDIB* drawable = dialog.GetControlPicture(id);
+        if (auto* parts = DynamicDowncast<CVornTextPartsBtn>(drawable)) {
+            const int row = kind >= 44 ? kind - 31 : kind - 26;
+            EXPECT_EQ(parts->m_pTextSprite->m_font, font[kind]);
+            EXPECT_EQ(parts->m_textX, kPartsButtonStyles[row].textX);
+            EXPECT_EQ(parts->m_reserved, kPartsButtonStyles[row].reserved);
+            EXPECT_EQ(parts->m_parts[0], kPartsButtonStyles[row].left);
+        } else if (auto* button = DynamicDowncast<CVornTextBtn>(drawable)) {
+            EXPECT_EQ(button->m_pTextSprite->m_font, font[kind]);
+            EXPECT_EQ(button->GetWidth(), 100);
+            EXPECT_EQ(button->m_baseColour, 0x80101010u);
+        } else if (auto* label = DynamicDowncast<CVornText>(drawable)) {
+            EXPECT_EQ(label->m_font, font[kind]);
+            EXPECT_EQ(label->m_marginX, (100 - 2 * (GetTextHalfWidth(font[kind]))) / 2) << "centred";
+            EXPECT_EQ(label->GetStyle(), kind >= 13 ? 3 : kind >= 10 ? 2 : -1);
+        } else if (auto* field = DynamicDowncast<CVornEditCtrl>(drawable)) {
+            ASSERT_NE(field->GetLabel(), nullptr);
+            EXPECT_EQ(field->GetLabel()->m_font, font[kind]);
+            EXPECT_EQ(field->m_nTextX, 312 + 10 + 4) << "the text area lies on the screen";
+            EXPECT_EQ(field->GetWidth(), 108);
+        } else if (auto* link = DynamicDowncast<CVornStaticLink>(drawable)) {
+            EXPECT_EQ(link->m_label.m_font, font[kind]);
+            EXPECT_TRUE(link->m_label.m_style & kTextUnderline);
+            EXPECT_STREQ(link->m_strLink, "AB");
+        } else {
+            EXPECT_EQ(font[kind], -1);
+        }
     }
     CVornScrollBarCtrl* bar = dialog.Bar(100 + kKindScrollBar);
     EXPECT_EQ(bar->GetWidth(), 16);
@@ -99,7 +137,7 @@ TEST_F(VornDlgTest, EveryKindIsAcceptedAndTheKitsOwnKindsAreSetUp)
     EXPECT_EQ(dialog.SysButton(100 + kKindSystemButton)->GetWidth(), 20);
     CDIB* blank = dialog.GetControlPicture(100 + kKindBlank);
     EXPECT_EQ(blank->m_fillColour, 0x80101010u);
-    EXPECT_EQ(blank->GetWidth(), 30);
+    EXPECT_EQ(blank->GetWidth(), 100);
     EXPECT_EQ(dialog.GetControlObject(100 + kKindParamTable)->m_z, 2) << "a parameter table lies at depth 2";
     EXPECT_EQ(dialog.GetSystemButtonObject(0), dialog.GetControlObject(100 + kKindSystemButton));
     EXPECT_EQ(dialog.GetSystemButtonObject(1), nullptr);

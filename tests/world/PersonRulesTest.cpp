@@ -12,6 +12,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/HeishiPersonData.h"
 #include "world/records/PersonData.h"
+#include "world/records/ShakuiData.h"
 #include "world/records/UnitData.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/WorldRules.h"
@@ -145,6 +146,25 @@ TEST_F(PersonRulesTest, ATraineeEntersTheStationedUnitAtHisRulersBase)
     person->RemoveFromUnit();
     person->Clear();
     person->SetIndex(index);
+}
+
+TEST_F(PersonRulesTest, AbilitiesByModeTakeHealthItemsAndTitleApart)
+{
+    CShakuiData* title = GetShakuiByIndex(5);
+    title->Clear();
+    title->SetIndex(5);
+    title->SetValues(10000, 0, 0, -1, 5, 0x2, 7); // war + 7
+    CPersonData* person = NewPerson(20, kPersonOfficer, &cityA->GetGarrison(), 50, 80);
+    person->SetShakui(5);
+    person->SetHealth(5, true);
+    EXPECT_EQ(person->GetWarFor(0), 80);
+    EXPECT_EQ(person->GetWarFor(1), 80) << "no item";
+    EXPECT_EQ(person->GetWarFor(2), 40) << "health 5 halves it";
+    EXPECT_EQ(person->GetWarFor(3), 87);
+    EXPECT_EQ(person->GetWarFor(4), person->GetAbility(kAbilityWar));
+    EXPECT_EQ(person->GetWarFor(4), 47);
+    EXPECT_EQ(person->GetLeadershipFor(3), 50) << "the title adds to war only";
+    title->Clear();
 }
 
 // --- world rule helpers ----------------------------------------------------------------

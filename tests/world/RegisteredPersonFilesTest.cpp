@@ -157,8 +157,8 @@ TEST_F(RegisteredPersonFilesTest, SaveWithoutRoomOrFailingWriteKeepsOldFile)
         ScopedFreeSpace shortRoom(23204);
         EXPECT_FALSE(SaveRegisteredPersonsFile());
     }
-    ASSERT_EQ(shell.narrations.size(), 1u);
-    EXPECT_EQ(shell.narrations[0], "msg7561/170/27");
+    ASSERT_EQ(shell.Narrations().size(), 1u);
+    EXPECT_EQ(shell.Narrations()[0], "msg7561/170/27");
     CAtomicFileWriter::SetWriteLimitForTesting(10000);
     EXPECT_FALSE(SaveRegisteredPersonsFile());
     CAtomicFileWriter::SetWriteLimitForTesting(-1);
@@ -325,7 +325,7 @@ TEST_F(RegisteredPersonFilesTest, EditDataSaveWithoutRoomKeepsOldFile)
     SetEditedFields(GetPersonByIndex(3), 9);
     ScopedFreeSpace shortRoom(34004);
     EXPECT_FALSE(SavePersonEditData());
-    EXPECT_EQ(shell.narrations.back(), "msg7561/170/27");
+    EXPECT_EQ(shell.Narrations().back(), "msg7561/170/27");
     EXPECT_EQ(ReadGameFile(BuiltPath(GetPersonEditPath)), before);
 }
 

@@ -354,12 +354,12 @@ TEST_F(RiffFileTest, TooLittleRoomRefusesTheSaveWithItsNarration)
         ScopedFreeSpace tight(0x2FFFF);
         EXPECT_FALSE(CSaveDataFile().WriteAll(path.c_str(), body.data()));
         EXPECT_FALSE(std::filesystem::exists(path));
-        ASSERT_EQ(shell.narrations.size(), 1u);
-        EXPECT_EQ(shell.narrations[0], "msg7564/170/27");
+        ASSERT_EQ(shell.Narrations().size(), 1u);
+        EXPECT_EQ(shell.Narrations()[0], "msg7564/170/27");
     }
     ScopedFreeSpace enough(0x30000);
     EXPECT_TRUE(CSaveDataFile().WriteAll(path.c_str(), body.data()));
-    EXPECT_EQ(shell.narrations.size(), 1u);
+    EXPECT_EQ(shell.Narrations().size(), 1u);
 }
 
 TEST_F(RiffFileTest, RealFreeSpaceAllowsASaveInATemporaryFolder)
@@ -367,7 +367,7 @@ TEST_F(RiffFileTest, RealFreeSpaceAllowsASaveInATemporaryFolder)
     SetFreeSpaceForTesting(-1);
     const Bytes body = SaveBody();
     EXPECT_TRUE(CSaveDataFile().WriteAll(dir.File("real.R7").c_str(), body.data()));
-    EXPECT_TRUE(shell.narrations.empty());
+    EXPECT_TRUE(shell.Narrations().empty());
 }
 
 TEST_F(RiffFileTest, AFailedWriteKeepsTheOldSave)

@@ -103,7 +103,7 @@ TEST_F(SideFilesTest, SideFileWritesKeepTheOldFileWhenRefusedOrFailing)
         EXPECT_FALSE(WriteRegisteredPersonsFile(newBuffer.data()));
         EXPECT_FALSE(WritePersonEditFile()) << "needs 34,005 bytes";
     }
-    EXPECT_EQ(shell.narrations, (std::vector<std::string> {"msg7561/170/27", "msg7561/170/27"}));
+    EXPECT_EQ(shell.Narrations(), (std::vector<std::string> {"msg7561/170/27", "msg7561/170/27"}));
     {
         ScopedFreeSpace exact(23205);
         CAtomicFileWriter::SetWriteLimitForTesting(10000);
@@ -111,7 +111,7 @@ TEST_F(SideFilesTest, SideFileWritesKeepTheOldFileWhenRefusedOrFailing)
         CAtomicFileWriter::SetWriteLimitForTesting(-1);
     }
     EXPECT_EQ(ReadGameFile(BuiltPath(GetRegisteredPersonsPath)), oldFile);
-    EXPECT_EQ(shell.narrations.size(), 2u);
+    EXPECT_EQ(shell.Narrations().size(), 2u);
 }
 
 TEST_F(SideFilesTest, UserItemsComeFromTheRegisteredItemRecords)

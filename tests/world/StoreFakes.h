@@ -1,41 +1,42 @@
-// A stand-in for the application above the world store: a data folder and
-// a record of the narrations shown (message texts are "msg<number>"). An
+// A stand-in for the application above the world store: a data folder, the
+// message texts ("msg<number>") and a record of what the world shows. An
 // empty data folder leaves names bare.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "world/records/GameData.h"
 #include "world/store/FileNames.h"
 
-class FakeStoreShell : public IStoreShell, public IRecordTextService {
+class FakeStoreShell : public IRecordTextService {
 public:
     explicit FakeStoreShell(std::string dataFolder = "")
         : m_folders(std::move(dataFolder))
     {
         m_previousTexts = GetRecordTextService();
-        SetStoreShell(this);
         SetRecordTextService(this);
     }
-    ~FakeStoreShell() override
-    {
-        SetStoreShell(nullptr);
-        SetRecordTextService(m_previousTexts);
-    }
+    ~FakeStoreShell() override { SetRecordTextService(m_previousTexts); }
 
-    void ShowNarration(const CString& text, int picture, int style) override
-    {
-        narrations.push_back(
-            std::string(text.GetString()) + "/" + std::to_string(picture) + "/" + std::to_string(style));
-    }
     CString GetMessageText(DWORD messageNumber) override
     {
         return CString(("msg" + std::to_string(messageNumber)).c_str());
     }
+    // The narrations shown, as "msg<number>/<sound>/<music>".
+    std::vector<std::string> Narrations() const
+    {
+        std::vector<std::string> out;
+        for (const DisplayRecord& record : display.records)
+            if (record.kind == "narration")
+                out.push_back("msg" + std::to_string(record.number) + "/" + std::to_string(record.sound) + "/"
+                    + std::to_string(record.music));
+        return out;
+    }
 
-    std::vector<std::string> narrations;
+    RecordingDisplay display;
 
 private:
     ScopedAppFolders m_folders;

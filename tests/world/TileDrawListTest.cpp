@@ -14,6 +14,32 @@ std::vector<TileDrawRecord*> Contents(const CTileDrawList& list)
     return out;
 }
 
+// The re-sort as first described: every record put back one by one, walked
+// in from the head or the tail.
+std::vector<TileDrawRecord*> InsertOneByOne(const std::vector<TileDrawRecord*>& records)
+{
+    std::vector<TileDrawRecord*> list;
+    for (TileDrawRecord* r : records) {
+        if (list.empty()) {
+            list.push_back(r);
+            continue;
+        }
+        const long long mean = (static_cast<long long>(list.front()->drawKey) + list.back()->drawKey) / 2;
+        if (r->drawKey < mean) {
+            auto it = list.begin();
+            while (it != list.end() && (*it)->drawKey < r->drawKey)
+                ++it;
+            list.insert(it, r);
+        } else {
+            auto it = list.end();
+            while (it != list.begin() && (*(it - 1))->drawKey > r->drawKey)
+                --it;
+            list.insert(it, r);
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 TEST(TileDrawList, ResortPlacesEqualKeysByTheEndWalked)
@@ -50,4 +76,24 @@ TEST(TileDrawList, ResortGivesAscendingKeys)
     EXPECT_EQ(big.GetHead(), &extreme[1]);
     EXPECT_EQ(big.RemoveHead(), &extreme[1]);
     EXPECT_EQ(big.GetCount(), 2);
+}
+
+TEST(TileDrawList, ResortMatchesPuttingBackOneByOne)
+{
+    unsigned seed = 7;
+    for (int trial = 0; trial < 50; ++trial) {
+        std::vector<TileDrawRecord> records(static_cast<size_t>(1 + trial * 13));
+        for (auto& r : records) {
+            seed = seed * 1103515245u + 12345u;
+            r.drawKey = static_cast<int>((seed >> 8) % static_cast<unsigned>(3 + trial)) - trial / 2;
+        }
+        std::vector<TileDrawRecord*> order;
+        CTileDrawList list;
+        for (auto& r : records) {
+            order.push_back(&r);
+            list.AddTail(&r);
+        }
+        ASSERT_EQ(list.ResortByDrawKey(), static_cast<int>(records.size()));
+        ASSERT_EQ(Contents(list), InsertOneByOne(order)) << trial;
+    }
 }

@@ -315,8 +315,8 @@ TEST_F(TourokuPersonTest, ExportRefusedWithoutRoomOrOnWriteFailureKeepsOldFile)
     {
         ScopedFreeSpace full(236);
         EXPECT_EQ(r.ExportFile(), 0);
-        ASSERT_EQ(shell.narrations.size(), 1u);
-        EXPECT_EQ(shell.narrations[0], "msg7562/170/27");
+        ASSERT_EQ(shell.Narrations().size(), 1u);
+        EXPECT_EQ(shell.Narrations()[0], "msg7562/170/27");
         EXPECT_FALSE(std::filesystem::exists(StorePosixPath(path)));
     }
     {

@@ -6,6 +6,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
@@ -80,6 +81,38 @@ TEST_F(TravelColumnsTest, FriendshipGradeTowardAFacility)
     CString text;
     GetCityByIndex(0)->GetParamText(121, text);
     EXPECT_STREQ(text.GetString(), acting->GetFriendshipGradeName(GetForceByIndex(0)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TravelColumnsTest, NearestOwnFacilities)
+{
+    // Force 0 holds city 0 (0, 0) and the port (2, 0); its corps 2 holds
+    // city 2 (1, 2).
+    CForceData* force = GetForceByIndex(0);
+    CForceData* corps = GetForceByIndex(2);
+    CCityList cities;
+    EXPECT_EQ(force->GetCities(cities), 2);
+    EXPECT_EQ(Indexes(cities), (std::vector<int> {0, 2}));
+    CChiikiBuildingList facilities;
+    force->GetCorpsFacilities(facilities);
+    EXPECT_EQ(Ids(facilities), (std::vector<int> {0, 50}));
+
+    EXPECT_EQ(CForceData::GetNearestInList(GetSquareAtXY(2, 1), facilities), GetBuildingByIndex(0));
+    EXPECT_EQ(CForceData::GetNearestInList(GetSquareAtXY(0, 0), facilities), GetCityByIndex(0)) << "standing on it";
+    EXPECT_EQ(CForceData::GetNearestInList(nullptr, facilities), nullptr);
+
+    CUnitData* portGarrison = &GetBuildingByIndex(0)->GetGarrison();
+    EXPECT_EQ(force->GetNearestOwnFacility(GetSquareAtXY(2, 1), portGarrison, false), GetCityByIndex(0))
+        << "not the stationed unit's own base";
+    EXPECT_EQ(force->GetNearestOwnFacility(GetSquareAtXY(2, 1), GetUnitByIndex(1), false), GetBuildingByIndex(0));
+    EXPECT_EQ(corps->GetNearestOwnFacility(GetSquareAtXY(0, 1), nullptr, true), GetCityByIndex(0))
+        << "the main force's cities";
+    EXPECT_EQ(corps->GetNearestCorpsFacility(GetSquareAtXY(0, 1), nullptr), GetCityByIndex(2));
+    GetCityByIndex(2)->SetCorps(force);
+    EXPECT_EQ(corps->GetNearestCorpsFacility(GetSquareAtXY(0, 1), nullptr), nullptr) << "the corps holds nothing";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // in exactly one list of one unit after every change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/RulesWorld.h"
 #include "world/lists/MapLists.h"
@@ -103,7 +105,6 @@ TEST_F(UnitRulesTest, ANewLeaderIsToldOnlyForThePlayersCorps)
     }
 }
 
-
 // --- defeat and captives ------------------------------------------------------------
 
 // A force that holds no facility: its unit has no refuge when beaten.
@@ -169,6 +170,24 @@ TEST_F(DefeatTest, NoCaptureInAStoryStageByAMarkedOrAnEmptyVictor)
         EXPECT_EQ(GetPersonByIndex(21)->GetStatus(), kPersonFree) << "no refuge: free where they stood";
         EXPECT_TRUE(PersonsStandInOneList());
     }
+}
+
+TEST_F(DefeatTest, TheStoryIsToldOfTheDestructionAndMaySilenceItsReports)
+{
+    RecordingTrialStory story;
+    story.destroyedValue = 2;
+    story.reports = false;
+    story.fates = false;
+    EXPECT_EQ(beaten->CheckDestroyed(false, victor, nullptr, false), 1);
+    EXPECT_EQ(CapturedBy(victor), 3) << "the story silences the reports, not the captures";
+    EXPECT_FALSE(display.Has(10097)) << "no destruction report";
+    EXPECT_FALSE(display.Has(10022)) << "no capture report";
+    ASSERT_FALSE(story.told.empty());
+    EXPECT_EQ(story.told.front(), "destroyed");
+    EXPECT_EQ(story.told.back(), "destroyed after 2");
+    EXPECT_NE(std::find(story.told.begin(), story.told.end(), "fate 2/1"), story.told.end())
+        << "the last member taken is asked about with the destruction's value";
+    EXPECT_TRUE(PersonsStandInOneList());
 }
 
 TEST_F(DefeatTest, ReleaseWithoutAFreeUnitRecordHandsEveryCaptiveOn)
@@ -499,6 +518,25 @@ TEST_F(UnitRulesTest, AUnitOnAForeignFacilityMovesToTheNearestClearSquareOrStays
     trapped->MoveOutOfFacility(fort);
     EXPECT_EQ(trapped->GetMapPosition().x, fort->GetMapPosition().x);
     (void)before;
+}
+
+TEST_F(UnitRulesTest, AFightEndsWhenTheTargetIsOutOfReach)
+{
+    CUnitData* target = Army(20, forceB, cityB, 10, 8, 3000, 120);
+    CUnitData* unit = Army(10, forceA, cityA, 10, 9, 3000, 100);
+    unit->SetOrderSecondId(target->GetIdWord());
+    unit->SetEngaged(TRUE);
+    unit->EndEngagementIfFree();
+    EXPECT_TRUE(unit->IsEngaged()) << "the target is next to it";
+    target->MoveToSquareXY(18, 2);
+    unit->EndEngagementIfFree();
+    EXPECT_FALSE(unit->IsEngaged());
+
+    CBuildingData* fort = NewBuilding(4, 7, forceB, cityB, 12, 12, 3000);
+    fort->SetEngaged(TRUE);
+    fort->GetGarrison().SetOrderSecondId(unit->GetIdWord());
+    fort->EndEngagementIfFree();
+    EXPECT_FALSE(fort->IsEngaged()) << "the unit is out of the fort's range";
 }
 
 // --- the reach predicates of the unit lists ---------------------------------------------

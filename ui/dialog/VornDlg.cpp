@@ -6,10 +6,14 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
+#include "ui/dialog/EditCtrl.h"
 #include "ui/dialog/HelpTopics.h"
 #include "ui/dialog/PictureParts.h"
 #include "ui/dialog/ScrollBarCtrl.h"
+#include "ui/dialog/StaticLink.h"
 #include "ui/dialog/SysBtn.h"
+#include "ui/dialog/TextBtn.h"
+#include "ui/font/VornText.h"
 #include "ui/motion/MotionClock.h"
 #include "ui/motion/MotionVO.h"
 
@@ -18,6 +22,8 @@ IMPLEMENT_DYNAMIC(CVornDlg, CDialog)
 namespace {
 int g_wheelScrollLines = 3;
 constexpr DWORD kBlankColour = 0x80101010u;
+constexpr DWORD kTextButtonFill = 0x80101010u;
+constexpr int kEditColour = 7;
 constexpr WORD kHiddenBackground = 1;
 } // namespace
 
@@ -243,7 +249,46 @@ BOOL CVornDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
     const int kind = GetControlKind(*entry);
     const int width = GetControlWidth(*entry);
     const int height = GetControlHeight(*entry);
+    const LPCSTR text = entry->caption ? entry->caption : "";
+    bool refresh = false;
     switch (kind) {
+    case kKindTextButton:
+    case kKindTextButton + 1:
+    case kKindTextButton + 2:
+    case kKindTextButtonBox:
+    case kKindTextButtonBox + 1:
+    case kKindTextButtonBox + 2:
+    case kKindTextButtonPlain:
+        if (auto* button = DynamicDowncast<CVornTextBtn>(drawable)) {
+            const int font = kind == kKindTextButtonPlain ? 0 : (kind - kKindTextButton) % 3;
+            button->SetTextSized(text, width, height, -1, font, kTextButtonFill);
+            refresh = true;
+        }
+        break;
+    case kKindText:
+    case kKindText + 1:
+    case kKindText + 2:
+    case kKindTextStyle2:
+    case kKindTextStyle2 + 1:
+    case kKindTextStyle2 + 2:
+    case kKindTextStyle3:
+    case kKindTextStyle3 + 1:
+    case kKindTextStyle3 + 2:
+        if (auto* label = DynamicDowncast<CVornText>(drawable)) {
+            label->SetText(text, width, height, -1, (kind - kKindText) % 3, kAlignTextCentre);
+            if (kind >= kKindTextStyle3)
+                label->SetStyle(3);
+            else if (kind >= kKindTextStyle2)
+                label->SetStyle(2);
+        }
+        break;
+    case kKindEditField:
+    case kKindEditField + 1:
+    case kKindEditField + 2:
+        if (auto* field = DynamicDowncast<CVornEditCtrl>(drawable))
+            field->Setup(m_frameRect.left + entry->x, m_frameRect.top + entry->y, width, height, kEditColour,
+                kind - kKindEditField);
+        break;
     case kKindScrollBar:
         if (auto* bar = DynamicDowncast<CVornScrollBarCtrl>(drawable)) {
             bar->Setup(height, 0, 0, 0, 0, 0);
@@ -252,15 +297,37 @@ BOOL CVornDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
         break;
     case kKindBlank:
         drawable->SetBlank(width, height, kBlankColour);
-        drawable->OnChanged();
+        refresh = true;
+        break;
+    case kKindPartsButton:
+    case kKindPartsButton + 1:
+    case kKindPartsButton + 2:
+    case kKindPartsButton + 3:
+    case kKindPartsButtonRow13:
+    case kKindPartsButtonRow13 + 1:
+        if (auto* button = DynamicDowncast<CVornTextPartsBtn>(drawable)) {
+            const int row = kind >= kKindPartsButtonRow13 ? kind - kKindPartsButtonRow13 + 13 : kind - kKindPartsButton;
+            button->SetupFromTable(text, width, height, -1, row);
+            refresh = true;
+        }
         break;
     case kKindSystemButton:
         if (auto* button = DynamicDowncast<CVornSysBtn>(drawable))
             button->SetPicture(entry->builderData);
         break;
+    case kKindStaticLink:
+    case kKindStaticLink + 1:
+    case kKindStaticLink + 2:
+        if (auto* link = DynamicDowncast<CVornStaticLink>(drawable)) {
+            link->Setup(text, width, height, kind - kKindStaticLink);
+            refresh = true;
+        }
+        break;
     default:
         break;
     }
+    if (refresh)
+        drawable->OnChanged();
     return TRUE;
 }
 

@@ -142,10 +142,25 @@ void CMessageManager::Append(const char* bytes, size_t n, bool wholeOrNothing)
         m_run.error = TRUE;
 }
 
+namespace {
+
+IMissingMessageObserver* g_missingMessages = nullptr;
+
+} // namespace
+
+IMissingMessageObserver* SetMissingMessageObserver(IMissingMessageObserver* observer)
+{
+    IMissingMessageObserver* previous = g_missingMessages;
+    g_missingMessages = observer;
+    return previous;
+}
+
 const char* CMessageManager::RunMessage(DWORD number)
 {
     static char empty[1] = {0};
     const char* text = IsReady() ? RunAtNextLevel(number & 0xFFFF, nullptr) : empty;
+    if (g_missingMessages && IsReady() && !text[0])
+        g_missingMessages->OnMessageWithoutText(*this, number & 0xFFFF);
     AfterRun(); // the arguments never outlive a call, run or not
     return text;
 }

@@ -32,6 +32,19 @@ struct MessageValue {
     CGameData* record = nullptr;
 };
 
+class CMessageManager;
+
+// A check that the message banks are complete: while an observer is
+// installed, every message run for its text that gives no text (a number
+// past the bank's table or a message that prints nothing) is reported.
+class IMissingMessageObserver {
+public:
+    virtual ~IMissingMessageObserver() = default;
+    virtual void OnMessageWithoutText(const CMessageManager& bank, DWORD number) = 0;
+};
+// Installs the observer (null: none); answers the one it replaces.
+IMissingMessageObserver* SetMissingMessageObserver(IMissingMessageObserver* observer);
+
 class CMessageManager {
 public:
     static constexpr int kOutputSize = 1200;
@@ -62,6 +75,8 @@ public:
     bool Init(int maxEntryIndex, DWORD entrySize, DWORD workSize);
     void Release();
     bool IsReady() const { return m_bank != nullptr; }
+    // The archive's file name as given.
+    const std::string& GetArchiveName() const { return m_archiveName; }
 
     // Runs message number (low 16 bits) with the arguments as they are and
     // answers the output text, valid until the next run on this engine at the

@@ -6,6 +6,7 @@
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
 
@@ -16,26 +17,6 @@ using Facility = CChiikiBuildingData;
 bool IsWorkingFacility(const Facility& f)
 {
     return !f.IsVacant() && !f.IsUnderConstruction();
-}
-
-bool Between(const CListBlock* block, int value)
-{
-    const auto* test = static_cast<const CListTest*>(block);
-    return test->low <= value && value <= test->high;
-}
-
-bool RectsMeet(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-RECT Inflated(RECT r, int n)
-{
-    r.left -= n;
-    r.top -= n;
-    r.right += n;
-    r.bottom += n;
-    return r;
 }
 
 } // namespace
@@ -82,7 +63,7 @@ int CChiikiBuildingList::IsFreeSlot(CListBlock* block)
 int CChiikiBuildingList::IsTroopsBetween(CListBlock* block)
 {
     Facility* f = GetListElement<Facility>(block);
-    return f && Between(block, f->GetTroops());
+    return f && IsWithinListBounds(block, f->GetTroops());
 }
 
 int CChiikiBuildingList::IsOwnedBy(CListBlock* block)
@@ -180,7 +161,7 @@ int CChiikiBuildingList::IsWorkingNearRect(CListBlock* block)
     const CMapObjectData* object = GetListReference<CMapObjectData>(block);
     if (!f || !object || !IsWorkingFacility(*f) || f->IsCityFacility())
         return 0;
-    return RectsMeet(f->GetMapRect(), Inflated(object->GetMapRect(), static_cast<CListTest*>(block)->high));
+    return DoMapRectsMeet(f->GetMapRect(), GrowMapRect(object->GetMapRect(), static_cast<CListTest*>(block)->high));
 }
 
 int CChiikiBuildingList::IsHostileNear(CListBlock* block)

@@ -9,16 +9,6 @@
 #include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
 
-namespace {
-
-bool Between(const CListBlock* block, int value)
-{
-    const auto* test = static_cast<const CListTest*>(block);
-    return test->low <= value && value <= test->high;
-}
-
-} // namespace
-
 int CForceList::IsPlayerForce(CListBlock* block)
 {
     const CForceData* force = GetListElement<CForceData>(block);
@@ -72,13 +62,13 @@ int CForceList::IsOtherMainForceThan(CListBlock* block)
 int CForceList::IsFriendshipBetween(CListBlock* block)
 {
     const CForceData* force = GetListElement<CForceData>(block);
-    return force && Between(block, force->GetFriendship(GetListReferenceRecord(block)));
+    return force && IsWithinListBounds(block, force->GetFriendship(GetListReferenceRecord(block)));
 }
 
 int CForceList::IsFriendshipGradeBetween(CListBlock* block)
 {
     const CForceData* force = GetListElement<CForceData>(block);
-    return force && Between(block, force->GetFriendshipGrade(GetListReferenceRecord(block)));
+    return force && IsWithinListBounds(block, force->GetFriendshipGrade(GetListReferenceRecord(block)));
 }
 
 int CForceList::HasRank(CListBlock* block)
@@ -95,7 +85,7 @@ int CForceList::IsTravelDaysBetween(CListBlock* block)
     if (!base)
         return 0;
     const auto* test = static_cast<CListPointTest*>(block);
-    return Between(block, GetTravelDays(POINT {test->x, test->y}, base->GetMapPosition()));
+    return IsWithinListBounds(block, GetTravelDays(POINT {test->x, test->y}, base->GetMapPosition()));
 }
 
 int CForceList::IsRivalOf(CListBlock* block)

@@ -86,6 +86,13 @@ struct CListRectTest : CListBlock {
     explicit CListRectTest(const RECT& r);
 };
 
+// low <= value <= high of a CListTest block.
+inline bool IsWithinListBounds(const CListBlock* block, int value)
+{
+    const auto* test = static_cast<const CListTest*>(block);
+    return test->low <= value && value <= test->high;
+}
+
 // A predicate accepts the element when it answers more than 0; a key
 // function answers a signed 32-bit key; a sum function a value to add.
 using ListPredicate = int (*)(CListBlock* block);

@@ -34,6 +34,10 @@ public:
     // CListRefTest (square): distance low..high from the reference, rock
     // terrain and higher than the reference.
     static int IsHighGroundInRange(CListBlock* block);
+    // CListPointTest: the whole-map unit route from the point's square to
+    // this one, both ends left out, takes low..high time at land and water
+    // speed 10.
+    static int IsRouteTimeBetween(CListBlock* block);
     static int KeyIndex(CListBlock* block);
 
     // --- queries (each answers the count)

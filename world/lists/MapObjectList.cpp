@@ -13,16 +13,6 @@
 
 namespace {
 
-bool RectsMeet(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool IsRectEmpty(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 bool IsWorkingFacility(const CChiikiBuildingData& f)
 {
     return !f.IsVacant() && !f.IsUnderConstruction();
@@ -55,7 +45,7 @@ int CMapObjectList::IsInRect(CListBlock* block)
 {
     const CMapObjectData* object = GetListElement<CMapObjectData>(block);
     const RECT& r = object ? object->GetMapRect() : RECT {};
-    return object && !IsRectEmpty(r) && RectsMeet(r, static_cast<CListRectTest*>(block)->rect);
+    return object && !IsMapRectEmpty(r) && DoMapRectsMeet(r, static_cast<CListRectTest*>(block)->rect);
 }
 
 int CMapObjectList::IsTravelDaysBetween(CListBlock* block)

@@ -17,12 +17,6 @@ namespace {
 
 using Person = CPersonData;
 
-bool Between(const CListBlock* block, int value)
-{
-    const auto* test = static_cast<const CListTest*>(block);
-    return test->low <= value && value <= test->high;
-}
-
 int Low(const CListBlock* block)
 {
     return static_cast<const CListTest*>(block)->low;
@@ -204,49 +198,49 @@ int CPersonList::IsNotNumber650To699(CListBlock* block)
 int CPersonList::IsWarBetween(CListBlock* block)
 {
     const Person* p = GetListElement<Person>(block);
-    return p && Between(block, p->GetAbility(kAbilityWar));
+    return p && IsWithinListBounds(block, p->GetAbility(kAbilityWar));
 }
 
 int CPersonList::IsIntelligenceBetween(CListBlock* block)
 {
     const Person* p = GetListElement<Person>(block);
-    return p && Between(block, p->GetAbility(kAbilityIntelligence));
+    return p && IsWithinListBounds(block, p->GetAbility(kAbilityIntelligence));
 }
 
 int CPersonList::IsPoliticsBetween(CListBlock* block)
 {
     const Person* p = GetListElement<Person>(block);
-    return p && Between(block, p->GetAbility(kAbilityPolitics));
+    return p && IsWithinListBounds(block, p->GetAbility(kAbilityPolitics));
 }
 
 int CPersonList::IsLeadershipBetween(CListBlock* block)
 {
     const Person* p = GetListElement<Person>(block);
-    return p && Between(block, p->GetAbility(kAbilityLeadership));
+    return p && IsWithinListBounds(block, p->GetAbility(kAbilityLeadership));
 }
 
 int CPersonList::IsLoyaltyBetween(CListBlock* block)
 {
     const Person* p = GetListElement<Person>(block);
-    return p && Between(block, p->GetLoyalty());
+    return p && IsWithinListBounds(block, p->GetLoyalty());
 }
 
 int CPersonList::IsRighteousnessBetween(CListBlock* block)
 {
     const Person* p = GetListElement<Person>(block);
-    return p && Between(block, p->GetRighteousness());
+    return p && IsWithinListBounds(block, p->GetRighteousness());
 }
 
 int CPersonList::IsPersonalityBetween(CListBlock* block)
 {
     const Person* p = GetListElement<Person>(block);
-    return p && Between(block, p->GetPersonality());
+    return p && IsWithinListBounds(block, p->GetPersonality());
 }
 
 int CPersonList::IsHealthBetween(CListBlock* block)
 {
     const Person* p = GetListElement<Person>(block);
-    return p && Between(block, p->GetHealth());
+    return p && IsWithinListBounds(block, p->GetHealth());
 }
 
 int CPersonList::IsInSameForceAs(CListBlock* block)

@@ -12,16 +12,6 @@
 #include "world/records/ShakuiData.h"
 #include "world/store/WorldStore.h"
 
-namespace {
-
-bool Between(const CListBlock* block, int value)
-{
-    const auto* test = static_cast<const CListTest*>(block);
-    return test->low <= value && value <= test->high;
-}
-
-} // namespace
-
 // --- tactics ---------------------------------------------------------------------------
 
 int CHeihouList::IsCommonFieldTactic(CListBlock* block)
@@ -109,7 +99,7 @@ int CItemList::FillLyingAtEach(const CGameDataList& facilities, ListPredicate pr
 int CJinkeiList::IsValueKBetween(CListBlock* block)
 {
     CJinkeiData* formation = GetListElement<CJinkeiData>(block);
-    return formation && Between(block, formation->GetParam(15));
+    return formation && IsWithinListBounds(block, formation->GetParam(15));
 }
 
 int CJinkeiList::KeyValueD(CListBlock* block)
@@ -189,7 +179,7 @@ int CKokugouList::IsUnclaimed(CListBlock* block)
 int CShakuiList::IsRequiredRankBetween(CListBlock* block)
 {
     const CShakuiData* title = GetListElement<CShakuiData>(block);
-    return title && title->GetRequiredRankIndex() != -1 && Between(block, title->GetRequiredRankIndex());
+    return title && title->GetRequiredRankIndex() != -1 && IsWithinListBounds(block, title->GetRequiredRankIndex());
 }
 
 int CShakuiList::FillAvailableToForceWithArgs(

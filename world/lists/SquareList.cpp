@@ -4,6 +4,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
+#include "world/search/UnitMapping.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -48,6 +49,23 @@ int CSquareList::IsHighGroundInRange(CListBlock* block)
     const int distance = square->GetDistanceTo(reference);
     return test->low <= distance && distance <= test->high && square->GetTerrainClass() == kTerrainRock
         && reference->GetHeight() < square->GetHeight();
+}
+
+int CSquareList::IsRouteTimeBetween(CListBlock* block)
+{
+    CSquareData* square = GetListElement<CSquareData>(block);
+    if (!square)
+        return 0;
+    const auto* test = static_cast<CListPointTest*>(block);
+    POINT from {test->x, test->y};
+    MapPointToSquare(from);
+    CUnitSquareMapping search(GetSquareAtPoint(from), square);
+    CSquareList path;
+    search.SearchList(path);
+    path.RemoveHead();
+    path.RemoveTail();
+    const int time = GetRouteTravelTime(path, 10, 10);
+    return test->low <= time && time <= test->high;
 }
 
 int CSquareList::KeyIndex(CListBlock* block)

@@ -6,6 +6,7 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/JinkeiData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
@@ -15,17 +16,6 @@
 namespace {
 
 using Unit = CUnitData;
-
-bool Between(const CListBlock* block, int value)
-{
-    const auto* test = static_cast<const CListTest*>(block);
-    return test->low <= value && value <= test->high;
-}
-
-bool RectsMeet(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 bool IsStrikingState(int state)
 {
@@ -185,13 +175,7 @@ int CUnitList::IsNearRect(CListBlock* block)
     const CMapObjectData* reference = GetListReference<CMapObjectData>(block);
     if (!u || !reference)
         return 0;
-    const int n = static_cast<CListTest*>(block)->high;
-    RECT grown = reference->GetMapRect();
-    grown.left -= n;
-    grown.top -= n;
-    grown.right += n;
-    grown.bottom += n;
-    return RectsMeet(u->GetMapRect(), grown);
+    return DoMapRectsMeet(u->GetMapRect(), GrowMapRect(reference->GetMapRect(), static_cast<CListTest*>(block)->high));
 }
 
 int CUnitList::IsAimingAt(CListBlock* block)
@@ -234,7 +218,8 @@ int CUnitList::IsSquareDistanceBetween(CListBlock* block)
 {
     Unit* u = GetListElement<Unit>(block);
     const CSquareData* square = u ? u->GetSquare() : nullptr;
-    return IsGameObjectValid(square) && Between(block, square->GetDistanceTo(GetListReference<CSquareData>(block)));
+    return IsGameObjectValid(square)
+        && IsWithinListBounds(block, square->GetDistanceTo(GetListReference<CSquareData>(block)));
 }
 
 int CUnitList::IsOfForce(CListBlock* block)

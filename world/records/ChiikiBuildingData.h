@@ -249,6 +249,17 @@ public:
     void AppendAroundNames(CString& text);
     // Its force's frontier cache says it borders another side.
     bool IsBorderBuilding();
+    // The number of squares of the whole-map route from here to the
+    // object's square, shifted up by 12 and or'ed with their distance; the
+    // second stores it as the garrison order's value.
+    int GetDistanceKey(CMapObjectData* object);
+    void StoreDistanceKey(CMapObjectData* object);
+    // Empties the list; for one of the influence squares the downhill route
+    // from here to it, when it is clear. Answers the count.
+    int GetClearRoute(CSquareList& list, CSquareData* square);
+    // The range squares become the squares within reach of the range
+    // search around the facility, each marked with square flag 0x8000.
+    void MarkRangeSquares();
 
     // --- map
     void TakeOffMap() { RemoveMapPictures(); }

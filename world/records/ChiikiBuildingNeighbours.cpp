@@ -1,9 +1,14 @@
-// A facility's neighbourhood: the facilities whose regions border its own
-// and its place on its force's frontier.
+// A facility's neighbourhood: the facilities whose regions border its own,
+// its place on its force's frontier, and the searches around it.
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/MapGeometry.h"
+#include "world/records/SquareData.h"
 #include "world/search/ForceFrontier.h"
 #include "world/search/GameDataAround.h"
+#include "world/search/SquareMapping.h"
+#include "world/search/UnitMapping.h"
+#include "world/store/WorldStore.h"
 
 int CChiikiBuildingData::GetAroundFacilities(
     CChiikiBuildingList& list, CGameData* reference, ListPredicate predicate, int argument)
@@ -46,4 +51,40 @@ bool CChiikiBuildingData::IsBorderBuilding()
 {
     CForceFrontier frontier;
     return frontier.IsBorderBuilding(GetForce(), this);
+}
+
+int CChiikiBuildingData::GetDistanceKey(CMapObjectData* object)
+{
+    if (!IsGameObjectValid(object))
+        return 0;
+    CSquareData* goal = GetSquareAtPoint(object->GetSquarePosition());
+    CUnitSquareMapping search;
+    search.InitFromMapObject(this, goal);
+    CSquareList path;
+    const int squares = search.SearchList(path);
+    return (squares << 12) | GetMapDistance(GetSquarePosition(), object->GetSquarePosition());
+}
+
+void CChiikiBuildingData::StoreDistanceKey(CMapObjectData* object)
+{
+    m_garrison.SetOrderValue(GetDistanceKey(object));
+}
+
+int CChiikiBuildingData::GetClearRoute(CSquareList& list, CSquareData* square)
+{
+    list.RemoveAll();
+    if (!square || !m_influence.Contains(square))
+        return 0;
+    CRakusekiRouteMapping route(this, square);
+    return route.GetClearRoute(list);
+}
+
+void CChiikiBuildingData::MarkRangeSquares()
+{
+    CNekketsuRangeMapping range(this);
+    range.SearchList(m_range);
+    for (CGameDataList::Position pos = m_range.GetHeadPosition(); pos;) {
+        CSquareData* square = static_cast<CSquareData*>(CGameDataList::GetNext(pos));
+        square->SetFlags(square->GetFlags() | 0x8000);
+    }
 }

@@ -8,12 +8,12 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/GuidanceNotices.h"
-#include "world/records/PersonData.h"
-#include "world/records/StoryHooks.h"
-#include "world/records/UnitData.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
+#include "world/records/TrialStoryNotifications.h"
+#include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
@@ -104,13 +104,14 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
             } else
                 display.ShowNarration(text, 27, 27);
             if (!takerOfAttacker) {
-                display.AddMapLog(DisplayText(10096, {taker ? taker->GetRuler() : nullptr, this, newForce}), 1,
-                    square, newForce);
+                display.AddMapLog(
+                    DisplayText(10096, {taker ? taker->GetRuler() : nullptr, this, newForce}), 1, square, newForce);
                 display.ShowNarration(DisplayText(7388, {taker ? taker->GetRuler() : nullptr, this, newForce}), 27, 27);
             }
         } else {
             display.AddMapLog(DisplayText(10093, {attackerForce, this, attackerLeader}), 1, square, oldForce);
-            const DisplayText text(7389, {this, attackerLeader, oldForce, attackerCorps ? attackerCorps->GetForce() : nullptr});
+            const DisplayText text(
+                7389, {this, attackerLeader, oldForce, attackerCorps ? attackerCorps->GetForce() : nullptr});
             if (city) {
                 display.PrepareCityCaptureDisplay();
                 captureDisplay = true;
@@ -118,8 +119,8 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
             } else
                 ShowListedPictureNarration(picture, text, 27, 27);
             if (!takerOfAttacker) {
-                display.AddMapLog(DisplayText(10094, {taker ? taker->GetRuler() : nullptr, this, newForce}), 1,
-                    square, oldForce);
+                display.AddMapLog(
+                    DisplayText(10094, {taker ? taker->GetRuler() : nullptr, this, newForce}), 1, square, oldForce);
                 display.ShowNarration(DisplayText(7390, {taker ? taker->GetRuler() : nullptr, this, newForce}), 27, 27);
             }
         }
@@ -138,8 +139,7 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
     if (oldPlayer && oldRulerIndex >= 0)
         AddChronicleEntryIfPlayer(city ? 24 : 27, attackerForce, oldForce, GetPersonIndexOf(attackerRuler), GetId(),
             StateTitleOf(attackerForce));
-    if (GetCurrentGameMode() == kStoryMode)
-        GetStoryHooks().OnFacilityCaptured(this, taker);
+    GetTrialStoryNotifications().NotifyTrialFacilityFalling(this, taker);
 
     if (IsGameObjectValid(oldCorps)) {
         if (CPersonData* member = attacker->GetRandomMember())
@@ -153,8 +153,9 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
             const int before = unit->GetWounded();
             unit->AddWounded(GetTroops() + GetWounded(), CUnitData::kMaxWounded);
             if (unit->GetWounded() > before && (oldPlayer || (taker && taker->IsPlayerCorps())))
-                display.AddMapLog(oldPlayer ? DisplayText(10088, {this, newForce}) : DisplayText(10023, {this, newForce}),
-                    1, newForce ? newForce->GetRulerSquare() : nullptr, newForce);
+                display.AddMapLog(
+                    oldPlayer ? DisplayText(10088, {this, newForce}) : DisplayText(10023, {this, newForce}), 1,
+                    newForce ? newForce->GetRulerSquare() : nullptr, newForce);
         }
     }
     if (city)
@@ -177,7 +178,8 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
         } else if (taker->IsForceMarked()) {
             RecallUnitsOrderedOn(taker, id);
             if (oldPlayer)
-                display.AddMapLog(DisplayText(10021, {taker, taker->GetStrategist() ? taker->GetStrategist()->GetBase() : nullptr}),
+                display.AddMapLog(
+                    DisplayText(10021, {taker, taker->GetStrategist() ? taker->GetStrategist()->GetBase() : nullptr}),
                     1, square, oldForce);
             m_garrison.SetCorps(nullptr);
             m_garrison.Disband();
@@ -217,7 +219,6 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
     EndLinksInvolving(id, razed ? 7392 : 7393);
     if (captureDisplay)
         display.EndCityCaptureDisplay();
-    if (GetCurrentGameMode() == kStoryMode)
-        GetStoryHooks().OnFacilityCaptureDone(this, taker);
+    GetTrialStoryNotifications().NotifyTrialFacilityFallen(this, taker);
     return 1;
 }

@@ -9,13 +9,13 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
-#include "world/records/SquareData.h"
-#include "world/records/StoryHooks.h"
-#include "world/records/UnitData.h"
-#include "world/records/MapGeometry.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/SquareData.h"
+#include "world/records/TrialStoryNotifications.h"
+#include "world/records/UnitData.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
 
@@ -25,7 +25,6 @@ constexpr int kArrowTowerTactic = 40;
 constexpr int kMarshClass = 3;
 constexpr int kInfluencePasses = 5;
 constexpr WORD kEnteredHomeTutorialFlag = 0x800;
-constexpr int kStoryMode = 9;
 
 bool Meets(const RECT& a, const RECT& b)
 {
@@ -105,8 +104,7 @@ int CChiikiBuildingData::ReceiveUnit(CUnitData* unit, bool report)
         return 0;
     if (!unit->IsAgent() && unit->GetOrderCode() == 52 && unit->IsPlayerCorps())
         GetGameProgress().SetTutorialFlag(kEnteredHomeTutorialFlag, TRUE);
-    if (GetCurrentGameMode() == kStoryMode)
-        GetStoryHooks().OnUnitEntersFacility(unit, this);
+    GetTrialStoryNotifications().NotifyTrialUnitEntersFacility(unit, this);
     return m_garrison.EnterGarrison(unit, report);
 }
 
@@ -197,7 +195,8 @@ void CChiikiBuildingData::AbandonConstruction()
 
 bool CChiikiBuildingData::HasInfluenceArea() const
 {
-    return !IsVacant() && !IsUnderConstruction() && (HasHeihou(kInfluenceTactic) || GetFacilityType() == kFacilityCastle);
+    return !IsVacant() && !IsUnderConstruction()
+        && (HasHeihou(kInfluenceTactic) || GetFacilityType() == kFacilityCastle);
 }
 
 bool CChiikiBuildingData::HasArrowTowerPower() const

@@ -275,6 +275,8 @@ public:
     // Valid, and either main force's linked force is the other.
     bool IsLinkedWith(const CForceData* force) const;
     CChiikiBuildingData* GetLinkFacility() const;
+    // The linked place when it is a building (not a city).
+    CChiikiBuildingData* GetLinkBuilding() const;
     CMapObjectData* GetLinkUnit() const;
     CString GetLinkTargetName() const;
     // The link is fulfilled (whichever of the two owns it).

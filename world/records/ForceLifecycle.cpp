@@ -7,13 +7,13 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/records/RuleDialogs.h"
 #include "world/records/SquareData.h"
-#include "world/records/StoryHooks.h"
+#include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
-#include "world/records/MapGeometry.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
 
@@ -199,8 +199,8 @@ void CForceData::AbsorbForce(CForceData* other)
     if (!IsGameObjectValid(other) || other == this)
         return;
     if (other->IsPlayerForce())
-        GetDisplayRequests().ShowLogOrNarration(DisplayText(7182, {GetMainForce()}), DisplayText(9991, {GetMainForce()}),
-            1, GetRulerSquare(), GetMainForce(), 170, 27);
+        GetDisplayRequests().ShowLogOrNarration(DisplayText(7182, {GetMainForce()}),
+            DisplayText(9991, {GetMainForce()}), 1, GetRulerSquare(), GetMainForce(), 170, 27);
     for (int i = 0; i < kPersonCount; ++i) {
         CPersonData* person = GetPersonByIndex(i);
         if (!IsGameObjectValid(person) || !person->IsServing() || person->GetCorps() != other)
@@ -402,6 +402,5 @@ void CForceData::DestroyForce(CForceData* destroyer, CGameData* place)
         if (CForceData* record = DynamicDowncast<CForceData>(CGameDataList::GetNext(pos)); record && record != main)
             record->Reset();
     main->Reset();
-    if (mode == kStoryMode)
-        GetStoryHooks().OnForceFallen(0, ruler, place);
+    GetTrialStoryNotifications().NotifyTrialForceDestroyed(0, ruler, destroyer);
 }

@@ -6,11 +6,11 @@
 #include "world/records/CityData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
-#include "world/records/PersonData.h"
-#include "world/records/UnitData.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
 #include "world/search/GameDataAround.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
@@ -71,6 +71,11 @@ int CForceData::ChangeFriendship(CGameData* object, int amount, bool show)
 CChiikiBuildingData* CForceData::GetLinkFacility() const
 {
     return GetRegionalBuildingByTypedId(GetLinkTargetId());
+}
+
+CChiikiBuildingData* CForceData::GetLinkBuilding() const
+{
+    return GetTypedIdKind(GetLinkTargetId()) == kGameDataBuilding ? GetLinkFacility() : nullptr;
 }
 
 CMapObjectData* CForceData::GetLinkUnit() const

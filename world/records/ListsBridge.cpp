@@ -13,10 +13,6 @@
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
-void FreeUnitSquareCostTemplate();
-
-void FreeUnitSquareCostTemplate() { }
-
 CChiikiBuildingData* CForceData::GetNearestInList(CSquareData* square, const CGameDataList& list)
 {
     if (!IsGameObjectValid(square))

@@ -17,11 +17,6 @@ int DivUp(int value, int divisor)
     return (value + divisor - 1) / divisor;
 }
 
-bool IsRectEmpty(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 // The common part of two rectangles; false (and an empty result) when they
 // do not meet.
 bool IntersectRect(RECT& out, const RECT& a, const RECT& b)
@@ -30,7 +25,7 @@ bool IntersectRect(RECT& out, const RECT& a, const RECT& b)
     out.top = a.top > b.top ? a.top : b.top;
     out.right = a.right < b.right ? a.right : b.right;
     out.bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
-    if (IsRectEmpty(out)) {
+    if (IsMapRectEmpty(out)) {
         out = RECT {};
         return false;
     }
@@ -48,6 +43,25 @@ void RemoveRouteEnds(CSquareList& path)
     path.RemoveTail();
 }
 } // namespace
+
+bool IsMapRectEmpty(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+bool DoMapRectsMeet(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+RECT GrowMapRect(RECT r, int n)
+{
+    r.left -= n;
+    r.top -= n;
+    r.right += n;
+    r.bottom += n;
+    return r;
+}
 
 int SetMapSize(int width, int height)
 {
@@ -285,7 +299,7 @@ int GetRouteTravelTimeBetweenObjects(CMapObjectData* a, CMapObjectData* b, int l
         g_routeSearch->FindObjectRoute(a, goal.y * GetMapWidth() + goal.x, path);
         RemoveRouteEnds(path);
         const RECT facility = b->GetMapRect();
-        if (b->IsFacility() && !IsRectEmpty(facility)) {
+        if (b->IsFacility() && !IsMapRectEmpty(facility)) {
             // Squares that lie wholly inside the facility are not walked.
             for (CGameDataList::Position pos = path.GetTailPosition(); pos;) {
                 CGameDataList::Position at = pos;

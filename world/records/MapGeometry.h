@@ -64,6 +64,13 @@ inline int StoredCentreCoordinate(int value, int limit)
     return value == 0xFFFF || value >= limit ? -1 : value;
 }
 
+// Rectangles keep right and bottom outside: one is empty when it has no
+// width or no height; two meet when they share a point; one is grown by n
+// on every side.
+bool IsMapRectEmpty(const RECT& r);
+bool DoMapRectsMeet(const RECT& a, const RECT& b);
+RECT GrowMapRect(RECT r, int n);
+
 RECT RectAroundPoint(int x, int y, int width, int height);
 RECT RectAroundPoint(POINT centre, SIZE size);
 inline POINT GetRectCenter(const RECT& rect)
@@ -102,7 +109,8 @@ int GetRouteTravelTimeBetweenObjects(CMapObjectData* a, CMapObjectData* b, int l
 
 // The unit route search lives with the map searches; it installs itself
 // here. Each search fills the path with the squares from the start to the
-// goal, both included (an empty path when there is no route).
+// goal, both included; when the goal cannot be reached the path ends where
+// its trace along the cheapest squares stops.
 class IUnitRouteSearch {
 public:
     virtual ~IUnitRouteSearch() = default;

@@ -98,6 +98,9 @@ public:
     // Hands the object, a list holding only this unit and the code to the
     // map view.
     void PostUnitEvent(CMapObjectData* object, int code);
+    // An engaged object whose fight has ended (a unit no longer reaching its
+    // targets, a facility no longer reaching its target) is engaged no more.
+    void EndEngagementIfFree();
 
 protected:
     CMapObjectData() = default;

@@ -386,6 +386,13 @@ public:
     // --- rules (PersonRules.cpp, PersonStatusRules.cpp)
     // The chance (percent) that he leaves his force for the other.
     int GetDefectionChance(const CForceData* other) const;
+    // An ability by mode: 0 base, 1 base and the items' bonus, 2 base as
+    // health leaves it, 3 base and the title's bonus, 4 current.
+    int GetAbilityFor(int i, int mode) const;
+    int GetLeadershipFor(int mode) const { return GetAbilityFor(kAbilityLeadership, mode); }
+    int GetWarFor(int mode) const { return GetAbilityFor(kAbilityWar, mode); }
+    int GetIntelligenceFor(int mode) const { return GetAbilityFor(kAbilityIntelligence, mode); }
+    int GetPoliticsFor(int mode) const { return GetAbilityFor(kAbilityPolitics, mode); }
     // His weight in a beaten unit's capture roll: n attackers, the victor.
     int GetRoutValue(int n, CMapObjectData* victor) const;
     // Unless forced, a 3 % roll; then base ability i rises by 1 (cap 100),

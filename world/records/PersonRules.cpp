@@ -8,13 +8,13 @@
 #include "world/records/HeihouData.h"
 #include "world/records/ItemData.h"
 #include "world/records/JinkeiData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/records/ShakuiData.h"
+#include "world/records/SquareData.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/records/UnitData.h"
-#include "world/records/MapGeometry.h"
-#include "world/records/ReferenceLinks.h"
-#include "world/records/SquareData.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
@@ -44,6 +44,27 @@ int CPersonData::GetDefectionChance(const CForceData* other) const
     if (loyalty >= 100)
         return 0;
     return ((other->GetPrestige() - own->GetPrestige()) / 50 - loyalty + 100) * (16 - m_righteousness) / 2;
+}
+
+int CPersonData::GetAbilityFor(int i, int mode) const
+{
+    const int base = GetBaseAbility(i);
+    switch (mode) {
+    case 0:
+        return base;
+    case 1:
+        return base + GetItemBonus(i);
+    case 2:
+        return max(1, muldiv(base, (10 - m_health) * 10, 100));
+    case 3: {
+        const CShakuiData* title = GetShakuiData();
+        return base + (title && title->GetBonusAmount() > 0 ? title->GetBonus(i) : 0);
+    }
+    case 4:
+        return GetAbility(i);
+    default:
+        return 0;
+    }
 }
 
 int CPersonData::GetRoutValue(int n, CMapObjectData* victor) const

@@ -5,6 +5,7 @@
 #include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
@@ -82,6 +83,48 @@ int CalcDefencePower(const CJinkeiData* formation, int power, int durability)
 {
     const std::int64_t rate = IsGameObjectValid(formation) ? formation->GetValueH() : 0;
     return static_cast<int>((2 * static_cast<std::int64_t>(power) * rate) / 15) + (2 * durability) / 5;
+}
+
+int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second)
+{
+    const CJinkeiData* a = FormationOrDisorder(first);
+    const CJinkeiData* b = IsGameObjectValid(second) ? second : GetJinkeiByIndex(CUnitData::kDefaultWaterFormation);
+    return (a ? a->GetValueK() : 0) + (IsGameObjectValid(b) ? b->GetValueK() : 0);
+}
+
+int RoundUpToTen(int value)
+{
+    return max(10, ((value + 9) / 10) * 10);
+}
+
+int CapBySquare(int value, int ability)
+{
+    const std::int64_t s = muldiv(ability, 5, 2);
+    return value < s * s ? value : static_cast<int>(s * s);
+}
+
+int GameRnd(int n, int kind, int code)
+{
+    return rnd(n, kind, code);
+}
+
+bool RollPercent(int percent, int kind, int code)
+{
+    return rnd(100, kind, code) < percent;
+}
+
+int CommandRollCode(bool useDate, const CGameData* actor, const CGameData* target, const CGameData* other)
+{
+    return CommandRollCodeFromNumbers(useDate, actor ? actor->GetIndex() : 0,
+        IsGameObjectValid(target) ? target->GetIndex() : 0, IsGameObjectValid(other) ? other->GetIndex() : 0);
+}
+
+int CommandRollCodeFromNumbers(bool useDate, int a, int b, int c)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(a > 0 ? a : 1) + max(b, 0) + max(c, 0);
+    const std::int64_t m = useDate ? max(1, GetGameProgress().GetDayCount()) : 1;
+    // The product is taken as the 32-bit value the roll code always was.
+    return static_cast<int>(static_cast<std::uint32_t>(m * (sum % 32767)));
 }
 
 CUnitData::CUnitData()

@@ -37,9 +37,30 @@ int ApplyJinkeiDefenceRate(int value, const CJinkeiData* formation);
 int CalcJinkeiUnitValue(const CJinkeiData* formation, int troops, int ability);
 // The formation's value D (its mobility), with the same fallback.
 int GetJinkeiValueD(const CJinkeiData* formation);
+// Value K of the first formation (formation 27 when it is not valid) and of
+// the second (formation 20 when it is not valid): what the two cost.
+int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second);
 // A facility's defence: its garrison's power by the formation's defence
 // rate (value H; none counts 0) plus two fifths of the durability.
 int CalcDefencePower(const CJinkeiData* formation, int power, int durability);
+// The value K of two formations added: formation 27 stands in for an
+// invalid first, formation 20 for an invalid second (0 when that is missing too).
+int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second);
+// At least 10, rounded up to a multiple of 10 (arrival and travel days as shown).
+int RoundUpToTen(int value);
+// The value, at most the square of muldiv(ability, 5, 2).
+int CapBySquare(int value, int ability);
+
+// The random rolls of the command executors: the arithmetic library's rnd
+// with a roll code, and a percent roll on it.
+int GameRnd(int n, int kind, int code);
+bool RollPercent(int percent, int kind, int code);
+// The roll code of one command from the indexes of its actor and, when
+// valid, of its target and another record (0 for a missing one):
+// m x ((a' + max(b, 0) + max(c, 0)) mod 32767), with a' = a for a > 0 and 1
+// otherwise, m = max(1, the day count) with useDate and 1 without.
+int CommandRollCode(bool useDate, const CGameData* actor, const CGameData* target, const CGameData* other);
+int CommandRollCodeFromNumbers(bool useDate, int a, int b, int c);
 
 class CUnitData : public CMapObjectData {
     DECLARE_DYNAMIC(CUnitData)
@@ -256,6 +277,7 @@ public:
     void SetOrderObjectId(DWORD id) { m_order.SetObjectId(id); }
     void SetOrderSecondId(DWORD id) { m_order.SetSecondId(id); }
     void SetOrderExtraId(int id) { m_order.SetRoll(id); }
+    void SetOrderValue(int value) { m_order.SetValue(value); }
     // Copies the record, drops the step square, marks the order new and,
     // for codes 21..37, makes the unit an agent.
     void SetOrderRecord(const COrderRecord& record);
@@ -429,6 +451,9 @@ public:
     void OnTargetLost(DWORD lostId, bool detach, CGameData* cause);
     void CancelOrder(DWORD lostId, bool detach, CGameData* cause);
     void OnForceGone(CForceData* force);
+    // The order's record says it concerns the object's force (codes 24..26,
+    // 29..36 and 38); with check, a captive aimed at by code 24 does not.
+    BOOL GetOrderRelation(const CGameData* object, bool check) const;
     // An id of -1 re-checks the order's validity.
     void OnObjectGone(DWORD id, bool detach);
     void OnPersonsGone(const CGameDataList& persons);

@@ -7,28 +7,30 @@
 #include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
 constexpr WORD kRegionMarkFlag = 0x4000;
 constexpr int kNoFormationSpeed = 10;
 
-int ValueKOr(int index, int fallback)
-{
-    const CJinkeiData* formation = GetJinkeiByIndex(index);
-    if (!IsGameObjectValid(formation))
-        formation = GetJinkeiByIndex(fallback);
-    return IsGameObjectValid(formation) ? formation->GetValueK() : 0;
-}
-
 int SpeedOf(const CJinkeiData* formation)
 {
     return IsGameObjectValid(formation) ? formation->GetValueD() : kNoFormationSpeed;
 }
 } // namespace
+
+int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second)
+{
+    auto valueK = [](const CJinkeiData* formation, int fallback) {
+        if (!IsGameObjectValid(formation))
+            formation = GetJinkeiByIndex(fallback);
+        return IsGameObjectValid(formation) ? formation->GetValueK() : 0;
+    };
+    return valueK(first, CUnitData::kDisorderFormation) + valueK(second, CUnitData::kDefaultWaterFormation);
+}
 
 int CUnitData::Form(CForceData* corps, CChiikiBuildingData* base, const CGameDataList& persons, CSquareData* square,
     int formation, int troops)
@@ -123,5 +125,5 @@ void CUnitData::TryLearnFormationTactic()
 void CUnitData::PayFormationCost()
 {
     if (m_corps)
-        m_corps->SubFunds(ValueKOr(m_formation, kDisorderFormation) + ValueKOr(m_waterFormation, kDefaultWaterFormation));
+        m_corps->SubFunds(SumJinkeiValues(GetJinkeiByIndex(m_formation), GetJinkeiByIndex(m_waterFormation)));
 }

@@ -7,12 +7,12 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/ItemData.h"
-#include "world/records/PersonData.h"
-#include "world/records/SquareData.h"
-#include "world/records/StoryHooks.h"
-#include "world/records/UnitData.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/SquareData.h"
+#include "world/records/TrialStoryNotifications.h"
+#include "world/records/UnitData.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
 
@@ -78,7 +78,7 @@ int CUnitData::CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* 
         return 0;
     if (!IsValid())
         return 0;
-    CDestructionContext context(this);
+    CDestructionContext context(this, victor);
     IDisplayRequests& display = GetDisplayRequests();
     RemoveMapPictures();
     CForceData* corps = m_corps;
@@ -94,7 +94,7 @@ int CUnitData::CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* 
     const bool shown = own || (validVictor && victor->IsPlayerCorps());
     const int kind = GetWorldHeader().scenarioKind;
     if (validVictor) {
-        if (context.Allows(1)) {
+        if (context.AllowsReport(1)) {
             display.QueueMapMessage(DisplayText(11105, {named}), named, this, 0, 0, 0);
             if (victor->IsPlayerForce())
                 display.AddMapLog(DisplayText(10097, {ownForce, victor, named}), 1, m_square, victorForce);
@@ -118,12 +118,12 @@ int CUnitData::CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* 
             const int half = (m_troops + m_wounded) / 2;
             if (m_base)
                 m_base->AddWounded(half);
-            if (AddWoundedTo(victor, half) && (victor->IsPlayerForce() || own) && context.Allows(1))
-                display.AddMapLog(DisplayText(victor->IsPlayerCorps() ? 9995 : 10087, {victor, this}), 1, m_square,
-                    victorForce);
+            if (AddWoundedTo(victor, half) && (victor->IsPlayerForce() || own) && context.AllowsReport(1))
+                display.AddMapLog(
+                    DisplayText(victor->IsPlayerCorps() ? 9995 : 10087, {victor, this}), 1, m_square, victorForce);
         }
     } else {
-        if (context.Allows(1)) {
+        if (context.AllowsReport(1)) {
             if (m_morale > 0)
                 display.AddMapLog(
                     own ? DisplayText(9993, {this}) : DisplayText(9994, {ownForce, this}), 1, m_square, ownForce);
@@ -144,14 +144,14 @@ int CUnitData::CheckDestroyed(bool forced, CMapObjectData* victor, CPersonData* 
     if (validVictor) {
         if (CUnitData* unit = UnitOf(victor)) {
             unit->AddMorale(10);
-            if (victor->IsPlayerCorps() && context.Allows(3))
+            if (victor->IsPlayerCorps() && context.AllowsReport(2))
                 display.AddMapLog(DisplayText(10031, {victor}), 1, unit->GetSquare(), victorForce);
         }
     }
     if (TestFlags(kFlagBuilding)) {
         CChiikiBuildingData* works = GetFacilityUnderConstruction();
         if (works) {
-            if (shown && context.Allows(3))
+            if (shown && context.AllowsReport(2))
                 display.AddMapLog(DisplayText(10032, {works}), 1, m_square, ownForce);
             works->AbandonConstruction();
         }
@@ -200,7 +200,8 @@ void CUnitData::TransferToCorps(CForceData* corps, bool removeFirst, CGameData* 
                 city->SetPopularSupport(
                     minmax(min(before + 300, min(rnd(50) + pNew + 150, before + pNew - pOld)), 0, 1000));
                 const int after = city->GetPopularSupport();
-                if ((newForce && newForce->IsPlayerForce()) || (IsGameObjectValid(oldForce) && oldForce->IsPlayerForce())) {
+                if ((newForce && newForce->IsPlayerForce())
+                    || (IsGameObjectValid(oldForce) && oldForce->IsPlayerForce())) {
                     if (after >= before && pNew - pOld > 99)
                         GetDisplayRequests().AddMapLog(DisplayText(10077, {newForce, city}), 1, city, newForce);
                     else if (after <= before && pOld - pNew > 99)
@@ -336,20 +337,22 @@ int CUnitData::EnterGarrison(CUnitData* arriving, bool report)
         notice(DisplayText(7443, {leader, facility}).WithNumbers(values),
             DisplayText(10030, {leader, facility}).WithNumbers(values));
     } else if (!arriving->IsAgent() && arriving->IsOnFieldOrder())
-        notice(DisplayText(7235, {ruler, leader, facility, arriving}), DisplayText(10005, {ruler, leader, facility, arriving}));
+        notice(DisplayText(7235, {ruler, leader, facility, arriving}),
+            DisplayText(10005, {ruler, leader, facility, arriving}));
     else if (arriving->IsAgent()) {
         // The ruler first when he is among the members, then up to three.
         CPersonList named;
         if (arriving->HasMember(ruler))
             named.Add(ruler);
-        arriving->GetMemberList().GetHeadPosition();
         for (CGameDataList::Position pos = arriving->GetMemberList().GetHeadPosition(); pos && named.GetCount() < 3;) {
             CGameData* person = CGameDataList::GetNext(pos);
             if (person != ruler)
                 named.Add(person);
         }
-        DisplayText text(7404, {ruler, named.GetAtIndex(0), named.GetAtIndex(1), named.GetAtIndex(2), facility, arriving});
-        DisplayText log(10073, {ruler, named.GetAtIndex(0), named.GetAtIndex(1), named.GetAtIndex(2), facility, arriving});
+        DisplayText text(
+            7404, {ruler, named.GetAtIndex(0), named.GetAtIndex(1), named.GetAtIndex(2), facility, arriving});
+        DisplayText log(
+            10073, {ruler, named.GetAtIndex(0), named.GetAtIndex(1), named.GetAtIndex(2), facility, arriving});
         notice(text, log);
     }
 
@@ -369,18 +372,21 @@ int CUnitData::EnterGarrison(CUnitData* arriving, bool report)
         case kSupplyFunds:
             if (corps) {
                 corps->AddFunds(amount, CForceData::kTreasuryCap);
-                notice(DisplayText(7401, {facility}).WithNumbers({amount}), DisplayText(10018, {facility}).WithNumbers({amount}));
+                notice(DisplayText(7401, {facility}).WithNumbers({amount}),
+                    DisplayText(10018, {facility}).WithNumbers({amount}));
             }
             break;
         case kSupplyProvisions:
             if (corps) {
                 corps->AddProvisions(amount, CForceData::kTreasuryCap);
-                notice(DisplayText(7402, {facility}).WithNumbers({amount}), DisplayText(10019, {facility}).WithNumbers({amount}));
+                notice(DisplayText(7402, {facility}).WithNumbers({amount}),
+                    DisplayText(10019, {facility}).WithNumbers({amount}));
             }
             break;
         case kSupplyRescue:
             facility->AddTroops(amount);
-            notice(DisplayText(7506, {facility}).WithNumbers({amount}), DisplayText(10121, {facility}).WithNumbers({amount}));
+            notice(DisplayText(7506, {facility}).WithNumbers({amount}),
+                DisplayText(10121, {facility}).WithNumbers({amount}));
             break;
         default:
             break;
@@ -412,8 +418,8 @@ int CUnitData::EnterGarrison(CUnitData* arriving, bool report)
         CChiikiBuildingData* base = arriving->GetBase();
         if (arriving->GetOrderCode() == kTransportCode && IsGameObjectValid(base) && base != facility) {
             if (tell) {
-                display.ShowLogOrNarration(DisplayText(7442, {leader, base}), DisplayText(10029, {leader, facility}),
-                    1, facility, force, 170, 27);
+                display.ShowLogOrNarration(DisplayText(7442, {leader, base}), DisplayText(10029, {leader, facility}), 1,
+                    facility, force, 170, 27);
             }
             BroadcastToOtherMapObjects(static_cast<int>(arriving->GetIdWord()), arriving, 1);
             arriving->SendMembersHome(false, arrivingCorps, base);

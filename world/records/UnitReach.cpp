@@ -6,9 +6,9 @@
 #include "world/records/ForceData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -266,4 +266,17 @@ int CUnitData::CountAttackers(const CForceData* force)
             ++count;
     }
     return count;
+}
+
+void CMapObjectData::EndEngagementIfFree()
+{
+    if (!IsEngaged())
+        return;
+    if (CUnitData* unit = DynamicDowncast<CUnitData>(this)) {
+        if (!unit->IsStillEngaged())
+            SetEngaged(FALSE);
+    } else if (CChiikiBuildingData* facility = DynamicDowncast<CChiikiBuildingData>(this)) {
+        if (!facility->IsTargetInRange())
+            SetEngaged(FALSE);
+    }
 }

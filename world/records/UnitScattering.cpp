@@ -7,12 +7,12 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/HeihouData.h"
-#include "world/records/PersonData.h"
-#include "world/records/SquareData.h"
-#include "world/records/StoryHooks.h"
-#include "world/records/UnitData.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/SquareData.h"
+#include "world/records/TrialStoryNotifications.h"
+#include "world/records/UnitData.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
 
@@ -148,17 +148,28 @@ void CUnitData::ScatterMembers(CMapObjectData* victor, const CDestructionContext
         emptyVictor = garrison->IsGarrison() && !garrison->HasMembers();
     const bool refuge = IsGameObjectValid(ownForce) && ownForce->GetNearestOwnFacility(m_square, this, false);
     const bool capturing = validVictor && !marked && !emptyVictor && GetWorldHeader().scenarioKind != kStoryStageKind;
-    const bool speaks = shown && (!context || context->Allows(2));
+    // Whether the story lets a member's fate be told (kind 1 captured with
+    // his last words, 2 captured, 3 escaped).
+    auto fateTold = [&](int kind, CPersonData* person) {
+        return context ? context->AllowsMemberFate(kind, person)
+                       : GetTrialStoryNotifications().NotifyTrialMemberFate(0, kind, this, person);
+    };
+    bool capturesTold = false;
+    bool escapesTold = false;
 
     CPersonList captured;
     CPersonList escaped;
     while (CPersonData* person = DowncastGameObject<CPersonData>(m_members.RemoveTail())) {
         const bool taken = capturing && (!refuge || kakuritsu(person->GetRoutValue(n, victor)));
         if (!taken) {
+            escapesTold = fateTold(3, person) || escapesTold;
             escaped.Add(person);
             continue;
         }
-        if (speaks && m_members.IsEmpty()) {
+        const bool last = m_members.IsEmpty();
+        const bool told = fateTold(last ? 1 : 2, person);
+        capturesTold = told || capturesTold;
+        if (shown && told && last) {
             CPersonData* ruler = victorForce ? victorForce->GetRuler() : nullptr;
             GetDisplayRequests().ShowMapMessageOrSpeech(
                 DisplayText(7197, {person, ruler}), person, DisplayText(11114, {person, ruler}), this, 0, 0, 0, 0, 0);
@@ -168,9 +179,9 @@ void CUnitData::ScatterMembers(CMapObjectData* victor, const CDestructionContext
     }
     if (validVictor) {
         IDisplayRequests& display = GetDisplayRequests();
-        if (!captured.IsEmpty() && speaks)
+        if (!captured.IsEmpty() && shown && capturesTold)
             display.AddMapLog(NamesText(victor->IsPlayerForce() ? 10022 : 10086, captured), 1, m_square, victorForce);
-        if (!escaped.IsEmpty() && IsPlayerForce() && (!context || context->Allows(2)))
+        if (!escaped.IsEmpty() && IsPlayerForce() && escapesTold)
             display.AddMapLog(NamesText(10068, escaped), 1, m_square, ownForce);
     }
     NotifyMapObjectsOfList(captured, this);

@@ -5,12 +5,12 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
-#include "world/records/UnitData.h"
-#include "world/records/MapGeometry.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
 
@@ -27,24 +27,6 @@ bool InRange(int code, int first, int last)
 int TemperamentOf(const CPersonData* leader)
 {
     return leader ? leader->GetPersonality() : 0;
-}
-
-// Whether the order's relation to the force holds (the codes whose record
-// answers it; a captive aimed at by code 24 does not count).
-bool OrderConcerns(const CUnitData& unit, CForceData* force)
-{
-    const int code = unit.GetOrderCode();
-    if (!(InRange(code, 24, 26) || InRange(code, 29, 36) || code == 38))
-        return false;
-    if (code == 24) {
-        const DWORD id = unit.GetOrderObjectId();
-        if (GetTypedIdKind(id) == kGameDataPerson) {
-            const CPersonData* person = GetPersonByIndex(GetTypedIdIndex(id));
-            if (person && person->GetStatus() == kPersonCaptive)
-                return false;
-        }
-    }
-    return unit.GetTypedOrder()->Concerns(force) != FALSE;
 }
 
 // The nearest of a list sorted by the search cost kept in the work value.
@@ -256,6 +238,23 @@ void CUnitData::CancelOrder(DWORD lostId, bool detach, CGameData* cause)
         OnTargetLost(lostId, detach, cause);
 }
 
+BOOL CUnitData::GetOrderRelation(const CGameData* object, bool check) const
+{
+    CForceData* force = object ? object->GetForce() : nullptr;
+    const int code = GetOrderCode();
+    if (!force || !(InRange(code, 24, 26) || InRange(code, 29, 36) || code == 38))
+        return FALSE;
+    if (check && code == 24) {
+        const DWORD id = GetOrderObjectId();
+        if (GetTypedIdKind(id) == kGameDataPerson) {
+            const CPersonData* person = GetPersonByIndex(GetTypedIdIndex(id));
+            if (person && person->GetStatus() == kPersonCaptive)
+                return FALSE;
+        }
+    }
+    return GetTypedOrder()->Concerns(force);
+}
+
 void CUnitData::OnForceGone(CForceData* force)
 {
     if (!force)
@@ -263,7 +262,7 @@ void CUnitData::OnForceGone(CForceData* force)
     const DWORD second = m_order.GetSecondId();
     if (!IsAgent() && second != kNone && IsOrderTargetOf(second, force))
         CancelOrder(second, true, force);
-    if (OrderConcerns(*this, force))
+    if (GetOrderRelation(force, true))
         CancelOrder(kNone, false, force);
 }
 

@@ -3,6 +3,7 @@
 #include "world/search/ForceFrontier.h"
 #include "world/search/GameDataAround.h"
 #include "world/search/NeighbourCities.h"
+#include "world/search/UnitMapping.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -20,6 +21,8 @@ public:
         CCityAround::MarkStale();
         MarkForceAdjacencyStale();
         MarkNeighbourCitiesStale();
+        // The whole-map route's terrain costs belong to the map just read.
+        FreeUnitSquareCostTemplate();
     }
     void MarkAllFrontiersDirty() override { CForceFrontier::MarkAllFrontiersDirty(); }
     void MarkForceFrontierDirty(const CForceData* force) override { CForceFrontier::MarkForceFrontierDirty(force); }

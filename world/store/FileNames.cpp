@@ -9,13 +9,13 @@
 #include "platform/dockel/Dockel.h"
 #include "platform/win32/FileSystem.h"
 #include "world/records/ByteCursor.h"
+#include "world/records/DisplayRequests.h"
 #include "world/records/GameData.h"
 #include "world/records/GameProgress.h"
 #include "world/store/WorldStore.h"
 
 namespace {
 
-IStoreShell* g_shell = nullptr;
 long long g_freeSpaceForTesting = -1;
 
 constexpr const char* kMakerFolder = "Ruda";
@@ -116,23 +116,9 @@ DWORD FreeSpaceOfFolder(const std::string& posixFolder)
 
 } // namespace
 
-void SetStoreShell(IStoreShell* shell)
-{
-    g_shell = shell;
-}
-IStoreShell* GetStoreShell()
-{
-    return g_shell;
-}
-
 void ShowStoreNarration(DWORD message, int picture)
 {
-    if (!g_shell)
-        return;
-    CString text;
-    if (IRecordTextService* texts = GetRecordTextService())
-        text = texts->GetMessageText(message);
-    g_shell->ShowNarration(text, picture, 27);
+    GetDisplayRequests().ShowNarration(DisplayText(message), picture, 27);
 }
 
 bool MakeSafeFileName(const char* name, char* out, size_t capacity)

@@ -17,16 +17,8 @@
 
 constexpr int kPathBufferSize = MAX_PATH;
 
-// What the world store needs of the application above it.
-class IStoreShell {
-public:
-    virtual ~IStoreShell() = default;
-    // A narration of a text with a picture.
-    virtual void ShowNarration(const CString& text, int picture, int style) = 0;
-};
-void SetStoreShell(IStoreShell* shell);
-IStoreShell* GetStoreShell();
-// Message n as a narration with the picture (style 27); nothing without a shell.
+// Message n as a narration with the effect (sound) picture: the world's
+// display requests show it (nothing without an installed display).
 void ShowStoreNarration(DWORD message, int picture);
 
 // --- file name safety -------------------------------------------------------

@@ -16,8 +16,8 @@
 #include "world/records/KokugouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
-#include "world/records/StoryHooks.h"
 #include "world/records/TourokuPersonData.h"
+#include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
 #include "world/store/RegisteredPersonTable.h"
@@ -250,8 +250,7 @@ void SetupUnitFormations()
         CUnitData* unit = GetUnitByIndex(i);
         if (!IsGameObjectValid(unit) || unit->IsAgent())
             continue;
-        if (const CJinkeiData* formation = GetJinkeiByIndex(unit->GetFormationIndex());
-            IsGameObjectValid(formation)) {
+        if (const CJinkeiData* formation = GetJinkeiByIndex(unit->GetFormationIndex()); IsGameObjectValid(formation)) {
             std::vector<CPersonData*> members;
             for (CGameDataList::Position pos = unit->GetMemberList().GetHeadPosition(); pos;)
                 if (CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
@@ -442,7 +441,8 @@ void ApplyHandicap(int funds, int provisions, int cityBonus, int troops, int mor
         if (!IsGameObjectValid(force) || force->IsForceMarked() || force->IsPlayerForce())
             continue;
         force->SetFunds(min(funds + muldiv(force->GetFunds(), multiplier, 10), CForceData::kTreasuryCap));
-        force->SetProvisions(min(provisions + muldiv(force->GetProvisions(), multiplier, 10), CForceData::kTreasuryCap));
+        force->SetProvisions(
+            min(provisions + muldiv(force->GetProvisions(), multiplier, 10), CForceData::kTreasuryCap));
     }
 }
 
@@ -451,25 +451,45 @@ void AssignCityTactics()
     for (int i = 0; i < kCityCount; ++i) {
         int tactic = 9;
         switch (i) {
-        case 2: case 16: case 21: case 30: case 32: case 42:
+        case 2:
+        case 16:
+        case 21:
+        case 30:
+        case 32:
+        case 42:
             tactic = 10;
             break;
-        case 40: case 46: case 47: case 48:
+        case 40:
+        case 46:
+        case 47:
+        case 48:
             tactic = 11;
             break;
-        case 14: case 18: case 24: case 29:
+        case 14:
+        case 18:
+        case 24:
+        case 29:
             tactic = 23;
             break;
-        case 5: case 8: case 15: case 27: case 28: case 37:
+        case 5:
+        case 8:
+        case 15:
+        case 27:
+        case 28:
+        case 37:
             tactic = 24;
             break;
-        case 4: case 11: case 12: case 38:
+        case 4:
+        case 11:
+        case 12:
+        case 38:
             tactic = 25;
             break;
         case 45:
             tactic = 26;
             break;
-        case 43: case 49:
+        case 43:
+        case 49:
             tactic = 30;
             break;
         default:
@@ -551,7 +571,7 @@ void StorySetup()
     const int stage = GetWorldHeader().scenarioNumber;
     if (stage != 31)
         DissolveSpecialForce(true);
-    GetStoryHooks().CreateStoryStageScript(stage);
+    GetTrialStoryNotifications().CreateTrialStoryObject();
     for (int i = 0; i < kUnitCount; ++i)
         if (CUnitData* unit = GetUnitByIndex(i); IsGameObjectValid(unit))
             unit->SetMorale(CUnitData::kMaxMorale);

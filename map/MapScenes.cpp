@@ -1,0 +1,18 @@
+#include "map/MapScenes.h"
+
+namespace {
+IMapScenes* g_scenes = nullptr;
+} // namespace
+
+IMapScenes* SetMapScenes(IMapScenes* scenes)
+{
+    IMapScenes* old = g_scenes;
+    g_scenes = scenes;
+    return old;
+}
+
+IMapScenes& GetMapScenes()
+{
+    static CMapSceneStandIns standIns;
+    return g_scenes ? *g_scenes : standIns;
+}

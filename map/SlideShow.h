@@ -1,0 +1,31 @@
+// Slide shows: short full-screen sequences of pictures that open the
+// command phase, the execution phase and events. A list is a row of steps,
+// each a picture cell shown for a while with its drawing mode and an
+// optional sound; the slide-show scene (MapScenes.h) plays it.
+#pragma once
+
+#include "platform/win32/Types.h"
+
+struct SlideShowStep {
+    int picture; // picture sheet
+    int cell;
+    int phase;
+    DWORD mode; // drawing mode word
+    int duration; // milliseconds
+    int sound; // -1 none
+};
+
+struct SlideShowList {
+    const SlideShowStep* steps = nullptr;
+    int count = 0;
+};
+
+// Runs the slide-show scene with the list and a music number (-1 none);
+// answers its result, 0 for a null list.
+int RunSlideShow(const SlideShowList* list, int music);
+
+// The fixed lists of four steps. The event list's first step plays the
+// given sound, stored anew on every call.
+const SlideShowList* GetCommandPhaseSlides();
+const SlideShowList* GetExecutionPhaseSlides();
+const SlideShowList* GetEventSlides(int sound);

@@ -1,0 +1,248 @@
+// The application from start to exit on the headless backend: the start-up
+// order, the single copy, the message box, closing and the running game.
+#include <filesystem>
+
+#include "framework/draw/PictureArchive.h"
+#include "game/app/MainFrame.h"
+#include "game/app/VornDoc.h"
+#include "game/task/GameFlowTask.h"
+#include "game/task/GameSceneStandIns.h"
+#include "platform/win32/Mutex.h"
+#include "platform/win32/WindowApi.h"
+#include "tests/game/AppShellFixture.h"
+#include "tests/game/RecordingScenes.h"
+#include "world/records/ForceData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+CVornDoc* Document(CVornApp& app)
+{
+    return DynamicDowncast<CVornDoc>(app.GetGameDoc());
+}
+
+} // namespace
+
+TEST_F(AppShellTest, StartUpRunsItsStepsInOrder)
+{
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    const std::vector<std::string> expected {"single instance", "framework", "CreateDocTemplate",
+        "InitDisplayAndDocument", "InitGame", "message banks", "world", "settings", "edition options", "data folder",
+        "face points", "pools and caches", "system report", "display mode", "document", "InitSystems", "map caches",
+        "sound", "screen", "glyph font", "fonts", "cursor"};
+    EXPECT_EQ(app.steps, expected);
+
+    EXPECT_NE(app.GetMessageEngine(), nullptr) << "the demo banks are read";
+    CString folder;
+    EXPECT_EQ(std::string(GetDataFolderText(folder)), m_demo.Path()) << "the application's folders are installed";
+    EXPECT_EQ(GetEditionProfile(), &app);
+    EXPECT_EQ(GetTaskHost(), &app);
+    EXPECT_TRUE(std::filesystem::exists(m_home.Documents() + "/Ruda/Vorn TC/Support/vornuser.txt"));
+    ASSERT_NE(Document(app), nullptr);
+    EXPECT_NE(DynamicDowncast<CMainFrame>(app.m_pMainWnd), nullptr);
+    EXPECT_EQ(GetMainFrame(), app.m_pMainWnd);
+    EXPECT_EQ(GetGameApp(), &app);
+    EXPECT_TRUE(m_backend.m_open);
+    EXPECT_EQ(m_backend.m_title, "VornVX");
+    EXPECT_EQ(app.m_nIconId, 128u);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(AppShellTest, WithoutInstallInfoTheProgramEndsWithoutAWindow)
+{
+    ScopedConfigHome empty; // no data folder named
+    CTracedApp app;
+    EXPECT_EQ(GameAppMain(app), 0);
+    EXPECT_EQ(app.steps.back(), "data folder");
+    EXPECT_EQ(m_backend.m_opened, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_home.Documents() + "/Ruda/Vorn TC/Support/vornuser.txt"))
+        << "nothing after the data folder runs";
+}
+
+TEST_F(AppShellTest, MissingFontsEndStartUpCleanly)
+{
+    std::filesystem::remove(m_demo.File("F_Font.r7"));
+    CTracedApp app;
+    EXPECT_EQ(GameAppMain(app), 0);
+    EXPECT_EQ(app.steps.back(), "fonts");
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << "the window was destroyed";
+    EXPECT_NE(RegistryBytes().find("MessageSpeed="), std::string::npos) << "the loaded settings were written back";
+}
+
+TEST_F(AppShellTest, ASecondCopyEndsAtOnceAndSavesNothing)
+{
+    // The running copy holds the mutex.
+    HANDLE running = CreateMutexA(nullptr, FALSE, kVornMutexName);
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(GetLastError(), 0u);
+    const std::string before = RegistryBytes();
+
+    {
+        CTracedApp second;
+        testing::internal::CaptureStderr();
+        const int code = GameAppMain(second);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(second.steps, std::vector<std::string> {"single instance"});
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("another copy"), std::string::npos) << said;
+        EXPECT_EQ(m_backend.m_opened, 0);
+    }
+    EXPECT_EQ(RegistryBytes(), before) << "the settings file is byte for byte as it was";
+
+    CloseHandle(running);
+    CTracedApp next;
+    EXPECT_TRUE(next.InitInstance()) << "a start after the first ended succeeds";
+    EXPECT_TRUE(next.HoldsSingleInstance());
+    next.ExitInstance();
+    EXPECT_FALSE(next.HoldsSingleInstance());
+}
+
+TEST_F(AppShellTest, TheGameBoxIsUsedOnlyForItsThreeTypesOnceTheCommonPicturesAreLoaded)
+{
+    CRecordingDialogs dialogs;
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.DoMessageBox("early", MB_YESNO, 0), IDYES) << "the framework's box answers its first button";
+    EXPECT_TRUE(dialogs.calls.empty());
+
+    LoadCommonPictures();
+    dialogs.boxAnswer = IDNO;
+    EXPECT_EQ(app.DoMessageBox("q", MB_YESNO, 0), IDNO);
+    dialogs.boxAnswer = IDOK;
+    EXPECT_EQ(app.DoMessageBox("i", MB_OK | MB_ICONERROR, 0), IDOK);
+    dialogs.boxAnswer = IDCANCEL;
+    EXPECT_EQ(app.DoMessageBox("c", MB_OKCANCEL, 0), IDCANCEL);
+    EXPECT_EQ(app.DoMessageBox("three", MB_YESNOCANCEL, 0), IDYES) << "other types use the framework's box";
+    dialogs.boxAnswer = -1;
+    EXPECT_EQ(app.DoMessageBox("not shown", MB_OK, 0), IDOK) << "a box that cannot be shown falls back";
+    testing::internal::GetCapturedStderr();
+    const std::vector<std::string> expected {
+        "box 2 q [是] [否]", "box 0 i [關閉]", "box 1 c [執行] [中止]", "box 0 not shown [關閉]"};
+    EXPECT_EQ(dialogs.calls, expected);
+    app.ExitInstance();
+}
+
+TEST_F(AppShellTest, ClosingAsksWhetherToQuitByPlayModeAndChanges)
+{
+    CRecordingDialogs dialogs;
+    dialogs.boxAnswer = IDNO;
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    LoadCommonPictures();
+    CVornDoc* doc = Document(app);
+    ASSERT_NE(doc, nullptr);
+    struct Case {
+        int playMode;
+        BOOL modified;
+        const char* question;
+    } cases[] = {
+        {0, TRUE, "遊戲尚未儲存，確定要結束嗎？"},
+        {1, TRUE, "遊戲尚未儲存，確定要結束嗎？"},
+        {0, FALSE, "確定要結束嗎？"},
+        {2, TRUE, "確定要結束嗎？"},
+        {9, TRUE, "確定要結束嗎？"},
+    };
+    for (const Case& c : cases) {
+        GetWorldHeader().scenarioKind = c.playMode;
+        doc->SetModifiedFlag(c.modified);
+        dialogs.calls.clear();
+        EXPECT_FALSE(doc->ConfirmClose());
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0], std::string("box 2 ") + c.question + " [是] [否]") << c.playMode;
+    }
+
+    app.EnableClose(FALSE);
+    dialogs.calls.clear();
+    EXPECT_FALSE(doc->ConfirmClose());
+    EXPECT_TRUE(dialogs.calls.empty()) << "refused without a question while closing is not allowed";
+    GetWorldHeader().scenarioKind = 0;
+    app.ExitInstance();
+}
+
+TEST_F(AppShellTest, NoKeepsPlayingAndYesShowsTheLogoAndExitsWithoutSavingAGame)
+{
+    CRecordingDialogs dialogs;
+    TaskJournal journal;
+    CRecordingScenes scenes {journal};
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    LoadCommonPictures();
+
+    dialogs.boxAnswer = IDNO;
+    m_backend.Close();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Pass(app));
+    EXPECT_EQ(dialogs.calls.size(), 1u) << "asked once";
+    EXPECT_NE(app.m_pMainWnd, nullptr) << "no keeps playing";
+    EXPECT_EQ(journal.Take().find("logo"), std::string::npos);
+
+    dialogs.boxAnswer = IDYES;
+    m_backend.Close();
+    int passes = 0;
+    while (passes < 5 && Pass(app))
+        ++passes;
+    EXPECT_LT(passes, 5) << "the quit message came";
+    EXPECT_EQ(journal.Take(), "logo.start logo.step logo.del") << "the logo ran to its end first";
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_NE(RegistryBytes().find("MessageSpeed="), std::string::npos) << "the settings are saved";
+    EXPECT_FALSE(std::filesystem::exists(m_home.Documents() + "/Ruda/Vorn TC/Savedata")) << "no game is saved";
+}
+
+TEST_F(AppShellTest, TheSystemCloseIsSwallowedWhileClosingIsNotAllowed)
+{
+    CRecordingDialogs dialogs;
+    dialogs.boxAnswer = IDNO;
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    LoadCommonPictures();
+    HWND main = app.m_pMainWnd->m_hWnd;
+
+    EXPECT_TRUE(app.EnableClose(FALSE));
+    EXPECT_EQ(::SendMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0), 1);
+    EXPECT_TRUE(dialogs.calls.empty());
+
+    EXPECT_FALSE(app.EnableClose(TRUE));
+    ::SendMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(dialogs.calls.size(), 1u) << "allowed again, the system close asks";
+    app.ExitInstance();
+}
+
+TEST_F(AppShellTest, TheGameRunsFromTheOpeningIntoTheFirstScenariosTurnLoop)
+{
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CVornDoc* doc = Document(app);
+    ASSERT_NE(doc, nullptr);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(Pass(app));
+    CTask* scene = doc->GetRootTask()->GetChild();
+    EXPECT_NE(dynamic_cast<CTurnLoopStandInTask*>(scene), nullptr);
+    EXPECT_EQ(doc->GetRootTask()->GetMode(), -1);
+    EXPECT_EQ(FindFirstScenarioNumber(), 0);
+    CForceData* player = nullptr;
+    int players = 0;
+    for (int i = 0; i < kForceCount; ++i)
+        if (CForceData* force = GetForceByIndex(i); IsGameObjectValid(force) && force->IsPlayerCorps()) {
+            player = player ? player : force;
+            ++players;
+        }
+    ASSERT_EQ(players, 1);
+    EXPECT_EQ(player->GetPlayerNumber(), 0);
+    EXPECT_TRUE(GetGameConfig().GetFlagData() & 0x80) << "the opening passed";
+    app.ExitInstance();
+}
+
+TEST_F(AppShellTest, TheEditionProfileLivesUnderTheEditionKey)
+{
+    CTracedApp app;
+    EXPECT_EQ(app.GetEditionProfileInt("Configs", "FlagData", 5), 5) << "no registry key name before start-up";
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(app.WriteEditionProfileInt("Configs", "Probe", -7));
+    EXPECT_EQ(app.GetEditionProfileInt("Configs", "Probe", 0), -7);
+    EXPECT_EQ(app.GetEditionProfileInt("Configs", "Missing", 12), 12);
+    EXPECT_NE(RegistryBytes().find("[HKEY_CURRENT_USER\\software\\RUDA\\VornVX Tc\\Configs]"), std::string::npos);
+    app.ExitInstance();
+}

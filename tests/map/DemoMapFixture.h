@@ -1,0 +1,47 @@
+// The demo world loaded from the build's demo data folder, a display table
+// made from it, and the recording stand-ins the animation records drive.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "map/AnimeQueue.h"
+#include "map/MapDisplayData.h"
+#include "tests/support/DemoDataCopy.h"
+#include "tests/support/MapStoryFakes.h"
+#include "world/records/UnitData.h"
+#include "world/store/PostLoadPasses.h"
+#include "world/store/WorldIo.h"
+#include "world/store/WorldStore.h"
+
+class DemoMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetAnimeArena();
+        ClearWorld();
+        const std::string path = DemoDataCopy::SourceFolder() + "/D_Sce001.R7";
+        ASSERT_TRUE(LoadScenarioFile(path.c_str())) << path;
+        PostLoadPasses(true);
+        // The demo world's field units stand without orders: send them
+        // marching, so that the map shows them.
+        for (int i = 0; i < 4; ++i)
+            GetUnitByIndex(i)->SetOrderCode(38, FALSE);
+        table.RefreshAll();
+        manager.view = RECT {0, 0, 4096, 2048};
+    }
+    void TearDown() override
+    {
+        queue.DisposeAll();
+        ResetAnimeArena();
+        ClearWorld();
+    }
+
+    int Run() { return RunAnimeQueue(queue, table, manager); }
+
+    CAnimeQueue queue;
+    CVornMapDisplayTable table;
+    RecordingMapVOManager manager;
+    RecordingMapSound sound;
+};

@@ -1,0 +1,158 @@
+// The game's base dialog on the SDL backend (run with SDL_VIDEODRIVER=dummy):
+// pushed SDL events click a dialog's button, which ends it, and turn the
+// wheel over it, which moves its scroll bar.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "framework/view/GameDoc.h"
+#include "framework/view/ScreenPresent.h"
+#include "framework/window/GameFrame.h"
+#include "framework/window/WndHook.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/win32/WindowApi.h"
+#include "ui/dialog/ScrollBarCtrl.h"
+#include "ui/dialog/TextBtn.h"
+#include "ui/dialog/VornDlg.h"
+
+namespace {
+
+// The main frame hands the wheel to the dialog, as the game's frame hands it
+// to the window under the pointer.
+class CWheelFrame : public CGameFrame {
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (message == WM_MOUSEWHEEL && target) {
+            *result = ::SendMessage(target, message, wParam, lParam);
+            return TRUE;
+        }
+        return CGameFrame::OnWndMsg(message, wParam, lParam, result);
+    }
+    HWND target = nullptr;
+};
+
+class CSdlKitDialog : public CVornDlg {
+public:
+    CSdlKitDialog(DialogTemplate* t, CGameDoc* doc)
+        : CVornDlg(t)
+    {
+        m_pDoc = doc;
+    }
+    ~CSdlKitDialog() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+    }
+    CDIB* GetControlPicture(int id) override
+    {
+        if (id == 1)
+            return &button;
+        if (id == 50)
+            return &bar;
+        return nullptr;
+    }
+    void OnModalIdle() override
+    {
+        ++passes;
+        if (script)
+            script(passes);
+        if (passes > 2000)
+            EndModalLoop(99);
+        CVornDlg::OnModalIdle();
+    }
+    void OnScrollChanged() override { ++scrollChanges; }
+
+    CVornTextBtn button;
+    CVornScrollBarCtrl bar;
+    std::function<void(int)> script;
+    int passes = 0;
+    int scrollChanges = 0;
+};
+
+void PushButton(SDL_Window* window, Uint32 type, int x, int y)
+{
+    SDL_Event e {};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushWheel(SDL_Window* window, int notches)
+{
+    SDL_Event e {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window);
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+}
+
+class SdlDialogKit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetWindowBackend(&m_backend);
+        ASSERT_TRUE(InitWndHook());
+        SetDisplayMode(FALSE, 0, 0, 1024, 768, 16);
+        m_frame = new CWheelFrame;
+        ASSERT_TRUE(m_frame->LoadFrame(0, WS_OVERLAPPEDWINDOW, nullptr, nullptr)) << m_backend.LastError();
+        ShowWindow(m_frame->m_hWnd, SW_SHOW);
+        SetScreenRect({0, 0, 1024, 768});
+        SetScreenColourDepth(16);
+        ASSERT_TRUE(CreateScreenBuffers());
+    }
+    void TearDown() override
+    {
+        if (m_frame && IsWindow(m_frame->m_hWnd))
+            m_frame->DestroyWindow();
+        FreeScreenBuffers();
+        ShutdownWndHook();
+        SetWindowBackend(nullptr);
+        SetDisplayMode(TRUE, 0, 0, 0, 0, 16);
+    }
+
+    CSdlBackend m_backend;
+    CWheelFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(SdlDialogKit, PushedClickEndsTheDialogAndTheWheelMovesItsScrollBar)
+{
+    CGameDoc doc;
+    DialogControl controls[] = {MakeGameControl(0, kCtlPushButton, 1, 30, 40, 60, 24, "OK"),
+        MakeGameControl(kKindScrollBar, 0, 50, 200, 10, 16, 200)};
+    DialogTemplate t {0x7003, "", WS_POPUP, 0, 1, 2, controls, {200, 100, 600, 400}};
+    CSdlKitDialog dialog(&t, &doc);
+    int positionAfterWheel = -1;
+    dialog.script = [&](int pass) {
+        if (pass == 2) {
+            m_frame->target = dialog.m_hWnd;
+            dialog.bar.SetMaximum(20);
+            dialog.bar.SetPosition(10);
+            // Over the dialog: the pointer moves there, then two notches towards the user.
+            SDL_Event move {};
+            move.type = SDL_MOUSEMOTION;
+            move.motion.windowID = SDL_GetWindowID(m_backend.Window());
+            move.motion.x = 500;
+            move.motion.y = 300;
+            SDL_PushEvent(&move);
+            PushWheel(m_backend.Window(), -2);
+        } else if (pass == 20) {
+            positionAfterWheel = dialog.bar.GetPosition();
+            // The button lies at (230, 140) of the screen.
+            PushButton(m_backend.Window(), SDL_MOUSEBUTTONDOWN, 240, 150);
+            PushButton(m_backend.Window(), SDL_MOUSEBUTTONUP, 240, 150);
+        }
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(positionAfterWheel, 16) << "two notches of three lines";
+    EXPECT_EQ(dialog.scrollChanges, 1);
+}
