@@ -22,16 +22,6 @@ int SpeedOf(const CJinkeiData* formation)
 }
 } // namespace
 
-int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second)
-{
-    auto valueK = [](const CJinkeiData* formation, int fallback) {
-        if (!IsGameObjectValid(formation))
-            formation = GetJinkeiByIndex(fallback);
-        return IsGameObjectValid(formation) ? formation->GetValueK() : 0;
-    };
-    return valueK(first, CUnitData::kDisorderFormation) + valueK(second, CUnitData::kDefaultWaterFormation);
-}
-
 int CUnitData::Form(CForceData* corps, CChiikiBuildingData* base, const CGameDataList& persons, CSquareData* square,
     int formation, int troops)
 {
