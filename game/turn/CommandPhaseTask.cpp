@@ -162,7 +162,8 @@ int CCommandPhaseTask::TakeOverForces()
     CForceList candidates;
     if (candidates.FillWhere(IsMarkedMainForce) == 0)
         return 0;
-    candidates.SortByParam(12, 0);
+    // By prestige (force parameter 12; its shown value is hidden for marked forces).
+    candidates.SortByKey(CForceList::KeyPrestige, 0);
     CForceList chosen;
     const int most = min(candidates.GetCount(), kMaxTakenOver);
     GetForceSelection().SelectForces(candidates, chosen, 1, most, kSelectForcesTitle);
