@@ -8,6 +8,7 @@
 #include "ui/dialog/VornView.h"
 #include "ui/message/BiographyTexts.h"
 #include "ui/message/WorldMessageQueries.h"
+#include "world/store/PostLoadPasses.h"
 #include "world/store/SoundSettings.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldFaceQueries.h"
@@ -28,6 +29,8 @@ int main(int, char**)
     InstallBiographyTextService();
     InstallMainViewPictures();
     InstallBaseViewMusic();
+    // Every scenario and save read runs the passes that make the world whole.
+    InstallPostLoadPasses();
     int code;
     {
         CVornApp app;

@@ -157,6 +157,7 @@ BOOL CVornApp::InitGame(CCommandLineInfo&)
     OnStartupStep("face points");
     LoadFacePoints();
     OnStartupStep("pools and caches");
+    GetGameScenes().ResetAnimeArena();
     CMotionVO::InitPool();
     GetGameScenes().InitMapUnitPool();
     ResetPictureCaches();

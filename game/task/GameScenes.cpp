@@ -11,6 +11,7 @@ public:
     const CRuntimeClass* GetStartupViewClass() override { return nullptr; }
     const CRuntimeClass* GetMainmapViewClass() override { return nullptr; }
     void InitMapUnitPool() override { }
+    void ResetAnimeArena() override { }
 };
 
 CStandInScenes g_standIns;

@@ -26,6 +26,9 @@ public:
     // Fills the map unit figures' pool with its unused pattern and frees it
     // all, at the game's initialisation.
     virtual void InitMapUnitPool() = 0;
+    // Sets the animation records' arena back to its start, at the game's
+    // initialisation.
+    virtual void ResetAnimeArena() = 0;
 };
 
 // Installs the scenes (null: the stand-ins) and answers the ones replaced.

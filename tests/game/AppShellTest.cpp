@@ -50,6 +50,17 @@ TEST_F(AppShellTest, StartUpRunsItsStepsInOrder)
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+TEST_F(AppShellTest, StartUpPreparesTheMapsPoolAndRecordArenaThroughTheScenes)
+{
+    TaskJournal journal;
+    CRecordingScenes scenes {journal};
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(scenes.arenaResets, 1);
+    EXPECT_EQ(scenes.unitPoolStarts, 1);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 TEST_F(AppShellTest, WithoutInstallInfoTheProgramEndsWithoutAWindow)
 {
     ScopedConfigHome empty; // no data folder named

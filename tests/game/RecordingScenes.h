@@ -25,11 +25,13 @@ public:
     const CRuntimeClass* GetStartupViewClass() override { return startupView; }
     const CRuntimeClass* GetMainmapViewClass() override { return mainmapView; }
     void InitMapUnitPool() override { ++unitPoolStarts; }
+    void ResetAnimeArena() override { ++arenaResets; }
 
     const CRuntimeClass* startupView = nullptr;
     const CRuntimeClass* mainmapView = nullptr;
     bool endStartup = true;
     int unitPoolStarts = 0;
+    int arenaResets = 0;
 
 private:
     CTask* Make(CTask* parent, const std::string& name, bool endAtOnce)

@@ -10,6 +10,7 @@
 #include "ui/dialog/HelpTopics.h"
 #include "ui/dialog/PictureParts.h"
 #include "ui/dialog/ScrollBarCtrl.h"
+#include "ui/dialog/SliderCtrl.h"
 #include "ui/dialog/StaticLink.h"
 #include "ui/dialog/SysBtn.h"
 #include "ui/dialog/TextBtn.h"
@@ -138,6 +139,29 @@ CVornScrollBarCtrl* CVornDlg::ScrollBarOf(const CVisualObject* object) const
     if (!entry || GetControlKind(*entry) != kKindScrollBar)
         return nullptr;
     return DynamicDowncast<CVornScrollBarCtrl>(object->GetSprite());
+}
+
+CVornCGSliderCtrl* CVornDlg::SliderOf(const CVisualObject* object) const
+{
+    const DialogControl* entry = ControlEntryOf(object);
+    if (!entry || GetControlKind(*entry) != kKindSlider)
+        return nullptr;
+    return DynamicDowncast<CVornCGSliderCtrl>(object->GetSprite());
+}
+
+void CVornDlg::DragSlider(CVisualObject* object, int x, int y)
+{
+    CVornCGSliderCtrl* slider = SliderOf(object);
+    const DialogControl* entry = ControlEntryOf(object);
+    if (!slider || !entry)
+        return;
+    const POINT point = ControlPoint(object, x, y);
+    const int before = slider->GetValue();
+    LockUpdate();
+    slider->SetFromPoint(point.x, point.y);
+    UnlockUpdate();
+    if (slider->GetValue() != before)
+        SendCommand(entry->id);
 }
 
 POINT CVornDlg::ControlPoint(const CVisualObject* object, int x, int y)
@@ -364,6 +388,14 @@ void CVornDlg::OnBackgroundButtonDown(UINT, int x, int y)
         return;
     const POINT point = ControlPoint(object, x, y);
     switch (GetControlKind(*entry)) {
+    case kKindSlider:
+        if (CVornCGSliderCtrl* slider = SliderOf(object)) {
+            if (HWND real = GetRealWindow())
+                ::SetCapture(real);
+            slider->SetDragging(TRUE);
+            DragSlider(object, x, y);
+        }
+        break;
     case kKindScrollBar:
         if (CVornScrollBarCtrl* bar = ScrollBarOf(object)) {
             LockUpdate();
@@ -431,6 +463,8 @@ void CVornDlg::OnLButtonUpFirst()
     LockUpdate();
     for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {
         auto* object = static_cast<CVisualObject*>(m_objectList.GetNext(pos));
+        if (CVornCGSliderCtrl* slider = SliderOf(object))
+            slider->SetDragging(FALSE);
         if (CVornScrollBarCtrl* bar = ScrollBarOf(object)) {
             const int state = bar->GetState();
             bar->StopHolding();
@@ -463,6 +497,11 @@ BOOL CVornDlg::OnRButtonUp(WPARAM wParam, LPARAM lParam)
 void CVornDlg::OnMouseMoveFirst(UINT flags, POINT point)
 {
     if (flags == MK_LBUTTON) {
+        for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {
+            auto* object = static_cast<CVisualObject*>(m_objectList.GetNext(pos));
+            if (CVornCGSliderCtrl* slider = SliderOf(object); slider && slider->IsDragging())
+                DragSlider(object, point.x, point.y);
+        }
         LockUpdate();
         for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {
             auto* object = static_cast<CVisualObject*>(m_objectList.GetNext(pos));

@@ -16,6 +16,7 @@
 
 class CMotionVO;
 class CMemDIB;
+class CVornCGSliderCtrl;
 class CVornScrollBarCtrl;
 
 // The game's control kinds, kept in bits 16-23 of an entry's flags; the
@@ -174,6 +175,10 @@ protected:
     // WM_COMMAND with the id to the dialog and, unanswered, to the main window.
     void SendCommand(DWORD id);
     CVornScrollBarCtrl* ScrollBarOf(const CVisualObject* object) const;
+    CVornCGSliderCtrl* SliderOf(const CVisualObject* object) const;
+    // The slider takes the value of the point (dialog coordinates); a change
+    // is sent as WM_COMMAND with its id.
+    void DragSlider(CVisualObject* object, int x, int y);
 
     DWORD m_refreshTime = 0;
     DWORD m_refreshInterval = 0;

@@ -37,9 +37,6 @@ int ApplyJinkeiDefenceRate(int value, const CJinkeiData* formation);
 int CalcJinkeiUnitValue(const CJinkeiData* formation, int troops, int ability);
 // The formation's value D (its mobility), with the same fallback.
 int GetJinkeiValueD(const CJinkeiData* formation);
-// Value K of the first formation (formation 27 when it is not valid) and of
-// the second (formation 20 when it is not valid): what the two cost.
-int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second);
 // A facility's defence: its garrison's power by the formation's defence
 // rate (value H; none counts 0) plus two fifths of the durability.
 int CalcDefencePower(const CJinkeiData* formation, int power, int durability);

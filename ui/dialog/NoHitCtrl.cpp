@@ -1,0 +1,3 @@
+#include "ui/dialog/NoHitCtrl.h"
+
+IMPLEMENT_DYNAMIC(CVornNoHitCtrl, CSprite)
