@@ -40,6 +40,9 @@ int GetJinkeiValueD(const CJinkeiData* formation);
 // A facility's defence: its garrison's power by the formation's defence
 // rate (value H; none counts 0) plus two fifths of the durability.
 int CalcDefencePower(const CJinkeiData* formation, int power, int durability);
+// The value K of two formations added: formation 27 stands in for an
+// invalid first, formation 20 for an invalid second (0 when that is missing too).
+int SumJinkeiValues(const CJinkeiData* first, const CJinkeiData* second);
 // At least 10, rounded up to a multiple of 10 (arrival and travel days as shown).
 int RoundUpToTen(int value);
 // The value, at most the square of muldiv(ability, 5, 2).
