@@ -53,12 +53,7 @@ public:
     std::vector<BOOL> resumes;
 
 private:
-    CTask* Make(CTask* parent, const std::string& name)
-    {
-        auto* task = new CProbeTask(m_journal, name, parent);
-        task->onStep = [](CProbeTask& self) { self.End(1); };
-        return task;
-    }
+    CTask* Make(CTask* parent, const std::string& name) { return NewEndingProbe(m_journal, name, parent); }
 
     TaskJournal& m_journal;
     IGameCommands* m_commands = nullptr;

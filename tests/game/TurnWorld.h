@@ -21,6 +21,14 @@
 #include "tests/support/ScopedHome.h"
 #include "world/records/UnitData.h"
 
+// A probe under parent that ends at its first step.
+inline CTask* NewEndingProbe(TaskJournal& journal, const std::string& name, CTask* parent)
+{
+    auto* task = new CProbeTask(journal, name, parent);
+    task->onStep = [](CProbeTask& self) { self.End(1); };
+    return task;
+}
+
 // A root that starts one child at its first step and notes when the child
 // has ended.
 class CHostTask : public CTask {
@@ -197,18 +205,11 @@ public:
     }
     ~CRecordingEvents() override { SetGameEvents(m_previous); }
 
-    CTask* CreateTutorialEventSet(CTask* parent) override { return Make(parent, "tutorial"); }
-    CTask* CreateTrialEventSet(CTask* parent) override { return Make(parent, "trial"); }
+    CTask* CreateTutorialEventSet(CTask* parent) override { return NewEndingProbe(m_journal, "tutorial", parent); }
+    CTask* CreateTrialEventSet(CTask* parent) override { return NewEndingProbe(m_journal, "trial", parent); }
     void ShowTrialStageLocation() override { m_journal.lines.push_back("stage pictures"); }
 
 private:
-    CTask* Make(CTask* parent, const std::string& name)
-    {
-        auto* task = new CProbeTask(m_journal, name, parent);
-        task->onStep = [](CProbeTask& self) { self.End(1); };
-        return task;
-    }
-
     TaskJournal& m_journal;
     IGameEvents* m_previous = nullptr;
 };
