@@ -149,6 +149,29 @@ TEST_F(ExecutionPhaseTest, TheLinkRuleAppliesWhateverTheGrade)
     EXPECT_FALSE(display.Has(5760));
 }
 
+TEST_F(ExecutionPhaseTest, TheCoalitionRuleAppliesWhateverTheGrade)
+{
+    CCityData* third = NewCity(2, nullptr, 8, 14);
+    CForceData* leader = NewForce(2, NewPerson(5, kPersonRuler, &third->GetGarrison()));
+    leader->AddCity(third);
+    CCityData* fourth = NewCity(3, nullptr, 18, 2);
+    CForceData* target = NewForce(3, NewPerson(6, kPersonRuler, &fourth->GetGarrison()));
+    target->AddCity(fourth);
+    leader->SetCoalitionLeader(true);
+    target->SetCoalitionTarget(true);
+    a->SetCoalitionMember(true);
+    t->SetCoalitionMember(true);
+    GetWorldHeader().coalitionCounter = 6;
+    a->SetFriendshipWith(t, 10);
+    CExecutionPhaseTask::PunishAttack(a, t);
+    EXPECT_TRUE(display.Has(5761)) << "the player's ruler speaks of the coalition";
+    EXPECT_TRUE(display.Has(5766));
+    EXPECT_TRUE(display.Has(10115));
+    EXPECT_TRUE(display.Has(9407)) << "the coalition's rule for a member attacking another";
+    EXPECT_FALSE(display.Has(5760));
+    GetWorldHeader().coalitionCounter = 0;
+}
+
 TEST_F(ExecutionPhaseTest, OnlyAttacksOnGarrisonsOutsideTheCityFacilitiesArePunished)
 {
     CBuildingData* fort = NewBuilding(0, 7, t, GetCityByIndex(1), 12, 10);
