@@ -46,6 +46,12 @@ CForceData* MusicForce(const CForceList& order)
     return DowncastGameObject<CForceData>(order.GetHead());
 }
 
+int KeyForcePriority(CListBlock* block)
+{
+    const CForceData* force = GetListElement<CForceData>(block);
+    return force ? CCommandPhaseTask::ForcePriority(force) : 0;
+}
+
 // The forces a player without a force may take over.
 int IsMarkedMainForce(CListBlock* block)
 {
@@ -138,11 +144,7 @@ bool CCommandPhaseTask::StartCycle()
                 return false;
             }
         }
-        for (auto pos = forces.GetHeadPosition(); pos;) {
-            CGameData* force = CForceList::GetNext(pos);
-            force->SetWorkValue(ForcePriority(static_cast<CForceData*>(force)));
-        }
-        forces.SortByKey(KeyWorkValue, 0);
+        forces.SortByKey(KeyForcePriority, 0);
         progress.SetForceTurnOrder(forces);
         AutoSave();
 
