@@ -5,6 +5,8 @@
 
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
+#include "framework/file/AppFolders.h"
+#include "framework/media/SoundServices.h"
 #include "framework/view/Dialog.h"
 #include "framework/view/ScreenPresent.h"
 #include "framework/window/GameFrame.h"
@@ -21,7 +23,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
-#include "ui/font/GameFontFiles.h"
+#include "ui/font/GameFonts.h"
 #include "ui/message/MessageManager.h"
 #include "ui/message/MessageText.h"
 #include "ui/motion/MotionVO.h"
@@ -75,12 +77,16 @@ CVornApp::CVornApp()
     SetEditionProfile(this);
     InstallDisplayRequests();
     m_pPreviousLog = SetMessageLog(&m_messageLog);
+    // The game's views and dialogs play through the application's sound manager.
+    SetAppSoundManager(&m_soundManager);
 }
 
 CVornApp::~CVornApp()
 {
     DeleteMessageEngines();
     WithdrawDisplayRequests();
+    if (GetAppSoundManager() == &m_soundManager)
+        SetAppSoundManager(nullptr);
     SetMessageLog(m_pPreviousLog);
     if (m_bFoldersInstalled)
         SetAppFolders(m_pPreviousFolders);
@@ -184,18 +190,11 @@ BOOL CVornApp::InitSystems()
 
 BOOL CVornApp::LoadFonts()
 {
-    // Both font files must be there to be read; the fonts themselves come
-    // with the game's text controls.
-    for (LPCSTR name : {gamefont::kColourFileName, gamefont::kGlyphFileName}) {
-        CString path;
-        CFile file;
-        if (!file.Open(GetDataPath(name, path), CFile::modeRead)) {
-            std::fprintf(stderr, "VornVX: the font file %s cannot be read\n", static_cast<LPCSTR>(path));
-            return FALSE;
-        }
-        file.Abort();
-    }
-    return TRUE;
+    if (LoadGameFonts())
+        return TRUE;
+    CString path;
+    std::fprintf(stderr, "VornVX: the font files in %s cannot be read\n", static_cast<LPCSTR>(GetDataFolderText(path)));
+    return FALSE;
 }
 
 void CVornApp::CreateDocTemplate()
