@@ -4,7 +4,6 @@
 //   - the start-up controller starts a new game from the lowest-numbered
 //     scenario of the data folder, with its first force as the player's;
 //   - the maker logo ends at once;
-//   - the turn loop waits for the next mode request;
 //   - the pre-ending scene ends at once.
 #pragma once
 
@@ -37,20 +36,6 @@ public:
     // A null parent makes a root of the active document.
     explicit CLogoStandInTask(CTask* parent);
     void Step() override;
-};
-
-class CTurnLoopStandInTask : public CSubTask {
-public:
-    CTurnLoopStandInTask(CTask* parent, BOOL resume)
-        : CSubTask(parent)
-        , m_resume(resume)
-    {
-    }
-    void Step() override;
-    BOOL IsResuming() const { return m_resume; }
-
-private:
-    BOOL m_resume;
 };
 
 class CPreEndingStandInTask : public CSubTask {

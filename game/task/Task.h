@@ -132,7 +132,7 @@ public:
 
 protected:
     // For CanRun: the reason of a refusal, a message id or a literal text.
-    void SetRefusalMessage(int messageId) { m_refusalMessageId = messageId; }
+    void SetRefusalId(int messageId) { m_refusalMessageId = messageId; }
     void SetRefusalText(LPCSTR text) { m_refusalText = text; }
 
 private:

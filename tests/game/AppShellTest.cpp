@@ -8,6 +8,7 @@
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/GameSceneStandIns.h"
+#include "game/turn/TurnTask.h"
 #include "platform/win32/Mutex.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/game/AppShellFixture.h"
@@ -234,7 +235,7 @@ TEST_F(AppShellTest, TheGameRunsFromTheOpeningIntoTheFirstScenariosTurnLoop)
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(Pass(app));
     CTask* scene = doc->GetRootTask()->GetChild();
-    EXPECT_NE(dynamic_cast<CTurnLoopStandInTask*>(scene), nullptr);
+    EXPECT_NE(dynamic_cast<CTurnTask*>(scene), nullptr);
     EXPECT_EQ(doc->GetRootTask()->GetMode(), -1);
     EXPECT_EQ(FindFirstScenarioNumber(), 0);
     CForceData* player = nullptr;
