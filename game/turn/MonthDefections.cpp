@@ -258,12 +258,15 @@ void CMonthTask::TrySurroundedUnit(CUnitData* unit, CForceData* force)
     CForceData* target = MostPrestigious(enemies);
     if (!target || target->IsForceMarked())
         return;
+    // A unit of its own force within ten squares keeps it.
     CListRefTest ownSide(square, 0, kOwnSideDistance);
-    CListRefTest ofForce(force);
     CUnitList closeBy;
     closeBy.FilterFromWithArgs(inReach, &CUnitList::IsSquareDistanceBetween, &ownSide);
-    if (closeBy.ExistsWhereWithArgs(&CUnitList::IsOfForce, &ofForce))
-        return;
+    for (CGameDataList::Position pos = closeBy.GetHeadPosition(); pos;) {
+        CUnitData* other = DowncastGameObject<CUnitData>(CGameDataList::GetNext(pos));
+        if (other && other->GetForce() == force)
+            return;
+    }
 
     CPersonData* ruler = force->GetRuler();
     bool rulerCase;
