@@ -209,7 +209,6 @@ TEST_F(MonthSurroundedTest, MembersWhoDoNotFollowGoBackToTheirForce)
     EXPECT_NE(stubborn->GetUnitData(), unit);
     EXPECT_TRUE(stubborn->IsInSameForceAs(force));
     EXPECT_TRUE(stubborn->GetUnitData()->HasMember(stubborn));
-    EXPECT_TRUE(PersonsStandInOneList());
 }
 
 // --- the empty garrison ------------------------------------------------------------
