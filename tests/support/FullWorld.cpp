@@ -21,7 +21,6 @@ namespace {
 constexpr int kNone = 0xFFFF;
 constexpr int kColumns = kMapWidth / kCellWidth; // 10 x 5 cells, one city each
 constexpr int kPersonsPerRecord = 11; // persons 0..549 serve
-constexpr int kScenarioPersons = 800;
 constexpr int kGrass = 3;
 // Building i stands in the cell of city i % 50 as its building i / 50: a
 // camp, a pass, then a fort or a palisade (a city facility) by turns.
