@@ -181,7 +181,7 @@ ScenarioPerson MakePerson(int p, int status, int place, int age)
     person.righteousness = p % 16;
     person.ambition = (p * 7) % 16;
     person.personality = p % 4;
-    person.lifespan = p % 8;
+    person.lifespan = 3 + p % 5;
     person.health = p % 9 == 0 ? 2 : 0;
     person.otherLoyalty = 50;
     person.serviceYear = person.birthYear + 18;
@@ -247,9 +247,9 @@ void AddServingPersons(ScenarioBuilder& b)
                 place = GarrisonPlace(f, k - 5);
             else if (k >= 8)
                 place = kMapObjectFirstUnit + 2 * f + (k == 10 ? 1 : 0);
-            ScenarioPerson person = MakePerson(p, status, place, k == 0 ? 35 + f % 30 : 18 + (p * 23) % 70);
+            ScenarioPerson person = MakePerson(p, status, place, k == 0 ? 35 + f % 30 : 16 + (p * 23) % 50);
             person.loyaltyForce = MainOf(f);
-            person.loyalty = k == 0 ? 100 : 55 + (p * 13) % 46;
+            person.loyalty = k == 0 ? 100 : 75 + (p * 13) % 26;
             person.title = k == 0 ? kNone : (p * 5) % 76;
             // The three first of each record are a family.
             if (k <= 2)
