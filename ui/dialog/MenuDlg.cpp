@@ -516,19 +516,36 @@ void CMenuDlg::OnModalIdle()
         pump->PumpMainMapFrames();
 }
 
+bool CMenuDlg::IsOutsideMenu(POINT point)
+{
+    // The frame, the entries and the shown buttons, by their rectangles: the
+    // frame and the strips are bitmaps of their own, which the pixel tests
+    // of the framework do not read.
+    for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {
+        auto* object = static_cast<CVisualObject*>(m_objectList.GetNext(pos));
+        if (object == m_pExplanationObject || object->m_z < 0)
+            continue;
+        RECT r {};
+        object->GetRect(&r);
+        if (::PtInRect(&r, point))
+            return false;
+    }
+    return true;
+}
+
 BOOL CMenuDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const POINT point {GET_X_LPARAM(lParam) + m_rcView.left, GET_Y_LPARAM(lParam) + m_rcView.top};
     switch (message) {
     case WM_LBUTTONUP:
-        if (!m_pMousePressed && !m_pArmed && !m_pKeyPressed && !m_objectList.HitTest(point.x, point.y, nullptr)) {
+        if (!m_pMousePressed && !m_pArmed && !m_pKeyPressed && IsOutsideMenu(point)) {
             EndMenu(kCancelled);
             *result = 0;
             return TRUE;
         }
         break;
     case WM_RBUTTONUP:
-        if (!m_objectList.HitTest(point.x, point.y, nullptr)) {
+        if (IsOutsideMenu(point)) {
             EndMenu(kCancelled);
             *result = 0;
             return TRUE;

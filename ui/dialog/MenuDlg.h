@@ -175,6 +175,8 @@ private:
     // Up, Down, Right or Left; TRUE when the key was the menu's.
     BOOL OnArrowKey(UINT key);
     void HighlightControl(int id);
+    // No part of the menu (its frame, entries or buttons) lies under the point.
+    bool IsOutsideMenu(POINT point);
     int GetItemCount() const;
 
     DialogControl m_controls[kControlCount] = {};
