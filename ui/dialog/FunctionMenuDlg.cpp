@@ -77,12 +77,9 @@ bool AnyUnitOnFieldOrder()
 
 bool AnyItemHeldByServingPerson()
 {
-    for (int i = 0; i < kItemCount; ++i) {
-        CItemData* item = GetItemByIndex(i);
-        CPersonData* holder = IsGameObjectValid(item) ? item->GetHolder() : nullptr;
-        if (IsGameObjectValid(holder) && holder->GetStatus() >= 0 && holder->GetStatus() <= 5)
+    for (int i = 0; i < kItemCount; ++i)
+        if (CItemData* item = GetItemByIndex(i); IsGameObjectValid(item) && item->IsHeldByActivePerson())
             return true;
-    }
     return false;
 }
 
