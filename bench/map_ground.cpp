@@ -6,8 +6,8 @@
 //   Collection, OwnTiles, Blends: the three parts of FullView apart.
 // Each runs on the demo map as the demo data makes it ("demo") and on the
 // same map with every square blending all eight neighbours ("blends
-// everywhere"). The terrain pictures are synthetic ones of the real sizes'
-// order (192 x 64 textures, 64 x 32 own masks, 128 x 64 blend masks).
+// everywhere"), with the demo data's terrain archives (the build's demo-data
+// folder) and again with synthetic pictures of simple shapes ("synthetic").
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,9 @@
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/MemDIB.h"
 #include "map/MainmapGround.h"
+#include "map/TerrainTables.h"
 #include "tests/support/MapSquareFixtures.h"
+#include "tests/support/ScopedAppFolders.h"
 #include "tests/support/TerrainFixtures.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapGeometry.h"
@@ -40,7 +42,7 @@ struct Terrain {
     std::vector<const LandRegionRecord*> table;
     std::vector<const LandRegionRecord*> own, blends;
 
-    explicit Terrain(bool blendEverywhere)
+    Terrain(bool blendEverywhere, bool synthetic)
     {
         const ScenarioBuilder demo = demodata::MakeDemoScenario();
         SetMapSize(demo.mapWidth, demo.mapHeight);
@@ -63,7 +65,9 @@ struct Terrain {
                 SetSquareFields(x, y, f);
             }
         ground.RegisterTerrainPictures();
-        FillSyntheticTerrainSheets();
+        ScopedAppFolders folders(VORN_DEMO_DATA "/");
+        if (synthetic || !ground.LoadTerrainArchives())
+            FillSyntheticTerrainSheets();
         ground.BuildLandRegions();
         buffer.Create(16, kWidth, kHeight + 120, nullptr, true);
         const int centreX = (GetMapWidth() + GetMapWidth()) * 16, centreY = (GetMapWidth() + GetMapHeight()) * 8;
@@ -74,13 +78,8 @@ struct Terrain {
         // Blended pixels per pixel of the view: every mask pixel of the blends
         // drawn, over the view's area.
         for (const LandRegionRecord* r : blends) {
-            const CPictureSurface* mask = registry.GetPictureSurface(
-                static_cast<PictureId>(kMaskFirstPicture + 9 * (r->lift & 15) + r->direction));
-            if (!mask || (r->lift & 15) == 0)
-                mask = registry.GetPictureSurface(
-                    static_cast<PictureId>((r->flags & 1) ? kMaskFlatTransitionA + r->direction
-                            : (r->flags & 2)              ? kMaskFlatTransitionB + r->direction
-                                                          : kMaskFirstPicture + r->direction));
+            const CPictureSurface* mask
+                = registry.GetPictureSurface(static_cast<PictureId>(GetLandMask(r->lift, r->flags, r->direction)));
             for (int y = 0; mask && y < mask->m_height; ++y)
                 for (int x = 0; x < mask->m_width; ++x)
                     mixes += *mask->PixelAddress(x, y) != 0;
@@ -89,9 +88,9 @@ struct Terrain {
     double mixes = 0;
 };
 
-template <class Step> void Run(benchmark::State& state, bool blendEverywhere, Step step)
+template <class Step> void Run(benchmark::State& state, Step step)
 {
-    Terrain terrain(blendEverywhere);
+    Terrain terrain(state.range(0) != 0, state.range(1) != 0);
     std::vector<WORD> a(static_cast<size_t>(kWidth) * kHeight, 0x1234), b(a.size());
     const size_t bytes = a.size() * sizeof(WORD);
     double pathSeconds = 0, copySeconds = 0;
@@ -115,33 +114,48 @@ template <class Step> void Run(benchmark::State& state, bool blendEverywhere, St
 
 void FullView(benchmark::State& state)
 {
-    Run(state, state.range(0) != 0,
-        [](Terrain& t) { t.ground.ComposeTerrainRect(nullptr, &t.buffer, t.view, t.view); });
+    Run(state, [](Terrain& t) { t.ground.ComposeTerrainRect(nullptr, &t.buffer, t.view, t.view); });
 }
-BENCHMARK(FullView)->Arg(0)->Arg(1)->ArgName("blends_everywhere")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullView)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"blends_everywhere", "synthetic"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void Collection(benchmark::State& state)
 {
-    Run(state, state.range(0) != 0, [](Terrain& t) { t.ground.CollectRecords(t.view, t.table); });
+    Run(state, [](Terrain& t) { t.ground.CollectRecords(t.view, t.table); });
 }
-BENCHMARK(Collection)->Arg(0)->Arg(1)->ArgName("blends_everywhere")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Collection)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"blends_everywhere", "synthetic"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void OwnTiles(benchmark::State& state)
 {
-    Run(state, state.range(0) != 0, [](Terrain& t) {
+    Run(state, [](Terrain& t) {
         for (const LandRegionRecord* r : t.own)
             t.ground.DrawLandRecord(*r, &t.buffer, POINT {t.view.left, t.view.top});
     });
 }
-BENCHMARK(OwnTiles)->Arg(0)->Arg(1)->ArgName("blends_everywhere")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(OwnTiles)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"blends_everywhere", "synthetic"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void Blends(benchmark::State& state)
 {
-    Run(state, state.range(0) != 0, [](Terrain& t) {
+    Run(state, [](Terrain& t) {
         for (const LandRegionRecord* r : t.blends)
             t.ground.DrawLandRecord(*r, &t.buffer, POINT {t.view.left, t.view.top});
     });
 }
-BENCHMARK(Blends)->Arg(0)->Arg(1)->ArgName("blends_everywhere")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Blends)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"blends_everywhere", "synthetic"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -73,19 +73,6 @@ int GetAnimeObjectId(CGameData* object)
 
 // --- records about map objects ------------------------------------------------------
 
-namespace {
-
-// The downhill route of falling rocks from the facility to the square. The
-// map searches that compute it are not in yet: no route, and the rocks fall
-// straight at their target.
-int CollectRockRoute(CChiikiBuildingData&, CSquareData*, CSquareList& route)
-{
-    route.RemoveAll();
-    return 0;
-}
-
-} // namespace
-
 int CAnimeExecuteData::SetObjects(CGameData* subject, CGameData* second)
 {
     m_subject = GetAnimeObjectId(subject);
@@ -136,7 +123,7 @@ int CAnimeRakusekiKougekiData::SetRoute(CGameData* facility, CGameData* target)
     if (!source || !IsGameObjectValid(square))
         return 1;
     CSquareList route;
-    m_routeLength = CollectRockRoute(*source, square, route);
+    m_routeLength = source->GetClearRoute(route, square);
     if (m_routeLength <= 0)
         return 1;
     m_route = static_cast<int*>(AllocAnimeRecord(sizeof(int) * static_cast<size_t>(m_routeLength)));

@@ -16,14 +16,12 @@ namespace {
 
 void PlayEffectAt(int effect, POINT point, int key, BOOL loop)
 {
-    if (IMapSoundOutput* sound = GetMapSoundOutput())
-        sound->PlayEffectAt(effect, point, key, loop);
+    GetMapSoundOutput().PlayEffectAt(effect, point, key, loop);
 }
 
 void StopEffectsOf(const CVornMapData* record)
 {
-    if (IMapSoundOutput* sound = GetMapSoundOutput())
-        sound->StopEffectsByKey(static_cast<int>(record->GetTypedId()), kMapEffectFade);
+    GetMapSoundOutput().StopEffectsByKey(static_cast<int>(record->GetTypedId()), kMapEffectFade);
 }
 
 int KeyOf(const CVornMapData* record)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "game/display/DisplayRequests.h"
 #include "map/AnimeQueue.h"
 #include "map/MapGrid.h"
 #include "map/MapScenes.h"
@@ -10,22 +11,15 @@
 #include "map/MapStoryView.h"
 #include "map/SlideShow.h"
 #include "platform/win32/FileSystem.h"
+#include "ui/message/MessageLog.h"
 #include "world/lists/UnitList.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
+#include "world/records/RuleDialogs.h"
 #include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
-
-#if __has_include("game/display/DisplayRequests.h")
-#include "game/display/DisplayRequests.h"
-#define VORN_HAS_DISPLAY_REQUESTS 1
-#endif
-#if __has_include("ui/message/MessageLog.h")
-#include "ui/message/MessageLog.h"
-#define VORN_HAS_MESSAGE_LOG 1
-#endif
 
 IMPLEMENT_DYNAMIC(CAnimeMessageData, CAnimeData)
 IMPLEMENT_DYNAMIC(CAnimeLogData, CAnimeData)
@@ -53,7 +47,6 @@ int CAnimeMessageData::SetText(LPCSTR text, LPCSTR speakerName, int picture, int
 
 void CAnimeMessageData::Show()
 {
-#ifdef VORN_HAS_DISPLAY_REQUESTS
     // With queuing off each request shows its dialog at once.
     CQueuedDisplayScope immediate(0);
     if (m_pictureKind != -1)
@@ -62,7 +55,6 @@ void CAnimeMessageData::Show()
         ShowSpeechByName(m_speakerName, m_picture, m_text, m_sound, m_namePlate, m_secondName);
     else
         ShowNarration(m_text, m_sound, m_music);
-#endif
 }
 
 int CAnimeMessageData::Execute(CVornMapDisplayTable&, CMapVOManager&)
@@ -161,11 +153,9 @@ int CAnimeLogData::SetText(LPCSTR text, int level, int x, int y, int colour)
     m_x = x;
     m_y = y;
     m_colour = colour;
-#ifdef VORN_HAS_MESSAGE_LOG
     // The message log holds the line even before the map plays it.
     if (MessageLog* log = GetMessageLog())
         log->Add(m_text, m_level, m_colour);
-#endif
     return 1;
 }
 
@@ -271,7 +261,7 @@ int CAnimeNotifyData::Set(int code, DWORD value)
 
 int CAnimeNotifyData::Execute(CVornMapDisplayTable&, CMapVOManager&)
 {
-    IMapSoundOutput* sound = GetMapSoundOutput();
+    IMapSoundOutput& sound = GetMapSoundOutput();
     switch (m_code) {
     case kNotifyExecutionBanner:
         RunSlideShow(GetExecutionPhaseSlides(), -1);
@@ -294,23 +284,18 @@ int CAnimeNotifyData::Execute(CVornMapDisplayTable&, CMapVOManager&)
                 POINT {static_cast<LONG>(m_value & 0xFFFF), static_cast<LONG>(m_value >> 16)}, TRUE, TRUE);
         return kAnimeNextRecord;
     case kNotifyMovie:
-        if (sound)
-            sound->SaveAll(TRUE);
+        sound.SaveAll(TRUE);
         GetGameConfig().PlayMusicAndUnlockAuto(static_cast<int>(m_value), FALSE);
-        if (sound)
-            sound->RestoreAll();
+        sound.RestoreAll();
         return kAnimeNextRecord;
     case kNotifyMusic:
-        if (sound)
-            sound->ChangeMusic(static_cast<int>(m_value), TRUE);
+        sound.ChangeMusic(static_cast<int>(m_value), TRUE);
         return kAnimeNextRecord;
     case kNotifySoundHold:
-        if (sound) {
-            if (m_value)
-                sound->SaveAll(TRUE);
-            else
-                sound->RestoreAll();
-        }
+        if (m_value)
+            sound.SaveAll(TRUE);
+        else
+            sound.RestoreAll();
         return kAnimeNextRecord;
     case kNotifyOverviewRebuild:
         if (IMapStoryView* view = GetMapStoryView())
@@ -323,7 +308,7 @@ int CAnimeNotifyData::Execute(CVornMapDisplayTable&, CMapVOManager&)
             return kAnimeNextRecord;
         CPersonData* person = GetPersonByIndex(static_cast<int>(m_value));
         if (IsGameObjectValid(person))
-            GetMapScenes().RunChronicle(*person);
+            GetRuleDialogs().RunChronologicalDlg(person);
         return kAnimeNextRecord;
     }
     default:
@@ -349,8 +334,7 @@ int CAnimePointData::Execute(CVornMapDisplayTable&, CMapVOManager&)
         if (IMapStoryView* view = GetMapStoryView())
             view->ShowPointMarker(m_square, 1);
     if (m_effect != -1)
-        if (IMapSoundOutput* sound = GetMapSoundOutput())
-            sound->PlayEffectAt(m_effect, MapSquareCenterToPixel(m_square.x, m_square.y), -1, FALSE);
+        GetMapSoundOutput().PlayEffectAt(m_effect, MapSquareCenterToPixel(m_square.x, m_square.y), -1, FALSE);
     return kAnimeNextRecord;
 }
 

@@ -1,6 +1,7 @@
 // The scenes that the map hands the story over to, and the scene objects it
 // shows but does not make itself: the battle (zoom-in) scene, the duel, the
-// slide shows, the chronicle of a ruler and the rising and sinking numbers.
+// slide shows and the rising and sinking numbers. (A ruler's chronicle opens
+// through the rule dialogs, world/records/RuleDialogs.h.)
 // They are built with the scenes' own code and reach the map through this
 // interface, which the program installs at start. Uninstalled, the
 // stand-ins show nothing, so that a queue plays through without them.
@@ -10,7 +11,6 @@
 
 class CIkkiScript;
 class CMotionVO;
-class CPersonData;
 struct SlideShowList;
 struct ZoomInParams;
 
@@ -24,8 +24,6 @@ public:
     // The slide-show scene, modal, with a music number (-1 none); answers
     // its result field.
     virtual int RunSlideShowScene(const SlideShowList& slides, int music) = 0;
-    // The chronicle dialog of the person, modal.
-    virtual void RunChronicle(CPersonData& person) = 0;
     // A number rising (positive) or sinking (negative) at a point: the text
     // in number style 0..2, at the depth, after delay ms. Null when it
     // cannot be made; the caller adds it to its list.
@@ -39,7 +37,6 @@ public:
     void RunZoomInScene(ZoomInParams&) override { }
     void RunDuelScene(CIkkiScript&) override { }
     int RunSlideShowScene(const SlideShowList&, int) override { return 0; }
-    void RunChronicle(CPersonData&) override { }
     CMotionVO* CreateUpDownNumber(LPCSTR, int, POINT, LONG, int, int) override { return nullptr; }
 };
 

@@ -1,35 +1,52 @@
 #include "map/MapSoundOutput.h"
 
 #include "framework/media/SoundManager.h"
+#include "game/app/GameAccessors.h"
+#include "game/app/VornApp.h"
 
 namespace {
+
+// The running application's sound manager; nothing without an application.
+class CApplicationSound : public IMapSoundOutput {
+public:
+    void PlayEffectAt(int effect, POINT point, int key, BOOL loop) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->PlayEffectAt(effect, point, key, loop);
+    }
+    void StopEffectsByKey(int key, int fade) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->StopEffectsByKey(key, fade);
+    }
+    void ChangeMusic(int track, BOOL loop) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->ChangeMusic(track, loop);
+    }
+    void SaveAll(BOOL stop) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->SaveAll(stop);
+    }
+    void RestoreAll() override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->RestoreAll();
+    }
+
+private:
+    static CSoundManager* Sound()
+    {
+        CVornApp* app = GetGameApp();
+        return app ? &app->GetSoundManager() : nullptr;
+    }
+};
+
+CApplicationSound g_applicationSound;
 IMapSoundOutput* g_output = nullptr;
+
 } // namespace
-
-void CMapSoundManagerOutput::PlayEffectAt(int effect, POINT point, int key, BOOL loop)
-{
-    m_sound.PlayEffectAt(effect, point, key, loop);
-}
-
-void CMapSoundManagerOutput::StopEffectsByKey(int key, int fade)
-{
-    m_sound.StopEffectsByKey(key, fade);
-}
-
-void CMapSoundManagerOutput::ChangeMusic(int track, BOOL loop)
-{
-    m_sound.ChangeMusic(track, loop);
-}
-
-void CMapSoundManagerOutput::SaveAll(BOOL stop)
-{
-    m_sound.SaveAll(stop);
-}
-
-void CMapSoundManagerOutput::RestoreAll()
-{
-    m_sound.RestoreAll();
-}
 
 IMapSoundOutput* SetMapSoundOutput(IMapSoundOutput* output)
 {
@@ -38,7 +55,7 @@ IMapSoundOutput* SetMapSoundOutput(IMapSoundOutput* output)
     return old;
 }
 
-IMapSoundOutput* GetMapSoundOutput()
+IMapSoundOutput& GetMapSoundOutput()
 {
-    return g_output;
+    return g_output ? *g_output : g_applicationSound;
 }

@@ -1,11 +1,9 @@
-// Where the map's records make their sound: the application's sound
-// manager, as the program installs it at start (CMapSoundManagerOutput).
-// Uninstalled, the map is silent.
+// Where the map's records make their sound: the running application's sound
+// manager, unless another output is installed (tests install recorders).
+// Without an application the map is silent.
 #pragma once
 
 #include "platform/win32/Types.h"
-
-class CSoundManager;
 
 class IMapSoundOutput {
 public:
@@ -21,23 +19,7 @@ public:
     virtual void RestoreAll() = 0;
 };
 
-class CMapSoundManagerOutput : public IMapSoundOutput {
-public:
-    explicit CMapSoundManagerOutput(CSoundManager& sound)
-        : m_sound(sound)
-    {
-    }
-    void PlayEffectAt(int effect, POINT point, int key, BOOL loop) override;
-    void StopEffectsByKey(int key, int fade) override;
-    void ChangeMusic(int track, BOOL loop) override;
-    void SaveAll(BOOL stop) override;
-    void RestoreAll() override;
-
-private:
-    CSoundManager& m_sound;
-};
-
-// Answers the output replaced.
+// Answers the output replaced (null: the application's sound manager).
 IMapSoundOutput* SetMapSoundOutput(IMapSoundOutput* output);
-// Null while none is installed.
-IMapSoundOutput* GetMapSoundOutput();
+// The installed output, else the application's sound manager; never null.
+IMapSoundOutput& GetMapSoundOutput();

@@ -1,6 +1,6 @@
 #include "map/MapSoundQueue.h"
 
-#include "framework/media/SoundManager.h"
+#include "map/MapSoundOutput.h"
 
 int CMapSoundQueue::Add(int effect, POINT point, int key1, int key2, int delay)
 {
@@ -54,8 +54,7 @@ int CMapSoundQueue::CountUsed() const
 
 void CMapSoundQueue::PlayNow(int effect, POINT point)
 {
-    if (m_sound)
-        m_sound->PlayEffectAt(effect, point, -1, FALSE);
+    GetMapSoundOutput().PlayEffectAt(effect, point, -1, FALSE);
 }
 
 CMapSoundQueue& GetMapSoundQueue()

@@ -6,19 +6,13 @@
 
 #include "platform/win32/Types.h"
 
-class CSoundManager;
-
 class CMapSoundQueue {
 public:
     static constexpr int kEntryCount = 64;
 
     CMapSoundQueue() { Clear(); }
-    virtual ~CMapSoundQueue() = default;
     CMapSoundQueue(const CMapSoundQueue&) = delete;
     CMapSoundQueue& operator=(const CMapSoundQueue&) = delete;
-
-    // The manager the effects play on; none (the start) plays nothing.
-    void SetSoundManager(CSoundManager* manager) { m_sound = manager; }
 
     // A delay of 0 or less plays the effect at once; otherwise the first free
     // entry keeps it. 1, or 0 when all 64 entries are in use (dropped).
@@ -31,11 +25,11 @@ public:
     void Clear();
     int CountUsed() const;
 
-protected:
-    // Plays at the point, no owner key, not looping.
-    virtual void PlayNow(int effect, POINT point);
-
 private:
+    // Plays at the point, no owner key, not looping, through the map's sound
+    // output.
+    static void PlayNow(int effect, POINT point);
+
     struct Entry {
         int effect; // -1 free
         POINT point;
@@ -43,7 +37,6 @@ private:
         int delay;
     };
     Entry m_entries[kEntryCount];
-    CSoundManager* m_sound = nullptr;
 };
 
 // The one queue of the program.

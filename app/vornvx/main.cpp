@@ -1,6 +1,7 @@
 // VornVX: the game program.
 #include <cstdio>
 
+#include "app/vornvx/ProgramScenes.h"
 #include "framework/view/Screenshot.h"
 #include "game/app/VornApp.h"
 #include "platform/sdl/SdlBackend.h"
@@ -8,6 +9,7 @@
 #include "ui/dialog/VornView.h"
 #include "ui/message/BiographyTexts.h"
 #include "ui/message/WorldMessageQueries.h"
+#include "world/store/PostLoadPasses.h"
 #include "world/store/SoundSettings.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldFaceQueries.h"
@@ -28,6 +30,9 @@ int main(int, char**)
     InstallBiographyTextService();
     InstallMainViewPictures();
     InstallBaseViewMusic();
+    InstallGameScenes();
+    // Every scenario and save read runs the passes that make the world whole.
+    InstallPostLoadPasses();
     int code;
     {
         CVornApp app;

@@ -15,6 +15,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
@@ -413,4 +414,48 @@ TEST(AnimeTables, UnitEffectsDrawWithinTheirFamily)
     EXPECT_EQ(GetUnitEffect(12, 2), -1);
     EXPECT_EQ(GetUnitEffect(20, 0), -1);
     EXPECT_EQ(GetUnitEffect(0, 4), -1);
+}
+
+TEST_F(DemoMapTest, FallingRocksKeepTheirRouteInTheArenaOrFallStraightWithoutRoom)
+{
+    CBuildingData* fort = nullptr;
+    CSquareData* goal = nullptr;
+    CSquareList expected;
+    for (int b = 0; b < 12 && !goal; ++b) {
+        fort = GetBuildingByIndex(b);
+        fort->BuildInfluenceSquares();
+        CSquareList& area = fort->GetInfluenceSquares();
+        for (CGameDataList::Position pos = area.GetHeadPosition(); pos && !goal;) {
+            auto* square = static_cast<CSquareData*>(CGameDataList::GetNext(pos));
+            if (fort->GetClearRoute(expected, square) > 0)
+                goal = square;
+        }
+    }
+    ASSERT_NE(goal, nullptr) << "the demo fort has a downhill route";
+    // A unit in the field on the route stops the rocks: the target stands
+    // at the route's end without that flag.
+    CUnitData* unit = GetUnitByIndex(0);
+    unit->MoveToSquareXY(goal->GetIndex() % GetMapWidth(), goal->GetIndex() / GetMapWidth());
+    unit->SetFlags(FALSE, CUnitData::kFlagOnField);
+
+    queue.AppendAttack(fort, unit, 2);
+    const auto* rocks = static_cast<CAnimeRakusekiKougekiData*>(queue.GetHead());
+    ASSERT_EQ(rocks->GetRouteLength(), expected.GetCount());
+    ASSERT_NE(rocks->GetRoute(), nullptr);
+    int i = 0;
+    for (CGameDataList::Position pos = expected.GetHeadPosition(); pos; ++i)
+        EXPECT_EQ(rocks->GetRoute()[i], CGameDataList::GetNext(pos)->GetIndex()) << i;
+    Run();
+    EXPECT_EQ(manager.log, (std::vector<std::string> {StoryLine("StartRockfall 22:%d 23:0 route", fort->GetId())}));
+
+    // Room for the record but not for its route.
+    ResetAnimeArena();
+    ASSERT_NE(AllocAnimeRecord(kAnimeArenaSize - sizeof(CAnimeRakusekiKougekiData) - 8), nullptr);
+    manager.log.clear();
+    queue.AppendAttack(fort, unit, 2);
+    const auto* straight = static_cast<CAnimeRakusekiKougekiData*>(queue.GetHead());
+    EXPECT_EQ(straight->GetRouteLength(), expected.GetCount());
+    EXPECT_EQ(straight->GetRoute(), nullptr);
+    Run();
+    EXPECT_EQ(manager.log, (std::vector<std::string> {StoryLine("StartRockfall 22:%d 23:0 -", fort->GetId())}));
 }

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "game/display/DisplayDialogs.h"
+#include "game/display/DisplayRequests.h"
 #include "map/AnimeQueue.h"
 #include "map/AnimeStoryData.h"
 #include "map/MapGrid.h"
 #include "map/SlideShow.h"
 #include "tests/map/DemoMapFixture.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
+#include "ui/message/MessageLog.h"
 #include "world/lists/UnitList.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -153,6 +157,80 @@ TEST_F(AnimeStoryTest, ALogLineAboveTheReportLevelStaysOffThePanel)
     EXPECT_EQ(view.panel.log.size(), 1u) << "no panel, no line";
 }
 
+namespace {
+
+// The dialogs of the immediate display requests, with the queued-display
+// flag each was shown under.
+class RecordingDialogs : public IDisplayDialogs {
+public:
+    std::vector<std::string> log;
+
+    RecordingDialogs() { m_previous = SetDisplayDialogs(this); }
+    ~RecordingDialogs() override { SetDisplayDialogs(m_previous); }
+
+    int RunNarration(LPCSTR text, int sound, int music) override
+    {
+        log.push_back(StoryLine("narration %s %d %d queued %d", text, sound, music, GetQueuedDisplay()));
+        return 0;
+    }
+    int RunStillNarration(int picture, int kind, LPCSTR text, int sound, int music) override
+    {
+        log.push_back(
+            StoryLine("still %d %d %s %d %d queued %d", picture, kind, text, sound, music, GetQueuedDisplay()));
+        return 0;
+    }
+    int RunOfficerMessage(CPersonData*, LPCSTR text, int, int, int) override
+    {
+        log.push_back(StoryLine("officer %s", text));
+        return 0;
+    }
+    int RunSpeechByName(LPCSTR speaker, int face, LPCSTR text, int sound, int namePlate, LPCSTR second) override
+    {
+        log.push_back(StoryLine(
+            "speech %s %d %s %d %d %s queued %d", speaker, face, text, sound, namePlate, second, GetQueuedDisplay()));
+        return 0;
+    }
+    int RunMessageBox(LPCSTR, int, const LPCSTR*, int) override { return -1; }
+    int RunBlackBackMessage(LPCSTR, int, BOOL) override { return 0; }
+
+private:
+    IDisplayDialogs* m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(AnimeStoryTest, MessagesShowTheirDialogsAtOnceWithQueuingOffMeanwhile)
+{
+    RecordingDialogs dialogs;
+    const int previous = SetQueuedDisplay(1);
+    queue.AppendNarration("told", 5, 27);
+    queue.AppendStillNarration("seen", 3, 2, 6, 4);
+    queue.AppendSpeechByName("甲", 107, "said", 7, 1, "乙");
+    Run();
+    EXPECT_EQ(dialogs.log,
+        (std::vector<std::string> {
+            "narration told 5 27 queued 0", "still 3 2 seen 6 4 queued 0", "speech 甲 107 said 7 1 乙 queued 0"}));
+    EXPECT_EQ(GetQueuedDisplay(), 1) << "queuing is back on afterwards";
+    SetQueuedDisplay(previous);
+}
+
+TEST_F(AnimeStoryTest, ALogLineEntersTheMessageLogWhenItIsMadeWhateverItsLevel)
+{
+    MessageLog log;
+    MessageLog* previous = SetMessageLog(&log);
+    GetGameConfig().SetGameReport(1);
+    queue.AppendLog(("a" + kEsc + "[1mb").c_str(), 2, GetSquareAtXY(2, 2), GetForceByIndex(0));
+    EXPECT_EQ(log.GetCount(), 1) << "before the map plays it";
+    std::vector<const MessageLogRecord*> lines;
+    ASSERT_EQ(log.Collect(lines, 2), 1);
+    EXPECT_EQ(std::string(lines[0]->text), "a" + kEsc + "[28mb");
+    EXPECT_EQ(lines[0]->level, 2);
+    EXPECT_EQ(lines[0]->colour, GetForceByIndex(0)->GetColor());
+    Run();
+    EXPECT_TRUE(view.panel.log.empty()) << "above the report level";
+    SetMessageLog(previous);
+}
+
 TEST_F(AnimeStoryTest, TheFirstDayOfATenDayPeriodLeavesThePanelsDate)
 {
     for (DWORD day : {1u, 11u, 21u, 2u, 30u})
@@ -221,17 +299,19 @@ TEST_F(AnimeStoryTest, AMovieNotificationKeepsTheSoundAsideWhileItPlays)
 
 TEST_F(AnimeStoryTest, TheChronicleOpensExceptInTheTutorialAndTheTrialStories)
 {
+    ScriptedRuleDialogs dialogs;
     queue.AppendChronicle(GetPersonByIndex(10));
     Run();
-    EXPECT_EQ(scenes.log, (std::vector<std::string> {"RunChronicle 10"}));
+    EXPECT_EQ(dialogs.chronicles, (std::vector<CPersonData*> {GetPersonByIndex(10)}));
     for (int mode : {2, 9}) {
         GetWorldHeader().scenarioKind = mode;
         queue.AppendChronicle(GetPersonByIndex(10));
         Run();
     }
+    GetWorldHeader().scenarioKind = 0;
     queue.AppendChronicle(nullptr);
     Run();
-    EXPECT_EQ(scenes.log.size(), 1u);
+    EXPECT_EQ(dialogs.chronicles.size(), 1u);
 }
 
 TEST_F(AnimeStoryTest, WithoutAViewOrPanelTheStoryRecordsDoNothing)
@@ -271,10 +351,13 @@ TEST_F(AnimeStoryTest, ABattleBlockDescribesBothSides)
     EXPECT_STREQ(p->attackerTitle, attacker->GetName());
     EXPECT_STREQ(p->defenderTitle, city->GetNameWithKind());
     EXPECT_EQ(p->flags, 0x5u);
-    if (members >= 1 && members <= 5) {
-        EXPECT_EQ(p->emblems[0], attacker->GetFirstMember()->GetSurnameGroup());
-    }
-    EXPECT_EQ(p->emblems[4], members == 5 ? p->emblems[4] : -1);
+    ASSERT_GE(members, 1);
+    ASSERT_LE(members, 4) << "the demo's field units lead at most four officers";
+    int i = 0;
+    CPersonList& list = attacker->GetMemberList();
+    for (CGameDataList::Position pos = list.GetHeadPosition(); pos; ++i)
+        EXPECT_EQ(p->emblems[i], static_cast<CPersonData*>(CGameDataList::GetNext(pos))->GetSurnameGroup());
+    EXPECT_EQ(p->emblems[4], -1) << "no fifth officer";
 }
 
 TEST(ZoomInFigures, TheFigureKindOfASide)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "map/MapDisplayData.h"
@@ -7,6 +9,7 @@
 #include "map/MapSoundQueue.h"
 #include "tests/support/MapRecordFixtures.h"
 #include "tests/support/MapSquareFixtures.h"
+#include "tests/support/MapStoryFakes.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/FixedBuildingData.h"
@@ -348,13 +351,17 @@ TEST(MapDisplayEffects, LoopingEffectOfUnitsAtWork)
 
 // --- the delayed sound queue ---------------------------------------------------
 
-class RecordingQueue : public CMapSoundQueue {
-public:
-    std::vector<int> played;
-
-protected:
-    void PlayNow(int effect, POINT) override { played.push_back(effect); }
-};
+// The effects the queue played, by number.
+std::vector<int> Played(const RecordingMapSound& sound)
+{
+    std::vector<int> out;
+    for (const std::string& line : sound.log) {
+        int effect = 0;
+        if (std::sscanf(line.c_str(), "PlayEffectAt %d", &effect) == 1)
+            out.push_back(effect);
+    }
+    return out;
+}
 
 TEST(MapSoundQueue, DelaysPlayOnTheTickThatPassesThem)
 {
@@ -362,38 +369,42 @@ TEST(MapSoundQueue, DelaysPlayOnTheTickThatPassesThem)
         int delay, tick;
     } cases[] = {{250, 3}, {200, 3}, {100, 2}, {99, 1}, {1, 1}};
     for (const Case& c : cases) {
-        RecordingQueue queue;
-        ASSERT_EQ(queue.Add(7, POINT {0, 0}, 1, 2, c.delay), 1);
+        RecordingMapSound sound;
+        CMapSoundQueue queue;
+        ASSERT_EQ(queue.Add(7, POINT {30, 40}, 1, 2, c.delay), 1);
         int tick = 0;
-        while (queue.played.empty() && tick < 10) {
+        while (sound.log.empty() && tick < 10) {
             queue.Tick(100);
             ++tick;
         }
         EXPECT_EQ(tick, c.tick) << "delay " << c.delay;
+        EXPECT_EQ(sound.log, std::vector<std::string> {"PlayEffectAt 7 (30,40) -1 0"});
     }
 }
 
 TEST(MapSoundQueue, FullQueueDropsDelayedEffectsButPlaysImmediateOnes)
 {
-    RecordingQueue queue;
+    RecordingMapSound sound;
+    CMapSoundQueue queue;
     for (int i = 0; i < 64; ++i)
         ASSERT_EQ(queue.Add(i, POINT {0, 0}, 0, 0, 500), 1);
     EXPECT_EQ(queue.Add(99, POINT {0, 0}, 0, 0, 500), 0);
     EXPECT_EQ(queue.Add(98, POINT {0, 0}, 0, 0, 0), 1);
-    EXPECT_EQ(queue.played, std::vector<int> {98});
+    EXPECT_EQ(Played(sound), std::vector<int> {98});
     EXPECT_EQ(queue.CountUsed(), 64);
 }
 
 TEST(MapSoundQueue, RemoveByKeyMatchesEitherKey)
 {
-    RecordingQueue queue;
+    RecordingMapSound sound;
+    CMapSoundQueue queue;
     queue.Add(1, POINT {0, 0}, 5, 6, 300);
     queue.Add(2, POINT {0, 0}, 7, 5, 300);
     queue.Add(3, POINT {0, 0}, 8, 9, 300);
     queue.RemoveByKey(5);
     EXPECT_EQ(queue.CountUsed(), 1);
     queue.Tick(1000);
-    EXPECT_EQ(queue.played, std::vector<int> {3});
+    EXPECT_EQ(Played(sound), std::vector<int> {3});
     queue.Add(4, POINT {0, 0}, 0, 0, 300);
     queue.Clear();
     EXPECT_EQ(queue.CountUsed(), 0);

@@ -203,7 +203,6 @@ public:
         log.push_back(StoryLine("RunSlideShowScene %d %d %d", slides.steps[0].picture, slides.count, music));
         return slideAnswer;
     }
-    void RunChronicle(CPersonData& person) override { log.push_back(StoryLine("RunChronicle %d", person.GetIndex())); }
     CMotionVO* CreateUpDownNumber(LPCSTR text, int style, POINT point, LONG depth, int delay, int value) override
     {
         log.push_back(StoryLine("CreateUpDownNumber %s %d (%ld,%ld) %ld %d %d", text, style, static_cast<long>(point.x),

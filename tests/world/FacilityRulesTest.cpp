@@ -67,6 +67,29 @@ TEST_F(FacilityRulesTest, AWorkWithoutDurabilityIsRazedWithTroopsInside)
     EXPECT_TRUE(Whole());
 }
 
+TEST_F(FacilityRulesTest, RazingAWorkFreesTheCachedRouteCosts)
+{
+    CUnitData* unit = NewFieldUnit(10, forceA, cityA, 2, 8, 3000, 60, {NewPerson(30, kPersonOfficer, nullptr)});
+    CUnitData* goal = NewFieldUnit(11, forceB, cityB, 10, 8, 3000, 60, {NewPerson(31, kPersonOfficer, nullptr)});
+    unit->SetSearchCost(goal);
+    const int overLand = goal->GetWorkValue();
+    ASSERT_GT(overLand, 0);
+    // The ground between them turns to water: the costs cached from the map
+    // do not see it yet.
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 3; x <= 9; ++x)
+            ShapeSquare(x, y, 0, 10, -1);
+    unit->SetSearchCost(goal);
+    EXPECT_EQ(goal->GetWorkValue(), overLand);
+
+    CBuildingData* fort = NewBuilding(3, kFortKind, forceB, cityB, 15, 3, 4000);
+    fort->SetDurability(0);
+    CUnitData* attacker = Attacker(12, fort, 15, 4);
+    ASSERT_EQ(fort->CaptureFacility(attacker, false), 1);
+    unit->SetSearchCost(goal);
+    EXPECT_GT(goal->GetWorkValue(), overLand) << "the razing dropped the cached costs: water costs more";
+}
+
 TEST_F(FacilityRulesTest, ACapturedCityKeepsAQuarterOfItsDurability)
 {
     CCityData* city = NewCity(2, forceB, 10, 8, 0);

@@ -6,6 +6,7 @@
 
 #include "platform/win32/Clock.h"
 #include "platform/win32/FileSystem.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tests/support/RulesWorld.h"
 #include "tests/support/ScenarioBuilder.h"
 #include "tests/support/ScopedHome.h"
@@ -211,6 +212,21 @@ TEST_F(PostLoadPassesTest, ANewGameFromAScenarioRunsTheInstalledPasses)
     EXPECT_TRUE(ForceListsMatchCorps());
     EXPECT_EQ(GetGameProgress().GetCityCount(), ValidCities());
     EXPECT_NE(GetPersonByIndex(3)->GetNameOrder(), -1);
+}
+
+TEST_F(PostLoadPassesTest, TheDemoScenarioIsWholeAfterTheNewGamePasses)
+{
+    const std::string path = DemoDataCopy::SourceFolder() + "/D_Sce001.R7";
+    if (!LoadScenarioFile(path.c_str()))
+        GTEST_SKIP() << "no demo data built";
+    PostLoadPasses(true);
+    EXPECT_TRUE(PersonsStandInOneList());
+    EXPECT_TRUE(ForceListsMatchCorps());
+    int leaders = 0;
+    for (int i = 0; i < kForceCount; ++i)
+        if (GetForceByIndex(i)->IsValid() && GetForceByIndex(i)->IsMainForce())
+            leaders += GetForceByIndex(i)->NeedsNewRuler() ? 0 : 1;
+    EXPECT_GT(leaders, 0) << "the demo forces are ruled";
 }
 
 } // namespace

@@ -14,12 +14,10 @@
 #include "world/records/SquareData.h"
 #include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
+#include "world/search/UnitMapping.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
-
-// PENDING-LISTS: declared by the unit route searches.
-void FreeUnitSquareCostTemplate();
 
 namespace {
 constexpr int kStoryMode = 9;

@@ -107,8 +107,8 @@ int CForceData::GetCorpsUnits(CUnitList& list, ListPredicate predicate, CListBlo
 int CForceData::GetCorpsPersons(CPersonList& list, ListPredicate predicate, CListBlock* block) const
 {
     return Collect(
-        list, kPersonCount, GetPersonByIndex, [this](CPersonData& person) { return person.IsOfCorps(this); },
-        predicate, block);
+        list, kPersonCount, GetPersonByIndex, [this](CPersonData& person) { return person.IsOfCorps(this); }, predicate,
+        block);
 }
 
 int CForceData::GetCorpsOfficers(CPersonList& list, ListPredicate predicate, CListBlock* block) const
@@ -122,8 +122,8 @@ int CForceData::GetCorpsFacilities(CChiikiBuildingList& list, ListPredicate pred
 {
     return Collect(
         list, kFacilityIds, FacilityAt,
-        [this](CChiikiBuildingData& facility) { return IsWorking(facility) && facility.GetCorps() == this; },
-        predicate, block);
+        [this](CChiikiBuildingData& facility) { return IsWorking(facility) && facility.GetCorps() == this; }, predicate,
+        block);
 }
 
 int CForceData::GetCorpsFacilitiesWithSites(CChiikiBuildingList& list) const
@@ -171,4 +171,48 @@ CSquareData* CForceData::GetRulerSquare() const
 {
     CChiikiBuildingData* base = GetRulerBase();
     return base ? base->GetSquare() : nullptr;
+}
+
+CChiikiBuildingData* CForceData::GetNearestInList(CSquareData* square, const CGameDataList& list)
+{
+    if (!IsGameObjectValid(square))
+        return nullptr;
+    CChiikiBuildingData* best = nullptr;
+    int bestDistance = 0;
+    for (CGameDataList::Position pos = list.GetHeadPosition(); pos;) {
+        CChiikiBuildingData* facility = DowncastGameObject<CChiikiBuildingData>(CGameDataList::GetNext(pos));
+        if (!facility)
+            continue;
+        const int distance = square->GetMapDistanceTo(facility->GetSquare());
+        if (distance == 0)
+            return facility;
+        if (distance > 0 && (!best || distance < bestDistance)) {
+            best = facility;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+CChiikiBuildingData* CForceData::GetNearestOwnFacility(CSquareData* square, CUnitData* unit, bool citiesOnly) const
+{
+    CChiikiBuildingList list;
+    if (citiesOnly) {
+        CCityList cities;
+        GetMainForce()->GetCities(cities);
+        list.AddFrom(cities);
+    } else
+        GetCorpsFacilities(list);
+    if (IsGameObjectValid(unit) && unit->IsGarrison())
+        list.Remove(unit->GetBase());
+    return list.IsEmpty() ? nullptr : GetNearestInList(square, list);
+}
+
+CChiikiBuildingData* CForceData::GetNearestCorpsFacility(CSquareData* square, CUnitData* unit) const
+{
+    CChiikiBuildingList list;
+    GetCorpsFacilities(list);
+    if (IsGameObjectValid(unit) && unit->IsGarrison())
+        list.Remove(unit->GetBase());
+    return list.IsEmpty() ? nullptr : GetNearestInList(square, list);
 }

@@ -339,7 +339,7 @@ void CUnitData::MarchTo(CMapObjectData* target, bool fromOrderPosition)
     else if (m_square)
         start = m_square->GetCenterMapPointValue();
     const int days = ::GetTravelDays(start, target->GetMapPosition());
-    const int rounded = max(10, ((days + 9) / 10) * 10);
+    const int rounded = RoundUpToTen(days);
     const int current = m_travelDays;
     const int code = GetOrderCode();
     if (code == 23 || InRange(code, 33, 36))
