@@ -7,6 +7,7 @@
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/GameSceneStandIns.h"
+#include "game/turn/TurnTask.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
@@ -28,7 +29,7 @@ public:
         ++idles;
         auto* doc = DynamicDowncast<CVornDoc>(GetGameDoc());
         CTask* scene = doc ? doc->GetRootTask()->GetChild() : nullptr;
-        if (!reachedTurnLoop && dynamic_cast<CTurnLoopStandInTask*>(scene)) {
+        if (!reachedTurnLoop && dynamic_cast<CTurnTask*>(scene)) {
             reachedTurnLoop = true;
             m_backend.RequestClose();
         }
