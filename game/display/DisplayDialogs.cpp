@@ -29,8 +29,7 @@ public:
         CBushouMessageDlg speech(officer, text, sound, namePlate, 0, showForce);
         return speech.DoModal();
     }
-    int RunSpeechByName(
-        LPCSTR speaker, int face, LPCSTR text, int sound, int namePlate, LPCSTR secondName) override
+    int RunSpeechByName(LPCSTR speaker, int face, LPCSTR text, int sound, int namePlate, LPCSTR secondName) override
     {
         CBushouMessageDlg speech(speaker, face, text, sound, namePlate, 0, secondName);
         return speech.DoModal();

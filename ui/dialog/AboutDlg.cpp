@@ -26,8 +26,7 @@ constexpr LONG kTextDepth = 4;
 constexpr int kTextColour = 7;
 constexpr int kOkTextColours[CVornTextBtn::kStateCount] = {13, 7, 7, 7, 15, 0, 15, 0};
 constexpr int kOkOutlineColours[CVornTextBtn::kStateCount] = {0, 20, 20, 20, 0, 7, 0, 7};
-constexpr PictureId kFrameParts[CVornBasePlate::kPartCount]
-    = {434, 435, 436, 437, kNoPicture, 438, 439, 440, 441};
+constexpr PictureId kFrameParts[CVornBasePlate::kPartCount] = {434, 435, 436, 437, kNoPicture, 438, 439, 440, 441};
 constexpr PictureId kSmallPlate = 134;
 
 // clang-format off
