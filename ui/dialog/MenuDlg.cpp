@@ -308,17 +308,9 @@ void CMenuDlg::OnDialogShown()
     CVornDlg::OnDialogShown();
 }
 
-void CMenuDlg::EndMenu(int code)
-{
-    if (IsInModalLoop())
-        EndModalLoop(code);
-    else
-        DestroyWindow();
-}
-
 void CMenuDlg::OnCancel()
 {
-    EndMenu(kCancelled);
+    EndDialog(kCancelled);
 }
 
 void CMenuDlg::ShowExplanation(LPCSTR text, BOOL enabled)
@@ -430,7 +422,7 @@ BOOL CMenuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         const ItemRecord* record = m_records[id - kFirstItemId].get();
         if (record && record->enabled) {
             if (record->subItemCount == 0)
-                EndMenu(record->commandId);
+                EndDialog(record->commandId);
             else
                 ShowSubItems(id - kFirstItemId);
         }
@@ -440,7 +432,7 @@ BOOL CMenuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         const ItemRecord* record = GetItemRecord(m_shownItem);
         const int j = id - kFirstSubItemId;
         if (record && j < record->subItemCount && record->subItems[j].enabled)
-            EndMenu(record->subItems[j].commandId);
+            EndDialog(record->subItems[j].commandId);
         return TRUE;
     }
     return CVornDlg::OnCommand(wParam, lParam);
@@ -540,20 +532,14 @@ BOOL CMenuDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
     switch (message) {
     case WM_LBUTTONUP:
         if (!m_pMousePressed && !m_pArmed && !m_pKeyPressed && IsOutsideMenu(point)) {
-            EndMenu(kCancelled);
+            EndDialog(kCancelled);
             *result = 0;
             return TRUE;
         }
         break;
     case WM_RBUTTONUP:
         if (IsOutsideMenu(point)) {
-            EndMenu(kCancelled);
-            *result = 0;
-            return TRUE;
-        }
-        break;
-    case WM_KEYDOWN:
-        if (OnArrowKey(static_cast<UINT>(wParam))) {
+            EndDialog(kCancelled);
             *result = 0;
             return TRUE;
         }

@@ -165,12 +165,12 @@ protected:
     const MenuFrameBuilder* m_frameBuilder;
 
 private:
-    void EndMenu(int code);
     void SetupButton(CVornTextPartsBtn& button, LPCSTR label, int width, int height, int styleRow);
     void ShowExplanation(LPCSTR text, BOOL enabled);
     void HideSubItems();
-    // Up, Down, Right or Left; TRUE when the key was the menu's.
-    BOOL OnArrowKey(UINT key);
+    // Up, Down, Right and Left move the highlight through items and
+    // sub-items; TRUE when the key was one of them.
+    BOOL OnArrowKey(UINT key) override;
     void HighlightControl(int id);
     // No part of the menu (its frame, entries or buttons) lies under the point.
     bool IsOutsideMenu(POINT point);

@@ -159,27 +159,19 @@ void CMessageDlg::MoveBoxTo(int x, int y)
     UnlockUpdate();
 }
 
-void CMessageDlg::EndBox(int code)
-{
-    if (IsInModalLoop())
-        EndModalLoop(code);
-    else
-        DestroyWindow();
-}
-
 BOOL CMessageDlg::OnCommand(WPARAM wParam, LPARAM)
 {
     const int id = LOWORD(static_cast<DWORD_PTR>(wParam));
     if (id < kFirstButtonId || id >= kFirstButtonId + kButtonSlots || Type().results[id - kFirstButtonId] == kNone)
         return FALSE;
-    EndBox(Type().results[id - kFirstButtonId]);
+    EndDialog(Type().results[id - kFirstButtonId]);
     return TRUE;
 }
 
 void CMessageDlg::OnCancel()
 {
     if (Type().cancelResult != kNone)
-        EndBox(Type().cancelResult);
+        EndDialog(Type().cancelResult);
 }
 
 void CMessageDlg::ReleaseDragCapture()
