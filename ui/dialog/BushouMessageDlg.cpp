@@ -132,6 +132,12 @@ int CBushouMessageDlg::CreateControls()
     return 1;
 }
 
+void CBushouMessageDlg::OnDestroy()
+{
+    CNarrationDlg::OnDestroy();
+    m_pFaceObject = m_pForcePlateObject = nullptr;
+}
+
 // --- the black back ----------------------------------------------------------------------
 
 CBlackBackMessageDlg::CBlackBackMessageDlg(LPCSTR text, int colour, BOOL wait)

@@ -509,6 +509,12 @@ void CMenuDlg::OnModalIdle()
         pump->PumpMainMapFrames();
 }
 
+void CMenuDlg::OnDestroy()
+{
+    CVornDlg::OnDestroy();
+    m_pExplanationObject = m_pFrameObject = nullptr;
+}
+
 bool CMenuDlg::IsOutsideMenu(POINT point)
 {
     // The frame, the entries and the shown buttons, by their rectangles: the

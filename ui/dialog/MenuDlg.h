@@ -132,6 +132,7 @@ public:
     // The base tick, then the main map's frames.
     void OnModalIdle() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnDestroy() override;
 
     // Moves the menu's frame (at point, of size) into the area; a frame
     // larger than the area stays where it is.

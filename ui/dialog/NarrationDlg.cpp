@@ -403,6 +403,12 @@ void CStillNarrationDlg::BuildStill()
     m_pPictureObject = AddVisualObject(picture, x + kFrameMargin, y + kFrameMargin, kStillPictureDepth, 0);
 }
 
+void CStillNarrationDlg::OnDestroy()
+{
+    CVornDlg::OnDestroy();
+    m_pFrameObject = m_pPictureObject = nullptr;
+}
+
 void CStillNarrationDlg::Refresh()
 {
     CVornDlg::Refresh();
