@@ -50,10 +50,7 @@ public:
     RecordingDialogSound() { m_previous = SetDialogSound(this); }
     ~RecordingDialogSound() override { SetDialogSound(m_previous); }
 
-    void PlayEffect(int channel, int effect, BOOL loop) override
-    {
-        Log("PlayEffect %d %d %d", channel, effect, loop);
-    }
+    void PlayEffect(int channel, int effect, BOOL loop) override { Log("PlayEffect %d %d %d", channel, effect, loop); }
     void PlayEffectOnSpareChannel(int effect) override { Log("PlaySpare %d", effect); }
     void SetEffectVolume(int percent) override { Log("EffectVolume %d", percent); }
     void StopAllEffects() override { Log("StopEffects"); }
