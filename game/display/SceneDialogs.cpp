@@ -1,6 +1,7 @@
 #include "game/display/SceneDialogs.h"
 
 #include "game/guidance/HoushinDlg.h"
+#include "ui/dialog/SelectDlg.h"
 #include "world/lists/PersonList.h"
 #include "world/records/PersonData.h"
 
@@ -20,10 +21,11 @@ public:
         *policy = dialog.GetChosenPolicy();
         return true;
     }
-    int ShowSelectList(const LPCSTR*, int count, LPCSTR) override { return count > 0 ? 0 : -1; }
-    CPersonData* RunPersonListDlg(CPersonList& persons, LPCSTR, const int*, int, DWORD) override
+    int ShowSelectList(const LPCSTR* texts, int count, LPCSTR prompt) override
     {
-        return DowncastGameObject<CPersonData>(persons.GetHead());
+        CSelectDlg dialog(texts, count, prompt);
+        const int chosen = dialog.DoModal();
+        return chosen >= 0 && chosen < count ? chosen : -1;
     }
     void RunKunrenDlg(int) override { }
     void ShowPersonView(CPersonData*, CForceData*) override { }

@@ -1,12 +1,11 @@
 // The dialogs that the shell's own scenes (the guidance of young soldiers
-// and the pre-ending) open: the guidance policy dialog, and dialogs that
-// other subsystems build (the selection list, the person list, the training
-// effect, the person panel of the player's turn). Tests install scripted
-// answers.
+// and the pre-ending) open: the guidance policy dialog, the selection list,
+// and dialogs that other subsystems build (the training effect, the person
+// panel of the player's turn). Tests install scripted answers.
 //
-// Built in: the guidance policy dialog runs; until their subsystems install
-// themselves the selection list takes its first choice, the person list its
-// first person, and the training effect and the person panel show nothing.
+// Built in: the guidance policy dialog and the selection list run; until
+// their subsystems install themselves the training effect and the person
+// panel show nothing.
 #pragma once
 
 #include "platform/win32/Types.h"
@@ -28,12 +27,6 @@ public:
     // A choice among count texts under the prompt: the position chosen, -1
     // when none was.
     virtual int ShowSelectList(const LPCSTR* texts, int count, LPCSTR prompt) = 0;
-    // The person list dialog titled title, with the person parameters of
-    // columns as its columns and the explanation message: the person picked,
-    // null when it was cancelled.
-    virtual CPersonData* RunPersonListDlg(
-        CPersonList& persons, LPCSTR title, const int* columns, int columnCount, DWORD explanation)
-        = 0;
     // The training effect dialog playing the effect.
     virtual void RunKunrenDlg(int effect) = 0;
     // The information panel of the person, shown to the player of the force.

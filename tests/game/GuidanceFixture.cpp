@@ -338,11 +338,6 @@ int GuidanceTest::ShowSelectList(const LPCSTR* texts, int count, LPCSTR prompt)
     return answer;
 }
 
-CPersonData* GuidanceTest::RunPersonListDlg(CPersonList& persons, LPCSTR, const int*, int, DWORD)
-{
-    return DowncastGameObject<CPersonData>(persons.GetHead());
-}
-
 void GuidanceTest::RunKunrenDlg(int effect)
 {
     trainingEffects.push_back(effect);

@@ -86,8 +86,6 @@ protected:
     bool RunHoushinDlg(
         CPersonList& candidates, CUserHeishiPersonData* soldier, CPersonData** guide, int* policy) override;
     int ShowSelectList(const LPCSTR* texts, int count, LPCSTR prompt) override;
-    CPersonData* RunPersonListDlg(
-        CPersonList& persons, LPCSTR title, const int* columns, int columnCount, DWORD explanation) override;
     void RunKunrenDlg(int effect) override;
     void ShowPersonView(CPersonData* person, CForceData* force) override;
 

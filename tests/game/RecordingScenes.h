@@ -24,10 +24,12 @@ public:
     CTask* CreateLogoTask(CTask* parent) override { return Make(parent, "logo", true); }
     const CRuntimeClass* GetStartupViewClass() override { return startupView; }
     const CRuntimeClass* GetMainmapViewClass() override { return mainmapView; }
+    const CRuntimeClass* GetEndingViewClass() override { return endingView; }
     void ResetAnimeArena() override { ++arenaResets; }
 
     const CRuntimeClass* startupView = nullptr;
     const CRuntimeClass* mainmapView = nullptr;
+    const CRuntimeClass* endingView = nullptr;
     bool endStartup = true;
     int arenaResets = 0;
 
