@@ -198,7 +198,7 @@ void CPreEndingDlg::Prepare()
             GetGameConfig().SetOptionFlag(n, TRUE);
     if (CSoundManager* sound = Sound())
         sound->StopMusic(30, 0);
-    const LONG year[1] = {m_nYear};
+    const LONG year[5] = {m_nYear, 0, 0, 0, 0};
     ShowListedPictureNarration(kVictoryPicture, GetMessageTextWithValues(nullptr, year, kVictoryNarration, 1, m_pForce),
         kNoSound, kVictoryMusic);
     if (m_pForce->IsPlayerCorps()) {
@@ -238,7 +238,7 @@ void CPreEndingDlg::ShowTextPage(LPCSTR text)
     }
     int bytes = 0;
     LockUpdate();
-    for (CVornText& line : m_lines) {
+    for (int i = 0; i < kLineCount; ++i) {
         char row[kMaxLineBytes + 1];
         int n = 0;
         while (*p && *p != '\n') {
@@ -250,7 +250,8 @@ void CPreEndingDlg::ShowTextPage(LPCSTR text)
         if (*p == '\n')
             ++p;
         bytes += n;
-        line.ChangeText(row, kAlignTextCentre);
+        m_shownLines[i] = row;
+        m_lines[i].ChangeText(row, kAlignTextCentre);
     }
     m_nLinesShown += kLineCount;
     for (int i = 0; i < kLineCount; ++i)
@@ -268,6 +269,7 @@ void CPreEndingDlg::ClearTexts()
 {
     LockUpdate();
     for (int i = 0; i < kLineCount; ++i) {
+        m_shownLines[i].Empty();
         m_lines[i].ChangeText("", kAlignTextCentre);
         if (CVisualObject* object = GetControlObject(kFirstLine + i))
             object->Invalidate();

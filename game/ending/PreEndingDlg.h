@@ -135,6 +135,7 @@ public:
     CSprite m_bars[2];
     CSprite m_pillars[2];
     CVornText m_lines[kLineCount];
+    CString m_shownLines[kLineCount]; // what the three lines show
 
 private:
     // The waits, the fade and the scrolling of each refresh.

@@ -421,7 +421,7 @@ void CPreEndingDlg::ConquestTableau(int n)
         } else if (Ability(p[1], kAbilityLeadership) + Ability(p[2], kAbilityLeadership) > 149) {
             m_bTableauSucceeded = 1;
             caption = 3022;
-            const LONG year[1] = {m_nYear + 3};
+            const LONG year[5] = {m_nYear + 3, 0, 0, 0, 0};
             page = GetMessageTextWithValues(nullptr, year, 7595, 3, f, p[1], p[2]);
         } else {
             page = GetMessageText(7598, 4, f, p[1], p[2], r);
@@ -438,7 +438,7 @@ void CPreEndingDlg::ConquestTableau(int n)
             caption = 3023;
             page = GetMessageText(7600, 2, f, p[2]);
         } else {
-            const LONG year[1] = {m_nYear};
+            const LONG year[5] = {m_nYear, 0, 0, 0, 0};
             page = GetMessageTextWithValues(nullptr, year, 7602, 4, f, p[2], p[2], p[2]);
         }
         break;

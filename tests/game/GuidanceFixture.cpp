@@ -5,6 +5,7 @@
 #include "game/guidance/GuidanceCheck.h"
 #include "tools/bankwriter/MessageBankWriter.h"
 #include "ui/message/MessageText.h"
+#include "world/lists/PersonList.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -94,6 +95,8 @@ void GuidanceTest::SetUp()
         messages[1219 + 3 * t] = "t" + std::to_string(t) + msgbank::kEnd;
     for (int n = 12613; n <= 12920; ++n)
         messages[n] = NumberedText(n);
+    for (int n = 7574; n <= 7640; ++n)
+        messages[n] = NumberedText(n);
     const msgbank::Bytes bank = msgbank::BuildBank(messages);
     const std::string path = m_dir.File("M_MsgVX.r7");
     ASSERT_TRUE(msgbank::WriteArchiveFile(path, {bank}));
@@ -121,6 +124,8 @@ void GuidanceTest::SetUp()
     m_app = std::make_unique<BoxApp>(*this);
     m_previousDialogs = SetDisplayDialogs(this);
     m_previousScenes = SetSceneDialogs(this);
+    m_previousPersons = SetPersonDialogs(this);
+    m_previousSpeech = SetOfficerSpeech(this);
     random.log = &log;
 
     ruler = NewPerson(0, kPersonRuler, nullptr, 80, 80);
@@ -138,6 +143,8 @@ void GuidanceTest::SetUp()
 
 void GuidanceTest::TearDown()
 {
+    SetOfficerSpeech(m_previousSpeech);
+    SetPersonDialogs(m_previousPersons);
     SetSceneDialogs(m_previousScenes);
     SetDisplayDialogs(m_previousDialogs);
     m_app.reset();
@@ -348,4 +355,36 @@ void GuidanceTest::ShowPersonView(CPersonData* person, CForceData*)
 {
     personViews.push_back(person);
     log.push_back("person view " + std::to_string(IndexOf(person)));
+}
+
+int GuidanceTest::RunPersonListDlg(
+    CPersonList& candidates, int, DWORD, CPersonList& chosen, const PersonListLayout* layout)
+{
+    std::vector<CPersonData*> list;
+    for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;)
+        list.push_back(static_cast<CPersonData*>(CGameDataList::GetNext(pos)));
+    listCandidates.push_back(list);
+    listTitles.emplace_back(layout && layout->title ? layout->title : "");
+    chosen.RemoveAll();
+    CPersonData* answer = nullptr;
+    if (!listAnswers.empty()) {
+        answer = listAnswers.front();
+        listAnswers.pop_front();
+    }
+    log.push_back("person list " + listTitles.back() + " -> " + std::to_string(IndexOf(answer)));
+    if (!answer)
+        return 2;
+    chosen.Add(answer);
+    return kPersonDialogChosen;
+}
+
+int GuidanceTest::RunOrderShikanShoguuDlg(CPersonData*)
+{
+    return 2;
+}
+
+int GuidanceTest::ShowOfficerMessage(const char* text, CPersonData* officer, int sound, int, int)
+{
+    Record("speech", text, IndexOf(officer), -1, sound);
+    return 1;
 }

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/window/GameApp.h"
 #include "game/display/DisplayDialogs.h"
+#include "game/display/PersonDialogs.h"
 #include "game/display/SceneDialogs.h"
+#include "game/ending/OfficerSpeech.h"
 #include "platform/dovaded/Dovaded.h"
-#include "platform/mfc/WinApp.h"
 #include "tests/support/RulesWorld.h"
 #include "tests/support/TempDir.h"
 #include "ui/message/MessageManager.h"
@@ -49,7 +51,11 @@ private:
     IRandomScript* m_previous;
 };
 
-class GuidanceTest : public RulesWorldTest, public IDisplayDialogs, public ISceneDialogs {
+class GuidanceTest : public RulesWorldTest,
+                     public IDisplayDialogs,
+                     public ISceneDialogs,
+                     public IPersonDialogs,
+                     public IOfficerSpeech {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -88,12 +94,19 @@ protected:
     int ShowSelectList(const LPCSTR* texts, int count, LPCSTR prompt) override;
     void RunKunrenDlg(int effect) override;
     void ShowPersonView(CPersonData* person, CForceData* force) override;
+    // --- IPersonDialogs
+    int RunPersonListDlg(CPersonList& candidates, int mode, DWORD titleMessage, CPersonList& chosen,
+        const PersonListLayout* layout) override;
+    int RunOrderShikanShoguuDlg(CPersonData* person) override;
+    // --- IOfficerSpeech
+    int ShowOfficerMessage(const char* text, CPersonData* officer, int sound, int namePlate, int showForce) override;
 
     // The application's message box (without the game's application).
-    class BoxApp : public CWinApp {
+    class BoxApp : public CGameApp {
     public:
         explicit BoxApp(GuidanceTest& owner)
-            : m_owner(owner)
+            : CGameApp("GuidanceTest")
+            , m_owner(owner)
         {
         }
         int DoMessageBox(LPCSTR text, UINT type, UINT helpId) override;
@@ -122,6 +135,11 @@ protected:
     std::vector<int> trainingEffects;
     std::vector<CPersonData*> personViews;
     std::vector<std::vector<CPersonData*>> guideCandidates;
+    // Person lists: each answer (null cancels), and the candidates and
+    // title each list was shown with.
+    std::deque<CPersonData*> listAnswers;
+    std::vector<std::vector<CPersonData*>> listCandidates;
+    std::vector<std::string> listTitles;
 
     CForceData* player = nullptr;
     CForceData* enemy = nullptr;
@@ -137,6 +155,8 @@ private:
     std::unique_ptr<BoxApp> m_app;
     IDisplayDialogs* m_previousDialogs = nullptr;
     ISceneDialogs* m_previousScenes = nullptr;
+    IPersonDialogs* m_previousPersons = nullptr;
+    IOfficerSpeech* m_previousSpeech = nullptr;
 };
 
 // The tactics' needs the fixture gives: 100 for a group's first tactic,

@@ -1,218 +1,347 @@
-// The pre-ending dialog's shared operations on a test dialog on the headless
-// backend: the framed caption, the marked forces of the world store, the end
-// of a text's pages and the ruler's opening speech.
+// The pre-ending scene on the headless backend: the dialog's shared
+// operations, its pages and waits, the choice of officers, the script's way
+// through either reign, and the task around it.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "game/ending/OfficerSpeech.h"
+#include "framework/draw/VisualObject.h"
+#include "framework/view/GameDoc.h"
+#include "framework/view/ScreenPresent.h"
+#include "framework/window/WndHook.h"
 #include "game/ending/PreEndingDlg.h"
-#include "tests/framework/DialogFixture.h"
-#include "tests/support/TempDir.h"
-#include "tools/bankwriter/MessageBankWriter.h"
-#include "ui/message/MessageText.h"
+#include "game/ending/PreEndingTask.h"
+#include "game/task/GameFlowTask.h"
+#include "game/task/GameSceneStandIns.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/WindowApi.h"
+#include "tests/game/GuidanceFixture.h"
+#include "tests/support/ScopedHome.h"
+#include "ui/motion/MotionClock.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
+#include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
 
 namespace {
 
-// The pre-ending dialog as the game's base dialog will hold it: with an
-// object list of its own and nothing but pictures as controls.
-class CTestPreEndingDlg : public CPreEndingDlg {
-public:
-    explicit CTestPreEndingDlg(DialogTemplate* t)
-        : CPreEndingDlg(t)
-    {
-    }
-    ~CTestPreEndingDlg() override
-    {
-        if (m_hWnd)
-            DestroyWindow();
-    }
-    CVisualObjectList* GetObjectList() override { return &m_list; }
-    BOOL PrepareControl(CDIB*, DialogControl*) override { return TRUE; }
+LRESULT PlainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(h, message, wParam, lParam);
+}
 
-private:
-    CVisualObjectList m_list;
-};
-
-class RecordingSpeech : public IOfficerSpeech {
-public:
-    RecordingSpeech() { m_previous = SetOfficerSpeech(this); }
-    ~RecordingSpeech() override { SetOfficerSpeech(m_previous); }
-    int ShowOfficerMessage(const char* text, CPersonData* officer, int sound, int namePlate, int showForce) override
-    {
-        shown.push_back(Speech {text, officer, sound, namePlate, showForce, stateWhileShown()});
-        return 41;
-    }
-    struct Speech {
-        std::string text;
-        CPersonData* officer;
-        int sound;
-        int namePlate;
-        int showForce;
-        int state;
-    };
-    std::vector<Speech> shown;
-    std::function<int()> stateWhileShown = [] { return -1; };
-
-private:
-    IOfficerSpeech* m_previous = nullptr;
-};
-
-class PreEndingDlgTest : public DialogFixture {
+class PreEndingTest : public GuidanceTest {
 protected:
     void SetUp() override
     {
-        DialogFixture::SetUp();
-        m_template = MakeTemplate(m_controls, 0x7002);
-        m_template.rect = RECT {0, 0, 1024, 768};
-        m_dialog = std::make_unique<CTestPreEndingDlg>(&m_template);
-        m_dialog->m_pDoc = &m_doc;
-        ASSERT_TRUE(m_dialog->Create(&m_template, static_cast<CWnd*>(nullptr), nullptr));
+        GuidanceTest::SetUp();
+        SetWindowBackend(&m_backend);
+        ASSERT_TRUE(InitWndHook());
+        WNDCLASS wc {};
+        wc.lpfnWndProc = PlainProc;
+        wc.lpszClassName = "PreEnding";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        HWND main
+            = CreateWindowEx(0, "PreEnding", "main", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+        SetMainWindowHandle(main);
+        HWND real
+            = CreateRealWindow(0, "PreEnding", "VornVX", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+        SetRealWindow(real);
+        SetDisplayModeQuery(+[]() -> BOOL { return TRUE; });
+        ShowWindow(main, SW_SHOW);
+        SetScreenRect({0, 0, 1024, 768});
+        SetScreenColourDepth(16);
+        ASSERT_TRUE(CreateScreenBuffers());
+        m_speed = GetGameConfig().GetMessageSpeed();
     }
     void TearDown() override
     {
+        GetGameConfig().SetMessageSpeed(m_speed);
         m_dialog.reset();
-        InstallMessageBanks(nullptr, nullptr);
-        for (int i = 0; i < kForceCount; ++i) {
-            GetForceByIndex(i)->Clear();
-            GetForceByIndex(i)->SetIndex(i);
-        }
-        DialogFixture::TearDown();
-    }
-    CForceData* MakeForce(int index, CForceData* main)
-    {
-        CForceData* force = GetForceByIndex(index);
-        force->SetKind(kGameDataForce);
-        force->SetIndex(index);
-        force->SetMainForce(main ? main : force);
-        force->SetRuler(GetPersonByIndex(index)); // a force slot is live only while it has a leader
-        return force;
-    }
-    std::vector<CVisualObject*> CaptionObjects()
-    {
-        std::vector<CVisualObject*> out;
-        CVisualObjectList* list = m_dialog->GetObjectList();
-        for (POSITION pos = list->GetHeadPosition(); pos;) {
-            auto* o = static_cast<CVisualObject*>(list->GetNext(pos));
-            if (o->m_dwFlags & CPreEndingDlg::kCaptionLayer)
-                out.push_back(o);
-        }
-        return out;
+        FreeScreenBuffers();
+        ShutdownWndHook();
+        SetWindowBackend(nullptr);
+        GuidanceTest::TearDown();
     }
 
-    std::vector<DialogControl> m_controls;
-    DialogTemplate m_template {};
-    std::unique_ptr<CTestPreEndingDlg> m_dialog;
-    CFrameBuffer m_registry;
+    // The player's force with officers 1..n besides the ruler.
+    void Officers(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            Officer(i, 40 + i, 50, 50, 50 + i);
+    }
+    CPreEndingDlg& Dialog()
+    {
+        m_dialog = std::make_unique<CPreEndingDlg>();
+        m_dialog->m_pDoc = &m_doc;
+        EXPECT_TRUE(m_dialog->CreateDefault());
+        return *m_dialog;
+    }
+    // Refreshes every 50 ms until the scene ends; the states it went through.
+    std::vector<int> RunToTheEnd(CPreEndingDlg& dialog, int limit = 20000)
+    {
+        std::vector<int> states {dialog.m_nState};
+        for (int i = 0; i < limit && dialog.m_hWnd && dialog.m_nState != CPreEndingDlg::kStateEnd; ++i) {
+            m_clock.Advance(50);
+            dialog.Refresh();
+            if (states.back() != dialog.m_nState)
+                states.push_back(dialog.m_nState);
+        }
+        return states;
+    }
+    static bool Visited(const std::vector<int>& states, int state)
+    {
+        return std::find(states.begin(), states.end(), state) != states.end();
+    }
+    int LayerCount(CPreEndingDlg& dialog, DWORD layer)
+    {
+        int count = 0;
+        CVisualObjectList* list = dialog.GetObjectList();
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            if (static_cast<CVisualObject*>(list->GetNext(pos))->m_dwFlags & layer)
+                ++count;
+        return count;
+    }
+
+    CHeadlessBackend m_backend;
+    CManualClock m_clock;
+    CScopedClock m_scopedClock {&m_clock};
+    CGameDoc m_doc;
+    std::unique_ptr<CPreEndingDlg> m_dialog;
+    int m_speed = 1;
 };
 
-TEST_F(PreEndingDlgTest, FramedPictureLiesOverItsFrame)
+TEST_F(PreEndingTest, FramedPictureLiesOverItsFrameInTheCaptionLayer)
 {
-    m_registry.RegisterPictureSheet(PictureSheetEntry {3050, 0}, false);
-    m_dialog->ShowFramedPicture(3022);
-    m_dialog->ShowFramedPicture(3023);
-    const std::vector<CVisualObject*> objects = CaptionObjects();
-    ASSERT_EQ(objects.size(), 4u) << "an unregistered picture still adds its object; nothing removed between";
-    int frames = 0, pictures = 0;
-    for (CVisualObject* o : objects) {
-        EXPECT_EQ(o->m_z, 5);
-        if (o->m_pSprite == &m_dialog->m_frameSprite) {
-            ++frames;
-            EXPECT_EQ(o->m_x, 240);
-            EXPECT_EQ(o->m_y, 176);
-        } else {
-            ASSERT_EQ(o->m_pSprite, &m_dialog->m_pictureSprite);
-            ++pictures;
-            EXPECT_EQ(o->m_x, 256);
-            EXPECT_EQ(o->m_y, 192);
+    CFrameBuffer registry;
+    registry.RegisterPictureSheet(PictureSheetEntry {3050, 0}, false);
+    CPreEndingDlg& dialog = Dialog();
+    dialog.ShowFramedPicture(3022);
+    ASSERT_EQ(LayerCount(dialog, CPreEndingDlg::kCaptionLayer), 2);
+    CVisualObjectList* list = dialog.GetObjectList();
+    CVisualObject* frame = nullptr;
+    CVisualObject* picture = nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* o = static_cast<CVisualObject*>(list->GetNext(pos));
+        if (o->m_pSprite == &dialog.m_frameSprite)
+            frame = o;
+        if (o->m_pSprite == &dialog.m_pictureSprite)
+            picture = o;
+    }
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(frame->m_x, 240);
+    EXPECT_EQ(frame->m_y, 176);
+    EXPECT_EQ(picture->m_x, 256);
+    EXPECT_EQ(picture->m_y, 192);
+    EXPECT_EQ(frame->m_z, 5);
+    EXPECT_EQ(dialog.m_frameSprite.m_pictureId, 3050u);
+    dialog.RemoveLayer(CPreEndingDlg::kCaptionLayer);
+    EXPECT_EQ(LayerCount(dialog, CPreEndingDlg::kCaptionLayer), 0);
+    EXPECT_EQ(dialog.m_frameSprite.m_pictureId, 3050u) << "the embedded drawable stays";
+}
+
+TEST_F(PreEndingTest, CountsValidMarkedForcesMainAndCorpsAlike)
+{
+    CPreEndingDlg& dialog = Dialog();
+    EXPECT_EQ(dialog.CountMarkedForces(), 0);
+    CForceData* corps = NewForce(7, NewPerson(50, kPersonCommander, nullptr), enemy);
+    enemy->SetForceMarked(true);
+    EXPECT_EQ(dialog.CountMarkedForces(), 2) << "the corps answers from its main force";
+    (void)corps;
+}
+
+TEST_F(PreEndingTest, TheRulerSpeaksAloneUpToFourOfficersWithHisForceFromFive)
+{
+    CPreEndingDlg& dialog = Dialog();
+    for (int officers : {4, 5}) {
+        shown.clear();
+        dialog.m_nOfficerCount = officers;
+        dialog.m_nState = 1;
+        dialog.RunScript();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].message, officers == 4 ? 7578 : 7579);
+        EXPECT_EQ(shown[0].speaker, 0);
+        EXPECT_EQ(dialog.m_nState, officers == 4 ? 3 : 2);
+    }
+}
+
+TEST_F(PreEndingTest, APageOfThirtyBytesWaitsThreeSecondsAtSpeedZeroUnlessClicked)
+{
+    CPreEndingDlg& dialog = Dialog();
+    const std::string page = "一二三四五六七八九十一二三四五"; // 15 double-byte characters
+    ASSERT_EQ(page.size(), 30u);
+    for (bool click : {false, true}) {
+        SCOPED_TRACE(click);
+        GetGameConfig().SetMessageSpeed(0);
+        dialog.m_nNextState = 42;
+        dialog.ShowTextPage(page.c_str());
+        dialog.m_nNextState = 99; // not a script step: the waits alone decide
+        EXPECT_EQ(dialog.m_nState, CPreEndingDlg::kStateWaitForPages);
+        EXPECT_EQ(std::string(dialog.m_shownLines[0]), page);
+        if (click) {
+            dialog.m_bClicked = 1;
+            dialog.Refresh();
+            EXPECT_EQ(dialog.m_nState, 99) << "a click turns at once";
+            continue;
         }
+        m_clock.Advance(2999);
+        dialog.Refresh();
+        EXPECT_EQ(dialog.m_nState, CPreEndingDlg::kStateWaitForPages);
+        m_clock.Advance(1);
+        dialog.Refresh();
+        EXPECT_EQ(dialog.m_nState, 99);
+        dialog.m_strText.Empty();
     }
-    EXPECT_EQ(frames, 2);
-    EXPECT_EQ(pictures, 2);
-    EXPECT_EQ(m_dialog->m_frameSprite.m_pictureId, 3050u);
-    EXPECT_EQ(m_dialog->m_pictureSprite.m_pictureId, kNoPicture) << "3023 is not registered";
-    // Later objects of one depth lie in front: the picture after its frame.
-    CVisualObjectList* list = m_dialog->GetObjectList();
-    CVisualObject* last = nullptr;
-    for (POSITION pos = list->GetHeadPosition(); pos;)
-        last = static_cast<CVisualObject*>(list->GetNext(pos));
-    EXPECT_EQ(last->m_pSprite, &m_dialog->m_pictureSprite);
-
-    // Removing the caption layer deletes the objects and keeps the embedded drawables.
-    for (CVisualObject* o : objects)
-        list->Remove(o, TRUE);
-    EXPECT_EQ(m_dialog->m_frameSprite.m_pictureId, 3050u);
+    // At speed 2 only a click turns the page.
+    GetGameConfig().SetMessageSpeed(2);
+    dialog.m_strText.Empty();
+    dialog.ShowTextPage(page.c_str());
+    dialog.m_nNextState = 99;
+    m_clock.Advance(100000);
+    dialog.Refresh();
+    EXPECT_EQ(dialog.m_nState, CPreEndingDlg::kStateWaitForPages);
 }
 
-TEST_F(PreEndingDlgTest, CountsValidMarkedForcesMainAndCorpsAlike)
+TEST_F(PreEndingTest, ATextOfMoreThanThreeLinesRunsPageByPage)
 {
-    EXPECT_EQ(m_dialog->CountMarkedForces(), 0);
-    CForceData* main = MakeForce(3, nullptr);
-    MakeForce(7, main);
-    MakeForce(12, main);
-    CForceData* other = MakeForce(20, nullptr);
-    EXPECT_EQ(m_dialog->CountMarkedForces(), 0);
-    main->SetForceMarked(true);
-    EXPECT_EQ(m_dialog->CountMarkedForces(), 3) << "each corps answers from its main force";
-    other->SetForceMarked(true);
-    EXPECT_EQ(m_dialog->CountMarkedForces(), 4);
+    CPreEndingDlg& dialog = Dialog();
+    GetGameConfig().SetMessageSpeed(0);
+    dialog.ShowTextPage("a\nbb\nccc\ndddd");
+    dialog.m_nNextState = 99;
+    EXPECT_EQ(dialog.m_bMorePages, 1);
+    EXPECT_EQ(std::string(dialog.m_shownLines[2]), "ccc");
+    m_clock.Advance(600);
+    dialog.Refresh();
+    EXPECT_EQ(dialog.m_nState, CPreEndingDlg::kStateWaitForPages) << "the second page";
+    EXPECT_EQ(std::string(dialog.m_shownLines[0]), "dddd");
+    EXPECT_EQ(std::string(dialog.m_shownLines[1]), "");
+    EXPECT_EQ(dialog.m_bMorePages, 0);
+    m_clock.Advance(400);
+    dialog.Refresh();
+    EXPECT_EQ(dialog.m_nState, 99);
 }
 
-TEST_F(PreEndingDlgTest, EndOfPagesWaitsForThePlayer)
+TEST_F(PreEndingTest, FourOfficersOrFewerSkipTheChoiceAndCloseAfterTheFirstTableauInEitherReign)
 {
-    m_dialog->m_bMorePages = 1;
-    m_dialog->m_nState = 3;
-    m_dialog->EndTextPages();
-    EXPECT_EQ(m_dialog->m_bMorePages, 0);
-    EXPECT_EQ(m_dialog->m_nState, 7);
+    Officers(4);
+    GetGameConfig().SetMessageSpeed(0);
+    for (int reign : {0, 1}) {
+        SCOPED_TRACE(reign);
+        shown.clear();
+        selections = {reign};
+        yesNo = {true};
+        CPreEndingDlg& dialog = Dialog();
+        EXPECT_EQ(dialog.m_pForce, player);
+        EXPECT_EQ(dialog.m_nOfficerCount, 5) << "the ruler and four officers";
+        dialog.m_nOfficerCount = 4;
+        const std::vector<int> states = RunToTheEnd(dialog);
+        EXPECT_EQ(dialog.m_nState, CPreEndingDlg::kStateEnd);
+        EXPECT_FALSE(Visited(states, 2)) << "no choice of officers";
+        EXPECT_TRUE(listCandidates.empty());
+        EXPECT_TRUE(Visited(states, reign == 0 ? 9 : 22)) << "the first tableau";
+        EXPECT_FALSE(Visited(states, reign == 0 ? 12 : 25)) << "no second tableau";
+        EXPECT_TRUE(Visited(states, 49));
+        EXPECT_EQ(shown.back().message, 7639) << "the closing text";
+        EXPECT_EQ(dialog.m_bWeakReign, 1);
+    }
 }
 
-TEST_F(PreEndingDlgTest, RulerSpeaksAloneBeforeFiveOfficersWithHisForceFromFive)
+TEST_F(PreEndingTest, CancellingTheThirdListReturnsToTheSecondWithItsOfficerAtTheHead)
 {
-    TempDir dir;
-    std::vector<std::string> messages(7580, msgbank::kEnd);
-    messages[7578] = "alone" + msgbank::kEnd;
-    messages[7579] = "with the force" + msgbank::kEnd;
-    const msgbank::Bytes bank = msgbank::BuildBank(messages);
-    ASSERT_TRUE(msgbank::WriteArchiveFile(dir.File("M_MsgVX.r7"), {bank}));
-    CGameMessageManager manager(dir.File("M_MsgVX.r7").c_str());
-    ASSERT_TRUE(manager.Init(0, static_cast<DWORD>(bank.size()), kMessageWorkSize));
-    InstallMessageBanks(&manager, nullptr);
+    Officers(6);
+    CPreEndingDlg& dialog = Dialog();
+    CPersonData* a = GetPersonByIndex(6); // the highest leadership first
+    CPersonData* b = GetPersonByIndex(5);
+    CPersonData* c = GetPersonByIndex(4);
+    CPersonData* d = GetPersonByIndex(3);
+    listAnswers = {a, b, nullptr, c, d, GetPersonByIndex(2)};
+    yesNo = {true};
+    dialog.m_nState = 2;
+    dialog.RunScript();
+    ASSERT_EQ(listCandidates.size(), 6u);
+    EXPECT_EQ(listCandidates[0].front(), a) << "sorted by leadership";
+    EXPECT_EQ(listCandidates[0].size(), 6u) << "the ruler is no candidate";
+    EXPECT_EQ(listTitles[2], "都護");
+    EXPECT_EQ(listTitles[3], "元帥") << "back to the second list";
+    EXPECT_EQ(listCandidates[3].front(), b) << "its officer back at the head";
+    EXPECT_EQ(dialog.m_nState, 3);
+    EXPECT_EQ(dialog.m_pOfficers[0], a);
+    EXPECT_EQ(dialog.m_pOfficers[1], c);
+    EXPECT_EQ(dialog.m_pOfficers[2], d);
+    EXPECT_EQ(dialog.m_pOfficers[3], GetPersonByIndex(2));
+    EXPECT_EQ(listTitles[5], "繼承人");
+    EXPECT_TRUE(WasShown(7590)) << "the heir answers last";
+}
 
-    CForceData* force = MakeForce(2, nullptr);
-    m_dialog->m_pForce = force;
-    m_dialog->m_pRuler = GetPersonByIndex(2);
-    RecordingSpeech speech;
-    speech.stateWhileShown = [this] { return m_dialog->m_nState; };
-    m_dialog->m_nState = 1;
-
+TEST_F(PreEndingTest, AFailedTableauClosesByTheWorthOfTheSuccession)
+{
+    Officers(6);
+    GetGameConfig().SetMessageSpeed(0);
     struct Case {
-        int officers;
-        const char* text;
-        int state;
-    } cases[] = {{4, "alone", 3}, {5, "with the force", 2}, {0, "alone", 3}};
+        int heirPolitics;
+        int closing;
+        int lastNarration;
+    } cases[] = {{75, 47, 7637}, {60, 49, 7639}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.officers);
-        m_dialog->m_nOfficerCount = c.officers;
-        m_dialog->m_nState = 1;
-        EXPECT_EQ(m_dialog->ShowRulerSpeech(), 41) << "the speech's answer";
-        ASSERT_FALSE(speech.shown.empty());
-        const RecordingSpeech::Speech& s = speech.shown.back();
-        EXPECT_EQ(s.text, c.text);
-        EXPECT_EQ(std::string(m_dialog->m_strText), c.text) << "the current text";
-        EXPECT_EQ(s.officer, GetPersonByIndex(2));
-        EXPECT_EQ(s.sound, 170);
-        EXPECT_EQ(s.namePlate, 0);
-        EXPECT_EQ(s.showForce, 1);
-        EXPECT_EQ(s.state, 1) << "the state changes after the speech";
-        EXPECT_EQ(m_dialog->m_nState, c.state);
+        SCOPED_TRACE(c.closing);
+        listCandidates.clear();
+        for (int round = 0; round < 2; ++round)
+            for (int i : {6, 5, 4, 3})
+                listAnswers.push_back(GetPersonByIndex(i));
+        yesNo = {false, true, true};
+        selections = {0};
+        // The chancellor (6) and the heir (3) close in compatibility.
+        SetAbilities(GetPersonByIndex(6), 80, 80, 80, 85);
+        SetAbilities(GetPersonByIndex(3), 40, 40, 40, c.heirPolitics);
+        GetPersonByIndex(6)->SetCompatibility(30);
+        GetPersonByIndex(3)->SetCompatibility(35);
+        shown.clear();
+        CPreEndingDlg& dialog = Dialog();
+        const std::vector<int> states = RunToTheEnd(dialog);
+        EXPECT_EQ(listCandidates.size(), 8u) << "a no starts the choice over";
+        EXPECT_TRUE(Visited(states, 9));
+        EXPECT_FALSE(Visited(states, 12)) << "too few troops: the first tableau fails";
+        const bool worthy = c.closing == 47;
+        for (int state : {36, 37, 38})
+            EXPECT_EQ(Visited(states, worthy ? state : state + 3), true) << state;
+        EXPECT_FALSE(Visited(states, worthy ? 39 : 36));
+        EXPECT_TRUE(Visited(states, c.closing));
+        EXPECT_EQ(dialog.m_nState, CPreEndingDlg::kStateEnd);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().message, c.lastNarration);
     }
+}
+
+TEST_F(PreEndingTest, TheTaskSetsTheCompletedFlagPlaysTheEndingMovieAndAsksForTheLogo)
+{
+    ScopedHome home;
+    // Without a player force the scene ends at once.
+    player->SetPlayerControlled(false);
+    GetGameConfig().SetFlagDataBits(CPreEndingTask::kCompletedFlag, FALSE);
+    struct LogoScenes : CStandInScenes {
+        int logos = 0;
+        CTask* CreateLogoTask(CTask* parent) override
+        {
+            ++logos;
+            return CStandInScenes::CreateLogoTask(parent);
+        }
+    } scenes;
+    IGameScenes* previous = SetGameScenes(&scenes);
+    CGameFlowTask root(&m_doc);
+    RequestGameMode(CGameFlowTask::kModePreEnding);
+    for (int i = 0; i < 12 && scenes.logos == 0; ++i)
+        root.RunStep();
+    SetGameScenes(previous);
+    EXPECT_TRUE(GetGameConfig().GetFlagData() & CPreEndingTask::kCompletedFlag);
+    EXPECT_TRUE(GetGameConfig().IsArtUnlocked(CPreEndingTask::kEndingMovie)) << "the ending movie played";
+    EXPECT_EQ(scenes.logos, 1) << "mode 7 follows";
+    EXPECT_TRUE(shown.empty()) << "nothing told without a player force";
 }
 
 } // namespace
