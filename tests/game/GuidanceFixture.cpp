@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
+#include "framework/view/ScreenPresent.h"
+#include "framework/window/WndHook.h"
 #include "game/guidance/GuidanceCheck.h"
+#include "platform/win32/WindowApi.h"
+#include "world/store/GameConfig.h"
 #include "tools/bankwriter/MessageBankWriter.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/PersonList.h"
@@ -31,6 +35,11 @@ std::string Place(int operand)
 std::string NumberedText(int n)
 {
     return "#" + std::to_string(n) + "{" + Place(121) + "}{" + Place(122) + "}" + msgbank::kEnd;
+}
+
+LRESULT PlainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(h, message, wParam, lParam);
 }
 
 int MessageOf(const std::string& text)
@@ -387,4 +396,38 @@ int GuidanceTest::ShowOfficerMessage(const char* text, CPersonData* officer, int
 {
     Record("speech", text, IndexOf(officer), -1, sound);
     return 1;
+}
+
+// --- on the screen -------------------------------------------------------------------
+
+void GuidanceScreenTest::SetUp()
+{
+    GuidanceTest::SetUp();
+    SetWindowBackend(&m_backend);
+    ASSERT_TRUE(InitWndHook());
+    WNDCLASS wc {};
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = "GuidanceScreen";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND main
+        = CreateWindowEx(0, "GuidanceScreen", "main", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+    SetMainWindowHandle(main);
+    HWND real = CreateRealWindow(
+        0, "GuidanceScreen", "VornVX", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+    SetRealWindow(real);
+    SetDisplayModeQuery(+[]() -> BOOL { return TRUE; });
+    ShowWindow(main, SW_SHOW);
+    SetScreenRect({0, 0, 1024, 768});
+    SetScreenColourDepth(16);
+    ASSERT_TRUE(CreateScreenBuffers());
+    m_speed = GetGameConfig().GetMessageSpeed();
+}
+
+void GuidanceScreenTest::TearDown()
+{
+    GetGameConfig().SetMessageSpeed(m_speed);
+    FreeScreenBuffers();
+    ShutdownWndHook();
+    SetWindowBackend(nullptr);
+    GuidanceTest::TearDown();
 }

@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/view/GameDoc.h"
 #include "framework/window/GameApp.h"
 #include "game/display/DisplayDialogs.h"
 #include "game/display/PersonDialogs.h"
 #include "game/display/SceneDialogs.h"
 #include "game/ending/OfficerSpeech.h"
 #include "platform/dovaded/Dovaded.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/win32/Clock.h"
 #include "tests/support/RulesWorld.h"
 #include "tests/support/TempDir.h"
 #include "ui/message/MessageManager.h"
@@ -157,6 +160,23 @@ private:
     ISceneDialogs* m_previousScenes = nullptr;
     IPersonDialogs* m_previousPersons = nullptr;
     IOfficerSpeech* m_previousSpeech = nullptr;
+};
+
+// The same world with the window layer on the headless backend, a manual
+// clock and a document, for the scenes that run dialogs; the message speed
+// is put back afterwards.
+class GuidanceScreenTest : public GuidanceTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    CHeadlessBackend m_backend;
+    CManualClock m_clock;
+    CScopedClock m_scopedClock {&m_clock};
+    CGameDoc m_doc;
+
+private:
+    int m_speed = 1;
 };
 
 // The tactics' needs the fixture gives: 100 for a group's first tactic,

@@ -10,15 +10,10 @@
 
 #include "framework/draw/VisualObject.h"
 #include "framework/view/GameDoc.h"
-#include "framework/view/ScreenPresent.h"
-#include "framework/window/WndHook.h"
 #include "game/ending/PreEndingDlg.h"
 #include "game/ending/PreEndingTask.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/GameSceneStandIns.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/WindowApi.h"
 #include "tests/game/GuidanceFixture.h"
 #include "tests/support/ScopedHome.h"
 #include "ui/motion/MotionClock.h"
@@ -30,43 +25,12 @@
 
 namespace {
 
-LRESULT PlainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(h, message, wParam, lParam);
-}
-
-class PreEndingTest : public GuidanceTest {
+class PreEndingTest : public GuidanceScreenTest {
 protected:
-    void SetUp() override
-    {
-        GuidanceTest::SetUp();
-        SetWindowBackend(&m_backend);
-        ASSERT_TRUE(InitWndHook());
-        WNDCLASS wc {};
-        wc.lpfnWndProc = PlainProc;
-        wc.lpszClassName = "PreEnding";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        HWND main
-            = CreateWindowEx(0, "PreEnding", "main", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-        SetMainWindowHandle(main);
-        HWND real
-            = CreateRealWindow(0, "PreEnding", "VornVX", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-        SetRealWindow(real);
-        SetDisplayModeQuery(+[]() -> BOOL { return TRUE; });
-        ShowWindow(main, SW_SHOW);
-        SetScreenRect({0, 0, 1024, 768});
-        SetScreenColourDepth(16);
-        ASSERT_TRUE(CreateScreenBuffers());
-        m_speed = GetGameConfig().GetMessageSpeed();
-    }
     void TearDown() override
     {
-        GetGameConfig().SetMessageSpeed(m_speed);
         m_dialog.reset();
-        FreeScreenBuffers();
-        ShutdownWndHook();
-        SetWindowBackend(nullptr);
-        GuidanceTest::TearDown();
+        GuidanceScreenTest::TearDown();
     }
 
     // The player's force with officers 1..n besides the ruler.
@@ -108,12 +72,7 @@ protected:
         return count;
     }
 
-    CHeadlessBackend m_backend;
-    CManualClock m_clock;
-    CScopedClock m_scopedClock {&m_clock};
-    CGameDoc m_doc;
     std::unique_ptr<CPreEndingDlg> m_dialog;
-    int m_speed = 1;
 };
 
 TEST_F(PreEndingTest, FramedPictureLiesOverItsFrameInTheCaptionLayer)
