@@ -112,8 +112,8 @@ public:
         if (CAnimeQueue* queue = Queue(view))
             queue->AppendMissions(units);
     }
-    void QueueMapMessage(
-        CVOWindow* view, LPCSTR text, CPersonData* speaker, CGameData* anchor, int colour, int delay, int style) override
+    void QueueMapMessage(CVOWindow* view, LPCSTR text, CPersonData* speaker, CGameData* anchor, int colour, int delay,
+        int style) override
     {
         if (CAnimeQueue* queue = Queue(view))
             queue->AppendMapMessage(text, speaker, anchor, colour, delay, style);

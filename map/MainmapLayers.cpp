@@ -37,12 +37,12 @@ constexpr int kOwnUnitMark = 1221;
 constexpr int kOtherMark = 1220;
 constexpr int kThirdMark = 1238;
 constexpr int kFourthMark = 1252;
-constexpr POINT kOffsetsA[17] = {{-28, -65}, {-38, -41}, {-10, -54}, {-45, -54}, {-22, -35}, {-49, -42}, {-31, -39},
-    {-28, -52}, {-28, -50}, {-34, -45}, {-31, -42}, {-35, -39}, {-25, -30}, {-21, -43}, {-40, -35}, {-21, -34},
-    {-26, -41}};
-constexpr POINT kOffsetsB[17] = {{-16, -58}, {-20, -38}, {-4, -34}, {-30, -34}, {2, -52}, {-33, -52}, {-16, -22},
-    {-16, -32}, {-16, -28}, {-16, -41}, {-16, -30}, {-24, -32}, {-10, -34}, {-16, -34}, {-16, -32}, {-13, -32},
-    {-16, -34}};
+constexpr POINT kOffsetsA[17]
+    = {{-28, -65}, {-38, -41}, {-10, -54}, {-45, -54}, {-22, -35}, {-49, -42}, {-31, -39}, {-28, -52}, {-28, -50},
+        {-34, -45}, {-31, -42}, {-35, -39}, {-25, -30}, {-21, -43}, {-40, -35}, {-21, -34}, {-26, -41}};
+constexpr POINT kOffsetsB[17]
+    = {{-16, -58}, {-20, -38}, {-4, -34}, {-30, -34}, {2, -52}, {-33, -52}, {-16, -22}, {-16, -32}, {-16, -28},
+        {-16, -41}, {-16, -30}, {-24, -32}, {-10, -34}, {-16, -34}, {-16, -32}, {-13, -32}, {-16, -34}};
 
 // Border segments: pictures by edge, the corner lift bits of each edge's
 // two corners, and where each edge's segment goes in the square's box.
@@ -113,8 +113,8 @@ BOOL CMainmapView::AddStillPicture(CDIB* drawable, LONG x, LONG y, LONG depth, D
     return m_manager.AddObject(object, flags);
 }
 
-BOOL CMainmapView::AddMotionPicture(CDIB* drawable, LONG x, LONG y, LONG depth, int rows, int columns,
-    DWORD interval, LONG loops, DWORD flags, LONG key, void* owner)
+BOOL CMainmapView::AddMotionPicture(CDIB* drawable, LONG x, LONG y, LONG depth, int rows, int columns, DWORD interval,
+    LONG loops, DWORD flags, LONG key, void* owner)
 {
     if (!drawable)
         return FALSE;
@@ -338,8 +338,8 @@ void CMainmapView::DrawRelayPoint()
         return;
     }
     sprite->AddRef();
-    AddMotionPicture(sprite, point.x, point.y, kRelayPointDepth + point.y, 1, 4, kRelayInterval, -1, 0,
-        kMapKeyRelayPoint, nullptr);
+    AddMotionPicture(
+        sprite, point.x, point.y, kRelayPointDepth + point.y, 1, 4, kRelayInterval, -1, 0, kMapKeyRelayPoint, nullptr);
 }
 
 // --- 32 and 35 facility pictures ----------------------------------------------------------------------------
@@ -600,9 +600,12 @@ void CMainmapView::DrawBorders(const RECT& clip)
     }
     const bool everywhere = IsGameObjectValid(GetCityByIndex(45));
     const CSquarePos a = PickSquareAtMapPixel(clip.left, clip.top), b = PickSquareAtMapPixel(clip.right, clip.top);
-    const CSquarePos c = PickSquareAtMapPixel(clip.left, clip.bottom), d = PickSquareAtMapPixel(clip.right, clip.bottom);
-    const int x0 = std::max(0, std::min({a.x, b.x, c.x, d.x}) - 1), x1 = std::min(w - 1, std::max({a.x, b.x, c.x, d.x}) + 1);
-    const int y0 = std::max(0, std::min({a.y, b.y, c.y, d.y}) - 1), y1 = std::min(h - 1, std::max({a.y, b.y, c.y, d.y}) + 1);
+    const CSquarePos c = PickSquareAtMapPixel(clip.left, clip.bottom),
+                     d = PickSquareAtMapPixel(clip.right, clip.bottom);
+    const int x0 = std::max(0, std::min({a.x, b.x, c.x, d.x}) - 1),
+              x1 = std::min(w - 1, std::max({a.x, b.x, c.x, d.x}) + 1);
+    const int y0 = std::max(0, std::min({a.y, b.y, c.y, d.y}) - 1),
+              y1 = std::min(h - 1, std::max({a.y, b.y, c.y, d.y}) + 1);
     const int half = (w + h) / 2;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {

@@ -49,14 +49,13 @@ BOOL CMainmapView::CenterOnPoint(POINT point, BOOL remember, BOOL refresh)
         s.y = s.y < 0 ? 0 : s.y >= h ? h - 1 : s.y;
         point = LiftedCentre(s.x, s.y);
     }
-    SetViewRect(RECT {point.x - kViewWidth / 2, point.y - kViewHeight / 2, point.x + kViewWidth / 2,
-        point.y + kViewHeight / 2});
+    SetViewRect(RECT {
+        point.x - kViewWidth / 2, point.y - kViewHeight / 2, point.x + kViewWidth / 2, point.y + kViewHeight / 2});
     if (refresh) {
         LockUpdate();
         RefreshMainPanel(FALSE);
         const POINT pointer = m_pointer;
-        const CSquarePos under
-            = PickSquareAtMapPixel(pointer.x + m_rcView.left, pointer.y + m_rcView.top);
+        const CSquarePos under = PickSquareAtMapPixel(pointer.x + m_rcView.left, pointer.y + m_rcView.top);
         ShowSquareInfo(under);
         UpdateHoverObject(pointer);
         UnlockUpdate();
@@ -85,8 +84,7 @@ bool CMainmapView::MayScroll(int direction) const
 {
     const POINT step = kSteps[direction];
     return (step.x < 0 && m_rcView.left > m_scrollLimits.left) || (step.x > 0 && m_rcView.right < m_scrollLimits.right)
-        || (step.y < 0 && m_rcView.top > m_scrollLimits.top)
-        || (step.y > 0 && m_rcView.bottom < m_scrollLimits.bottom);
+        || (step.y < 0 && m_rcView.top > m_scrollLimits.top) || (step.y > 0 && m_rcView.bottom < m_scrollLimits.bottom);
 }
 
 BOOL CMainmapView::ScrollStep(int direction)

@@ -39,8 +39,8 @@ constexpr int kFallbackCity = 15;
 
 bool Overlaps(const RECT& a, const RECT& b, RECT& out)
 {
-    out = RECT {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-        std::min(a.bottom, b.bottom)};
+    out = RECT {
+        std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     return out.left < out.right && out.top < out.bottom;
 }
 
@@ -392,8 +392,8 @@ void CMainmapView::ComposeTerrain(bool full)
     const LONG width = view.right - view.left, height = view.bottom - view.top;
     if (!m_strips) {
         m_strips = new CMemDIB;
-        if (!m_strips->Create(16, kViewWidth + 2 * kComposeMargin, kBackBufferHeight + 2 * kComposeMargin, nullptr,
-                true)) {
+        if (!m_strips->Create(
+                16, kViewWidth + 2 * kComposeMargin, kBackBufferHeight + 2 * kComposeMargin, nullptr, true)) {
             delete m_strips;
             m_strips = nullptr;
             return;
@@ -405,13 +405,14 @@ void CMainmapView::ComposeTerrain(bool full)
     auto compose = [&](const RECT& r) {
         if (r.left >= r.right || r.top >= r.bottom)
             return;
-        const RECT grown {r.left - kComposeMargin, r.top - kComposeMargin, r.right + kComposeMargin,
-            r.bottom + kComposeMargin};
+        const RECT grown {
+            r.left - kComposeMargin, r.top - kComposeMargin, r.right + kComposeMargin, r.bottom + kComposeMargin};
         m_strips->Fill(0);
         m_ground.ComposeTerrainRect(nullptr, m_strips, grown, grown);
         for (LONG y = r.top; y < r.bottom; ++y) {
             BYTE* to = m_terrain->PixelAddress(static_cast<int>(r.left - view.left), static_cast<int>(y - view.top));
-            const BYTE* from = m_strips->PixelAddress(static_cast<int>(kComposeMargin), static_cast<int>(y - grown.top));
+            const BYTE* from
+                = m_strips->PixelAddress(static_cast<int>(kComposeMargin), static_cast<int>(y - grown.top));
             if (to && from)
                 std::memcpy(to, from, static_cast<size_t>(r.right - r.left) * 2);
         }
@@ -431,10 +432,10 @@ void CMainmapView::ComposeTerrain(bool full)
     if (dx != 0 || dy != 0) {
         const LONG across = width - std::labs(dx);
         for (LONG i = 0; i < height - std::labs(dy); ++i) {
-            const LONG row = dy > 0 ? i : height - std::labs(dy) - 1 - i;
+            // Rows go in the order that never overwrites a row still to be moved.
+            const LONG row = dy > 0 ? i : height - 1 - i;
             BYTE* to = m_terrain->PixelAddress(static_cast<int>(dx > 0 ? 0 : -dx), static_cast<int>(row));
-            const BYTE* from
-                = m_terrain->PixelAddress(static_cast<int>(dx > 0 ? dx : 0), static_cast<int>(row + dy));
+            const BYTE* from = m_terrain->PixelAddress(static_cast<int>(dx > 0 ? dx : 0), static_cast<int>(row + dy));
             if (to && from && across > 0)
                 std::memmove(to, from, static_cast<size_t>(across) * 2);
         }

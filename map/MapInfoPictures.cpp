@@ -261,7 +261,7 @@ BOOL CMapUnitInfoDIB::Update(CVornMapData* record)
     if (!SetBar(m_troops, Troops(*unit), 100, 0, unit->GetTypedId()))
         return FALSE;
     SetIcon(m_stateIcon,
-        unit->TestFlags(kDisplayBusy)         ? kEngagedIcon
+        unit->TestFlags(kDisplayBusy)            ? kEngagedIcon
             : unit->TestFlags(kDisplayCandidate) ? kCandidateIcon
                                                  : -1);
     // The unit records keep no marker byte: the marker stays hidden.

@@ -223,15 +223,24 @@ protected:
         auto* view = MakeView<CMainmapView>(RECT {0, 0, 1024, 768});
         if (!view)
             return nullptr;
-        EXPECT_TRUE(view->RegisterPictures());
-        EXPECT_TRUE(view->LoadArchives()) << GetPictureArchiveError();
+        // The screen's pictures as a view switch prepares them: the view's
+        // sheets and archives, and the common ones.
+        struct Hooks : IMainViewPictures {
+            CMainmapView* view;
+            bool RegisterPictures() override { return view->RegisterPictures(); }
+            bool LoadArchives() override { return view->LoadArchives(); }
+        } hooks;
+        hooks.view = view;
+        IMainViewPictures* previous = SetMainViewPictures(&hooks);
+        EXPECT_TRUE(PrepareScreenPictures()) << GetPictureArchiveError();
+        SetMainViewPictures(previous);
         if (enter)
             view->OnLeave(1);
         return view;
     }
 
     DemoDataCopy m_copy;
-    ScopedAppFolders m_folders {m_copy.Path() + "/"};
+    ScopedAppFolders m_folders {m_copy.Path() + "/", DemoDataCopy::ProgramSourceFolder() + "/"};
     CRecordingPanel m_panel;
     MainmapPanelMaker m_previousMaker = nullptr;
     static inline CRecordingPanel* s_panel = nullptr;
