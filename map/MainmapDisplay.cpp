@@ -2,9 +2,13 @@
 
 #include "game/display/DisplayRequests.h"
 #include "game/display/MainMapDisplay.h"
+#include "game/turn/ProcessMapView.h"
 #include "map/AnimeStoryData.h"
+#include "map/IkkiScript.h"
+#include "map/MainmapPanel.h"
 #include "map/MainmapView.h"
 #include "map/MapGrid.h"
+#include "map/SlideShow.h"
 #include "world/lists/GameDataList.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/MapObjectData.h"
@@ -187,7 +191,216 @@ public:
     }
 };
 
+// What the turn's processes ask of the main map view.
+class CMainmapProcesses : public IProcessMapView {
+public:
+    void StartPlayback(CVOWindow* view) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->StartPlayback();
+    }
+    bool IsPlaybackIdle(CVOWindow* view) override
+    {
+        CMainmapView* map = MapView(view);
+        return !map || map->IsIdle();
+    }
+    void RefreshMainPanel(CVOWindow* view) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->RefreshMainPanel(FALSE);
+    }
+    void SelectObject(CVOWindow* view, CForceData* force) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->SelectObject(force);
+    }
+    void OnGameLoaded(CVOWindow* view) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->OnGameLoaded();
+    }
+    void RedrawAll(CVOWindow* view) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->RedrawAll();
+    }
+    void OnMonthStart(CVOWindow* view) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->OnMonthStart();
+    }
+    void AddUnitPictures(CVOWindow* view, CUnitData* unit) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->AddUnitPictures(unit);
+    }
+    void ShowForceRanking(CVOWindow* view, BOOL on) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->ShowForceRanking(on);
+    }
+    POINT GetViewCenter(CVOWindow* view) override
+    {
+        CMainmapView* map = MapView(view);
+        return map ? map->GetViewCenter() : POINT {-1, -1};
+    }
+    POINT GetLastCenter(CVOWindow* view) override
+    {
+        CMainmapView* map = MapView(view);
+        return map ? map->GetLastCenter() : POINT {-1, -1};
+    }
+    POINT GetSecondPoint(CVOWindow* view) override
+    {
+        CMainmapView* map = MapView(view);
+        return map ? map->GetSecondPoint() : POINT {-1, -1};
+    }
+    void RememberViewCenter(CVOWindow* view) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->SetSecondPoint(map->GetViewCenter());
+    }
+    void RestoreLastCenter(CVOWindow* view) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->RestoreLastCenter();
+    }
+    void CenterOnSecondPoint(CVOWindow* view) override
+    {
+        if (CMainmapView* map = MapView(view))
+            map->CenterOnSecondPoint();
+    }
+    void RunCommandPhaseSlides(CVOWindow* view) override
+    {
+        if (MapView(view))
+            RunSlideShow(GetCommandPhaseSlides(), -1);
+    }
+    bool HasMainPanel(CVOWindow* view) override { return Panel(view) != nullptr; }
+    void GetArmedFlags(CVOWindow* view, bool& quit, bool& takeOver) override
+    {
+        quit = takeOver = false;
+        if (IMainmapPanel* panel = Panel(view))
+            panel->GetArmedFlags(quit, takeOver);
+    }
+    void SetHiddenInput(CVOWindow* view, BOOL on) override
+    {
+        if (IMainmapPanel* panel = Panel(view))
+            panel->SetHiddenInput(on);
+    }
+    void SetExecutionMode(CVOWindow* view, BOOL on, BOOL animated) override
+    {
+        if (IMainmapPanel* panel = Panel(view))
+            panel->SetExecutionMode(on, animated);
+    }
+
+    void QueueHideUnit(CVOWindow* view, CGameData* unit, CGameData* cause) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendHideUnit(unit, cause);
+    }
+    void QueueMove(CVOWindow* view, int x, int y, CUnitData* unit) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendMove(x, y, unit);
+    }
+    void QueueAttack(CVOWindow* view, CGameData* attacker, CGameData* target, int kind) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendAttack(attacker, target, kind);
+    }
+    void QueueWork(CVOWindow* view, CGameData* unit, CGameData* target, int kind) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendWork(unit, target, kind);
+    }
+    void QueueDestroy(CVOWindow* view, CGameData* attacker, CGameData* target, int kind) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendDestroy(attacker, target, kind);
+    }
+    void QueueDuel(CVOWindow* view, CGameData* first, CGameData* second, CIkkiScript* script) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendDuel(first, second, script);
+        else
+            delete script;
+    }
+    void QueueZoomIn(CVOWindow* view, CGameData* attacker, CGameData* defender, int battle, int value1, int value2,
+        BOOL flag1, BOOL flag2, BOOL flag3, BOOL flag4) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendZoomIn(attacker, defender, battle, value1, value2, flag1, flag2, flag3, flag4);
+    }
+    void QueueSubjectTacticEffect(CVOWindow* view, CGameData* subject, CGameData* second) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendSubjectTacticEffect(subject, second);
+    }
+    void QueueTacticEffects(CVOWindow* view, CGameData* subject, CGameDataList& objects, int tactic) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendTacticEffects(subject, objects, tactic);
+    }
+    void QueueEffectForEach(CVOWindow* view, CGameData* subject, CGameDataList& objects, int effect) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendEffectForEach(subject, objects, effect);
+    }
+    void QueueDynamicEffect(CVOWindow* view, CGameData* subject, CGameData* second, int effect) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendDisasterEffect(subject, second, effect);
+    }
+    void QueueDamage(CVOWindow* view, CGameData* subject, CGameData* second, const int values[6]) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendDamage(subject, second, values);
+    }
+    void QueueDemonstration(CVOWindow* view, CGameData* facility, int demonstration) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendDemo(facility, demonstration);
+    }
+    void QueuePointMark(CVOWindow* view, CSquarePos square) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendPointMark(square.x, square.y);
+    }
+    void QueueBuildingRefresh(CVOWindow* view, CGameData* facility) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendBuildingRefresh(facility);
+    }
+    void QueueBuildingState(CVOWindow* view, CGameData* facility) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendBuildingState(facility);
+    }
+    void QueueUnitState(CVOWindow* view, CUnitData* unit) override
+    {
+        if (CAnimeQueue* queue = Queue(view); queue && unit)
+            queue->AppendUnitState(unit);
+    }
+    void QueueMapSnapshot(CVOWindow* view) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendMapSnapshot();
+    }
+    void QueueNotify(CVOWindow* view, int code, DWORD value) override
+    {
+        if (CAnimeQueue* queue = Queue(view))
+            queue->AppendNotify(code, value);
+    }
+
+private:
+    static IMainmapPanel* Panel(CVOWindow* view)
+    {
+        CMainmapView* map = MapView(view);
+        return map ? map->GetMainPanelDialog() : nullptr;
+    }
+};
+
 CMainmapRequests g_requests;
+CMainmapProcesses g_processes;
 CMainmapObjectView g_objectView;
 bool g_objectViewInstalled = false;
 
@@ -196,6 +409,7 @@ bool g_objectViewInstalled = false;
 void InstallMainmapDisplay()
 {
     SetMainMapDisplay(&g_requests);
+    SetProcessMapView(&g_processes);
     SetMapObjectView(&g_objectView);
     g_objectViewInstalled = true;
 }
@@ -204,6 +418,8 @@ void WithdrawMainmapDisplay()
 {
     if (GetMainMapDisplay() == &g_requests)
         SetMainMapDisplay(nullptr);
+    if (GetProcessMapView() == &g_processes)
+        SetProcessMapView(nullptr);
     if (g_objectViewInstalled) {
         SetMapObjectView(nullptr);
         g_objectViewInstalled = false;

@@ -35,6 +35,10 @@ public:
     virtual BOOL ClickOverviewMap(POINT point) = 0;
     // The panel's own refresh, once per tick of the view.
     virtual void Refresh() = 0;
+    // The hidden input of a game without a player force: its two armed
+    // flags, and switching it (off also clears both flags).
+    virtual void GetArmedFlags(bool& quit, bool& takeOver) = 0;
+    virtual void SetHiddenInput(BOOL on) = 0;
     // Destroys the panel's window and the panel itself.
     virtual void Destroy() = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/vornvx/ProgramScenes.h"
 #include "framework/view/Screenshot.h"
 #include "game/app/VornApp.h"
+#include "map/MainmapDisplay.h"
 #include "platform/sdl/SdlBackend.h"
 #include "ui/SquarePos.h"
 #include "ui/dialog/VornView.h"
@@ -31,6 +32,9 @@ int main(int, char**)
     InstallMainViewPictures();
     InstallBaseViewMusic();
     InstallGameScenes();
+    // The main map view answers the display requests, the turn's processes
+    // and the world records' map pictures.
+    InstallMainmapDisplay();
     // Every scenario and save read runs the passes that make the world whole.
     InstallPostLoadPasses();
     int code;

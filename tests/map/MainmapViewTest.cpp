@@ -279,20 +279,25 @@ TEST_F(MainmapViewTest, EveryLayerSetterMakesItsKeysAndDepthsAndEachClearRemoves
         layer.set();
         LONG depth = 0;
         EXPECT_GT(CountKey(view, layer.key, &depth), 0) << "key " << layer.key;
-        if (layer.key == kMapKeyRelayPoint)
+        if (layer.key == kMapKeyRelayPoint) {
             EXPECT_GT(depth, kRelayPointDepth) << "the relay point stands at its y + 30,000";
-        else
+        } else {
             EXPECT_EQ(depth, layer.depth) << "key " << layer.key;
+        }
         const std::vector<int> during = KeyCounts(view);
-        for (size_t k = 0; k < before.size(); ++k)
-            if (static_cast<LONG>(k) + 22 != layer.key && static_cast<LONG>(k) + 22 != kMapKeyWater)
+        for (size_t k = 0; k < before.size(); ++k) {
+            if (static_cast<LONG>(k) + 22 != layer.key && static_cast<LONG>(k) + 22 != kMapKeyWater) {
                 EXPECT_EQ(during[k], before[k]) << "setting key " << layer.key << " touched key " << k + 22;
+            }
+        }
         layer.clear();
         EXPECT_EQ(CountKey(view, layer.key), 0) << "key " << layer.key;
         const std::vector<int> after = KeyCounts(view);
-        for (size_t k = 0; k < before.size(); ++k)
-            if (static_cast<LONG>(k) + 22 != layer.key && static_cast<LONG>(k) + 22 != kMapKeyWater)
+        for (size_t k = 0; k < before.size(); ++k) {
+            if (static_cast<LONG>(k) + 22 != layer.key && static_cast<LONG>(k) + 22 != kMapKeyWater) {
                 EXPECT_EQ(after[k], during[k]) << "clearing key " << layer.key << " touched key " << k + 22;
+            }
+        }
     }
 }
 

@@ -141,6 +141,19 @@ public:
         return hit;
     }
     void Refresh() override { ++refreshes; }
+    void GetArmedFlags(bool& quit, bool& takeOver) override
+    {
+        quit = armedQuit;
+        takeOver = armedTakeOver;
+    }
+    void SetHiddenInput(BOOL on) override
+    {
+        log.push_back(StoryLine("HiddenInput %d", on));
+        if (!on)
+            armedQuit = armedTakeOver = false;
+    }
+    bool armedQuit = false;
+    bool armedTakeOver = false;
     void Destroy() override { destroyed = true; }
 
     int refreshes = 0;
@@ -204,6 +217,7 @@ protected:
     {
         ASSERT_TRUE(m_copy.IsReady());
         MapViewFixture::SetUp();
+        ClearWorld();
         ASSERT_TRUE(LoadScenarioByNumber(0));
         PostLoadPasses(true);
         m_previousMaker = SetMainmapPanelMaker(nullptr);
