@@ -11,6 +11,7 @@
 #include "map/MapGrid.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
+#include "tests/support/ImageDiff.h"
 #include "world/lists/MapLists.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -357,6 +358,91 @@ TEST_F(MainmapViewTest, StripsComposedAfterScrollsEqualAFullRedrawAndKeptWaterSu
             ++differing;
     EXPECT_EQ(differing, 0u) << "the strips and the moved picture make the full picture";
     EXPECT_EQ(KeyCounts(view), scrolledKeys) << "the same objects by key";
+}
+
+} // namespace
+
+namespace {
+
+// The demo scenario's main map as play begins, with the territory borders
+// and a few layers: terrain, water and bridges, the map's border, marks on
+// squares, the hovered region, the candidates and the relay point.
+TEST_F(MainmapViewTest, TheDemoScenariosMainMapMatchesItsStoredPicture)
+{
+    CMainmapView* view = MakeMainmap();
+    view->LockUpdate();
+    view->SetBordersHidden(FALSE);
+    const POINT centre = view->GetViewCenter();
+    const CSquarePos middle = PickSquareAtMapPixel(centre.x, centre.y);
+    CSquareList marked, animated;
+    for (int d = 0; d < 4; ++d) {
+        marked.Add(GetMapSquare(middle.x + d, middle.y + 3));
+        animated.Add(GetMapSquare(middle.x - 3, middle.y - d));
+    }
+    view->SetSquareMarks(marked, 0);
+    view->SetSquareMark(CSquarePos(middle.x + 3, middle.y + 3), 5);
+    view->AddAnimatedMarks(animated);
+    view->EnableRegionHover();
+    ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(300, 500));
+    CMapObjectList cities;
+    for (int id = 0; id < 50; ++id)
+        if (CMapObjectData* city = GetMapRecordById(id); IsGameObjectValid(city))
+            cities.Add(city);
+    view->MarkCandidates(cities, FALSE, FALSE);
+    view->InvalidateAll();
+    view->UnlockUpdate();
+    EXPECT_TRUE(ImageDiff().FrameMatches(m_backend, "main_map_demo"));
+}
+
+TEST_F(MainmapViewTest, TheSeasonChangesWithASceneAfterTheFirstTenDaysAndAtOnceWithout)
+{
+    RecordingMapScenes scenes;
+    CMainmapView* view = MakeMainmap(true);
+    CGameProgress& progress = GetGameProgress();
+    const int start = progress.GetDayCount();
+    // Day 1 of month 4, within the scenario's first ten days: no scene.
+    view->ChangeSeason(1, TRUE);
+    EXPECT_TRUE(scenes.log.empty()) << progress.GetDaysSinceStart();
+    progress.SetDayCount(start + 10);
+    view->ChangeSeason(4, TRUE);
+    ASSERT_EQ(scenes.log.size(), 1u);
+    EXPECT_EQ(scenes.log[0], StoryLine("RunSeasonChangeScene %d", progress.GetSeason()));
+
+    // Without a scene installed the stand-in still shows the date.
+    SetMapScenes(nullptr);
+    m_panel.log.clear();
+    view->ChangeSeason(2, TRUE);
+    EXPECT_EQ(m_panel.log.front().rfind("SetDate ", 0), 0u);
+    m_panel.log.clear();
+    view->ChangeSeason(3, FALSE);
+    EXPECT_TRUE(m_panel.log.empty()) << "without animation only the palette and the map";
+    progress.SetDayCount(start);
+}
+
+TEST_F(MainmapViewTest, ASnapshotDimsOtherForcesAndKeepsItsOwnBright)
+{
+    CMainmapView* view = MakeMainmap();
+    const POINT centre = view->GetViewCenter();
+    const RECT rect {centre.x - 200, centre.y - 100, centre.x + 200, centre.y + 100};
+    CMemDIB* all = RenderMapSnapshot(view, rect, -1);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->GetWidth(), 400);
+    EXPECT_EQ(all->GetHeight(), 200);
+    CMemDIB* dimmed = RenderMapSnapshot(view, rect, 49);
+    ASSERT_NE(dimmed, nullptr);
+    // The terrain is drawn in both, darker in the force's snapshot.
+    long brighter = 0;
+    for (int y = 0; y < 200; y += 10)
+        for (int x = 0; x < 400; x += 10) {
+            const WORD a = *reinterpret_cast<const WORD*>(all->PixelAddress(x, y));
+            const WORD b = *reinterpret_cast<const WORD*>(dimmed->PixelAddress(x, y));
+            brighter += (a & 0x1F) + ((a >> 5) & 0x1F) + ((a >> 10) & 0x1F) - (b & 0x1F) - ((b >> 5) & 0x1F)
+                - ((b >> 10) & 0x1F);
+        }
+    EXPECT_GT(brighter, 0);
+    all->Release();
+    dimmed->Release();
+    EXPECT_EQ(RenderMapSnapshot(view, RECT {0, 0, 0, 10}, -1), nullptr);
 }
 
 } // namespace
