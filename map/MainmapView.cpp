@@ -9,6 +9,7 @@
 #include "map/MainmapPanel.h"
 #include "map/MapGrid.h"
 #include "map/MapScenes.h"
+#include "map/TerrainTables.h"
 #include "platform/win32/Clock.h"
 #include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -377,13 +378,7 @@ void CMainmapView::AddTerrainPicture()
     if (!m_terrainSprite)
         return;
     m_terrainSprite->AddRef();
-    auto* object = new CVisualObject;
-    object->SetSprite(m_terrainSprite);
-    object->m_x = m_rcView.left;
-    object->m_y = m_rcView.top;
-    object->m_z = 0;
-    object->m_nKey = kMapKeyTerrain;
-    m_objectList.Add(object);
+    AddGroundObject(&m_objectList, m_terrainSprite, m_rcView.left, m_rcView.top, 0, kMapKeyTerrain);
 }
 
 void CMainmapView::ComposeTerrain(bool full)
@@ -557,13 +552,7 @@ void CMainmapView::BuildObjectPictures(CMotionVOList* list, const RECT& rect)
     auto* drawable = new CDIB;
     drawable->SetMemDIB(picture);
     drawable->AddRef();
-    auto* object = new CVisualObject;
-    object->SetSprite(drawable);
-    object->m_x = rect.left;
-    object->m_y = rect.top;
-    object->m_z = 0;
-    object->m_nKey = kMapKeyTerrain;
-    list->Add(object);
+    AddGroundObject(list, drawable, rect.left, rect.top, 0, kMapKeyTerrain);
 }
 
 // --- the tick ------------------------------------------------------------------------------------

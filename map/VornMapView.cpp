@@ -352,21 +352,17 @@ void CVornMapView::AddUnitPictures(CUnitData* unit)
 
 void CVornMapView::RemoveUnit(CUnitData* unit, CGameData* other)
 {
-    if (!unit || unit->GetIndex() < 0 || unit->GetIndex() >= kDisplayUnitCount)
-        return;
-    CVornMapData* record = GetMapDisplayTable().GetUnitSlot(unit->GetIndex());
-    CVornMapData* cause = GetDisplayRecord(GetMapDisplayTable(), GetAnimeObjectId(other));
-    LockUpdate();
-    m_manager.RemoveObjects(record, cause);
-    const int key = static_cast<int>(record->GetTypedId());
-    record->Clear();
-    CancelEffects(key);
-    UnlockUpdate();
+    if (unit && unit->GetIndex() >= 0 && unit->GetIndex() < kDisplayUnitCount)
+        RemoveRecordPictures(GetMapDisplayTable().GetUnitSlot(unit->GetIndex()), other);
 }
 
 void CVornMapView::RemoveFacility(CChiikiBuildingData* facility, CGameData* other)
 {
-    CVornMapData* record = GetDisplayRecord(GetMapDisplayTable(), GetAnimeObjectId(facility));
+    RemoveRecordPictures(GetDisplayRecord(GetMapDisplayTable(), GetAnimeObjectId(facility)), other);
+}
+
+void CVornMapView::RemoveRecordPictures(CVornMapData* record, CGameData* other)
+{
     if (!record)
         return;
     CVornMapData* cause = GetDisplayRecord(GetMapDisplayTable(), GetAnimeObjectId(other));

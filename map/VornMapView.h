@@ -136,6 +136,10 @@ protected:
     void UpdateBattleSound();
     // The base view's tick (the objects' animation), thinned while idle.
     void RunBaseTick(DWORD lateFrames);
+    // Inside one update lock: the record's pictures go (a unit's leave as
+    // driven off by the other object), the record is cleared and its
+    // delayed sounds are called off.
+    void RemoveRecordPictures(CVornMapData* record, CGameData* other);
 
     // The services the embedded manager answers through its view.
     class CServices : public CMapVOManager {
