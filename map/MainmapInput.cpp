@@ -74,7 +74,6 @@ void CMainmapView::OnLButtonUp(UINT flags, POINT point)
         UpdateEdgeScrollCursor(point, kHintCursors);
         if (flags == kPostedKeyFlags)
             return;
-    } else {
         m_edgeScroll = TRUE;
     }
     // A click on the panel's overview map centres the map instead.

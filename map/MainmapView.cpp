@@ -18,6 +18,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldRules.h"
 #include "world/store/WorldStore.h"
@@ -335,8 +336,13 @@ void CMainmapView::SelectObject(CForceData* force)
     m_manager.RebuildInfoPlates();
 }
 
-void CMainmapView::RefreshObject(CChiikiBuildingData* facility)
+void CMainmapView::RefreshObject(CGameData* object)
 {
+    if (auto* unit = DynamicDowncast<CUnitData>(object)) {
+        RefreshUnit(unit);
+        return;
+    }
+    auto* facility = DynamicDowncast<CChiikiBuildingData>(object);
     CVornMapData* record = GetDisplayRecord(GetMapDisplayTable(), GetAnimeObjectId(facility));
     auto* building = DynamicDowncast<CVornMapBuildingData>(record);
     if (!building)

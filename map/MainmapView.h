@@ -148,7 +148,9 @@ public:
     BOOL HitOverviewMap(POINT point);
     BOOL ClickOverviewMap(POINT point);
     void SelectObject(CForceData* force);
-    void RefreshObject(CChiikiBuildingData* facility);
+    // A city's or facility's pictures made again from the world (a unit's
+    // go the way of RefreshUnit); a record whose object is gone is cleared.
+    void RefreshObject(CGameData* object);
     void SetHighlighted(CVornMapData* record);
     void SetFullRedraw() { m_fullRedraw = TRUE; }
     const RECT& GetLastDrawnRect() const { return m_lastDrawn; }
