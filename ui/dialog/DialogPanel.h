@@ -1,0 +1,74 @@
+// The look that the small modal panels share (the settings, the text entry
+// and the reference pages): behind everything a backdrop cut from the panel
+// picture and a base plate of the panel's size, a header plate with the
+// panel's title near its top-left corner, and the confirm and cancel buttons
+// on their plates.
+#pragma once
+
+#include "ui/dialog/BasePlate.h"
+#include "ui/dialog/PlateText.h"
+
+class CVornDlg;
+class CVornTextBtn;
+class CVisualObject;
+
+// A three-part plate whose text keeps its own colour and outline (the plain
+// parts plate always draws colour 7 outlined in 0).
+class CDialogHeaderPlate : public CVornPartsPlateText {
+    DECLARE_DYNAMIC(CDialogHeaderPlate)
+public:
+    CDialogHeaderPlate() = default;
+
+    // The text centred in width x height in font 0 on the parts, in the
+    // colours given (outline: -1 none).
+    void CreateTitle(
+        LPCSTR text, int width, int height, int colour, int outline, PictureId left, PictureId middle, PictureId right);
+    void Draw(int x, int y, const RECT& clip) override;
+
+private:
+    int m_colour = 7;
+    int m_outline = -1;
+};
+
+class CDialogPanel {
+public:
+    static constexpr PictureId kBackdropPicture = 116;
+    static constexpr PictureId kHeaderLeft = 144;
+    static constexpr PictureId kHeaderMiddle = 145;
+    static constexpr PictureId kHeaderRight = 146;
+    static constexpr int kHeaderTextColour = 14;
+    static constexpr int kHeaderOutline = 10;
+    static constexpr int kHeaderHeight = 48;
+    static constexpr int kHeaderWidth = 184;
+    // The header's place from the panel's corner.
+    static constexpr POINT kHeaderOffset {13, 12};
+    static constexpr LONG kBackDepth = 0;
+    static constexpr LONG kHeaderDepth = 3;
+
+    CDialogPanel() = default;
+    CDialogPanel(const CDialogPanel&) = delete;
+    CDialogPanel& operator=(const CDialogPanel&) = delete;
+
+    // The backdrop and the base plate over the area (screen coordinates),
+    // at the back of the dialog.
+    void AddBackground(CVornDlg& dialog, const RECT& area);
+    // The header plate of width x 48 with the title at (x, y) of the screen.
+    CVisualObject* AddHeader(CVornDlg& dialog, LPCSTR title, int width, POINT at);
+
+    CDIB& GetBackdrop() { return m_backdrop; }
+    CVornBasePlate& GetPlate() { return m_plate; }
+    CDialogHeaderPlate& GetHeader() { return m_header; }
+
+private:
+    CDIB m_backdrop;
+    CVornBasePlate m_plate;
+    CDialogHeaderPlate m_header;
+};
+
+// The confirm button ("執行", "是") on plate 117 and the cancel button
+// ("中止", "否") on plate 444: their per-state colours, both drawn with each
+// colour's own opacity.
+constexpr PictureId kConfirmButtonPlate = 117;
+constexpr PictureId kCancelButtonPlate = 444;
+void SetupConfirmButton(CVornTextBtn& button);
+void SetupCancelButton(CVornTextBtn& button);
