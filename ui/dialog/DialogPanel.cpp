@@ -67,6 +67,11 @@ void SetupConfirmButton(CVornTextBtn& button)
     SetupPanelButton(button, kConfirmButtonPlate, kConfirmOutlines);
 }
 
+void SetupPlateButton(CVornTextBtn& button, PictureId plate)
+{
+    SetupPanelButton(button, plate, kConfirmOutlines);
+}
+
 void SetupCancelButton(CVornTextBtn& button)
 {
     SetupPanelButton(button, kCancelButtonPlate, kCancelOutlines);

@@ -5,8 +5,13 @@
 // on their plates.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+
+#include "framework/view/Dialog.h"
 #include "ui/dialog/BasePlate.h"
 #include "ui/dialog/PlateText.h"
+#include "ui/dialog/StaticTexts.h"
 
 class CVornDlg;
 class CVornTextBtn;
@@ -72,3 +77,18 @@ constexpr PictureId kConfirmButtonPlate = 117;
 constexpr PictureId kCancelButtonPlate = 444;
 void SetupConfirmButton(CVornTextBtn& button);
 void SetupCancelButton(CVornTextBtn& button);
+// Another plate with the confirm button's colours.
+void SetupPlateButton(CVornTextBtn& button, PictureId plate);
+
+// Gives a dialog its own copy of its template's control entries (so that
+// their run-time states are this dialog's alone), with the shared captions
+// bound: at most N entries are copied into `controls` and the head points at them.
+template <std::size_t N>
+void UseOwnControls(DialogTemplate& head, const DialogControl* source, std::size_t count, DialogControl (&controls)[N])
+{
+    const std::size_t n = std::min(count, N);
+    std::copy(source, source + n, controls);
+    head.controls = controls;
+    head.controlCount = static_cast<DWORD>(n);
+    BindTemplateCaptions(head);
+}

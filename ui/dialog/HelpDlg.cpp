@@ -57,7 +57,7 @@ int BuildHelpControls(DialogControl* out, bool help)
             static_cast<DWORD>(CHelpBaseDlg::kFirstLink + i), column.x, column.y + CHelpBaseDlg::kLinkPitch * i,
             CHelpBaseDlg::kLinkSize.cx, CHelpBaseDlg::kLinkSize.cy, "");
     out[n++] = MakeGameControl(kKindTextButton + 1, kButton, CHelpBaseDlg::kClose, 316, 458, 112, 48, kTextClose);
-    out[n++] = MakeSystemButtonControl(kButton, CHelpBaseDlg::kCloseBox, 428, 9, CHelpBaseDlg::kCloseBoxPicture);
+    out[n++] = MakeSystemButtonControl(0, CHelpBaseDlg::kCloseBox, 428, 9, CHelpBaseDlg::kCloseBoxPicture);
     return n;
 }
 
