@@ -16,6 +16,7 @@
 #include "tests/ui/KitWindows.h"
 #include "ui/dialog/ChronicleText.h"
 #include "ui/dialog/ChronologicalDlg.h"
+#include "ui/dialog/MessageDlg.h"
 #include "ui/dialog/YesNoEditDlg.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -191,6 +192,40 @@ protected:
     CKitWindows m_windows;
 };
 
+// Answers the game's message boxes as they come up, through the manual
+// clock their modal loops sleep on, and keeps their texts and kinds.
+class CBoxAnswerer {
+public:
+    explicit CBoxAnswerer(CGameDoc& doc)
+        : m_doc(doc)
+    {
+        m_clock.onSleep = [this](ULONGLONG now) { Step(now); };
+    }
+    struct Box {
+        std::string text;
+        int type;
+    };
+    std::vector<Box> boxes;
+    int answer = IDYES; // IDNO presses the second button of a yes/no box
+
+private:
+    void Step(ULONGLONG now)
+    {
+        auto* box = DynamicDowncast<CMessageDlg>(m_doc.GetView(CMessageDlg::kTemplateId));
+        if (box && (box->GetModalFlags() & CDialog::kContinueModal)) {
+            boxes.push_back({box->GetText(), box->GetType()});
+            const bool second = box->GetType() == 2 && answer == IDNO;
+            ::SendMessage(box->m_hWnd, WM_COMMAND, CMessageDlg::kFirstButtonId + (second ? 1 : 0), 0);
+        }
+        if (now > 100000)
+            PostQuitMessage(0);
+    }
+
+    CGameDoc& m_doc;
+    CHookedClock m_clock;
+    CScopedClock m_scoped {&m_clock};
+};
+
 // The POSIX path of a file of the base documents folder.
 std::string BaseFolderFile(const std::string& name)
 {
@@ -300,6 +335,7 @@ TEST_F(ChronicleDlgTest, TheExportWritesTheTitleAndThePlainLinesWithCrLf)
     CChronologicalDlg dialog(ruler);
     Open(dialog);
     ASSERT_NE(std::string(dialog.GetLine(0)).find(kEsc), std::string::npos) << "the line carries escapes";
+    CBoxAnswerer answerer(m_windows.doc);
     ASSERT_TRUE(dialog.ExportToFile("chronicle"));
 
     const std::string path = BaseFolderFile("chronicle.txt");
@@ -307,7 +343,7 @@ TEST_F(ChronicleDlgTest, TheExportWritesTheTitleAndThePlainLinesWithCrLf)
     const std::string title = Text(dialog.GetTitle());
     EXPECT_EQ(file, title + "\r\n200年 3月上旬  K9:成\r\n               K67:王\r\n");
     EXPECT_EQ(file.find('\x1b'), std::string::npos);
-    EXPECT_TRUE(m_windows.app.boxes.empty()) << "a new file asks nothing";
+    EXPECT_TRUE(answerer.boxes.empty()) << "a new file asks nothing";
 }
 
 TEST_F(ChronicleDlgTest, AnExistingFileIsReplacedOnlyAfterAYes)
@@ -321,13 +357,15 @@ TEST_F(ChronicleDlgTest, AnExistingFileIsReplacedOnlyAfterAYes)
 
     CChronologicalDlg dialog(ruler);
     Open(dialog);
-    m_windows.app.yesNoAnswer = IDNO;
+    CBoxAnswerer answerer(m_windows.doc);
+    answerer.answer = IDNO;
     EXPECT_FALSE(dialog.ExportToFile("old"));
-    ASSERT_EQ(m_windows.app.boxes.size(), 1u);
-    EXPECT_EQ(m_windows.app.boxes[0].type & 0xF, static_cast<UINT>(MB_YESNO));
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].type, 2) << "a yes/no box";
+    EXPECT_NE(answerer.boxes[0].text.find("old.txt"), std::string::npos);
     EXPECT_EQ(ReadFile(path), "previous");
 
-    m_windows.app.yesNoAnswer = IDYES;
+    answerer.answer = IDYES;
     EXPECT_TRUE(dialog.ExportToFile("old"));
     EXPECT_EQ(ReadFile(path).rfind(Text(dialog.GetTitle()) + "\r\n", 0), 0u);
 }
@@ -343,14 +381,15 @@ TEST_F(ChronicleDlgTest, AFailedWriteKeepsTheOldFileAndSaysSo)
 
     CChronologicalDlg dialog(ruler);
     Open(dialog);
+    CBoxAnswerer answerer(m_windows.doc);
     CAtomicFileWriter::SetWriteLimitForTesting(4);
     const BOOL written = dialog.ExportToFile("kept");
     CAtomicFileWriter::SetWriteLimitForTesting(-1);
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFile(path), "the earlier export\r\n");
-    ASSERT_EQ(m_windows.app.boxes.size(), 2u) << "the question, then the report";
-    EXPECT_EQ(m_windows.app.boxes[1].type & 0xF, static_cast<UINT>(MB_OK));
-    EXPECT_NE(m_windows.app.boxes[1].text.find("kept.txt"), std::string::npos);
+    ASSERT_EQ(answerer.boxes.size(), 2u) << "the question, then the report";
+    EXPECT_EQ(answerer.boxes[1].type, 0) << "a box with one button";
+    EXPECT_NE(answerer.boxes[1].text.find("kept.txt"), std::string::npos);
 }
 
 TEST_F(ChronicleDlgTest, TheExportAsksForTheNameWithTheTitleAsDefault)

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "framework/view/GameDoc.h"
 #include "framework/view/ScreenPresent.h"
@@ -20,19 +18,13 @@
 #include "platform/win32/WindowApi.h"
 #include "tests/support/SyntheticPictures.h"
 
-// An application whose message box answers from a script and keeps what it
-// was asked, and whose document is the test's (dialogs that open dialogs
-// find it through the application).
+// An application whose document is the test's: dialogs that open dialogs
+// find it through the application.
 class CKitApp : public CGameApp {
 public:
     CKitApp()
         : CGameApp("KitWindows")
     {
-    }
-    int DoMessageBox(LPCSTR text, UINT type, UINT) override
-    {
-        boxes.push_back({text ? text : "", type});
-        return (type & 0xF) == MB_YESNO ? yesNoAnswer : IDOK;
     }
     void AdoptDocument(CGameDoc* doc)
     {
@@ -49,13 +41,6 @@ public:
         AddDocTemplate(nullptr); // deletes the template
         m_docTemplate = nullptr;
     }
-
-    struct Box {
-        std::string text;
-        UINT type;
-    };
-    std::vector<Box> boxes;
-    int yesNoAnswer = IDYES;
 
 private:
     CSingleDocTemplate* m_docTemplate = nullptr;

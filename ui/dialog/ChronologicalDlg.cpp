@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "framework/draw/MemDIB.h"
-#include "platform/mfc/WinApp.h"
 #include "platform/win32/FileSystem.h"
 #include "ui/dialog/ChronicleText.h"
 #include "ui/dialog/DialogPanel.h"
+#include "ui/dialog/MessageDlg.h"
+#include "ui/dialog/StaticTexts.h"
 #include "ui/dialog/YesNoEditDlg.h"
 #include "ui/message/BoundedText.h"
 #include "ui/message/MessageText.h"
@@ -49,6 +50,17 @@ int MakeControls(DialogControl* out)
     n += MakeReportRowControls(out + n, CChronologicalDlg::kRowX);
     out[n++] = MakeGameControl(kKindScrollBar, 0, CChronologicalDlg::kScrollBar, 845, 116, 16, 552);
     return n;
+}
+
+// The game's message box: one button ("關閉") or "是" and "否".
+constexpr int kBoxOk = 0;
+constexpr int kBoxYesNo = 2;
+int RunMessageBox(LPCSTR text, int type)
+{
+    static const LPCSTR kOkButtons[CMessageDlg::kButtonSlots] = {kTextClose, nullptr, nullptr};
+    static const LPCSTR kYesNoButtons[CMessageDlg::kButtonSlots] = {kTextYes, kTextNo, nullptr};
+    CMessageDlg box(text, type, type == kBoxYesNo ? kYesNoButtons : kOkButtons);
+    return box.DoModal();
 }
 
 int ThirdOfMonth(int day)
@@ -309,13 +321,13 @@ BOOL CChronologicalDlg::ExportToFile(LPCSTR name)
     CString report;
     if (!GetBaseFolder(folder, sizeof folder) || !BuildPathInFolder(folder, fileName, path, sizeof path)) {
         report.Format("無法寫入「%s」。", static_cast<LPCSTR>(fileName));
-        AfxMessageBox(report, MB_OK);
+        RunMessageBox(report, kBoxOk);
         return FALSE;
     }
     if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
         CString question;
         question.Format("「%s」已經存在。\n要取代它嗎？", static_cast<LPCSTR>(fileName));
-        if (AfxMessageBox(question, MB_YESNO) != IDYES)
+        if (RunMessageBox(question, kBoxYesNo) != IDYES)
             return FALSE;
     }
     const CString text = BuildExportText();
@@ -325,7 +337,7 @@ BOOL CChronologicalDlg::ExportToFile(LPCSTR name)
     if (!written) {
         // The old file, if any, is still there as it was.
         report.Format("無法寫入「%s」。", static_cast<LPCSTR>(fileName));
-        AfxMessageBox(report, MB_OK);
+        RunMessageBox(report, kBoxOk);
         return FALSE;
     }
     return TRUE;
