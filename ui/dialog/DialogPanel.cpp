@@ -4,10 +4,13 @@
 #include "ui/dialog/TextBtn.h"
 #include "ui/dialog/VornDlg.h"
 
-IMPLEMENT_DYNAMIC(CDialogHeaderPlate, CVornPartsPlateText)
+IMPLEMENT_DYNAMIC(CDialogPlateText, CVornPartsPlateText)
 
 namespace {
 constexpr int kHeaderFont = 0;
+constexpr int kLabelFont = 1;
+constexpr int kLabelColour = 7;
+constexpr int kLabelOutline = 10;
 // Text colours of the two buttons in states 0..7, and their outlines.
 constexpr int kButtonTextColours[CVornTextBtn::kStateCount] = {13, 7, 7, 7, 15, 0, 15, 0};
 constexpr int kConfirmOutlines[CVornTextBtn::kStateCount] = {0, 12, 12, 12, 0, 7, 0, 7};
@@ -23,16 +26,16 @@ void SetupPanelButton(CVornTextBtn& button, PictureId plate, const int (&outline
 }
 } // namespace
 
-void CDialogHeaderPlate::CreateTitle(
-    LPCSTR text, int width, int height, int colour, int outline, PictureId left, PictureId middle, PictureId right)
+void CDialogPlateText::CreateColoured(LPCSTR text, int width, int height, int font, int colour, int outline,
+    PictureId left, PictureId middle, PictureId right)
 {
     m_colour = colour;
     m_outline = outline;
-    Create(text, width, height, kHeaderFont, left, middle, right);
+    Create(text, width, height, font, left, middle, right);
     SetPlateBlend(BLEND_PALETTE_ALPHA);
 }
 
-void CDialogHeaderPlate::Draw(int x, int y, const RECT& clip)
+void CDialogPlateText::Draw(int x, int y, const RECT& clip)
 {
     if (!RectMeetsClip(x, y, GetWidth(), GetHeight(), clip))
         return;
@@ -57,9 +60,14 @@ void CDialogPanel::AddBackground(CVornDlg& dialog, const RECT& area)
 
 CVisualObject* CDialogPanel::AddHeader(CVornDlg& dialog, LPCSTR title, int width, POINT at)
 {
-    m_header.CreateTitle(
-        title, width, kHeaderHeight, kHeaderTextColour, kHeaderOutline, kHeaderLeft, kHeaderMiddle, kHeaderRight);
+    m_header.CreateColoured(title, width, kHeaderHeight, kHeaderFont, kHeaderTextColour, kHeaderOutline, kHeaderLeft,
+        kHeaderMiddle, kHeaderRight);
     return dialog.AddVisualObject(&m_header, at.x, at.y, kHeaderDepth, 0);
+}
+
+void SetupLabelPlate(CDialogPlateText& plate, LPCSTR text, int width, int height)
+{
+    plate.CreateColoured(text, width, height, kLabelFont, kLabelColour, kLabelOutline, 131, 132, 133);
 }
 
 void SetupConfirmButton(CVornTextBtn& button)

@@ -19,15 +19,15 @@ class CVisualObject;
 
 // A three-part plate whose text keeps its own colour and outline (the plain
 // parts plate always draws colour 7 outlined in 0).
-class CDialogHeaderPlate : public CVornPartsPlateText {
-    DECLARE_DYNAMIC(CDialogHeaderPlate)
+class CDialogPlateText : public CVornPartsPlateText {
+    DECLARE_DYNAMIC(CDialogPlateText)
 public:
-    CDialogHeaderPlate() = default;
+    CDialogPlateText() = default;
 
-    // The text centred in width x height in font 0 on the parts, in the
+    // The text centred in width x height in the font on the parts, in the
     // colours given (outline: -1 none).
-    void CreateTitle(
-        LPCSTR text, int width, int height, int colour, int outline, PictureId left, PictureId middle, PictureId right);
+    void CreateColoured(LPCSTR text, int width, int height, int font, int colour, int outline, PictureId left,
+        PictureId middle, PictureId right);
     void Draw(int x, int y, const RECT& clip) override;
 
 private:
@@ -62,12 +62,12 @@ public:
 
     CDIB& GetBackdrop() { return m_backdrop; }
     CVornBasePlate& GetPlate() { return m_plate; }
-    CDialogHeaderPlate& GetHeader() { return m_header; }
+    CDialogPlateText& GetHeader() { return m_header; }
 
 private:
     CDIB m_backdrop;
     CVornBasePlate m_plate;
-    CDialogHeaderPlate m_header;
+    CDialogPlateText m_header;
 };
 
 // The confirm button ("執行", "是") on plate 117 and the cancel button
@@ -79,6 +79,10 @@ void SetupConfirmButton(CVornTextBtn& button);
 void SetupCancelButton(CVornTextBtn& button);
 // Another plate with the confirm button's colours.
 void SetupPlateButton(CVornTextBtn& button, PictureId plate);
+
+// The label plate beside a row of options: parts 131..133, font 1, colour 7
+// outlined in 10.
+void SetupLabelPlate(CDialogPlateText& plate, LPCSTR text, int width, int height);
 
 // Gives a dialog its own copy of its template's control entries (so that
 // their run-time states are this dialog's alone), with the shared captions
