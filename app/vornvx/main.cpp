@@ -6,6 +6,7 @@
 #include "game/app/VornApp.h"
 #include "platform/sdl/SdlBackend.h"
 #include "ui/SquarePos.h"
+#include "ui/dialog/ChronologicalDlg.h"
 #include "ui/dialog/VornView.h"
 #include "ui/message/BiographyTexts.h"
 #include "ui/message/WorldMessageQueries.h"
@@ -31,6 +32,8 @@ int main(int, char**)
     InstallMainViewPictures();
     InstallBaseViewMusic();
     InstallGameScenes();
+    // The rules show a force's chronicle; their other questions go on to the shell's answers.
+    InstallChronicleRuleDialog();
     // Every scenario and save read runs the passes that make the world whole.
     InstallPostLoadPasses();
     int code;

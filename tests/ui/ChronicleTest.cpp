@@ -418,3 +418,34 @@ TEST_F(ChronicleDlgTest, TheExportAsksForTheNameWithTheTitleAsDefault)
     const std::string path = BaseFolderFile(offered + ".txt");
     EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
+
+TEST_F(ChronicleDlgTest, TheRulesShowTheChronicleAndHandEveryOtherQuestionOn)
+{
+    // The rules' scripted dialogs stand before the chronicle's answer.
+    IRuleDialogs* before = &GetRuleDialogs();
+    ASSERT_EQ(before, static_cast<IRuleDialogs*>(&dialogs));
+    InstallChronicleRuleDialog();
+    ASSERT_NE(&GetRuleDialogs(), before);
+
+    dialogs.answers.push_back(false);
+    EXPECT_FALSE(GetRuleDialogs().AskYesNo(DisplayText {})) << "the question went to the earlier answer";
+
+    CHookedClock clock;
+    CScopedClock scoped(&clock);
+    int shownLines = -1;
+    clock.onSleep = [&](ULONGLONG now) {
+        auto* chronicle = DynamicDowncast<CChronologicalDlg>(m_windows.doc.GetView(CChronologicalDlg::kTemplateId));
+        if (chronicle && (chronicle->GetModalFlags() & CDialog::kContinueModal)) {
+            shownLines = chronicle->GetLineCount();
+            ::SendMessage(chronicle->m_hWnd, WM_COMMAND, CChronologicalDlg::kClose, 0);
+        }
+        if (now > 5000)
+            PostQuitMessage(0);
+    };
+    GetRuleDialogs().RunChronologicalDlg(ruler);
+    EXPECT_EQ(shownLines, 0) << "the ruler's (empty) chronicle was shown";
+    EXPECT_TRUE(dialogs.chronicles.empty()) << "not handed on";
+
+    WithdrawChronicleRuleDialog();
+    EXPECT_EQ(&GetRuleDialogs(), before);
+}

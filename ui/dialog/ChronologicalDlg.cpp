@@ -12,6 +12,7 @@
 #include "ui/message/BoundedText.h"
 #include "ui/message/MessageText.h"
 #include "world/records/PersonData.h"
+#include "world/records/RuleDialogs.h"
 #include "world/store/FileNames.h"
 #include "world/store/WorldStore.h"
 
@@ -341,4 +342,58 @@ BOOL CChronologicalDlg::ExportToFile(LPCSTR name)
         return FALSE;
     }
     return TRUE;
+}
+
+// The chronicle in the rules' dialog interface.
+
+namespace {
+
+class CChronicleRuleDialog : public IRuleDialogs {
+public:
+    void Install()
+    {
+        if (&GetRuleDialogs() == this)
+            return;
+        m_others = &GetRuleDialogs();
+        SetRuleDialogs(this);
+    }
+    void Withdraw()
+    {
+        if (&GetRuleDialogs() == this)
+            SetRuleDialogs(m_others);
+    }
+
+    CPersonData* SelectPerson(CPersonList& candidates, const DisplayText& prompt) override
+    {
+        return m_others->SelectPerson(candidates, prompt);
+    }
+    CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override
+    {
+        return m_others->RunKokugouListDlg(titles, message);
+    }
+    int RunHoryoShoguuDlg(CPersonData* captive) override { return m_others->RunHoryoShoguuDlg(captive); }
+    bool AskYesNo(const DisplayText& question) override { return m_others->AskYesNo(question); }
+    int ShowSelectDlg(const DisplayText& text, int count) override { return m_others->ShowSelectDlg(text, count); }
+    void RunChronologicalDlg(CPersonData* ruler) override
+    {
+        CChronologicalDlg chronicle(ruler);
+        chronicle.DoModal();
+    }
+
+private:
+    IRuleDialogs* m_others = nullptr;
+};
+
+CChronicleRuleDialog g_chronicleRuleDialog;
+
+} // namespace
+
+void InstallChronicleRuleDialog()
+{
+    g_chronicleRuleDialog.Install();
+}
+
+void WithdrawChronicleRuleDialog()
+{
+    g_chronicleRuleDialog.Withdraw();
 }

@@ -113,3 +113,11 @@ private:
     static constexpr int kMaxControls = 32;
     DialogControl m_controls[kMaxControls] = {};
 };
+
+// The world rules show a fallen or finished force's chronicle through their
+// dialog interface (world/records/RuleDialogs.h). This puts an answer there
+// that runs CChronologicalDlg for the ruler and hands every other question
+// on to the answer installed before it (whatever installs itself later does
+// the same the other way round). Withdraw puts the earlier answer back.
+void InstallChronicleRuleDialog();
+void WithdrawChronicleRuleDialog();
