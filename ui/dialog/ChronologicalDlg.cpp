@@ -16,42 +16,17 @@
 #include "world/store/FileNames.h"
 #include "world/store/WorldStore.h"
 
-IMPLEMENT_DYNAMIC(CChronologicalDlg, CVornDlg)
+IMPLEMENT_DYNAMIC(CChronologicalDlg, CReportListDlg)
 
 namespace {
 
 constexpr DWORD kButton = kCtlPushButton;
-constexpr RECT kFrame {0, 0, 1024, 768};
-constexpr LONG kBackgroundDepth = 0;
-constexpr LONG kTitleDepth = 4;
-constexpr LONG kExplanationDepth = 4;
-constexpr POINT kListFrameAt {92, 116};
-constexpr POINT kTitlePlateAt {56, 35};
-constexpr POINT kTitleTextAt {112, 52};
-constexpr POINT kExplanationAt {0, 736};
-constexpr PictureId kTitleParts[3] = {84, 85, 86};
-constexpr int kTitleCharWidth = 12;
-constexpr int kTitleExtra = 116;
-constexpr int kTitlePlateHeight = 48;
-constexpr int kTitleTextHeight = 24;
-constexpr int kTitleColour = 7;
+constexpr int kPanelWidth = 802;
 constexpr int kListFrameWidth = 773;
 // The columns of a line's date: year, month, third of the month.
 constexpr const char* kThirds[3] = {"上旬", "中旬", "下旬"};
 
-DialogTemplate g_head {CChronologicalDlg::kTemplateId, "", WS_POPUP, 0, 0, 0, nullptr, kFrame};
-
-int MakeControls(DialogControl* out)
-{
-    int n = 0;
-    out[n++] = MakeGameControl(kKindTextButton + 1, kButton, CChronologicalDlg::kClose, 875, 687, 108, 44);
-    out[n++] = MakeGameControl(kKindTextButton + 1, kButton, CChronologicalDlg::kExport, 892, 633, 112, 32);
-    out[n++] = MakeSystemButtonControl(0, CChronologicalDlg::kHelp, 934, 33, 306);
-    out[n++] = MakeSystemButtonControl(0, CChronologicalDlg::kCloseBox, 964, 56, 305);
-    n += MakeReportRowControls(out + n, CChronologicalDlg::kRowX);
-    out[n++] = MakeGameControl(kKindScrollBar, 0, CChronologicalDlg::kScrollBar, 845, 116, 16, 552);
-    return n;
-}
+DialogTemplate g_head {CChronologicalDlg::kTemplateId, "", WS_POPUP, 0, 0, 0, nullptr, RECT {0, 0, 1024, 768}};
 
 // The game's message box: one button ("關閉") or "是" and "否".
 constexpr int kBoxOk = 0;
@@ -71,21 +46,31 @@ int ThirdOfMonth(int day)
 
 } // namespace
 
+const DialogControl* CChronologicalDlg::TemplateControls(int* count)
+{
+    static DialogControl controls[kMaxControls];
+    static const int n = [] {
+        int k = 0;
+        controls[k++] = MakeGameControl(kKindTextButton + 1, kButton, kClose, 875, 687, 108, 44);
+        controls[k++] = MakeGameControl(kKindTextButton + 1, kButton, kExport, 892, 633, 112, 32);
+        return k + MakeReportControls(controls + k, kHelp, kCloseBox, kRowX, kScrollBarX);
+    }();
+    if (count)
+        *count = n;
+    return controls;
+}
+
+int CChronologicalDlg::TemplateControlCount()
+{
+    int count = 0;
+    TemplateControls(&count);
+    return count;
+}
+
 CChronologicalDlg::CChronologicalDlg(CPersonData* ruler)
-    : CVornDlg(&g_head)
+    : CReportListDlg(&g_head, TemplateControls(nullptr), TemplateControlCount())
     , m_ruler(ruler)
 {
-    DialogControl controls[kMaxControls];
-    const int count = MakeControls(controls);
-    UseOwnControls(m_head, controls, static_cast<size_t>(count), m_controls);
-    auto* snapshot = new CMemDIB;
-    if (SnapshotScreen(snapshot)) {
-        snapshot->AddRef();
-        m_background.SetMemDIB(snapshot);
-    } else {
-        delete snapshot;
-    }
-    m_hiddenWindows.HideAll();
 }
 
 CChronologicalDlg::~CChronologicalDlg()
@@ -93,13 +78,10 @@ CChronologicalDlg::~CChronologicalDlg()
     if (m_hWnd)
         DestroyWindow();
     m_objectList.RemoveAll(TRUE);
-    m_hiddenWindows.ShowAll();
 }
 
 CDIB* CChronologicalDlg::GetControlPicture(int id)
 {
-    if (CVornText* label = m_rows.GetLabel(id - CReportRows::kFirstRowControl))
-        return label;
     switch (id) {
     case kExport:
         return &m_buttons[0];
@@ -109,10 +91,8 @@ CDIB* CChronologicalDlg::GetControlPicture(int id)
         return &m_sysButtons[0];
     case kCloseBox:
         return &m_sysButtons[1];
-    case kScrollBar:
-        return &m_scrollBar;
     default:
-        return nullptr;
+        return CReportListDlg::GetControlPicture(id);
     }
 }
 
@@ -127,37 +107,12 @@ int CChronologicalDlg::CreateControls()
 
     CVornDlg::CreateControls();
     BuildLines();
-
-    AddVisualObject(&m_background, 0, 0, kBackgroundDepth, 0);
-    m_leftPicture.SetPicture(51);
-    m_leftPicture.m_blendMode = BLEND_PALETTE_ALPHA;
-    AddVisualObject(&m_leftPicture, 0, 0, kBackgroundDepth, 0);
-    m_rightPicture.SetPicture(52);
-    m_rightPicture.m_blendMode = BLEND_PALETTE_ALPHA;
-    AddVisualObject(&m_rightPicture, 960, 154, kBackgroundDepth, 0);
-    m_basePlate.CreateStyled(802, 586, 0);
-    AddVisualObject(&m_basePlate, 76, 100, kBackgroundDepth, 0);
-    m_listFrame = BuildReportListFrame(kListFrameWidth);
-    if (m_listFrame)
-        AddVisualObject(m_listFrame.get(), kListFrameAt.x, kListFrameAt.y, kBackgroundDepth, 0);
+    AddReportParts(m_title, kPanelWidth, kListFrameWidth, kSwatchX);
     m_exportPlate.SetPicture(309);
     m_exportPlate.m_blendMode = BLEND_PALETTE_ALPHA;
-    AddVisualObject(&m_exportPlate, 888, 629, kBackgroundDepth, 0);
-
-    const int titleWidth = kTitleCharWidth * m_title.GetLength();
-    m_titlePlate.Create(
-        "", titleWidth + kTitleExtra, kTitlePlateHeight, 0, kTitleParts[0], kTitleParts[1], kTitleParts[2]);
-    m_titlePlate.SetPlateBlend(BLEND_PALETTE_ALPHA);
-    AddVisualObject(&m_titlePlate, kTitlePlateAt.x, kTitlePlateAt.y, kTitleDepth, 0);
-    m_titleText.SetText(m_title, titleWidth + kTitleExtra, kTitleTextHeight, kTitleColour, 0, kAlignTextLeft);
-    AddVisualObject(&m_titleText, kTitleTextAt.x, kTitleTextAt.y, kTitleDepth, 0);
-
-    AddVisualObject(&m_explanation, kExplanationAt.x, kExplanationAt.y, kExplanationDepth, 0);
-    ShowExplanation(-1);
-
+    AddVisualObject(&m_exportPlate, 888, 629, 0, 0);
     SetupPlateButton(m_buttons[0], 304);
     SetupPlateButton(m_buttons[1], 308);
-    m_rows.Create(*this, kSwatchX);
     ShowRows();
     return 1;
 }
@@ -165,7 +120,6 @@ int CChronologicalDlg::CreateControls()
 void CChronologicalDlg::BuildLines()
 {
     m_count = 0;
-    m_scroll = 0;
     CChronicleLog& log = GetChronicleLog();
     const int slot = log.FindSlot(m_ruler);
     const int start = log.GetNext(slot);
@@ -203,59 +157,15 @@ void CChronologicalDlg::BuildLines()
         m_colours[m_count] = slotLine.colour;
         ++m_count;
     }
-    const int rows = CReportRows::kRows;
-    m_scrollBar.SetMinimum(0);
-    m_scrollBar.SetMaximum(std::max(0, m_count - rows));
-    m_scrollBar.SetPage(rows);
-    m_scrollBar.SetPosition(0);
-    if (m_count <= rows)
-        HideControl(kScrollBar);
-    else
-        ShowControl(kScrollBar);
+    SetLines(m_count, m_texts, m_colours);
 }
 
-void CChronologicalDlg::ShowRows()
+CString CChronologicalDlg::GetExplanationText(int control)
 {
-    LockUpdate();
-    m_rows.Show(m_scroll, m_count, m_texts, m_colours);
-    UnlockUpdate();
-}
-
-void CChronologicalDlg::OnScrollChanged()
-{
-    const int position = m_scrollBar.GetPosition();
-    if (position == m_scroll)
-        return;
-    m_scroll = position;
-    ShowRows();
-}
-
-void CChronologicalDlg::ShowExplanation(int control)
-{
-    if (control == m_hoverControl)
-        return;
-    m_hoverControl = control;
     const int message = control == kExport ? kExportExplanation
         : control == kClose                ? kCloseExplanation
                                            : kExplanationMessage;
-    m_explanationText = GetMessageTextFor(m_forceName, static_cast<DWORD>(message), 1, m_ruler);
-    LockUpdate();
-    m_explanation.SetText(m_explanationText);
-    UnlockUpdate();
-}
-
-BOOL CChronologicalDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message != WM_MOUSEMOVE)
-        return CVornDlg::OnWndMsg(message, wParam, lParam, result);
-    const auto alive = m_alive;
-    const BOOL handled = CVornDlg::OnWndMsg(message, wParam, lParam, result);
-    if (*alive && m_hWnd) {
-        const int x = GET_X_LPARAM(lParam) + m_rcView.left, y = GET_Y_LPARAM(lParam) + m_rcView.top;
-        const DialogControl* entry = ControlEntryOf(m_objectList.HitTest(x, y, nullptr));
-        ShowExplanation(entry ? static_cast<int>(entry->id) : -1);
-    }
-    return handled;
+    return CString(GetMessageTextFor(m_forceName, static_cast<DWORD>(message), 1, m_ruler));
 }
 
 BOOL CChronologicalDlg::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -7,22 +7,14 @@
 // after a yes.
 #pragma once
 
-#include <memory>
-
 #include "platform/mfc/String.h"
-#include "ui/dialog/EditCtrl.h"
-#include "ui/dialog/PlateText.h"
-#include "ui/dialog/ReportListParts.h"
-#include "ui/dialog/ScreenHelpers.h"
-#include "ui/dialog/ScrollBarCtrl.h"
+#include "ui/dialog/ReportListDlg.h"
 #include "ui/dialog/SysBtn.h"
 #include "ui/dialog/TextBtn.h"
-#include "ui/dialog/VornDlg.h"
-#include "ui/font/VornText.h"
 
 class CPersonData;
 
-class CChronologicalDlg : public CVornDlg {
+class CChronologicalDlg : public CReportListDlg {
     DECLARE_DYNAMIC(CChronologicalDlg)
 public:
     static constexpr int kTemplateId = 600;
@@ -30,12 +22,12 @@ public:
     static constexpr int kClose = 1001;
     static constexpr int kHelp = 1002;
     static constexpr int kCloseBox = 1003;
-    static constexpr int kScrollBar = 7509;
     static constexpr int kMaxLines = 100;
     // A line: 127 bytes of text and the terminator.
     static constexpr int kLineSize = 128;
     static constexpr int kRowX = 117;
     static constexpr int kSwatchX = 224;
+    static constexpr int kScrollBarX = 845;
     static constexpr int kExplanationMessage = 8540;
     static constexpr int kExportExplanation = 8541;
     static constexpr int kCloseExplanation = 8354;
@@ -47,26 +39,19 @@ public:
     CDIB* GetControlPicture(int id) override;
     int CreateControls() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnScrollChanged() override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // "<force>軍年表": the force's name (the ruler's own when the chronicle
     // has no force name), "軍" and "年表".
     const CString& GetTitle() const { return m_title; }
-    int GetLineCount() const { return m_count; }
     const char* GetLine(int line) const { return line >= 0 && line < m_count ? m_lines[line].text : nullptr; }
     int GetLineColour(int line) const { return line >= 0 && line < m_count ? m_lines[line].colour : -1; }
-    int GetScrollPosition() const { return m_scroll; }
-    CVornScrollBarCtrl& GetScrollBar() { return m_scrollBar; }
-    const CReportRows& GetRows() const { return m_rows; }
-    const CString& GetExplanation() const { return m_explanationText; }
 
     // The export: asks for the file name, then writes the file. Answers
     // whether a file was written.
     BOOL Export();
     // Writes "<name>.txt" into the base documents folder: an existing file
-    // only after a yes to the message box; a failed write keeps the old
-    // file and says so in the message box. Answers whether it was written.
+    // only after a yes in the game's message box; a failed write keeps the
+    // old file and says so in the message box. Answers whether it was written.
     BOOL ExportToFile(LPCSTR name);
     // The file's bytes: the title line, then every line without its escape
     // sequences, each ended by CR LF.
@@ -75,15 +60,16 @@ public:
 protected:
     // The name entry; false when the player declined.
     virtual bool AskExportName(CString& name);
+    CString GetExplanationText(int control) override;
 
 private:
+    static const DialogControl* TemplateControls(int* count);
+    static int TemplateControlCount();
     struct Line {
         char text[kLineSize];
         int colour; // force colour 0..49, -1 none
     };
     void BuildLines();
-    void ShowRows();
-    void ShowExplanation(int control);
 
     CPersonData* m_ruler;
     CString m_forceName;
@@ -92,26 +78,9 @@ private:
     const char* m_texts[kMaxLines] = {};
     int m_colours[kMaxLines] = {};
     int m_count = 0;
-    int m_scroll = 0;
-    int m_hoverControl = -2;
-    CString m_explanationText;
-
     CVornTextBtn m_buttons[2]; // export, close
     CVornSysBtn m_sysButtons[2]; // help, close box
-    CVornScrollBarCtrl m_scrollBar;
-    CReportRows m_rows;
-    CDIB m_background;
-    CHiddenWindowList m_hiddenWindows;
-    CSprite m_leftPicture;
-    CSprite m_rightPicture;
     CSprite m_exportPlate;
-    CVornBasePlate m_basePlate;
-    std::unique_ptr<CSprite> m_listFrame;
-    CVornPartsPlateText m_titlePlate;
-    CVornText m_titleText;
-    CVornExplanationItem m_explanation;
-    static constexpr int kMaxControls = 32;
-    DialogControl m_controls[kMaxControls] = {};
 };
 
 // The world rules show a fallen or finished force's chronicle through their

@@ -30,13 +30,7 @@ CKunrenDlg::CKunrenDlg(int effect)
         m_sheetsRegistered = registry->RegisterPictureSheets(kSheetCount, sheets, false);
     }
     m_hiddenWindows.HideAll();
-    auto* snapshot = new CMemDIB;
-    if (SnapshotScreen(snapshot)) {
-        snapshot->AddRef();
-        m_background.SetMemDIB(snapshot);
-    } else {
-        delete snapshot;
-    }
+    SetScreenSnapshot(m_background);
     GetDialogSound().SaveEffects(m_channels);
 }
 

@@ -1,63 +1,50 @@
 #include "ui/dialog/LogDlg.h"
 
-#include <algorithm>
-
-#include "framework/draw/MemDIB.h"
 #include "ui/dialog/DialogPanel.h"
 #include "ui/message/MessageText.h"
 #include "world/store/GameConfig.h"
 
-IMPLEMENT_DYNAMIC(CLogDlg, CVornDlg)
+IMPLEMENT_DYNAMIC(CLogDlg, CReportListDlg)
 
 namespace {
 
 constexpr DWORD kButton = kCtlPushButton;
 constexpr DWORD kRadio = kCtlPushButton | kCtlGroupRadio;
-constexpr RECT kFrame {0, 0, 1024, 768};
-constexpr LONG kBackgroundDepth = 0;
-constexpr LONG kTitleDepth = 4;
-constexpr LONG kExplanationDepth = 4;
-constexpr POINT kListFrameAt {92, 116};
+constexpr int kPanelWidth = 626;
 constexpr int kListFrameWidth = 597;
-constexpr PictureId kTitleParts[3] = {84, 85, 86};
-constexpr char kTitle[] = "進行記錄";
-constexpr int kTitleWidth = 12 * (sizeof kTitle - 1) + 116;
-constexpr int kTitleColour = 7;
 constexpr int kSummaryLevel = 1;
 constexpr int kDetailLevel = 2;
 
-DialogTemplate g_head {CLogDlg::kTemplateId, "", WS_POPUP, 0, 0, 0, nullptr, kFrame};
-
-int MakeControls(DialogControl* out)
-{
-    int n = 0;
-    out[n++] = MakeGameControl(kKindTextButton + 1, kButton, CLogDlg::kClose, 875, 687, 108, 44);
-    // The two levels are one radio group: nothing else between them.
-    out[n++] = MakeGameControl(kKindTextButton + 1, kRadio, CLogDlg::kSummary, 892, 589, 112, 32);
-    out[n++] = MakeGameControl(kKindTextButton + 1, kRadio, CLogDlg::kDetail, 892, 633, 112, 32);
-    out[n++] = MakeSystemButtonControl(0, CLogDlg::kHelp, 934, 33, 306);
-    out[n++] = MakeSystemButtonControl(0, CLogDlg::kCloseBox, 964, 56, 305);
-    n += MakeReportRowControls(out + n, CLogDlg::kRowX);
-    out[n++] = MakeGameControl(kKindScrollBar, 0, CLogDlg::kScrollBar, 669, 116, 16, 552);
-    return n;
-}
+DialogTemplate g_head {CLogDlg::kTemplateId, "", WS_POPUP, 0, 0, 0, nullptr, RECT {0, 0, 1024, 768}};
 
 } // namespace
 
-CLogDlg::CLogDlg()
-    : CVornDlg(&g_head)
+const DialogControl* CLogDlg::TemplateControls(int* count)
 {
-    DialogControl controls[kMaxControls];
-    const int count = MakeControls(controls);
-    UseOwnControls(m_head, controls, static_cast<size_t>(count), m_controls);
-    auto* snapshot = new CMemDIB;
-    if (SnapshotScreen(snapshot)) {
-        snapshot->AddRef();
-        m_background.SetMemDIB(snapshot);
-    } else {
-        delete snapshot;
-    }
-    m_hiddenWindows.HideAll();
+    static DialogControl controls[kMaxControls];
+    static const int n = [] {
+        int k = 0;
+        controls[k++] = MakeGameControl(kKindTextButton + 1, kButton, kClose, 875, 687, 108, 44);
+        // The two levels are one radio group: nothing else between them.
+        controls[k++] = MakeGameControl(kKindTextButton + 1, kRadio, kSummary, 892, 589, 112, 32);
+        controls[k++] = MakeGameControl(kKindTextButton + 1, kRadio, kDetail, 892, 633, 112, 32);
+        return k + MakeReportControls(controls + k, kHelp, kCloseBox, kRowX, kScrollBarX);
+    }();
+    if (count)
+        *count = n;
+    return controls;
+}
+
+int CLogDlg::TemplateControlCount()
+{
+    int count = 0;
+    TemplateControls(&count);
+    return count;
+}
+
+CLogDlg::CLogDlg()
+    : CReportListDlg(&g_head, TemplateControls(nullptr), TemplateControlCount())
+{
 }
 
 CLogDlg::~CLogDlg()
@@ -65,13 +52,10 @@ CLogDlg::~CLogDlg()
     if (m_hWnd)
         DestroyWindow();
     m_objectList.RemoveAll(TRUE);
-    m_hiddenWindows.ShowAll();
 }
 
 CDIB* CLogDlg::GetControlPicture(int id)
 {
-    if (CVornText* label = m_rows.GetLabel(id - CReportRows::kFirstRowControl))
-        return label;
     switch (id) {
     case kSummary:
     case kDetail:
@@ -80,10 +64,8 @@ CDIB* CLogDlg::GetControlPicture(int id)
     case kHelp:
     case kCloseBox:
         return &m_sysButtons[id - kHelp];
-    case kScrollBar:
-        return &m_scrollBar;
     default:
-        return nullptr;
+        return CReportListDlg::GetControlPicture(id);
     }
 }
 
@@ -91,35 +73,16 @@ int CLogDlg::CreateControls()
 {
     CVornDlg::CreateControls();
     Load();
-    AddVisualObject(&m_background, 0, 0, kBackgroundDepth, 0);
-    m_leftPicture.SetPicture(51);
-    m_leftPicture.m_blendMode = BLEND_PALETTE_ALPHA;
-    AddVisualObject(&m_leftPicture, 0, 0, kBackgroundDepth, 0);
-    m_rightPicture.SetPicture(52);
-    m_rightPicture.m_blendMode = BLEND_PALETTE_ALPHA;
-    AddVisualObject(&m_rightPicture, 960, 154, kBackgroundDepth, 0);
-    m_panel.CreateStyled(626, 586, 0);
-    AddVisualObject(&m_panel, 76, 100, kBackgroundDepth, 0);
-    m_listFrame = BuildReportListFrame(kListFrameWidth);
-    if (m_listFrame)
-        AddVisualObject(m_listFrame.get(), kListFrameAt.x, kListFrameAt.y, kBackgroundDepth, 0);
+    AddReportParts("進行記錄", kPanelWidth, kListFrameWidth, kSwatchX);
     const POINT plates[2] = {{888, 585}, {888, 629}};
     for (int i = 0; i < 2; ++i) {
         m_buttonPlates[i].SetPicture(309);
         m_buttonPlates[i].m_blendMode = BLEND_PALETTE_ALPHA;
-        AddVisualObject(&m_buttonPlates[i], plates[i].x, plates[i].y, kBackgroundDepth, 0);
+        AddVisualObject(&m_buttonPlates[i], plates[i].x, plates[i].y, 0, 0);
     }
-    m_titlePlate.Create("", kTitleWidth, 48, 0, kTitleParts[0], kTitleParts[1], kTitleParts[2]);
-    m_titlePlate.SetPlateBlend(BLEND_PALETTE_ALPHA);
-    AddVisualObject(&m_titlePlate, 56, 35, kTitleDepth, 0);
-    m_titleText.SetText(kTitle, kTitleWidth, 24, kTitleColour, 0, kAlignTextLeft);
-    AddVisualObject(&m_titleText, 112, 52, kTitleDepth, 0);
-    AddVisualObject(&m_explanation, 0, 736, kExplanationDepth, 0);
-    ShowExplanation(-1);
     SetupPlateButton(m_buttons[0], 303);
     SetupPlateButton(m_buttons[1], 303);
     SetupPlateButton(m_buttons[2], 308);
-    m_rows.Create(*this, kSwatchX);
     ShowRows();
     CheckControl(GetGameConfig().GetGameReportDlg() == kSummaryLevel ? kSummary : kDetail);
     return 1;
@@ -127,7 +90,6 @@ int CLogDlg::CreateControls()
 
 void CLogDlg::Load()
 {
-    m_scroll = 0;
     const int level = GetGameConfig().GetGameReportDlg() == kSummaryLevel ? kSummaryLevel : kDetailLevel;
     m_records.clear();
     if (const MessageLog* log = GetMessageLog())
@@ -138,34 +100,7 @@ void CLogDlg::Load()
         m_texts.push_back(record->text);
         m_colours.push_back(record->colour);
     }
-    const int count = GetLineCount();
-    m_scrollBar.SetMinimum(0);
-    m_scrollBar.SetMaximum(std::max(0, count - CReportRows::kRows));
-    m_scrollBar.SetPage(CReportRows::kRows);
-    m_scrollBar.SetPosition(0);
-    if (count <= CReportRows::kRows)
-        HideControl(kScrollBar);
-    else
-        ShowControl(kScrollBar);
-}
-
-void CLogDlg::ShowRows()
-{
-    LockUpdate();
-    m_rows.Show(m_scroll, GetLineCount(), m_texts.data(), m_colours.data());
-    UnlockUpdate();
-}
-
-void CLogDlg::OnScrollChanged()
-{
-    const int position = m_scrollBar.GetPosition();
-    if (position == m_scroll)
-        return;
-    m_scroll = position;
-    LockUpdate();
-    AddDirtyRect(kScrollBarArea);
-    ShowRows();
-    UnlockUpdate();
+    SetLines(static_cast<int>(m_records.size()), m_texts.data(), m_colours.data());
 }
 
 void CLogDlg::SwitchDetail(int level)
@@ -179,33 +114,13 @@ void CLogDlg::SwitchDetail(int level)
     UnlockUpdate();
 }
 
-void CLogDlg::ShowExplanation(int control)
+CString CLogDlg::GetExplanationText(int control)
 {
-    if (control == m_hoverControl)
-        return;
-    m_hoverControl = control;
     const int message = control == kSummary ? kSummaryExplanation
         : control == kDetail                ? kDetailExplanation
         : control == kClose                 ? kCloseExplanation
                                             : kExplanationMessage;
-    m_explanationText = GetMessageText(static_cast<DWORD>(message));
-    LockUpdate();
-    m_explanation.SetText(m_explanationText);
-    UnlockUpdate();
-}
-
-BOOL CLogDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message != WM_MOUSEMOVE)
-        return CVornDlg::OnWndMsg(message, wParam, lParam, result);
-    const auto alive = m_alive;
-    const BOOL handled = CVornDlg::OnWndMsg(message, wParam, lParam, result);
-    if (*alive && m_hWnd) {
-        const int x = GET_X_LPARAM(lParam) + m_rcView.left, y = GET_Y_LPARAM(lParam) + m_rcView.top;
-        const DialogControl* entry = ControlEntryOf(m_objectList.HitTest(x, y, nullptr));
-        ShowExplanation(entry ? static_cast<int>(entry->id) : -1);
-    }
-    return handled;
+    return CString(GetMessageText(static_cast<DWORD>(message)));
 }
 
 BOOL CLogDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -227,6 +142,6 @@ BOOL CLogDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case kScrollBar:
         return TRUE;
     default:
-        return CVornDlg::OnCommand(wParam, lParam);
+        return CReportListDlg::OnCommand(wParam, lParam);
     }
 }

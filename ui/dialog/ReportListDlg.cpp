@@ -1,0 +1,306 @@
+#include "ui/dialog/ReportListDlg.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/draw/MemDIB.h"
+#include "ui/dialog/DialogPanel.h"
+#include "ui/dialog/PartsBitmapBuilder.h"
+
+IMPLEMENT_DYNAMIC(CReportListDlg, CVornDlg)
+
+namespace {
+
+constexpr DWORD kNoForceColour = 0x808080u;
+// The list frame's pieces: the top row, the middle rows and the bottom row,
+// each left, middle, right.
+constexpr PictureId kFrameTop[3] = {323, 324, 325};
+constexpr PictureId kFrameMiddle[3] = {326, 327, 328};
+constexpr PictureId kFrameBottom[3] = {329, 330, 331};
+constexpr int kFrameMiddleX = 9;
+constexpr int kFrameRightInset = 12;
+constexpr int kFrameFirstMiddleY = 25;
+constexpr int kFrameRowPitch = 24;
+constexpr int kFrameBottomY = 529;
+
+// Hue 0..359, saturation and value 0..100: 0x00BBGGRR.
+DWORD HsvColour(int hue, int saturation, int value)
+{
+    const int v = value * 255 / 100;
+    const int low = v * (100 - saturation) / 100;
+    const int sector = hue / 60, within = hue % 60;
+    const int falling = v - (v - low) * within / 60;
+    const int rising = low + (v - low) * within / 60;
+    int r = 0, g = 0, b = 0;
+    switch (sector) {
+    case 0:
+        r = v, g = rising, b = low;
+        break;
+    case 1:
+        r = falling, g = v, b = low;
+        break;
+    case 2:
+        r = low, g = v, b = rising;
+        break;
+    case 3:
+        r = low, g = falling, b = v;
+        break;
+    case 4:
+        r = rising, g = low, b = v;
+        break;
+    default:
+        r = v, g = low, b = falling;
+        break;
+    }
+    return static_cast<DWORD>(r) | static_cast<DWORD>(g) << 8 | static_cast<DWORD>(b) << 16;
+}
+
+void FrameRow(CPartsBitmapBuilder& frame, const PictureId (&pieces)[3], int y, int rightX)
+{
+    frame.Part(pieces[0], 0, y);
+    frame.Tile(pieces[1], kFrameMiddleX, y, rightX - kFrameMiddleX, true);
+    frame.Part(pieces[2], rightX, y);
+}
+
+} // namespace
+
+DWORD GetForceColourValue(int colour)
+{
+    if (colour < 0 || colour >= kForceColourCount)
+        return kNoForceColour;
+    // Ten hues in five shades: neighbouring indexes differ in hue, every
+    // tenth one in shade.
+    static constexpr int kShades[5][2] = {{85, 95}, {60, 80}, {90, 60}, {40, 95}, {70, 45}};
+    const int* shade = kShades[colour / 10];
+    return HsvColour((colour % 10) * 36, shade[0], shade[1]);
+}
+
+std::unique_ptr<CSprite> BuildReportListFrame(int width)
+{
+    const int rightX = width - kFrameRightInset;
+    if (rightX <= kFrameMiddleX)
+        return nullptr;
+    CPartsBitmapBuilder frame(width, kReportListFrameHeight);
+    FrameRow(frame, kFrameTop, 0, rightX);
+    for (int y = kFrameFirstMiddleY; y < kFrameBottomY; y += kFrameRowPitch)
+        FrameRow(frame, kFrameMiddle, y, rightX);
+    FrameRow(frame, kFrameBottom, kFrameBottomY, rightX);
+    return frame.Finish(BLEND_PALETTE_ALPHA);
+}
+
+CForceColourSwatches::CForceColourSwatches()
+{
+    for (int i = 0; i < kForceColourCount; ++i) {
+        auto* bitmap = new CMemDIB;
+        if (!bitmap->Create(16, kSize, kSize, nullptr, true)) {
+            delete bitmap;
+            continue;
+        }
+        bitmap->Fill(kFrameColour);
+        bitmap->FillRect16(1, 1, kSize - 2, kSize - 2, GetForceColourValue(i));
+        bitmap->AddRef();
+        m_swatches[i].SetMemDIB(bitmap);
+    }
+}
+
+CDIB* CForceColourSwatches::Get(int colour)
+{
+    return colour >= 0 && colour < kForceColourCount ? &m_swatches[colour] : nullptr;
+}
+
+int MakeReportRowControls(DialogControl* out, int x)
+{
+    for (int row = 0; row < CReportRows::kRows; ++row)
+        out[row] = MakeGameControl(kKindText + CReportRows::kTextFont, 0,
+            static_cast<DWORD>(CReportRows::kFirstRowControl + row), x,
+            CReportRows::kFirstRowY + CReportRows::kRowPitch * row, CReportRows::kRowSize.cx, CReportRows::kRowSize.cy);
+    return CReportRows::kRows;
+}
+
+void CReportRows::Create(CVornDlg& dialog, int swatchX)
+{
+    for (int row = 0; row < kRows; ++row) {
+        m_swatchObjects[row]
+            = dialog.AddVisualObject(m_swatches.Get(0), swatchX, kFirstRowY + kRowPitch * row, ~kSwatchDepth, 0);
+        m_shownColours[row] = -1;
+    }
+}
+
+void CReportRows::Show(int first, int count, const char* const* texts, const int* colours)
+{
+    for (int row = 0; row < kRows; ++row) {
+        const int line = first + row;
+        const bool shown = line >= 0 && line < count;
+        m_shownTexts[row] = shown && texts[line] ? texts[line] : "";
+        m_labels[row].SetText(m_shownTexts[row], kRowSize.cx, kRowSize.cy, kTextColour, kTextFont, kAlignTextLeft);
+        const int colour = shown ? colours[line] : -1;
+        CDIB* swatch = m_swatches.Get(colour);
+        m_shownColours[row] = swatch ? colour : -1;
+        CVisualObject* object = m_swatchObjects[row];
+        if (!object)
+            continue;
+        if (swatch) {
+            object->ReplaceSprite(swatch);
+            if (object->m_z < 0)
+                object->SetZ(~object->m_z);
+        } else if (object->m_z >= 0) {
+            object->SetZ(~object->m_z);
+        }
+        object->Invalidate();
+    }
+}
+
+const CString& CReportRows::GetShownText(int row) const
+{
+    static const CString empty;
+    return row >= 0 && row < kRows ? m_shownTexts[row] : empty;
+}
+
+// The dialog.
+
+namespace {
+constexpr LONG kBackDepth = 0;
+constexpr LONG kTitleDepth = 4;
+constexpr LONG kExplanationDepth = 4;
+constexpr POINT kPanelAt {76, 100};
+constexpr int kPanelHeight = 586;
+constexpr POINT kListFrameAt {92, 116};
+constexpr POINT kTitlePlateAt {56, 35};
+constexpr POINT kTitleTextAt {112, 52};
+constexpr POINT kExplanationAt {0, 736};
+constexpr POINT kRightPictureAt {960, 154};
+constexpr PictureId kLeftPicture = 51;
+constexpr PictureId kRightPicture = 52;
+constexpr PictureId kTitleParts[3] = {84, 85, 86};
+constexpr int kTitleCharWidth = 12;
+constexpr int kTitleExtra = 116;
+constexpr int kTitlePlateHeight = 48;
+constexpr int kTitleTextHeight = 24;
+constexpr int kTitleColour = 7;
+} // namespace
+
+CReportListDlg::CReportListDlg(DialogTemplate* head, const DialogControl* controls, int count)
+    : CVornDlg(head)
+{
+    UseOwnControls(m_head, controls, static_cast<size_t>(count), m_controls);
+    SetScreenSnapshot(m_background);
+    m_hiddenWindows.HideAll();
+}
+
+CReportListDlg::~CReportListDlg()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    m_objectList.RemoveAll(TRUE);
+    m_hiddenWindows.ShowAll();
+}
+
+int CReportListDlg::MakeReportControls(DialogControl* out, int helpId, int closeBoxId, int rowX, int scrollX)
+{
+    int n = 0;
+    out[n++] = MakeSystemButtonControl(0, static_cast<DWORD>(helpId), 934, 33, kHelpPicture);
+    out[n++] = MakeSystemButtonControl(0, static_cast<DWORD>(closeBoxId), 964, 56, kCloseBoxPicture);
+    n += MakeReportRowControls(out + n, rowX);
+    out[n++]
+        = MakeGameControl(kKindScrollBar, 0, kScrollBar, scrollX, kScrollBarTop, kScrollBarSize.cx, kScrollBarSize.cy);
+    return n;
+}
+
+CDIB* CReportListDlg::GetControlPicture(int id)
+{
+    if (CVornText* label = m_rows.GetLabel(id - CReportRows::kFirstRowControl))
+        return label;
+    return id == kScrollBar ? &m_scrollBar : nullptr;
+}
+
+void CReportListDlg::AddReportParts(LPCSTR title, int panelWidth, int frameWidth, int swatchX)
+{
+    AddVisualObject(&m_background, 0, 0, kBackDepth, 0);
+    m_leftPicture.SetPicture(kLeftPicture);
+    m_leftPicture.m_blendMode = BLEND_PALETTE_ALPHA;
+    AddVisualObject(&m_leftPicture, 0, 0, kBackDepth, 0);
+    m_rightPicture.SetPicture(kRightPicture);
+    m_rightPicture.m_blendMode = BLEND_PALETTE_ALPHA;
+    AddVisualObject(&m_rightPicture, kRightPictureAt.x, kRightPictureAt.y, kBackDepth, 0);
+    m_panel.CreateStyled(panelWidth, kPanelHeight, 0);
+    AddVisualObject(&m_panel, kPanelAt.x, kPanelAt.y, kBackDepth, 0);
+    m_listFrame = BuildReportListFrame(frameWidth);
+    if (m_listFrame)
+        AddVisualObject(m_listFrame.get(), kListFrameAt.x, kListFrameAt.y, kBackDepth, 0);
+
+    const int titleWidth = kTitleCharWidth * static_cast<int>(title ? std::strlen(title) : 0) + kTitleExtra;
+    m_titlePlate.Create("", titleWidth, kTitlePlateHeight, 0, kTitleParts[0], kTitleParts[1], kTitleParts[2]);
+    m_titlePlate.SetPlateBlend(BLEND_PALETTE_ALPHA);
+    AddVisualObject(&m_titlePlate, kTitlePlateAt.x, kTitlePlateAt.y, kTitleDepth, 0);
+    m_titleText.SetText(title, titleWidth, kTitleTextHeight, kTitleColour, 0, kAlignTextLeft);
+    AddVisualObject(&m_titleText, kTitleTextAt.x, kTitleTextAt.y, kTitleDepth, 0);
+
+    AddVisualObject(&m_explanation, kExplanationAt.x, kExplanationAt.y, kExplanationDepth, 0);
+    ShowExplanation(-1);
+    m_rows.Create(*this, swatchX);
+}
+
+void CReportListDlg::SetLines(int count, const char* const* texts, const int* colours)
+{
+    m_lineCount = count;
+    m_lineTexts = texts;
+    m_lineColours = colours;
+    m_scroll = 0;
+    const int rows = CReportRows::kRows;
+    m_scrollBar.SetMinimum(0);
+    m_scrollBar.SetMaximum(std::max(0, count - rows));
+    m_scrollBar.SetPage(rows);
+    m_scrollBar.SetPosition(0);
+    if (count <= rows)
+        HideControl(kScrollBar);
+    else
+        ShowControl(kScrollBar);
+}
+
+void CReportListDlg::ShowRows()
+{
+    LockUpdate();
+    m_rows.Show(m_scroll, m_lineCount, m_lineTexts, m_lineColours);
+    UnlockUpdate();
+}
+
+void CReportListDlg::OnScrollChanged()
+{
+    const int position = m_scrollBar.GetPosition();
+    if (position == m_scroll)
+        return;
+    m_scroll = position;
+    LockUpdate();
+    if (CVisualObject* bar = GetControlObject(kScrollBar)) {
+        RECT area {};
+        bar->GetRect(&area);
+        AddDirtyRect(area);
+    }
+    ShowRows();
+    UnlockUpdate();
+}
+
+void CReportListDlg::ShowExplanation(int control)
+{
+    if (control == m_hoverControl)
+        return;
+    m_hoverControl = control;
+    m_explanationText = GetExplanationText(control);
+    LockUpdate();
+    m_explanation.SetText(m_explanationText);
+    UnlockUpdate();
+}
+
+BOOL CReportListDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_MOUSEMOVE)
+        return CVornDlg::OnWndMsg(message, wParam, lParam, result);
+    const auto alive = m_alive;
+    const BOOL handled = CVornDlg::OnWndMsg(message, wParam, lParam, result);
+    if (*alive && m_hWnd) {
+        const int x = GET_X_LPARAM(lParam) + m_rcView.left, y = GET_Y_LPARAM(lParam) + m_rcView.top;
+        const DialogControl* entry = ControlEntryOf(m_objectList.HitTest(x, y, nullptr));
+        ShowExplanation(entry ? static_cast<int>(entry->id) : -1);
+    }
+    return handled;
+}
