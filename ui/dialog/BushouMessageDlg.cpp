@@ -16,8 +16,8 @@ IMPLEMENT_DYNAMIC(CBlackBackMessageDlg, CVornDlg)
 
 namespace {
 
-DialogTemplate g_speechTemplate {static_cast<DWORD>(CBushouMessageDlg::kTemplateId), "", WS_POPUP | WS_BORDER, 0, 0, 0,
-    nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
+DialogTemplate g_speechTemplate {static_cast<DWORD>(CBushouMessageDlg::kTemplateId), "", WS_POPUP | WS_BORDER, 0, 0,
+    0, nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
 DialogTemplate g_blackBackTemplate {static_cast<DWORD>(CBlackBackMessageDlg::kTemplateId), "", WS_POPUP, 0, 0, 0,
     nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
 
@@ -38,7 +38,8 @@ constexpr int kEffectChannel = 0;
 const PictureId CBushouMessageDlg::kMoreMarkFrames[kMoreMarkFrameCount]
     = {452, 452, 452, 452, 452, 452, 452, 447, 448, 449, 450, 449, 450, 451};
 
-CBushouMessageDlg::CBushouMessageDlg(CPersonData* person, LPCSTR text, int sound, int style, int, BOOL withForce)
+CBushouMessageDlg::CBushouMessageDlg(
+    CPersonData* person, LPCSTR text, int sound, int style, int, BOOL withForce)
     : CNarrationDlg(text, sound, &g_speechTemplate)
     , m_style(style)
 {
@@ -55,7 +56,8 @@ CBushouMessageDlg::CBushouMessageDlg(CPersonData* person, LPCSTR text, int sound
     PlaceFrame();
 }
 
-CBushouMessageDlg::CBushouMessageDlg(LPCSTR name, int face, LPCSTR text, int sound, int style, int, LPCSTR forceName)
+CBushouMessageDlg::CBushouMessageDlg(
+    LPCSTR name, int face, LPCSTR text, int sound, int style, int, LPCSTR forceName)
     : CNarrationDlg(text, sound, &g_speechTemplate)
     , m_face(face)
     , m_style(style)

@@ -241,8 +241,8 @@ int CMenuDlg::CreateControls()
     m_framePoint = m_point;
     PlaceMenu(m_framePoint, m_frameSize, kArea);
     if (m_frameBuilder && m_frameBuilder->build)
-        if (CSprite* frame = MakeMenuFrameSprite(m_frameBuilder->build(
-                static_cast<int>(m_frameSize.cx), static_cast<int>(m_frameSize.cy), m_frameBuilder->basePicture)))
+        if (CSprite* frame = MakeMenuFrameSprite(m_frameBuilder->build(static_cast<int>(m_frameSize.cx),
+                static_cast<int>(m_frameSize.cy), m_frameBuilder->basePicture)))
             m_pFrameObject = AddVisualObject(frame, m_framePoint.x, m_framePoint.y, kFrameDepth, 0);
 
     // The entries, top to bottom, all as wide as the widest.
@@ -287,8 +287,7 @@ int CMenuDlg::CreateControls()
             const auto* caption = static_cast<const MenuCaption*>(entry.pointer);
             auto* label = new CVornText;
             label->AddRef();
-            label->SetTextPlain(
-                caption->text, m_listWidth, kCaptionHeight, kTextColour, kCaptionFont, kAlignTextCentre);
+            label->SetTextPlain(caption->text, m_listWidth, kCaptionHeight, kTextColour, kCaptionFont, kAlignTextCentre);
             AddVisualObject(label, x, y, kEntryDepth, 0);
             y += kCaptionHeight;
         }
@@ -398,8 +397,8 @@ void CMenuDlg::ShowSubItems(int k)
     item->GetRect(&r);
     // Right of the item or left of it, top- or bottom-aligned: the first place
     // that lies wholly inside the area.
-    const POINT places[] = {
-        {r.right, r.top}, {r.right, r.bottom - height}, {r.left - width, r.top}, {r.left - width, r.bottom - height}};
+    const POINT places[] = {{r.right, r.top}, {r.right, r.bottom - height}, {r.left - width, r.top},
+        {r.left - width, r.bottom - height}};
     const POINT* place = nullptr;
     for (const POINT& p : places)
         if (Inside(kArea, p.x, p.y, width, height)) {

@@ -151,7 +151,10 @@ public:
     POINT GetFramePoint() const { return m_framePoint; }
     SIZE GetFrameSize() const { return m_frameSize; }
     int GetShownSubItems() const { return m_shownItem; }
-    const ItemRecord* GetItemRecord(int k) const { return k >= 0 && k < kMaxItems ? m_records[k].get() : nullptr; }
+    const ItemRecord* GetItemRecord(int k) const
+    {
+        return k >= 0 && k < kMaxItems ? m_records[k].get() : nullptr;
+    }
     CVornExplanationItem& GetExplanation() { return m_explanation; }
     CVisualObject* GetExplanationObject() const { return m_pExplanationObject; }
     CVisualObject* GetFrameObject() const { return m_pFrameObject; }

@@ -21,8 +21,8 @@ constexpr int kButtonColour = 7;
 constexpr int kTextColours[CVornTextBtn::kStateCount] = {7, 7, 7, 7, 15, 0, 15, 0};
 constexpr int kOutlineColours[CVornTextBtn::kStateCount] = {0, 0, 10, 10, 0, 2, 0, 2};
 
-DialogTemplate g_selectTemplate {static_cast<DWORD>(CSelectDlg::kTemplateId), "CSelectDlg", WS_POPUP, 0, 0, 0, nullptr,
-    RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
+DialogTemplate g_selectTemplate {static_cast<DWORD>(CSelectDlg::kTemplateId), "CSelectDlg", WS_POPUP, 0, 0, 0,
+    nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
 
 } // namespace
 
