@@ -61,7 +61,6 @@ public:
 
 private:
     const BoxType& Type() const { return kTypes[m_type]; }
-    void EndBox(int code);
     void ReleaseDragCapture();
 
     LPCSTR m_text;
