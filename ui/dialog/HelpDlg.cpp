@@ -277,6 +277,13 @@ int CHelpDlg::CreateControls()
     return 1;
 }
 
+void CHelpDlg::OnDestroy()
+{
+    CHelpBaseDlg::OnDestroy();
+    // The objects went with the window.
+    m_pTitleObject = nullptr;
+}
+
 BOOL CHelpDlg::IsTitleShown() const
 {
     return m_pTitleObject && m_pTitleObject->m_z >= 0;

@@ -111,6 +111,7 @@ public:
     // A topic outside 0..85 opens nothing: cancelled at once.
     int DoModal() override;
     int CreateControls() override;
+    void OnDestroy() override;
     void Back() override;
     void Prev() override;
     void Next() override;

@@ -62,6 +62,13 @@ int CKunrenDlg::CreateControls()
     return 1;
 }
 
+void CKunrenDlg::OnDestroy()
+{
+    CVornDlg::OnDestroy();
+    // The effect object went with the window's objects.
+    m_effectObject = nullptr;
+}
+
 void CKunrenDlg::QueueSound(int sound, int channel, DWORD delay)
 {
     if (sound < 0)

@@ -41,6 +41,7 @@ public:
     void OnOK() override { }
     void OnCancel() override { }
     void Refresh() override;
+    void OnDestroy() override;
 
     int GetPhase() const { return m_phase; }
     int GetEffect() const { return m_effect; }

@@ -150,6 +150,12 @@ void CReportRows::Show(int first, int count, const char* const* texts, const int
     }
 }
 
+void CReportRows::ForgetObjects()
+{
+    for (CVisualObject*& object : m_swatchObjects)
+        object = nullptr;
+}
+
 const CString& CReportRows::GetShownText(int row) const
 {
     static const CString empty;
@@ -278,6 +284,12 @@ void CReportListDlg::OnScrollChanged()
     }
     ShowRows();
     UnlockUpdate();
+}
+
+void CReportListDlg::OnDestroy()
+{
+    CVornDlg::OnDestroy();
+    m_rows.ForgetObjects();
 }
 
 void CReportListDlg::ShowExplanation(int control)

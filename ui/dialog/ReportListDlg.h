@@ -74,6 +74,8 @@ public:
     CVornText* GetLabel(int row) { return row >= 0 && row < kRows ? &m_labels[row] : nullptr; }
     // The swatch objects at x of the screen (hidden until a line is shown).
     void Create(CVornDlg& dialog, int swatchX);
+    // The dialog's objects are gone (with its window).
+    void ForgetObjects();
     // Row r shows line first + r of the lines (texts, and colours: 0..49 a
     // swatch, anything else none), or nothing past the end.
     void Show(int first, int count, const char* const* texts, const int* colours);
@@ -110,6 +112,7 @@ public:
     // Every change of the scroll position shows the rows again.
     void OnScrollChanged() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnDestroy() override;
 
     int GetLineCount() const { return m_lineCount; }
     int GetScrollPosition() const { return m_scroll; }
