@@ -258,40 +258,13 @@ BOOL CChronologicalDlg::ExportToFile(LPCSTR name)
 
 namespace {
 
-class CChronicleRuleDialog : public IRuleDialogs {
+class CChronicleRuleDialog : public CChainedRuleDialogs {
 public:
-    void Install()
-    {
-        if (&GetRuleDialogs() == this)
-            return;
-        m_others = &GetRuleDialogs();
-        SetRuleDialogs(this);
-    }
-    void Withdraw()
-    {
-        if (&GetRuleDialogs() == this)
-            SetRuleDialogs(m_others);
-    }
-
-    CPersonData* SelectPerson(CPersonList& candidates, const DisplayText& prompt) override
-    {
-        return m_others->SelectPerson(candidates, prompt);
-    }
-    CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override
-    {
-        return m_others->RunKokugouListDlg(titles, message);
-    }
-    int RunHoryoShoguuDlg(CPersonData* captive) override { return m_others->RunHoryoShoguuDlg(captive); }
-    bool AskYesNo(const DisplayText& question) override { return m_others->AskYesNo(question); }
-    int ShowSelectDlg(const DisplayText& text, int count) override { return m_others->ShowSelectDlg(text, count); }
     void RunChronologicalDlg(CPersonData* ruler) override
     {
         CChronologicalDlg chronicle(ruler);
         chronicle.DoModal();
     }
-
-private:
-    IRuleDialogs* m_others = nullptr;
 };
 
 CChronicleRuleDialog g_chronicleRuleDialog;
