@@ -6,40 +6,31 @@
 #include "world/store/TurnMusic.h"
 #include "world/store/WorldStore.h"
 
-IMPLEMENT_DYNAMIC(CKankyouDlg, CVornDlg)
+IMPLEMENT_DYNAMIC(CKankyouDlg, COptionRowsDlg)
+
+// Template 700.
+const COptionRowsDlg::Layout CKankyouDlg::kLayout {
+    kTemplateId,
+    kArea,
+    "設定環境",
+    4,
+    {3, 3, 2, 2},
+    {88, 143, 198, 253},
+    kFirstLabel,
+    22,
+    {128, 40},
+    kSpeedNormal,
+    {158, 254, 350},
+    {96, 40},
+    kExecute,
+    {197, 300},
+    kCancel,
+    {317, 300},
+    kCloseBox,
+    {435, 9},
+};
 
 namespace {
-
-constexpr DWORD kButton = kCtlPushButton;
-constexpr DWORD kOption = kCtlPushButton | kCtlGroupRadio;
-// The option buttons take the parts of style row 0.
-constexpr int kOptionKind = kKindPartsButton;
-constexpr SIZE kLabelSize {128, 40};
-constexpr SIZE kOptionSize {96, 40};
-constexpr int kOptionX[3] = {158, 254, 350};
-constexpr int kRowY[4] = {88, 143, 198, 253};
-
-// Template 700: each label with its row of options behind it, so that every
-// row is one radio group. The captions are the shared texts.
-int MakeControls(DialogControl* out)
-{
-    constexpr int rowButtons[4] = {3, 3, 2, 2};
-    int n = 0;
-    int id = CKankyouDlg::kSpeedNormal;
-    for (int row = 0; row < 4; ++row) {
-        out[n++] = MakeGameControl(kKindPartsPlateText, 0, static_cast<DWORD>(CKankyouDlg::kFirstLabel + row), 22,
-            kRowY[row], kLabelSize.cx, kLabelSize.cy);
-        for (int i = 0; i < rowButtons[row]; ++i)
-            out[n++] = MakeGameControl(kOptionKind, kOption, static_cast<DWORD>(id++), kOptionX[i], kRowY[row],
-                kOptionSize.cx, kOptionSize.cy);
-    }
-    out[n++] = MakeGameControl(kKindTextButton + 1, kButton, CKankyouDlg::kExecute, 197, 300, 112, 48);
-    out[n++] = MakeGameControl(kKindTextButton + 1, kButton, CKankyouDlg::kCancel, 317, 300, 112, 48);
-    out[n++] = MakeSystemButtonControl(0, CKankyouDlg::kCloseBox, 435, 9, 305);
-    return n;
-}
-
-DialogTemplate g_head {CKankyouDlg::kTemplateId, "", WS_POPUP, 0, 0, 0, nullptr, CKankyouDlg::kArea};
 
 // The turn music of the force whose turn it is.
 int TurnMusic()
@@ -50,12 +41,9 @@ int TurnMusic()
 } // namespace
 
 CKankyouDlg::CKankyouDlg()
-    : CVornDlg(&g_head)
+    : COptionRowsDlg(kLayout)
     , m_musicWasOn(GetGameConfig().GetPlayBGM() > 0)
 {
-    DialogControl controls[kMaxControls];
-    const int count = MakeControls(controls);
-    UseOwnControls(m_head, controls, static_cast<size_t>(count), m_controls);
 }
 
 CKankyouDlg::~CKankyouDlg()
@@ -65,34 +53,9 @@ CKankyouDlg::~CKankyouDlg()
     m_objectList.RemoveAll(TRUE);
 }
 
-CDIB* CKankyouDlg::GetControlPicture(int id)
-{
-    if (id >= kSpeedNormal && id <= kSoundOff)
-        return &m_options[id - kSpeedNormal];
-    if (id >= kFirstLabel && id < kFirstLabel + 4)
-        return &m_labels[id - kFirstLabel];
-    switch (id) {
-    case kExecute:
-    case kCancel:
-        return &m_buttons[id - kExecute];
-    case kCloseBox:
-        return &m_closeBox;
-    default:
-        return nullptr;
-    }
-}
-
 int CKankyouDlg::CreateControls()
 {
-    CVornDlg::CreateControls();
-    m_panel.AddBackground(*this, kArea);
-    m_panel.AddHeader(*this, "設定環境", CDialogPanel::kHeaderWidth,
-        {kArea.left + CDialogPanel::kHeaderOffset.x, kArea.top + CDialogPanel::kHeaderOffset.y});
-    for (int i = 0; i < 4; ++i)
-        SetupLabelPlate(m_labels[i], GetTemplateCaption(kTemplateId, kFirstLabel + i), kLabelSize.cx, kLabelSize.cy);
-    SetupConfirmButton(m_buttons[0]);
-    SetupCancelButton(m_buttons[1]);
-
+    COptionRowsDlg::CreateControls();
     const CGameConfig& config = GetGameConfig();
     const int speed = config.GetMessageSpeed();
     CheckControl(speed == 0 ? kSpeedFast : speed == 2 ? kSpeedWait : kSpeedNormal);
@@ -126,15 +89,8 @@ BOOL CKankyouDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case kMusicOff:
         SetMusic(false);
         return TRUE;
-    case kExecute:
-        OnOK();
-        return TRUE;
-    case kCancel:
-    case kCloseBox:
-        OnCancel();
-        return TRUE;
     default:
-        return CVornDlg::OnCommand(wParam, lParam);
+        return COptionRowsDlg::OnCommand(wParam, lParam);
     }
 }
 
@@ -150,7 +106,7 @@ void CKankyouDlg::OnOK()
         : IsControlChecked(kReportOff)                 ? 0
                                                        : -1;
     const int sound = IsControlChecked(kSoundOn) ? 1 : IsControlChecked(kSoundOff) ? 0 : -1;
-    CVornDlg::OnOK();
+    COptionRowsDlg::OnOK();
     CGameConfig& config = GetGameConfig();
     if (speed >= 0)
         config.SetMessageSpeed(speed);
@@ -166,5 +122,5 @@ void CKankyouDlg::OnOK()
 void CKankyouDlg::OnCancel()
 {
     SetMusic(m_musicWasOn != FALSE);
-    CVornDlg::OnCancel();
+    COptionRowsDlg::OnCancel();
 }

@@ -5,12 +5,9 @@
 // the registry.
 #pragma once
 
-#include "ui/dialog/DialogPanel.h"
-#include "ui/dialog/SysBtn.h"
-#include "ui/dialog/TextBtn.h"
-#include "ui/dialog/VornDlg.h"
+#include "ui/dialog/OptionRowsDlg.h"
 
-class CKankyouDlg : public CVornDlg {
+class CKankyouDlg : public COptionRowsDlg {
     DECLARE_DYNAMIC(CKankyouDlg)
 public:
     static constexpr int kTemplateId = 700;
@@ -38,7 +35,6 @@ public:
     CKankyouDlg();
     ~CKankyouDlg() override;
 
-    CDIB* GetControlPicture(int id) override;
     int CreateControls() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Ends the dialog, then takes the checked options and saves the settings.
@@ -51,12 +47,6 @@ public:
 private:
     void SetMusic(bool on);
 
+    static const Layout kLayout;
     BOOL m_musicWasOn = FALSE;
-    CDialogPlateText m_labels[4];
-    CVornTextPartsBtn m_options[10]; // 1000..1009
-    CVornTextBtn m_buttons[2];
-    CVornSysBtn m_closeBox;
-    CDialogPanel m_panel;
-    static constexpr int kMaxControls = 20;
-    DialogControl m_controls[kMaxControls] = {};
 };

@@ -6,12 +6,9 @@
 // officers is not the player's to choose.
 #pragma once
 
-#include "ui/dialog/DialogPanel.h"
-#include "ui/dialog/SysBtn.h"
-#include "ui/dialog/TextBtn.h"
-#include "ui/dialog/VornDlg.h"
+#include "ui/dialog/OptionRowsDlg.h"
 
-class CSetVXEnvDlg : public CVornDlg {
+class CSetVXEnvDlg : public COptionRowsDlg {
     DECLARE_DYNAMIC(CSetVXEnvDlg)
 public:
     static constexpr int kTemplateId = 727;
@@ -40,18 +37,10 @@ public:
     CSetVXEnvDlg();
     ~CSetVXEnvDlg() override;
 
-    CDIB* GetControlPicture(int id) override;
     int CreateControls() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Ends the dialog, then takes the checked options and saves the settings.
     void OnOK() override;
 
 private:
-    CDialogPlateText m_labels[4];
-    CVornTextPartsBtn m_options[8]; // 1000..1007
-    CVornTextBtn m_buttons[2];
-    CVornSysBtn m_closeBox;
-    CDialogPanel m_panel;
-    static constexpr int kMaxControls = 16;
-    DialogControl m_controls[kMaxControls] = {};
+    static const Layout kLayout;
 };
