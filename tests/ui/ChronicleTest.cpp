@@ -449,3 +449,24 @@ TEST_F(ChronicleDlgTest, TheRulesShowTheChronicleAndHandEveryOtherQuestionOn)
     WithdrawChronicleRuleDialog();
     EXPECT_EQ(&GetRuleDialogs(), before);
 }
+
+TEST_F(ChronicleDlgTest, ALongLineIsCutAtACharacterBoundary)
+{
+    std::string source = ChronicleBankSource(false);
+    std::string longText;
+    for (int i = 0; i < 70; ++i)
+        longText += "許";
+    source += std::to_string(GetChronicleMessage(62)) + " " + longText + "\n";
+    // The kind's line in the source above is replaced by the long one.
+    source.erase(source.find(std::to_string(GetChronicleMessage(62)) + " K62:"), 11);
+    CScopedMessageBank bank(source);
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    Add(200, 3, 4, 62);
+    CChronologicalDlg dialog(ruler);
+    Open(dialog);
+    ASSERT_EQ(dialog.GetLineCount(), 1);
+    const std::string line = dialog.GetLine(0);
+    EXPECT_LE(line.size(), 127u);
+    EXPECT_EQ(line.size() % 2, 1u) << "17 bytes of date and spaces, then whole characters";
+    EXPECT_EQ(line.substr(17), longText.substr(0, line.size() - 17));
+}

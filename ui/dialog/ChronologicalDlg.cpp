@@ -26,7 +26,11 @@ constexpr int kListFrameWidth = 773;
 // The columns of a line's date: year, month, third of the month.
 constexpr const char* kThirds[3] = {"上旬", "中旬", "下旬"};
 
-DialogTemplate g_head {CChronologicalDlg::kTemplateId, "", WS_POPUP, 0, 0, 0, nullptr, RECT {0, 0, 1024, 768}};
+// Template 600's own controls; the captions are the shared texts.
+const DialogControl kControls[] = {
+    MakeGameControl(kKindTextButton + 1, kButton, CChronologicalDlg::kClose, 875, 687, 108, 44),
+    MakeGameControl(kKindTextButton + 1, kButton, CChronologicalDlg::kExport, 892, 633, 112, 32),
+};
 
 // The game's message box: one button ("關閉") or "是" and "否".
 constexpr int kBoxOk = 0;
@@ -46,29 +50,9 @@ int ThirdOfMonth(int day)
 
 } // namespace
 
-const DialogControl* CChronologicalDlg::TemplateControls(int* count)
-{
-    static DialogControl controls[kMaxControls];
-    static const int n = [] {
-        int k = 0;
-        controls[k++] = MakeGameControl(kKindTextButton + 1, kButton, kClose, 875, 687, 108, 44);
-        controls[k++] = MakeGameControl(kKindTextButton + 1, kButton, kExport, 892, 633, 112, 32);
-        return k + MakeReportControls(controls + k, kHelp, kCloseBox, kRowX, kScrollBarX);
-    }();
-    if (count)
-        *count = n;
-    return controls;
-}
-
-int CChronologicalDlg::TemplateControlCount()
-{
-    int count = 0;
-    TemplateControls(&count);
-    return count;
-}
-
 CChronologicalDlg::CChronologicalDlg(CPersonData* ruler)
-    : CReportListDlg(&g_head, TemplateControls(nullptr), TemplateControlCount())
+    : CReportListDlg(
+        kTemplateId, kControls, static_cast<int>(std::size(kControls)), {kHelp, kCloseBox, kRowX, kScrollBarX})
     , m_ruler(ruler)
 {
 }

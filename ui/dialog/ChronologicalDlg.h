@@ -63,8 +63,6 @@ protected:
     CString GetExplanationText(int control) override;
 
 private:
-    static const DialogControl* TemplateControls(int* count);
-    static int TemplateControlCount();
     struct Line {
         char text[kLineSize];
         int colour; // force colour 0..49, -1 none

@@ -15,35 +15,19 @@ constexpr int kListFrameWidth = 597;
 constexpr int kSummaryLevel = 1;
 constexpr int kDetailLevel = 2;
 
-DialogTemplate g_head {CLogDlg::kTemplateId, "", WS_POPUP, 0, 0, 0, nullptr, RECT {0, 0, 1024, 768}};
+// Template 570's own controls; the captions are the shared texts. The two
+// levels are one radio group: nothing else stands between them.
+const DialogControl kControls[] = {
+    MakeGameControl(kKindTextButton + 1, kButton, CLogDlg::kClose, 875, 687, 108, 44),
+    MakeGameControl(kKindTextButton + 1, kRadio, CLogDlg::kSummary, 892, 589, 112, 32),
+    MakeGameControl(kKindTextButton + 1, kRadio, CLogDlg::kDetail, 892, 633, 112, 32),
+};
 
 } // namespace
 
-const DialogControl* CLogDlg::TemplateControls(int* count)
-{
-    static DialogControl controls[kMaxControls];
-    static const int n = [] {
-        int k = 0;
-        controls[k++] = MakeGameControl(kKindTextButton + 1, kButton, kClose, 875, 687, 108, 44);
-        // The two levels are one radio group: nothing else between them.
-        controls[k++] = MakeGameControl(kKindTextButton + 1, kRadio, kSummary, 892, 589, 112, 32);
-        controls[k++] = MakeGameControl(kKindTextButton + 1, kRadio, kDetail, 892, 633, 112, 32);
-        return k + MakeReportControls(controls + k, kHelp, kCloseBox, kRowX, kScrollBarX);
-    }();
-    if (count)
-        *count = n;
-    return controls;
-}
-
-int CLogDlg::TemplateControlCount()
-{
-    int count = 0;
-    TemplateControls(&count);
-    return count;
-}
-
 CLogDlg::CLogDlg()
-    : CReportListDlg(&g_head, TemplateControls(nullptr), TemplateControlCount())
+    : CReportListDlg(
+        kTemplateId, kControls, static_cast<int>(std::size(kControls)), {kHelp, kCloseBox, kRowX, kScrollBarX})
 {
 }
 

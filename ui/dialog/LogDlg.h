@@ -41,8 +41,6 @@ protected:
     CString GetExplanationText(int control) override;
 
 private:
-    static const DialogControl* TemplateControls(int* count);
-    static int TemplateControlCount();
     // The log's records of the level chosen.
     void Load();
     void SwitchDetail(int level);

@@ -185,10 +185,21 @@ constexpr int kTitleTextHeight = 24;
 constexpr int kTitleColour = 7;
 } // namespace
 
-CReportListDlg::CReportListDlg(DialogTemplate* head, const DialogControl* controls, int count)
-    : CVornDlg(head)
+CReportListDlg::CReportListDlg(int templateId, const DialogControl* controls, int count, const SharedControls& shared)
+    : CVornDlg(nullptr)
 {
-    UseOwnControls(m_head, controls, static_cast<size_t>(count), m_controls);
+    DialogTemplate head {static_cast<DWORD>(templateId), "", WS_POPUP, 0, 0, 0, nullptr, RECT {0, 0, 1024, 768}};
+    SetupFromTemplate(&head);
+    DialogControl all[kMaxControls];
+    int n = 0;
+    for (int i = 0; i < count && n < kMaxControls - CReportRows::kRows - 3; ++i)
+        all[n++] = controls[i];
+    all[n++] = MakeSystemButtonControl(0, static_cast<DWORD>(shared.helpId), 934, 33, kHelpPicture);
+    all[n++] = MakeSystemButtonControl(0, static_cast<DWORD>(shared.closeBoxId), 964, 56, kCloseBoxPicture);
+    n += MakeReportRowControls(all + n, shared.rowX);
+    all[n++] = MakeGameControl(
+        kKindScrollBar, 0, kScrollBar, shared.scrollX, kScrollBarTop, kScrollBarSize.cx, kScrollBarSize.cy);
+    UseOwnControls(m_head, all, static_cast<size_t>(n), m_controls);
     SetScreenSnapshot(m_background);
     m_hiddenWindows.HideAll();
 }
@@ -199,17 +210,6 @@ CReportListDlg::~CReportListDlg()
         DestroyWindow();
     m_objectList.RemoveAll(TRUE);
     m_hiddenWindows.ShowAll();
-}
-
-int CReportListDlg::MakeReportControls(DialogControl* out, int helpId, int closeBoxId, int rowX, int scrollX)
-{
-    int n = 0;
-    out[n++] = MakeSystemButtonControl(0, static_cast<DWORD>(helpId), 934, 33, kHelpPicture);
-    out[n++] = MakeSystemButtonControl(0, static_cast<DWORD>(closeBoxId), 964, 56, kCloseBoxPicture);
-    n += MakeReportRowControls(out + n, rowX);
-    out[n++]
-        = MakeGameControl(kKindScrollBar, 0, kScrollBar, scrollX, kScrollBarTop, kScrollBarSize.cx, kScrollBarSize.cy);
-    return n;
 }
 
 CDIB* CReportListDlg::GetControlPicture(int id)

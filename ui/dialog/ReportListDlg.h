@@ -121,13 +121,18 @@ public:
     const CString& GetExplanation() const { return m_explanationText; }
 
 protected:
-    // The dialog over the whole screen with the controls (copied: their
-    // states are this dialog's); takes the snapshot of the screen and hides
-    // the other windows.
-    CReportListDlg(DialogTemplate* head, const DialogControl* controls, int count);
-    // The template's shared entries written to out: the help and close
+    // Where a report dialog's shared controls stand: the help and close
     // system buttons, the 22 rows at rowX and the scroll bar at scrollX.
-    static int MakeReportControls(DialogControl* out, int helpId, int closeBoxId, int rowX, int scrollX);
+    struct SharedControls {
+        int helpId;
+        int closeBoxId;
+        int rowX;
+        int scrollX;
+    };
+    // The dialog over the whole screen with its own controls and the shared
+    // ones (copied: their states are this dialog's); takes the snapshot of
+    // the screen and hides the other windows.
+    CReportListDlg(int templateId, const DialogControl* controls, int count, const SharedControls& shared);
 
     // The parts behind and around the list: the snapshot, the side
     // pictures, a panel panelWidth wide, the list frame frameWidth wide, the
