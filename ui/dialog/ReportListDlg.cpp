@@ -5,13 +5,13 @@
 
 #include "framework/draw/MemDIB.h"
 #include "ui/dialog/DialogPanel.h"
+#include "ui/dialog/MapObjectMenu.h"
 #include "ui/dialog/PartsBitmapBuilder.h"
 
 IMPLEMENT_DYNAMIC(CReportListDlg, CVornDlg)
 
 namespace {
 
-constexpr DWORD kNoForceColour = 0x808080u;
 // The list frame's pieces: the top row, the middle rows and the bottom row,
 // each left, middle, right.
 constexpr PictureId kFrameTop[3] = {323, 324, 325};
@@ -23,38 +23,6 @@ constexpr int kFrameFirstMiddleY = 25;
 constexpr int kFrameRowPitch = 24;
 constexpr int kFrameBottomY = 529;
 
-// Hue 0..359, saturation and value 0..100: 0x00BBGGRR.
-DWORD HsvColour(int hue, int saturation, int value)
-{
-    const int v = value * 255 / 100;
-    const int low = v * (100 - saturation) / 100;
-    const int sector = hue / 60, within = hue % 60;
-    const int falling = v - (v - low) * within / 60;
-    const int rising = low + (v - low) * within / 60;
-    int r = 0, g = 0, b = 0;
-    switch (sector) {
-    case 0:
-        r = v, g = rising, b = low;
-        break;
-    case 1:
-        r = falling, g = v, b = low;
-        break;
-    case 2:
-        r = low, g = v, b = rising;
-        break;
-    case 3:
-        r = low, g = falling, b = v;
-        break;
-    case 4:
-        r = rising, g = low, b = v;
-        break;
-    default:
-        r = v, g = low, b = falling;
-        break;
-    }
-    return static_cast<DWORD>(r) | static_cast<DWORD>(g) << 8 | static_cast<DWORD>(b) << 16;
-}
-
 void FrameRow(CPartsBitmapBuilder& frame, const PictureId (&pieces)[3], int y, int rightX)
 {
     frame.Part(pieces[0], 0, y);
@@ -63,17 +31,6 @@ void FrameRow(CPartsBitmapBuilder& frame, const PictureId (&pieces)[3], int y, i
 }
 
 } // namespace
-
-DWORD GetForceColourValue(int colour)
-{
-    if (colour < 0 || colour >= kForceColourCount)
-        return kNoForceColour;
-    // Ten hues in five shades: neighbouring indexes differ in hue, every
-    // tenth one in shade.
-    static constexpr int kShades[5][2] = {{85, 95}, {60, 80}, {90, 60}, {40, 95}, {70, 45}};
-    const int* shade = kShades[colour / 10];
-    return HsvColour((colour % 10) * 36, shade[0], shade[1]);
-}
 
 std::unique_ptr<CSprite> BuildReportListFrame(int width)
 {
@@ -90,22 +47,19 @@ std::unique_ptr<CSprite> BuildReportListFrame(int width)
 
 CForceColourSwatches::CForceColourSwatches()
 {
-    for (int i = 0; i < kForceColourCount; ++i) {
-        auto* bitmap = new CMemDIB;
-        if (!bitmap->Create(16, kSize, kSize, nullptr, true)) {
-            delete bitmap;
-            continue;
-        }
-        bitmap->Fill(kFrameColour);
-        bitmap->FillRect16(1, 1, kSize - 2, kSize - 2, GetForceColourValue(i));
-        bitmap->AddRef();
-        m_swatches[i].SetMemDIB(bitmap);
-    }
+    for (int i = 0; i < kColours; ++i)
+        m_swatches[i] = NewForceColourSwatch(i);
+}
+
+CForceColourSwatches::~CForceColourSwatches()
+{
+    for (CDIB* swatch : m_swatches)
+        delete swatch;
 }
 
 CDIB* CForceColourSwatches::Get(int colour)
 {
-    return colour >= 0 && colour < kForceColourCount ? &m_swatches[colour] : nullptr;
+    return colour >= 0 && colour < kColours ? m_swatches[colour] : nullptr;
 }
 
 int MakeReportRowControls(DialogControl* out, int x)

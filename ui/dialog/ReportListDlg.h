@@ -3,7 +3,7 @@
 // of text 22 at a time with a scroll bar, each with a small swatch of its
 // force's colour, under a title plate and above an explanation line that
 // explains the control under the pointer. And its parts: the framed list,
-// the swatches, the rows, and the colour of each force colour index.
+// the swatches and the rows.
 #pragma once
 
 #include <memory>
@@ -21,11 +21,6 @@
 
 class CVisualObject;
 
-constexpr int kForceColourCount = 50;
-// The colour of force colour index 0..49 (0x00BBGGRR); any other index (50:
-// no force) is grey.
-DWORD GetForceColourValue(int colour);
-
 // The list frame: an 8-bit picture width x 557 tiled from the pictures
 // 323..331 (a top row, middle rows every 24 pixels, a bottom row; each row a
 // left piece, a middle piece repeated and a right piece 12 pixels from the
@@ -34,14 +29,14 @@ DWORD GetForceColourValue(int colour);
 std::unique_ptr<CSprite> BuildReportListFrame(int width);
 constexpr int kReportListFrameHeight = 557;
 
-// A 12 x 12 swatch per force colour: a frame filled with 0x80080808 around
-// the colour.
+// The swatch of each force colour 0..49 (NewForceColourSwatch), made once
+// for a dialog's rows to show.
 class CForceColourSwatches {
 public:
-    static constexpr int kSize = 12;
-    static constexpr DWORD kFrameColour = 0x080808u;
+    static constexpr int kColours = 50;
 
     CForceColourSwatches();
+    ~CForceColourSwatches();
     CForceColourSwatches(const CForceColourSwatches&) = delete;
     CForceColourSwatches& operator=(const CForceColourSwatches&) = delete;
 
@@ -49,7 +44,7 @@ public:
     CDIB* Get(int colour);
 
 private:
-    CDIB m_swatches[kForceColourCount];
+    CDIB* m_swatches[kColours] = {};
 };
 
 // The 22 rows of a report list: a text label per row (the dialogs' controls
