@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/draw/ForceColourPalette.h"
 #include "ui/dialog/HelpTopics.h"
 #include "ui/dialog/LogDlg.h"
 #include "world/store/GameConfig.h"
@@ -146,4 +147,17 @@ TEST_F(LogDlgTest, CloseAndTheCloseBoxEndTheDialog)
         ::SendMessage(dialog.m_hWnd, WM_COMMAND, button, 0);
         EXPECT_EQ(dialog.m_hWnd, nullptr);
     }
+}
+
+TEST_F(LogDlgTest, TheSwatchShowsTheForceColourBesideItsLine)
+{
+    m_log.Add("coloured", 1, 5);
+    m_log.Add("plain", 1, -1);
+    CLogDlg dialog;
+    Open(dialog);
+    const int y0 = CReportRows::kFirstRowY + 6, y1 = y0 + CReportRows::kRowPitch;
+    const int x = CLogDlg::kSwatchX + 6;
+    EXPECT_EQ(Shown(x, y0), ColourTo555(GetForceColour(5)));
+    EXPECT_EQ(Shown(CLogDlg::kSwatchX, y0), ColourTo555(0x080808)) << "the frame";
+    EXPECT_NE(Shown(x, y1), ColourTo555(GetForceColour(5))) << "no swatch beside the plain line";
 }

@@ -29,8 +29,9 @@ CKunrenDlg::CKunrenDlg(int effect)
             sheets[i] = {kFirstSheet + static_cast<PictureId>(i), kSheetPalette};
         m_sheetsRegistered = registry->RegisterPictureSheets(kSheetCount, sheets, false);
     }
-    m_hiddenWindows.HideAll();
+    // The picture of the screen as it is, then the other windows go.
     SetScreenSnapshot(m_background);
+    m_hiddenWindows.HideAll();
     GetDialogSound().SaveEffects(m_channels);
 }
 
