@@ -16,6 +16,7 @@
 #include "tests/ui/KitWindows.h"
 #include "ui/dialog/ChronicleText.h"
 #include "ui/dialog/ChronologicalDlg.h"
+#include "ui/dialog/HelpTopics.h"
 #include "ui/dialog/MessageDlg.h"
 #include "ui/dialog/YesNoEditDlg.h"
 #include "world/records/ForceData.h"
@@ -469,4 +470,18 @@ TEST_F(ChronicleDlgTest, ALongLineIsCutAtACharacterBoundary)
     EXPECT_LE(line.size(), 127u);
     EXPECT_EQ(line.size() % 2, 1u) << "17 bytes of date and spaces, then whole characters";
     EXPECT_EQ(line.substr(17), longText.substr(0, line.size() - 17));
+}
+
+TEST_F(ChronicleDlgTest, HelpOpensTopic61AndTheCloseBoxEndsTheDialog)
+{
+    static std::vector<int> opened;
+    opened.clear();
+    const HelpDialogRunner previous = SetHelpDialogRunner([](int topic) { opened.push_back(topic); });
+    CChronologicalDlg dialog(ruler);
+    Open(dialog);
+    ::SendMessage(dialog.m_hWnd, WM_COMMAND, CChronologicalDlg::kHelp, 0);
+    SetHelpDialogRunner(previous);
+    EXPECT_EQ(opened, std::vector<int> {61});
+    ::SendMessage(dialog.m_hWnd, WM_COMMAND, CChronologicalDlg::kCloseBox, 0);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
 }

@@ -159,16 +159,10 @@ BOOL CChronologicalDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         Export();
         return TRUE;
     case kClose:
-    case kCloseBox:
         OnCancel();
         return TRUE;
-    case kHelp:
-        ShowHelp();
-        return TRUE;
-    case kScrollBar:
-        return TRUE;
     default:
-        return CVornDlg::OnCommand(wParam, lParam);
+        return CReportListDlg::OnCommand(wParam, lParam);
     }
 }
 

@@ -117,13 +117,7 @@ BOOL CLogDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         SwitchDetail(kDetailLevel);
         return TRUE;
     case kClose:
-    case kCloseBox:
         OnCancel();
-        return TRUE;
-    case kHelp:
-        ShowHelp();
-        return TRUE;
-    case kScrollBar:
         return TRUE;
     default:
         return CReportListDlg::OnCommand(wParam, lParam);

@@ -141,6 +141,7 @@ constexpr int kTitleColour = 7;
 
 CReportListDlg::CReportListDlg(int templateId, const DialogControl* controls, int count, const SharedControls& shared)
     : CVornDlg(nullptr)
+    , m_shared(shared)
 {
     DialogTemplate head {static_cast<DWORD>(templateId), "", WS_POPUP, 0, 0, 0, nullptr, RECT {0, 0, 1024, 768}};
     SetupFromTemplate(&head);
@@ -222,6 +223,22 @@ void CReportListDlg::ShowRows()
     LockUpdate();
     m_rows.Show(m_scroll, m_lineCount, m_lineTexts, m_lineColours);
     UnlockUpdate();
+}
+
+BOOL CReportListDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
+    if (id == m_shared.helpId) {
+        ShowHelp();
+        return TRUE;
+    }
+    if (id == m_shared.closeBoxId) {
+        OnCancel();
+        return TRUE;
+    }
+    if (id == kScrollBar)
+        return TRUE;
+    return CVornDlg::OnCommand(wParam, lParam);
 }
 
 void CReportListDlg::OnScrollChanged()

@@ -104,6 +104,9 @@ public:
     ~CReportListDlg() override;
 
     CDIB* GetControlPicture(int id) override;
+    // The help button opens the dialog's help topic, the close box cancels,
+    // the scroll bar's own clicks are taken.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Every change of the scroll position shows the rows again.
     void OnScrollChanged() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -142,6 +145,7 @@ protected:
     virtual CString GetExplanationText(int control) = 0;
     void ShowExplanation(int control);
 
+    SharedControls m_shared;
     // The most entries a report dialog's template has.
     static constexpr int kMaxControls = 32;
     CVornScrollBarCtrl m_scrollBar;
