@@ -7,6 +7,7 @@
 #include "game/turn/MonthTask.h"
 #include "platform/sdl/SdlBackend.h"
 #include "ui/SquarePos.h"
+#include "ui/dialog/ChronologicalDlg.h"
 #include "ui/dialog/VornView.h"
 #include "ui/message/BiographyTexts.h"
 #include "ui/message/WorldMessageQueries.h"
@@ -33,6 +34,8 @@ int main(int, char**)
     InstallMainViewPictures();
     InstallBaseViewMusic();
     InstallGameScenes();
+    // The rules show a force's chronicle; their other questions go on to the shell's answers.
+    InstallChronicleRuleDialog();
     // Every scenario and save read runs the passes that make the world whole.
     InstallPostLoadPasses();
     // The person records ask the running game's play mode (mode 1 hides ages).
