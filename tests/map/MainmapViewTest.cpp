@@ -12,6 +12,7 @@
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/support/ImageDiff.h"
+#include "tests/support/MapSquareFixtures.h"
 #include "world/lists/MapLists.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -443,6 +444,43 @@ TEST_F(MainmapViewTest, ASnapshotDimsOtherForcesAndKeepsItsOwnBright)
     all->Release();
     dimmed->Release();
     EXPECT_EQ(RenderMapSnapshot(view, RECT {0, 0, 0, 10}, -1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A region number of 187 or more names no region: such a square has no
+// region list, no hover and no region in the panel.
+TEST_F(MainmapViewTest, ARegionNumberOf187OrMoreIsNoRegion)
+{
+    CMainmapView* view = MakeMainmap(true);
+    const POINT centre = view->GetViewCenter();
+    const CSquarePos s = PickSquareAtMapPixel(centre.x, centre.y);
+    ASSERT_TRUE(IsSquareOnMap(s.x, s.y));
+    const CSquareData* square = GetMapSquare(s.x, s.y);
+    SquareFields fields;
+    fields.terrain = square->GetTerrainKind();
+    fields.height = square->GetHeight();
+    fields.slope = square->GetSlopeMask();
+    fields.connection = square->GetConnectionMask();
+    for (const int region : {186, 187, 249}) {
+        fields.region = region;
+        SetSquareFields(s.x, s.y, fields);
+        EXPECT_EQ(CMainmapView::GetSquareRegion(square), region < 187 ? region : CMainmapView::kNoRegion);
+        view->EnableRegionHover();
+        m_panel.log.clear();
+        ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(512, 384));
+        EXPECT_EQ(view->GetHoveredRegion(), region < 187 ? region : CMainmapView::kNoRegion) << region;
+        EXPECT_NE(std::find(m_panel.log.begin(), m_panel.log.end(), region < 187 ? "Region" : "Region none"),
+            m_panel.log.end())
+            << region;
+        ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(100, 100));
+    }
+    fields.region = 5;
+    fields.flags = 0x400;
+    SetSquareFields(s.x, s.y, fields);
+    EXPECT_EQ(CMainmapView::GetSquareRegion(square), CMainmapView::kNoRegion) << "the no-region bit";
 }
 
 } // namespace
