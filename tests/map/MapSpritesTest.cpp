@@ -2,9 +2,14 @@
 // their own from synthetic pictures.
 #include "tests/ui/DrawableFixture.h"
 
+#include <cstring>
+
 #include "framework/draw/VisualObject.h"
 #include "map/MapDisplayData.h"
+#include "map/MapInfoPictures.h"
 #include "map/MapSprites.h"
+#include "tests/ui/KitDrawFixture.h"
+#include "ui/font/VornText.h"
 
 namespace {
 
@@ -112,6 +117,58 @@ TEST_F(BarTest, ATintDrawsThePartInTheModeOfItsStrongestBit)
     sprite->Draw(0, 0, kAll);
     EXPECT_TRUE(Untouched(1, 1));
     EXPECT_FALSE(SetupBuildingObject(&object, &record, 5664, POINT {0, 0}, 0, 0, 0, 0)) << "an unregistered picture";
+}
+
+} // namespace
+
+namespace {
+
+class InfoPictureTest : public KitDrawFixture {
+protected:
+    void SetUp() override
+    {
+        KitDrawFixture::SetUp();
+        ASSERT_TRUE(m_pictures.AddFilled(390, 74, 12, 10));
+        for (int picture : {392, 394, 395})
+            ASSERT_TRUE(m_pictures.AddFilled(picture, 68, 6, 20));
+        for (int icon : {1241, 1242, 1253})
+            ASSERT_TRUE(m_pictures.AddFilled(icon, 12, 12, static_cast<BYTE>(icon - 1200)));
+    }
+};
+
+TEST_F(InfoPictureTest, AUnitsPictureShowsItsEngagementOrCandidacyAndTakesTheHighlightColour)
+{
+    CVornMapUnitData record;
+    record.m_object = 3;
+    record.m_troops = 1200;
+    record.m_percentage = 30;
+    record.m_flags = kDisplayShown | kDisplayBusy;
+    std::strcpy(record.m_familyName, "A");
+    CMapUnitInfoDIB picture;
+    ASSERT_TRUE(picture.Update(&record));
+    EXPECT_EQ(picture.GetWidth(), 76);
+    EXPECT_EQ(picture.GetHeight(), 47);
+    ASSERT_NE(picture.m_stateIcon, nullptr);
+    EXPECT_EQ(picture.m_stateIcon->m_pictureId, 1241u);
+    EXPECT_FALSE(picture.m_stateIcon->IsHidden());
+    EXPECT_EQ(picture.m_troops->GetState(), 1) << "30 of 100";
+    EXPECT_TRUE(picture.m_marker == nullptr || picture.m_marker->IsHidden());
+
+    record.m_flags = kDisplayShown | kDisplayCandidate;
+    ASSERT_TRUE(picture.Update(&record));
+    EXPECT_EQ(picture.m_stateIcon->m_pictureId, 1242u);
+    record.m_flags = kDisplayShown;
+    record.m_troops = 0;
+    ASSERT_TRUE(picture.Update(&record));
+    EXPECT_TRUE(picture.m_stateIcon->IsHidden());
+    EXPECT_EQ(picture.m_troops->GetFillWidth(), 0) << "no troops: an empty bar";
+
+    picture.SetHighlight(TRUE);
+    EXPECT_EQ(picture.m_name->m_mainColour, 6);
+    picture.SetHighlight(FALSE);
+    EXPECT_EQ(picture.m_name->m_mainColour, 7);
+    CVornMapBuildingData building;
+    EXPECT_FALSE(picture.Update(&building)) << "a facility's record is not a unit's";
 }
 
 } // namespace
