@@ -1,5 +1,6 @@
 #include "map/RakusekiMotionVO.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "framework/draw/Sprite.h"
@@ -70,9 +71,11 @@ POINT CMapRakusekiMotionVO::StepToward(POINT from, POINT to, int speed)
     }
     if (point.x == to.x && point.y == to.y && DistanceSquared(point, from) < wanted)
         return point;
-    const int nearer = speed - sqr(DistanceSquared(previous, from));
-    const int further = sqr(DistanceSquared(point, from)) - speed;
-    return nearer < further ? previous : point;
+    // The earlier point is nearer the speed when the speed lies closer to
+    // its distance than to the later point's: 2 x speed < d1 + d2.
+    const double d1 = std::sqrt(static_cast<double>(DistanceSquared(previous, from)));
+    const double d2 = std::sqrt(static_cast<double>(DistanceSquared(point, from)));
+    return 2.0 * speed < d1 + d2 ? previous : point;
 }
 
 BOOL CMapRakusekiMotionVO::Setup(CVornMapData* source, CVornMapData* target, CSquareList* route)
