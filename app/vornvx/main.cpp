@@ -1,6 +1,7 @@
 // VornVX: the game program.
 #include <cstdio>
 
+#include "app/vornvx/ProgramScenes.h"
 #include "framework/view/Screenshot.h"
 #include "game/app/VornApp.h"
 #include "platform/sdl/SdlBackend.h"
@@ -29,6 +30,7 @@ int main(int, char**)
     InstallBiographyTextService();
     InstallMainViewPictures();
     InstallBaseViewMusic();
+    InstallGameScenes();
     // Every scenario and save read runs the passes that make the world whole.
     InstallPostLoadPasses();
     int code;

@@ -10,6 +10,7 @@
 #include "game/task/GameScenes.h"
 #include "platform/mfc/Document.h"
 #include "platform/win32/WindowApi.h"
+#include "ui/dialog/VornView.h"
 #include "ui/message/MessageText.h"
 #include "world/store/WorldStore.h"
 
@@ -137,6 +138,8 @@ BOOL CMainFrame::SwitchView(const CRuntimeClass* viewClass)
 
     if (oldView) {
         oldView->ShowWindow(SW_HIDE);
+        if (auto* leaving = DynamicDowncast<CVornView>(oldView))
+            leaving->OnLeave(0);
         SetViewId(oldView, kLeavingViewId);
     }
     SetViewId(newView, kMainViewId);
@@ -150,6 +153,8 @@ BOOL CMainFrame::SwitchView(const CRuntimeClass* viewClass)
 
     newView->OnInitialUpdate();
     newView->ShowWindow(SW_SHOW);
+    if (auto* arriving = DynamicDowncast<CVornView>(newView))
+        arriving->OnLeave(1);
     ShowTrialStageMessage(oldView, newView, TRUE);
     FadeInView(FALSE, newView);
 
@@ -158,14 +163,17 @@ BOOL CMainFrame::SwitchView(const CRuntimeClass* viewClass)
     return TRUE;
 }
 
-void CMainFrame::FadeOutView(BOOL, CView*)
+void CMainFrame::FadeOutView(BOOL sameKind, CView* view)
 {
-    // The fade runs in the scenes' base view, which the views of the game
-    // derive from; the framework's views have none.
+    // Kind 4 of the same-kind switch starts no fade.
+    if (auto* scene = DynamicDowncast<CVornView>(view); scene && !sameKind)
+        scene->RunScreenFade(kFadeOut, kFadeDark);
 }
 
-void CMainFrame::FadeInView(BOOL, CView*)
+void CMainFrame::FadeInView(BOOL sameKind, CView* view)
 {
+    if (auto* scene = DynamicDowncast<CVornView>(view); scene && !sameKind)
+        scene->RunScreenFade(kFadeIn, kFadeNone);
 }
 
 void CMainFrame::ShowTrialStageMessage(CView* oldView, CView* newView, BOOL after)

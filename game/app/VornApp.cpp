@@ -5,10 +5,11 @@
 
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
+#include "framework/file/AppFolders.h"
+#include "framework/media/SoundServices.h"
 #include "framework/view/Dialog.h"
 #include "framework/view/ScreenPresent.h"
 #include "framework/window/GameFrame.h"
-#include "framework/window/GameView.h"
 #include "framework/window/WndHook.h"
 #include "game/app/MainFrame.h"
 #include "game/app/SystemReport.h"
@@ -21,9 +22,11 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
-#include "ui/font/GameFontFiles.h"
+#include "ui/dialog/VornView.h"
+#include "ui/font/GameFonts.h"
 #include "ui/message/MessageManager.h"
 #include "ui/message/MessageText.h"
+#include "ui/motion/MotionPool.h"
 #include "ui/motion/MotionVO.h"
 #include "world/search/MapCaches.h"
 #include "world/search/UnitRouteSearch.h"
@@ -75,12 +78,16 @@ CVornApp::CVornApp()
     SetEditionProfile(this);
     InstallDisplayRequests();
     m_pPreviousLog = SetMessageLog(&m_messageLog);
+    // The game's views and dialogs play through the application's sound manager.
+    SetAppSoundManager(&m_soundManager);
 }
 
 CVornApp::~CVornApp()
 {
     DeleteMessageEngines();
     WithdrawDisplayRequests();
+    if (GetAppSoundManager() == &m_soundManager)
+        SetAppSoundManager(nullptr);
     SetMessageLog(m_pPreviousLog);
     if (m_bFoldersInstalled)
         SetAppFolders(m_pPreviousFolders);
@@ -159,7 +166,7 @@ BOOL CVornApp::InitGame(CCommandLineInfo&)
     OnStartupStep("pools and caches");
     GetGameScenes().ResetAnimeArena();
     CMotionVO::InitPool();
-    GetGameScenes().InitMapUnitPool();
+    GetMapUnitMotionPool().Init(); // the unit figures' pool, as their class starts it
     ResetPictureCaches();
     OnStartupStep("system report");
     SystemReport(); // a report that cannot be written changes nothing
@@ -184,24 +191,17 @@ BOOL CVornApp::InitSystems()
 
 BOOL CVornApp::LoadFonts()
 {
-    // Both font files must be there to be read; the fonts themselves come
-    // with the game's text controls.
-    for (LPCSTR name : {gamefont::kColourFileName, gamefont::kGlyphFileName}) {
-        CString path;
-        CFile file;
-        if (!file.Open(GetDataPath(name, path), CFile::modeRead)) {
-            std::fprintf(stderr, "VornVX: the font file %s cannot be read\n", static_cast<LPCSTR>(path));
-            return FALSE;
-        }
-        file.Abort();
-    }
-    return TRUE;
+    if (LoadGameFonts())
+        return TRUE;
+    CString path;
+    std::fprintf(stderr, "VornVX: the font files in %s cannot be read\n", static_cast<LPCSTR>(GetDataFolderText(path)));
+    return FALSE;
 }
 
 void CVornApp::CreateDocTemplate()
 {
     AddDocTemplate(
-        new CSingleDocTemplate(128, RUNTIME_CLASS(CVornDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CGameView)));
+        new CSingleDocTemplate(128, RUNTIME_CLASS(CVornDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CVornView)));
 }
 
 LPCSTR CVornApp::GetGaijiFontPath()
@@ -219,11 +219,15 @@ BOOL CVornApp::OnIdle(LONG count)
     CWinApp::OnIdle(count);
     auto* frame = DynamicDowncast<CMainFrame>(m_pMainWnd);
     auto* doc = frame ? DynamicDowncast<CVornDoc>(frame->GetActiveDocument()) : nullptr;
-    if (doc)
-        doc->StepTasks(count);
-    // The scenes' frame pump paces the loop once the scenes have their base
-    // view; until then the pass rests a moment.
-    ::Sleep(kIdlePause);
+    if (!doc)
+        return TRUE;
+    doc->StepTasks(count);
+    // The main view's frame pump paces the loop; a view of the framework's
+    // own (before the first scene) rests a moment instead.
+    if (auto* view = DynamicDowncast<CVornView>(doc->FindView(CGameDoc::kMainViewId)))
+        view->PumpFrames();
+    else
+        ::Sleep(kIdlePause);
     return TRUE;
 }
 
@@ -260,7 +264,7 @@ int CVornApp::DoMessageBox(LPCSTR text, UINT type, UINT helpId)
 BOOL CVornApp::EnableClose(BOOL flag)
 {
     if (HWND real = GetRealWindow())
-        sys::EnableMenuItem(real, SC_CLOSE, flag ? MF_ENABLED : MF_GRAYED);
+        sys::EnableMenuItem(real, SC_CLOSE, flag ? MF_ENABLED : MF_GRAYED | MF_DISABLED);
     return CGameApp::EnableClose(flag);
 }
 

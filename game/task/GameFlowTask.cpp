@@ -3,6 +3,7 @@
 #include "game/task/GameSceneStandIns.h"
 #include "game/task/GameScenes.h"
 #include "game/task/OpeningTask.h"
+#include "game/turn/TurnTask.h"
 
 int CGameFlowTask::RunMode(int mode)
 {
@@ -16,8 +17,7 @@ int CGameFlowTask::RunMode(int mode)
         break;
     case kModeNewGame:
     case kModeLoadedGame:
-        // The turn engine's turn loop takes this place.
-        scene = new CTurnLoopStandInTask(this, mode == kModeLoadedGame);
+        scene = new CTurnTask(this, mode == kModeLoadedGame);
         break;
     case kModePreEnding:
         // The pre-ending sequence takes this place.

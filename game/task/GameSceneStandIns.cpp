@@ -1,6 +1,5 @@
 #include "game/task/GameSceneStandIns.h"
 
-#include "game/task/ModeTask.h"
 #include "platform/win32/FileSystem.h"
 #include "world/records/ForceData.h"
 #include "world/store/FileNames.h"
@@ -55,14 +54,6 @@ CLogoStandInTask::CLogoStandInTask(CTask* parent)
 void CLogoStandInTask::Step()
 {
     SetNext(GetParent(), FALSE);
-}
-
-void CTurnLoopStandInTask::Step()
-{
-    // The turn loop ends itself as soon as a mode is asked for; until then
-    // the game stands at its first turn.
-    if (IsGameModeRequested())
-        SetNext(GetParent(), FALSE);
 }
 
 void CPreEndingStandInTask::Step()

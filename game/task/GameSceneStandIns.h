@@ -4,10 +4,10 @@
 //   - the start-up controller starts a new game from the lowest-numbered
 //     scenario of the data folder, with its first force as the player's;
 //   - the maker logo ends at once;
-//   - the turn loop waits for the next mode request;
 //   - the pre-ending scene ends at once.
 #pragma once
 
+#include "game/task/GameScenes.h"
 #include "game/task/Task.h"
 
 // Scenario numbers the data folder may hold ("D_Sce001.R7" .. "D_Sce020.R7").
@@ -38,20 +38,6 @@ public:
     void Step() override;
 };
 
-class CTurnLoopStandInTask : public CSubTask {
-public:
-    CTurnLoopStandInTask(CTask* parent, BOOL resume)
-        : CSubTask(parent)
-        , m_resume(resume)
-    {
-    }
-    void Step() override;
-    BOOL IsResuming() const { return m_resume; }
-
-private:
-    BOOL m_resume;
-};
-
 class CPreEndingStandInTask : public CSubTask {
 public:
     explicit CPreEndingStandInTask(CTask* parent)
@@ -59,4 +45,15 @@ public:
     {
     }
     void Step() override;
+};
+
+// The scenes as stand-ins: the game flow's answer while none is installed,
+// and the base of the program's own scenes, which replace what has been built.
+class CStandInScenes : public IGameScenes {
+public:
+    CTask* CreateStartupTask(CTask* parent, BOOL) override { return new CNewGameStandInTask(parent); }
+    CTask* CreateLogoTask(CTask* parent) override { return new CLogoStandInTask(parent); }
+    const CRuntimeClass* GetStartupViewClass() override { return nullptr; }
+    const CRuntimeClass* GetMainmapViewClass() override { return nullptr; }
+    void ResetAnimeArena() override { }
 };

@@ -1,6 +1,6 @@
 // The scenes of the game flow that live above the shell: the start-up
-// controller and its views, the maker logo, the main map view and its unit
-// figures' pool. The game
+// controller and its views, the maker logo, the main map view and its
+// animation-record arena. The game
 // flow reaches them through this interface, which the program installs at
 // start with what it has. Where a scene is not there yet the shell runs a
 // stand-in (GameSceneStandIns.h); uninstalled, every scene is a stand-in and
@@ -23,11 +23,8 @@ public:
     // The start-up screens' view and the main map view; null when unknown.
     virtual const CRuntimeClass* GetStartupViewClass() = 0;
     virtual const CRuntimeClass* GetMainmapViewClass() = 0;
-    // Fills the map unit figures' pool with its unused pattern and frees it
-    // all, at the game's initialisation.
-    virtual void InitMapUnitPool() = 0;
-    // Sets the animation records' arena back to its start, at the game's
-    // initialisation.
+    // Empties the main map's animation-record arena (the game's
+    // initialisation does it once).
     virtual void ResetAnimeArena() = 0;
 };
 

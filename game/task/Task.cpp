@@ -2,6 +2,7 @@
 
 #include "TaskHost.h"
 #include "game/app/VornDoc.h"
+#include "ui/dialog/VornView.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ CVornDoc* CTask::GetDoc() const
 CVOWindow* CTask::GetMainView() const
 {
     return m_document ? m_document->FindView(CGameDoc::kMainViewId) : nullptr;
+}
+
+CVornView* CTask::GetVornView() const
+{
+    return DynamicDowncast<CVornView>(GetMainView());
 }
 
 int CTask::OnCommand(UINT /*code*/)

@@ -18,6 +18,7 @@
 class CGameDoc;
 class CVOWindow;
 class CVornDoc;
+class CVornView;
 
 // State convention of the derived tasks: values from kTaskStateFirst on are
 // the task's own steps; 0, 1 and 2 mean "finished" (at its next step the task
@@ -120,6 +121,8 @@ public:
     CVornDoc* GetDoc() const;
     // The document's main view (id 0xE900), or null.
     CVOWindow* GetMainView() const;
+    // That view as a scene view; null when it is of another class.
+    CVornView* GetVornView() const;
     CTask* GetParent() const { return m_parent; }
     CTask* GetChild() const { return m_child; }
     CTask* GetNext() const { return m_next; }
@@ -129,7 +132,7 @@ public:
 
 protected:
     // For CanRun: the reason of a refusal, a message id or a literal text.
-    void SetRefusalMessage(int messageId) { m_refusalMessageId = messageId; }
+    void SetRefusalId(int messageId) { m_refusalMessageId = messageId; }
     void SetRefusalText(LPCSTR text) { m_refusalText = text; }
 
 private:

@@ -110,16 +110,34 @@ void TakeBackendInput()
     }
 }
 
-// Key states as of the last key message taken from the queue: bit 7 down.
+// Key states as of the last key or mouse message taken from the queue: bit 7
+// down. The mouse buttons count as keys, as the system's own state has them.
 BYTE g_keyState[256];
 HCURSOR g_cursor = nullptr;
 
 void NoteKeyState(const MSG& m)
 {
-    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
         g_keyState[m.wParam & 0xFF] = 0x80;
-    else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP)
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
         g_keyState[m.wParam & 0xFF] = 0;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+        // Every mouse message carries the buttons that are down.
+        g_keyState[VK_LBUTTON] = (m.wParam & MK_LBUTTON) ? 0x80 : 0;
+        g_keyState[VK_RBUTTON] = (m.wParam & MK_RBUTTON) ? 0x80 : 0;
+        break;
+    default:
+        break;
+    }
 }
 
 bool Matches(const MSG& m, HWND h, UINT min, UINT max)

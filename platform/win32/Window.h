@@ -200,6 +200,7 @@ constexpr int IDNO = 7;
 constexpr UINT SC_CLOSE = 0xF060;
 constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
 
 constexpr int BLACK_BRUSH = 4;
 

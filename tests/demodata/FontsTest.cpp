@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "platform/win32/FileSystem.h"
+#include "tests/support/DemoDataCopy.h"
+#include "tests/support/ScopedAppFolders.h"
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/MessageBanks.h"
 #include "tools/demodata/SourceFiles.h"
 #include "ui/font/GameFontFiles.h"
+#include "ui/font/GameFonts.h"
 
 namespace {
 
@@ -114,3 +117,12 @@ TEST(DemoFontsTest, ColourFileKeepsTheMiddleQuartersOfEachGroupExchanged)
 }
 
 } // namespace
+
+TEST(DemoFontsTest, TheGameLoadsTheDemoFonts)
+{
+    ScopedAppFolders folders(DemoDataCopy::SourceFolder());
+    EXPECT_EQ(LoadGameFonts(), 1);
+    GameFontData font {};
+    ASSERT_TRUE(GetGameFontData(2, &font));
+    EXPECT_EQ(font.glyphSize, 12);
+}

@@ -405,3 +405,19 @@ TEST_F(WindowMessages, RecordsStillQueuedWhenTheLayerEndsAreFreed)
     ASSERT_TRUE(PostMessage(w, WM_USER + 2, 0, 0));
     // TearDown ends the layer with this one still queued; the leak check sees it freed.
 }
+
+TEST_F(WindowMessages, MouseButtonsCountInTheKeyState)
+{
+    MakeMainWindow();
+    MSG msg;
+    m_backend.MouseDown(0, 5, 5);
+    HookPumpMessages(&msg);
+    EXPECT_LT(GetKeyState(VK_LBUTTON), 0);
+    EXPECT_EQ(GetKeyState(VK_RBUTTON), 0);
+    m_backend.MouseMove(6, 6, MK_LBUTTON | MK_RBUTTON);
+    HookPumpMessages(&msg);
+    EXPECT_LT(GetKeyState(VK_RBUTTON), 0) << "a move carries the buttons that are down";
+    m_backend.MouseUp(0, 6, 6);
+    HookPumpMessages(&msg);
+    EXPECT_EQ(GetKeyState(VK_LBUTTON), 0);
+}

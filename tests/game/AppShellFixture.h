@@ -118,6 +118,13 @@ private:
     IDisplayDialogs* m_previous = nullptr;
 };
 
+// A clock that moves one millisecond at every reading, as time passes on its
+// own while the scene views' frame pump yields with zero-length sleeps.
+class CSteppingClock : public CManualClock {
+public:
+    ULONGLONG NowMilliseconds() override { return ++m_now; }
+};
+
 class AppShellTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -169,7 +176,7 @@ protected:
     std::string RegistryBytes() const { return TempDir::ReadText(m_config.Dir().File("registry.ini")); }
 
     CHeadlessBackend m_backend;
-    CManualClock m_clock;
+    CSteppingClock m_clock;
     CScopedClock m_scopedClock {&m_clock};
     ScopedHome m_home;
     ScopedConfigHome m_config;

@@ -1,5 +1,6 @@
 // The application from start to exit on the headless backend: the start-up
 // order, the single copy, the message box, closing and the running game.
+#include <cstring>
 #include <filesystem>
 
 #include "framework/draw/PictureArchive.h"
@@ -7,10 +8,12 @@
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/GameSceneStandIns.h"
+#include "game/turn/TurnTask.h"
 #include "platform/win32/Mutex.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/game/AppShellFixture.h"
 #include "tests/game/RecordingScenes.h"
+#include "ui/motion/MotionPool.h"
 #include "world/records/ForceData.h"
 #include "world/store/WorldStore.h"
 
@@ -56,7 +59,9 @@ TEST_F(AppShellTest, StartUpPreparesTheMapsPoolAndRecordArenaThroughTheScenes)
     CTracedApp app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(scenes.arenaResets, 1);
-    EXPECT_EQ(scenes.unitPoolStarts, 1);
+    const CMapUnitMotionPool& pool = GetMapUnitMotionPool();
+    EXPECT_EQ(pool.CountInUse(), 0);
+    EXPECT_EQ(pool.BlockAt(0)[0], kMotionBlockUnusedFill) << "the unit figures' pool is filled and free";
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
@@ -230,7 +235,7 @@ TEST_F(AppShellTest, TheGameRunsFromTheOpeningIntoTheFirstScenariosTurnLoop)
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(Pass(app));
     CTask* scene = doc->GetRootTask()->GetChild();
-    EXPECT_NE(dynamic_cast<CTurnLoopStandInTask*>(scene), nullptr);
+    EXPECT_NE(dynamic_cast<CTurnTask*>(scene), nullptr);
     EXPECT_EQ(doc->GetRootTask()->GetMode(), -1);
     EXPECT_EQ(FindFirstScenarioNumber(), 0);
     CForceData* player = nullptr;
@@ -256,4 +261,51 @@ TEST_F(AppShellTest, TheEditionProfileLivesUnderTheEditionKey)
     EXPECT_EQ(app.GetEditionProfileInt("Configs", "Missing", 12), 12);
     EXPECT_NE(RegistryBytes().find("[HKEY_CURRENT_USER\\software\\RUDA\\VornVX Tc\\Configs]"), std::string::npos);
     app.ExitInstance();
+}
+
+TEST_F(AppShellTest, AnUnwritableSupportFolderLeavesOutTheReportAndStartUpGoesOn)
+{
+    std::filesystem::create_directories(m_home.Documents() + "/Ruda/Vorn TC");
+    TempDir::WriteText(m_home.Documents() + "/Ruda/Vorn TC/Support", "not a folder");
+    CTracedApp app;
+    EXPECT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.steps.back(), "cursor");
+    app.ExitInstance();
+}
+
+TEST_F(AppShellTest, TheGlyphFontLinkIsPutBackAsItWasAtExit)
+{
+    auto linkValue = [] {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, "EUDC\\932", 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return std::string("<no key>");
+        char text[MAX_PATH] = {};
+        DWORD size = sizeof text - 1;
+        DWORD type = 0;
+        const LONG rc
+            = RegQueryValueExA(key, "SystemDefaultEUDCFont", nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+        RegCloseKey(key);
+        return rc == ERROR_SUCCESS ? std::string(text) : std::string("<none>");
+    };
+    {
+        CTracedApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_NE(linkValue().find("R7Gaiji.tte"), std::string::npos)
+            << "linked to the game's glyph font while it runs";
+        app.ExitInstance();
+        EXPECT_EQ(linkValue(), "<none>") << "an empty remembered link is deleted, not written";
+    }
+    ShutdownWndHook();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "EUDC\\932", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const char* own = "C:\\Fonts\\Own.tte";
+    RegSetValueExA(key, "SystemDefaultEUDCFont", 0, REG_SZ, reinterpret_cast<const BYTE*>(own),
+        static_cast<DWORD>(std::strlen(own) + 1));
+    RegCloseKey(key);
+    CTracedApp app;
+    EXPECT_STREQ(app.GetRememberedGaijiLink(), own);
+    ASSERT_TRUE(app.InitInstance());
+    app.ExitInstance();
+    EXPECT_EQ(linkValue(), own);
 }

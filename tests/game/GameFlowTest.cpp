@@ -5,6 +5,7 @@
 #include "game/task/GameFlowTask.h"
 #include "game/task/GameSceneStandIns.h"
 #include "game/task/OpeningTask.h"
+#include "game/turn/TurnTask.h"
 #include "tests/game/RecordingScenes.h"
 #include "world/store/GameConfig.h"
 
@@ -89,34 +90,13 @@ TEST_F(GameFlowTest, ModesStartTheirScenesAndFollowTheTable)
             = journal.lines.empty() ? "" : journal.lines.front().substr(0, journal.lines.front().find('.'));
         if (auto* opening = dynamic_cast<COpeningTask*>(scene))
             kind = opening->GetState() == COpeningTask::kStateEnd ? "skipped opening" : "opening";
-        else if (auto* turn = dynamic_cast<CTurnLoopStandInTask*>(scene))
-            kind = turn->IsResuming() ? "loaded game" : "new game";
+        else if (auto* turn = dynamic_cast<CTurnTask*>(scene))
+            kind = turn->GetState() == CTurnTask::kStateExecutionPhase ? "loaded game" : "new game";
         else if (dynamic_cast<CPreEndingStandInTask*>(scene))
             kind = "pre-ending";
         EXPECT_EQ(kind, c.scene) << c.mode;
         journal.Take();
     }
-}
-
-TEST_F(GameFlowTest, ARequestForTheMenuEndsTheTurnLoopAtItsNextStepAndSkipsTheTitle)
-{
-    CGameFlowTask root(static_cast<CGameDoc*>(nullptr));
-    RequestGameMode(CGameFlowTask::kModeNewGame);
-    root.RunStep();
-    root.RunStep();
-    ASSERT_NE(dynamic_cast<CTurnLoopStandInTask*>(Scene(root)), nullptr);
-    for (int i = 0; i < 5; ++i)
-        root.RunStep();
-    ASSERT_NE(dynamic_cast<CTurnLoopStandInTask*>(Scene(root)), nullptr) << "the game stands while nothing is asked";
-
-    RequestGameMode(CGameFlowTask::kModeStartupMenu);
-    root.RunStep(); // the turn loop ends itself
-    root.RunStep(); // the root takes the request and names the menu
-    EXPECT_EQ(Scene(root), nullptr);
-    EXPECT_TRUE(journal.lines.empty());
-    root.RunStep(); // the menu starts
-    EXPECT_EQ(journal.Take(), "menu.start menu.step");
-    EXPECT_FALSE(IsGameModeRequested());
 }
 
 TEST_F(GameFlowTest, AfterTheLogoAndThePreEndingTheFlowStartsOverWithTheOpening)

@@ -24,13 +24,11 @@ public:
     CTask* CreateLogoTask(CTask* parent) override { return Make(parent, "logo", true); }
     const CRuntimeClass* GetStartupViewClass() override { return startupView; }
     const CRuntimeClass* GetMainmapViewClass() override { return mainmapView; }
-    void InitMapUnitPool() override { ++unitPoolStarts; }
     void ResetAnimeArena() override { ++arenaResets; }
 
     const CRuntimeClass* startupView = nullptr;
     const CRuntimeClass* mainmapView = nullptr;
     bool endStartup = true;
-    int unitPoolStarts = 0;
     int arenaResets = 0;
 
 private:

@@ -77,6 +77,8 @@ public:
         SetNext(GetParent(), FALSE);
     }
 
+    const std::string& GetName() const { return m_name; }
+
     std::function<void(CProbeTask&)> onStep;
     int startResult = 1;
     int result = 1;

@@ -412,7 +412,7 @@ public:
     int CanRun() override
     {
         if (messageId != -1)
-            SetRefusalMessage(messageId);
+            SetRefusalId(messageId);
         else if (text)
             SetRefusalText(text);
         return allow;

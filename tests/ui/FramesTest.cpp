@@ -167,6 +167,31 @@ TEST_F(DialogDIBTest, ButtonStripRunsLeftFromItsRightEndAndTheBottomEdgeFollows)
     EXPECT_TRUE(Untouched(89, 196));
 }
 
+TEST_F(DialogDIBTest, TheSmallFramesEdgesRunBetweenTheirOffsets)
+{
+    ASSERT_TRUE(m_pictures.AddFilled(235, 20, 8, 41));
+    ASSERT_TRUE(m_pictures.AddFilled(237, 20, 8, 42));
+    ASSERT_TRUE(m_pictures.AddFilled(238, 30, 8, 43));
+    ASSERT_TRUE(m_pictures.AddFilled(183, 4, 20, 44));
+    ASSERT_TRUE(m_pictures.AddFilled(184, 4, 20, 45));
+    CDialogDIB frame;
+    frame.Create(200, 100, 0, 0, 0);
+    frame.Draw(300, 300, kAll);
+    // DW = 264, DH = 228: the inner picture from (268, 236).
+    EXPECT_EQ(At(276, 228), Colour(41));
+    EXPECT_EQ(At(296, 228), Colour(42));
+    EXPECT_EQ(At(316, 228), Colour(43)) << "the top edge after the title";
+    EXPECT_EQ(At(435, 228), Colour(43)) << "the last one starts below 268 + 264 - 120";
+    EXPECT_TRUE(Untouched(436, 228));
+    EXPECT_EQ(At(264, 308), Colour(44)) << "the left edge from 72 below the inner top";
+    EXPECT_EQ(At(264, 387), Colour(44)) << "the last one starts above the inner bottom less 84";
+    EXPECT_TRUE(Untouched(264, 388));
+    EXPECT_TRUE(Untouched(264, 307));
+    EXPECT_EQ(At(525, 312), Colour(45)) << "the right edge at x - 39 + DW, from 76 down";
+    EXPECT_EQ(At(525, 391), Colour(45));
+    EXPECT_TRUE(Untouched(525, 392));
+}
+
 TEST_F(DialogDIBTest, CornerOrnamentsStandAtFixedDistancesFromTheInnerPicture)
 {
     for (int i = 0; i < 4; ++i)

@@ -87,8 +87,9 @@ TEST_F(SliderTest, PointsOfTheTrackBecomeValues)
 
 TEST_F(SliderTest, AMissingPictureLeavesNoTrackAndTakesTheMinimumWithoutDividing)
 {
+    m_slider.Setup(&m_track, kBar, 10, 500, 250, FALSE, &m_knob);
     m_slider.Setup(&m_track, 9999, 10, 500, 250, FALSE, &m_knob);
-    EXPECT_EQ(m_slider.GetTrackLength(), 0);
+    EXPECT_EQ(m_slider.GetTrackLength(), 0) << "nothing left of the bar set up before";
     EXPECT_EQ(m_slider.GetFillLength(), 0);
     EXPECT_EQ(m_slider.SetFromPoint(30, 0), 10);
     EXPECT_EQ(m_slider.GetValue(), 10);

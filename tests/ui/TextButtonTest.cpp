@@ -3,6 +3,7 @@
 #include "tests/ui/KitDrawFixture.h"
 
 #include "ui/dialog/TextBtn.h"
+#include "ui/dialog/VornDlg.h"
 
 namespace {
 
@@ -127,4 +128,33 @@ TEST_F(TextButtonTest, ReservedWidthCentresTheLabelAfterTheTextOffset)
     GetBackBuffer()->Fill(0);
     button.Draw(0, 100, kAll);
     EXPECT_EQ(FirstColumn(100 + 4 + 5, 0, 100, TestFontColours::kYellow), -1 + 1);
+}
+
+TEST_F(TextButtonTest, SecondLabelMovesWithThePressedButton)
+{
+    CVornText2Btn button;
+    button.SetTextSized("", 200, 48, -1, 1, 0x80101010);
+    button.SetSecondLabel(20, 10, "AB", 2, 1);
+    // Drawn in the state's colours (7, yellow), shifted by the pressed offset while down.
+    button.Draw(0, 0, kAll);
+    EXPECT_EQ(FirstColumn(10 + 5, 0, 200, TestFontColours::kYellow), 20 + 1);
+    button.SetState(2);
+    button.Draw(0, 100, kAll);
+    EXPECT_EQ(FirstColumn(100 + 12 + 5, 0, 200, TestFontColours::kYellow), 22 + 1);
+    button.SetSecondLabel(0, 0, nullptr, 0, 0);
+    EXPECT_EQ(button.m_pSecondLabel, nullptr);
+}
+
+TEST_F(TextButtonTest, CentredPictureBitmapTakesTheMiddleColumns)
+{
+    ASSERT_TRUE(m_pictures.Add(90, 20, 4, [](int x, int) { return static_cast<BYTE>(x + 1); }));
+    CMemDIB* bitmap = CreateCentredPictureDIB(10, 4, 90);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetWidth(), 10);
+    EXPECT_EQ(*bitmap->PixelAddress(0, 0), 6) << "from column (20 - 10) / 2";
+    EXPECT_EQ(*bitmap->PixelAddress(9, 3), 15);
+    EXPECT_EQ(bitmap->GetRefCount(), 1);
+    bitmap->Release();
+    EXPECT_EQ(CreateCentredPictureDIB(0, 4, 90), nullptr);
+    EXPECT_EQ(CreateCentredPictureDIB(10, 4, 91), nullptr);
 }

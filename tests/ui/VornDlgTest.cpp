@@ -5,6 +5,9 @@
 #include "tests/ui/DialogKitFixture.h"
 
 #include "framework/draw/TextEngine.h"
+#include "tests/support/GameFontFixtures.h"
+#include "tests/support/ScopedAppFolders.h"
+#include "tests/support/TempDir.h"
 #include "ui/dialog/HelpTopics.h"
 #include "ui/font/GameFonts.h"
 #include "ui/motion/MotionVO.h"
@@ -412,6 +415,18 @@ TEST_F(VornDlgTest, ChildDialogHandsOkAndCancelToAParentDialogOnly)
     EXPECT_EQ(lone.DoModal(), IDOK);
 }
 
+TEST(HelpTopics, DialogIdsMapToTheirTopics)
+{
+    const int pairs[][2] = {
+        {210, 0}, {560, 18}, {263, 44}, {264, 44}, {570, 52}, {468, 45}, {754, 77}, {324, 85}, {101, -1}, {0xFFFF, -1}};
+    for (const auto& p : pairs)
+        EXPECT_EQ(FindHelpTopic(p[0]), p[1]) << p[0];
+    for (const HelpTopicPair& pair : kHelpTopicPairs) {
+        EXPECT_GE(pair.topic, 0);
+        EXPECT_LT(pair.topic, kHelpTopicCount);
+    }
+}
+
 TEST_F(VornDlgTest, HelpOpensTheTopicOfTheTemplateIdOnly)
 {
     static std::vector<int> opened;
@@ -462,4 +477,44 @@ TEST_F(VornDlgTest, ModalPassRefreshesTheObjectListOnceMoreThanTheIntervalPassed
     m_clock.Advance(500);
     dialog.OnModalIdle();
     EXPECT_EQ(dialog.refreshes, 1);
+}
+
+TEST_F(VornDlgTest, LabelOfALoadedFontShowsOnTheScreen)
+{
+    TempDir fonts;
+    WriteTestGameFonts(fonts.Path(), {0xA4A4});
+    ScopedAppFolders folders(fonts.Path());
+    ASSERT_EQ(LoadGameFonts(), 1);
+    // A label in font 0 holding "A" centred in 100 x 40 at (10, 20) of the frame.
+    std::vector<DialogControl> controls {MakeGameControl(kKindText, 0, 70, 10, 20, 100, 40, "A")};
+    DialogTemplate t = MakeTemplate(controls, kFrame);
+    CKitDialog dialog(&t, &m_doc);
+    ASSERT_TRUE(dialog.CreateDefault());
+    // x = (100 - 12) / 2 = 44, y = (40 - 24) / 2 = 8; the glyph is lit from column 1 and row 2.
+    const int left = 312 + 10 + 44, top = 184 + 20 + 8;
+    EXPECT_EQ(Shown(left + 1, top + 5), TestFontColours::kYellow);
+    EXPECT_EQ(Shown(left + 10, top + 5), TestFontColours::kYellow);
+    EXPECT_NE(Shown(left, top + 5), TestFontColours::kYellow);
+    EXPECT_NE(Shown(left + 11, top + 5), TestFontColours::kYellow);
+}
+
+// The dialog's timer drives every bar: a second bar repeats like the first.
+TEST_F(VornDlgTest, SecondScrollBarOfADialogRepeatsToo)
+{
+    std::vector<DialogControl> controls {MakeGameControl(kKindScrollBar, 0, 50, 100, 20, 16, 200),
+        MakeGameControl(kKindScrollBar, 0, 51, 200, 20, 16, 200)};
+    DialogTemplate t = MakeTemplate(controls, kFrame);
+    CKitDialog dialog(&t, &m_doc);
+    ASSERT_TRUE(dialog.CreateDefault());
+    CVornScrollBarCtrl* second = dialog.Bar(51);
+    second->SetMaximum(10);
+    const POINT down = At(dialog, 51, 4, 200 - 4);
+    m_backend.MouseDown(0, down.x, down.y);
+    Pump();
+    for (int tick = 0; tick < 3; ++tick) {
+        m_clock.Advance(256);
+        Pump();
+    }
+    EXPECT_EQ(second->GetPosition(), 3) << "the press, then two repeats";
+    EXPECT_EQ(dialog.Bar(50)->GetPosition(), 0);
 }

@@ -40,7 +40,11 @@ void CVornCGSliderCtrl::Setup(
     m_minimum = minimum;
     m_maximum = maximum;
     m_vertical = vertical;
-    AttachPicture(picture);
+    if (!AttachPicture(picture)) {
+        // No bar: no track either.
+        m_width = 0;
+        m_height = 0;
+    }
     m_trackLength = std::max<LONG>(0, vertical ? m_height : m_width);
     m_value = value == -1 ? minimum : Clamp(value);
     m_fillLength = ValueToPixels(m_value);

@@ -6,12 +6,17 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
+#include "ui/dialog/CardItemCtrl.h"
 #include "ui/dialog/EditCtrl.h"
 #include "ui/dialog/HelpTopics.h"
+#include "ui/dialog/ParamTable.h"
 #include "ui/dialog/PictureParts.h"
+#include "ui/dialog/PlateCtrl.h"
+#include "ui/dialog/PlateText.h"
 #include "ui/dialog/ScrollBarCtrl.h"
 #include "ui/dialog/SliderCtrl.h"
 #include "ui/dialog/StaticLink.h"
+#include "ui/dialog/SubCommandBtn.h"
 #include "ui/dialog/SysBtn.h"
 #include "ui/dialog/TextBtn.h"
 #include "ui/font/VornText.h"
@@ -23,6 +28,7 @@ IMPLEMENT_DYNAMIC(CVornDlg, CDialog)
 namespace {
 int g_wheelScrollLines = 3;
 constexpr DWORD kBlankColour = 0x80101010u;
+constexpr DWORD kPlateColour = 0x80808080u;
 constexpr DWORD kTextButtonFill = 0x80101010u;
 constexpr int kEditColour = 7;
 constexpr WORD kHiddenBackground = 1;
@@ -338,6 +344,50 @@ BOOL CVornDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
     case kKindSystemButton:
         if (auto* button = DynamicDowncast<CVornSysBtn>(drawable))
             button->SetPicture(entry->builderData);
+        break;
+    case kKindPlate:
+        if (auto* plate = DynamicDowncast<CVornPlateCtrl>(drawable))
+            plate->Set(width, height, CVornPlateCtrl::kRaised, kPlateColour, kNoPicture);
+        break;
+    case kKindCardItem:
+        if (auto* card = DynamicDowncast<CVornCardItemCtrl>(drawable))
+            card->InitLayout();
+        break;
+    case kKindSubCommandButton:
+        if (auto* button = DynamicDowncast<CSubCommandBtn>(drawable)) {
+            button->Create(text, width, height, -1);
+            refresh = true;
+        }
+        break;
+    case kKindPartsPlateText:
+        // The text alone: the dialog sets the plate's parts later.
+        if (auto* plate = DynamicDowncast<CVornPartsPlateText>(drawable))
+            plate->Create(text, width, height, 1, kNoPicture, kNoPicture, kNoPicture);
+        break;
+    case kKindBasePlateText:
+        if (auto* plate = DynamicDowncast<CVornBasePlateText>(drawable))
+            plate->Create(text, width, height, 7, kAlignTextCentre, CVornBasePlateText::kNoLine);
+        break;
+    case kKindParamPlateText:
+        if (auto* plate = DynamicDowncast<CVornParamPlateText>(drawable))
+            plate->CreateParamPlate(text, width, height);
+        break;
+    case kKindHeaderPlateText:
+        if (auto* plate = DynamicDowncast<CVornHeaderPlateText>(drawable))
+            plate->CreateHeader(text, width, height);
+        break;
+    case kKindBasePlate:
+    case kKindBasePlate + 1:
+        if (auto* plate = DynamicDowncast<CVornBasePlate>(drawable))
+            plate->CreateStyled(width, height, kind - kKindBasePlate);
+        break;
+    case kKindBasePlateSeparator:
+        if (auto* separator = DynamicDowncast<CVornBasePlateSeparator>(drawable))
+            separator->Create(height);
+        break;
+    case kKindParamTable:
+        if (auto* table = DynamicDowncast<CVornParamTable>(drawable))
+            table->SetSize(width, height);
         break;
     case kKindStaticLink:
     case kKindStaticLink + 1:

@@ -138,6 +138,14 @@ void CVornText::ChangeTextPlain(LPCSTR text, int alignment)
     SetTextPlain(text, m_width, m_height, m_mainColour, m_font, alignment);
 }
 
+void CVornText::SetInsetText(LPCSTR text)
+{
+    const SHORT width = m_width, height = m_height;
+    Setup(text, 7, 14, 14, 1);
+    m_width = width;
+    m_height = height;
+}
+
 int CVornText::SetStyle(int style)
 {
     if (style == 2 || style == 3 || style == -1)

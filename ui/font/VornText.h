@@ -47,6 +47,9 @@ public:
     // Another text in the same box, colour and font.
     void ChangeText(LPCSTR text, int alignment);
     void ChangeTextPlain(LPCSTR text, int alignment);
+    // The text in colour 7 and font 1, 14 pixels in from the left and the
+    // top; the box keeps its size.
+    void SetInsetText(LPCSTR text);
     // Takes 2, 3 or -1 (other values leave the style) and answers the value given.
     int SetStyle(int style);
     int GetStyle() const { return m_nStyle; }

@@ -6,6 +6,7 @@
 #include "world/lists/MapLists.h"
 
 class CForceData;
+class CUnitData;
 
 class CUnitList : public CMapObjectList {
     DECLARE_DYNAMIC(CUnitList)
@@ -99,6 +100,9 @@ public:
     static int IsThreatTo(CListBlock* block);
 
     // --- queries (each answers the count)
+    // The units with troops, in a state to strike (1, 5 or 8), other than
+    // the unit, that it reaches and that reach it, in map-object order.
+    int FillUnitsInReach(CUnitData* unit);
     // The units aiming at the target that reach it, in table order.
     int FillStrikersAt(CMapObjectData* target);
     int FillForceUnits(CForceData* force, ListPredicate predicate, CListBlock* block, bool append);

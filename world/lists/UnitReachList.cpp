@@ -128,3 +128,19 @@ int CMapObjectList::FillUnitsTargeting(CMapObjectData* target)
     }
     return GetCount();
 }
+
+int CUnitList::FillUnitsInReach(CUnitData* unit)
+{
+    RemoveAll();
+    if (!IsGameObjectValid(unit))
+        return 0;
+    for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
+        auto* other = DynamicDowncast<CUnitData>(GetMapObjectById(id));
+        if (!IsGameObjectValid(other) || other == unit || other->GetTroops() <= 0
+            || !IsStrikingState(other->GetState()))
+            continue;
+        if (unit->IsInReach(other) && other->IsInReach(unit))
+            Add(other);
+    }
+    return GetCount();
+}

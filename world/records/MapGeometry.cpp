@@ -7,6 +7,7 @@
 #include "world/lists/TypedLists.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -248,7 +249,7 @@ int GetTravelDays(POINT a, POINT b)
 
 int GetArrivalDays(POINT a, POINT b)
 {
-    return max(10, ((GetTravelDays(a, b) + 9) / 10) * 10);
+    return RoundUpToTen(GetTravelDays(a, b));
 }
 
 int GetTravelTime(POINT a, POINT b, int speed)

@@ -18,9 +18,7 @@ int CalcUnitPower(int leadership, int troops, int stateFactor, int morale, int m
 {
     if (mode <= 0)
         return 0;
-    const std::int64_t l = muldiv(leadership, 5, 2);
-    const int a = troops < l * l ? troops : static_cast<int>(l * l);
-    const int b = sqr(a / mode);
+    const int b = sqr(CapBySquare(troops, leadership) / mode);
     const int c = b / 6 + 2 * leadership + 30;
     const int d = c * stateFactor / 10;
     const int e = d * 5 / (mode + 4);

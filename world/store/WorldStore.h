@@ -128,6 +128,12 @@ void InstallMapRecordTables();
 
 // --- the world header ------------------------------------------------------
 struct WorldHeader {
+    // The scenario kinds with rules of their own (the play mode): a tutorial,
+    // whose scenario number is the tutorial's, and a trial-story stage, whose
+    // scenario number is the stage's.
+    static constexpr int kKindTutorial = 2;
+    static constexpr int kKindTrialStory = 9;
+
     DWORD formatStamp = 0;
     int scenarioNumber = 0;
     int scenarioKind = 0; // 0..15
@@ -255,7 +261,6 @@ void BroadcastToOtherMapObjects(int value, CGameData* record, int flag);
 // Clears the facility mark of every square, then every valid regional
 // building rebuilds its influence squares.
 void RefreshAllTerritorySquares();
-
 
 // --- map caches ------------------------------------------------------------
 // The shared adjacency tables and the per-force frontier caches, installed

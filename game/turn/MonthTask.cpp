@@ -1,0 +1,6 @@
+#include "game/turn/MonthTask.h"
+
+void CMonthTask::Step()
+{
+    SetNext(GetParent(), FALSE);
+}

@@ -1,0 +1,114 @@
+// The base of the game's processes: the turn loop, the month task, the
+// command and execution phases and their sub-processes, the command
+// executors and the tactic sequences. Besides the task interface it owns one
+// queued-display scope and forwards to the main map view and its animation
+// queue. Without a main map view every forwarder does nothing.
+#pragma once
+
+#include "game/task/Task.h"
+#include "ui/SquarePos.h"
+
+class CChiikiBuildingData;
+class CForceData;
+class CGameData;
+class CGameDataList;
+class CIkkiScript;
+class CPersonData;
+class CQueuedDisplayScope;
+class CUnitData;
+class CVOWindow;
+
+// Notification codes of the animation queue that the processes append.
+enum : int {
+    kNotifyExecutionBanner = 0,
+    kNotifyFieldOrdersDone = 2, // the field-order runner has started
+    kNotifyUnitStep = 3, // the view advances the unit pictures for ten ticks
+    kNotifyDailyPassStart = 4,
+    kNotifyDailyPassEnd = 5,
+    kNotifyYield = 7, // playing stops for the current tick
+    kNotifyMusic = 10,
+    kNotifyBattleMarker17 = 17,
+    kNotifyBattleMarker18 = 18,
+    kNotifyBattleEnd = 19,
+};
+
+class CProcess : public CSubTask {
+public:
+    explicit CProcess(CTask* parent)
+        : CSubTask(parent)
+    {
+    }
+    // A process going away while it still holds queued display puts the
+    // previous value back: nothing else would ever restore it.
+    ~CProcess() override;
+
+    // Queued display on for as long as the process holds it.
+    void BeginQueuedDisplay();
+    void EndQueuedDisplay();
+    bool HoldsQueuedDisplay() const { return m_queuedDisplay != nullptr; }
+
+    // The task's main view when it is the main map view; else null.
+    CVOWindow* GetMainmapView() const;
+
+    // --- playback
+    void StartPlayback();
+    // True when the view is not playing (and without a view).
+    bool IsPlaybackIdle();
+
+    // --- the view at once
+    void RefreshMainPanel();
+    void MarkOverviewPoint(CSquarePos square);
+    void MarkOverviewPoint(CGameData* object);
+    // With refresh the main panel follows.
+    void CenterOnSquare(CSquarePos square, BOOL refresh);
+    void CenterOnObject(CGameData* object, BOOL refresh);
+    void CenterOnPerson(CPersonData* person, BOOL refresh);
+    void SelectObject(CForceData* force);
+    void OnGameLoaded(CForceData* selected);
+    void RedrawAll();
+    void OnMonthStart();
+    void RefreshObject(CChiikiBuildingData* facility);
+    // Both skip a unit that is engaging.
+    void RefreshUnit(CUnitData* unit);
+    void AddUnitPictures(CUnitData* unit);
+    // (0, 0) without a view.
+    POINT GetViewCenter();
+    // The view's current centre is remembered as its second point.
+    void RememberViewCentre();
+    // When the last centred point (flag set) or the second remembered point
+    // lies out of the window around the view's centre, the view goes back
+    // to it.
+    void EnsurePointVisible(BOOL lastCentred);
+
+    // --- queue records
+    // Only for a valid object.
+    void QueueHideUnit(CGameData* unit, CGameData* cause);
+    void QueueMove(int x, int y, CUnitData* unit);
+    void QueueAttack(CGameData* attacker, CGameData* target, int kind);
+    void QueueWork(CGameData* unit, CGameData* target, int kind);
+    void QueueDestroy(CGameData* attacker, CGameData* target, int kind);
+    void QueueDuel(CGameData* first, CGameData* second, CIkkiScript* script);
+    void QueueZoomIn(CGameData* attacker, CGameData* defender, int battle, int value1, int value2, BOOL flag1,
+        BOOL flag2, BOOL flag3, BOOL flag4);
+    void QueueTacticEffect(CGameData* subject, CGameData* second);
+    void QueueTacticEffects(CGameData* subject, CGameDataList& objects, int tactic);
+    void QueueTacticEffects(CGameData* subject, CGameData* object, int tactic);
+    void QueueEffectForEach(CGameData* subject, CGameDataList& objects, int effect);
+    void QueueEffectForEach(CGameData* subject, CGameData* object, int effect);
+    void QueueDynamicEffect(CGameData* subject, CGameData* second, int effect);
+    void QueueDamage(CGameData* subject, CGameData* second, const int values[6]);
+    void QueueDemonstration(CGameData* facility, int demonstration);
+    void QueuePointMark(CSquarePos square);
+    void QueuePointMark(CGameData* object);
+    void QueueBuildingRefresh(CGameData* facility);
+    void QueueBuildingState(CGameData* facility);
+    // Both skip a unit that is engaging.
+    void QueueUnitState(CUnitData* unit);
+    void QueueUnitState(CGameData* object);
+    // The date notification with the map brought up to the world.
+    void QueueMapSnapshot();
+    void QueueNotify(int code, DWORD value = 0);
+
+private:
+    CQueuedDisplayScope* m_queuedDisplay = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "tests/game/TurnWorld.h"
+
+IMPLEMENT_DYNCREATE(CTurnMapProbeView, CVOWindow)
