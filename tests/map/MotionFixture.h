@@ -54,6 +54,17 @@ public:
         }
         return found;
     }
+    // The objects of the list whose flag word is exactly the word.
+    std::vector<CVisualObject*> WithWord(DWORD word)
+    {
+        std::vector<CVisualObject*> found;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            auto* object = static_cast<CVisualObject*>(list.GetNext(pos));
+            if (object->m_dwFlags == word)
+                found.push_back(object);
+        }
+        return found;
+    }
     template <class T> std::vector<T*> OfClass()
     {
         std::vector<T*> found;
