@@ -109,9 +109,11 @@ std::vector<SheetPlan> MapViewSheets()
     const Size figures {8 * kUnitFrame.width, kUnitFrame.height};
     for (const auto& r : unitRuns)
         add(r[0], r[1], r[2], 8, 1, figures, Art::UnitFigure);
-    add(5608, 5608, 20, 16, 1, {16 * 16, 16}, Art::Effect);
+    // The missiles: a stone of one picture, the rolling rock's four frames,
+    // and the arrow's sixteen directions in a row.
+    add(5608, 5608, 20, 0, 0, {16, 16}, Art::Effect);
     add(5609, 5609, 20, 4, 1, {4 * 32, 32}, Art::Effect);
-    add(5610, 5610, 20, 0, 0, {64, 64}, Art::Effect);
+    add(5610, 5610, 20, 16, 1, {16 * 16, 16}, Art::Effect);
     // Effects.
     const Size effect8 {8 * 64, 64}, effect4 {4 * 64, 64};
     add(5611, 5612, 21, 8, 1, effect8, Art::Effect);
