@@ -5,6 +5,7 @@
 #include "map/MapSoundOutput.h"
 #include "map/MapVOManager.h"
 #include "map/MapViewState.h"
+#include "map/UnitLayout.h"
 #include "platform/dovaded/Dovaded.h"
 #include "ui/motion/MotionClock.h"
 #include "world/records/MapGeometry.h"
@@ -470,7 +471,9 @@ BOOL CMapUnitMotionVO::StillWanted()
     if (!unit || unit->m_width < 0 || unit->m_width > 6 || m_group < 0 || m_group > 4)
         return 0;
     const int kind = unit->m_figureKinds[m_group], leading = unit->m_figureKinds[0];
-    return kind >= 0 && kind < kFigureKindCount && leading >= 0 && leading < kFigureKindCount;
+    if (kind < 0 || kind >= kUnitFigureKinds || leading < 0 || leading >= kUnitFigureKinds)
+        return 0;
+    return m_member < GetUnitFigureCount(unit->m_width, m_group, kind, leading);
 }
 
 BOOL CMapUnitMotionVO::Place()
@@ -478,11 +481,16 @@ BOOL CMapUnitMotionVO::Place()
     CVornMapUnitData* unit = GetUnitRecord();
     if (!unit || m_group < 0 || m_group > 4)
         return 0;
+    const int kind = unit->m_figureKinds[m_group];
+    m_offset = POINT {0, 0};
+    GetUnitFigureOffset(m_offset, unit->m_width, kind, m_group, m_member, unit->m_figureKinds[0]);
+    const SIZE cell = GetUnitCellSize(kind);
+    m_anchor = POINT {cell.cx, cell.cy};
     const POINT pos = unit->GetPos();
     m_current = POINT {pos.x + m_offset.x, pos.y + m_offset.y};
     const POINT raised = RaiseByGround(m_current);
-    if (!SetupFigure(unit->m_figureKinds[m_group], unit->m_groupMarks[m_group], unit->m_facing, raised.x - m_anchor.x,
-            raised.y - m_anchor.y, m_current.y + kDepthOffset))
+    if (!SetupFigure(kind, unit->m_groupMarks[m_group], unit->m_facing, raised.x - m_anchor.x, raised.y - m_anchor.y,
+            m_current.y + kDepthOffset))
         return 0;
     RestartAction();
     m_trail.Reset();

@@ -1,11 +1,13 @@
 // What the manager makes for a display record: the unit figures and their
 // attached effects, the facility parts and theirs.
+#include "map/FacilityPictureSets.h"
 #include "map/FlagMotionVO.h"
 #include "map/MapDisplayData.h"
 #include "map/MapMotionVO.h"
 #include "map/MapScenes.h"
 #include "map/MapUnitMotionVO.h"
 #include "map/MapVOManager.h"
+#include "map/UnitLayout.h"
 #include "platform/dovaded/Dovaded.h"
 #include "ui/motion/MotionVOList.h"
 
@@ -29,6 +31,9 @@ constexpr BlendMode kSizeBadgeBlend = 0x4804; // additive, level 0x48
 constexpr DWORD kBadgeInterval = 125;
 constexpr LONG kStateBadgeDepth = 40000;
 constexpr LONG kSizeBadgeDepth = 30032;
+constexpr LONG kFlagDepth = 30100;
+// The garrison of a facility stands as soldiers of this kind.
+constexpr int kGarrisonKind = 11;
 // Stand markers of the later figures would start this much apart.
 constexpr int kStandMarkerSpacing = 300;
 constexpr int kSecondFlagKind = 19;
@@ -36,9 +41,34 @@ constexpr int kFirstWavesKind = 16;
 
 } // namespace
 
-int CMapVOManager::CreateUnitFigures(CVornMapUnitData*)
+int CMapVOManager::CreateUnitFigures(CVornMapUnitData* record)
 {
-    return 0;
+    if (!record)
+        return 0;
+    const bool highlighted = GetHighlighted() == record;
+    const int leading = record->m_figureKinds[0];
+    int made = 0;
+    for (int group = 0; group < 5; ++group) {
+        const int kind = record->m_figureKinds[group];
+        if (kind < 0 || kind >= kUnitFigureKinds)
+            break;
+        const int count = GetUnitFigureCount(record->m_width, group, kind, leading);
+        for (int member = 0; member < count; ++member) {
+            // A full pool makes no figure; the others are made all the same.
+            auto* figure = new CMapUnitMotionVO(record, group, member);
+            if (!figure)
+                continue;
+            if (!figure->Place()) {
+                delete figure;
+                continue;
+            }
+            if (highlighted)
+                figure->SetMark(0x4, TRUE);
+            if (AddObject(figure, kMapVOUnitFigure))
+                ++made;
+        }
+    }
+    return made > 0;
 }
 
 int CMapVOManager::CreateUnitEffect(CVornMapUnitData* record, int type)
@@ -133,7 +163,30 @@ int CMapVOManager::CreateBuildingEffect(CVornMapBuildingData* record, int type)
         return 0;
     IMapScenes& scenes = GetMapScenes();
     const LONG y = record->GetPixelPos().y;
+    const POINT at = record->GetPixelPos();
     switch (type) {
+    case 1: {
+        const POINT* points = nullptr;
+        const int count = GetFacilityFlagPoints(frame, &points);
+        // Autumn and winter flags fly in another direction.
+        const int row = GetSeason() >= 2 ? 5 : 1;
+        int made = 0;
+        for (int i = 0; i < count; ++i) {
+            auto* flag = new CFlagMotionVO;
+            if (!flag)
+                break;
+            if (!flag->Setup(row, 0, record->m_colour, record->m_emblem, TRUE)) {
+                delete flag;
+                continue;
+            }
+            flag->SetPos(at.x + points[i].x, at.y + points[i].y);
+            flag->SetZ(y + kFlagDepth);
+            flag->m_pOwner = record;
+            flag->m_nKey = kDisplayKindBuilding;
+            made += AddObject(flag, kMapVOBuildingFlag) ? 1 : 0;
+        }
+        return made;
+    }
     case 3:
         if (!record->TestFlags(kDisplayBusy))
             return 0;
@@ -150,6 +203,27 @@ int CMapVOManager::CreateBuildingEffect(CVornMapBuildingData* record, int type)
             return 0;
         return AttachAtAnchor(scenes.CreateStateBadge(state), record, scenes.GetBadgeOffset(*record), kStateBadgeDepth,
             kMapVOBuildingBadge);
+    }
+    case 6: {
+        if (record->m_troops <= 0)
+            return 0;
+        const FacilityGarrisonFigure* figures = nullptr;
+        const int count = GetFacilityGarrison(frame, &figures);
+        int made = 0;
+        for (int i = 0; i < count; ++i) {
+            auto* figure = new CUnitMotionVO;
+            if (!figure)
+                break;
+            const FacilityGarrisonFigure& f = figures[i];
+            if (!figure->SetupFigure(kGarrisonKind, 0, f.facing, at.x + f.x, at.y + f.y, f.depth + y + 30000)) {
+                delete figure;
+                continue;
+            }
+            figure->m_pOwner = record;
+            figure->m_nKey = kDisplayKindBuilding;
+            made += AddObject(figure, kMapVOBuildingGarrison) ? 1 : 0;
+        }
+        return made;
     }
     default:
         return 0;

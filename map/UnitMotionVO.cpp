@@ -9,7 +9,7 @@ IMPLEMENT_DYNAMIC(CUnitMotionVO, CMapMotionVO)
 
 namespace {
 
-constexpr int kFigureBases[4][kFigureKindCount] = {
+constexpr int kFigureBases[4][kUnitFigureKinds] = {
     {5000, 5040, 5080, 5120, 5160, 5200, 5232, 5272, 5312, 5336, 5368, 5384, 5408, 5432, 5456, 5480, 5504, 5528, 5552,
         5576},
     {5016, 5056, 5096, 5136, 5176, 5016, 5016, 5016, 5016, 5016, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
@@ -22,7 +22,7 @@ constexpr int kFigureBases[4][kFigureKindCount] = {
 
 int GetFigurePictureBase(int pose, int kind)
 {
-    if (pose < 0 || pose > 3 || kind < 0 || kind >= kFigureKindCount)
+    if (pose < 0 || pose > 3 || kind < 0 || kind >= kUnitFigureKinds)
         return -1;
     return kFigureBases[pose][kind];
 }

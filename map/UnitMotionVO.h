@@ -8,9 +8,9 @@
 
 #include "framework/draw/Sprite.h"
 #include "map/MapMotionVO.h"
+#include "map/UnitLayout.h"
 
-// Figure kinds 0..19; 16..19 are the water kinds.
-constexpr int kFigureKindCount = 20;
+// Figure kinds 16..19 of the 20 (UnitLayout.h) are the water kinds.
 constexpr int kFirstWaterFigureKind = 16;
 constexpr int kFigureFrames = 8;
 

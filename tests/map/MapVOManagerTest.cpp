@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "map/FacilityPictureSets.h"
 #include "map/FlagMotionVO.h"
 #include "map/LiveMessageVO.h"
 #include "map/MapMotionVO.h"
@@ -79,11 +80,10 @@ protected:
     }
 
     // A figure of the unit placed by hand and added as the manager adds them.
-    CMapUnitMotionVO* Figure(FakeViewManager& to, int group, int member, POINT offset = POINT {0, 0})
+    CMapUnitMotionVO* Figure(FakeViewManager& to, int group, int member)
     {
         auto* figure = new CMapUnitMotionVO(&unit, group, member);
         EXPECT_NE(figure, nullptr);
-        figure->m_offset = offset;
         EXPECT_TRUE(figure->Place());
         to.AddObject(figure, kMapVOUnitFigure);
         return figure;
@@ -310,7 +310,7 @@ TEST_F(ManagerTest, RemovingWithACauseLetsTheFiguresLeaveWithDustAndOneSound)
 {
     unit.m_figureKinds[0] = unit.m_figureKinds[1] = 13;
     CMapUnitMotionVO* a = Figure(manager, 0, 0);
-    CMapUnitMotionVO* b = Figure(manager, 1, 0, POINT {-18, 0});
+    CMapUnitMotionVO* b = Figure(manager, 1, 0);
     Probe(manager, unit, 2);
     CVornMapUnitData enemy;
     MakeUnit(enemy, 20, POINT {500, 300}, {0});
@@ -381,8 +381,9 @@ TEST_F(ManagerTest, MarchingWaterFiguresSplashOnEveryTickAndEndMoveStopsTheMarch
 TEST_F(ManagerTest, AMarchSetsTheFiguresOffOneAfterAnother)
 {
     unit.m_percentage = 0;
+    unit.m_width = 6;
     for (int m = 0; m < 5; ++m)
-        Figure(manager, 1, m, POINT {-18, m});
+        Figure(manager, 1, m);
     game_srand(99);
     manager.ShakeUnit(&unit);
     std::vector<int> lags;
@@ -401,7 +402,7 @@ TEST_F(ManagerTest, AMarchSetsTheFiguresOffOneAfterAnother)
 TEST_F(ManagerTest, GroupCommandsReachTheFiguresOfTheirGroup)
 {
     CMapUnitMotionVO* front = Figure(manager, 0, 0);
-    CMapUnitMotionVO* rear = Figure(manager, 1, 0, POINT {-18, 0});
+    CMapUnitMotionVO* rear = Figure(manager, 1, 0);
     EXPECT_TRUE(manager.SetFiguresFacing(&unit, 3));
     EXPECT_EQ(front->m_facing, 3);
     EXPECT_EQ(rear->m_facing, 3);
@@ -473,4 +474,87 @@ TEST_F(ManagerTest, APulseFromZeroTo128OverSixteenStartsAt64AndSwingsBetweenItsL
     EXPECT_EQ(levels[3], 128) << "a quarter period on";
     EXPECT_EQ(levels[15], 64) << "a full period on";
     EXPECT_EQ(manager.list.GetCount(), 1) << "without a pass it pulses until removed";
+}
+
+TEST_F(ManagerTest, FiguresAreMadeGroupByGroupUntilAKindOutsideTheTable)
+{
+    MakeUnit(unit, 12, POINT {400, 300}, {3, 3, 25, 3}, 2);
+    manager.highlighted = &unit;
+    EXPECT_EQ(manager.CreateUnitFigures(&unit), 1);
+    std::vector<int> perGroup(5);
+    for (CMapUnitMotionVO* figure : manager.OfClass<CMapUnitMotionVO>()) {
+        ++perGroup[figure->m_group];
+        EXPECT_EQ(figure->m_dwFlags, kMapVOUnitFigure);
+        EXPECT_EQ(figure->GetUnitSprite()->m_mark, 0x4u) << "the highlighted record's figures";
+        EXPECT_EQ(figure->m_anchor.x, 17);
+        EXPECT_EQ(figure->m_anchor.y, 28);
+    }
+    EXPECT_EQ(perGroup, (std::vector<int> {5, 4, 0, 0, 0})) << "kind 25 ends the groups";
+    MakeUnit(unit, 12, POINT {400, 300}, {25});
+    EXPECT_EQ(manager.CreateUnitFigures(&unit), 0);
+}
+
+TEST_F(ManagerTest, WhenTheFigurePoolRunsOutARecordGetsTheFiguresThatFit)
+{
+    MakeUnit(unit, 12, POINT {400, 300}, {3, 3, 3}, 2);
+    std::vector<void*> taken;
+    while (GetMapUnitMotionPool().CountInUse() < kMapUnitMotionPoolBlocks - 3)
+        taken.push_back(GetMapUnitMotionPool().Allocate());
+    EXPECT_EQ(manager.CreateUnitObjects(&unit, TRUE), 1);
+    EXPECT_EQ(manager.OfClass<CMapUnitMotionVO>().size(), 3u);
+    EXPECT_EQ(manager.WithWord(kMapVOUnitFlag).size(), 1u) << "the rest of the record is made";
+    EXPECT_EQ(new CMapUnitMotionVO(&unit, 0, 0), nullptr);
+    manager.list.RemoveAll(TRUE);
+    for (void* block : taken)
+        GetMapUnitMotionPool().Release(block);
+}
+
+TEST_F(ManagerTest, AUnitThatShrankLetsTheFiguresItNoLongerHasLeave)
+{
+    MakeUnit(unit, 12, POINT {400, 300}, {0, 0}, 2);
+    ASSERT_EQ(manager.CreateUnitFigures(&unit), 1);
+    unit.m_width = 0;
+    manager.ApplyUnitChange(&unit, 0x04, TRUE);
+    int leaving = 0, staying = 0;
+    for (CMapUnitMotionVO* figure : manager.OfClass<CMapUnitMotionVO>())
+        (figure->m_leaving == 1 ? leaving : staying) += 1;
+    EXPECT_EQ(staying, 2) << "one in each group at the smallest size";
+    EXPECT_EQ(leaving, 4 + 3);
+}
+
+TEST_F(ManagerTest, AFacilityFliesItsFlagsBySeasonAndShowsItsGarrison)
+{
+    CVornMapBuildingData fort;
+    fort.m_object = 70;
+    fort.m_fixedBuilding = 7;
+    fort.m_x = 500;
+    fort.m_y = 400;
+    fort.m_colour = 4;
+    fort.m_emblem = -1;
+    fort.m_troops = 300;
+    fort.m_flags = kDisplayShown;
+    const int frame = fort.GetFrame();
+    const POINT* points = nullptr;
+    const int flags = GetFacilityFlagPoints(frame, &points);
+    ASSERT_GT(flags, 0);
+    for (int season = 0; season < 4; ++season) {
+        manager.season = season;
+        EXPECT_EQ(manager.CreateBuildingEffect(&fort, 1), flags);
+        for (CFlagMotionVO* flag : manager.OfClass<CFlagMotionVO>()) {
+            EXPECT_EQ(flag->GetFrame() / 4, season >= 2 ? 5 : 1) << season;
+            EXPECT_EQ(flag->m_dwFlags, kMapVOBuildingFlag);
+            EXPECT_EQ(flag->m_z, 400 + 30100);
+        }
+        manager.list.RemoveAll(TRUE);
+    }
+    const FacilityGarrisonFigure* garrison = nullptr;
+    const int soldiers = GetFacilityGarrison(frame, &garrison);
+    ASSERT_GT(soldiers, 0);
+    EXPECT_EQ(manager.CreateBuildingEffect(&fort, 6), soldiers);
+    auto figures = manager.WithWord(kMapVOBuildingGarrison);
+    ASSERT_EQ(figures.size(), static_cast<size_t>(soldiers));
+    EXPECT_EQ(static_cast<CUnitMotionVO*>(figures[0])->m_kind, 11);
+    fort.m_troops = 0;
+    manager.list.RemoveAll(TRUE);
+    EXPECT_EQ(manager.CreateBuildingEffect(&fort, 6), 0) << "an empty facility has no garrison";
 }

@@ -34,11 +34,10 @@ protected:
     }
 
     // A placed figure of the unit, in the list.
-    CMapUnitMotionVO* Figure(int group, int member, POINT offset = POINT {0, 0})
+    CMapUnitMotionVO* Figure(int group, int member)
     {
         auto* figure = new CMapUnitMotionVO(&unit, group, member);
         EXPECT_NE(figure, nullptr);
-        figure->m_offset = offset;
         EXPECT_TRUE(figure->Place());
         manager.AddObject(figure, kMapVOUnitFigure);
         return figure;
@@ -69,13 +68,14 @@ TEST(FigureTrailTest, EightPushesKeepTheLastSevenAndPoppingTheNewestEmptiesIt)
 
 TEST_F(UnitFigureTest, FillingTheTrailWithEightLeavesSevenPointsOfTheWantedPlace)
 {
-    CMapUnitMotionVO* figure = Figure(1, 2, POINT {-18, 3});
+    CMapUnitMotionVO* figure = Figure(1, 0);
+    EXPECT_EQ(figure->m_offset.x, -18) << "the first of the left side, at the smallest size";
     figure->FillTrail(8);
     EXPECT_EQ(figure->m_trail.Count(), 7);
     POINT p {};
     ASSERT_TRUE(figure->m_trail.Pop(p));
     EXPECT_EQ(p.x, 382);
-    EXPECT_EQ(p.y, 303);
+    EXPECT_EQ(p.y, 300);
 }
 
 struct UrgencyCase {
@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Facings, IdleTurns,
 TEST_F(UnitFigureTest, AStandingRearFigureLooksAboutAndTheStateTurnsOthers)
 {
     unit.m_facing = 2;
-    CMapUnitMotionVO* rear = Figure(1, 1, POINT {-18, 0});
-    CMapUnitMotionVO* front = Figure(0, 1, POINT {-12, 0});
+    CMapUnitMotionVO* rear = Figure(1, 0);
+    CMapUnitMotionVO* front = Figure(0, 1);
     manager.list.Update(FALSE);
     Ticks(40);
     EXPECT_NE(rear->m_idle.turns, 0) << "the rear group turns idly";
@@ -225,7 +225,7 @@ TEST_F(UnitFigureTest, ALeavingFigureEndsItsPassThenFadesInTenStepsAndOnlyTheLea
     EXPECT_EQ(removed, 1) << "the tenth step ends it";
     EXPECT_EQ(CountLines(sound.log, "PlayEffectAt 92 "), 1);
 
-    CMapUnitMotionVO* other = Figure(1, 0, POINT {-18, 0});
+    CMapUnitMotionVO* other = Figure(1, 0);
     manager.list.Update(FALSE);
     other->Leave(2);
     EXPECT_EQ(other->m_facing, GetVectorFacing(-18, 0)) << "mode 2 turns outward";
@@ -237,7 +237,7 @@ TEST_F(UnitFigureTest, ALeavingFigureEndsItsPassThenFadesInTenStepsAndOnlyTheLea
 TEST_F(UnitFigureTest, TheLeaderJumpsToTheRecordAndTheOthersWalkAfterItAlongTheirTrail)
 {
     CMapUnitMotionVO* leader = Figure(0, 0);
-    CMapUnitMotionVO* follower = Figure(1, 0, POINT {-18, 0});
+    CMapUnitMotionVO* follower = Figure(1, 0);
     follower->FillTrail(3);
     unit.m_x += 30;
     EXPECT_TRUE(leader->Reposition(FALSE));
