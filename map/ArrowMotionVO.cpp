@@ -5,6 +5,7 @@
 
 #include "framework/draw/Sprite.h"
 #include "map/MapDisplayData.h"
+#include "map/MapMotionVO.h"
 #include "map/MapSoundOutput.h"
 #include "map/MapVOManager.h"
 #include "platform/dovaded/Dovaded.h"
@@ -197,10 +198,7 @@ BOOL CArrowMotionVO::Advance(int& frame, POINT& position, LONG&, DWORD)
 
 bool CMapArrowMotionVO::IsWaiting()
 {
-    if (m_wait.IsWaiting())
-        return true;
-    m_dwFlags &= ~static_cast<DWORD>(kMapVOWaiting);
-    return false;
+    return IsStartDelayRunning(m_wait, m_dwFlags);
 }
 
 BOOL CMapArrowMotionVO::Launch(PictureId picture, bool plain, POINT from, CVornMapData* target, int delay)
@@ -251,22 +249,6 @@ void CMapArrowMotionVO::OnHit()
     RECT r {};
     GetRect(&r);
     GetMapSoundOutput().PlayEffectAt(kStoneHitSound, POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, -1, FALSE);
-    if (!m_pList)
-        return;
-    for (const POINT& offset : kSplinterOffsets) {
-        CPhasedSprite* sprite = CreatePhasedSprite(kSplinterPicture, 4);
-        if (!sprite)
-            return;
-        auto* splinter = new CMotionVO(0, 1);
-        if (!splinter) {
-            CSprite::Release(sprite);
-            return;
-        }
-        splinter->Setup(sprite, 1, 4, m_x + offset.x, m_y + offset.y);
-        splinter->SetInterval(kSplinterInterval);
-        splinter->SetBlendMode(kSplinterBlend);
-        splinter->m_z = m_z;
-        splinter->m_dwFlags = kMapVOFreeEffect;
-        m_pList->Add(splinter);
-    }
+    ScatterPieces(
+        m_pList, kSplinterPicture, 4, POINT {m_x, m_y}, kSplinterOffsets, 2, m_z, kSplinterInterval, kSplinterBlend);
 }

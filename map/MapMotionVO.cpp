@@ -36,6 +36,35 @@ void BindNewSprite(CVisualObject& object, CDIB* sprite)
     object.SetSprite(sprite);
 }
 
+bool IsStartDelayRunning(CWaitTimer& wait, DWORD& flags)
+{
+    if (wait.IsWaiting())
+        return true;
+    flags &= ~static_cast<DWORD>(kMapVOWaiting);
+    return false;
+}
+
+void ScatterPieces(CVisualObjectList* list, PictureId picture, int frames, POINT at, const POINT* offsets, int count,
+    LONG depth, DWORD interval, BlendMode blend)
+{
+    for (int i = 0; list && i < count; ++i) {
+        CPhasedSprite* sprite = CreatePhasedSprite(picture, frames);
+        if (!sprite)
+            return;
+        auto* piece = new CMotionVO(0, 1);
+        if (!piece) {
+            CSprite::Release(sprite);
+            return;
+        }
+        piece->Setup(sprite, 1, frames, at.x + offsets[i].x, at.y + offsets[i].y);
+        piece->SetInterval(interval);
+        piece->SetBlendMode(blend);
+        piece->m_z = depth;
+        piece->m_dwFlags = kMapVOFreeEffect;
+        list->Add(piece);
+    }
+}
+
 // --- the map base ------------------------------------------------------------------
 
 CMapMotionVO::CMapMotionVO(LONG startOffset, LONG loops)
@@ -53,10 +82,7 @@ void CMapMotionVO::StartWait(DWORD milliseconds)
 
 bool CMapMotionVO::IsWaiting()
 {
-    if (m_wait.IsWaiting())
-        return true;
-    m_dwFlags &= ~static_cast<DWORD>(kMapVOWaiting);
-    return false;
+    return IsStartDelayRunning(m_wait, m_dwFlags);
 }
 
 BOOL CMapMotionVO::Advance(int& frame, POINT& position, LONG& depth, DWORD frames)

@@ -21,6 +21,16 @@ int SineOfPhase(int phase);
 // caller; null leaves the object without a drawable).
 void BindNewSprite(CVisualObject& object, CDIB* sprite);
 
+// A start delay of a map object: true while it runs; the call that finds it
+// over clears the waiting bit of the flags and answers false.
+bool IsStartDelayRunning(CWaitTimer& wait, DWORD& flags);
+
+// Scatters pieces that play one pass of a picture of frames in a row where a
+// missile lands: one at the point plus each offset, at the depth, added to
+// the list as free effects. Stops at the first that cannot be made.
+void ScatterPieces(CVisualObjectList* list, PictureId picture, int frames, POINT at, const POINT* offsets, int count,
+    LONG depth, DWORD interval, BlendMode blend);
+
 class CMapMotionVO : public CMotionVO {
     DECLARE_DYNAMIC(CMapMotionVO)
 public:

@@ -6,6 +6,7 @@
 #include "framework/draw/Sprite.h"
 #include "map/MapDisplayData.h"
 #include "map/MapGrid.h"
+#include "map/MapMotionVO.h"
 #include "map/MapSoundOutput.h"
 #include "map/MapVOManager.h"
 #include "platform/dovaded/Dovaded.h"
@@ -126,27 +127,10 @@ void CMapRakusekiMotionVO::Impact()
 {
     m_impact = TRUE;
     GetMapSoundOutput().PlayEffectAt(kImpactSound, POINT {m_x, m_y}, -1, FALSE);
-    if (!m_pList)
-        return;
     RECT r {};
     GetRect(&r);
     const POINT centre {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    for (const POINT& offset : kDebrisOffsets) {
-        CPhasedSprite* sprite = CreatePhasedSprite(kDebrisPicture, 4);
-        if (!sprite)
-            return;
-        auto* debris = new CMotionVO(0, 1);
-        if (!debris) {
-            CSprite::Release(sprite);
-            return;
-        }
-        debris->Setup(sprite, 1, 4, centre.x + offset.x, centre.y + offset.y);
-        debris->SetInterval(kDebrisInterval);
-        debris->SetBlendMode(kDebrisBlend);
-        debris->m_z = m_z;
-        debris->m_dwFlags = kMapVOFreeEffect;
-        m_pList->Add(debris);
-    }
+    ScatterPieces(m_pList, kDebrisPicture, 4, centre, kDebrisOffsets, 4, m_z, kDebrisInterval, kDebrisBlend);
 }
 
 BOOL CMapRakusekiMotionVO::Advance(int& frame, POINT& position, LONG& depth, DWORD frames)

@@ -226,12 +226,8 @@ TEST_P(BuildingMasks, AChangeMaskRebuildsExactlyTheFacilityEffectsItConcerns)
 {
     const BuildingMaskCase& c = GetParam();
     CVornMapBuildingData fort;
-    fort.m_object = 60;
-    fort.m_fixedBuilding = 7;
-    fort.m_x = 500;
-    fort.m_y = 400;
+    MakeBuilding(fort, 60, 7, POINT {500, 400});
     fort.m_durability = fort.m_maxDurability = 100;
-    fort.m_flags = kDisplayShown;
     NotingManager noting;
     CMapMotionVO* plate = Probe(noting, fort, 2);
     EXPECT_EQ(noting.ApplyBuildingChange(&fort, c.mask), 0);
@@ -279,10 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Margins, InView,
 TEST_F(ManagerTest, AFacilityOutOfTheWidenedViewGetsNothingAndAnyChangeRemovesWhatItHad)
 {
     CVornMapBuildingData fort;
-    fort.m_fixedBuilding = 7;
-    fort.m_x = 1500;
-    fort.m_y = 400;
-    fort.m_flags = kDisplayShown;
+    MakeBuilding(fort, 0, 7, POINT {1500, 400});
     EXPECT_EQ(manager.CreateBuildingObjects(&fort, TRUE), 1);
     EXPECT_EQ(manager.list.GetCount(), 0);
     for (DWORD mask : {0x04u, 0x08u, 0x20u, 0x200u}) {
@@ -525,14 +518,10 @@ TEST_F(ManagerTest, AUnitThatShrankLetsTheFiguresItNoLongerHasLeave)
 TEST_F(ManagerTest, AFacilityFliesItsFlagsBySeasonAndShowsItsGarrison)
 {
     CVornMapBuildingData fort;
-    fort.m_object = 70;
-    fort.m_fixedBuilding = 7;
-    fort.m_x = 500;
-    fort.m_y = 400;
+    MakeBuilding(fort, 70, 7, POINT {500, 400});
     fort.m_colour = 4;
     fort.m_emblem = -1;
     fort.m_troops = 300;
-    fort.m_flags = kDisplayShown;
     const int frame = fort.GetFrame();
     const POINT* points = nullptr;
     const int flags = GetFacilityFlagPoints(frame, &points);

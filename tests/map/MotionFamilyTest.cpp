@@ -346,10 +346,7 @@ std::vector<std::string> SmokePlaces(FakeViewManager& manager)
 TEST_F(MotionTest, StandSmokeRepeatsItsPlacesForOnePhaseAndLeavesTheGeneratorAsItWas)
 {
     CVornMapBuildingData city;
-    city.m_object = 3;
-    city.m_fixedBuilding = 0;
-    city.m_x = 500;
-    city.m_y = 400;
+    MakeBuilding(city, 3, 0, POINT {500, 400});
     city.m_flags = kDisplayShown | kDisplayBusy;
     game_srand(4242);
     const int state = game_grand();
@@ -377,9 +374,7 @@ TEST_F(MotionTest, StandSmokeRepeatsItsPlacesForOnePhaseAndLeavesTheGeneratorAsI
 TEST_F(MotionTest, AFacilityWithExtraPointsPutsThemBehindItsParts)
 {
     CVornMapBuildingData camp;
-    camp.m_fixedBuilding = 6;
-    camp.m_x = 500;
-    camp.m_y = 400;
+    MakeBuilding(camp, 0, 6, POINT {500, 400});
     camp.m_flags = kDisplayShown | kDisplayBusy;
     std::vector<LONG> depths;
     for (int phase = 0; phase < 40; ++phase) {
@@ -405,11 +400,8 @@ TEST_P(DamageSmoke, TheTypesFollowTheSizeClassAndThePhase)
 {
     const DamageSmokeCase& c = GetParam();
     CVornMapBuildingData fort;
-    fort.m_fixedBuilding = 7;
-    fort.m_x = 500;
-    fort.m_y = 400;
+    MakeBuilding(fort, 0, 7, POINT {500, 400});
     fort.m_cityValueA = fort.m_cityValueB = c.cityValue;
-    fort.m_flags = kDisplayShown;
     bool seen[2] = {};
     // Over several phases of the same parity every allowed type shows.
     for (int n = 0; n < 16; ++n) {
@@ -432,10 +424,7 @@ INSTANTIATE_TEST_SUITE_P(SizeClasses, DamageSmoke,
 TEST_F(MotionTest, ABurstDemonstrationIsOnePassSmokeWithItsSound)
 {
     CVornMapBuildingData city;
-    city.m_fixedBuilding = 0;
-    city.m_x = 500;
-    city.m_y = 400;
-    city.m_flags = kDisplayShown;
+    MakeBuilding(city, 0, 0, POINT {500, 400});
     manager.SpawnFacilityBurst(&city);
     auto smoke = manager.OfClass<CMapSmokeMotionVO>();
     EXPECT_EQ(smoke.size(), 7u);

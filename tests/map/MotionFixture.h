@@ -146,6 +146,17 @@ protected:
         }
     }
 
+    // A shown facility record of a fixed-building index at the point.
+    static void MakeBuilding(CVornMapBuildingData& building, int object, int fixedBuilding, POINT at)
+    {
+        building.Clear();
+        building.m_object = object;
+        building.m_fixedBuilding = fixedBuilding;
+        building.m_x = at.x;
+        building.m_y = at.y;
+        building.m_flags = kDisplayShown;
+    }
+
     CManualClock clock;
     CScopedClock scopedClock {&clock};
     CSyntheticPictures pictures;

@@ -6,11 +6,7 @@
 #include "map/AnimeQueue.h"
 #include "map/ArrowMotionVO.h"
 #include "platform/dovaded/Dovaded.h"
-#include "tests/support/DemoDataCopy.h"
-#include "world/records/UnitData.h"
-#include "world/store/PostLoadPasses.h"
-#include "world/store/WorldIo.h"
-#include "world/store/WorldStore.h"
+#include "tests/map/DemoMapFixture.h"
 
 namespace {
 
@@ -19,14 +15,7 @@ protected:
     void SetUp() override
     {
         MotionTest::SetUp();
-        ResetAnimeArena();
-        ClearWorld();
-        const std::string path = DemoDataCopy::SourceFolder() + "/D_Sce001.R7";
-        ASSERT_TRUE(LoadScenarioFile(path.c_str())) << path;
-        PostLoadPasses(true);
-        for (int i = 0; i < 4; ++i)
-            GetUnitByIndex(i)->SetOrderCode(38, FALSE);
-        table.RefreshAll();
+        ASSERT_TRUE(LoadDemoMapWorld(table));
         manager.view = RECT {0, 0, 4096, 2048};
     }
     void TearDown() override
