@@ -4,6 +4,7 @@
 #include <map>
 
 #include "map/FacilityPictureSets.h"
+#include "map/UnitMotionVO.h"
 
 namespace demodata {
 
@@ -135,23 +136,17 @@ Size FacilitySheetSize(int sheet, Size fallback)
 
 bool UnitSheetFigure(int sheet, int* kind, int* pose, int* facing)
 {
-    // Picture bases by pose and figure kind (a base + facing, 8 frames each).
-    static const int bases[4][20] = {
-        {5000, 5040, 5080, 5120, 5160, 5200, 5232, 5272, 5312, 5336, 5368, 5384, 5408, 5432, 5456, 5480, 5504, 5528,
-            5552, 5576},
-        {5016, 5056, 5096, 5136, 5176, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-        {5024, 5064, 5104, 5144, 5184, 5216, 5248, 5296, 5328, 5352, 5376, 5400, 5416, 5448, 5472, 5488, 5520, 5536,
-            5568, 5592},
-        {5008, 5048, 5088, 5128, 5168, 5208, 5240, 5280, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-    };
+    // The figures' own picture bases (a base + facing, 8 frames each).
     for (int p = 0; p < 4; ++p)
-        for (int k = 0; k < 20; ++k)
-            if (bases[p][k] >= 0 && sheet >= bases[p][k] && sheet < bases[p][k] + 8) {
+        for (int k = 0; k < kUnitFigureKinds; ++k) {
+            const int base = GetFigurePictureBase(p, k);
+            if (base >= 0 && sheet >= base && sheet < base + 8) {
                 *kind = k;
                 *pose = p;
-                *facing = sheet - bases[p][k];
+                *facing = sheet - base;
                 return true;
             }
+        }
     return false;
 }
 
