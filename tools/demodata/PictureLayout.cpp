@@ -4,6 +4,7 @@
 #include <map>
 
 #include "map/FacilityPictureSets.h"
+#include "map/UnitLayout.h"
 #include "map/UnitMotionVO.h"
 
 namespace demodata {
@@ -162,9 +163,11 @@ std::vector<SheetPlan> MapViewSheets()
         {5200, 5231, 5}, {5232, 5271, 6}, {5272, 5311, 7}, {5312, 5335, 8}, {5336, 5359, 9}, {5360, 5383, 10},
         {5384, 5407, 11}, {5408, 5431, 12}, {5432, 5455, 13}, {5456, 5479, 14}, {5480, 5503, 15}, {5504, 5527, 16},
         {5528, 5551, 17}, {5552, 5575, 18}, {5576, 5607, 19}};
-    const Size figures {8 * kUnitFrame.width, kUnitFrame.height};
-    for (const auto& r : unitRuns)
-        add(r[0], r[1], r[2], 8, 1, figures, Art::UnitFigure);
+    for (const auto& r : unitRuns) {
+        // The kind's picture cell, eight frames in a row.
+        const SIZE cell = GetUnitCellSize(r[2]);
+        add(r[0], r[1], r[2], 8, 1, {8 * static_cast<int>(cell.cx), static_cast<int>(cell.cy)}, Art::UnitFigure);
+    }
     // The missiles: a stone of one picture, the rolling rock's four frames,
     // and the arrow's sixteen directions in a row.
     add(5608, 5608, 20, 0, 0, {16, 16}, Art::Effect);
