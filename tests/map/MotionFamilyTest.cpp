@@ -438,7 +438,8 @@ TEST_F(MotionTest, ABurstDemonstrationIsOnePassSmokeWithItsSound)
     manager.SpawnFacilityPuff(&city);
     EXPECT_EQ(manager.OfClass<CMapSmokeMotionVO>().size(), 8u);
     EXPECT_EQ(manager.effects.back(), "29 (500,400) -1 -1 0");
-    EXPECT_EQ(Ticks(8, 125), 8) << "all of them go after one pass";
+    manager.list.Update(FALSE);
+    EXPECT_EQ(Ticks(8, 125), 8) << "all of them go after one pass, from whatever frame they start";
     city.m_fixedBuilding = 10;
     manager.SpawnFacilityBurst(&city);
     manager.SpawnFacilityPuff(&city);
