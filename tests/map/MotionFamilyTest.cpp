@@ -12,6 +12,7 @@
 #include "map/HeihouMotionVO.h"
 #include "map/LiveMessageVO.h"
 #include "map/RakusekiMotionVO.h"
+#include "map/SlideShow.h"
 #include "map/SmokeMotionVO.h"
 #include "platform/dovaded/Dovaded.h"
 #include "ui/dialog/PhasedSprites.h"
@@ -514,4 +515,45 @@ TEST_F(MotionTest, AWaitingMessageIsNotClosedByAnotherPlacedOverItsPoint)
     auto messages = manager.OfClass<CMapLiveMessageVO>();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(messages[0]->IsVisible() || messages[1]->IsVisible());
+}
+
+// --- the disaster show ----------------------------------------------------------------------------
+
+namespace {
+
+class SlideCapture : public RecordingMapScenes {
+public:
+    std::vector<SlideShowStep> steps;
+    bool sheetsRegistered = false;
+    int RunSlideShowScene(const SlideShowList& slides, int music) override
+    {
+        steps.assign(slides.steps, slides.steps + slides.count);
+        sheetsRegistered = GetFrameBuffer()->GetPictureElement(30003) != nullptr;
+        return RecordingMapScenes::RunSlideShowScene(slides, music);
+    }
+};
+
+} // namespace
+
+TEST_F(MotionTest, TheDisasterShowPlaysThreePicturesThenFadesTheFourthOutInEightSteps)
+{
+    SlideCapture scenes;
+    manager.PlayDynamicEffect(26);
+    EXPECT_EQ(scenes.log.front(), "LoadDynamicEffect 17 30000 115");
+    ASSERT_EQ(scenes.steps.size(), 11u);
+    EXPECT_TRUE(scenes.sheetsRegistered);
+    EXPECT_EQ(scenes.steps[0].picture, 30000);
+    EXPECT_EQ(scenes.steps[0].sound, 217) << "the effect's own sound";
+    EXPECT_EQ(scenes.steps[2].picture, 30002);
+    EXPECT_EQ(scenes.steps[2].duration, 500);
+    const DWORD levels[8] = {223, 191, 159, 127, 95, 63, 31, 0};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(scenes.steps[3 + i].picture, 30003);
+        EXPECT_EQ(scenes.steps[3 + i].duration, 125);
+        EXPECT_EQ(scenes.steps[3 + i].mode, levels[i] * 256 + 2) << i;
+    }
+    EXPECT_EQ(GetFrameBuffer()->GetPictureElement(30000), nullptr) << "the sheets are freed afterwards";
+    scenes.log.clear();
+    manager.PlayDynamicEffect(3);
+    EXPECT_EQ(scenes.log.front(), "LoadDynamicEffect 18 30000 115");
 }
