@@ -5,6 +5,7 @@
 #include "map/AnimeData.h"
 #include "map/AnimeQueue.h"
 #include "map/ArrowMotionVO.h"
+#include "map/MapGrid.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/map/DemoMapFixture.h"
 
@@ -66,4 +67,51 @@ TEST_F(DemoMotionTest, AUnitOfFigureKind13AttacksWithExactlyOneMissileHalfToNine
         }
         EXPECT_NE(stone->m_x, x) << "in flight";
     }
+}
+
+namespace {
+
+// The first shown city record of the program's display table.
+CVornMapBuildingData* ShownCity()
+{
+    for (int id = 0; id < kDisplayBuildingCount; ++id) {
+        CVornMapBuildingData* record = GetMapDisplayTable().GetBuildingSlot(id);
+        if (record->TestFlags(kDisplayShown) && record->m_fixedBuilding == 0)
+            return record;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(DemoMotionTest, AFigureBehindAFacilityIsCoveredAndACityHidesOnlyAtItsRim)
+{
+    GetMapDisplayTable().RefreshAll();
+    CVornMapUnitData* unit = table.GetUnitSlot(0);
+    auto* figure = new CMapUnitMotionVO(unit, 0, 0);
+    ASSERT_TRUE(figure->Place());
+    manager.AddObject(figure, kMapVOUnitFigure);
+    // Stands the figure on the square up-left of (x, y) and tests it.
+    auto coveredAt = [&](LONG x, LONG y) {
+        figure->m_bob = POINT {0, 0};
+        figure->m_current = MapSquareCenterToPixel(x - 1, y - 1);
+        figure->UpdateCover();
+        return figure->GetUnitSprite()->m_overlay == 0x1;
+    };
+    CVornMapBuildingData* city = ShownCity();
+    ASSERT_NE(city, nullptr);
+    const RECT c = city->m_rect;
+    EXPECT_TRUE(coveredAt(c.left, c.top)) << "the city's rim";
+    EXPECT_TRUE(coveredAt(c.left + 1, c.top)) << "still the rim";
+    if (c.right - c.left > 3 && c.bottom - c.top > 3)
+        EXPECT_FALSE(coveredAt(c.left + 1, c.top + 1)) << "inside its walls a city hides nobody";
+    EXPECT_FALSE(coveredAt(c.left - 3, c.top - 3)) << "far in front";
+    // The demo map's squares carry only the cities' regions: the city's
+    // record stands in for a fort on the same ground.
+    city->m_fixedBuilding = 7;
+    EXPECT_TRUE(coveredAt(c.left + 1, c.top + 1)) << "a fort hides whoever stands behind it";
+    city->SetFlags(kDisplayShown, FALSE);
+    EXPECT_FALSE(coveredAt(c.left + 1, c.top + 1)) << "a facility that is not shown hides nothing";
+    for (int id = 0; id < kDisplayBuildingCount; ++id)
+        GetMapDisplayTable().GetBuildingSlot(id)->Clear();
 }
