@@ -1,7 +1,10 @@
 // The scenes that the map hands the story over to, and the scene objects it
 // shows but does not make itself: the battle (zoom-in) scene, the duel, the
-// slide shows, the change of season and the rising and sinking numbers. (A ruler's chronicle opens
-// through the rule dialogs, world/records/RuleDialogs.h.)
+// slide shows, the change of season, the rising and sinking numbers, the
+// pictures of the dynamic effects, and the markers the object manager puts
+// on units and facilities (formation spread, waves, state badges, the stand
+// marker). (A ruler's chronicle opens through the rule dialogs,
+// world/records/RuleDialogs.h.)
 // They are built with the scenes' own code and reach the map through this
 // interface, which the program installs at start. Uninstalled, the
 // stand-ins show nothing, so that a queue plays through without them.
@@ -11,7 +14,12 @@
 
 class CIkkiScript;
 class CMainmapView;
+class CMapMotionVO;
+class CMapUnitMotionVO;
+class CMapVOManager;
 class CMotionVO;
+class CVornMapData;
+class CVornMapUnitData;
 struct SlideShowList;
 struct ZoomInParams;
 
@@ -33,6 +41,24 @@ public:
     // the season's palette and shows the new date, so that the map shows
     // the season when it ends.
     virtual void RunSeasonChangeScene(CMainmapView& view, int season) = 0;
+
+    // Dynamic effect n's palette record into the palette slot and its
+    // pictures into consecutive ids from the first; false when a read fails.
+    virtual BOOL LoadDynamicEffect(int effect, DWORD firstPicture, int paletteSlot) = 0;
+    // The sound of dynamic effect n, -1 for none.
+    virtual int GetDynamicEffectSound(int effect) = 0;
+
+    // The markers of the object manager, each a map motion object from the
+    // motion pool set up for its record, or null when it cannot be made;
+    // the manager adds it. A unit's formation spread and its waves:
+    virtual CMapMotionVO* CreateFormationSpread(CVornMapUnitData& record) = 0;
+    virtual CMapMotionVO* CreateWaves(CVornMapUnitData& record) = 0;
+    // The badge of a state picture 0..4 (null for -1), and where it stands
+    // from a record's lifted position.
+    virtual CMapMotionVO* CreateStateBadge(int statePicture) = 0;
+    virtual POINT GetBadgeOffset(const CVornMapData& record) = 0;
+    // A short marker at the figure's centre, started at once.
+    virtual void StartStandMarker(CMapVOManager& manager, CMapUnitMotionVO& figure, int value) = 0;
 };
 
 // The scenes of the program when nothing else is installed: each shows
@@ -45,6 +71,13 @@ public:
     int RunSlideShowScene(const SlideShowList&, int) override { return 0; }
     CMotionVO* CreateUpDownNumber(LPCSTR, int, POINT, LONG, int, int) override { return nullptr; }
     void RunSeasonChangeScene(CMainmapView& view, int season) override;
+    BOOL LoadDynamicEffect(int, DWORD, int) override { return FALSE; }
+    int GetDynamicEffectSound(int) override { return -1; }
+    CMapMotionVO* CreateFormationSpread(CVornMapUnitData&) override { return nullptr; }
+    CMapMotionVO* CreateWaves(CVornMapUnitData&) override { return nullptr; }
+    CMapMotionVO* CreateStateBadge(int) override { return nullptr; }
+    POINT GetBadgeOffset(const CVornMapData&) override { return POINT {0, 0}; }
+    void StartStandMarker(CMapVOManager&, CMapUnitMotionVO&, int) override { }
 };
 
 // Installs the scenes (null: the stand-ins); answers the ones replaced.

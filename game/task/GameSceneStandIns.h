@@ -9,6 +9,7 @@
 
 #include "game/task/GameScenes.h"
 #include "game/task/Task.h"
+#include "ui/motion/MotionPool.h"
 
 // Scenario numbers the data folder may hold ("D_Sce001.R7" .. "D_Sce020.R7").
 constexpr int kDataFolderScenarioCount = 20;
@@ -56,4 +57,6 @@ public:
     const CRuntimeClass* GetStartupViewClass() override { return nullptr; }
     const CRuntimeClass* GetMainmapViewClass() override { return nullptr; }
     void ResetAnimeArena() override { }
+    // The pool itself, without the figures' class.
+    void InitMapUnitPool() override { GetMapUnitMotionPool().Init(); }
 };

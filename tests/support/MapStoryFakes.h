@@ -213,6 +213,33 @@ public:
     {
         log.push_back(StoryLine("RunSeasonChangeScene %d", season));
     }
+    BOOL LoadDynamicEffect(int effect, DWORD firstPicture, int paletteSlot) override
+    {
+        log.push_back(
+            StoryLine("LoadDynamicEffect %d %u %d", effect, static_cast<unsigned>(firstPicture), paletteSlot));
+        return FALSE;
+    }
+    int GetDynamicEffectSound(int effect) override { return 200 + effect; }
+    CMapMotionVO* CreateFormationSpread(CVornMapUnitData& record) override
+    {
+        log.push_back("CreateFormationSpread " + RecordName(&record));
+        return nullptr;
+    }
+    CMapMotionVO* CreateWaves(CVornMapUnitData& record) override
+    {
+        log.push_back("CreateWaves " + RecordName(&record));
+        return nullptr;
+    }
+    CMapMotionVO* CreateStateBadge(int statePicture) override
+    {
+        log.push_back(StoryLine("CreateStateBadge %d", statePicture));
+        return nullptr;
+    }
+    POINT GetBadgeOffset(const CVornMapData&) override { return POINT {0, 0}; }
+    void StartStandMarker(CMapVOManager&, CMapUnitMotionVO&, int value) override
+    {
+        log.push_back(StoryLine("StartStandMarker %d", value));
+    }
 
 private:
     IMapScenes* m_previous = nullptr;

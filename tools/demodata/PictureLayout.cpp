@@ -4,6 +4,8 @@
 #include <map>
 
 #include "map/FacilityPictureSets.h"
+#include "map/UnitLayout.h"
+#include "map/UnitMotionVO.h"
 
 namespace demodata {
 
@@ -135,23 +137,17 @@ Size FacilitySheetSize(int sheet, Size fallback)
 
 bool UnitSheetFigure(int sheet, int* kind, int* pose, int* facing)
 {
-    // Picture bases by pose and figure kind (a base + facing, 8 frames each).
-    static const int bases[4][20] = {
-        {5000, 5040, 5080, 5120, 5160, 5200, 5232, 5272, 5312, 5336, 5368, 5384, 5408, 5432, 5456, 5480, 5504, 5528,
-            5552, 5576},
-        {5016, 5056, 5096, 5136, 5176, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-        {5024, 5064, 5104, 5144, 5184, 5216, 5248, 5296, 5328, 5352, 5376, 5400, 5416, 5448, 5472, 5488, 5520, 5536,
-            5568, 5592},
-        {5008, 5048, 5088, 5128, 5168, 5208, 5240, 5280, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-    };
+    // The figures' own picture bases (a base + facing, 8 frames each).
     for (int p = 0; p < 4; ++p)
-        for (int k = 0; k < 20; ++k)
-            if (bases[p][k] >= 0 && sheet >= bases[p][k] && sheet < bases[p][k] + 8) {
+        for (int k = 0; k < kUnitFigureKinds; ++k) {
+            const int base = GetFigurePictureBase(p, k);
+            if (base >= 0 && sheet >= base && sheet < base + 8) {
                 *kind = k;
                 *pose = p;
-                *facing = sheet - bases[p][k];
+                *facing = sheet - base;
                 return true;
             }
+        }
     return false;
 }
 
@@ -167,12 +163,16 @@ std::vector<SheetPlan> MapViewSheets()
         {5200, 5231, 5}, {5232, 5271, 6}, {5272, 5311, 7}, {5312, 5335, 8}, {5336, 5359, 9}, {5360, 5383, 10},
         {5384, 5407, 11}, {5408, 5431, 12}, {5432, 5455, 13}, {5456, 5479, 14}, {5480, 5503, 15}, {5504, 5527, 16},
         {5528, 5551, 17}, {5552, 5575, 18}, {5576, 5607, 19}};
-    const Size figures {8 * kUnitFrame.width, kUnitFrame.height};
-    for (const auto& r : unitRuns)
-        add(r[0], r[1], r[2], 8, 1, figures, Art::UnitFigure);
-    add(5608, 5608, 20, 16, 1, {16 * 16, 16}, Art::Effect);
+    for (const auto& r : unitRuns) {
+        // The kind's picture cell, eight frames in a row.
+        const SIZE cell = GetUnitCellSize(r[2]);
+        add(r[0], r[1], r[2], 8, 1, {8 * static_cast<int>(cell.cx), static_cast<int>(cell.cy)}, Art::UnitFigure);
+    }
+    // The missiles: a stone of one picture, the rolling rock's four frames,
+    // and the arrow's sixteen directions in a row.
+    add(5608, 5608, 20, 0, 0, {16, 16}, Art::Effect);
     add(5609, 5609, 20, 4, 1, {4 * 32, 32}, Art::Effect);
-    add(5610, 5610, 20, 0, 0, {64, 64}, Art::Effect);
+    add(5610, 5610, 20, 16, 1, {16 * 16, 16}, Art::Effect);
     // Effects.
     const Size effect8 {8 * 64, 64}, effect4 {4 * 64, 64};
     add(5611, 5612, 21, 8, 1, effect8, Art::Effect);

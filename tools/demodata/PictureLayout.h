@@ -79,8 +79,8 @@ constexpr Size kOuterFill {384, 192};
 std::vector<SheetPlan> TerrainSheets();
 
 // --- the map views' sheets ------------------------------------------------------
-// Unit figures: one pose and facing of one figure kind, 8 frames in a row.
-constexpr Size kUnitFrame {48, 48};
+// Unit figures: one pose and facing of one figure kind, 8 frames in a row,
+// each the kind's picture cell (map/UnitLayout.h).
 // The facility pictures, one entry per run of sheets: the picture set table
 // of the map views (map/FacilityPictureSets.h) decides which facility uses
 // which sheet and where, and so each sheet's size (FacilitySheetSize); the
