@@ -209,6 +209,12 @@ public:
             static_cast<long>(point.y), static_cast<long>(depth), delay, value));
         return nullptr;
     }
+    IPanelSmallMap* CreateMainScreenSmallMap(
+        CVornDlg&, int x, int y, LONG depth, CSquareData*, BOOL, BOOL, BOOL, BOOL, BOOL) override
+    {
+        log.push_back(StoryLine("CreateMainScreenSmallMap %d %d %ld", x, y, static_cast<long>(depth)));
+        return new CPanelSmallMapStandIn;
+    }
 
 private:
     IMapScenes* m_previous = nullptr;
