@@ -4,8 +4,7 @@
 #include <cstdlib>
 
 #include "framework/draw/VisualObject.h"
-#include "framework/media/SoundManager.h"
-#include "framework/media/SoundServices.h"
+#include "framework/window/WndHook.h"
 #include "game/app/GameAccessors.h"
 #include "game/app/VornDoc.h"
 #include "map/MapScenes.h"
@@ -13,6 +12,7 @@
 #include "map/VornMainDlgLayout.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
+#include "ui/dialog/DialogSound.h"
 #include "ui/dialog/FunctionMenuDlg.h"
 #include "ui/dialog/PictureParts.h"
 #include "ui/message/MessageText.h"
@@ -233,8 +233,8 @@ int CVornMainDlg::CreateControls()
     AddPicture(kLogAreaPicture, kLogAreaAt.x, kLogAreaAt.y, kPanelLayer, kPanelGroupLogArea | kPanelGroupLogPictures);
     AddPicture(kMissionAreaPicture, kMissionAreaAt.x, kMissionAreaAt.y, kPanelLayer, kPanelGroupLogArea);
     AddPicture(kForceInfoPicture, kForceInfoAt.x, kForceInfoAt.y, kPanelLayer, kPanelGroupForceInfo);
-    if (CVisualObject* face = AddPicture(kFrameRightPicture, kFrameRightAt.x, kFrameRightAt.y, kPanelLayer,
-            kPanelGroupFace))
+    if (CVisualObject* face
+        = AddPicture(kFrameRightPicture, kFrameRightAt.x, kFrameRightAt.y, kPanelLayer, kPanelGroupFace))
         SetVisualObjectShown(face, FALSE);
     // The list's scroll parts: the track and the plate that shows the top
     // row, two base plates; the plain picture stands in their place.
@@ -405,10 +405,25 @@ void CVornMainDlg::SetLabelText(int id, LPCSTR text, int alignment)
     CVisualObject* object = GetControlObject(id);
     if (object)
         object->Invalidate();
+    m_labelTexts[static_cast<size_t>(id - kFirstLabel)] = text ? text : "";
     Label(id).ChangeText(text ? text : "", alignment);
     if (object)
         object->Invalidate();
     UnlockUpdate();
+}
+
+const CString& CVornMainDlg::GetShownText(int id) const
+{
+    static const CString none;
+    if (id >= kFirstLabel && id < kFirstLabel + kLabelCount)
+        return m_labelTexts[static_cast<size_t>(id - kFirstLabel)];
+    if (id >= kFirstLogLine && id < kFirstLogLine + kLogLineCount)
+        return m_logTexts[static_cast<size_t>(id - kFirstLogLine)];
+    if (id >= kFirstMissionLine && id < kFirstMissionLine + kMissionLineCount)
+        return m_missionTexts[static_cast<size_t>(id - kFirstMissionLine)];
+    if (id >= kListHead && id < kFirstListRow + kListRowCount)
+        return m_rowTexts[static_cast<size_t>(id - kListHead)];
+    return none;
 }
 
 // --- commands --------------------------------------------------------------------------------
@@ -421,8 +436,7 @@ void CVornMainDlg::SendTaskCommand(UINT command)
 
 void CVornMainDlg::PlayPanelEffect(int effect)
 {
-    if (CSoundManager* sound = GetAppSoundManager())
-        sound->PlayEffectOnSpareChannel(effect);
+    GetDialogSound().PlayEffectOnSpareChannel(effect);
 }
 
 BOOL CVornMainDlg::OnCommand(WPARAM wParam, LPARAM)
@@ -657,8 +671,8 @@ BOOL CVornMainDlg::StepLogSlide()
     const DWORD elapsed = ClockElapsedSince(m_slideClock);
     if (elapsed <= 99)
         return TRUE;
-    const int step = static_cast<int>(std::min<DWORD>(elapsed * static_cast<DWORD>(kLogTravel) / 500,
-        static_cast<DWORD>(m_slideRemainder)));
+    const int step = static_cast<int>(
+        std::min<DWORD>(elapsed * static_cast<DWORD>(kLogTravel) / 500, static_cast<DWORD>(m_slideRemainder)));
     MoveGroup(kPanelGroupLogArea, 0, m_executionMode ? -step : step);
     m_slideRemainder -= step;
     m_slideClock = GetMotionClock();
@@ -892,8 +906,8 @@ void CVornMainDlg::CreatePromptPanel()
     m_promptText = new CVornText;
     m_promptText->SetText("", kPromptTextSize.cx, kPromptTextSize.cy, 7, kLabelFont, kAlignTextLeft);
     m_promptText->AddRef();
-    m_promptTextObject = AddVisualObject(m_promptText, m_promptAt.x + kPromptTextOffset.x,
-        m_promptAt.y + kPromptTextOffset.y, kPromptLayer + 1, 0);
+    m_promptTextObject = AddVisualObject(
+        m_promptText, m_promptAt.x + kPromptTextOffset.x, m_promptAt.y + kPromptTextOffset.y, kPromptLayer + 1, 0);
     SetPromptText(nullptr);
 }
 
@@ -964,8 +978,8 @@ void CVornMainDlg::RunFunctionMenu()
     m_busy = FALSE;
     if (result == static_cast<int>(kCommandQuit)) {
         ShowHint(m_standingHint, TRUE);
-        if (CWnd* frame = GetMainWindow())
-            ::SendMessage(frame->m_hWnd, WM_COMMAND, kFrameExitCommand, 0);
+        if (HWND frame = GetMainWindowHandle())
+            ::SendMessage(frame, WM_COMMAND, kFrameExitCommand, 0);
     }
     if (m_view && m_hWnd)
         m_view->SetQueueHold(IsControlChecked(kPauseButton));

@@ -234,7 +234,7 @@ public:
     void SetRankingMode(BOOL on);
     BOOL IsRankingMode() const { return m_rankingMode; }
     void DrawRankingBlock(POINT origin, CForceList& forces, int param);
-    void DrawRankingRow(POINT origin, int place, CForceData* force, int param);
+    virtual void DrawRankingRow(POINT origin, int place, CForceData* force, int param);
     IPanelSmallMap* GetSmallMap() const { return m_smallMap.get(); }
 
     // --- tips
@@ -266,14 +266,20 @@ public:
     void OnMouseMove(UINT flags, POINT point);
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
 
+    // The text a label, a log or mission line or a list row shows now.
+    const CString& GetShownText(int id) const;
+
     // The objects of the group(s) in the panel's list (hidden controls too).
     int CountGroup(DWORD group);
     CVisualObject* FirstOfGroup(DWORD group);
     BOOL IsBusy() const { return m_busy; }
 
-private:
-    struct TextPart;
+protected:
+    // A tip's row: the parameter's label and the value, row rows below the
+    // tip's first row.
+    virtual void AddTipRow(POINT corner, int row, CGameData* record, int param, LPCSTR value, int alignment);
 
+private:
     static int PageSlot(int page) { return page >= kPageFacilities && page <= kPageUnits ? page - kPageFacilities : 0; }
     // A picture of the panel: a visual object of its list (null when the
     // picture is not registered).
@@ -305,8 +311,6 @@ private:
     // A text object of a tip or the ranking, in the group.
     CVisualObject* AddText(LPCSTR text, LONG x, LONG y, int width, int height, int colour, int font, int alignment,
         LONG layer, DWORD group, int outline = -1);
-    // A tip's rows of parameter labels and values from (x, y).
-    void AddTipRow(POINT corner, int row, CGameData* record, int param, LPCSTR value, int alignment);
     BOOL StartTip(POINT& corner, SIZE size, CForceData* owner, const CVornMapData* record, LPCSTR name);
     CGameData* ListEntry(int index) const;
     void CenterOnObject(CGameData* object);
@@ -320,6 +324,11 @@ private:
     CVornTextPartsBtn m_logLines[kLogLineCount];
     CVornTextPartsBtn m_missionLines[kMissionLineCount];
     std::vector<DialogControl> m_controls;
+    // The texts shown by the labels, log and mission lines and list rows.
+    std::array<CString, kLabelCount> m_labelTexts;
+    std::array<CString, kLogLineCount> m_logTexts;
+    std::array<CString, kMissionLineCount> m_missionTexts;
+    std::array<CString, kListRowCount + 1> m_rowTexts;
     DialogTemplate m_template {};
 
     CForceData* m_force = nullptr;

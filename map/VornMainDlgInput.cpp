@@ -104,7 +104,8 @@ void CVornMainDlg::OnLButtonUp(UINT flags, POINT point)
         if (dx >= 0 && dx < kSmallMapSize.cx && dy >= 0 && dy < kSmallMapSize.cy) {
             const SIZE map = GetMapPixelSize();
             if (m_view)
-                m_view->CenterOnPoint(POINT {dx * map.cx / kSmallMapSize.cx, dy * map.cy / kSmallMapSize.cy}, TRUE, TRUE);
+                m_view->CenterOnPoint(
+                    POINT {dx * map.cx / kSmallMapSize.cx, dy * map.cy / kSmallMapSize.cy}, TRUE, TRUE);
             FollowViewCentre();
             return;
         }

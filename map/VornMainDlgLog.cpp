@@ -82,8 +82,9 @@ void CVornMainDlg::DrawLogLine(int line, LPCSTR text, int colour)
     AppendTabs(shown, kLogIndent);
     shown += text ? text : "";
     PadTo(shown, kLogLineSize.cx);
-    SetupLineButton(m_logLines[line], shown, kLogLineSize.cx, kLogLinePicture, kLogStateColours, kLogOutlineColours,
-        colour);
+    m_logTexts[static_cast<size_t>(line)] = shown;
+    SetupLineButton(
+        m_logLines[line], shown, kLogLineSize.cx, kLogLinePicture, kLogStateColours, kLogOutlineColours, colour);
 }
 
 void CVornMainDlg::AddLogLine(LPCSTR text, POINT square, int colour)
@@ -147,6 +148,7 @@ void CVornMainDlg::DrawMissionLine(int line, const AnimeMissionEntry& entry)
         text += kNoDays;
     }
     PadTo(text, kMissionLineSize.cx);
+    m_missionTexts[static_cast<size_t>(line)] = text;
 
     CVornTextPartsBtn& button = m_missionLines[line];
     int colours[8], outlines[8];
@@ -155,8 +157,7 @@ void CVornMainDlg::DrawMissionLine(int line, const AnimeMissionEntry& entry)
         colours[i] = kMissionColourRecord[record[i]];
         outlines[i] = kMissionOutlineRecord[record[i]];
     }
-    SetupLineButton(
-        button, text, kMissionLineSize.cx, kMissionLinePicture, colours, outlines, entry.colour);
+    SetupLineButton(button, text, kMissionLineSize.cx, kMissionLinePicture, colours, outlines, entry.colour);
     if (late)
         return;
     auto* frame = new CSprite;
@@ -166,8 +167,8 @@ void CVornMainDlg::DrawMissionLine(int line, const AnimeMissionEntry& entry)
         delete frame;
     SIZE size {};
     if (GetPictureSize(kDaysBarPicture, &size)) {
-        const int width = entry.days < 10 ? std::max(0, entry.days) * static_cast<int>(size.cx) / 10
-                                          : static_cast<int>(size.cx);
+        const int width
+            = entry.days < 10 ? std::max(0, entry.days) * static_cast<int>(size.cx) / 10 : static_cast<int>(size.cx);
         if (width > 0)
             if (CMemDIB* bitmap = NewPartsBitmap(width, kDaysBarHeight)) {
                 DrawPicturePart(bitmap, kDaysBarPicture, 0, 0, width, kDaysBarHeight);

@@ -15,6 +15,7 @@
 #include "world/lists/ForceList.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
 #include "world/store/WorldStore.h"
 
@@ -51,8 +52,8 @@ POINT CVornMainDlg::SquareToOverview(POINT square)
     const POINT pixel = MapSquareCenterToPixel(square.x, square.y);
     if (map.cx <= 0 || map.cy <= 0)
         return POINT {kOverviewRect.left, kOverviewRect.top};
-    return POINT {pixel.x * kOverviewWidth / map.cx + kOverviewRect.left,
-        pixel.y * kOverviewHeight / map.cy + kOverviewRect.top};
+    return POINT {
+        pixel.x * kOverviewWidth / map.cx + kOverviewRect.left, pixel.y * kOverviewHeight / map.cy + kOverviewRect.top};
 }
 
 void CVornMainDlg::BuildOverviewMap()
@@ -62,7 +63,7 @@ void CVornMainDlg::BuildOverviewMap()
     for (int i = 0; i < 8; ++i)
         colours[i] = ColourTo555(kTerrainClassColours[i]);
     auto* bitmap = new CMemDIB;
-    if (!bitmap->Create(16, kOverviewWidth, kOverviewHeight, nullptr, false)) {
+    if (!bitmap->Create(16, kOverviewWidth, kOverviewHeight, nullptr, true)) {
         delete bitmap;
         return;
     }
@@ -75,9 +76,14 @@ void CVornMainDlg::BuildOverviewMap()
         const int from = std::max(0, (kOverviewWidth - w) / 2);
         auto* row = reinterpret_cast<WORD*>(bitmap->PixelAddress(from, y));
         for (int x = from; x < from + w && x < kOverviewWidth; ++x, ++row) {
-            const CSquarePos square = MapPixelToSquare(static_cast<int>(x * map.cx / kOverviewWidth),
-                static_cast<int>(y * map.cy / kOverviewHeight));
-            if (const CSquareData* data = GetMapSquare(square.x, square.y)) {
+            // The flat pick of a point on the land's very edge may fall just
+            // off the map: the nearest square of the edge stands for it, so
+            // that the diamond is whole.
+            const CSquarePos square = MapPixelToSquare(
+                static_cast<int>(x * map.cx / kOverviewWidth), static_cast<int>(y * map.cy / kOverviewHeight));
+            const int sx = std::clamp(static_cast<int>(square.x), 0, GetMapWidth() - 1);
+            const int sy = std::clamp(static_cast<int>(square.y), 0, GetMapHeight() - 1);
+            if (const CSquareData* data = GetMapSquare(sx, sy)) {
                 const int terrain = data->GetTerrainClass();
                 if (terrain >= 0 && terrain < 8)
                     *row = colours[terrain];
@@ -175,7 +181,7 @@ void CVornMainDlg::DrawViewFrame()
     GetViewFrameOnOverview(position, size);
     const int width = (static_cast<int>(size.cx) + 3) & ~3;
     auto* bitmap = new CMemDIB;
-    if (size.cx > 0 && size.cy > 0 && bitmap->Create(16, width, static_cast<int>(size.cy), nullptr, false)) {
+    if (size.cx > 0 && size.cy > 0 && bitmap->Create(16, width, static_cast<int>(size.cy), nullptr, true)) {
         bitmap->AddRef();
         bitmap->Fill(0);
         bitmap->FrameRect16(0, 0, static_cast<int>(size.cx), static_cast<int>(size.cy), kViewFrameColour);
@@ -232,7 +238,6 @@ BOOL CVornMainDlg::MarkOverviewPoint(POINT square, int passes)
         return FALSE;
     sprite->m_blendMode = kMarkerBlend;
     const POINT at = SquareToOverview(square);
-    sprite->AddRef();
     LockUpdate();
     CMotionVO* marker = AddMotionObject(sprite, kMarkerCells, 1, at.x - sprite->GetWidth() / 2,
         at.y - sprite->GetHeight() / 2, kMarkerDepth, 0, kMarkerInterval);
@@ -255,7 +260,6 @@ void CVornMainDlg::ShowCursorMarker(BOOL show, POINT square)
     if (show) {
         if (CPhasedSprite* sprite = CreatePhasedSprite(kCursorMarkerPicture, kMarkerCells)) {
             sprite->m_blendMode = kMarkerBlend;
-            sprite->AddRef();
             const POINT at = SquareToOverview(square);
             CMotionVO* marker = AddMotionObject(sprite, kMarkerCells, 1, at.x - sprite->GetWidth() / 2,
                 at.y - 1 - sprite->GetHeight() / 2, kMarkerDepth, kPanelGroupCursorMarker, kMarkerInterval);
@@ -336,7 +340,7 @@ void CVornMainDlg::DrawRankingBlock(POINT origin, CForceList& forces, int param)
     forces.SortByParam(param, 0);
     int position = 0, place = 0;
     int lastValue = 0;
-    bool ownShown = false;
+    bool ownAmongFirst = false;
     for (CGameDataList::Position pos = forces.GetHeadPosition(); pos;) {
         auto* force = DynamicDowncast<CForceData>(CGameDataList::GetNext(pos));
         if (!force)
@@ -348,17 +352,17 @@ void CVornMainDlg::DrawRankingBlock(POINT origin, CForceList& forces, int param)
         lastValue = value;
         if (position <= 3) {
             DrawRankingRow(POINT {origin.x, origin.y + (position - 1) * kRankingRowStep}, place, force, param);
-            if (force == m_force)
-                return;
+            ownAmongFirst = ownAmongFirst || force == m_force;
             continue;
         }
+        if (ownAmongFirst)
+            return;
         if (force == m_force) {
             DrawRankingRow(POINT {origin.x, origin.y + kRankingOwnRowOffset}, place, force, param);
-            ownShown = true;
-            break;
+            return;
         }
     }
-    if (!ownShown && IsGameObjectValid(m_force))
+    if (!ownAmongFirst)
         DrawRankingRow(POINT {origin.x, origin.y + kRankingOwnRowOffset}, 0, m_force, param);
 }
 
@@ -371,8 +375,7 @@ void CVornMainDlg::DrawRankingRow(POINT origin, int place, CForceData* force, in
     AddText(text, origin.x, origin.y, 16, 16, 7, 1, kAlignTextRight, kRankingLayer, kPanelGroupRanking);
     AddPicture(kFirstRankingFlag + static_cast<PictureId>(force->GetColor()), origin.x + 20, origin.y, kRankingLayer,
         kPanelGroupRanking);
-    AddText(force->GetName(), origin.x + 40, origin.y, 64, 16, 7, 1, kAlignTextLeft, kRankingLayer,
-        kPanelGroupRanking);
+    AddText(force->GetName(), origin.x + 40, origin.y, 64, 16, 7, 1, kAlignTextLeft, kRankingLayer, kPanelGroupRanking);
     CString value;
     force->GetParamText(param, value);
     const int width = force->GetParamWidth(param);

@@ -146,8 +146,8 @@ BOOL CVornMainDlg::StartTip(POINT& corner, SIZE size, CForceData* owner, const C
     } else {
         delete flag;
     }
-    AddText(name, corner.x + kTipNameAt.x, corner.y + kTipNameAt.y, static_cast<int>(size.cx) - kTipNameAt.x, 16, 7,
-        1, kAlignTextLeft, kTipLayer, kPanelGroupTip);
+    AddText(name, corner.x + kTipNameAt.x, corner.y + kTipNameAt.y, static_cast<int>(size.cx) - kTipNameAt.x, 16, 7, 1,
+        kAlignTextLeft, kTipLayer, kPanelGroupTip);
     return TRUE;
 }
 
@@ -442,6 +442,7 @@ void CVornMainDlg::DrawListText(int id, CGameData* object)
     }
     CString text;
     text.Format("%s%-10s", marked ? kCityMark : "  ", static_cast<LPCSTR>(name));
+    m_rowTexts[static_cast<size_t>(id - kListHead)] = text;
     CVornTextPartsBtn& button = m_listRows[id - kListHead];
     CVisualObject* row = GetControlObject(id);
     if (row)
