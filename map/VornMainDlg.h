@@ -356,6 +356,8 @@ private:
     CVisualObject* m_plateObject = nullptr;
     int m_plateHeight = kMinimumPlateHeight;
     LONG m_dragOrigin = -1;
+    // The last left press fell on the list's scroll track.
+    BOOL m_trackPressed = FALSE;
 
     std::array<POINT, kLogLineCount> m_logSquares {};
     int m_nextLogLine = 0;

@@ -74,7 +74,9 @@ void CVornMainDlg::UpdateButtonHint(POINT point)
 
 void CVornMainDlg::OnLButtonDown(UINT flags, POINT point)
 {
+    m_trackPressed = FALSE;
     if (m_objectPanelOpen && IsInTrack(point)) {
+        m_trackPressed = TRUE;
         if (m_view)
             m_view->ResetCursor();
         if (!m_plateObject || m_plateObject->m_z < 0)
@@ -94,6 +96,7 @@ void CVornMainDlg::OnLButtonUp(UINT flags, POINT point)
     // The caller cleared the hidden input's quadrants and ran the base first.
     if (m_dragOrigin >= 0) {
         m_dragOrigin = -1;
+        m_trackPressed = FALSE;
         DrawList();
         return;
     }
@@ -110,8 +113,11 @@ void CVornMainDlg::OnLButtonUp(UINT flags, POINT point)
             return;
         }
     }
-    if (!IsOverButton(point) && !m_busy)
+    // The release of a press on the scroll track is no click of the map's:
+    // the map would take it for a command.
+    if (!IsOverButton(point) && !m_busy && !m_trackPressed)
         ForwardToView(WM_LBUTTONUP, flags, point);
+    m_trackPressed = FALSE;
 }
 
 void CVornMainDlg::OnRButtonDown(UINT flags, POINT point)

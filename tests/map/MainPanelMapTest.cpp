@@ -6,6 +6,7 @@
 
 #include "framework/draw/ForceColourPalette.h"
 #include "map/VornMainDlgLayout.h"
+#include "ui/dialog/MapObjectMenu.h"
 #include "ui/motion/MotionVO.h"
 #include "world/lists/ForceList.h"
 #include "world/records/CityData.h"
@@ -498,4 +499,212 @@ TEST_F(MainPanelMapTest, FacilityWithNobodyIsListedAsDone)
     EXPECT_EQ(row->m_textColours[0], 26);
     const CString text = panel.GetShownText(CVornMainDlg::kFirstListRow);
     EXPECT_EQ(std::strncmp(text, empty->IsCity() ? "\xFA\xD0" : "  ", 2), 0);
+}
+
+// --- the small map beside the ranking ---------------------------------------------------------
+
+namespace {
+
+// A small map that is shown, lies on every point of its 800 x 400 and
+// writes down what the panel asks of it.
+class CRecordingSmallMap : public IPanelSmallMap {
+public:
+    explicit CRecordingSmallMap(std::vector<std::string>& log)
+        : m_log(log)
+    {
+    }
+    void SetShown(BOOL on) override
+    {
+        shown = on;
+        m_log.push_back(StoryLine("SetShown %d", on));
+    }
+    void SetLayerShown(BOOL on) override { m_log.push_back(StoryLine("SetLayerShown %d", on)); }
+    void SetCitiesShown(BOOL on) override { m_log.push_back(StoryLine("SetCitiesShown %d", on)); }
+    void SetUnitsShown(BOOL on) override { m_log.push_back(StoryLine("SetUnitsShown %d", on)); }
+    void SetFocusSquare(CSquareData* square) override
+    {
+        m_log.push_back(square ? StoryLine("SetFocusSquare %d", square->GetIndex()) : "SetFocusSquare -");
+    }
+    void Refresh(int value) override { m_log.push_back(StoryLine("Refresh %d", value)); }
+    BOOL HitTest(POINT point) override
+    {
+        return shown && point.x >= 40 && point.x < 840 && point.y >= 71 && point.y < 471;
+    }
+    BOOL OnMouseMove(POINT point, BOOL held) override
+    {
+        m_log.push_back(
+            StoryLine("OnMouseMove (%ld,%ld) %d", static_cast<long>(point.x), static_cast<long>(point.y), held));
+        return FALSE;
+    }
+    BOOL shown = FALSE;
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class CSmallMapScenes : public RecordingMapScenes {
+public:
+    IPanelSmallMap* CreateMainScreenSmallMap(CVornDlg& window, int x, int y, LONG depth, CSquareData* focus,
+        BOOL largeFrame, BOOL shown, BOOL units, BOOL layer, BOOL cities) override
+    {
+        delete RecordingMapScenes::CreateMainScreenSmallMap(
+            window, x, y, depth, focus, largeFrame, shown, units, layer, cities);
+        log.push_back(StoryLine("flags %d %d %d %d %d", largeFrame, shown, units, layer, cities));
+        return new CRecordingSmallMap(smallMap);
+    }
+    std::vector<std::string> smallMap;
+};
+
+} // namespace
+
+TEST_F(MainPanelMapTest, SmallMapShowsWithTheRankingAndTakesItsClicks)
+{
+    GetGameConfig().SetFlagDataBits(0x200 | 0x400, TRUE);
+    GetGameConfig().SetFlagDataBits(0x800, FALSE);
+    CSmallMapScenes scenes;
+    CVornMainDlg& panel = MakePanel();
+    EXPECT_EQ(scenes.log, (std::vector<std::string> {"CreateMainScreenSmallMap 40 71 2", "flags 0 0 0 1 1"}));
+    panel.SetPanelForce(Force());
+    scenes.smallMap.clear();
+    panel.SetRankingMode(TRUE);
+    EXPECT_EQ(scenes.smallMap, (std::vector<std::string> {"SetFocusSquare 0", "SetShown 1"}));
+
+    scenes.smallMap.clear();
+    ::SendMessage(panel.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
+    EXPECT_EQ(scenes.smallMap, (std::vector<std::string> {"OnMouseMove (300,200) 0"}));
+    EXPECT_TRUE(ToView(WM_MOUSEMOVE).empty()) << "in ranking mode the map does not get the pointer";
+
+    const SIZE map = GetMapPixelSize();
+    Click(440, 271);
+    EXPECT_EQ(m_view.Lines({"CenterOnPoint"}),
+        (std::vector<std::string> {StoryLine("CenterOnPoint (%ld,%ld) 1 1", static_cast<long>(400 * map.cx / 800),
+            static_cast<long>(200 * map.cy / 400))}));
+    EXPECT_TRUE(ToView(WM_LBUTTONUP).empty());
+
+    scenes.smallMap.clear();
+    panel.SetRankingMode(FALSE);
+    EXPECT_EQ(scenes.smallMap, (std::vector<std::string> {"SetShown 0"}));
+}
+
+TEST_F(MainPanelMapTest, TheStandInSmallMapTakesNoClick)
+{
+    CVornMainDlg& panel = MakePanel();
+    panel.SetPanelForce(Force());
+    panel.SetRankingMode(TRUE);
+    ASSERT_TRUE(panel.IsRankingMode()) << "the ranking runs on the stand-in";
+    Click(440, 271);
+    EXPECT_TRUE(m_view.Lines({"CenterOnPoint"}).empty());
+}
+
+// --- the list's scroll track ------------------------------------------------------------------
+
+TEST_F(MainPanelMapTest, TrackClicksPageAndThePlateDrags)
+{
+    GetGameConfig().SetJumpList(1);
+    CVornMainDlg& panel = MakePanel();
+    GrowCorps(Force(0), 28);
+    panel.SetPanelForce(Force(0));
+    ASSERT_EQ(panel.GetListCount(), 27);
+    ASSERT_EQ(panel.GetLargestTopRow(), 14);
+    const LONG x = mainpanel::kTrackX + 4;
+    // The plate: the scroll part in front of the track.
+    const CVisualObject* plate = nullptr;
+    for (POSITION pos = panel.GetObjectList()->GetHeadPosition(); pos;) {
+        auto* o = static_cast<CVisualObject*>(panel.GetObjectList()->GetNext(pos));
+        if ((o->m_dwFlags & kPanelGroupScrollParts) && o->m_z == 3)
+            plate = o;
+    }
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->GetSprite()->GetHeight(), 252 * 13 / 27);
+    // Below the plate: thirteen rows on; above it: thirteen back.
+    Click(x, mainpanel::kTrackTop + 250);
+    EXPECT_EQ(panel.GetTopRow(), 13);
+    EXPECT_TRUE(m_view.Logged("ResetCursor"));
+    EXPECT_EQ(plate->m_y, mainpanel::kTrackTop + (252 - 252 * 13 / 27) * 13 / 14);
+    Click(x, mainpanel::kTrackTop + 2);
+    EXPECT_EQ(panel.GetTopRow(), 0);
+
+    // The plate follows the pointer; the top row follows the plate.
+    const LONG grab = plate->m_y + 2;
+    ::SendMessage(panel.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, grab));
+    ::SendMessage(panel.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 900));
+    EXPECT_EQ(panel.GetTopRow(), 14);
+    ::SendMessage(panel.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 0));
+    EXPECT_EQ(panel.GetTopRow(), 0);
+    EXPECT_EQ(plate->m_y, mainpanel::kTrackTop);
+    ::SendMessage(panel.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, 0));
+    EXPECT_TRUE(ToView(WM_LBUTTONUP).empty()) << "neither a click on the track nor a drag is the map's";
+}
+
+// --- the rest of the panel's face ---------------------------------------------------------------
+
+TEST_F(MainPanelMapTest, OrderDialogFaceHidesThePanelsOwn)
+{
+    CVornMainDlg& panel = MakePanel();
+    panel.SetPanelForce(Force(0));
+    panel.SetFaceHidden(TRUE);
+    EXPECT_GE(panel.FirstOfGroup(kPanelGroupFace)->m_z, 0);
+    EXPECT_LT(panel.FirstOfGroup(kPanelGroupFrame)->m_z, 0);
+    EXPECT_LT(panel.FirstOfGroup(kPanelGroupForceInfo)->m_z, 0);
+    for (int id = 1100; id <= 1110; ++id)
+        EXPECT_FALSE(panel.IsControlShown(id)) << id;
+    for (int id : {1000, 1001, 1002, 1004})
+        EXPECT_FALSE(panel.IsControlEnabled(id)) << id;
+    panel.SetFaceHidden(FALSE);
+    EXPECT_LT(panel.FirstOfGroup(kPanelGroupFace)->m_z, 0);
+    EXPECT_GE(panel.FirstOfGroup(kPanelGroupFrame)->m_z, 0);
+    EXPECT_GE(panel.FirstOfGroup(kPanelGroupForceInfo)->m_z, 0);
+    for (int id = 1100; id <= 1110; ++id)
+        EXPECT_TRUE(panel.IsControlShown(id)) << id;
+    for (int id : {1000, 1001, 1002, 1004})
+        EXPECT_TRUE(panel.IsControlEnabled(id)) << id;
+}
+
+TEST_F(MainPanelMapTest, PromptPanelShowsOnlyWithAText)
+{
+    CVornMainDlg& panel = MakePanel();
+    auto promptShown = [&] {
+        int shown = 0;
+        for (POSITION pos = panel.GetObjectList()->GetHeadPosition(); pos;) {
+            auto* o = static_cast<CVisualObject*>(panel.GetObjectList()->GetNext(pos));
+            if (o->m_x == mainpanel::kPromptAt.x + 280 && o->m_y == mainpanel::kPromptAt.y && o->m_z >= 0)
+                ++shown;
+        }
+        return shown;
+    };
+    panel.MovePromptPanel(mainpanel::kPromptAt.x + 280, mainpanel::kPromptAt.y);
+    EXPECT_EQ(promptShown(), 0);
+    panel.SetPromptText("請下達指令。");
+    EXPECT_EQ(promptShown(), 1);
+    panel.SetPromptText("");
+    EXPECT_EQ(promptShown(), 0);
+}
+
+TEST_F(MainPanelMapTest, InfoBoxShowsTheRegionUnderThePointer)
+{
+    CVornMainDlg& panel = MakePanel();
+    EXPECT_FALSE(panel.ShowInfoBox(TRUE));
+    for (int id = 1111; id <= 1116; ++id)
+        EXPECT_TRUE(panel.IsControlShown(id)) << id;
+    CChiikiBuildingData* city = GetCityByIndex(0);
+    panel.ShowRegion(city);
+    CString name;
+    city->GetParamText(0, name);
+    EXPECT_STREQ(panel.GetShownText(1112), name);
+    panel.ShowRegion(nullptr);
+    EXPECT_STREQ(panel.GetShownText(1112), "");
+    EXPECT_TRUE(panel.ShowInfoBox(FALSE));
+    EXPECT_FALSE(panel.IsControlShown(1111));
+}
+
+TEST_F(MainPanelMapTest, MenusClearTheTipThroughThePanel)
+{
+    CVornMainDlg& panel = MakePanel();
+    ASSERT_EQ(GetMapObjectTipPanel(), &panel);
+    panel.ShowObjectTip(300, 300, GetMapDisplayTable().GetBuildingSlot(0), kDisplayKindBuilding);
+    ASSERT_GT(panel.CountGroup(kPanelGroupTip), 0);
+    GetMapObjectTipPanel()->ClearMapObjectTip();
+    EXPECT_EQ(panel.CountGroup(kPanelGroupTip), 0);
+    m_panel.reset();
+    EXPECT_EQ(GetMapObjectTipPanel(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/draw/ForceColourPalette.h"
+#include "game/app/GameAccessors.h"
 #include "map/AnimeQueue.h"
 #include "map/AnimeStoryData.h"
 #include "ui/message/MessageLog.h"
@@ -163,4 +164,13 @@ TEST_F(MainPanelStoryTest, OverviewRebuildRecordRedrawsTheMarks)
     m_queue.AppendOverviewRebuild();
     Run();
     EXPECT_EQ(OverviewPixel(*m_panel, at), ColourTo555(GetForceColour(record->m_colour)));
+}
+
+TEST_F(MainPanelStoryTest, YearTextIsWrittenFromTheCalendar)
+{
+    m_panel->SetYearText(1);
+    MainPanelYearText();
+    CString year;
+    year.Format("%3d%s", GetCurrentYear(), "年");
+    EXPECT_STREQ(m_panel->GetShownText(CVornMainDlg::kYearLabel), year);
 }
