@@ -212,6 +212,14 @@ CVisualObject* CVornMainDlg::AddPicture(PictureId picture, LONG x, LONG y, LONG 
     return AddVisualObject(sprite, x, y, layer, group);
 }
 
+CVisualObject* CVornMainDlg::AddBitmap(CMemDIB* bitmap, LONG x, LONG y, LONG layer, DWORD group)
+{
+    auto* sprite = new CSprite;
+    sprite->SetMemDIB(bitmap);
+    sprite->AddRef();
+    return AddVisualObject(sprite, x, y, layer, group);
+}
+
 int CVornMainDlg::CreateControls()
 {
     CVornDlg::CreateControls();
@@ -602,20 +610,12 @@ void CVornMainDlg::SetPeriodGauge(int value, int maximum)
             if (shown > 0)
                 DrawPicturePart(bitmap, kGaugePicture, 0, 0, shown, static_cast<int>(size.cy));
             CopyPicturePalette(kGaugePicture, bitmap);
-            auto* sprite = new CSprite;
-            sprite->SetMemDIB(bitmap);
-            sprite->AddRef();
             LockUpdate();
-            if (!m_gauge) {
-                m_gauge = AddVisualObject(sprite, kGaugeAt.x, kGaugeAt.y, kSeasonLayer, kPanelGroupExecution);
-                if (m_gauge && !m_executionMode)
-                    SetVisualObjectShown(m_gauge, FALSE);
-            } else {
-                m_gauge->Invalidate();
-                CSprite::Release(m_gauge->DetachSprite());
-                m_gauge->SetSprite(sprite);
-                m_gauge->Invalidate();
-            }
+            if (m_gauge)
+                m_objectList.Remove(m_gauge, TRUE);
+            m_gauge = AddBitmap(bitmap, kGaugeAt.x, kGaugeAt.y, kSeasonLayer, kPanelGroupExecution);
+            if (m_gauge && !m_executionMode)
+                SetVisualObjectShown(m_gauge, FALSE);
             UnlockUpdate();
         }
     }

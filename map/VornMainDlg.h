@@ -284,6 +284,8 @@ private:
     // A picture of the panel: a visual object of its list (null when the
     // picture is not registered).
     CVisualObject* AddPicture(PictureId picture, LONG x, LONG y, LONG layer, DWORD group);
+    // A visual object showing a bitmap, whose reference it takes over.
+    CVisualObject* AddBitmap(CMemDIB* bitmap, LONG x, LONG y, LONG layer, DWORD group);
     void ShowGroup(DWORD group, BOOL show);
     void RemoveGroup(DWORD group);
     void MoveGroup(DWORD group, LONG dx, LONG dy);
@@ -312,6 +314,7 @@ private:
     CVisualObject* AddText(LPCSTR text, LONG x, LONG y, int width, int height, int colour, int font, int alignment,
         LONG layer, DWORD group, int outline = -1);
     BOOL StartTip(POINT& corner, SIZE size, CForceData* owner, const CVornMapData* record, LPCSTR name);
+    BOOL DrawBuildingTip(int x, int y, CVornMapBuildingData* record, CForceData* force, bool city);
     CGameData* ListEntry(int index) const;
     void CenterOnObject(CGameData* object);
     void DrawListText(int id, CGameData* object);

@@ -100,12 +100,9 @@ void CVornMainDlg::PlaceOverviewObject()
 {
     if (!m_overview)
         return;
-    auto* drawable = new CSprite;
     m_overview->AddRef();
-    drawable->SetMemDIB(m_overview);
-    drawable->AddRef();
     LockUpdate();
-    m_overviewObject = AddVisualObject(drawable, kOverviewRect.left, kOverviewRect.top, 3, 0);
+    m_overviewObject = AddBitmap(m_overview, kOverviewRect.left, kOverviewRect.top, 3, 0);
     if (m_overviewObject)
         m_overviewObject->m_nKey = kOverviewKey;
     UnlockUpdate();
@@ -185,10 +182,7 @@ void CVornMainDlg::DrawViewFrame()
         bitmap->AddRef();
         bitmap->Fill(0);
         bitmap->FrameRect16(0, 0, static_cast<int>(size.cx), static_cast<int>(size.cy), kViewFrameColour);
-        auto* frame = new CSprite;
-        frame->SetMemDIB(bitmap);
-        frame->AddRef();
-        if (CVisualObject* object = AddVisualObject(frame, position.x, position.y, kViewFrameDepth, 0)) {
+        if (CVisualObject* object = AddBitmap(bitmap, position.x, position.y, kViewFrameDepth, 0)) {
             object->m_nKey = kViewFrameKey;
             object->m_bHitTest = 0;
         }

@@ -69,6 +69,30 @@ CString Number(int value)
     return text;
 }
 
+// "%3d/%3d" of the record's percentage, or a row of dashes as wide as the
+// parameter when it has no troops.
+CString PercentageText(const CVornMapData& record, CGameData* world, int param)
+{
+    if (record.m_troops > 0)
+        return Pair("%3d/%3d", record.m_percentage, 100);
+    CString text;
+    AppendDashes(text, world ? world->GetParamWidth(param) : 7);
+    return text;
+}
+
+// The persons at a facility who have not acted in this turn.
+int CountPersonsToAct(CChiikiBuildingData& facility)
+{
+    CPersonList here;
+    facility.GetPersonsHere(here);
+    int count = 0;
+    for (CGameDataList::Position pos = here.GetHeadPosition(); pos;)
+        if (auto* person = DynamicDowncast<CPersonData>(CGameDataList::GetNext(pos)))
+            if (!person->TestFlags(kPersonTurnMark))
+                ++count;
+    return count;
+}
+
 } // namespace
 
 // --- tips --------------------------------------------------------------------------------------
@@ -165,110 +189,65 @@ void CVornMainDlg::AddTipRow(POINT corner, int row, CGameData* record, int param
     if (CMemDIB* bitmap = NewPartsBitmap(kTipSeparatorWidth, static_cast<int>(size.cy))) {
         TilePicturePart(bitmap, kTipSeparatorPicture, 0, 0, kTipSeparatorWidth, true);
         CopyPicturePalette(kTipSeparatorPicture, bitmap);
-        auto* separator = new CSprite;
-        separator->SetMemDIB(bitmap);
-        separator->AddRef();
-        AddVisualObject(separator, corner.x + kTipLabelX, y + 18, kTipLayer, kPanelGroupTip);
+        AddBitmap(bitmap, corner.x + kTipLabelX, y + 18, kTipLayer, kPanelGroupTip);
     }
 }
 
 BOOL CVornMainDlg::DrawCityTip(int x, int y, CVornMapBuildingData* record, CForceData* force)
 {
-    auto* city = DynamicDowncast<CChiikiBuildingData>(record->GetWorldObject());
+    return DrawBuildingTip(x, y, record, force, true);
+}
+
+BOOL CVornMainDlg::DrawFacilityTip(int x, int y, CVornMapBuildingData* record, CForceData* force)
+{
+    return DrawBuildingTip(x, y, record, force, false);
+}
+
+BOOL CVornMainDlg::DrawBuildingTip(int x, int y, CVornMapBuildingData* record, CForceData* force, bool city)
+{
+    auto* building = DynamicDowncast<CChiikiBuildingData>(record->GetWorldObject());
     const bool withForce = IsGameObjectValid(force);
-    CForceData* owner = city ? city->GetForce() : nullptr;
+    CForceData* owner = building ? building->GetForce() : nullptr;
     POINT corner {x, y};
     CString name;
     record->GetKindText(name);
-    if (!StartTip(corner, withForce ? kCityTipSize : kCityTipSizeWithoutForce, owner, record, name))
+    const SIZE size = !city ? kFacilityTipSize : withForce ? kCityTipSize : kCityTipSizeWithoutForce;
+    if (!StartTip(corner, size, owner, record, name))
         return FALSE;
     int row = 0;
     CString text;
-    AddTipRow(corner, row++, city, 4, GetUnitStateName(record->GetEffectiveState()), kAlignTextCentre);
-    if (withForce && city && owner == force) {
-        city->GetParamText(22, text);
-        AddTipRow(corner, row++, city, 22, text, kAlignTextCentre);
+    AddTipRow(corner, row++, building, 4, GetUnitStateName(record->GetEffectiveState()), kAlignTextCentre);
+    if (withForce && building && owner == force) {
+        building->GetParamText(22, text);
+        AddTipRow(corner, row++, building, 22, text, kAlignTextCentre);
     } else {
-        AddTipRow(corner, row++, city, 24, record->m_label, kAlignTextCentre);
+        AddTipRow(corner, row++, building, 24, record->m_label, kAlignTextCentre);
     }
     text.Empty();
     record->CVornMapData::GetNameText(text);
-    AddTipRow(corner, row++, city, 40, text, kAlignTextCentre);
-    if (withForce && city) {
-        city->GetParamText(50, text);
-        AddTipRow(corner, row++, city, 50, text, kAlignTextRight);
-        AddTipRow(corner, row++, city, 51, Pair("%4d/%4d", city->GetParam(51), city->GetParam(52)), kAlignTextRight);
-        AddTipRow(corner, row++, city, 53, Pair("%4d/%4d", city->GetParam(53), city->GetParam(54)), kAlignTextRight);
+    AddTipRow(corner, row++, building, 40, text, kAlignTextCentre);
+    if (city && withForce && building) {
+        building->GetParamText(50, text);
+        AddTipRow(corner, row++, building, 50, text, kAlignTextRight);
+        AddTipRow(corner, row++, building, 51, Pair("%4d/%4d", building->GetParam(51), building->GetParam(52)),
+            kAlignTextRight);
+        AddTipRow(corner, row++, building, 53, Pair("%4d/%4d", building->GetParam(53), building->GetParam(54)),
+            kAlignTextRight);
     }
-    AddTipRow(corner, row++, city, 55, Pair("%4d/%4d", record->m_durability, record->m_maxDurability), kAlignTextRight);
-    text = Pair("%3d/%3d", record->m_percentage, 100);
-    if (record->m_troops <= 0) {
-        text.Empty();
-        AppendDashes(text, city ? city->GetParamWidth(45) : 7);
-    }
-    AddTipRow(corner, row++, city, 45, text, kAlignTextRight);
-    AddTipRow(corner, row++, city, 29, Number(record->m_troops), kAlignTextRight);
-    int persons = record->m_officers;
-    if (withForce && city) {
-        CPersonList here;
-        city->GetPersonsHere(here);
-        persons = 0;
-        for (CGameDataList::Position pos = here.GetHeadPosition(); pos;)
-            if (auto* person = DynamicDowncast<CPersonData>(CGameDataList::GetNext(pos)))
-                if (!person->TestFlags(kPersonTurnMark))
-                    ++persons;
-    }
-    AddTipRow(corner, row++, city, 34, Pair("%3d/%3d", persons, record->m_value), kAlignTextRight);
+    AddTipRow(
+        corner, row++, building, 55, Pair("%4d/%4d", record->m_durability, record->m_maxDurability), kAlignTextRight);
+    AddTipRow(corner, row++, building, 45, PercentageText(*record, building, 45), kAlignTextRight);
+    AddTipRow(corner, row++, building, 29, Number(record->m_troops), kAlignTextRight);
+    const int persons = withForce && building ? CountPersonsToAct(*building) : record->m_officers;
+    AddTipRow(corner, row++, building, 34, Pair("%3d/%3d", persons, record->m_value), kAlignTextRight);
+    if (!city)
+        return TRUE;
     if (record->IsMerchantCity())
         AddPicture(kMerchantBadge, corner.x + kFirstBadgeAt.x, corner.y + kFirstBadgeAt.y, kTipLayer, kPanelGroupTip);
     else if (record->GetTrainingKind() >= 0 && record->GetTrainingKind() <= 8)
         AddPicture(kTrainingBadge, corner.x + kFirstBadgeAt.x, corner.y + kFirstBadgeAt.y, kTipLayer, kPanelGroupTip);
     if (record->IsWardCity())
         AddPicture(kWardBadge, corner.x + kWardBadgeAt.x, corner.y + kWardBadgeAt.y, kTipLayer, kPanelGroupTip);
-    return TRUE;
-}
-
-BOOL CVornMainDlg::DrawFacilityTip(int x, int y, CVornMapBuildingData* record, CForceData* force)
-{
-    auto* facility = DynamicDowncast<CChiikiBuildingData>(record->GetWorldObject());
-    CForceData* owner = facility ? facility->GetForce() : nullptr;
-    POINT corner {x, y};
-    CString name;
-    record->GetKindText(name);
-    if (!StartTip(corner, kFacilityTipSize, owner, record, name))
-        return FALSE;
-    int row = 0;
-    CString text;
-    AddTipRow(corner, row++, facility, 4, GetUnitStateName(record->GetEffectiveState()), kAlignTextCentre);
-    if (IsGameObjectValid(force) && facility && owner == force) {
-        facility->GetParamText(22, text);
-        AddTipRow(corner, row++, facility, 22, text, kAlignTextCentre);
-    } else {
-        AddTipRow(corner, row++, facility, 24, record->m_label, kAlignTextCentre);
-    }
-    text.Empty();
-    record->CVornMapData::GetNameText(text);
-    AddTipRow(corner, row++, facility, 40, text, kAlignTextCentre);
-    AddTipRow(
-        corner, row++, facility, 55, Pair("%4d/%4d", record->m_durability, record->m_maxDurability), kAlignTextRight);
-    text = Pair("%3d/%3d", record->m_percentage, 100);
-    if (record->m_troops <= 0) {
-        text.Empty();
-        AppendDashes(text, facility ? facility->GetParamWidth(45) : 7);
-    }
-    AddTipRow(corner, row++, facility, 45, text, kAlignTextRight);
-    AddTipRow(corner, row++, facility, 29, Number(record->m_troops), kAlignTextRight);
-    int persons = record->m_officers;
-    if (IsGameObjectValid(force) && facility) {
-        CPersonList here;
-        facility->GetPersonsHere(here);
-        persons = 0;
-        for (CGameDataList::Position pos = here.GetHeadPosition(); pos;)
-            if (auto* person = DynamicDowncast<CPersonData>(CGameDataList::GetNext(pos)))
-                if (!person->TestFlags(kPersonTurnMark))
-                    ++persons;
-    }
-    AddTipRow(corner, row++, facility, 34, Pair("%3d/%3d", persons, record->m_value), kAlignTextRight);
     return TRUE;
 }
 
@@ -292,12 +271,7 @@ BOOL CVornMainDlg::DrawUnitTip(int x, int y, CVornMapUnitData* record, CForceDat
     }
     AddTipRow(corner, row++, unit, 26, record->m_caption, kAlignTextCentre);
     AddTipRow(corner, row++, unit, 12, Number(record->m_troops), kAlignTextRight);
-    text = Pair("%3d/%3d", record->m_percentage, 100);
-    if (record->m_troops <= 0) {
-        text.Empty();
-        AppendDashes(text, unit ? unit->GetParamWidth(18) : 7);
-    }
-    AddTipRow(corner, row++, unit, 18, text, kAlignTextRight);
+    AddTipRow(corner, row++, unit, 18, PercentageText(*record, unit, 18), kAlignTextRight);
     const int formation = record->m_formation;
     text.Empty();
     if ((formation >= 12 && formation <= 19) || (formation >= 24 && formation <= 26))
@@ -431,13 +405,7 @@ void CVornMainDlg::DrawListText(int id, CGameData* object)
     } else if (auto* facility = DynamicDowncast<CChiikiBuildingData>(object)) {
         name = facility->GetFullName();
         marked = facility->IsCity();
-        CPersonList here;
-        facility->GetPersonsHere(here);
-        bool everyoneActed = true;
-        for (CGameDataList::Position pos = here.GetHeadPosition(); pos && everyoneActed;)
-            if (auto* person = DynamicDowncast<CPersonData>(CGameDataList::GetNext(pos)))
-                everyoneActed = person->TestFlags(kPersonTurnMark) != 0;
-        if (everyoneActed)
+        if (CountPersonsToAct(*facility) == 0)
             colour = kActedColour;
     }
     CString text;

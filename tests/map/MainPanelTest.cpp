@@ -20,29 +20,6 @@ DWORD PackedDate(int year, int month, int day)
     return (static_cast<DWORD>(year) << 16) | (static_cast<DWORD>(month) << 8) | static_cast<DWORD>(day);
 }
 
-// Runs an action on each pass of a menu's modal loop (the menus pump the
-// main map on every pass).
-class MenuPasses : public IMenuMapPump {
-public:
-    explicit MenuPasses(std::function<void(CMenuDlg&, int)> action)
-        : m_action(std::move(action))
-    {
-        m_previous = SetMenuMapPump(this);
-    }
-    ~MenuPasses() override { SetMenuMapPump(m_previous); }
-    void PumpMainMapFrames() override
-    {
-        ++passes;
-        if (auto* menu = DynamicDowncast<CMenuDlg>(CWnd::FromHandle(::GetFocus())))
-            m_action(*menu, passes);
-    }
-    int passes = 0;
-
-private:
-    std::function<void(CMenuDlg&, int)> m_action;
-    IMenuMapPump* m_previous = nullptr;
-};
-
 AnimeMissionEntry Mission(const char* leader, int days)
 {
     AnimeMissionEntry entry;
@@ -237,7 +214,7 @@ TEST_F(MainPanelButtonsTest, MainButtonWithoutAForceOpensTheMenuThatEndsTheGame)
     ASSERT_TRUE(panel.IsExecutionMode());
     ASSERT_TRUE(panel.IsControlEnabled(CVornMainDlg::kMainButton));
     BOOL heldWhileOpen = FALSE;
-    MenuPasses passes([&](CMenuDlg& menu, int pass) {
+    MenuPassWatcher passes([&](CMenuDlg& menu, int pass) {
         if (pass != 2)
             return;
         heldWhileOpen = m_view.hold;
@@ -262,7 +239,7 @@ TEST_F(MainPanelButtonsTest, MainButtonWithoutAForceOpensTheMenuThatEndsTheGame)
 TEST_F(MainPanelButtonsTest, ClosedFunctionMenuLeavesTheFrameAlone)
 {
     MakePanel();
-    MenuPasses passes([](CMenuDlg& menu, int pass) {
+    MenuPassWatcher passes([](CMenuDlg& menu, int pass) {
         if (pass == 2)
             ::SendMessage(menu.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
     });

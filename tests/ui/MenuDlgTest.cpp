@@ -44,27 +44,6 @@ protected:
 };
 
 // Runs an action on every pass of an open menu's loop, with the menu.
-class MenuPassWatcher : public IMenuMapPump {
-public:
-    explicit MenuPassWatcher(std::function<void(CMenuDlg&, int)> action)
-        : m_action(std::move(action))
-    {
-        m_previous = SetMenuMapPump(this);
-    }
-    ~MenuPassWatcher() override { SetMenuMapPump(m_previous); }
-    void PumpMainMapFrames() override
-    {
-        ++passes;
-        if (auto* menu = DynamicDowncast<CMenuDlg>(CWnd::FromHandle(::GetFocus())))
-            m_action(*menu, passes);
-    }
-    int passes = 0;
-
-private:
-    std::function<void(CMenuDlg&, int)> m_action;
-    IMenuMapPump* m_previous = nullptr;
-};
-
 class RecordingTipPanel : public IMapObjectTipPanel {
 public:
     RecordingTipPanel() { m_previous = SetMapObjectTipPanel(this); }
@@ -142,8 +121,8 @@ TEST_F(MenuDlgTest, RightButtonMenuOpensUpAndLeftOfThePointAndEveryMenuStaysAbov
 
 TEST_F(MenuDlgTest, EntriesStandTopToBottomAsWideAsTheWidest)
 {
-    const MenuEntry entries[] = {MenuItemEntry(&kPlain), MenuStripEntry(&kStrip), MenuCaptionEntry(&kCaption),
-        MenuItemEntry(&kSecond)};
+    const MenuEntry entries[]
+        = {MenuItemEntry(&kPlain), MenuStripEntry(&kStrip), MenuCaptionEntry(&kCaption), MenuItemEntry(&kSecond)};
     CTestMenu menu({100, 100}, entries, 4, &kFunctionMenuFrame);
     ASSERT_TRUE(menu.CreateDefault());
     // "Caption" (7 bytes) is the widest: 8 x 7 + 8 = 64; "Second": 8 x 6 + 8 = 56.
@@ -163,8 +142,8 @@ TEST_F(MenuDlgTest, EntriesStandTopToBottomAsWideAsTheWidest)
 
 TEST_F(MenuDlgTest, ClickOutsideEndsWith2AndAClickOnAStripOrCaptionDoesNot)
 {
-    const MenuEntry entries[] = {MenuItemEntry(&kPlain), MenuStripEntry(&kStrip), MenuCaptionEntry(&kCaption),
-        MenuItemEntry(&kSecond)};
+    const MenuEntry entries[]
+        = {MenuItemEntry(&kPlain), MenuStripEntry(&kStrip), MenuCaptionEntry(&kCaption), MenuItemEntry(&kSecond)};
     CTestMenu menu({100, 100}, entries, 4, &kFunctionMenuFrame);
     menu.script = [&](int pass) {
         if (pass == 1) {
