@@ -164,7 +164,9 @@ public:
 
     // --- date and period
     void SetDate(DWORD date, BOOL redraw) override;
-    DWORD GetDate() const { return m_date; }
+    DWORD GetPanelDate() const { return m_date; }
+    // The panel's window.
+    HWND GetPanelWindow() const { return m_hWnd; }
     void DrawDate();
     // The year into the date text.
     void SetYearText(int year);
@@ -210,6 +212,11 @@ public:
     BOOL IsHiddenInputOn() const { return m_hiddenInput; }
     BOOL IsQuitArmed() const { return m_quitArmed; }
     BOOL IsTakeOverArmed() const { return m_takeOverArmed; }
+    void GetArmedFlags(bool& quit, bool& takeOver) const
+    {
+        quit = m_quitArmed != FALSE;
+        takeOver = m_takeOverArmed != FALSE;
+    }
     // The quadrants (0 top left, 1 top right, 2 bottom left, 3 bottom right)
     // whose shifted right clicks, in this order, arm the take-over.
     static const int kTakeOverSequence[4];

@@ -121,7 +121,7 @@ PictureId CVornMainDlg::GetTipPlate(CForceData* owner, const CVornMapData* recor
 
 void CVornMainDlg::ShowObjectTip(int x, int y, CVornMapData* record, int kind)
 {
-    if (record == m_hovered && m_force == m_hoverForce)
+    if (!m_hWnd || (record == m_hovered && m_force == m_hoverForce))
         return;
     RemoveGroup(kPanelGroupTip);
     m_hovered = record;

@@ -103,11 +103,11 @@ TEST_F(MainPanelStoryTest, DateOnTheFirstDayOfAPeriodIsLeftToThePanel)
     for (DWORD day : {1u, 11u, 21u}) {
         m_queue.AppendNotify(kNotifyDate, (191u << 16) | (4u << 8) | day);
         Run();
-        EXPECT_EQ(m_panel->GetDate(), (190u << 16) | (3u << 8) | 5u) << day;
+        EXPECT_EQ(m_panel->GetPanelDate(), (190u << 16) | (3u << 8) | 5u) << day;
     }
     m_queue.AppendNotify(kNotifyDate, (191u << 16) | (4u << 8) | 12u);
     Run();
-    EXPECT_EQ(m_panel->GetDate(), (191u << 16) | (4u << 8) | 12u);
+    EXPECT_EQ(m_panel->GetPanelDate(), (191u << 16) | (4u << 8) | 12u);
     EXPECT_STREQ(m_panel->GetShownText(CVornMainDlg::kPeriodLabel), "中旬");
 }
 

@@ -397,6 +397,9 @@ TEST_F(MainPanelTest, ShiftedQuadrantSequenceArmsTheTakeOver)
     EXPECT_TRUE(m_sound.Logged("PlaySpare 158"));
     EXPECT_STREQ(panel.GetExplanationLine()->GetExplanationText(), GetMessageText(8422));
     EXPECT_EQ(ToView(WM_RBUTTONUP).size(), 5u) << "the right clicks still reach the map";
+    bool quit = false, takeOver = false;
+    panel.GetArmedFlags(quit, takeOver);
+    EXPECT_TRUE(quit && takeOver) << "what the command phase reads";
 
     panel.SetHiddenInput(FALSE);
     EXPECT_FALSE(panel.IsQuitArmed());
