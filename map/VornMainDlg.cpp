@@ -882,32 +882,26 @@ void CVornMainDlg::ShowHint(LPCSTR text, BOOL style)
 
 void CVornMainDlg::SetStandingHint(LPCSTR text)
 {
-    m_hasStandingHint = text && *text;
-    m_standingHint = m_hasStandingHint ? text : "";
-    m_temporaryHint = FALSE;
+    m_standingHint = text ? text : "";
     ShowHint(m_standingHint, TRUE);
 }
 
 void CVornMainDlg::ShowButtonHint(LPCSTR text, BOOL style)
 {
-    if (text && *text) {
-        m_temporaryHint = TRUE;
+    if (text && *text)
         ShowHint(text, style);
-    } else {
-        m_temporaryHint = FALSE;
+    else
         ShowHint(m_standingHint, TRUE);
-    }
 }
 
 void CVornMainDlg::CreatePromptPanel()
 {
-    m_promptAt = kPromptAt;
-    m_promptPicture = AddPicture(kPromptPicture, m_promptAt.x, m_promptAt.y, kPromptLayer, 0);
+    m_promptPicture = AddPicture(kPromptPicture, kPromptAt.x, kPromptAt.y, kPromptLayer, 0);
     m_promptText = new CVornText;
     m_promptText->SetText("", kPromptTextSize.cx, kPromptTextSize.cy, 7, kLabelFont, kAlignTextLeft);
     m_promptText->AddRef();
     m_promptTextObject = AddVisualObject(
-        m_promptText, m_promptAt.x + kPromptTextOffset.x, m_promptAt.y + kPromptTextOffset.y, kPromptLayer + 1, 0);
+        m_promptText, kPromptAt.x + kPromptTextOffset.x, kPromptAt.y + kPromptTextOffset.y, kPromptLayer + 1, 0);
     SetPromptText(nullptr);
 }
 
@@ -930,7 +924,6 @@ void CVornMainDlg::SetPromptText(LPCSTR text)
 
 void CVornMainDlg::MovePromptPanel(int x, int y)
 {
-    m_promptAt = POINT {x, y};
     LockUpdate();
     if (m_promptPicture)
         m_promptPicture->SetPos(x, y);

@@ -381,14 +381,11 @@ private:
     CVornExplanationItem* m_explanation = nullptr; // owned by its object
     CVisualObject* m_explanationObject = nullptr;
     CString m_standingHint;
-    BOOL m_hasStandingHint = FALSE;
-    BOOL m_temporaryHint = FALSE;
     int m_hintButton = -1;
 
     CVornText* m_promptText = nullptr;
     CVisualObject* m_promptTextObject = nullptr;
     CVisualObject* m_promptPicture = nullptr;
-    POINT m_promptAt {0, 0};
 
     std::unique_ptr<IPanelSmallMap> m_smallMap;
     IMapObjectTipPanel* m_previousTipPanel = nullptr;
