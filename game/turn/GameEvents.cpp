@@ -18,6 +18,13 @@ public:
     CTask* CreateTutorialEventSet(CTask* parent) override { return new CEmptyEventSet(parent); }
     CTask* CreateTrialEventSet(CTask* parent) override { return new CEmptyEventSet(parent); }
     void ShowTrialStageLocation() override { }
+    // The historical events are not there yet: a set that accepts no number
+    // ends at its first step.
+    CTask* CreateHistoricalEventSet(CTask* parent, const int* numbers, int count) override
+    {
+        return new CEventSet(parent, numbers, count);
+    }
+    void FailTrialStage() override { }
 };
 
 CStandInEvents g_standIns;

@@ -1,7 +1,8 @@
 // The scripted events as the turn loop sees them: the tutorial's and the
-// trial story's event sets that run every turn, and the pictures of a trial
-// story's stage. The events subsystem installs its answer; until then the
-// stand-ins run no event and show nothing.
+// trial story's event sets that run every turn, the historical event sets
+// the month task starts, and the trial story's stage (its pictures, and its
+// failure when the game is lost). The events subsystem installs its answer;
+// until then the stand-ins run no event and show nothing.
 #pragma once
 
 class CTask;
@@ -16,6 +17,13 @@ public:
     virtual CTask* CreateTrialEventSet(CTask* parent) = 0;
     // The location pictures of the running trial-story stage.
     virtual void ShowTrialStageLocation() = 0;
+    // The historical event set under parent over the list of event numbers
+    // (a static table; the count includes a trailing -1 where there is
+    // one); null when none could be made.
+    virtual CTask* CreateHistoricalEventSet(CTask* parent, const int* numbers, int count) = 0;
+    // The game was lost during a trial story: the running stage is told
+    // that it failed (nothing without one).
+    virtual void FailTrialStage() = 0;
 };
 
 // Installs the events (null: the stand-ins) and answers the ones replaced.

@@ -11,6 +11,7 @@
 #include "framework/view/GameDoc.h"
 #include "framework/view/VOWindow.h"
 #include "game/display/DisplayRequests.h"
+#include "game/task/Event.h"
 #include "game/task/ModeTask.h"
 #include "game/turn/GameEvents.h"
 #include "game/turn/ProcessMapView.h"
@@ -208,6 +209,12 @@ public:
     CTask* CreateTutorialEventSet(CTask* parent) override { return NewEndingProbe(m_journal, "tutorial", parent); }
     CTask* CreateTrialEventSet(CTask* parent) override { return NewEndingProbe(m_journal, "trial", parent); }
     void ShowTrialStageLocation() override { m_journal.lines.push_back("stage pictures"); }
+    // The historical sets run no event, as the stand-ins do.
+    CTask* CreateHistoricalEventSet(CTask* parent, const int* numbers, int count) override
+    {
+        return new CEventSet(parent, numbers, count);
+    }
+    void FailTrialStage() override { m_journal.lines.push_back("stage failed"); }
 
 private:
     TaskJournal& m_journal;

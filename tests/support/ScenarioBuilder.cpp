@@ -185,14 +185,14 @@ void WriteItem(Writer& w, int index, const ScenarioItem* it)
 void WriteUnit(Writer& w, int index, const ScenarioUnit* u)
 {
     w.U32(u ? static_cast<DWORD>(u->troops) : 0);
-    w.U32(0); // wounded
-    w.U32(0); // order object id
-    w.U32(0); // flags
+    w.U32(u ? static_cast<DWORD>(u->wounded) : 0);
+    w.U32(u ? u->orderObject : 0);
+    w.U32(u ? u->flags : 0);
     w.U16(static_cast<DWORD>(index));
     w.U16(u ? static_cast<DWORD>(u->state) : 0);
     w.U16(0); // state timer
     w.U16(u ? static_cast<DWORD>(u->morale) : 0);
-    w.U16(kNone); // order code
+    w.U16(u ? static_cast<DWORD>(u->orderCode) : kNone);
     w.U16(0);
     w.U16(0);
     w.U16(u ? static_cast<DWORD>(u->base) : kNone);
@@ -210,7 +210,7 @@ void WritePerson(Writer& w, int index, const ScenarioPerson* p)
         w.U16(p ? static_cast<DWORD>(p->nameId) : 0);
     w.U16(p ? static_cast<DWORD>(p->faceNumber) : 0);
     w.U16(p ? static_cast<DWORD>(p->personNumber) : 0);
-    w.U16(p ? static_cast<DWORD>(p->birthYear + 16) : 0); // appearance year
+    w.U16(p ? static_cast<DWORD>(p->appearanceYear >= 0 ? p->appearanceYear : p->birthYear + 16) : 0);
     w.U16(p ? static_cast<DWORD>(p->birthYear) : 0);
     w.U16(p ? static_cast<DWORD>(p->serviceYear) : 0);
     w.U16(p ? static_cast<DWORD>(p->unitMapId) : kNone);
@@ -221,18 +221,18 @@ void WritePerson(Writer& w, int index, const ScenarioPerson* p)
     w.U16(p ? static_cast<DWORD>(p->intelligence) : 0);
     w.U16(p ? static_cast<DWORD>(p->politics) : 0);
     w.U16(p ? static_cast<DWORD>(p->title) : kNone); // official title
-    w.U16(p ? 5 : 0); // lifespan
-    w.U16(p ? 3 : 0); // health
-    w.U16(kNone); // family id
-    w.U16(kNone); // parent
-    for (int n = 0; n < 4; ++n)
-        w.U16(0); // compatibility, righteousness, ambition, personality
+    w.U16(p ? static_cast<DWORD>(p->lifespan) : 0);
+    w.U16(p ? static_cast<DWORD>(p->health) : 0);
+    w.U16(p ? static_cast<DWORD>(p->familyId) : kNone);
+    w.U16(p ? static_cast<DWORD>(p->parent) : kNone);
+    for (int v : {p ? p->compatibility : 0, p ? p->righteousness : 0, p ? p->ambition : 0, p ? p->personality : 0})
+        w.U16(static_cast<DWORD>(v));
     for (int n = 0; n < 9; ++n)
         w.U16(p ? static_cast<DWORD>(p->proficiency) : 0);
     w.U16(kNone); // assigned tactic
     w.U16(p ? static_cast<DWORD>(p->surnameGroup) : kNone);
     for (int f = 0; f < 50; ++f)
-        w.U8(p && p->loyaltyForce == f ? static_cast<DWORD>(p->loyalty) : 0);
+        w.U8(!p ? 0 : p->loyaltyForce == f ? static_cast<DWORD>(p->loyalty) : static_cast<DWORD>(p->otherLoyalty));
     w.Zeros(6); // tactics
 }
 

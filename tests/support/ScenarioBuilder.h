@@ -123,6 +123,16 @@ struct ScenarioPerson {
     int serviceYear = 0; // stored form (year - 130)
     DWORD flags = 0;
     int proficiency = 0; // every tactic group
+    int appearanceYear = -1; // stored form (year - 130); -1: the birth year + 16
+    int compatibility = 0; // 0..149
+    int righteousness = 0; // 0..15
+    int ambition = 0; // 0..15
+    int personality = 0; // 0..3
+    int lifespan = 5;
+    int health = 3;
+    int familyId = 0xFFFF; // none
+    int parent = 0xFFFF; // person index, none
+    int otherLoyalty = 0; // toward every force but loyaltyForce
 };
 
 struct ScenarioUnit {
@@ -134,6 +144,10 @@ struct ScenarioUnit {
     int formation;
     int x, y;
     int base = 0xFFFF; // map-object id
+    DWORD flags = 0; // 0x8 in the field
+    int wounded = 0;
+    int orderCode = 0xFFFF; // none
+    DWORD orderObject = 0; // typed id of the order's object
 };
 
 // A square that differs from the default one (height 1, terrain x mod 3,

@@ -1,5 +1,10 @@
 #include "tools/demodata/PictureLayout.h"
 
+#include <algorithm>
+#include <map>
+
+#include "map/FacilityPictureSets.h"
+
 namespace demodata {
 
 Size ResidentCellSize(int sheet)
@@ -70,6 +75,62 @@ const std::vector<FacilityPictureRun>& FacilityPictureRuns()
         {5947, 5974, {64, 48}, 1}, // additions: banners, damage, fire
     };
     return runs;
+}
+
+namespace {
+
+struct FacilitySheet {
+    Size size;
+    FacilityArt art;
+};
+
+// The first part (in set order) that names a sheet decides its size and
+// look: a ground quarter covers its quarter of the set's ground, any other
+// part is centred across the facility's point and reaches 24 pixels below it.
+const std::map<int, FacilitySheet>& FacilitySheets()
+{
+    static const std::map<int, FacilitySheet> sheets = [] {
+        std::map<int, FacilitySheet> table;
+        for (int s = 0; s < kFacilityPictureSetCount; ++s) {
+            const FacilityPictureSet* set = GetFacilityPictureSet(s);
+            int bases = 0, reach = 0, top = 0, bottom = 0;
+            for (int p = 0; p < set->count; ++p)
+                if (set->parts[p].base) {
+                    const FacilityPicturePart& part = set->parts[p];
+                    top = bases ? std::min(top, part.y) : part.y;
+                    bottom = bases ? std::max(bottom, part.y) : part.y;
+                    reach = std::max(reach, -part.x);
+                    ++bases;
+                }
+            for (int p = 0; p < set->count; ++p) {
+                const FacilityPicturePart& part = set->parts[p];
+                FacilitySheet sheet {{std::max(24, -2 * part.x), std::max(24, 24 - part.y)},
+                    part.overlay ? FacilityArt::Overlay : FacilityArt::Body};
+                if (part.base && bases > 1 && bottom > top)
+                    sheet = FacilitySheet {{std::max(24, reach), bottom - top}, FacilityArt::Ground};
+                else if (part.base)
+                    sheet = FacilitySheet {{std::max(24, -2 * part.x), std::max(16, -2 * part.y)}, FacilityArt::Ground};
+                for (int k = 0; k < (part.sized ? 3 : 1); ++k)
+                    table.emplace(part.picture + k, sheet);
+            }
+        }
+        return table;
+    }();
+    return sheets;
+}
+
+} // namespace
+
+FacilityArt FacilitySheetArt(int sheet)
+{
+    const auto found = FacilitySheets().find(sheet);
+    return found == FacilitySheets().end() ? FacilityArt::Body : found->second.art;
+}
+
+Size FacilitySheetSize(int sheet, Size fallback)
+{
+    const auto found = FacilitySheets().find(sheet);
+    return found == FacilitySheets().end() ? fallback : found->second.size;
 }
 
 bool UnitSheetFigure(int sheet, int* kind, int* pose, int* facing)
@@ -143,7 +204,7 @@ std::vector<SheetPlan> MapViewSheets()
             for (const auto& p : facilityPalettes)
                 if (s >= p[0] && s <= p[1])
                     palette = p[2];
-            plans.push_back({{s, palette, 0, 0}, run.size, Art::Building});
+            plans.push_back({{s, palette, 0, 0}, FacilitySheetSize(s, run.size), Art::Building});
         }
     }
     // The main map's own pictures.

@@ -82,14 +82,22 @@ std::vector<SheetPlan> TerrainSheets();
 // Unit figures: one pose and facing of one figure kind, 8 frames in a row.
 constexpr Size kUnitFrame {48, 48};
 // The facility pictures, one entry per run of sheets: the picture set table
-// of the map views decides which facility uses which sheet; the sizes here
-// are the footprints the sets place them on.
+// of the map views (map/FacilityPictureSets.h) decides which facility uses
+// which sheet and where, and so each sheet's size (FacilitySheetSize); the
+// sizes here serve the sheets no set names.
 struct FacilityPictureRun {
     int first, last;
     Size size;
     int floors; // storeys drawn
 };
 const std::vector<FacilityPictureRun>& FacilityPictureRuns();
+// The size a facility sheet takes where the picture sets put it; fallback
+// for a sheet no part names.
+Size FacilitySheetSize(int sheet, Size fallback);
+// What a facility sheet shows: a building, ground under it, or an overlay
+// (smoke, fire, banners) drawn over it.
+enum class FacilityArt { Body, Ground, Overlay };
+FacilityArt FacilitySheetArt(int sheet);
 // Every sheet of the map views' registration table.
 std::vector<SheetPlan> MapViewSheets();
 

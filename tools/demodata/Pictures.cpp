@@ -596,6 +596,28 @@ Canvas DrawBuilding(int sheet, Size size, int floors)
     return c;
 }
 
+// The ground a facility stands on: a trodden diamond with a rim.
+Canvas DrawFacilityGround(int sheet, Size size)
+{
+    Canvas c(size.width, size.height);
+    const int w = size.width, h = size.height;
+    const unsigned m = Mix(static_cast<unsigned>(sheet));
+    c.Polygon({w / 2, w - 1, w / 2, 0}, {0, h / 2, h - 1, h / 2}, Colour(120 + m % 4 * 10, 105, 80));
+    c.Polygon({w / 2, w - 4, w / 2, 3}, {3, h / 2, h - 4, h / 2}, Colour(160, 145 + m % 3 * 10, 110));
+    return c;
+}
+
+// Smoke, fire and banners drawn over a facility.
+Canvas DrawFacilityOverlay(int sheet, Size size)
+{
+    Canvas c(size.width, size.height);
+    const unsigned m = Mix(static_cast<unsigned>(sheet));
+    const int r = std::max(3, std::min(size.width, size.height) / 4);
+    c.Disc(size.width / 2, size.height / 2, r, m % 2 ? Colour(230, 120, 40) : Colour(110, 110, 110));
+    c.Disc(size.width / 2 - r / 2, size.height / 2 - r / 2, std::max(1, r / 2), kLight);
+    return c;
+}
+
 // --- the archives -------------------------------------------------------------------
 
 PictureArchiveFile File(const std::string& name, bool program = false)
@@ -794,7 +816,14 @@ Canvas DrawMapViewSheet(const SheetPlan& plan)
         for (const FacilityPictureRun& run : FacilityPictureRuns())
             if (s >= run.first && s <= run.last)
                 floors = run.floors;
-        return DrawBuilding(s, plan.size, floors);
+        switch (FacilitySheetArt(s)) {
+        case FacilityArt::Ground:
+            return DrawFacilityGround(s, plan.size);
+        case FacilityArt::Overlay:
+            return DrawFacilityOverlay(s, plan.size);
+        default:
+            return DrawBuilding(s, plan.size, floors);
+        }
     }
     if (plan.art == Art::Effect || plan.art == Art::UnitFigure)
         return DrawEffect(s, plan);
