@@ -156,6 +156,9 @@ public:
     CSquareData* GetSquare() override { return m_square; }
     CPersonData* GetLeader() override;
     void OnTroopsChanged() override;
+    // The rectangle of the troops' size around a centre on the map, on the
+    // centre's square (here); nothing for a centre off the map.
+    void FitRectToTroops(POINT centre, CSquareData* here);
     // The scenario form (40 bytes); nothing with a null cursor.
     virtual void LoadFromScenario(ByteCursor* cursor, int index);
     // Writes the scenario form back (the editor and the tests use it).
