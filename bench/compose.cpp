@@ -18,6 +18,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/BenchScreen.h"
 #include "bench/BenchSupport.h"
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/Sprite.h"
@@ -37,35 +38,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kSprites = 200;
 
-class CopyingBackend : public IWindowBackend {
-public:
-    bool OpenWindow(const char*, int, int, int, int, bool) override { return true; }
-    void CloseWindow() override { }
-    void ShowWindow(bool) override { }
-    void SetTitle(const char*) override { }
-    POINT GetClientOrigin() override { return {0, 0}; }
-    RECT GetDesktopRect() override { return {0, 0, kWidth, kHeight}; }
-    void PollEvents(std::vector<BackendEvent>&) override { }
-    void WaitEvents(DWORD) override { }
-    void SetMouseCapture(bool) override { }
-    void Present(const WORD* pixels, int width, int height, int pitch) override
-    {
-        PresentRect(pixels, width, height, pitch, RECT {0, 0, width, height});
-    }
-    void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& r) override
-    {
-        if (width != kWidth || height != kHeight)
-            return;
-        m_presented.push_back(r);
-        for (LONG y = r.top; y < r.bottom; ++y)
-            std::memcpy(&m_frame[static_cast<size_t>(y) * kWidth + r.left],
-                reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(y) * pitch + r.left * 2,
-                static_cast<size_t>(r.right - r.left) * 2);
-    }
-    std::vector<WORD> m_frame = std::vector<WORD>(static_cast<size_t>(kWidth) * kHeight);
-    std::vector<RECT> m_presented; // since the last step began
-};
-
 // Copies the rectangles of one frame into another, row by row.
 void CopyRects(const std::vector<RECT>& rects, const std::vector<WORD>& from, std::vector<WORD>& to)
 {
@@ -75,37 +47,21 @@ void CopyRects(const std::vector<RECT>& rects, const std::vector<WORD>& from, st
                 static_cast<size_t>(r.right - r.left) * sizeof(WORD));
 }
 
-// The window layer, the registry, the back buffer, a document and one full-screen view.
+// The registry, the screen with one full-screen view, its background and sprites.
 struct Screen {
-    CopyingBackend backend;
     CFrameBuffer registry;
-    CGameDoc* doc = nullptr;
-    CVOWindow* view = nullptr;
+    CVOWindow* view = new CVOWindow;
+    bench::BenchScreen screen {view};
+    bench::CopyingBackend& backend = screen.backend;
+    CGameDoc* doc = screen.doc;
     std::vector<CVisualObject*> sprites;
 
     Screen()
     {
-        SetWindowBackend(&backend);
-        InitWndHook();
-        HWND main = ::CreateWindowEx(
-            0, "DefaultClass", "", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
-        SetRealWindow(CreateRealWindow(
-            0, "DefaultClass", "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr));
-        ::ShowWindow(main, SW_SHOW);
-        SetScreenRect(RECT {0, 0, kWidth, kHeight});
-        CreateScreenBuffers();
         Sheet(1, kWidth, kHeight, [](int x, int y) { return static_cast<BYTE>(x ^ y); });
         Sheet(2, 64, 64, [](int x, int y) {
             return static_cast<BYTE>((x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 1 + x : 0);
         });
-        doc = new CGameDoc;
-        view = new CVOWindow;
-        CWnd frame;
-        frame.Attach(main);
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT {0, 0, kWidth, kHeight}, &frame, 0xE900);
-        frame.Detach();
-        doc->AttachView(view, 0xE900);
-        view->m_rcView = {0, 0, kWidth, kHeight};
         doc->SetBackground(NewPictureDrawable(1), 0xE900);
         CVisualObjectList* list = doc->GetOrCreateObjectList(0xE900);
         std::uint32_t seed = 99;
@@ -125,14 +81,6 @@ struct Screen {
         }
         view->InvalidateAll();
         view->UnlockUpdate();
-    }
-    ~Screen()
-    {
-        ::DestroyWindow(view->m_hWnd);
-        delete doc;
-        FreeScreenBuffers();
-        ShutdownWndHook();
-        SetWindowBackend(nullptr);
     }
     template <class Pattern> void Sheet(WORD number, int width, int height, Pattern pattern)
     {

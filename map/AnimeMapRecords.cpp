@@ -3,6 +3,7 @@
 
 #include "map/AnimeData.h"
 #include "map/AnimeQueue.h"
+#include "map/LiveMessageVO.h"
 #include "map/MapScenes.h"
 #include "map/MapSoundOutput.h"
 #include "map/MapStoryView.h"
@@ -403,10 +404,8 @@ int CAnimeMapMessageData::Execute(CVornMapDisplayTable& table, CMapVOManager& ma
     CVornMapData* owner = GetDisplayRecord(table, m_anchorId);
     if (owner && owner->TestFlags(kDisplayShown)) {
         point = owner->GetPos();
-        if (auto* unit = DynamicDowncast<CVornMapUnitData>(owner)) {
-            static constexpr int kCorners[8] = {0, 0, 1, 1, 2, 2, 3, 3};
-            corner = unit->m_facing >= 0 && unit->m_facing < 8 ? kCorners[unit->m_facing] : 0;
-        }
+        if (auto* unit = DynamicDowncast<CVornMapUnitData>(owner))
+            corner = LiveMessageCornerFor(unit->m_facing);
     } else {
         owner = nullptr;
     }

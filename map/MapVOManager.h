@@ -6,15 +6,20 @@
 // that the view (or a temporary stand-in that builds a snapshot's pictures)
 // answers.
 //
-// This class holds the manager's whole interface. The view tests, the
-// adding of finished objects and the dispatch that needs no pictures are
-// here; the operations that make pictures (figures, plates, flags, smoke,
-// arrows, rocks, live messages) answer "nothing made" until the map's
-// motion objects fill them.
+// A record's objects are its bodies (the unit figures, the picture parts of a
+// facility) and its attached effects, each of an event type: 1 flags, 2 the
+// info plate, 3 stand markers or stand smoke, 4 the state badge (units) or
+// damage smoke (facilities), 5 the size badge (units) or the state badge
+// (facilities), 6 the formation spread (units) or the garrison (facilities),
+// 7 the waves of ships. A change mask of the display data names the types
+// to make again or to place again. Free effects (missiles, rocks, tactic
+// effects, demonstrations, dust) belong to no record.
 #pragma once
 
 #include "platform/win32/Types.h"
 
+class CMapMotionVO;
+class CObList;
 class CMapUnitMotionVO;
 class CMotionVOList;
 class CSquareList;
@@ -46,6 +51,24 @@ constexpr DWORD kMapVOFreeEffectInView = 0x21000100;
 constexpr DWORD kMapVOFreeEffect = 0x20000100;
 // A live message (speech bubble) of the animation records.
 constexpr DWORD kMapVOLiveMessageWord = 0x22400000;
+// The words the manager adds its objects with.
+constexpr DWORD kMapVOUnitFigure = 0x82200400;
+constexpr DWORD kMapVOUnitFlag = 0x8A200201;
+constexpr DWORD kMapVOUnitPlate = 0x8A200202;
+constexpr DWORD kMapVOUnitBadge = 0x82000204;
+constexpr DWORD kMapVOUnitSizeBadge = 0x82000205;
+constexpr DWORD kMapVOUnitSpread = 0x82000206;
+constexpr DWORD kMapVOUnitWaves = 0x82000207;
+constexpr DWORD kMapVOBuildingPart = 0x40000400;
+constexpr DWORD kMapVOBuildingLitPart = 0x40200400; // takes the highlight
+constexpr DWORD kMapVOBuildingFlag = 0x48200201;
+constexpr DWORD kMapVOBuildingPlate = 0x48200202;
+constexpr DWORD kMapVOBuildingStandSmoke = 0x40000203;
+constexpr DWORD kMapVOBuildingDamageSmoke = 0x40000204;
+constexpr DWORD kMapVOBuildingBadge = 0x40000205;
+constexpr DWORD kMapVOBuildingGarrison = 0x40000206;
+// A free effect that waits out a start delay.
+constexpr DWORD kMapVOFreeWaitingEffect = 0x21080100;
 
 // How far beyond the view a record still counts as in view (each side).
 constexpr int kUnitViewMarginX = 80;
@@ -139,9 +162,17 @@ public:
     virtual BOOL SetFigurePoses(CVornMapData* record, const int triples[5][3]);
 
     // --- live messages
+    // Every shown live message but the excepted one whose owner key is the
+    // key closes.
     virtual void CloseLiveMessagesWithKey(int key, CVisualObject* except);
-    virtual DWORD GetLiveMessageArea(const RECT& rect);
+    // The summed area of the overlaps of the rectangle with the text
+    // rectangles of the shown live messages but the excepted one (saturated).
+    virtual DWORD GetLiveMessageArea(const RECT& rect, CVisualObject* except = nullptr);
+    // Every shown live message but the excepted one whose text rectangle
+    // meets the rectangle closes.
     virtual void CloseOverlappingLiveMessages(const RECT& rect, CVisualObject* except);
+    // The shown live messages whose text rectangle holds the point go: a
+    // click dismisses them.
     virtual void RemoveLiveMessagesAt(POINT point);
     // A speech bubble from the motion pool: face, title and text at the
     // point in the corner (0..3), the colour chip, shown after delay
@@ -167,4 +198,29 @@ public:
     // The two command demonstrations of a facility.
     virtual void SpawnFacilityBurst(CVornMapData* record);
     virtual void SpawnFacilityPuff(CVornMapData* record);
+    // The cooking fires of a standing facility: the main points at depth 2
+    // + 1, the extra ones at depth 1 - 1. The places are drawn from the
+    // generator seeded with the record's phase, so they repeat; the
+    // generator's state is put back.
+    virtual void SpawnFacilitySmoke(CVornMapData* record, LONG depth1, LONG depth2);
+    // The smoke of a badly damaged facility, placed the same way.
+    virtual void SpawnDamageSmoke(CVornMapData* record, LONG depth);
+    // A puff where a marching figure treads (a splash on water).
+    virtual void SpawnFigureDust(CMapUnitMotionVO& figure);
+    // The dust of a figure leaving the map, after delay ms.
+    virtual void SpawnLeavingDust(CMapUnitMotionVO& figure, int delay);
+
+protected:
+    // The record's objects (its kind as key, the record as owner) into the
+    // list; with mask, only those carrying every bit of it.
+    int SelectObjectsOf(CVornMapData* record, CObList& result, DWORD mask = 0);
+    // The attached effects of a type: removed, or made again, or placed again.
+    void RemoveEffects(CVornMapData* record, int type);
+    void RecreateEffects(CVornMapData* record, int type);
+    void RefreshEffects(CVornMapData* record, int type);
+    // Removes the object from the view's list and deletes it.
+    void DeleteObject(CVisualObject* object);
+    // A badge, plate or marker at the record's lifted position plus the
+    // offset, the depth its y plus the depth offset, for the record.
+    BOOL AttachAtAnchor(CMapMotionVO* object, CVornMapData* record, POINT offset, LONG depthOffset, DWORD flags);
 };

@@ -26,7 +26,6 @@
 #include "ui/font/GameFonts.h"
 #include "ui/message/MessageManager.h"
 #include "ui/message/MessageText.h"
-#include "ui/motion/MotionPool.h"
 #include "ui/motion/MotionVO.h"
 #include "world/search/MapCaches.h"
 #include "world/search/UnitRouteSearch.h"
@@ -166,7 +165,7 @@ BOOL CVornApp::InitGame(CCommandLineInfo&)
     OnStartupStep("pools and caches");
     GetGameScenes().ResetAnimeArena();
     CMotionVO::InitPool();
-    GetMapUnitMotionPool().Init(); // the unit figures' pool, as their class starts it
+    GetGameScenes().InitMapUnitPool();
     ResetPictureCaches();
     OnStartupStep("system report");
     SystemReport(); // a report that cannot be written changes nothing

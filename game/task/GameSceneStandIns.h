@@ -8,6 +8,7 @@
 
 #include "game/task/GameScenes.h"
 #include "game/task/Task.h"
+#include "ui/motion/MotionPool.h"
 
 // Scenario numbers the data folder may hold ("D_Sce001.R7" .. "D_Sce020.R7").
 constexpr int kDataFolderScenarioCount = 20;
@@ -47,4 +48,6 @@ public:
     const CRuntimeClass* GetMainmapViewClass() override { return nullptr; }
     const CRuntimeClass* GetEndingViewClass() override { return nullptr; }
     void ResetAnimeArena() override { }
+    // The pool itself, without the figures' class.
+    void InitMapUnitPool() override { GetMapUnitMotionPool().Init(); }
 };

@@ -28,6 +28,9 @@ public:
     // Empties the main map's animation-record arena (the game's
     // initialisation does it once).
     virtual void ResetAnimeArena() = 0;
+    // Fills the main map's unit-figure pool with the unused pattern and
+    // frees all its blocks (once, at the game's initialisation).
+    virtual void InitMapUnitPool() = 0;
 };
 
 // Installs the scenes (null: the stand-ins) and answers the ones replaced.

@@ -59,6 +59,7 @@ TEST_F(AppShellTest, StartUpPreparesTheMapsPoolAndRecordArenaThroughTheScenes)
     CTracedApp app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(scenes.arenaResets, 1);
+    EXPECT_EQ(scenes.unitPoolStarts, 1);
     const CMapUnitMotionPool& pool = GetMapUnitMotionPool();
     EXPECT_EQ(pool.CountInUse(), 0);
     EXPECT_EQ(pool.BlockAt(0)[0], kMotionBlockUnusedFill) << "the unit figures' pool is filled and free";

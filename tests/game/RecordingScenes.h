@@ -7,6 +7,7 @@
 
 #include "game/task/GameScenes.h"
 #include "tests/game/TaskProbe.h"
+#include "ui/motion/MotionPool.h"
 
 class CRecordingScenes : public IGameScenes {
 public:
@@ -26,12 +27,18 @@ public:
     const CRuntimeClass* GetMainmapViewClass() override { return mainmapView; }
     const CRuntimeClass* GetEndingViewClass() override { return endingView; }
     void ResetAnimeArena() override { ++arenaResets; }
+    void InitMapUnitPool() override
+    {
+        ++unitPoolStarts;
+        GetMapUnitMotionPool().Init();
+    }
 
     const CRuntimeClass* startupView = nullptr;
     const CRuntimeClass* mainmapView = nullptr;
     const CRuntimeClass* endingView = nullptr;
     bool endStartup = true;
     int arenaResets = 0;
+    int unitPoolStarts = 0;
 
 private:
     CTask* Make(CTask* parent, const std::string& name, bool endAtOnce)

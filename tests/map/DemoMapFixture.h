@@ -15,20 +15,29 @@
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
+// Loads the demo scenario (arena and world emptied first) and fills the
+// display table from it; false when the scenario cannot be read.
+inline bool LoadDemoMapWorld(CVornMapDisplayTable& table)
+{
+    ResetAnimeArena();
+    ClearWorld();
+    const std::string path = DemoDataCopy::SourceFolder() + "/D_Sce001.R7";
+    if (!LoadScenarioFile(path.c_str()))
+        return false;
+    PostLoadPasses(true);
+    // The demo world's field units stand without orders: send them
+    // marching, so that the map shows them.
+    for (int i = 0; i < 4; ++i)
+        GetUnitByIndex(i)->SetOrderCode(38, FALSE);
+    table.RefreshAll();
+    return true;
+}
+
 class DemoMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetAnimeArena();
-        ClearWorld();
-        const std::string path = DemoDataCopy::SourceFolder() + "/D_Sce001.R7";
-        ASSERT_TRUE(LoadScenarioFile(path.c_str())) << path;
-        PostLoadPasses(true);
-        // The demo world's field units stand without orders: send them
-        // marching, so that the map shows them.
-        for (int i = 0; i < 4; ++i)
-            GetUnitByIndex(i)->SetOrderCode(38, FALSE);
-        table.RefreshAll();
+        ASSERT_TRUE(LoadDemoMapWorld(table));
         manager.view = RECT {0, 0, 4096, 2048};
     }
     void TearDown() override

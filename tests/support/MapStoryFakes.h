@@ -209,6 +209,43 @@ public:
             static_cast<long>(point.y), static_cast<long>(depth), delay, value));
         return nullptr;
     }
+    void RunSeasonChangeScene(CMainmapView&, int season) override
+    {
+        log.push_back(StoryLine("RunSeasonChangeScene %d", season));
+    }
+    BOOL LoadDynamicEffect(int effect, DWORD firstPicture, int paletteSlot) override
+    {
+        log.push_back(
+            StoryLine("LoadDynamicEffect %d %u %d", effect, static_cast<unsigned>(firstPicture), paletteSlot));
+        return FALSE;
+    }
+    int GetDynamicEffectSound(int effect) override { return 200 + effect; }
+    CMapMotionVO* CreateFormationSpread(CVornMapUnitData& record) override
+    {
+        log.push_back("CreateFormationSpread " + RecordName(&record));
+        return nullptr;
+    }
+    CMapMotionVO* CreateWaves(CVornMapUnitData& record) override
+    {
+        log.push_back("CreateWaves " + RecordName(&record));
+        return nullptr;
+    }
+    CMapMotionVO* CreateStateBadge(int statePicture) override
+    {
+        log.push_back(StoryLine("CreateStateBadge %d", statePicture));
+        return nullptr;
+    }
+    POINT GetBadgeOffset(const CVornMapData&) override { return POINT {0, 0}; }
+    void StartStandMarker(CMapVOManager&, CMapUnitMotionVO&, int value) override
+    {
+        log.push_back(StoryLine("StartStandMarker %d", value));
+    }
+    IPanelSmallMap* CreateMainScreenSmallMap(
+        CVornDlg&, int x, int y, LONG depth, CSquareData*, BOOL, BOOL, BOOL, BOOL, BOOL) override
+    {
+        log.push_back(StoryLine("CreateMainScreenSmallMap %d %d %ld", x, y, static_cast<long>(depth)));
+        return new CPanelSmallMapStandIn;
+    }
 
 private:
     IMapScenes* m_previous = nullptr;
@@ -230,6 +267,17 @@ public:
     void ChangeMusic(int track, BOOL loop) override { log.push_back(StoryLine("ChangeMusic %d %d", track, loop)); }
     void SaveAll(BOOL stop) override { log.push_back(StoryLine("SaveAll %d", stop)); }
     void RestoreAll() override { log.push_back("RestoreAll"); }
+    void PlayEffectOnSpareChannel(int effect) override { log.push_back(StoryLine("PlaySpare %d", effect)); }
+    void UpdatePositionalEffects(int key) override { log.push_back(StoryLine("UpdatePositional %d", key)); }
+    void StopAllEffects() override { log.push_back("StopAllEffects"); }
+    void PlayAmbientEffect(int effect, BOOL loop) override
+    {
+        log.push_back(StoryLine("PlayAmbient %d %d", effect, loop));
+    }
+    void StopAmbientEffect(int fade) override { log.push_back(StoryLine("StopAmbient %d", fade)); }
+    void SetAmbientVolume(int percent) override { log.push_back(StoryLine("AmbientVolume %d", percent)); }
+    void SetGroupVolumeA(int percent) override { log.push_back(StoryLine("GroupA %d", percent)); }
+    void SetGroupVolumeB(int percent) override { log.push_back(StoryLine("GroupB %d", percent)); }
 
 private:
     IMapSoundOutput* m_previous = nullptr;

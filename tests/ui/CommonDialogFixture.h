@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "tests/support/SyntheticPictures.h"
 #include "tests/support/TempDir.h"
 #include "ui/dialog/DialogSound.h"
+#include "ui/dialog/MenuDlg.h"
 #include "world/store/GameConfig.h"
 
 // A dialog whose modal loop calls the script with the pass number (from 1)
@@ -97,6 +99,17 @@ public:
     }
     void FadeMusicOut(int steps) override { Log("FadeOut %d", steps); }
     void FadeMusicTo(int steps, int percent) override { Log("FadeTo %d %d", steps, percent); }
+    void StopMusic(int fade, int newVolume) override
+    {
+        Log("StopMusic %d %d", fade, newVolume);
+        music = -1;
+        playing = FALSE;
+    }
+    void ApplySoundSettings(BOOL report) override { Log("ApplySettings %d", report); }
+    BOOL IsChannelPlaying(int channel) override { return busyChannels.count(channel) ? TRUE : FALSE; }
+    void SetChannelPan(int channel, int pan) override { Log("Pan %d %d", channel, pan); }
+    void StopAmbientEffect(int fade) override { Log("StopAmbient %d", fade); }
+    void UnloadEffects() override { Log("UnloadEffects"); }
 
     template <class... Args> void Log(const char* format, Args... args)
     {
@@ -121,9 +134,34 @@ public:
     BOOL playing = FALSE;
     CSoundSnapshot effects;
     CSoundSnapshot restored;
+    // The effect channels that answer as playing.
+    std::set<int> busyChannels;
 
 private:
     IDialogSound* m_previous = nullptr;
+};
+
+// Runs an action with the open menu on each pass of its modal loop (the
+// menus pump the main map on every pass).
+class MenuPassWatcher : public IMenuMapPump {
+public:
+    explicit MenuPassWatcher(std::function<void(CMenuDlg&, int)> action)
+        : m_action(std::move(action))
+    {
+        m_previous = SetMenuMapPump(this);
+    }
+    ~MenuPassWatcher() override { SetMenuMapPump(m_previous); }
+    void PumpMainMapFrames() override
+    {
+        ++passes;
+        if (auto* menu = DynamicDowncast<CMenuDlg>(CWnd::FromHandle(::GetFocus())))
+            m_action(*menu, passes);
+    }
+    int passes = 0;
+
+private:
+    std::function<void(CMenuDlg&, int)> m_action;
+    IMenuMapPump* m_previous = nullptr;
 };
 
 // The application as the settings see it (the registry keys of the game).

@@ -4,11 +4,73 @@
 #include <map>
 
 #include "map/FacilityPictureSets.h"
+#include "map/UnitLayout.h"
+#include "map/UnitMotionVO.h"
 
 namespace demodata {
 
+const std::vector<PanelSheet>& MainPanelSheets()
+{
+    static const std::vector<PanelSheet> sheets = {
+        {6034, {392, 172}, Art::Panel, 0}, // the log area
+        {6035, {32, 16}, Art::LineTile, 4}, // a log line's middle
+        {6036, {276, 126}, Art::Panel, 0}, // the mission area
+        {6037, {32, 16}, Art::LineTile, 4}, // a mission line's middle
+        {6038, {64, 3}, Art::Button, 1}, // the days bar
+        {6039, {64, 28}, Art::Panel, 0}, // the four seasons
+        {6040, {64, 28}, Art::Panel, 0}, {6041, {64, 28}, Art::Panel, 0}, {6042, {64, 28}, Art::Panel, 0},
+        {6043, {224, 26}, Art::Button, 4}, // borders
+        {6044, {224, 24}, Art::Button, 4}, // the three list pages
+        {6045, {224, 24}, Art::Button, 4}, {6046, {224, 24}, Art::Button, 4},
+        {6047, {224, 26}, Art::Button, 4}, // pause
+        {6048, {224, 26}, Art::Button, 4}, // main, list, help
+        {6049, {224, 26}, Art::Button, 4}, {6050, {224, 26}, Art::Button, 4},
+        {6051, {64, 16}, Art::Button, 4}, // the list's scroll buttons
+        {6052, {64, 16}, Art::Button, 4}, {6057, {400, 200}, Art::Panel, 0}, // the right frame
+        {6058, {600, 36}, Art::Panel, 0}, // the prompt plate
+        {6059, {188, 569}, Art::Panel, 0}, // the object panel
+        {6060, {16, 284}, Art::Panel, 0}, // the list without scrolling
+        {6061, {352, 28}, Art::Button, 4}, // the ranking off and on
+        {6062, {704, 36}, Art::Button, 4}, // end of the turn
+        {6063, {624, 64}, Art::Panel, 0}, // the left frame
+        {6064, {320, 32}, Art::Panel, 0}, // the period plate
+        {6065, {288, 12}, Art::Button, 1}, // the period gauge
+        {6069, {340, 48}, Art::Panel, 0}, // the force info
+        {6070, {80, 16}, Art::Marker, 5}, // the cursor marker
+        {6071, {80, 16}, Art::Marker, 5}, // the point marker
+        {6072, {200, 30}, Art::Panel, 0}, // the info box
+    };
+    return sheets;
+}
+
+bool MainPanelResidentCell(int sheet, Size* cell)
+{
+    Size size {0, 0};
+    if (sheet == 390)
+        size = {18, 10}; // the days frame of a mission line
+    else if (sheet >= 398 && sheet <= 424)
+        size = {16, 16}; // the tip plates' parts
+    else if (sheet == 425)
+        size = {16, 2}; // the tip rows' separator
+    else if (sheet == 1156)
+        size = {808, 676}; // the ranking's background
+    else if (sheet >= 1157 && sheet <= 1159)
+        size = {192, 24}; // the small map's layer buttons
+    else if (sheet == 1160)
+        size = {240, 32}; // the ranking's title plate
+    else if (sheet >= 1243 && sheet <= 1245)
+        size = {24, 24}; // the city tip's badges
+    else
+        return false;
+    if (cell)
+        *cell = size;
+    return true;
+}
+
 Size ResidentCellSize(int sheet)
 {
+    if (Size cell {}; MainPanelResidentCell(sheet, &cell))
+        return cell;
     if (sheet <= 7)
         return {64, 64}; // frame corners and edges of the common panels
     if (sheet <= 29)
@@ -135,23 +197,17 @@ Size FacilitySheetSize(int sheet, Size fallback)
 
 bool UnitSheetFigure(int sheet, int* kind, int* pose, int* facing)
 {
-    // Picture bases by pose and figure kind (a base + facing, 8 frames each).
-    static const int bases[4][20] = {
-        {5000, 5040, 5080, 5120, 5160, 5200, 5232, 5272, 5312, 5336, 5368, 5384, 5408, 5432, 5456, 5480, 5504, 5528,
-            5552, 5576},
-        {5016, 5056, 5096, 5136, 5176, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-        {5024, 5064, 5104, 5144, 5184, 5216, 5248, 5296, 5328, 5352, 5376, 5400, 5416, 5448, 5472, 5488, 5520, 5536,
-            5568, 5592},
-        {5008, 5048, 5088, 5128, 5168, 5208, 5240, 5280, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-    };
+    // The figures' own picture bases (a base + facing, 8 frames each).
     for (int p = 0; p < 4; ++p)
-        for (int k = 0; k < 20; ++k)
-            if (bases[p][k] >= 0 && sheet >= bases[p][k] && sheet < bases[p][k] + 8) {
+        for (int k = 0; k < kUnitFigureKinds; ++k) {
+            const int base = GetFigurePictureBase(p, k);
+            if (base >= 0 && sheet >= base && sheet < base + 8) {
                 *kind = k;
                 *pose = p;
-                *facing = sheet - bases[p][k];
+                *facing = sheet - base;
                 return true;
             }
+        }
     return false;
 }
 
@@ -167,12 +223,16 @@ std::vector<SheetPlan> MapViewSheets()
         {5200, 5231, 5}, {5232, 5271, 6}, {5272, 5311, 7}, {5312, 5335, 8}, {5336, 5359, 9}, {5360, 5383, 10},
         {5384, 5407, 11}, {5408, 5431, 12}, {5432, 5455, 13}, {5456, 5479, 14}, {5480, 5503, 15}, {5504, 5527, 16},
         {5528, 5551, 17}, {5552, 5575, 18}, {5576, 5607, 19}};
-    const Size figures {8 * kUnitFrame.width, kUnitFrame.height};
-    for (const auto& r : unitRuns)
-        add(r[0], r[1], r[2], 8, 1, figures, Art::UnitFigure);
-    add(5608, 5608, 20, 16, 1, {16 * 16, 16}, Art::Effect);
+    for (const auto& r : unitRuns) {
+        // The kind's picture cell, eight frames in a row.
+        const SIZE cell = GetUnitCellSize(r[2]);
+        add(r[0], r[1], r[2], 8, 1, {8 * static_cast<int>(cell.cx), static_cast<int>(cell.cy)}, Art::UnitFigure);
+    }
+    // The missiles: a stone of one picture, the rolling rock's four frames,
+    // and the arrow's sixteen directions in a row.
+    add(5608, 5608, 20, 0, 0, {16, 16}, Art::Effect);
     add(5609, 5609, 20, 4, 1, {4 * 32, 32}, Art::Effect);
-    add(5610, 5610, 20, 0, 0, {64, 64}, Art::Effect);
+    add(5610, 5610, 20, 16, 1, {16 * 16, 16}, Art::Effect);
     // Effects.
     const Size effect8 {8 * 64, 64}, effect4 {4 * 64, 64};
     add(5611, 5612, 21, 8, 1, effect8, Art::Effect);
@@ -213,7 +273,13 @@ std::vector<SheetPlan> MapViewSheets()
         {6043, 6047, 62}, {6048, 6050, 63}, {6051, 6056, 75}, {6057, 6060, 76}, {6061, 6062, 64}, {6063, 6063, 77},
         {6064, 6069, 65}, {6070, 6070, 78}, {6071, 6071, 79}, {6072, 6072, 80}};
     for (const auto& r : mainRuns)
-        add(r[0], r[1], r[2], 0, 0, {128, 48}, Art::Panel);
+        for (int s = r[0]; s <= r[1]; ++s) {
+            SheetPlan plan {{s, r[2], 0, 0}, {128, 48}, Art::Panel};
+            for (const PanelSheet& panel : MainPanelSheets())
+                if (panel.sheet == s)
+                    plan = SheetPlan {{s, r[2], 0, 0}, panel.size, panel.art, panel.cells};
+            plans.push_back(plan);
+        }
     // Local map pictures: odd sheets three states in a row.
     add(6073, 6074, 81, 3, 1, {3 * 64, 32}, Art::Button);
     add(6075, 6076, 82, 0, 0, {128, 64}, Art::Panel);

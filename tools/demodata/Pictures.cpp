@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/draw/PictureArchive.h"
+#include "map/UnitLayout.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
 
@@ -512,47 +513,53 @@ Canvas DrawMapMark(int sheet)
 
 // A soldier of figure kind k in a pose, facing one of eight screen
 // directions, in 8 frames: foot, horse, bow, crossbow, boat, siege and others.
+// Each frame is the kind's picture cell of the layout tables, the soldier
+// drawn to its height and standing at the middle of its bottom edge.
 Canvas DrawUnitSheet(int kind, int pose, int facing)
 {
-    const int fw = kUnitFrame.width, fh = kUnitFrame.height;
+    const SIZE cell = GetUnitCellSize(kind);
+    const int fw = static_cast<int>(cell.cx), fh = static_cast<int>(cell.cy);
+    // Lengths of a soldier 48 pixels tall, scaled to the cell.
+    const auto L = [fh](double length) { return static_cast<int>(std::lround(length * fh / 48.0)); };
     Canvas c(8 * fw, fh);
     const double angle = facing * kPi / 4; // 0 screen right, clockwise
-    const int dx = static_cast<int>(std::lround(std::cos(angle) * 10)),
-              dy = static_cast<int>(std::lround(std::sin(angle) * 5));
+    const int dx = static_cast<int>(std::lround(std::cos(angle) * L(10))),
+              dy = static_cast<int>(std::lround(std::sin(angle) * L(5)));
     const std::uint8_t body = Colour(160 + (kind % 4) * 20, 140, 100 + (kind % 3) * 40);
     const std::uint8_t armour = Colour(90, 90, 110 + (kind % 5) * 25);
     for (int f = 0; f < 8; ++f) {
-        const int ox = f * fw, cx = ox + fw / 2, base = fh - 6;
+        const int ox = f * fw, cx = ox + fw / 2, base = fh - L(6);
         const double step = std::sin(f * 2 * kPi / 8);
-        const int swing = static_cast<int>(std::lround(step * (pose == 0 ? 4 : 2)));
-        c.Ellipse(cx, base + 2, 10, 3, kDark); // shadow
+        const int swing = static_cast<int>(std::lround(step * L(pose == 0 ? 4 : 2)));
+        c.Ellipse(cx, base + L(2), std::min(L(10), fw / 2 - 1), std::max(1, L(3)), kDark); // shadow
         const bool mounted = kind == 1 || kind == 2 || kind == 7;
         if (mounted) {
-            c.Ellipse(cx - dx / 2, base - 10, 13, 7, Colour(120, 80, 50)); // horse
-            c.FillRect(cx - 9, base - 6, 3, 7 + swing, Colour(100, 70, 40));
-            c.FillRect(cx + 6, base - 6, 3, 7 - swing, Colour(100, 70, 40));
-            c.Disc(cx + dx, base - 14 + dy / 2, 4, Colour(120, 80, 50));
+            c.Ellipse(cx - dx / 2, base - L(10), std::min(L(13), fw / 2 - 1), L(7), Colour(120, 80, 50)); // horse
+            c.FillRect(cx - L(9), base - L(6), std::max(1, L(3)), L(7) + swing, Colour(100, 70, 40));
+            c.FillRect(cx + L(6), base - L(6), std::max(1, L(3)), L(7) - swing, Colour(100, 70, 40));
+            c.Disc(cx + dx, base - L(14) + dy / 2, L(4), Colour(120, 80, 50));
         } else if (kind == 4 || kind == 9) {
-            c.Polygon(
-                {cx - 16, cx + 16, cx + 10, cx - 10}, {base - 10, base - 10, base, base}, Colour(110, 70, 40)); // boat
+            const int half = std::min(L(16), fw / 2 - 1);
+            c.Polygon({cx - half, cx + half, cx + half * 5 / 8, cx - half * 5 / 8},
+                {base - L(10), base - L(10), base, base}, Colour(110, 70, 40)); // boat
         } else {
-            c.FillRect(cx - 4, base - 10, 3, 10 + swing, armour);
-            c.FillRect(cx + 1, base - 10, 3, 10 - swing, armour);
+            c.FillRect(cx - L(4), base - L(10), std::max(1, L(3)), L(10) + swing, armour);
+            c.FillRect(cx + L(1), base - L(10), std::max(1, L(3)), L(10) - swing, armour);
         }
-        const int torsoY = mounted ? base - 26 : base - 22;
-        c.FillRect(cx - 5, torsoY, 10, 12, body);
-        c.Disc(cx, torsoY - 5, 4, Colour(230, 190, 150));
-        c.FillRect(cx - 4, torsoY - 10, 8, 3, armour);
+        const int torsoY = mounted ? base - L(26) : base - L(22);
+        c.FillRect(cx - L(5), torsoY, L(10), L(12), body);
+        c.Disc(cx, torsoY - L(5), L(4), Colour(230, 190, 150));
+        c.FillRect(cx - L(4), torsoY - L(10), L(8), std::max(1, L(3)), armour);
         // The weapon by kind and pose: raised while attacking.
         const int reach = pose == 2 ? 16 : 10;
-        const int wx = cx + dx * reach / 10, wy = torsoY + 2 + dy - (pose == 2 ? static_cast<int>(6 * step) : 0);
+        const int wx = cx + dx * reach / 10, wy = torsoY + L(2) + dy - (pose == 2 ? static_cast<int>(L(6) * step) : 0);
         if (kind == 2 || kind == 3) {
-            c.Ellipse(wx, wy, 3, 8, Colour(150, 110, 60)); // bow
+            c.Ellipse(wx, wy, std::max(1, L(3)), L(8), Colour(150, 110, 60)); // bow
         } else {
-            c.Line(cx, torsoY + 4, wx + dx, wy - 12, kLight); // spear
+            c.Line(cx, torsoY + L(4), wx + dx, wy - L(12), kLight); // spear
         }
         if (pose == 3)
-            c.Line(ox + 2, 2 + f, ox + fw - 2, 2 + f, kGold); // a cheer
+            c.Line(ox + 1, 1 + f % fh, ox + fw - 2, 1 + f % fh, kGold); // a cheer
     }
     return c;
 }
@@ -645,6 +652,11 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry)
                 DrawNamePlate(c, x, y, cell.width, cell.height, col, row + sheet);
             else if (sheet >= 915 && sheet <= 998)
                 DrawFormation(c, x, y, cell.width, cell.height, Mix(seed, static_cast<unsigned>(row * cx + col)));
+            else if (sheet >= 1157 && sheet <= 1159) {
+                DrawStates(c, 4, cell.width / 4, cell.height, seed); // the small map's layer buttons
+                col = cx;
+            } else if (sheet == 1156 || sheet == 1160)
+                DrawPanel(c, x, y, cell.width, cell.height, seed); // the ranking's plates
             else if (sheet >= 999 && sheet <= 1219)
                 DrawOverviewPiece(c, x, y, cell.width, cell.height, Mix(seed, static_cast<unsigned>(col)));
             else if (sheet >= 1220 && sheet <= 1253)
@@ -828,11 +840,17 @@ Canvas DrawMapViewSheet(const SheetPlan& plan)
     if (plan.art == Art::Effect || plan.art == Art::UnitFigure)
         return DrawEffect(s, plan);
     Canvas c(plan.size.width, plan.size.height);
+    const int cells = std::max({plan.slot.columns, plan.cells, 1});
     if (plan.art == Art::Button) {
-        DrawStates(c, std::max(plan.slot.columns, 1), plan.size.width / std::max(plan.slot.columns, 1),
-            plan.size.height, static_cast<unsigned>(s));
+        DrawStates(c, cells, plan.size.width / cells, plan.size.height, static_cast<unsigned>(s));
+    } else if (plan.art == Art::LineTile) {
+        // Normal, lit, pressed, disabled: dark bands that tile without seams.
+        const std::uint8_t bands[4] = {Colour(40, 32, 24), Colour(90, 70, 40), Colour(120, 90, 50), Colour(60, 60, 60)};
+        const int w = plan.size.width / cells;
+        for (int k = 0; k < cells; ++k)
+            c.FillRect(k * w, 0, w, plan.size.height, bands[k % 4]);
     } else if (plan.art == Art::Marker) {
-        const int n = std::max(plan.slot.columns, 1), w = plan.size.width / n;
+        const int n = cells, w = plan.size.width / n;
         for (int k = 0; k < n; ++k)
             DrawMarker(c, k * w, 0, w, plan.size.height, static_cast<unsigned>(s + k));
     } else {
