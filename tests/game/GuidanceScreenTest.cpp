@@ -3,11 +3,19 @@
 // new officer through the player's turns.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "framework/draw/VisualObject.h"
+#include "platform/win32/WindowApi.h"
+
 #include "game/guidance/GuidanceCheck.h"
 #include "game/guidance/HoushinDlg.h"
 #include "game/task/Task.h"
 #include "game/turn/GameCommands.h"
 #include "tests/game/GuidanceFixture.h"
+#include "tests/support/SyntheticPictures.h"
+#include "ui/dialog/SysBtn.h"
 #include "ui/message/BiographyTexts.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -20,41 +28,60 @@
 
 namespace {
 
-// Where a control of the policy dialog lies on the screen: its template
-// position inside the dialog's rectangle (312, 220), and its size.
-POINT ControlCentre(int id)
-{
-    switch (id) {
-    case CHoushinDlg::kChooseGuide:
-        return {312 + 204 + 90, 220 + 44 + 20};
-    case CHoushinDlg::kExecute:
-        return {312 + 320 + 40, 220 + 224 + 24};
-    case CHoushinDlg::kClose:
-        return {312 + 392 + 8, 220 - 36 + 8};
-    default:
-        return {312 + 16 + 80, 220 + 76 + 44 * (id - CHoushinDlg::kPolicyFirst) + 20};
+// The policy dialog with a script run on each pass of its modal loop (from
+// pass 1); a dialog still open after the limit ends with 99.
+class ScriptedHoushinDlg : public CHoushinDlg {
+public:
+    using CHoushinDlg::CHoushinDlg;
+    void OnModalIdle() override
+    {
+        ++passes;
+        if (script)
+            script(passes);
+        if (passes > kLimit && IsInModalLoop())
+            EndModalLoop(99);
+        CHoushinDlg::OnModalIdle();
     }
-}
+    // A click of the left button at the centre of the control.
+    void Click(int id)
+    {
+        RECT r {};
+        if (CVisualObject* object = GetControlObject(id))
+            object->GetRect(&r);
+        ASSERT_LT(r.left, r.right) << "control " << id << " lies on the screen";
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ::SendMessage(m_hWnd, WM_MOUSEMOVE, 0, at);
+        ::SendMessage(m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessage(m_hWnd, WM_LBUTTONUP, 0, at);
+    }
+
+    static constexpr int kLimit = 200;
+    std::function<void(int pass)> script;
+    int passes = 0;
+};
 
 class GuidanceScreen : public GuidanceScreenTest {
 protected:
-    void Click(int id)
+    void SetUp() override
     {
-        const POINT p = ControlCentre(id);
-        m_backend.MouseMove(p.x, p.y);
-        m_backend.MouseDown(0, p.x, p.y);
-        m_backend.MouseUp(0, p.x, p.y);
+        GuidanceScreenTest::SetUp();
+        // The close button's frames: it is hit where its picture lies.
+        ASSERT_TRUE(m_pictures.AddFrames(kClosePicture, 40, 32, CVornSysBtn::kFrameCount, 20));
     }
-    // The soldier's guidance dialog is the real one, answered by queued clicks.
+
+    // The soldier's guidance dialog is the real one, answered by clicks on
+    // its controls, one per pass of its loop.
     bool RunHoushinDlg(
         CPersonList& candidates, CUserHeishiPersonData* soldier, CPersonData** guide, int* policy) override
     {
-        for (int id : clicks)
-            Click(id);
-        CHoushinDlg dialog(candidates, soldier, FALSE);
+        ScriptedHoushinDlg dialog(candidates, soldier, FALSE);
         dialog.m_pDoc = &m_doc;
-        dialog.DoModal();
-        ++policyDialogs;
+        const std::vector<int> script = clicks;
+        dialog.script = [&](int pass) {
+            if (pass >= 2 && pass - 2 < static_cast<int>(script.size()))
+                dialog.Click(script[pass - 2]);
+        };
+        endCodes.push_back(static_cast<int>(dialog.DoModal()));
         if (!IsGameObjectValid(dialog.GetChosenGuide()))
             return false;
         *guide = dialog.GetChosenGuide();
@@ -62,8 +89,10 @@ protected:
         return true;
     }
 
+    static constexpr PictureId kClosePicture = 251;
+    CSyntheticPictures m_pictures;
     std::vector<int> clicks;
-    int policyDialogs = 0;
+    std::vector<int> endCodes;
 };
 
 TEST_F(GuidanceScreen, ThePolicyDialogSortsItsCandidatesByNameAndKeepsExecuteOffUntilAGuideIsChosen)
@@ -107,23 +136,48 @@ TEST_F(GuidanceScreen, ThePolicyDialogSortsItsCandidatesByNameAndKeepsExecuteOff
     EXPECT_FALSE(dialog.IsControlChecked(CHoushinDlg::kPolicyFirst + 2)) << "exactly one pressed";
 }
 
-TEST_F(GuidanceScreen, AGuideChosenAndExecutedByClicksTakesTheSoldier)
+TEST_F(GuidanceScreen, ClicksChooseTheGuideAndPolicyAndExecuteWorksOnlyOnceAGuideIsChosen)
 {
     CUserHeishiPersonData* soldier = GuidedSoldier(Officer(1));
     CPersonData* guide = Officer(2);
     CPersonList candidates;
     candidates.Add(guide);
-    dialogs.persons = {guide};
-    clicks = {CHoushinDlg::kPolicyFirst + 1, CHoushinDlg::kChooseGuide, CHoushinDlg::kExecute};
+    // The first person choice is left without a person, the second picks him.
+    dialogs.persons = {nullptr, guide};
+    ScriptedHoushinDlg dialog(candidates, soldier, FALSE);
+    dialog.m_pDoc = &m_doc;
+    std::vector<BOOL> executeOn;
+    dialog.script = [&](int pass) {
+        executeOn.push_back(dialog.IsControlEnabled(CHoushinDlg::kExecute));
+        const int steps[] = {CHoushinDlg::kExecute, CHoushinDlg::kChooseGuide, CHoushinDlg::kPolicyFirst + 1,
+            CHoushinDlg::kChooseGuide, CHoushinDlg::kExecute};
+        if (pass >= 2 && pass - 2 < 5)
+            dialog.Click(steps[pass - 2]);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    const std::vector<BOOL> expected {FALSE, FALSE, FALSE, FALSE, FALSE, TRUE};
+    EXPECT_EQ(executeOn, expected) << "off through a click on it and an empty choice; on with a guide";
+    EXPECT_TRUE(dialog.IsClosedByExecute());
+    EXPECT_EQ(dialog.GetChosenGuide(), guide);
+    EXPECT_EQ(dialog.GetCard().GetGameObject(), guide);
+    EXPECT_EQ(dialog.GetChosenPolicy(), 1);
+    EXPECT_EQ(dialogs.personDialogs, 2);
+}
+
+TEST_F(GuidanceScreen, TheCloseButtonLeavesWithoutAGuideAndCancelNeverWorks)
+{
+    CUserHeishiPersonData* soldier = GuidedSoldier(Officer(1));
+    soldier->SetPolicy(2);
+    CPersonList candidates;
+    candidates.Add(Officer(2));
+    clicks = {CHoushinDlg::kCancel, CHoushinDlg::kPolicyFirst + 2, CHoushinDlg::kClose};
     CPersonData* chosen = nullptr;
     int policy = -1;
-    ASSERT_TRUE(RunHoushinDlg(candidates, soldier, &chosen, &policy));
-    EXPECT_EQ(chosen, guide);
-    EXPECT_EQ(policy, 1);
-
-    // Closed without a choice: no guide.
-    clicks = {CHoushinDlg::kClose};
     EXPECT_FALSE(RunHoushinDlg(candidates, soldier, &chosen, &policy));
+    ASSERT_EQ(endCodes.size(), 1u);
+    EXPECT_EQ(endCodes[0], IDCANCEL) << "closed by the close button, not by the pass limit";
+    EXPECT_EQ(chosen, nullptr);
+    EXPECT_EQ(policy, -1);
 }
 
 TEST_F(GuidanceScreen, ACapturedCityBringsASoldierWhoJoinsAsAnOfficerNinePlayerTurnsLater)
@@ -163,7 +217,7 @@ TEST_F(GuidanceScreen, ACapturedCityBringsASoldierWhoJoinsAsAnOfficerNinePlayerT
     };
     SetDate(201, 2, 1, 37);
     playerTurn();
-    EXPECT_EQ(policyDialogs, 1);
+    EXPECT_EQ(endCodes, std::vector<int> {IDOK});
     EXPECT_EQ(soldier->GetStage(), CUserHeishiPersonData::kStageGuided);
     EXPECT_EQ(soldier->GetGuide(), guide);
     clicks.clear();
