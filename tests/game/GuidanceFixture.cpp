@@ -9,6 +9,7 @@
 #include "tools/bankwriter/MessageBankWriter.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/PersonList.h"
+#include "world/records/BiographyComposer.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -135,6 +136,7 @@ void GuidanceTest::SetUp()
     m_previousScenes = SetSceneDialogs(this);
     m_previousPersons = SetPersonDialogs(this);
     m_previousSpeech = SetOfficerSpeech(this);
+    m_previousBiographies = GetBiographyTextService();
     random.log = &log;
 
     ruler = NewPerson(0, kPersonRuler, nullptr, 80, 80);
@@ -152,6 +154,10 @@ void GuidanceTest::SetUp()
 
 void GuidanceTest::TearDown()
 {
+    // A test may install the biography texts and write a new officer's; the
+    // tests after it find neither (a saved world carries the texts).
+    SetBiographyTextService(m_previousBiographies);
+    ClearGeneratedBiographies();
     SetOfficerSpeech(m_previousSpeech);
     SetPersonDialogs(m_previousPersons);
     SetSceneDialogs(m_previousScenes);

@@ -26,6 +26,7 @@
 #include "ui/message/MessageManager.h"
 
 class CCityData;
+class IBiographyTextService;
 class CForceData;
 class CPersonData;
 class CUserHeishiPersonData;
@@ -160,6 +161,7 @@ private:
     ISceneDialogs* m_previousScenes = nullptr;
     IPersonDialogs* m_previousPersons = nullptr;
     IOfficerSpeech* m_previousSpeech = nullptr;
+    IBiographyTextService* m_previousBiographies = nullptr;
 };
 
 // The same world with the window layer on the headless backend, a manual

@@ -40,6 +40,35 @@ TEST_F(GuidancePassTest, RollFeedsTheCounterAndTheBaseAbilityOfCounterMod4IntoTh
     EXPECT_EQ(check.GetRollCounter(), 10) << "at least one roll";
 }
 
+TEST_F(GuidancePassTest, ALongRunOfTakenFacesOrNamesEndsInTheFirstFreeOne)
+{
+    // Every face but the last is a soldier person's; every draw asks for the first.
+    for (int i = 0; i < CGuidanceCheck::kSoldierFaces - 1; ++i)
+        NewPerson(kFirstNewPerson + i, kPersonOfficer, nullptr)->SetFaceNumber(CGuidanceCheck::kFirstSoldierFace + i);
+    CUserHeishiPersonData* soldier = GetTraineeByIndex(0);
+    CGuidanceCheck check;
+    check.RollFaceAndBirth(soldier);
+    ASSERT_EQ(random.draws.size(), static_cast<size_t>(CGuidanceCheck::kFaceDraws));
+    EXPECT_EQ(random.draws.back().n, CGuidanceCheck::kSoldierFaces);
+    EXPECT_EQ(soldier->GetFaceNumber(), CGuidanceCheck::kFirstSoldierFace + CGuidanceCheck::kSoldierFaces - 1);
+    EXPECT_TRUE(soldier->IsFemale()) << "the last face is a woman's";
+
+    // The name of the first draw belongs to an officer.
+    soldier->SetFemale(false);
+    check.RollName(soldier);
+    CPersonData* namesake = Officer(1);
+    namesake->SetFamilyName(soldier->GetFamilyName());
+    namesake->SetGivenName(soldier->GetGivenName());
+    const int family = soldier->GetFamilyNameId();
+    const int given = soldier->GetGivenNameId();
+    random.draws.clear();
+    check.RollName(soldier);
+    EXPECT_EQ(random.draws.size(), static_cast<size_t>(2 * CGuidanceCheck::kNameDraws)) << "family and given name";
+    EXPECT_EQ(soldier->GetFamilyNameId(), family);
+    EXPECT_EQ(soldier->GetGivenNameId(), given + 1) << "the next combination";
+    EXPECT_STRNE(soldier->GetFullName(), namesake->GetFullName());
+}
+
 TEST_F(GuidancePassTest, NoSecondSoldierWhileTheFirstIsGuidedOrGraduated)
 {
     CPersonData* origin = Officer(1, 70, 70, 70, 70);
