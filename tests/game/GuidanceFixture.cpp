@@ -196,6 +196,24 @@ CUserHeishiPersonData* GuidanceTest::Soldier(CPersonData* origin, int kind)
     return FindTraineeOfForce(player);
 }
 
+CUnitData* GuidanceTest::TakeFoeCity(int leaderIndex)
+{
+    CCityData* refuge = NewCity(2, enemy, 18, 2);
+    GetPersonByIndex(40)->RemoveFromUnit();
+    NewPerson(40, kPersonRuler, &refuge->GetGarrison());
+    CPersonData* leader = NewPerson(leaderIndex, kPersonOfficer, nullptr, 70, 75);
+    CUnitData* attacker = NewFieldUnit(5, player, home, 14, 12, 5000, 80, {leader});
+    attacker->SetOrderObjectId(foe->GetIdWord());
+    attacker->SetOrderSecondId(foe->GetIdWord());
+    foe->SetTroops(0, 0);
+    foe->GetGarrison().SetMorale(0);
+    foe->SetDurability(10);
+    InstallGuidanceNotices();
+    const int taken = foe->CaptureFacility(attacker, false);
+    WithdrawGuidanceNotices();
+    return taken == 1 ? attacker : nullptr;
+}
+
 CUserHeishiPersonData* GuidanceTest::GuidedSoldier(CPersonData* guide, int policy, int turnsLeft)
 {
     CUserHeishiPersonData* soldier = GetTraineeByIndex(0);

@@ -29,6 +29,7 @@ class CCityData;
 class IBiographyTextService;
 class CForceData;
 class CPersonData;
+class CUnitData;
 class CUserHeishiPersonData;
 
 // Every draw written down; answers from the front of the script, then from
@@ -72,6 +73,11 @@ protected:
     // A soldier record of the player's force, created by a notice of the
     // officer (kind), with the day and the days played of a start.
     CUserHeishiPersonData* Soldier(CPersonData* origin, int kind = 2);
+    // The enemy's city taken by a field unit of the player's force led by a
+    // new officer (index), with the guidance notices installed; the enemy's
+    // ruler waits in another city so that no capture of his adds a notice.
+    // The attacking unit, null when the city was not taken.
+    CUnitData* TakeFoeCity(int leaderIndex);
     // The soldier under guidance of guide with the policy.
     CUserHeishiPersonData* GuidedSoldier(CPersonData* guide, int policy = 0, int turnsLeft = 9);
     // The calendar: the date and the days since the scenario started.

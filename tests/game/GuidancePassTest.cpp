@@ -110,20 +110,8 @@ TEST_F(GuidancePassTest, NoSoldierInTheTutorialTheTrialStoryOrForAComputerForce)
 
 TEST_F(GuidancePassTest, ANoticeOfACapturedCityOffersTheAttackersLeaderASoldier)
 {
-    // The enemy's ruler stays away: his capture would bring a notice of its own.
-    CCityData* refuge = NewCity(2, enemy, 18, 2);
-    GetPersonByIndex(40)->RemoveFromUnit();
-    NewPerson(40, kPersonRuler, &refuge->GetGarrison());
-    InstallGuidanceNotices();
-    CPersonData* leader = NewPerson(30, kPersonOfficer, nullptr, 70, 75);
-    CUnitData* attacker = NewFieldUnit(5, player, home, 14, 12, 5000, 80, {leader});
-    attacker->SetOrderObjectId(foe->GetIdWord());
-    attacker->SetOrderSecondId(foe->GetIdWord());
-    foe->SetTroops(0, 0);
-    foe->GetGarrison().SetMorale(0);
-    foe->SetDurability(10);
-    EXPECT_EQ(foe->CaptureFacility(attacker, false), 1);
-    WithdrawGuidanceNotices();
+    CUnitData* attacker = TakeFoeCity(30);
+    ASSERT_NE(attacker, nullptr);
     CUserHeishiPersonData* soldier = FindTraineeOfForce(player);
     ASSERT_NE(soldier, nullptr);
     EXPECT_EQ(soldier->GetSoldierKind(), 2);

@@ -183,22 +183,10 @@ TEST_F(GuidanceScreen, TheCloseButtonLeavesWithoutAGuideAndCancelNeverWorks)
 TEST_F(GuidanceScreen, ACapturedCityBringsASoldierWhoJoinsAsAnOfficerNinePlayerTurnsLater)
 {
     InstallBiographyTextService();
-    InstallGuidanceNotices();
     CPersonData* guide = Officer(2, 75, 70, 80, 72);
     Officer(3);
-    CCityData* refuge = NewCity(2, enemy, 18, 2);
-    GetPersonByIndex(40)->RemoveFromUnit();
-    NewPerson(40, kPersonRuler, &refuge->GetGarrison());
-    CPersonData* leader = NewPerson(30, kPersonOfficer, nullptr, 70, 75);
-    CUnitData* attacker = NewFieldUnit(5, player, home, 14, 12, 5000, 80, {leader});
-    attacker->SetOrderObjectId(foe->GetIdWord());
-    attacker->SetOrderSecondId(foe->GetIdWord());
-    foe->SetTroops(0, 0);
-    foe->GetGarrison().SetMorale(0);
-    foe->SetDurability(10);
     SetDate(201, 1, 24, 30);
-    ASSERT_EQ(foe->CaptureFacility(attacker, false), 1);
-    WithdrawGuidanceNotices();
+    ASSERT_NE(TakeFoeCity(30), nullptr);
     CUserHeishiPersonData* soldier = FindTraineeOfForce(player);
     ASSERT_NE(soldier, nullptr) << "the notice made a soldier";
     EXPECT_EQ(soldier->GetOriginPersonIndex(), 30);
