@@ -16,6 +16,7 @@
 #include "game/app/VornDoc.h"
 #include "game/display/DisplayDialogs.h"
 #include "game/display/DisplayRequests.h"
+#include "game/guidance/GuidanceCheck.h"
 #include "game/task/GameScenes.h"
 #include "platform/mfc/Document.h"
 #include "platform/mfc/File.h"
@@ -76,6 +77,9 @@ CVornApp::CVornApp()
     SetTaskHost(this);
     SetEditionProfile(this);
     InstallDisplayRequests();
+    // The world's notices (a city taken, a foe captured) may bring a player
+    // force a young soldier.
+    InstallGuidanceNotices();
     m_pPreviousLog = SetMessageLog(&m_messageLog);
     // The game's views and dialogs play through the application's sound manager.
     SetAppSoundManager(&m_soundManager);
@@ -84,6 +88,7 @@ CVornApp::CVornApp()
 CVornApp::~CVornApp()
 {
     DeleteMessageEngines();
+    WithdrawGuidanceNotices();
     WithdrawDisplayRequests();
     if (GetAppSoundManager() == &m_soundManager)
         SetAppSoundManager(nullptr);

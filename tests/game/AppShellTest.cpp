@@ -13,8 +13,11 @@
 #include "platform/win32/WindowApi.h"
 #include "tests/game/AppShellFixture.h"
 #include "tests/game/RecordingScenes.h"
+#include "tests/support/RecordingDisplay.h"
 #include "ui/motion/MotionPool.h"
 #include "world/records/ForceData.h"
+#include "world/records/GuidanceNotices.h"
+#include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -262,6 +265,18 @@ TEST_F(AppShellTest, TheEditionProfileLivesUnderTheEditionKey)
     EXPECT_EQ(app.GetEditionProfileInt("Configs", "Missing", 12), 12);
     EXPECT_NE(RegistryBytes().find("[HKEY_CURRENT_USER\\software\\RUDA\\VornVX Tc\\Configs]"), std::string::npos);
     app.ExitInstance();
+}
+
+TEST_F(AppShellTest, TheGuidanceCollectsTheWorldsNoticesWhileTheApplicationLives)
+{
+    RecordingGuidanceNotices recorder;
+    {
+        CTracedApp app;
+        AddGuidanceNotice(GetPersonByIndex(0), kGuidanceNoticeCityTaken);
+        EXPECT_TRUE(recorder.notices.empty()) << "the guidance took the notice";
+    }
+    AddGuidanceNotice(GetPersonByIndex(0), kGuidanceNoticeCityTaken);
+    EXPECT_TRUE(recorder.notices.empty()) << "withdrawn at exit: the notice is dropped";
 }
 
 TEST_F(AppShellTest, AnUnwritableSupportFolderLeavesOutTheReportAndStartUpGoesOn)
