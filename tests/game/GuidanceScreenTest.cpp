@@ -170,14 +170,25 @@ TEST_F(GuidanceScreen, TheCloseButtonLeavesWithoutAGuideAndCancelNeverWorks)
     soldier->SetPolicy(2);
     CPersonList candidates;
     candidates.Add(Officer(2));
-    clicks = {CHoushinDlg::kCancel, CHoushinDlg::kPolicyFirst + 2, CHoushinDlg::kClose};
-    CPersonData* chosen = nullptr;
-    int policy = -1;
-    EXPECT_FALSE(RunHoushinDlg(candidates, soldier, &chosen, &policy));
-    ASSERT_EQ(endCodes.size(), 1u);
-    EXPECT_EQ(endCodes[0], IDCANCEL) << "closed by the close button, not by the pass limit";
-    EXPECT_EQ(chosen, nullptr);
-    EXPECT_EQ(policy, -1);
+    ScriptedHoushinDlg dialog(candidates, soldier, FALSE);
+    dialog.m_pDoc = &m_doc;
+    // Each pass: the pressed toggle, then the click.
+    std::vector<int> pressed;
+    dialog.script = [&](int pass) {
+        for (int p = 0; p < CHoushinDlg::kPolicyCount; ++p)
+            if (dialog.IsControlChecked(CHoushinDlg::kPolicyFirst + p))
+                pressed.push_back(p);
+        const int steps[] = {CHoushinDlg::kCancel, CHoushinDlg::kPolicyFirst + 2, CHoushinDlg::kClose};
+        if (pass >= 2 && pass - 2 < 3)
+            dialog.Click(steps[pass - 2]);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "closed by the close button, not by the pass limit";
+    EXPECT_EQ(dialog.passes, 4) << "the click on cancel did nothing";
+    const std::vector<int> expected {2, 2, 2, 2};
+    EXPECT_EQ(pressed, expected) << "the soldier's policy pressed from the start; pressing it again keeps it";
+    EXPECT_EQ(dialog.GetChosenPolicy(), 2);
+    EXPECT_EQ(dialog.GetChosenGuide(), nullptr);
+    EXPECT_FALSE(dialog.IsClosedByExecute());
 }
 
 TEST_F(GuidanceScreen, ACapturedCityBringsASoldierWhoJoinsAsAnOfficerNinePlayerTurnsLater)
