@@ -1,6 +1,7 @@
 #include "game/display/SceneDialogs.h"
 
 #include "game/guidance/HoushinDlg.h"
+#include "ui/dialog/KunrenDlg.h"
 #include "ui/dialog/SelectDlg.h"
 #include "world/lists/PersonList.h"
 #include "world/records/PersonData.h"
@@ -27,7 +28,11 @@ public:
         const int chosen = dialog.DoModal();
         return chosen >= 0 && chosen < count ? chosen : -1;
     }
-    void RunKunrenDlg(int) override { }
+    void RunKunrenDlg(int effect) override
+    {
+        CKunrenDlg dialog(effect);
+        dialog.DoModal();
+    }
     void ShowPersonView(CPersonData*, CForceData*) override { }
 };
 

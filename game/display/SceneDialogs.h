@@ -3,9 +3,9 @@
 // and dialogs that other subsystems build (the training effect, the person
 // panel of the player's turn). Tests install scripted answers.
 //
-// Built in: the guidance policy dialog and the selection list run; until
-// their subsystems install themselves the training effect and the person
-// panel show nothing.
+// Built in: the guidance policy dialog, the selection list and the training
+// effect run; until the player's turn installs itself the person panel
+// shows nothing.
 #pragma once
 
 #include "platform/win32/Types.h"

@@ -444,12 +444,16 @@ void GuidanceScreenTest::SetUp()
     SetScreenRect({0, 0, 1024, 768});
     SetScreenColourDepth(16);
     ASSERT_TRUE(CreateScreenBuffers());
+    m_template.AddDocument(&m_doc);
+    AfxGetApp()->m_pDocTemplate = &m_template;
     m_speed = GetGameConfig().GetMessageSpeed();
 }
 
 void GuidanceScreenTest::TearDown()
 {
     GetGameConfig().SetMessageSpeed(m_speed);
+    AfxGetApp()->m_pDocTemplate = nullptr;
+    m_template.RemoveDocument(&m_doc);
     FreeScreenBuffers();
     ShutdownWndHook();
     SetWindowBackend(nullptr);

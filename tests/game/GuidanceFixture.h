@@ -20,6 +20,7 @@
 #include "game/ending/OfficerSpeech.h"
 #include "platform/dovaded/Dovaded.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/mfc/Document.h"
 #include "platform/win32/Clock.h"
 #include "tests/support/RulesWorld.h"
 #include "tests/support/TempDir.h"
@@ -182,6 +183,8 @@ protected:
     CManualClock m_clock;
     CScopedClock m_scopedClock {&m_clock};
     CGameDoc m_doc;
+    // The application's document: dialogs opened without one take it.
+    CSingleDocTemplate m_template {0, RUNTIME_CLASS(CGameDoc), nullptr, nullptr};
 
 private:
     int m_speed = 1;

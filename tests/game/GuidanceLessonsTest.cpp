@@ -2,6 +2,8 @@
 // and what the soldier and his guide learn.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/guidance/GuidanceCheck.h"
 #include "tests/game/GuidanceFixture.h"
 #include "world/records/HeishiPersonData.h"
@@ -69,6 +71,28 @@ TEST_F(GuidanceLessonsTest, WithMoreThanFourTopicsTheGuideDecidesEntryComesLast)
     EXPECT_EQ(check.GetTopicSlot(2), 4);
     EXPECT_EQ(check.GetTopicSlot(3), CGuidanceCheck::kTopicGuideDecides);
     EXPECT_EQ(check.GetPresetTopic(), 7);
+}
+
+TEST_F(GuidanceLessonsTest, DrawsThatKeepRepeatingATakenTopicEndInTheFirstTopicsNotYetTaken)
+{
+    CUserHeishiPersonData* soldier = GuidedSoldier(Officer(2));
+    std::vector<int> a;
+    std::vector<int> b;
+    int tactics[kGuidanceTacticCount];
+    for (int topic = 0; topic < 15; ++topic)
+        if (CGuidanceCheck::CollectLessonTactics(soldier, topic, tactics, kGuidanceTacticCount) > 0)
+            (topic <= 6 ? a : b).push_back(topic);
+    ASSERT_GE(a.size(), 3u);
+    ASSERT_GE(b.size(), 1u);
+    // Every draw answers 0: the first topic of A again and again.
+    random.fallback = [](int) { return 0; };
+    CGuidanceCheck check;
+    EXPECT_EQ(check.CollectTopics(soldier), 4);
+    EXPECT_EQ(random.draws.size(), static_cast<size_t>(2 + CGuidanceCheck::kRedraws + 1)) << "bounded";
+    const int expected[4] = {a[0], b[0], a[1], a[2]};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(check.GetTopicSlot(i), expected[i]) << i;
+    EXPECT_EQ(check.GetPresetTopic(), a[0]);
 }
 
 TEST_F(GuidanceLessonsTest, TopicZeroTeachesTheGuideToo)

@@ -15,6 +15,7 @@
 #include "game/turn/GameCommands.h"
 #include "tests/game/GuidanceFixture.h"
 #include "tests/support/SyntheticPictures.h"
+#include "ui/dialog/KunrenDlg.h"
 #include "ui/dialog/SysBtn.h"
 #include "ui/message/BiographyTexts.h"
 #include "world/records/CityData.h"
@@ -189,6 +190,20 @@ TEST_F(GuidanceScreen, TheCloseButtonLeavesWithoutAGuideAndCancelNeverWorks)
     EXPECT_EQ(dialog.GetChosenPolicy(), 2);
     EXPECT_EQ(dialog.GetChosenGuide(), nullptr);
     EXPECT_FALSE(dialog.IsClosedByExecute());
+}
+
+TEST_F(GuidanceScreen, TheBuiltInTrainingEffectRunsTheTrainingDialogUntilItClosesItself)
+{
+    // Every reading of the clock is a millisecond later.
+    class SteppingClock : public CManualClock {
+    public:
+        ULONGLONG NowMilliseconds() override { return ++m_now; }
+    } clock;
+    CScopedClock scoped(&clock);
+    ISceneDialogs* scripted = SetSceneDialogs(nullptr);
+    GetSceneDialogs().RunKunrenDlg(CKunrenDlg::kEffectCount);
+    SetSceneDialogs(scripted);
+    EXPECT_GE(clock.m_now, CKunrenDlg::kClosingWait) << "it waited its second";
 }
 
 TEST_F(GuidanceScreen, ACapturedCityBringsASoldierWhoJoinsAsAnOfficerNinePlayerTurnsLater)

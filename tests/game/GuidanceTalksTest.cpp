@@ -160,24 +160,31 @@ TEST_F(GuidanceTalksTest, AGuideReplacedInATalkEndsTheTalksOfThePass)
 {
     CPersonData* guide = Officer(2);
     CPersonData* next = Officer(3);
-    CUserHeishiPersonData* soldier = GuidedSoldier(guide, 0, 5);
-    guides = {{next, 1}};
-    CGuidanceCheck check;
-    check.Talk(soldier, 8);
-    EXPECT_EQ(soldier->GetGuide(), next);
-    EXPECT_TRUE(soldier->HasTalk(8));
-    ASSERT_EQ(guideCandidates.size(), 1u);
-    for (CPersonData* candidate : guideCandidates[0]) {
-        EXPECT_NE(candidate, guide);
-        EXPECT_NE(candidate->GetStatus(), kPersonRuler);
+    // Talk 6 replaces the guide at once after talk 14; talk 8 always does.
+    for (int kind : {6, 8}) {
+        SCOPED_TRACE(kind);
+        CUserHeishiPersonData* soldier = GuidedSoldier(guide, 0, 5);
+        if (kind == 6)
+            soldier->AddTalk(14);
+        guides = {{next, 1}};
+        guideCandidates.clear();
+        CGuidanceCheck check;
+        check.Talk(soldier, kind);
+        EXPECT_EQ(soldier->GetGuide(), next);
+        EXPECT_TRUE(soldier->HasTalk(kind));
+        ASSERT_EQ(guideCandidates.size(), 1u);
+        for (CPersonData* candidate : guideCandidates[0]) {
+            EXPECT_NE(candidate, guide);
+            EXPECT_NE(candidate->GetStatus(), kPersonRuler);
+        }
+        EXPECT_TRUE(check.IsTalkHeld());
+        shown.clear();
+        random.draws.clear();
+        EXPECT_FALSE(check.TryEventTalkIfDue(soldier));
+        EXPECT_TRUE(check.TryOtherTalks(soldier)) << "counts as held";
+        EXPECT_TRUE(shown.empty());
+        EXPECT_TRUE(random.draws.empty());
     }
-    EXPECT_TRUE(check.IsTalkHeld());
-    shown.clear();
-    random.draws.clear();
-    EXPECT_FALSE(check.TryEventTalkIfDue(soldier));
-    EXPECT_TRUE(check.TryOtherTalks(soldier)) << "counts as held";
-    EXPECT_TRUE(shown.empty());
-    EXPECT_TRUE(random.draws.empty());
 }
 
 TEST_F(GuidanceTalksTest, EstrangingTalksSetTheFlagWithTheirNarration)
