@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "map/LiveMessageVO.h"
 #include "map/MapGrid.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
@@ -126,6 +127,38 @@ TEST_F(MainmapViewTest, ReleasesReachTheTaskAs2001And2003ButNotOverTheOverviewMa
     ASSERT_TRUE(view->IsEdgeCursorShown());
     ::SendMessage(view->m_hWnd, WM_LBUTTONUP, 0, Point(2, 400));
     EXPECT_EQ(m_journal.Take(), "") << "no click under an edge cursor";
+}
+
+// A press on a live message dismisses it, and so does a move over one with
+// the button held; a plain move leaves it.
+TEST_F(MainmapViewTest, APressOrADragOverALiveMessageDismissesIt)
+{
+    CMainmapView* view = MakeMainmap();
+    const POINT c = Centre(view);
+    auto messages = [&] {
+        std::vector<CMapLiveMessageVO*> found;
+        CVisualObjectList* list = view->GetObjectList();
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            if (auto* m = DynamicDowncast<CMapLiveMessageVO>(static_cast<CObject*>(list->GetNext(pos))))
+                found.push_back(m);
+        return found;
+    };
+    ASSERT_TRUE(view->GetVOManager().AddLiveMessage(-1, "a", "first", POINT {c.x - 250, c.y - 150}, 0, 1, 0, nullptr));
+    ASSERT_TRUE(view->GetVOManager().AddLiveMessage(-1, "b", "second", POINT {c.x + 250, c.y + 150}, 0, 1, 0, nullptr));
+    ASSERT_EQ(messages().size(), 2u);
+    // The view point inside a message's text.
+    auto over = [&](const CMapLiveMessageVO* m) {
+        const RECT r = m->GetTextRect();
+        return Point(r.left + 2 - view->m_rcView.left, r.top + 2 - view->m_rcView.top);
+    };
+    const LPARAM first = over(messages()[0]), second = over(messages()[1]);
+    ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, first);
+    EXPECT_EQ(messages().size(), 2u) << "a plain move leaves it";
+    ::SendMessage(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, first);
+    ASSERT_EQ(messages().size(), 1u);
+    ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, second);
+    EXPECT_TRUE(messages().empty());
+    ::SendMessage(view->m_hWnd, WM_LBUTTONUP, 0, second);
 }
 
 TEST_F(MainmapViewTest, TheEdgeScrollStepsAtOnceThenAfter300MsThenEveryTickUntilTheLeftLimit)
