@@ -181,6 +181,29 @@ TEST_F(MainmapViewTest, TheEdgeScrollStepsAtOnceThenAfter300MsThenEveryTickUntil
     EXPECT_TRUE(CentreOnMap(view));
 }
 
+// The pause after the first step comes again whenever the pointer comes
+// back to the edge, not only the first time.
+TEST_F(MainmapViewTest, TheEdgeScrollPausesAfterItsFirstStepEachTimeThePointerComesBack)
+{
+    CMainmapView* view = MakeMainmap();
+    view->CenterOnSquare(CSquarePos(GetMapWidth() / 2, GetMapHeight() / 2), TRUE, FALSE);
+    auto visit = [&](LPARAM edge, int ticks) {
+        ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, edge);
+        std::string moves;
+        for (int tick = 0; tick < ticks; ++tick) {
+            const RECT before = view->m_rcView;
+            Tick(view);
+            moves += EqualRect(&before, &view->m_rcView) ? '-' : 'M';
+        }
+        ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(512, 384));
+        return moves;
+    };
+    EXPECT_EQ(visit(Point(1022, 384), 6), "M---MM");
+    EXPECT_EQ(visit(Point(2, 384), 6), "M---MM") << "back the other way";
+    EXPECT_EQ(visit(Point(512, 2), 2), "M-");
+    EXPECT_EQ(visit(Point(512, 2), 2), "M-") << "again at the same edge";
+}
+
 TEST_F(MainmapViewTest, OffMapStepsComeBackOntoTheDiamondOrDoNotMove)
 {
     CMainmapView* view = MakeMainmap();
