@@ -238,6 +238,38 @@ TEST_F(MainmapViewTest, OffMapStepsComeBackOntoTheDiamondOrDoNotMove)
     EXPECT_TRUE(EqualRect(&before, &view->m_rcView));
 }
 
+// A step that leaves the map beside one edge but within the open wedge
+// beyond a corner lands on that corner's square, not somewhere along the
+// edge.
+TEST_F(MainmapViewTest, AStepIntoTheWedgeBeyondACornerLandsOnTheCorner)
+{
+    CMainmapView* view = MakeMainmap();
+    const int w = GetMapWidth(), h = GetMapHeight();
+    struct Case {
+        CSquarePos corner;
+        POINT off; // from the corner's pixel, inside its wedge
+    };
+    const Case cases[] = {
+        {CSquarePos(0, 0), {40, -24}},
+        {CSquarePos(w - 1, h - 1), {-40, 24}},
+        {CSquarePos(0, h - 1), {-50, 20}},
+        {CSquarePos(w - 1, 0), {50, -20}},
+    };
+    for (const Case& c : cases) {
+        const POINT corner = RaiseByGround(MapSquareCenterToPixel(c.corner.x, c.corner.y));
+        const POINT target {corner.x + c.off.x, corner.y + c.off.y};
+        const CSquarePos s = PickSquareAtMapPixel(target.x, target.y);
+        const bool xOut = s.x < 0 || s.x >= w, yOut = s.y < 0 || s.y >= h;
+        ASSERT_NE(xOut, yOut) << "one coordinate off the map: " << c.corner.x << "," << c.corner.y;
+        // One step up reaches the target.
+        const POINT from {target.x, target.y + CMainmapView::kScrollStepPixels};
+        view->SetViewRect(RECT {from.x - 512, from.y - 384, from.x + 512, from.y + 384});
+        ASSERT_TRUE(view->ScrollStep(0));
+        EXPECT_EQ(Centre(view).x, corner.x) << c.corner.x << "," << c.corner.y;
+        EXPECT_EQ(Centre(view).y, corner.y) << c.corner.x << "," << c.corner.y;
+    }
+}
+
 TEST_F(MainmapViewTest, CtrlDigitStoresABookmarkTheDigitRecallsItAndAnEmptyOneDoesNothing)
 {
     CMainmapView* view = MakeMainmap();
