@@ -19,6 +19,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldRules.h"
@@ -80,32 +81,55 @@ protected:
 
 TEST_F(MainmapViewTest, PlayBeginsAtTheWardCityOrCity15OrTheModeForcesRuler)
 {
-    CCityData* ward = GetWardCity();
-    CCityData* city = IsGameObjectValid(ward) ? ward : GetCityByIndex(15);
-    ASSERT_NE(city, nullptr);
     CMainmapView* view = MakeMainmap();
-    const POINT square = city->GetSquarePosition();
-    const POINT expected = MapSquareCenterToPixel(square.x, square.y);
-    EXPECT_EQ(Centre(view).x, expected.x);
-    EXPECT_EQ(Centre(view).y, expected.y);
-    EXPECT_EQ(view->GetLastCenter().x, expected.x) << "the start is remembered";
-
-    // The tutorial starts at its force's ruler.
     CForceData* force = nullptr;
     for (int i = 0; i < 50 && !force; ++i)
         if (CForceData* f = GetForceByIndex(i); IsGameObjectValid(f) && f->GetRulerSquare())
             force = f;
     ASSERT_NE(force, nullptr);
-    GetGameProgress().SetTutorialForce(force);
-    GetWorldHeader().scenarioKind = 2;
-    view->OnLeave(0);
-    view->OnLeave(1);
+    CCityData* ward = GetWardCity();
+    ASSERT_TRUE(IsGameObjectValid(ward)) << "the demo scenario has a ward city";
     const POINT ruler = force->GetRulerSquare()->GetPosition();
-    const POINT at = MapSquareCenterToPixel(ruler.x, ruler.y);
-    EXPECT_EQ(Centre(view).x, at.x);
-    EXPECT_EQ(Centre(view).y, at.y);
+    const POINT wardSquare = ward->GetSquarePosition();
+    const POINT fallback = GetCityByIndex(15)->GetSquarePosition();
+    auto same = [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; };
+    ASSERT_FALSE(same(wardSquare, fallback) || same(ruler, wardSquare) || same(ruler, fallback));
+
+    struct Case {
+        int mode;
+        bool tutorialForce, storyForce, wardAlive;
+        POINT square;
+    };
+    const Case cases[] = {
+        {0, true, true, true, wardSquare}, // an ordinary game ignores the modes' forces
+        {0, false, false, false, fallback},
+        {2, true, false, true, ruler},
+        {2, false, true, true, wardSquare}, // the tutorial asks its own force only
+        {9, false, true, false, ruler},
+        {9, false, false, false, fallback},
+    };
+    std::vector<std::pair<CPersonData*, int>> wardPersons;
+    for (int number : {563, 564, 565})
+        if (CPersonData* p = FindPersonByNumber(number); IsGameObjectValid(p))
+            wardPersons.emplace_back(p, p->GetStatus());
+    for (const Case& c : cases) {
+        GetWorldHeader().scenarioKind = c.mode;
+        GetGameProgress().SetTutorialForce(c.tutorialForce ? force : nullptr);
+        GetGameProgress().SetStoryForce(c.storyForce ? force : nullptr);
+        for (auto& [person, status] : wardPersons)
+            person->SetStatusValue(c.wardAlive ? status : kPersonDead);
+        view->OnLeave(0);
+        view->OnLeave(1);
+        const POINT expected = MapSquareCenterToPixel(c.square.x, c.square.y);
+        EXPECT_EQ(Centre(view).x, expected.x) << "mode " << c.mode << " ward " << c.wardAlive;
+        EXPECT_EQ(Centre(view).y, expected.y) << "mode " << c.mode << " ward " << c.wardAlive;
+        EXPECT_EQ(view->GetLastCenter().x, expected.x) << "the start is remembered";
+    }
+    for (auto& [person, status] : wardPersons)
+        person->SetStatusValue(status);
     GetWorldHeader().scenarioKind = 0;
     GetGameProgress().SetTutorialForce(nullptr);
+    GetGameProgress().SetStoryForce(nullptr);
 }
 
 TEST_F(MainmapViewTest, ReleasesReachTheTaskAs2001And2003ButNotOverTheOverviewMapOrAnEdgeCursor)
