@@ -435,8 +435,13 @@ TEST_F(MainmapViewTest, StripsComposedAfterScrollsEqualAFullRedrawAndKeptWaterSu
     CObList water;
     view->GetObjectList()->SelectByKey(water, kMapKeyWater, nullptr);
     ASSERT_FALSE(water.IsEmpty()) << "the demo map shows water around its middle";
-    // Scrolls of every kind: steps, keys, centrings.
+    // Scrolls of every kind: steps, the edge, keys, centrings.
     view->ScrollStep(1);
+    m_backend.KeyDown(VK_CONTROL);
+    Pump();
+    ::SendMessage(view->m_hWnd, WM_KEYUP, '3', 1);
+    m_backend.KeyUp(VK_CONTROL);
+    Pump();
     view->ScrollStep(5);
     ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(1022, 2));
     Tick(view);
@@ -444,8 +449,8 @@ TEST_F(MainmapViewTest, StripsComposedAfterScrollsEqualAFullRedrawAndKeptWaterSu
     ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(512, 384));
     view->CenterOnPoint(POINT {Centre(view).x - 100, Centre(view).y + 37}, TRUE, FALSE);
     view->ScrollStep(6);
+    ::SendMessage(view->m_hWnd, WM_KEYUP, '3', 1);
     view->ScrollStep(3);
-    const RECT shown = view->m_rcView;
     CObList keptBefore;
     view->GetObjectList()->SelectByKey(keptBefore, kMapKeyWater, nullptr);
     const POINT c = Centre(view);
@@ -459,7 +464,6 @@ TEST_F(MainmapViewTest, StripsComposedAfterScrollsEqualAFullRedrawAndKeptWaterSu
         if (keptAfter.Find(keptBefore.GetNext(pos)))
             ++survivors;
     EXPECT_GT(survivors, 0) << "water that stays in view is the same object";
-    (void)shown;
 
     view->SetFullRedraw();
     view->RedrawScene();
