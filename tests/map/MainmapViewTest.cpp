@@ -536,6 +536,38 @@ TEST_F(MainmapViewTest, TheSeasonChangesWithASceneAfterTheFirstTenDaysAndAtOnceW
     progress.SetDayCount(start);
 }
 
+// The first day of a quarter brings the season's change; any other day
+// only the new date.
+TEST_F(MainmapViewTest, AMonthStartChangesTheSeasonOnTheFirstDayOfAQuarterAndElseShowsTheDate)
+{
+    RecordingMapScenes scenes;
+    CMainmapView* view = MakeMainmap(true);
+    CGameProgress& progress = GetGameProgress();
+    const int start = progress.GetDayCount();
+    // The first quarter's first day at least ten days after the start.
+    const int quarter = (start + 10 + 89) / 90 * 90;
+    struct Case {
+        int dayCount;
+        bool scene;
+    };
+    const Case cases[] = {{quarter, true}, {quarter + 1, false}, {quarter + 30, false}, {quarter + 60, false},
+        {quarter + 90, true}, {quarter + 95, false}};
+    for (const Case& c : cases) {
+        progress.SetDayCount(c.dayCount);
+        scenes.log.clear();
+        m_panel.log.clear();
+        view->OnMonthStart();
+        EXPECT_EQ(scenes.log.size(), c.scene ? 1u : 0u) << c.dayCount;
+        if (!c.scene) {
+            ASSERT_FALSE(m_panel.log.empty()) << c.dayCount;
+            EXPECT_EQ(m_panel.log.front(),
+                StoryLine("SetDate %d/%d/%d", progress.GetYear(), progress.GetMonth(), progress.GetDay()))
+                << c.dayCount;
+        }
+    }
+    progress.SetDayCount(start);
+}
+
 TEST_F(MainmapViewTest, ASnapshotDimsOtherForcesAndKeepsItsOwnBright)
 {
     CMainmapView* view = MakeMainmap();
