@@ -151,6 +151,18 @@ TEST_F(MainmapViewTest, ReleasesReachTheTaskAs2001And2003ButNotOverTheOverviewMa
     ASSERT_TRUE(view->IsEdgeCursorShown());
     ::SendMessage(view->m_hWnd, WM_LBUTTONUP, 0, Point(2, 400));
     EXPECT_EQ(m_journal.Take(), "") << "no click under an edge cursor";
+
+    // Scrolling while the button is held: a release away from the edges is
+    // a click, one posted with the command dialogs' key flags is not.
+    view->SetScrollMode(1);
+    ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(300, 200));
+    ::SendMessage(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(300, 200));
+    ::SendMessage(view->m_hWnd, WM_LBUTTONUP, 0, Point(300, 200));
+    EXPECT_EQ(m_journal.Take(), "task.notify2001@300,200/0");
+    ::SendMessage(view->m_hWnd, WM_LBUTTONUP, CMainmapView::kPostedKeyFlags, Point(300, 200));
+    EXPECT_EQ(m_journal.Take(), "");
+    ::SendMessage(view->m_hWnd, WM_LBUTTONUP, 0, Point(2, 400));
+    EXPECT_EQ(m_journal.Take(), "") << "the edge's hint cursor";
 }
 
 // A press on a live message dismisses it, and so does a move over one with
