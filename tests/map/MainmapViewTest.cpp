@@ -580,6 +580,44 @@ TEST_F(MainmapViewTest, AMonthStartChangesTheSeasonOnTheFirstDayOfAQuarterAndEls
     progress.SetDayCount(start);
 }
 
+// A rectangle around a map object: across its shown picture, down from it
+// while half the height is at most 64 pixels, else ending 64 below it; an
+// object not shown takes the lifted pixel of its square.
+TEST_F(MainmapViewTest, AnObjectsRectangleStandsOnItsShownPictureOrItsLiftedSquare)
+{
+    CMainmapView* view = MakeMainmap();
+    CMapObjectData* city = nullptr;
+    for (int id = 0; id < 50 && !city; ++id)
+        if (CMapObjectData* c = GetMapRecordById(id); IsGameObjectValid(c))
+            city = c;
+    ASSERT_NE(city, nullptr);
+    CVornMapData* record = GetDisplayRecord(GetMapDisplayTable(), GetAnimeObjectId(city));
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->TestFlags(kDisplayShown));
+    const POINT at = record->GetPixelPos();
+    POINT lifted {};
+    view->MapPointToLiftedPixel(lifted, city->GetSquarePosition());
+    struct Case {
+        bool shown;
+        SIZE size;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {true, {40, 100}, {at.x - 20, at.y - 50, at.x + 20, at.y + 50}},
+        {true, {41, 128}, {at.x - 20, at.y - 64, at.x + 21, at.y + 64}},
+        {true, {40, 130}, {at.x - 20, at.y + 64 - 130, at.x + 20, at.y + 64}},
+        {false, {40, 130}, {lifted.x - 20, lifted.y - 65, lifted.x + 20, lifted.y + 65}},
+    };
+    for (const Case& c : cases) {
+        record->SetFlags(kDisplayShown, c.shown);
+        RECT r {};
+        view->GetObjectRect(r, city, c.size);
+        EXPECT_TRUE(EqualRect(&r, &c.expected)) << c.shown << " " << c.size.cx << "x" << c.size.cy << ": " << r.left
+                                                << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    record->SetFlags(kDisplayShown, TRUE);
+}
+
 TEST_F(MainmapViewTest, ASnapshotDimsOtherForcesAndKeepsItsOwnBright)
 {
     CMainmapView* view = MakeMainmap();
