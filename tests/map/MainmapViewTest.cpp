@@ -618,6 +618,41 @@ TEST_F(MainmapViewTest, AnObjectsRectangleStandsOnItsShownPictureOrItsLiftedSqua
     record->SetFlags(kDisplayShown, TRUE);
 }
 
+// While a force is selected on the map its objects move on every tick,
+// however slow the last draw was; without one the idle thinning is back.
+TEST_F(MainmapViewTest, ASelectedForceKeepsEveryBaseTick)
+{
+    CMainmapView* view = MakeMainmap(true);
+    int frames = 0;
+    view->GetMotionList()->Add(new CCountingMotion(&frames));
+    view->GetMotionList()->Add(new CSlowObject(m_clock, 120));
+    auto pattern = [&](int ticks) {
+        std::string runs;
+        for (int i = 0; i < ticks; ++i) {
+            const int before = frames;
+            Tick(view);
+            view->LockUpdate();
+            view->InvalidateAll();
+            view->UnlockUpdate();
+            runs += frames > before ? 'R' : 's';
+        }
+        return runs;
+    };
+    pattern(4); // a draw measured, then thinning set in
+    EXPECT_EQ(pattern(6), "RssRss");
+    CForceData* force = nullptr;
+    for (int i = 0; i < 50 && !force; ++i)
+        if (CForceData* f = GetForceByIndex(i); IsGameObjectValid(f))
+            force = f;
+    ASSERT_NE(force, nullptr);
+    view->SelectObject(force);
+    EXPECT_EQ(m_panel.log.back(), "PanelForce");
+    EXPECT_EQ(pattern(6), "RRRRRR");
+    view->SelectObject(nullptr);
+    EXPECT_EQ(m_panel.log.back(), "PanelForce none");
+    EXPECT_EQ(pattern(6), "RssRss");
+}
+
 TEST_F(MainmapViewTest, ASnapshotDimsOtherForcesAndKeepsItsOwnBright)
 {
     CMainmapView* view = MakeMainmap();
