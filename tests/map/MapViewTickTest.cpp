@@ -104,6 +104,23 @@ TEST_F(MapViewTickTest, AUnitStepRunsTenTicksAndTheMovesCommitAtTheEleventh)
     });
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(SoundLogged(StoryLine("UpdatePositional %d", key)));
+
+    // The marching sounds swell by 8 every 160 ms while phases 1 to 9 run
+    // and fade the same way from the tenth on (the sound is set before the
+    // tick's phase moves on).
+    auto groupA = [&] {
+        std::vector<int> volumes;
+        for (const std::string& line : m_sound.log)
+            if (line.rfind("GroupA ", 0) == 0)
+                volumes.push_back(std::stoi(line.substr(7)));
+        return volumes;
+    };
+    EXPECT_EQ(groupA(), (std::vector<int> {8, 16, 24, 32, 24}));
+    m_sound.log.clear();
+    CVornMapView::SetHoldFlag(TRUE); // still playing, the cycle over
+    for (int i = 0; i < 12; ++i)
+        Tick(view);
+    EXPECT_EQ(groupA(), (std::vector<int> {16, 8, 0}));
 }
 
 TEST_F(MapViewTickTest, TheHoldFlagAndABlockingObjectFreezeTheQueueButNotTheBaseTick)
