@@ -131,4 +131,10 @@ TEST_F(MainPanelOnTheMapTest, PanelClicksOffItsPicturesReachTheMapAndTheOverview
     EXPECT_EQ(m_journal.Take(), "") << "the overview took the click";
     EXPECT_EQ(view->GetViewCenter().x, 200 * map.cx / 320);
     EXPECT_EQ(view->GetViewCenter().y, 90 * map.cy / 160);
+    CObList frames;
+    m_panel->GetObjectList()->SelectByKey(frames, CVornMainDlg::kViewFrameKey, nullptr);
+    ASSERT_EQ(frames.GetCount(), 1);
+    const auto* frame = static_cast<CVisualObject*>(frames.GetHead());
+    EXPECT_EQ(frame->m_x, view->GetViewRect().left * 320 / map.cx + 643) << "the frame follows the view";
+    EXPECT_EQ(frame->m_y, view->GetViewRect().top * 160 / map.cy + 31);
 }
