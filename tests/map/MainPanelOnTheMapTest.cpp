@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "map/MapGrid.h"
+#include "map/MapViewState.h"
 #include "map/VornMainDlg.h"
 #include "tests/map/MapViewFixture.h"
 #include "ui/font/GameFonts.h"
@@ -109,6 +110,7 @@ TEST_F(MainPanelOnTheMapTest, PanelButtonsDriveTheView)
     m_panel->SetPeriodGauge(30, 100);
     ClickControl(CVornMainDlg::kPauseButton);
     EXPECT_TRUE(CVornMapView::GetHoldFlag()) << "the pause holds the view's story";
+    EXPECT_TRUE(GetMapHoldFlag()) << "and its marching figures";
     ClickControl(CVornMainDlg::kPauseButton);
     EXPECT_FALSE(CVornMapView::GetHoldFlag());
 
