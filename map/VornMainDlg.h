@@ -402,7 +402,7 @@ private:
 // Writes the current year of the calendar into the main panel's date text;
 // nothing while no main panel is shown.
 void MainPanelYearText();
-// The main map view's panel maker (SetMainmapPanelMaker): the panel as a
-// child of the view's window, with the view's document, driving the view
-// itself; null when the window cannot be made.
-IMainmapPanel* MakeMainPanel(CMainmapView& view);
+// Installs the main map view's panel maker (SetMainmapPanelMaker): when
+// play begins the view gets this panel as a child of its window, with the
+// view's document, driving the view itself.
+void InstallMainPanel();

@@ -56,8 +56,7 @@ private:
     CMainmapPanelView m_link;
 };
 
-} // namespace
-
+// The panel over the view; null when its window cannot be made.
 IMainmapPanel* MakeMainPanel(CMainmapView& view)
 {
     auto* panel = new CHostedMainPanel(view);
@@ -66,4 +65,11 @@ IMainmapPanel* MakeMainPanel(CMainmapView& view)
         return nullptr;
     }
     return panel;
+}
+
+} // namespace
+
+void InstallMainPanel()
+{
+    SetMainmapPanelMaker(MakeMainPanel);
 }

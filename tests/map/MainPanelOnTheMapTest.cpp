@@ -41,7 +41,7 @@ protected:
         CMainmapView* view = MakeMainmap(false, false);
         if (!view)
             return nullptr;
-        SetMainmapPanelMaker(MakeMainPanel);
+        InstallMainPanel();
         view->OnLeave(1);
         m_panel = dynamic_cast<CVornMainDlg*>(view->GetMainPanelDialog());
         return view;
