@@ -6,6 +6,7 @@
 #include "framework/window/WndHook.h"
 #include "game/guidance/GuidanceCheck.h"
 #include "platform/win32/WindowApi.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tools/bankwriter/MessageBankWriter.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/PersonList.h"
@@ -36,11 +37,6 @@ std::string Place(int operand)
 std::string NumberedText(int n)
 {
     return "#" + std::to_string(n) + "{" + Place(121) + "}{" + Place(122) + "}" + msgbank::kEnd;
-}
-
-LRESULT PlainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(h, message, wParam, lParam);
 }
 
 int MessageOf(const std::string& text)
@@ -429,21 +425,7 @@ void GuidanceScreenTest::SetUp()
     GuidanceTest::SetUp();
     SetWindowBackend(&m_backend);
     ASSERT_TRUE(InitWndHook());
-    WNDCLASS wc {};
-    wc.lpfnWndProc = PlainProc;
-    wc.lpszClassName = "GuidanceScreen";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    HWND main
-        = CreateWindowEx(0, "GuidanceScreen", "main", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-    SetMainWindowHandle(main);
-    HWND real = CreateRealWindow(
-        0, "GuidanceScreen", "VornVX", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-    SetRealWindow(real);
-    SetDisplayModeQuery(+[]() -> BOOL { return TRUE; });
-    ShowWindow(main, SW_SHOW);
-    SetScreenRect({0, 0, 1024, 768});
-    SetScreenColourDepth(16);
-    ASSERT_TRUE(CreateScreenBuffers());
+    ASSERT_NE(OpenHeadlessScreen("GuidanceScreen"), nullptr);
     m_template.AddDocument(&m_doc);
     AfxGetApp()->m_pDocTemplate = &m_template;
     m_speed = GetGameConfig().GetMessageSpeed();

@@ -16,6 +16,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tests/support/SyntheticPictures.h"
 
 // An application whose document is the test's: dialogs that open dialogs
@@ -54,21 +55,8 @@ public:
         m_scopedClock = std::make_unique<CScopedClock>(&clock);
         SetWindowBackend(&backend);
         ASSERT_TRUE(InitWndHook());
-        WNDCLASS wc {};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "KitWindows";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main = CreateWindowEx(0, "KitWindows", "main", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-        SetMainWindowHandle(main);
-        HWND real = CreateRealWindow(
-            0, "KitWindows", "VornVX", WS_POPUP, 100, 50, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(real, nullptr);
-        SetRealWindow(real);
-        SetDisplayModeQuery(+[]() -> BOOL { return TRUE; });
-        ShowWindow(main, SW_SHOW);
-        SetScreenRect({0, 0, 1024, 768});
-        SetScreenColourDepth(16);
-        ASSERT_TRUE(CreateScreenBuffers());
+        main = OpenHeadlessScreen("KitWindows", 100, 50);
+        ASSERT_NE(main, nullptr);
         app.AdoptDocument(&doc);
         m_started = true;
     }
