@@ -43,14 +43,19 @@ public:
             EndModalLoop(99);
         CHoushinDlg::OnModalIdle();
     }
-    // A click of the left button at the centre of the control.
-    void Click(int id)
+    // The centre of the control on the screen.
+    LPARAM CentreOf(int id)
     {
         RECT r {};
         if (CVisualObject* object = GetControlObject(id))
             object->GetRect(&r);
-        ASSERT_LT(r.left, r.right) << "control " << id << " lies on the screen";
-        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EXPECT_LT(r.left, r.right) << "control " << id << " lies on the screen";
+        return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // A click of the left button at the centre of the control.
+    void Click(int id)
+    {
+        const LPARAM at = CentreOf(id);
         ::SendMessage(m_hWnd, WM_MOUSEMOVE, 0, at);
         ::SendMessage(m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
         ::SendMessage(m_hWnd, WM_LBUTTONUP, 0, at);
@@ -163,6 +168,38 @@ TEST_F(GuidanceScreen, ClicksChooseTheGuideAndPolicyAndExecuteWorksOnlyOnceAGuid
     EXPECT_EQ(dialog.GetCard().GetGameObject(), guide);
     EXPECT_EQ(dialog.GetChosenPolicy(), 1);
     EXPECT_EQ(dialogs.personDialogs, 2);
+}
+
+TEST_F(GuidanceScreen, TheExplanationLineFollowsTheControlUnderThePointer)
+{
+    CUserHeishiPersonData* soldier = GuidedSoldier(Officer(1));
+    CPersonList candidates;
+    candidates.Add(Officer(2));
+    ScriptedHoushinDlg dialog(candidates, soldier, FALSE);
+    dialog.m_pDoc = &m_doc;
+    ASSERT_TRUE(dialog.CreateDefault());
+    struct Case {
+        int control; // -1: a point on no control
+        int explanation;
+    } cases[] = {
+        {CHoushinDlg::kPolicyFirst, 12619},
+        {CHoushinDlg::kPolicyFirst + 1, 12618},
+        {CHoushinDlg::kPolicyFirst + 2, 12620},
+        {CHoushinDlg::kChooseGuide, 12617},
+        {CHoushinDlg::kExecute, 12621}, // disabled
+        {CHoushinDlg::kCancel, 12623}, // disabled
+        {-1, 12616},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const LPARAM at = c.control < 0 ? MAKELPARAM(2, 2) : dialog.CentreOf(c.control);
+        ::SendMessage(dialog.m_hWnd, WM_MOUSEMOVE, 0, at);
+        EXPECT_EQ(dialog.GetShownExplanation(), c.explanation);
+    }
+    dialogs.persons = {GetPersonByIndex(2)};
+    dialog.OnCommand(CHoushinDlg::kChooseGuide, 0);
+    ::SendMessage(dialog.m_hWnd, WM_MOUSEMOVE, 0, dialog.CentreOf(CHoushinDlg::kExecute));
+    EXPECT_EQ(dialog.GetShownExplanation(), 12622) << "execute once enabled";
 }
 
 TEST_F(GuidanceScreen, TheCloseButtonLeavesWithoutAGuideAndCancelNeverWorks)
