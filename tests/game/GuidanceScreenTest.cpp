@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "framework/draw/VisualObject.h"
-#include "platform/win32/WindowApi.h"
-
+#include "game/display/SceneDialogs.h"
 #include "game/guidance/GuidanceCheck.h"
 #include "game/guidance/HoushinDlg.h"
 #include "game/task/Task.h"
 #include "game/turn/GameCommands.h"
+#include "platform/win32/WindowApi.h"
 #include "tests/game/GuidanceFixture.h"
 #include "tests/support/SyntheticPictures.h"
 #include "ui/dialog/KunrenDlg.h"
