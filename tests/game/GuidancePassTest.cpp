@@ -293,4 +293,27 @@ TEST_F(GuidancePassTest, AGraduateWaitsForAFreePlaceWithoutASecondCeremony)
     }
 }
 
+TEST_F(GuidancePassTest, AGraduateWhoseRulerHasNoBaseWaitsOutsideEveryUnit)
+{
+    CUserHeishiPersonData* soldier = GuidedSoldier(Officer(2), 0, 0);
+    random.fallback = [](int) { return 99; };
+    CGuidanceCheck check;
+    check.Graduate(soldier);
+    ASSERT_EQ(soldier->GetStage(), CUserHeishiPersonData::kStageGraduated);
+    ruler->RemoveFromUnit();
+    ruler->SetUnit(nullptr);
+    ASSERT_EQ(ruler->GetBase(), nullptr);
+    EXPECT_EQ(check.Enlist(soldier), nullptr);
+    EXPECT_TRUE(soldier->IsValid()) << "still a soldier record";
+    EXPECT_TRUE(personViews.empty());
+    ruler->EnlistInUnit(&home->GetGarrison(), true, player);
+    CPersonData* officer = check.Enlist(soldier);
+    ASSERT_NE(officer, nullptr);
+    EXPECT_TRUE(home->HasPersonHere(officer));
+    EXPECT_TRUE(PersonsStandInOneList());
+    officer->RemoveFromUnit();
+    officer->Clear();
+    officer->SetIndex(officer->GetIndex());
+}
+
 } // namespace
