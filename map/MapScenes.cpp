@@ -1,5 +1,7 @@
 #include "map/MapScenes.h"
 
+#include "map/MainmapView.h"
+
 namespace {
 IMapScenes* g_scenes = nullptr;
 } // namespace
@@ -15,4 +17,13 @@ IMapScenes& GetMapScenes()
 {
     static CMapSceneStandIns standIns;
     return g_scenes ? *g_scenes : standIns;
+}
+
+void CMapSceneStandIns::RunSeasonChangeScene(CMainmapView& view, int season)
+{
+    view.LockUpdate();
+    view.LoadSeasonPalette(season);
+    view.UpdateDateDisplay();
+    view.RedrawScene();
+    view.UnlockUpdate();
 }

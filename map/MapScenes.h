@@ -1,9 +1,10 @@
 // The scenes that the map hands the story over to, and the scene objects it
 // shows but does not make itself: the battle (zoom-in) scene, the duel, the
-// slide shows, the rising and sinking numbers, the pictures of the dynamic
-// effects, and the markers the object manager puts on units and facilities
-// (formation spread, waves, state badges, the stand marker). (A ruler's
-// chronicle opens through the rule dialogs, world/records/RuleDialogs.h.)
+// slide shows, the change of season, the rising and sinking numbers, the
+// pictures of the dynamic effects, and the markers the object manager puts
+// on units and facilities (formation spread, waves, state badges, the stand
+// marker). (A ruler's chronicle opens through the rule dialogs,
+// world/records/RuleDialogs.h.)
 // They are built with the scenes' own code and reach the map through this
 // interface, which the program installs at start. Uninstalled, the
 // stand-ins show nothing, so that a queue plays through without them.
@@ -12,6 +13,7 @@
 #include "platform/win32/Types.h"
 
 class CIkkiScript;
+class CMainmapView;
 class CMapMotionVO;
 class CMapUnitMotionVO;
 class CMapVOManager;
@@ -35,6 +37,11 @@ public:
     // in number style 0..2, at the depth, after delay ms. Null when it
     // cannot be made; the caller adds it to its list.
     virtual CMotionVO* CreateUpDownNumber(LPCSTR text, int style, POINT point, LONG depth, int delay, int value) = 0;
+    // The change of season over the main map, modal: while it runs it loads
+    // the season's palette and shows the new date, so that the map shows
+    // the season when it ends.
+    virtual void RunSeasonChangeScene(CMainmapView& view, int season) = 0;
+
 
     // Dynamic effect n's palette record into the palette slot and its
     // pictures into consecutive ids from the first; false when a read fails.
@@ -56,13 +63,15 @@ public:
 };
 
 // The scenes of the program when nothing else is installed: each shows
-// nothing and answers 0 or null.
+// nothing and answers 0 or null; the change of season still changes the
+// map's season and date.
 class CMapSceneStandIns : public IMapScenes {
 public:
     void RunZoomInScene(ZoomInParams&) override { }
     void RunDuelScene(CIkkiScript&) override { }
     int RunSlideShowScene(const SlideShowList&, int) override { return 0; }
     CMotionVO* CreateUpDownNumber(LPCSTR, int, POINT, LONG, int, int) override { return nullptr; }
+    void RunSeasonChangeScene(CMainmapView& view, int season) override;
     BOOL LoadDynamicEffect(int, DWORD, int) override { return FALSE; }
     int GetDynamicEffectSound(int) override { return -1; }
     CMapMotionVO* CreateFormationSpread(CVornMapUnitData&) override { return nullptr; }

@@ -35,6 +35,47 @@ public:
             sound->RestoreAll();
     }
 
+    void PlayEffectOnSpareChannel(int effect) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->PlayEffectOnSpareChannel(effect);
+    }
+    void UpdatePositionalEffects(int key) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->UpdatePositionalEffects(key);
+    }
+    void StopAllEffects() override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->StopAllEffects();
+    }
+    void PlayAmbientEffect(int effect, BOOL loop) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->PlayAmbientEffect(effect, loop);
+    }
+    void StopAmbientEffect(int fade) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->StopAmbientEffect(fade);
+    }
+    void SetAmbientVolume(int percent) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->SetAmbientVolume(percent);
+    }
+    void SetGroupVolumeA(int percent) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->SetGroupVolumeA(percent);
+    }
+    void SetGroupVolumeB(int percent) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->SetGroupVolumeB(percent);
+    }
+
 private:
     static CSoundManager* Sound()
     {

@@ -17,6 +17,21 @@ public:
     // them back.
     virtual void SaveAll(BOOL stop) = 0;
     virtual void RestoreAll() = 0;
+
+    // --- what the map view keeps in step with its map
+    virtual void PlayEffectOnSpareChannel(int effect) = 0;
+    // The key's positional effects (every keyed one for -1) take their pan
+    // and volume again; those gone or out of hearing stop.
+    virtual void UpdatePositionalEffects(int key) = 0;
+    virtual void StopAllEffects() = 0;
+    // The ambient channel (the battle's background noise).
+    virtual void PlayAmbientEffect(int effect, BOOL loop) = 0;
+    virtual void StopAmbientEffect(int fade) = 0;
+    virtual void SetAmbientVolume(int percent) = 0;
+    // The volume of the marching effects 30..47 (group A) and of effects 21
+    // and 22 (group B).
+    virtual void SetGroupVolumeA(int percent) = 0;
+    virtual void SetGroupVolumeB(int percent) = 0;
 };
 
 // Answers the output replaced (null: the application's sound manager).

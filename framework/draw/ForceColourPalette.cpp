@@ -58,6 +58,5 @@ DWORD GetForceColour(int colourIndex)
     if (colourIndex < 0 || colourIndex >= kForceColourCount)
         colourIndex = kNoForceColour;
     const RGBQUAD& c = g_palette[static_cast<size_t>(colourIndex + 1)];
-    return static_cast<DWORD>(c.rgbRed) | (static_cast<DWORD>(c.rgbGreen) << 8)
-        | (static_cast<DWORD>(c.rgbBlue) << 16);
+    return static_cast<DWORD>(c.rgbRed) | (static_cast<DWORD>(c.rgbGreen) << 8) | (static_cast<DWORD>(c.rgbBlue) << 16);
 }

@@ -214,9 +214,7 @@ void CVOWindow::DrawRect(int x, int y, const RECT& clip)
     }
     const POINT origin {m_rcView.left, m_rcView.top};
     try {
-        if (CVisualObjectList* list = GetObjectList())
-            for (POSITION pos = list->GetHeadPosition(); pos;)
-                static_cast<CVisualObject*>(list->GetNext(pos))->Draw(x, y, area, origin);
+        DrawObjects(x, y, area, origin);
     } catch (...) {
         return; // the rest of this view waits for the next pass
     }
@@ -233,6 +231,13 @@ void CVOWindow::DrawRect(int x, int y, const RECT& clip)
     }
     if (m_pOverlay)
         m_pOverlay->Draw(x, y, area, origin);
+}
+
+void CVOWindow::DrawObjects(int x, int y, const RECT& area, POINT origin)
+{
+    if (CVisualObjectList* list = GetObjectList())
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            static_cast<CVisualObject*>(list->GetNext(pos))->Draw(x, y, area, origin);
 }
 
 void CVOWindow::OnViewRectChanged()

@@ -56,6 +56,9 @@ public:
     // Draws the view into the back buffer; (x, y) is the view's top-left and
     // clip a rectangle, both in real-client coordinates.
     virtual void DrawRect(int x, int y, const RECT& clip);
+    // The objects' part of DrawRect, in list order; area is the clip within
+    // the view's window, origin the scroll origin. An exception ends the pass.
+    virtual void DrawObjects(int x, int y, const RECT& area, POINT origin);
     virtual void OnViewRectChanged();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

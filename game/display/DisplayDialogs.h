@@ -1,8 +1,8 @@
 // The modal dialogs that the display requests and the application run in
 // their immediate forms: narrations, officers' speech, the game's message
 // box and the black-back text. The shell shows the common dialogs through
-// this one seam; tests install recorders. Until the common dialogs exist the
-// built-in answer shows nothing and the message box answers -1 (the
+// this one seam; tests install recorders. The built-in answer runs the
+// common dialogs; a message box that cannot be made answers -1 (the
 // framework's box is used instead).
 #pragma once
 

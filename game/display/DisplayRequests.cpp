@@ -461,36 +461,9 @@ public:
 
 // The yes/no question of the rules; the other dialogs stay those installed
 // before (the headless answers until their dialogs exist).
-class CRuleQuestions : public IRuleDialogs {
+class CRuleQuestions : public CChainedRuleDialogs {
 public:
-    void Install()
-    {
-        if (&GetRuleDialogs() == this)
-            return;
-        m_others = &GetRuleDialogs();
-        SetRuleDialogs(this);
-    }
-    void Withdraw()
-    {
-        if (&GetRuleDialogs() == this)
-            SetRuleDialogs(m_others == nullptr || m_others == this ? nullptr : m_others);
-    }
-
-    CPersonData* SelectPerson(CPersonList& candidates, const DisplayText& prompt) override
-    {
-        return m_others->SelectPerson(candidates, prompt);
-    }
-    CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override
-    {
-        return m_others->RunKokugouListDlg(titles, message);
-    }
-    int RunHoryoShoguuDlg(CPersonData* captive) override { return m_others->RunHoryoShoguuDlg(captive); }
     bool AskYesNo(const DisplayText& question) override { return ::AskYesNo(Compose(question)); }
-    int ShowSelectDlg(const DisplayText& text, int count) override { return m_others->ShowSelectDlg(text, count); }
-    void RunChronologicalDlg(CPersonData* ruler) override { m_others->RunChronologicalDlg(ruler); }
-
-private:
-    IRuleDialogs* m_others = nullptr;
 };
 
 class COfficerSpeechRequest : public IOfficerSpeech {

@@ -2,6 +2,7 @@
 // cities, and a unit that stands beside two enemy units with none of its own
 // force near, may go over to the enemy; an empty garrison in a region owned
 // by another force passes to that owner without a roll.
+#include <cstdlib>
 #include <vector>
 
 #include "game/app/GameAccessors.h"
@@ -27,6 +28,7 @@ constexpr int kRulerLoyalty = 255;
 constexpr int kMinWeight = 1000;
 constexpr int kEnclosingDistance = 1;
 constexpr int kOwnSideDistance = 10;
+constexpr int kNearBox = 2;
 constexpr int kDefectionPicture = 26;
 
 CUnitData* UnitAtId(int id)
@@ -148,6 +150,13 @@ void CMonthTask::CheckUnitDefections()
 {
     if (IsScriptedPlayMode() || GetDaysPlayed() < kDefectionDays)
         return;
+    // The units on the map; no unit moves while the defections are tested.
+    std::vector<PlacedUnit> placed;
+    for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
+        CUnitData* unit = UnitAtId(id);
+        if (IsGameObjectValid(unit) && IsGameObjectValid(unit->GetSquare()))
+            placed.push_back({unit, unit->GetSquare()->GetPosition()});
+    }
     for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
         CUnitData* unit = UnitAtId(id);
         if (!IsGameObjectValid(unit) || !unit->TestFlags(CUnitData::kFlagGarrison | CUnitData::kFlagOnField))
@@ -162,7 +171,7 @@ void CMonthTask::CheckUnitDefections()
             if (TryCutOffGarrison(unit, force))
                 continue;
         }
-        TrySurroundedUnit(unit, force);
+        TrySurroundedUnit(unit, force, placed);
     }
 }
 
@@ -175,16 +184,17 @@ bool CMonthTask::TryCutOffGarrison(CUnitData* unit, CForceData* force)
     CCityData* region = RegionCityOf(*unit);
     if (!IsGameObjectValid(region))
         return true;
-    const std::vector<CUnitData*> regionUnits = RegionUnits(region);
 
     // An empty garrison passes to the region's owner.
     if (!IsGameObjectValid(commander) && !unit->HasMembers()) {
         CForceData* owner = region->GetCorps();
+        if (base->GetTroops() > 0 || base->GetFacilityType() == kFacilityCity || !IsGameObjectValid(owner)
+            || owner->IsForceMarked() || owner->IsSameMainForce(force))
+            return true;
         bool ownUnitThere = false;
-        for (CUnitData* other : regionUnits)
+        for (CUnitData* other : RegionUnits(region))
             ownUnitThere = ownUnitThere || (other != unit && other->GetForce() == force);
-        if (base->GetTroops() <= 0 && base->GetFacilityType() != kFacilityCity && IsGameObjectValid(owner)
-            && !owner->IsForceMarked() && !owner->IsSameMainForce(force) && !ownUnitThere) {
+        if (!ownUnitThere) {
             RecordPlaceTransfer(force, owner, base);
             DefectUnit(unit, owner);
         }
@@ -218,7 +228,7 @@ bool CMonthTask::TryCutOffGarrison(CUnitData* unit, CForceData* force)
         return !base->IsRulerHere() && !IsGameObjectValid(commander);
     int own = region->IsOwnedByForce(force) ? region->GetRecruitPool() : 0;
     int enemy = region->IsOwnedByForce(target) ? region->GetRecruitPool() : 0;
-    for (CUnitData* other : regionUnits) {
+    for (CUnitData* other : RegionUnits(region)) {
         const int strength = other->GetTroops() + other->GetWounded();
         if (other->GetForce() == force)
             own += strength;
@@ -232,10 +242,25 @@ bool CMonthTask::TryCutOffGarrison(CUnitData* unit, CForceData* force)
     return true;
 }
 
-void CMonthTask::TrySurroundedUnit(CUnitData* unit, CForceData* force)
+void CMonthTask::TrySurroundedUnit(CUnitData* unit, CForceData* force, const std::vector<PlacedUnit>& placed)
 {
     CSquareData* square = unit->GetSquare();
     if (!IsGameObjectValid(square))
+        return;
+    // The enclosing units stand on a square next to the unit: without two
+    // hostile units near it, the units in reach need not be sought. (The
+    // box is wider than the distance, which decides below.)
+    const POINT at = square->GetPosition();
+    int hostileNear = 0;
+    for (const PlacedUnit& other : placed) {
+        if (other.unit == unit || std::abs(other.square.x - at.x) > kNearBox
+            || std::abs(other.square.y - at.y) > kNearBox || !IsGameObjectValid(other.unit)
+            || other.unit->GetTroops() <= 0)
+            continue;
+        if (force->IsHostileTo(other.unit->GetForce()))
+            ++hostileNear;
+    }
+    if (hostileNear < 2)
         return;
     CUnitList inReach;
     inReach.FillUnitsInReach(unit);
@@ -258,12 +283,15 @@ void CMonthTask::TrySurroundedUnit(CUnitData* unit, CForceData* force)
     CForceData* target = MostPrestigious(enemies);
     if (!target || target->IsForceMarked())
         return;
+    // A unit of its own force within ten squares keeps it.
     CListRefTest ownSide(square, 0, kOwnSideDistance);
-    CListRefTest ofForce(force);
     CUnitList closeBy;
     closeBy.FilterFromWithArgs(inReach, &CUnitList::IsSquareDistanceBetween, &ownSide);
-    if (closeBy.ExistsWhereWithArgs(&CUnitList::IsOfForce, &ofForce))
-        return;
+    for (CGameDataList::Position pos = closeBy.GetHeadPosition(); pos;) {
+        CUnitData* other = DowncastGameObject<CUnitData>(CGameDataList::GetNext(pos));
+        if (other && other->GetForce() == force)
+            return;
+    }
 
     CPersonData* ruler = force->GetRuler();
     bool rulerCase;

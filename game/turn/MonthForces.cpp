@@ -187,26 +187,68 @@ void CMonthTask::RaiseForcesInFacilities()
 {
     if (IsScriptedPlayMode() || GetDaysPlayed() < kRisingDays)
         return;
+    // After every facility with persons the old corps is reviewed and every
+    // force's ruler and every leader chosen again. Those passes settle the
+    // world: run again while nothing has changed since, they change nothing,
+    // and a corps reviewed since then is reviewed alike. So they run when
+    // someone left or rose, or when a corps not reviewed since would act. A
+    // departure or a rising changes only its own force: the other forces'
+    // records stay reviewed.
+    bool settled = false;
+    CForceList reviewed;
+    auto forget = [&reviewed](const CForceData* corps) {
+        for (CGameDataList::Position pos = reviewed.GetHeadPosition(); pos;) {
+            CGameDataList::Position at = pos;
+            const CForceData* record = static_cast<const CForceData*>(CGameDataList::GetNext(pos));
+            if (!IsGameObjectValid(record) || !IsGameObjectValid(corps) || record->IsSameMainForce(corps))
+                reviewed.RemoveAt(at);
+        }
+    };
     for (int id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
         CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
         if (!facility || facility->IsCityFacility())
             continue;
         CForceData* force = facility->GetForce();
-        if (!IsGameObjectValid(force) || !force->IsForceMarked())
-            RaiseFacility(facility);
+        if (IsGameObjectValid(force) && force->IsForceMarked())
+            continue;
+        CForceData* corps = facility->GetCorps();
+        const RisingOutcome outcome = RaiseFacility(facility);
+        if (outcome == kNobodyThere)
+            continue;
+        if (outcome == kRose) {
+            settled = false;
+            forget(corps);
+            continue;
+        }
+        const bool valid = IsGameObjectValid(corps);
+        if (outcome == kNobodyLeft && settled && (!valid || reviewed.Contains(corps)))
+            continue;
+        const bool acts = valid && (corps->HasNoCitiesOrOfficers() || corps->IsCorpsSpent());
+        if (outcome == kNobodyLeft && settled && !acts) {
+            reviewed.Add(corps);
+            continue;
+        }
+        if (valid)
+            corps->CheckSurvival(false, nullptr, nullptr);
+        UpdateAllForceRulers();
+        UpdateAllCommanders(true);
+        settled = true;
+        forget(corps);
+        if (IsGameObjectValid(corps))
+            reviewed.Add(corps);
     }
     for (int i = 0; i < kPersonCount; ++i)
         if (CPersonData* person = GetPersonByIndex(i))
             person->SetWorkValue(0);
 }
 
-bool CMonthTask::RaiseFacility(CChiikiBuildingData* facility)
+CMonthTask::RisingOutcome CMonthTask::RaiseFacility(CChiikiBuildingData* facility)
 {
     const bool room = HasRoomForForce();
     CCityData* city = AsCity(facility);
     CPersonList persons;
     if (persons.FillFromBuilding(facility, nullptr, false) == 0)
-        return false;
+        return kNobodyThere;
     // Each discontented person is marked; a marked unit leader leads.
     CPersonData* leader = nullptr;
     for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;) {
@@ -242,9 +284,10 @@ bool CMonthTask::RaiseFacility(CChiikiBuildingData* facility)
         BroadcastToOtherMapObjects(-1, city, 0);
         BroadcastToOtherMapObjects(-1, leader, 0);
         EndLinksInvolving(city->GetTypedId(), 7393);
-        return true;
+        return kRose;
     }
     const bool player = IsGameObjectValid(oldForce) && oldForce->IsPlayerForce();
+    RisingOutcome outcome = kNobodyLeft;
     for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;) {
         CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
         if (!person || person->GetWorkValue() != 1)
@@ -255,12 +298,9 @@ bool CMonthTask::RaiseFacility(CChiikiBuildingData* facility)
         }
         person->BecomeFree(nullptr, true);
         BroadcastToOtherMapObjects(-1, person, 0);
+        outcome = kSomeoneLeft;
     }
-    if (IsGameObjectValid(oldCorps))
-        oldCorps->CheckSurvival(false, nullptr, nullptr);
-    UpdateAllForceRulers();
-    UpdateAllCommanders(true);
-    return false;
+    return outcome;
 }
 
 // --- mergers ---------------------------------------------------------------------

@@ -13,6 +13,8 @@
 // MonthDefections.cpp.
 #pragma once
 
+#include <vector>
+
 #include "game/turn/Process.h"
 #include "world/lists/GameDataList.h"
 
@@ -122,9 +124,15 @@ private:
     void AdmitNewPerson(CPersonData* person, CChiikiBuildingData* facility, CPersonData* elder);
     void FormTacticTrip(CCityData* city, CPersonData* person, int tactic);
     void EndTacticTrip(CUnitData* unit, CPersonData* traveller);
-    bool RaiseFacility(CChiikiBuildingData* facility);
+    enum RisingOutcome { kNobodyThere, kNobodyLeft, kSomeoneLeft, kRose };
+    RisingOutcome RaiseFacility(CChiikiBuildingData* facility);
     bool TryCutOffGarrison(CUnitData* unit, CForceData* force);
-    void TrySurroundedUnit(CUnitData* unit, CForceData* force);
+    // A unit on the map and its square.
+    struct PlacedUnit {
+        CUnitData* unit;
+        POINT square;
+    };
+    void TrySurroundedUnit(CUnitData* unit, CForceData* force, const std::vector<PlacedUnit>& placed);
 
     int m_yearly = 0;
     int m_quarterly = 0;

@@ -3,7 +3,9 @@
 // of links and of the coalition, the flags of the turn, the monthly divisor;
 // every quarter the drift of loyalties and friendships, population, funds
 // and the harvest; and the closing step's marks, ward and prestige.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "game/app/GameAccessors.h"
 #include "game/turn/MonthTask.h"
@@ -111,28 +113,29 @@ int SalaryOf(const CPersonData& person)
     return title ? title->GetGradeValue() : 1;
 }
 
-int KeySalary(CListBlock* block)
-{
-    const CPersonData* person = GetListElement<CPersonData>(block);
-    return person ? SalaryOf(*person) : 0;
-}
-
 } // namespace
 
 // --- every turn ------------------------------------------------------------------
 
 void CMonthTask::PaySalaries()
 {
-    ForEachValidForce([this](CForceData& record) {
+    // The persons of each record, in index order.
+    std::vector<std::vector<CPersonData*>> byCorps(kForceCount);
+    ForEachValidPerson([&byCorps](CPersonData& person) {
+        const CForceData* corps = person.GetCorps();
+        const int index = corps ? corps->GetIndex() : -1;
+        if (index >= 0 && index < kForceCount && GetForceByIndex(index) == corps)
+            byCorps[static_cast<size_t>(index)].push_back(&person);
+    });
+    ForEachValidForce([&](CForceData& record) {
         const int fundsBefore = record.GetFunds();
-        CPersonList persons;
-        record.GetCorpsPersons(persons);
-        persons.SortByKey(&KeySalary, 0);
+        std::vector<CPersonData*>& persons = byCorps[static_cast<size_t>(record.GetIndex())];
+        std::stable_sort(persons.begin(), persons.end(),
+            [](const CPersonData* a, const CPersonData* b) { return SalaryOf(*a) > SalaryOf(*b); });
         CPersonData* ruler = record.GetRuler();
         bool shortOfFunds = false;
-        for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;) {
-            CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
-            if (!person || !person->IsServing() || person->IsRuler())
+        for (CPersonData* person : persons) {
+            if (!person->IsServing() || person->IsRuler())
                 continue;
             const int salary = SalaryOf(*person);
             if (salary <= record.GetFunds()) {
@@ -246,16 +249,21 @@ void CMonthTask::DriftForeignLoyalties()
 {
     if (!QuarterHasBegun())
         return;
-    ForEachValidPerson([](CPersonData& person) {
-        ForEachValidMainForce([&person](CForceData& force) {
-            if (force.IsForceOf(&person))
-                return;
-            const int loyalty = person.GetLoyaltyTo(&force);
+    std::vector<CForceData*> forces;
+    ForEachValidMainForce([&forces](CForceData& force) { forces.push_back(&force); });
+    ForEachValidPerson([&forces](CPersonData& person) {
+        // His own force is the one ruled by his force's ruler.
+        const CPersonData* ownRuler = person.GetForceRuler();
+        for (CForceData* force : forces) {
+            if (ownRuler && force->GetRuler() == ownRuler)
+                continue;
+            const int index = force->GetIndex();
+            const int loyalty = person.GetLoyaltyByIndex(index);
             if (loyalty > 50)
-                person.SubLoyaltyTo(1, &force);
+                person.SubLoyaltyByIndex(index, 1);
             else if (loyalty < 50)
-                person.AddLoyaltyTo(1, &force);
-        });
+                person.AddLoyaltyByIndex(index, 1);
+        }
     });
 }
 

@@ -44,8 +44,7 @@ public:
         // it ends, so that it leaves nothing behind.
         std::thread([child] {
             int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
         }).detach();
         return true;
     }

@@ -6,6 +6,7 @@
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
+#include "map/FacilityPictureSets.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "tools/demodata/PictureLayout.h"
@@ -115,6 +116,40 @@ TEST_F(DemoPicturesTest, MapViewArchivesLoadIntoTheViewsSheets)
     for (const auto& a : archives)
         EXPECT_TRUE(LoadPictureArchive(a.name, a.palette, a.picture)) << a.name << ": " << GetPictureArchiveError();
     ExpectLoaded(plans);
+}
+
+// The facility sheets are drawn to the places the map's picture sets give
+// their parts: a building part centred across the facility's point, a ground
+// quarter as wide as the set's ground reaches.
+TEST_F(DemoPicturesTest, FacilitySheetsFitWhereTheirPictureSetsPutThem)
+{
+    ASSERT_TRUE(Register(demodata::MapViewSheets()));
+    ASSERT_TRUE(LoadPictureArchive("G_LBuild.r7", -1, 5663)) << GetPictureArchiveError();
+    ASSERT_TRUE(LoadPictureArchive("G_LBAdd.r7", -1, 5947)) << GetPictureArchiveError();
+    int centred = 0;
+    for (int s = 0; s < kFacilityPictureSetCount; ++s) {
+        const FacilityPictureSet* set = GetFacilityPictureSet(s);
+        for (int p = 0; p < set->count; ++p) {
+            const FacilityPicturePart& part = set->parts[p];
+            for (int size = 0; size < (part.sized ? 3 : 1); ++size) {
+                const CPictureSurface* surface
+                    = registry.GetPictureSurface(static_cast<PictureId>(part.picture + size));
+                ASSERT_NE(surface, nullptr) << "set " << s << " sheet " << part.picture + size;
+                EXPECT_NE(surface->m_pixels, nullptr) << "set " << s << " sheet " << part.picture + size;
+                // Set 1 names its sheets first: they take its places.
+                if (!part.base && part.x < -12 && s == 1) {
+                    EXPECT_EQ(surface->m_width, -2 * part.x) << "sheet " << part.picture + size;
+                    ++centred;
+                }
+            }
+        }
+    }
+    EXPECT_GT(centred, 0);
+    // The first city's ground quarters meet at its point.
+    const CPictureSurface* quarter = registry.GetPictureSurface(static_cast<PictureId>(5963));
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_EQ(quarter->m_width, 172);
+    EXPECT_EQ(quarter->m_height, 96);
 }
 
 TEST(DemoPictureLayoutTest, UnitSheetsCoverEveryKindPoseAndFacing)

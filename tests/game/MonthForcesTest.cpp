@@ -271,3 +271,17 @@ TEST_F(MonthMergerTest, NoMergerWithoutTheOptionOrWhenAForceIsNotSmall)
     EXPECT_TRUE(IsGameObjectValid(a));
     EXPECT_TRUE(IsGameObjectValid(b));
 }
+
+TEST_F(MonthMergerTest, ACaptiveOfTheMergedForceServesTheReceiverWithLoyaltyHeldTo255)
+{
+    // A person of the weaker force, held by the stronger, devoted to his own.
+    CPersonData* captive = NewPerson(30, kPersonCaptive, &City(2)->GetGarrison());
+    captive->SetHomeCorps(b);
+    captive->SetCompatibility(a->GetRuler()->GetCompatibility());
+    captive->SetLoyaltyTo(250, b);
+    month.MergeSmallForces();
+    ASSERT_FALSE(IsGameObjectValid(b));
+    EXPECT_EQ(captive->GetStatus(), kPersonOfficer);
+    EXPECT_TRUE(City(2)->GetGarrison().HasMember(captive));
+    EXPECT_EQ(captive->GetLoyaltyTo(a), 255) << "25 + 250, not its low byte";
+}

@@ -81,7 +81,8 @@ TEST_F(MonthTaskTest, EachTurnOfTheCalendarRunsItsOwnPart)
     } cases[] = {
         {1, 11, Join({"events:0", kTurnRoutines, kClosing})},
         {3, 21, Join({"events:0", kTurnRoutines, kClosing})},
-        {2, 1, Join({"events:0", kTurnRoutines, "events:-1 RaiseForceFromFreePersons RaiseForcesInFacilities", kClosing})},
+        {2, 1,
+            Join({"events:0", kTurnRoutines, "events:-1 RaiseForceFromFreePersons RaiseForcesInFacilities", kClosing})},
         {7, 1,
             Join({"events:0", kTurnRoutines, "events:-1 RaiseForceFromFreePersons RaiseForcesInFacilities",
                 "events:24 events:26", kQuarterRoutines, kClosing, "events:20"})},

@@ -105,8 +105,11 @@ public:
         , m_log(log)
     {
     }
-#define VORN_RECORD(name)                                                                                             \
-    void name() override { m_log.lines.push_back(#name); }
+#define VORN_RECORD(name)                                                                                              \
+    void name() override                                                                                               \
+    {                                                                                                                  \
+        m_log.lines.push_back(#name);                                                                                  \
+    }
     VORN_RECORD(PaySalaries)
     VORN_RECORD(UpdatePersonsPerTurn)
     VORN_RECORD(RecoverWounded)

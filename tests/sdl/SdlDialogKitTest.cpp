@@ -12,7 +12,9 @@
 #include "framework/window/WndHook.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/WindowApi.h"
+#include "ui/dialog/MessageDlg.h"
 #include "ui/dialog/ScrollBarCtrl.h"
+#include "ui/dialog/StaticTexts.h"
 #include "ui/dialog/TextBtn.h"
 #include "ui/dialog/VornDlg.h"
 
@@ -69,6 +71,23 @@ public:
     std::function<void(int)> script;
     int passes = 0;
     int scrollChanges = 0;
+};
+
+// The game's message box with a script on each pass of its loop.
+class CSdlMessageBox : public CMessageDlg {
+public:
+    using CMessageDlg::CMessageDlg;
+    void OnModalIdle() override
+    {
+        ++passes;
+        if (script)
+            script(passes);
+        if (passes > 2000)
+            EndModalLoop(99);
+        CMessageDlg::OnModalIdle();
+    }
+    std::function<void(int)> script;
+    int passes = 0;
 };
 
 void PushButton(SDL_Window* window, Uint32 type, int x, int y)
@@ -155,4 +174,21 @@ TEST_F(SdlDialogKit, PushedClickEndsTheDialogAndTheWheelMovesItsScrollBar)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(positionAfterWheel, 16) << "two notches of three lines";
     EXPECT_EQ(dialog.scrollChanges, 1);
+}
+
+TEST_F(SdlDialogKit, YesNoBoxAnsweredByAPushedClickOnNoAnswersNo)
+{
+    CGameDoc doc;
+    const LPCSTR buttons[3] = {kTextYes, kTextNo, nullptr};
+    CSdlMessageBox box("Question?", 2, buttons);
+    box.m_pDoc = &doc;
+    box.script = [&](int pass) {
+        if (pass != 2)
+            return;
+        RECT no {};
+        box.GetControlObject(1001)->GetRect(&no);
+        PushButton(m_backend.Window(), SDL_MOUSEBUTTONDOWN, (no.left + no.right) / 2, (no.top + no.bottom) / 2);
+        PushButton(m_backend.Window(), SDL_MOUSEBUTTONUP, (no.left + no.right) / 2, (no.top + no.bottom) / 2);
+    };
+    EXPECT_EQ(box.DoModal(), IDNO);
 }

@@ -21,7 +21,6 @@ namespace {
 constexpr int kNone = 0xFFFF;
 constexpr int kColumns = kMapWidth / kCellWidth; // 10 x 5 cells, one city each
 constexpr int kPersonsPerRecord = 11; // persons 0..549 serve
-constexpr int kScenarioPersons = 800;
 constexpr int kGrass = 3;
 // Building i stands in the cell of city i % 50 as its building i / 50: a
 // camp, a pass, then a fort or a palisade (a city facility) by turns.
@@ -182,7 +181,7 @@ ScenarioPerson MakePerson(int p, int status, int place, int age)
     person.righteousness = p % 16;
     person.ambition = (p * 7) % 16;
     person.personality = p % 4;
-    person.lifespan = p % 8;
+    person.lifespan = 3 + p % 5;
     person.health = p % 9 == 0 ? 2 : 0;
     person.otherLoyalty = 50;
     person.serviceYear = person.birthYear + 18;
@@ -248,9 +247,9 @@ void AddServingPersons(ScenarioBuilder& b)
                 place = GarrisonPlace(f, k - 5);
             else if (k >= 8)
                 place = kMapObjectFirstUnit + 2 * f + (k == 10 ? 1 : 0);
-            ScenarioPerson person = MakePerson(p, status, place, k == 0 ? 35 + f % 30 : 18 + (p * 23) % 70);
+            ScenarioPerson person = MakePerson(p, status, place, k == 0 ? 35 + f % 30 : 16 + (p * 23) % 50);
             person.loyaltyForce = MainOf(f);
-            person.loyalty = k == 0 ? 100 : 55 + (p * 13) % 46;
+            person.loyalty = k == 0 ? 100 : 75 + (p * 13) % 26;
             person.title = k == 0 ? kNone : (p * 5) % 76;
             // The three first of each record are a family.
             if (k <= 2)

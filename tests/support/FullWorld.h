@@ -34,6 +34,7 @@ constexpr int kFirstFree = 600;
 constexpr int kFirstStandby = 690;
 constexpr int kFirstHidden = 770;
 constexpr int kFirstDead = 790;
+constexpr int kScenarioPersons = 800;
 // The ward (person number 563), a person of no force, and his city.
 constexpr int kWardPerson = 563;
 constexpr int kWardCity = 20;

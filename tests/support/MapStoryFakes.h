@@ -209,6 +209,10 @@ public:
             static_cast<long>(point.y), static_cast<long>(depth), delay, value));
         return nullptr;
     }
+    void RunSeasonChangeScene(CMainmapView&, int season) override
+    {
+        log.push_back(StoryLine("RunSeasonChangeScene %d", season));
+    }
     BOOL LoadDynamicEffect(int effect, DWORD firstPicture, int paletteSlot) override
     {
         log.push_back(
@@ -257,6 +261,17 @@ public:
     void ChangeMusic(int track, BOOL loop) override { log.push_back(StoryLine("ChangeMusic %d %d", track, loop)); }
     void SaveAll(BOOL stop) override { log.push_back(StoryLine("SaveAll %d", stop)); }
     void RestoreAll() override { log.push_back("RestoreAll"); }
+    void PlayEffectOnSpareChannel(int effect) override { log.push_back(StoryLine("PlaySpare %d", effect)); }
+    void UpdatePositionalEffects(int key) override { log.push_back(StoryLine("UpdatePositional %d", key)); }
+    void StopAllEffects() override { log.push_back("StopAllEffects"); }
+    void PlayAmbientEffect(int effect, BOOL loop) override
+    {
+        log.push_back(StoryLine("PlayAmbient %d %d", effect, loop));
+    }
+    void StopAmbientEffect(int fade) override { log.push_back(StoryLine("StopAmbient %d", fade)); }
+    void SetAmbientVolume(int percent) override { log.push_back(StoryLine("AmbientVolume %d", percent)); }
+    void SetGroupVolumeA(int percent) override { log.push_back(StoryLine("GroupA %d", percent)); }
+    void SetGroupVolumeB(int percent) override { log.push_back(StoryLine("GroupB %d", percent)); }
 
 private:
     IMapSoundOutput* m_previous = nullptr;

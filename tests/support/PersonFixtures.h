@@ -36,6 +36,11 @@ public:
     CForceData* GetCorps() const override { return corps; }
     CPersonData* GetLeader() override { return leader; }
     int GetTroops() override { return troops; }
+    // A unit's map-object id, as the world's units answer it.
+    int GetId() const override
+    {
+        return GetKind() == kGameDataUnit && GetIndex() >= 0 ? GetIndex() + kMapObjectFirstUnit : GetIndex();
+    }
 };
 
 // Clears every force and person record (giving each its index) when made

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,7 @@ public:
     RecordingDialogSound() { m_previous = SetDialogSound(this); }
     ~RecordingDialogSound() override { SetDialogSound(m_previous); }
 
-    void PlayEffect(int channel, int effect, BOOL loop) override
-    {
-        Log("PlayEffect %d %d %d", channel, effect, loop);
-    }
+    void PlayEffect(int channel, int effect, BOOL loop) override { Log("PlayEffect %d %d %d", channel, effect, loop); }
     void PlayEffectOnSpareChannel(int effect) override { Log("PlaySpare %d", effect); }
     void SetEffectVolume(int percent) override { Log("EffectVolume %d", percent); }
     void StopAllEffects() override { Log("StopEffects"); }
@@ -100,6 +98,17 @@ public:
     }
     void FadeMusicOut(int steps) override { Log("FadeOut %d", steps); }
     void FadeMusicTo(int steps, int percent) override { Log("FadeTo %d %d", steps, percent); }
+    void StopMusic(int fade, int newVolume) override
+    {
+        Log("StopMusic %d %d", fade, newVolume);
+        music = -1;
+        playing = FALSE;
+    }
+    void ApplySoundSettings(BOOL report) override { Log("ApplySettings %d", report); }
+    BOOL IsChannelPlaying(int channel) override { return busyChannels.count(channel) ? TRUE : FALSE; }
+    void SetChannelPan(int channel, int pan) override { Log("Pan %d %d", channel, pan); }
+    void StopAmbientEffect(int fade) override { Log("StopAmbient %d", fade); }
+    void UnloadEffects() override { Log("UnloadEffects"); }
 
     template <class... Args> void Log(const char* format, Args... args)
     {
@@ -124,6 +133,8 @@ public:
     BOOL playing = FALSE;
     CSoundSnapshot effects;
     CSoundSnapshot restored;
+    // The effect channels that answer as playing.
+    std::set<int> busyChannels;
 
 private:
     IDialogSound* m_previous = nullptr;

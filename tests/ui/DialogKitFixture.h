@@ -25,6 +25,20 @@
 #include "ui/dialog/TextBtn.h"
 #include "ui/dialog/VornDlg.h"
 
+// A manual clock that calls a hook after every sleep with the new time: the
+// way to give input to a modal loop the test does not own (a dialog that a
+// dialog opens). Install it with CScopedClock.
+class CHookedClock : public CManualClock {
+public:
+    void SleepMilliseconds(DWORD ms) override
+    {
+        CManualClock::SleepMilliseconds(ms);
+        if (onSleep)
+            onSleep(m_now);
+    }
+    std::function<void(ULONGLONG)> onSleep;
+};
+
 class CKitDialog : public CVornDlg {
 public:
     CKitDialog(DialogTemplate* dialogTemplate, CGameDoc* doc, BOOL translucent = FALSE)

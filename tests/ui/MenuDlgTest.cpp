@@ -142,8 +142,8 @@ TEST_F(MenuDlgTest, RightButtonMenuOpensUpAndLeftOfThePointAndEveryMenuStaysAbov
 
 TEST_F(MenuDlgTest, EntriesStandTopToBottomAsWideAsTheWidest)
 {
-    const MenuEntry entries[] = {MenuItemEntry(&kPlain), MenuStripEntry(&kStrip), MenuCaptionEntry(&kCaption),
-        MenuItemEntry(&kSecond)};
+    const MenuEntry entries[]
+        = {MenuItemEntry(&kPlain), MenuStripEntry(&kStrip), MenuCaptionEntry(&kCaption), MenuItemEntry(&kSecond)};
     CTestMenu menu({100, 100}, entries, 4, &kFunctionMenuFrame);
     ASSERT_TRUE(menu.CreateDefault());
     // "Caption" (7 bytes) is the widest: 8 x 7 + 8 = 64; "Second": 8 x 6 + 8 = 56.
@@ -163,8 +163,8 @@ TEST_F(MenuDlgTest, EntriesStandTopToBottomAsWideAsTheWidest)
 
 TEST_F(MenuDlgTest, ClickOutsideEndsWith2AndAClickOnAStripOrCaptionDoesNot)
 {
-    const MenuEntry entries[] = {MenuItemEntry(&kPlain), MenuStripEntry(&kStrip), MenuCaptionEntry(&kCaption),
-        MenuItemEntry(&kSecond)};
+    const MenuEntry entries[]
+        = {MenuItemEntry(&kPlain), MenuStripEntry(&kStrip), MenuCaptionEntry(&kCaption), MenuItemEntry(&kSecond)};
     CTestMenu menu({100, 100}, entries, 4, &kFunctionMenuFrame);
     menu.script = [&](int pass) {
         if (pass == 1) {

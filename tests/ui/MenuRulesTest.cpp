@@ -18,8 +18,8 @@
 #include "world/records/ForceData.h"
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
-#include "world/records/UnitData.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/UnitData.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldStore.h"
 

@@ -57,11 +57,9 @@ TEST_F(MessageDlgTest, LayoutFollowsTheTextAndTheButtons)
     };
     const Case cases[] = {
         {"", 0, 92, 24 + 56, 46}, // an empty text still takes a line
-        {"", 2, 200, 24 + 56, 100},
-        {"A", 2, 200, 24 + 56, 94}, // two buttons span 200; the text is centred over them
+        {"", 2, 200, 24 + 56, 100}, {"A", 2, 200, 24 + 56, 94}, // two buttons span 200; the text is centred over them
         {"ABCDEFGHIJKLMNOPQRSTU", 2, 252, 24 + 56, 0}, // a wider text: the buttons move instead
-        {"AB\nCD\nEF", 5, 308, 72 + 56, 142},
-        {"\x1b[3mAB\x1b[u", 0, 92, 80, 34}, // escapes are not measured
+        {"AB\nCD\nEF", 5, 308, 72 + 56, 142}, {"\x1b[3mAB\x1b[u", 0, 92, 80, 34}, // escapes are not measured
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "framework/draw/PictureArchive.h"
+#include "framework/draw/PictureCache.h"
+#include "tests/support/PictureFixtures.h"
+#include "tests/support/ScopedAppFolders.h"
 #include "ui/dialog/NarrationDlg.h"
 
 namespace {
@@ -264,4 +268,42 @@ TEST_F(NarrationDlgTest, StillNarrationWithoutAPictureStillRunsItsNarration)
     // The narration ran its page's 2,000 ms inside the still's first refresh.
     EXPECT_GE(m_clock.m_now, 2000u);
     EXPECT_LT(still.passes, 40);
+}
+
+TEST_F(NarrationDlgTest, StillStandsInItsFrameAboveTheNarration)
+{
+    TempDir data, program;
+    ScopedAppFolders folders(data.Path() + "/", program.Path() + "/");
+    WriteStillArchives(data.Path(), program.Path(), 200);
+    ASSERT_TRUE(RegisterResidentPictureSheets());
+    ResetPictureCaches();
+    for (PictureId id = 426; id <= 433; ++id)
+        ASSERT_TRUE(m_pictures.AddFilled(id, 16, 16, static_cast<BYTE>(id - 400)));
+    GetGameConfig().SetMessageSpeed(0);
+    // Still 172 + 5: a 4 x 4 picture in a frame 64 larger.
+    Scripted<CStillNarrationDlg> still(5, 3, "one line", 170, 27);
+    still.script = [&](int pass) {
+        if (pass != 1)
+            return;
+        ASSERT_NE(still.GetPictureObject(), nullptr);
+        ASSERT_NE(still.GetFrameObject(), nullptr);
+        const int frame = 4 + 64;
+        const int x = (1024 - frame) / 2, y = (768 - frame - NarrationFrameHeight("one line")) / 2;
+        EXPECT_EQ(still.GetFrameHeight(), frame);
+        EXPECT_EQ(still.GetFrameObject()->m_x, x);
+        EXPECT_EQ(still.GetFrameObject()->m_y, y);
+        EXPECT_EQ(still.GetFrameObject()->GetSprite()->GetWidth(), frame);
+        EXPECT_EQ(still.GetPictureObject()->m_x, x + 32);
+        EXPECT_EQ(still.GetPictureObject()->m_y, y + 32);
+        EXPECT_GT(still.GetFrameObject()->m_z, still.GetPictureObject()->m_z) << "the frame lies over the picture";
+        // The corners of the frame bitmap.
+        const CMemDIB* bitmap = still.GetFrameObject()->GetSprite()->m_pMemDIB;
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(*bitmap->PixelAddress(0, 0), 26);
+        EXPECT_EQ(*bitmap->PixelAddress(frame - 1, 0), 28);
+        EXPECT_EQ(*bitmap->PixelAddress(0, frame - 1), 31);
+        EXPECT_EQ(*bitmap->PixelAddress(frame - 1, frame - 1), 33);
+    };
+    EXPECT_EQ(still.DoModal(), IDCANCEL);
+    EXPECT_EQ(still.GetPictureObject(), nullptr) << "gone with the window";
 }

@@ -381,6 +381,24 @@ TEST_F(WorldIoTest, LoadedSaveSavesToTheSameBody)
         ASSERT_EQ(first[i], second[i]) << "byte " << i;
 }
 
+TEST_F(WorldIoTest, GarrisonPersonsComeBackToTheirFacilities)
+{
+    builder.persons[4].unitMapId = 0; // in city 0's garrison
+    builder.persons[5].unitMapId = 51; // in building 1's garrison
+    ASSERT_TRUE(builder.Write(scenarioPath));
+    ASSERT_TRUE(LoadScenarioFile(scenarioPath.c_str()));
+    ASSERT_EQ(GetPersonByIndex(4)->GetUnit(), GetMapObjectById(0));
+    ASSERT_EQ(GetPersonByIndex(5)->GetUnit(), GetMapObjectById(51));
+    Save("a.R7");
+
+    ClearWorld();
+    ASSERT_TRUE(LoadScenarioFile(scenarioPath.c_str()));
+    ASSERT_TRUE(LoadSaveFile(dir.File("a.R7").c_str()));
+    EXPECT_EQ(GetPersonByIndex(4)->GetUnit(), GetMapObjectById(0));
+    EXPECT_EQ(GetPersonByIndex(5)->GetUnit(), GetMapObjectById(51));
+    EXPECT_EQ(GetPersonByIndex(2)->GetUnit(), GetUnitByIndex(0)) << "a field unit's member stays in it";
+}
+
 TEST_F(WorldIoTest, SaveSlotSummaryAndLoad)
 {
     ScopedHome home;

@@ -16,8 +16,8 @@ IMPLEMENT_DYNAMIC(CBlackBackMessageDlg, CVornDlg)
 
 namespace {
 
-DialogTemplate g_speechTemplate {static_cast<DWORD>(CBushouMessageDlg::kTemplateId), "", WS_POPUP | WS_BORDER, 0, 0,
-    0, nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
+DialogTemplate g_speechTemplate {static_cast<DWORD>(CBushouMessageDlg::kTemplateId), "", WS_POPUP | WS_BORDER, 0, 0, 0,
+    nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
 DialogTemplate g_blackBackTemplate {static_cast<DWORD>(CBlackBackMessageDlg::kTemplateId), "", WS_POPUP, 0, 0, 0,
     nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
 
@@ -38,8 +38,7 @@ constexpr int kEffectChannel = 0;
 const PictureId CBushouMessageDlg::kMoreMarkFrames[kMoreMarkFrameCount]
     = {452, 452, 452, 452, 452, 452, 452, 447, 448, 449, 450, 449, 450, 451};
 
-CBushouMessageDlg::CBushouMessageDlg(
-    CPersonData* person, LPCSTR text, int sound, int style, int, BOOL withForce)
+CBushouMessageDlg::CBushouMessageDlg(CPersonData* person, LPCSTR text, int sound, int style, int, BOOL withForce)
     : CNarrationDlg(text, sound, &g_speechTemplate)
     , m_style(style)
 {
@@ -56,8 +55,7 @@ CBushouMessageDlg::CBushouMessageDlg(
     PlaceFrame();
 }
 
-CBushouMessageDlg::CBushouMessageDlg(
-    LPCSTR name, int face, LPCSTR text, int sound, int style, int, LPCSTR forceName)
+CBushouMessageDlg::CBushouMessageDlg(LPCSTR name, int face, LPCSTR text, int sound, int style, int, LPCSTR forceName)
     : CNarrationDlg(text, sound, &g_speechTemplate)
     , m_face(face)
     , m_style(style)
@@ -132,6 +130,12 @@ int CBushouMessageDlg::CreateControls()
     if (m_sound >= 0 && m_sound < kEffectCount)
         GetDialogSound().PlayEffect(kEffectChannel, m_sound, FALSE);
     return 1;
+}
+
+void CBushouMessageDlg::OnDestroy()
+{
+    CNarrationDlg::OnDestroy();
+    m_pFaceObject = m_pForcePlateObject = nullptr;
 }
 
 // --- the black back ----------------------------------------------------------------------

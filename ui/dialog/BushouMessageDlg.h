@@ -43,6 +43,7 @@ public:
     ~CBushouMessageDlg() override;
 
     int CreateControls() override;
+    void OnDestroy() override;
 
     LPCSTR GetName() const { return m_name; }
     LPCSTR GetForceText() const { return m_force; }

@@ -110,13 +110,7 @@ CCalcDlg::CCalcDlg(int minimum, int maximum, int initial, int mode, BOOL cancelL
             m_rows[i] = *rows[i];
         else
             m_rows[i] = CalcPreviewRow {nullptr, 0, nullptr};
-    auto* snapshot = new CMemDIB;
-    if (SnapshotScreen(snapshot)) {
-        snapshot->AddRef();
-        m_background.SetMemDIB(snapshot);
-    } else {
-        delete snapshot;
-    }
+    SetScreenSnapshot(m_background);
     m_hiddenWindows.HideAll();
 }
 

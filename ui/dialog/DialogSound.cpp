@@ -89,6 +89,36 @@ public:
         if (CSoundManager* sound = GetAppSoundManager())
             sound->FadeMusicTo(steps, percent);
     }
+    void StopMusic(int fade, int volume) override
+    {
+        if (CSoundManager* sound = GetAppSoundManager())
+            sound->StopMusic(fade, volume);
+    }
+    void ApplySoundSettings(BOOL report) override
+    {
+        if (CSoundManager* sound = GetAppSoundManager())
+            sound->ApplySoundSettings(report);
+    }
+    BOOL IsChannelPlaying(int channel) override
+    {
+        CSoundManager* sound = GetAppSoundManager();
+        return sound ? sound->IsChannelPlaying(channel) : FALSE;
+    }
+    void SetChannelPan(int channel, int pan) override
+    {
+        if (CSoundManager* sound = GetAppSoundManager())
+            sound->SetChannelPan(channel, pan);
+    }
+    void StopAmbientEffect(int fade) override
+    {
+        if (CSoundManager* sound = GetAppSoundManager())
+            sound->StopAmbientEffect(fade);
+    }
+    void UnloadEffects() override
+    {
+        if (CSoundManager* sound = GetAppSoundManager())
+            sound->UnloadEffects();
+    }
 };
 
 CAppDialogSound g_appSound;

@@ -1,6 +1,7 @@
-// The sound as the narration and speech dialogs use it: an effect when a
-// dialog opens, and a narration's own music piece, for which the music and
-// the effects that were playing step aside and come back afterwards. The
+// The sound as the dialogs use it: an effect when a dialog opens, and a
+// narration's own music piece, for which the music and the effects that were
+// playing step aside and come back afterwards; the settings dialog's music
+// switch; the training effect's sounds and the wait for them to end. The
 // answer plays through the application's sound manager (nothing without
 // one); tests install a recorder.
 #pragma once
@@ -31,6 +32,17 @@ public:
     // Fades over the steps (about 33 ms each) to the volume; these block.
     virtual void FadeMusicOut(int steps) = 0;
     virtual void FadeMusicTo(int steps, int percent) = 0;
+    // Stops the music, fading over the steps down to the volume (percent).
+    virtual void StopMusic(int fade, int volume) = 0;
+    // Takes up the player's sound switches again; report: say so when the
+    // music cannot be started.
+    virtual void ApplySoundSettings(BOOL report) = 0;
+    virtual BOOL IsChannelPlaying(int channel) = 0;
+    // pan -100 (left) .. 100 (right).
+    virtual void SetChannelPan(int channel, int pan) = 0;
+    virtual void StopAmbientEffect(int fade) = 0;
+    // Frees the effects loaded on demand.
+    virtual void UnloadEffects() = 0;
 };
 
 // Installs the sound (null: the application's sound manager) and answers

@@ -1,7 +1,9 @@
 #include "ui/dialog/HelpTopics.h"
 
+#include "ui/dialog/HelpDlg.h"
+
 namespace {
-HelpDialogRunner g_runner = nullptr;
+HelpDialogRunner g_runner = RunHelpDialog;
 } // namespace
 
 const HelpTopicPair kHelpTopicPairs[kHelpPairCount] = {

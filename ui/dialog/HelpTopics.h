@@ -14,8 +14,9 @@ extern const HelpTopicPair kHelpTopicPairs[kHelpPairCount];
 // The topic of the first pair with the dialog id; -1 when none.
 int FindHelpTopic(int dialogId);
 
-// Opens the help dialog on a topic 0..85 and returns when it is closed. The
-// help dialog installs itself here; until it does, context help opens nothing.
+// Opens the help dialog on a topic 0..85 and returns when it is closed:
+// RunHelpDialog (HelpDlg.h) unless another runner was installed (a test's
+// recorder, for one); null opens nothing.
 using HelpDialogRunner = void (*)(int topic);
 // Answers the runner it replaces.
 HelpDialogRunner SetHelpDialogRunner(HelpDialogRunner runner);

@@ -120,8 +120,8 @@ CMapObjectData* ChooseMapObjectByMenu(CGameDataList& list, POINT point)
             labels[i] = ChooserLabel(object);
             icons[i].reset(NewForceColourSwatch(ObjectColour(object)));
         }
-        items[i] = MenuItem {kChooserRow, labels[i], kFirstObjectCommand + i, -1, nullptr, 0, icons[i].get(), kIconAt.x,
-            kIconAt.y};
+        items[i] = MenuItem {
+            kChooserRow, labels[i], kFirstObjectCommand + i, -1, nullptr, 0, icons[i].get(), kIconAt.x, kIconAt.y};
         entries[entryCount++] = MenuItemEntry(&items[i]);
     }
     if (count > kShownObjects) {

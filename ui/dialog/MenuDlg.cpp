@@ -241,8 +241,8 @@ int CMenuDlg::CreateControls()
     m_framePoint = m_point;
     PlaceMenu(m_framePoint, m_frameSize, kArea);
     if (m_frameBuilder && m_frameBuilder->build)
-        if (CSprite* frame = MakeMenuFrameSprite(m_frameBuilder->build(static_cast<int>(m_frameSize.cx),
-                static_cast<int>(m_frameSize.cy), m_frameBuilder->basePicture)))
+        if (CSprite* frame = MakeMenuFrameSprite(m_frameBuilder->build(
+                static_cast<int>(m_frameSize.cx), static_cast<int>(m_frameSize.cy), m_frameBuilder->basePicture)))
             m_pFrameObject = AddVisualObject(frame, m_framePoint.x, m_framePoint.y, kFrameDepth, 0);
 
     // The entries, top to bottom, all as wide as the widest.
@@ -287,7 +287,8 @@ int CMenuDlg::CreateControls()
             const auto* caption = static_cast<const MenuCaption*>(entry.pointer);
             auto* label = new CVornText;
             label->AddRef();
-            label->SetTextPlain(caption->text, m_listWidth, kCaptionHeight, kTextColour, kCaptionFont, kAlignTextCentre);
+            label->SetTextPlain(
+                caption->text, m_listWidth, kCaptionHeight, kTextColour, kCaptionFont, kAlignTextCentre);
             AddVisualObject(label, x, y, kEntryDepth, 0);
             y += kCaptionHeight;
         }
@@ -307,17 +308,9 @@ void CMenuDlg::OnDialogShown()
     CVornDlg::OnDialogShown();
 }
 
-void CMenuDlg::EndMenu(int code)
-{
-    if (IsInModalLoop())
-        EndModalLoop(code);
-    else
-        DestroyWindow();
-}
-
 void CMenuDlg::OnCancel()
 {
-    EndMenu(kCancelled);
+    EndDialog(kCancelled);
 }
 
 void CMenuDlg::ShowExplanation(LPCSTR text, BOOL enabled)
@@ -397,8 +390,8 @@ void CMenuDlg::ShowSubItems(int k)
     item->GetRect(&r);
     // Right of the item or left of it, top- or bottom-aligned: the first place
     // that lies wholly inside the area.
-    const POINT places[] = {{r.right, r.top}, {r.right, r.bottom - height}, {r.left - width, r.top},
-        {r.left - width, r.bottom - height}};
+    const POINT places[] = {
+        {r.right, r.top}, {r.right, r.bottom - height}, {r.left - width, r.top}, {r.left - width, r.bottom - height}};
     const POINT* place = nullptr;
     for (const POINT& p : places)
         if (Inside(kArea, p.x, p.y, width, height)) {
@@ -429,7 +422,7 @@ BOOL CMenuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         const ItemRecord* record = m_records[id - kFirstItemId].get();
         if (record && record->enabled) {
             if (record->subItemCount == 0)
-                EndMenu(record->commandId);
+                EndDialog(record->commandId);
             else
                 ShowSubItems(id - kFirstItemId);
         }
@@ -439,7 +432,7 @@ BOOL CMenuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         const ItemRecord* record = GetItemRecord(m_shownItem);
         const int j = id - kFirstSubItemId;
         if (record && j < record->subItemCount && record->subItems[j].enabled)
-            EndMenu(record->subItems[j].commandId);
+            EndDialog(record->subItems[j].commandId);
         return TRUE;
     }
     return CVornDlg::OnCommand(wParam, lParam);
@@ -516,6 +509,12 @@ void CMenuDlg::OnModalIdle()
         pump->PumpMainMapFrames();
 }
 
+void CMenuDlg::OnDestroy()
+{
+    CVornDlg::OnDestroy();
+    m_pExplanationObject = m_pFrameObject = nullptr;
+}
+
 bool CMenuDlg::IsOutsideMenu(POINT point)
 {
     // The frame, the entries and the shown buttons, by their rectangles: the
@@ -539,20 +538,14 @@ BOOL CMenuDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
     switch (message) {
     case WM_LBUTTONUP:
         if (!m_pMousePressed && !m_pArmed && !m_pKeyPressed && IsOutsideMenu(point)) {
-            EndMenu(kCancelled);
+            EndDialog(kCancelled);
             *result = 0;
             return TRUE;
         }
         break;
     case WM_RBUTTONUP:
         if (IsOutsideMenu(point)) {
-            EndMenu(kCancelled);
-            *result = 0;
-            return TRUE;
-        }
-        break;
-    case WM_KEYDOWN:
-        if (OnArrowKey(static_cast<UINT>(wParam))) {
+            EndDialog(kCancelled);
             *result = 0;
             return TRUE;
         }

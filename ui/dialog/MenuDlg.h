@@ -132,6 +132,7 @@ public:
     // The base tick, then the main map's frames.
     void OnModalIdle() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnDestroy() override;
 
     // Moves the menu's frame (at point, of size) into the area; a frame
     // larger than the area stays where it is.
@@ -151,10 +152,7 @@ public:
     POINT GetFramePoint() const { return m_framePoint; }
     SIZE GetFrameSize() const { return m_frameSize; }
     int GetShownSubItems() const { return m_shownItem; }
-    const ItemRecord* GetItemRecord(int k) const
-    {
-        return k >= 0 && k < kMaxItems ? m_records[k].get() : nullptr;
-    }
+    const ItemRecord* GetItemRecord(int k) const { return k >= 0 && k < kMaxItems ? m_records[k].get() : nullptr; }
     CVornExplanationItem& GetExplanation() { return m_explanation; }
     CVisualObject* GetExplanationObject() const { return m_pExplanationObject; }
     CVisualObject* GetFrameObject() const { return m_pFrameObject; }
@@ -168,12 +166,12 @@ protected:
     const MenuFrameBuilder* m_frameBuilder;
 
 private:
-    void EndMenu(int code);
     void SetupButton(CVornTextPartsBtn& button, LPCSTR label, int width, int height, int styleRow);
     void ShowExplanation(LPCSTR text, BOOL enabled);
     void HideSubItems();
-    // Up, Down, Right or Left; TRUE when the key was the menu's.
-    BOOL OnArrowKey(UINT key);
+    // Up, Down, Right and Left move the highlight through items and
+    // sub-items; TRUE when the key was one of them.
+    BOOL OnArrowKey(UINT key) override;
     void HighlightControl(int id);
     // No part of the menu (its frame, entries or buttons) lies under the point.
     bool IsOutsideMenu(POINT point);

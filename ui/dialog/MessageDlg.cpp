@@ -29,8 +29,8 @@ constexpr int kTextColours[CVornTextBtn::kStateCount] = {13, 7, 7, 7, 15, 0, 15,
 constexpr int kFirstPlateOutlines[CVornTextBtn::kStateCount] = {0, 20, 20, 20, 0, 7, 0, 7};
 constexpr int kSecondPlateOutlines[CVornTextBtn::kStateCount] = {0, 0, 10, 10, 0, 7, 0, 7};
 
-DialogTemplate g_messageTemplate {static_cast<DWORD>(CMessageDlg::kTemplateId), "CMessageDlg", WS_POPUP | WS_BORDER,
-    0, 0, 0, nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
+DialogTemplate g_messageTemplate {static_cast<DWORD>(CMessageDlg::kTemplateId), "CMessageDlg", WS_POPUP | WS_BORDER, 0,
+    0, 0, nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
 
 } // namespace
 
@@ -98,8 +98,8 @@ int CMessageDlg::CreateControls()
     const int width = m_content.right - m_content.left;
     const int height = m_content.bottom - m_content.top;
     m_frame.Create(width - kFrameShrink.cx, height - kFrameShrink.cy);
-    m_pFrameObject = AddVisualObject(
-        &m_frame, m_content.left + kFrameOffset.x, m_content.top + kFrameOffset.y, kFrameDepth, 0);
+    m_pFrameObject
+        = AddVisualObject(&m_frame, m_content.left + kFrameOffset.x, m_content.top + kFrameOffset.y, kFrameDepth, 0);
     m_label.SetTextPlain(m_text, m_textWidth, m_textHeight, -1, 0, kAlignTextLeft);
     AddVisualObject(&m_label, m_content.left + m_textOffset, m_content.top, kTextDepth, 0);
 
@@ -159,27 +159,19 @@ void CMessageDlg::MoveBoxTo(int x, int y)
     UnlockUpdate();
 }
 
-void CMessageDlg::EndBox(int code)
-{
-    if (IsInModalLoop())
-        EndModalLoop(code);
-    else
-        DestroyWindow();
-}
-
 BOOL CMessageDlg::OnCommand(WPARAM wParam, LPARAM)
 {
     const int id = LOWORD(static_cast<DWORD_PTR>(wParam));
     if (id < kFirstButtonId || id >= kFirstButtonId + kButtonSlots || Type().results[id - kFirstButtonId] == kNone)
         return FALSE;
-    EndBox(Type().results[id - kFirstButtonId]);
+    EndDialog(Type().results[id - kFirstButtonId]);
     return TRUE;
 }
 
 void CMessageDlg::OnCancel()
 {
     if (Type().cancelResult != kNone)
-        EndBox(Type().cancelResult);
+        EndDialog(Type().cancelResult);
 }
 
 void CMessageDlg::ReleaseDragCapture()
@@ -202,8 +194,7 @@ BOOL CMessageDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         RECT frame {};
         if (m_pFrameObject)
             m_pFrameObject->GetRect(&frame);
-        const bool onFrame = m_pFrameObject
-            && (hit == m_pFrameObject || (!hit && ::PtInRect(&frame, point)));
+        const bool onFrame = m_pFrameObject && (hit == m_pFrameObject || (!hit && ::PtInRect(&frame, point)));
         if (onFrame) {
             // The framework leaves the capture to the box while it is dragged.
             m_bExternalCapture = TRUE;

@@ -53,6 +53,7 @@ public:
     int GetTextOffset() const { return m_textOffset; }
     const RECT& GetContentRect() const { return m_content; }
     int GetType() const { return m_type; }
+    LPCSTR GetText() const { return m_text; }
     // The frame's visual object (null before the dialog exists).
     CVisualObject* GetFrameObject() const { return m_pFrameObject; }
     // Moves the whole box so that its frame stands at (x, y), kept on screen.
@@ -60,7 +61,6 @@ public:
 
 private:
     const BoxType& Type() const { return kTypes[m_type]; }
-    void EndBox(int code);
     void ReleaseDragCapture();
 
     LPCSTR m_text;

@@ -375,8 +375,7 @@ void CStillNarrationDlg::BuildStill()
             frame.Part(kTopEdge, first + i * static_cast<int>(top.cx), 0);
     }
     if (bottom.cx > 0) {
-        const int count
-            = ((static_cast<int>(bottom.cx) + m_frameWidth - kFrameCut) / static_cast<int>(bottom.cx)) | 1;
+        const int count = ((static_cast<int>(bottom.cx) + m_frameWidth - kFrameCut) / static_cast<int>(bottom.cx)) | 1;
         const int first = (m_frameWidth - count * static_cast<int>(bottom.cx)) / 2;
         for (int i = 0; i < count; ++i)
             frame.Part(kBottomEdge, first + i * static_cast<int>(bottom.cx), m_frameHeight - bottom.cy);
@@ -395,13 +394,19 @@ void CStillNarrationDlg::BuildStill()
     frame.Part(kTopLeft, 0, 0);
     frame.Part(kTopRight, m_frameWidth - PictureSizeOr0(kTopRight).cx, 0);
     frame.Part(kBottomLeft, 0, m_frameHeight - PictureSizeOr0(kBottomLeft).cy);
-    frame.Part(kBottomRight, m_frameWidth - PictureSizeOr0(kBottomRight).cx,
-        m_frameHeight - PictureSizeOr0(kBottomRight).cy);
+    frame.Part(
+        kBottomRight, m_frameWidth - PictureSizeOr0(kBottomRight).cx, m_frameHeight - PictureSizeOr0(kBottomRight).cy);
     if (std::unique_ptr<CSprite> sprite = frame.Finish(64)) {
         sprite->AddRef(); // the object's reference
         m_pFrameObject = AddVisualObject(sprite.release(), x, y, kStillFrameDepth, 0);
     }
     m_pPictureObject = AddVisualObject(picture, x + kFrameMargin, y + kFrameMargin, kStillPictureDepth, 0);
+}
+
+void CStillNarrationDlg::OnDestroy()
+{
+    CVornDlg::OnDestroy();
+    m_pFrameObject = m_pPictureObject = nullptr;
 }
 
 void CStillNarrationDlg::Refresh()

@@ -147,6 +147,7 @@ public:
     int CreateControls() override;
     // The first one runs the narration, then ends the still.
     void Refresh() override;
+    void OnDestroy() override;
 
     int GetFrameHeight() const { return m_frameHeight; }
     CVisualObject* GetPictureObject() const { return m_pPictureObject; }

@@ -24,6 +24,18 @@ int SnapshotScreen(CMemDIB* dib)
     return back && dib->CopyFrom(*back) ? 1 : 0;
 }
 
+bool SetScreenSnapshot(CDIB& drawable)
+{
+    auto* snapshot = new CMemDIB;
+    if (!SnapshotScreen(snapshot)) {
+        delete snapshot;
+        return false;
+    }
+    snapshot->AddRef();
+    drawable.SetMemDIB(snapshot);
+    return true;
+}
+
 // Hidden windows ----------------------------------------------------------------
 
 CHiddenWindowList::~CHiddenWindowList()

@@ -4,6 +4,7 @@
 // picture of an indexed picture archive into a memory bitmap.
 #pragma once
 
+#include "framework/draw/DIB.h"
 #include "framework/draw/MemDIB.h"
 #include "platform/win32/Window.h"
 
@@ -11,6 +12,9 @@
 // redrawn into the back buffer, nothing presented): 1, or 0 for a null bitmap
 // or a failed copy.
 int SnapshotScreen(CMemDIB* dib);
+// The drawable shows a snapshot of the whole screen from now on: true, or
+// false with the drawable left as it was.
+bool SetScreenSnapshot(CDIB& drawable);
 
 // The windows a dialog hid, with the show state each had.
 class CHiddenWindowList {

@@ -21,8 +21,8 @@ constexpr int kButtonColour = 7;
 constexpr int kTextColours[CVornTextBtn::kStateCount] = {7, 7, 7, 7, 15, 0, 15, 0};
 constexpr int kOutlineColours[CVornTextBtn::kStateCount] = {0, 0, 10, 10, 0, 2, 0, 2};
 
-DialogTemplate g_selectTemplate {static_cast<DWORD>(CSelectDlg::kTemplateId), "CSelectDlg", WS_POPUP, 0, 0, 0,
-    nullptr, RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
+DialogTemplate g_selectTemplate {static_cast<DWORD>(CSelectDlg::kTemplateId), "CSelectDlg", WS_POPUP, 0, 0, 0, nullptr,
+    RECT {0, 0, CVornDlg::kScreenWidth, CVornDlg::kScreenHeight}};
 
 } // namespace
 
@@ -115,14 +115,6 @@ void CSelectDlg::OnDialogShown()
     CVornDlg::OnDialogShown();
 }
 
-void CSelectDlg::EndSelection(int code)
-{
-    if (IsInModalLoop())
-        EndModalLoop(code);
-    else
-        DestroyWindow();
-}
-
 BOOL CSelectDlg::OnCommand(WPARAM wParam, LPARAM)
 {
     const int id = LOWORD(static_cast<DWORD_PTR>(wParam));
@@ -132,7 +124,7 @@ BOOL CSelectDlg::OnCommand(WPARAM wParam, LPARAM)
     m_current = position;
     int value = m_choices[position].value;
     if (!m_callback || m_callback(kFirstCallbackId + position, &value))
-        EndSelection(position);
+        EndDialog(position);
     return TRUE;
 }
 
@@ -144,5 +136,5 @@ void CSelectDlg::OnCancel()
     const int pressed = GetCurrentControlId() - kFirstButtonId;
     if (pressed >= 0 && pressed < m_count)
         m_current = pressed;
-    EndSelection(kCancelled);
+    EndDialog(kCancelled);
 }

@@ -56,7 +56,6 @@ private:
         int value;
     };
     void Layout();
-    void EndSelection(int code);
 
     Choice m_choices[kMaxChoices] = {};
     int m_count = 0;

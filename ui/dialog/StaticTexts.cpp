@@ -15,6 +15,13 @@ const char kTextHave[] = "有";
 const char kTextHaveNot[] = "無";
 const char kTextFirstWebAddress[] = "https://www.example.org/vornvx/";
 const char kTextSecondWebAddress[] = "https://www.example.org/vornvx/support/";
+const char kTextVersionInformation[] = "版本情報";
+const char kTextVersion[] = "Version1.0";
+const char* const kTextAboutNotices[kAboutNoticeCount] = {
+    "VornVX",
+    "本遊戲的人物、勢力與事件均為虛構。",
+    "感謝您的遊玩。",
+};
 
 namespace {
 // Labels that a menu item and a sub-item share.
@@ -150,7 +157,7 @@ const MenuItem kStaticMenuItems[kStaticMenuItemCount] = {
     Item(kTableMenuRow, "遊戲教學", 11035, 8384),
     Item(kTableMenuRow, "用語辭典", 11036, 8383),
     Item(kTableMenuRow, "疑難排解", 11037, 8386),
-    Item(kTableMenuRow, "版本情報", 11038, 8385),
+    Item(kTableMenuRow, kTextVersionInformation, 11038, 8385),
     Item(kTableMenuRow, "儲存", 11003, 8269),
     Item(kTableMenuRow, "載入", 11004, 8270),
     Item(kTableMenuRow, "設定環境", 11005, 8096),

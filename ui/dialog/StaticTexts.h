@@ -23,6 +23,11 @@ extern const char kTextHaveNot[]; // "無"
 // The two addresses of the about box's link buttons (its first and second).
 extern const char kTextFirstWebAddress[];
 extern const char kTextSecondWebAddress[];
+// The about box's title (also the label of its menu item), version and notices.
+extern const char kTextVersionInformation[]; // "版本情報"
+extern const char kTextVersion[];
+constexpr int kAboutNoticeCount = 3;
+extern const char* const kTextAboutNotices[kAboutNoticeCount];
 
 // A caption of one control of one template.
 struct TemplateCaption {

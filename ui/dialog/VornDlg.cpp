@@ -185,6 +185,14 @@ int CVornDlg::DoModal()
     return CDialog::DoModal();
 }
 
+void CVornDlg::EndDialog(int code)
+{
+    if (IsInModalLoop())
+        EndModalLoop(code);
+    else
+        DestroyWindow();
+}
+
 void CVornDlg::OnOK()
 {
     if ((m_head.style & WS_CHILD) && m_hWnd)

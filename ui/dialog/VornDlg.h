@@ -168,8 +168,10 @@ protected:
     BOOL OnRButtonUp(WPARAM wParam, LPARAM lParam);
     // WM_MOUSEMOVE before the framework's handling.
     void OnMouseMoveFirst(UINT flags, POINT point);
-    // WM_KEYDOWN; TRUE when the key moved the focus.
-    BOOL OnArrowKey(UINT key);
+    // WM_KEYDOWN; TRUE when the key moved the focus (the key is then used up).
+    virtual BOOL OnArrowKey(UINT key);
+    // Ends a running modal loop with the code; a dialog that is not modal closes.
+    void EndDialog(int code);
     // The point relative to the object's rectangle.
     static POINT ControlPoint(const CVisualObject* object, int x, int y);
     // WM_COMMAND with the id to the dialog and, unanswered, to the main window.

@@ -969,8 +969,10 @@ void CPersonData::SaveState(ByteCursor& cursor) const
     out.UInt16(static_cast<DWORD>(m_faceNumber));
     out.UInt16(static_cast<DWORD>(m_familyId));
     out.UInt16(static_cast<DWORD>(m_parentIndex));
-    const int unitIndex = m_unit ? m_unit->GetIndex() : -1;
-    out.UInt16(unitIndex >= 0 && unitIndex < kUnitCount ? kMapObjectFirstUnit + unitIndex : 0xFFFF);
+    // The map-object id of the unit: a facility's id for its garrison, as the
+    // loader reads it back.
+    const int unitId = m_unit ? m_unit->GetId() : -1;
+    out.UInt16(unitId >= 0 && unitId < kMapObjectEnd ? static_cast<DWORD>(unitId) : 0xFFFF);
     for (WORD p : m_proficiency)
         out.UInt16(p);
     out.Byte(static_cast<DWORD>(m_appearanceYear));

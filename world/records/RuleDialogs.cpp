@@ -30,3 +30,52 @@ IRuleDialogs& GetRuleDialogs()
 {
     return g_dialogs ? *g_dialogs : g_headless;
 }
+
+void CChainedRuleDialogs::Install()
+{
+    if (&GetRuleDialogs() == this)
+        return;
+    m_next = &GetRuleDialogs();
+    SetRuleDialogs(this);
+}
+
+IRuleDialogs& CChainedRuleDialogs::Next()
+{
+    return m_next ? *m_next : g_headless;
+}
+
+void CChainedRuleDialogs::Withdraw()
+{
+    if (&GetRuleDialogs() == this)
+        SetRuleDialogs(m_next == &g_headless ? nullptr : m_next);
+}
+
+CPersonData* CChainedRuleDialogs::SelectPerson(CPersonList& candidates, const DisplayText& prompt)
+{
+    return Next().SelectPerson(candidates, prompt);
+}
+
+CKokugouData* CChainedRuleDialogs::RunKokugouListDlg(CKokugouList& titles, DWORD message)
+{
+    return Next().RunKokugouListDlg(titles, message);
+}
+
+int CChainedRuleDialogs::RunHoryoShoguuDlg(CPersonData* captive)
+{
+    return Next().RunHoryoShoguuDlg(captive);
+}
+
+bool CChainedRuleDialogs::AskYesNo(const DisplayText& question)
+{
+    return Next().AskYesNo(question);
+}
+
+int CChainedRuleDialogs::ShowSelectDlg(const DisplayText& text, int count)
+{
+    return Next().ShowSelectDlg(text, count);
+}
+
+void CChainedRuleDialogs::RunChronologicalDlg(CPersonData* ruler)
+{
+    Next().RunChronologicalDlg(ruler);
+}

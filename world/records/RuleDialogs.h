@@ -37,3 +37,29 @@ public:
 void SetRuleDialogs(IRuleDialogs* dialogs);
 // The installed dialogs, or the headless answers above; never null.
 IRuleDialogs& GetRuleDialogs();
+
+// An answer that takes some of the questions (a derived class overrides
+// them) and hands every other one on to the answer installed before it, so
+// that the subsystems that answer some of them can install themselves in any
+// order.
+class CChainedRuleDialogs : public IRuleDialogs {
+public:
+    // Becomes the installed answer; the one before is kept to hand on to.
+    void Install();
+    // Puts the one before back, when this is still the installed answer.
+    void Withdraw();
+
+    CPersonData* SelectPerson(CPersonList& candidates, const DisplayText& prompt) override;
+    CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override;
+    int RunHoryoShoguuDlg(CPersonData* captive) override;
+    bool AskYesNo(const DisplayText& question) override;
+    int ShowSelectDlg(const DisplayText& text, int count) override;
+    void RunChronologicalDlg(CPersonData* ruler) override;
+
+protected:
+    // The answer handed on to (the headless one before Install).
+    IRuleDialogs& Next();
+
+private:
+    IRuleDialogs* m_next = nullptr;
+};

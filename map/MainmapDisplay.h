@@ -1,0 +1,15 @@
+// The main map view's answers to the layers below it: the display requests'
+// main map (records appended to the view's animation queue, or the view
+// changed at once), the game processes' main map (playback, the view and
+// its panel at once, the records of the turn) and the world records' map
+// pictures (rebuilt, taken away and announced through the display requests,
+// so that they are queued while queued display is on and done at once
+// otherwise).
+#pragma once
+
+// Installs the three answers (the display requests' IMainMapDisplay, the
+// processes' IProcessMapView and the world records' IMapObjectView); the
+// program does it at start.
+void InstallMainmapDisplay();
+// Takes them back where they are still installed.
+void WithdrawMainmapDisplay();

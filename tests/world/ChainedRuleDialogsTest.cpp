@@ -1,0 +1,50 @@
+// Answers of the rules' dialogs that take some questions and hand the rest
+// on to the answer installed before them, in either order of installation.
+#include <gtest/gtest.h>
+
+#include "world/records/RuleDialogs.h"
+
+namespace {
+
+class YesNoAnswer : public CChainedRuleDialogs {
+public:
+    bool AskYesNo(const DisplayText&) override
+    {
+        ++asked;
+        return false;
+    }
+    int asked = 0;
+};
+
+class ChronicleAnswer : public CChainedRuleDialogs {
+public:
+    void RunChronologicalDlg(CPersonData*) override { ++shown; }
+    int shown = 0;
+};
+
+} // namespace
+
+TEST(ChainedRuleDialogs, EachQuestionReachesTheAnswerThatTakesItInEitherOrder)
+{
+    for (bool yesNoFirst : {true, false}) {
+        YesNoAnswer yesNo;
+        ChronicleAnswer chronicle;
+        CChainedRuleDialogs& first = yesNoFirst ? static_cast<CChainedRuleDialogs&>(yesNo) : chronicle;
+        CChainedRuleDialogs& second = yesNoFirst ? static_cast<CChainedRuleDialogs&>(chronicle) : yesNo;
+        first.Install();
+        second.Install();
+        EXPECT_FALSE(GetRuleDialogs().AskYesNo(DisplayText {}));
+        GetRuleDialogs().RunChronologicalDlg(nullptr);
+        EXPECT_EQ(yesNo.asked, 1);
+        EXPECT_EQ(chronicle.shown, 1);
+        EXPECT_EQ(GetRuleDialogs().ShowSelectDlg(DisplayText {}, 3), 0) << "the headless answer at the end";
+
+        second.Install();
+        EXPECT_EQ(&GetRuleDialogs(), static_cast<IRuleDialogs*>(&second)) << "a second install changes nothing";
+        first.Withdraw();
+        EXPECT_EQ(&GetRuleDialogs(), static_cast<IRuleDialogs*>(&second)) << "only the installed answer withdraws";
+        second.Withdraw();
+        first.Withdraw();
+        EXPECT_TRUE(GetRuleDialogs().AskYesNo(DisplayText {})) << "the headless answers are back";
+    }
+}
