@@ -103,8 +103,9 @@ TEST_F(DemoMotionTest, AFigureBehindAFacilityIsCoveredAndACityHidesOnlyAtItsRim)
     const RECT c = city->m_rect;
     EXPECT_TRUE(coveredAt(c.left, c.top)) << "the city's rim";
     EXPECT_TRUE(coveredAt(c.left + 1, c.top)) << "still the rim";
-    if (c.right - c.left > 3 && c.bottom - c.top > 3)
+    if (c.right - c.left > 3 && c.bottom - c.top > 3) {
         EXPECT_FALSE(coveredAt(c.left + 1, c.top + 1)) << "inside its walls a city hides nobody";
+    }
     EXPECT_FALSE(coveredAt(c.left - 3, c.top - 3)) << "far in front";
     // The demo map's squares carry only the cities' regions: the city's
     // record stands in for a fort on the same ground.

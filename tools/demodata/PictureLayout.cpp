@@ -17,6 +17,8 @@ Size ResidentCellSize(int sheet)
         return {112, 32}; // text buttons
     if (sheet <= 490)
         return {96, 32}; // controls, plates and panels
+    if (sheet == 491)
+        return {1, 6}; // the flag pole: 4 x 48 in all
     if (sheet <= 542)
         return {32, 40}; // flags
     if (sheet <= 914)
