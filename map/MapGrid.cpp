@@ -21,6 +21,12 @@ POINT MapSquareCenterToPixel(int x, int y)
     return POINT {p.x + 32, p.y + 16};
 }
 
+SIZE GetMapPixelSize()
+{
+    const LONG sum = GetMapWidth() + GetMapHeight();
+    return SIZE {sum * 32, sum * 16};
+}
+
 CSquarePos MapPixelToSquare(int px, int py)
 {
     const int width = GetMapWidth();

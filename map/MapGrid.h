@@ -17,6 +17,9 @@ POINT MapSquareToPixel(int x, int y);
 // The centre of the square's box: ((W + x - y) x 32, (x + y) x 16 + 16).
 POINT MapSquareCenterToPixel(int x, int y);
 
+// The size of the whole map picture: (W + H) x 32 by (W + H) x 16.
+SIZE GetMapPixelSize();
+
 // The square under a map pixel, the map taken flat; may lie off the map.
 CSquarePos MapPixelToSquare(int px, int py);
 // The square whose raised diamond (elevation and corner lifts) shows the

@@ -4,10 +4,13 @@
 // mask's level, channel by channel. Textures repeat across map pixels, so
 // neighbouring tiles of one texture join without seams.
 //
-// What is derived from a sheet is kept between draws: the span of non-zero
-// pixels of every mask row (until the sheets are loaded again), and each
-// palette's 16-bit colours and channel levels (for one compose at a time,
-// since a season change recolours the palettes in place).
+// What is derived from a sheet is kept between draws until the sheets are
+// loaded again: the span of non-zero pixels of every mask row, the masks'
+// levels, each palette's 16-bit colours and the textures' colours as planes
+// of 8-bit red, green and blue, which the blitter's row forms mix without a
+// look-up per pixel. Palettes can be recoloured in place (a season change):
+// once a compose, what came from a palette is kept only if its bytes are
+// unchanged.
 
 #include <algorithm>
 #include <cstdint>
@@ -19,23 +22,37 @@
 #include "map/MainmapGround.h"
 #include "map/MapGrid.h"
 #include "map/TerrainTables.h"
+#include "platform/zoravare/Zoravare.h"
 #include "ui/motion/MotionVO.h"
 #include "world/records/SquareData.h"
 
+// A mask's span of non-zero pixels per row, and its pixels' blend levels (the
+// first colour byte of their palette entries) as a plane of the mask's size.
 struct CMainmapGround::MaskSpans {
     const BYTE* pixels = nullptr;
     LONG width = 0, height = 0;
     std::vector<short> first, last; // -1 for a row without a mask pixel
+    unsigned generation = 0;
+    BYTE palette[1024] = {}; // the palette the levels were read from
+    std::vector<BYTE> level;
 };
 
+// A sheet's palette as 16-bit colours and, for a texture, its pixels'
+// colours as three planes of 8-bit red, green and blue, made when first asked
+// for. Both are kept while the palette's bytes stay the same.
 struct CMainmapGround::Palette8 {
     unsigned generation = 0;
     const BITMAPINFO* header = nullptr;
+    BYTE palette[1024] = {};
     WORD colour[256];
-    // The 8-bit channels spread into lanes of 21 bits (red, green, blue from
-    // the top), so that one multiplication weighs all three.
-    std::uint64_t lanes[256];
-    BYTE level[256]; // the entry's first colour byte: a mask's blend level
+    struct Planes {
+        const BYTE* pixels = nullptr;
+        LONG width = 0, height = 0, columns = 0;
+        std::vector<BYTE> bytes; // red rows, green rows, blue rows, `columns` wide
+    };
+    mutable Planes planes;
+    // The planes of the sheet's first `columns` columns (not past its width).
+    const Planes& PlanesOf(const CPictureSurface* sheet, int columns) const;
 };
 
 CMainmapGround::CMainmapGround() = default;
@@ -44,6 +61,13 @@ CMainmapGround::~CMainmapGround() = default;
 namespace {
 
 constexpr int kSheetSlots = kTerrainPictureCount;
+constexpr size_t kPaletteBytes = 256 * 4;
+
+// Palette slots hold red, green, blue and opacity per entry.
+const BYTE* PaletteBytes(const CPictureSurface* sheet)
+{
+    return reinterpret_cast<const BYTE*>(DibColours(sheet->m_header));
+}
 
 CPictureSurface* TerrainSheet(int id)
 {
@@ -52,17 +76,6 @@ CPictureSurface* TerrainSheet(int id)
         return nullptr;
     CPictureSurface* s = registry->GetPictureSurface(static_cast<PictureId>(id));
     return s && s->m_pixels && s->m_header && s->BitCount() == 8 && s->m_width > 0 && s->m_height > 0 ? s : nullptr;
-}
-
-// Each channel (T x (256 - K) + D x K) / 256 in 8-bit terms (D's 5 bits
-// shifted up by 3), stored back as 5 bits. A lane holds at most 255 x 256 +
-// 248 x 256 < 2^17, so the three lanes of 21 bits never carry into each other.
-inline WORD Mix(std::uint64_t t, WORD d, unsigned k)
-{
-    const std::uint64_t below = (static_cast<std::uint64_t>(d & 0x7C00) << 35)
-        | (static_cast<std::uint64_t>(d & 0x03E0) << 19) | (static_cast<std::uint64_t>(d & 0x001F) << 3);
-    const std::uint64_t sum = t * (256 - k) + below * k;
-    return static_cast<WORD>(((sum >> 43) & 0x7C00) | ((sum >> 27) & 0x03E0) | ((sum >> 11) & 0x001F));
 }
 
 } // namespace
@@ -96,22 +109,38 @@ const CMainmapGround::MaskSpans* CMainmapGround::GetMaskSpans(int mask, const CP
     if (m_maskSpans.empty())
         m_maskSpans.resize(kSheetSlots);
     std::unique_ptr<MaskSpans>& slot = m_maskSpans[static_cast<size_t>(mask - kTerrainFirstPicture)];
-    if (slot && slot->pixels == sheet->m_pixels && slot->width == sheet->m_width && slot->height == sheet->m_height)
-        return slot.get();
-    slot = std::make_unique<MaskSpans>();
-    slot->pixels = sheet->m_pixels;
-    slot->width = sheet->m_width;
-    slot->height = sheet->m_height;
-    slot->first.assign(static_cast<size_t>(sheet->m_height), -1);
-    slot->last.assign(static_cast<size_t>(sheet->m_height), -1);
+    const BYTE* palette = PaletteBytes(sheet);
+    if (slot && slot->pixels == sheet->m_pixels && slot->width == sheet->m_width && slot->height == sheet->m_height) {
+        // The palette can be recoloured in place: looked at once a compose.
+        if (slot->generation == m_paletteGeneration || std::memcmp(slot->palette, palette, kPaletteBytes) == 0) {
+            slot->generation = m_paletteGeneration;
+            return slot.get();
+        }
+    } else {
+        slot = std::make_unique<MaskSpans>();
+        slot->pixels = sheet->m_pixels;
+        slot->width = sheet->m_width;
+        slot->height = sheet->m_height;
+        slot->first.assign(static_cast<size_t>(sheet->m_height), -1);
+        slot->last.assign(static_cast<size_t>(sheet->m_height), -1);
+        for (LONG row = 0; row < sheet->m_height; ++row) {
+            const BYTE* p = sheet->PixelAddress(0, row);
+            for (LONG i = 0; i < sheet->m_width; ++i)
+                if (p[i]) {
+                    if (slot->first[row] < 0)
+                        slot->first[row] = static_cast<short>(i);
+                    slot->last[row] = static_cast<short>(i);
+                }
+        }
+    }
+    slot->generation = m_paletteGeneration;
+    std::memcpy(slot->palette, palette, kPaletteBytes);
+    slot->level.resize(static_cast<size_t>(sheet->m_width) * static_cast<size_t>(sheet->m_height));
+    BYTE* level = slot->level.data();
     for (LONG row = 0; row < sheet->m_height; ++row) {
         const BYTE* p = sheet->PixelAddress(0, row);
         for (LONG i = 0; i < sheet->m_width; ++i)
-            if (p[i]) {
-                if (slot->first[row] < 0)
-                    slot->first[row] = static_cast<short>(i);
-                slot->last[row] = static_cast<short>(i);
-            }
+            *level++ = palette[4 * p[i]];
     }
     return slot.get();
 }
@@ -123,18 +152,47 @@ const CMainmapGround::Palette8* CMainmapGround::GetPalette(int sheet, const CPic
     std::unique_ptr<Palette8>& slot = m_palettes[static_cast<size_t>(sheet - kTerrainFirstPicture)];
     if (slot && slot->generation == m_paletteGeneration && slot->header == surface->m_header)
         return slot.get();
+    const BYTE* p = PaletteBytes(surface);
+    // The palette can be recoloured in place: looked at once a compose.
+    if (slot && slot->header == surface->m_header && std::memcmp(slot->palette, p, kPaletteBytes) == 0) {
+        slot->generation = m_paletteGeneration;
+        return slot.get();
+    }
     if (!slot)
         slot = std::make_unique<Palette8>();
     slot->generation = m_paletteGeneration;
     slot->header = surface->m_header;
-    // Palette slots hold red, green, blue and opacity per entry.
-    const BYTE* p = reinterpret_cast<const BYTE*>(DibColours(surface->m_header));
-    for (int i = 0; i < 256; ++i, p += 4) {
-        slot->lanes[i] = (static_cast<std::uint64_t>(p[0]) << 42) | (static_cast<std::uint64_t>(p[1]) << 21) | p[2];
-        slot->level[i] = p[0];
+    std::memcpy(slot->palette, p, kPaletteBytes);
+    for (int i = 0; i < 256; ++i, p += 4)
         slot->colour[i] = Rgb555(p[0], p[1], p[2]);
-    }
+    slot->planes = Palette8::Planes {};
     return slot.get();
+}
+
+const CMainmapGround::Palette8::Planes& CMainmapGround::Palette8::PlanesOf(
+    const CPictureSurface* sheet, int columns) const
+{
+    columns = std::min<int>(columns, sheet->m_width);
+    if (planes.pixels == sheet->m_pixels && planes.width == sheet->m_width && planes.height == sheet->m_height
+        && planes.columns == columns)
+        return planes;
+    planes.pixels = sheet->m_pixels;
+    planes.width = sheet->m_width;
+    planes.height = sheet->m_height;
+    planes.columns = columns;
+    const size_t plane = static_cast<size_t>(columns) * static_cast<size_t>(sheet->m_height);
+    planes.bytes.resize(3 * plane);
+    BYTE* red = planes.bytes.data();
+    for (LONG row = 0; row < sheet->m_height; ++row) {
+        const BYTE* p = sheet->PixelAddress(0, row);
+        for (int i = 0; i < columns; ++i, ++red) {
+            const BYTE* entry = palette + 4 * p[i];
+            red[0] = entry[0];
+            red[plane] = entry[1];
+            red[2 * plane] = entry[2];
+        }
+    }
+    return planes;
 }
 
 const WORD* CMainmapGround::GetPaletteColours(int sheet, const CPictureSurface* surface)
@@ -181,49 +239,47 @@ void CMainmapGround::DrawLandRecord(const LandRegionRecord& rec, CMemDIB* buffer
     if (rowFrom >= rowTo || colFrom > colTo)
         return;
 
-    const Palette8* tex = GetPalette(textureId, texture);
     const int period = texture->m_width > 64 ? texture->m_width - 64 : texture->m_width;
+    const Palette8::Planes& planes = GetPalette(textureId, texture)->PlanesOf(texture, period);
+    const size_t plane = static_cast<size_t>(planes.columns) * static_cast<size_t>(planes.height);
     const MaskSpans* spans = GetMaskSpans(GetLandMask(lift, rec.flags, rec.direction), mask);
-    const Palette8* levels = own ? nullptr : GetPalette(GetLandMask(lift, rec.flags, rec.direction), mask);
 
     // The texture row and column of the mask's first row and column; both
-    // move on by whole steps from there (divisions only once per draw).
+    // move on by whole steps from there (divisions only once per draw), and
+    // the buffer's rows by its row step.
     const int colBase = WrapPixel(mapX, period);
     int texY = WrapPixel(mapY + rowFrom, texture->m_height);
-    for (int row = rowFrom; row < rowTo; ++row, texY = texY + 1 == texture->m_height ? 0 : texY + 1) {
+    long step = 0;
+    BYTE* outRow = buffer->RowPointer(x0 + colFrom, y0 + rowFrom, rowTo - rowFrom, &step);
+    if (!outRow)
+        return;
+    for (int row = rowFrom; row < rowTo; ++row, outRow += step, texY = texY + 1 == texture->m_height ? 0 : texY + 1) {
         const int first = std::max<int>(spans->first[row], colFrom);
         const int last = std::min<int>(spans->last[row], colTo);
         if (spans->first[row] < 0 || first > last)
             continue;
-        WORD* out = reinterpret_cast<WORD*>(buffer->PixelAddress(x0 + first, y0 + row));
-        const BYTE* texRow = texture->m_pixels + static_cast<long>(texY) * texture->m_stride;
+        WORD* out = reinterpret_cast<WORD*>(outRow) + (first - colFrom);
+        const BYTE* red = planes.bytes.data() + static_cast<size_t>(texY) * static_cast<size_t>(planes.columns);
         int col = colBase + first;
         while (col >= period)
             col -= period;
+        const size_t maskAt
+            = static_cast<size_t>(row) * static_cast<size_t>(mask->m_width) + static_cast<size_t>(first);
+        const BYTE* m = mask->m_pixels + static_cast<long>(row) * mask->m_stride + first;
+        const BYTE* level = spans->level.data() + maskAt;
         // Runs up to the end of the texture's period, then from its start.
-        if (own) {
-            for (int i = first; i <= last;) {
-                const int run = std::min(last - i + 1, period - col);
-                const BYTE* t = texRow + col;
-                for (int n = 0; n < run; ++n)
-                    out[n] = tex->colour[t[n]];
-                out += run;
-                i += run;
-                col = 0;
-            }
-        } else {
-            const BYTE* m = mask->PixelAddress(first, row);
-            for (int i = first; i <= last;) {
-                const int run = std::min(last - i + 1, period - col);
-                const BYTE* t = texRow + col;
-                for (int n = 0; n < run; ++n)
-                    if (m[n])
-                        out[n] = Mix(tex->lanes[t[n]], out[n], levels->level[m[n]]);
-                out += run;
-                m += run;
-                i += run;
-                col = 0;
-            }
+        for (int i = first; i <= last;) {
+            const int run = std::min(last - i + 1, period - col);
+            const BYTE* t = red + col;
+            if (own)
+                ZvPlanesRow(out, t, t + plane, t + 2 * plane, run);
+            else
+                ZvPlanesMixRow(out, t, t + plane, t + 2 * plane, level, m, run);
+            out += run;
+            m += run;
+            level += run;
+            i += run;
+            col = 0;
         }
     }
 }

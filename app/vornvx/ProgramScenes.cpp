@@ -8,7 +8,7 @@
 namespace {
 
 // The start-up screens and the maker logo still stand in; the main map view
-// is the map's, its arena the animation queue's own and its figure pool the
+// is the map's, its arena the animation queue's own, its figure pool the
 // figures' own.
 class CProgramScenes : public CStandInScenes {
 public:

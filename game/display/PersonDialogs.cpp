@@ -10,10 +10,14 @@ constexpr int kCancelled = 2;
 
 class CStandInPersonDialogs : public IPersonDialogs {
 public:
-    int RunPersonListDlg(CPersonList&, int, DWORD, CPersonList& chosen) override
+    int RunPersonListDlg(
+        CPersonList& candidates, int, DWORD, CPersonList& chosen, const PersonListLayout* layout) override
     {
         chosen.RemoveAll();
-        return kCancelled;
+        if (!layout || candidates.IsEmpty())
+            return kCancelled;
+        chosen.Add(candidates.GetHead());
+        return kPersonDialogChosen;
     }
     int RunOrderShikanShoguuDlg(CPersonData*) override { return kCancelled; }
 };

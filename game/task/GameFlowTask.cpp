@@ -1,5 +1,7 @@
 #include "game/task/GameFlowTask.h"
 
+#include "game/ending/PreEndingTask.h"
+
 #include "game/task/GameSceneStandIns.h"
 #include "game/task/GameScenes.h"
 #include "game/task/OpeningTask.h"
@@ -20,8 +22,7 @@ int CGameFlowTask::RunMode(int mode)
         scene = new CTurnTask(this, mode == kModeLoadedGame);
         break;
     case kModePreEnding:
-        // The pre-ending sequence takes this place.
-        scene = new CPreEndingStandInTask(this);
+        scene = new CPreEndingTask(this);
         break;
     case kModeLogo:
         scene = GetGameScenes().CreateLogoTask(this);

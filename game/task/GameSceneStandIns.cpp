@@ -55,8 +55,3 @@ void CLogoStandInTask::Step()
 {
     SetNext(GetParent(), FALSE);
 }
-
-void CPreEndingStandInTask::Step()
-{
-    SetNext(GetParent(), FALSE);
-}

@@ -3,8 +3,7 @@
 // that a started program reaches a running game:
 //   - the start-up controller starts a new game from the lowest-numbered
 //     scenario of the data folder, with its first force as the player's;
-//   - the maker logo ends at once;
-//   - the pre-ending scene ends at once.
+//   - the maker logo ends at once.
 #pragma once
 
 #include "game/task/GameScenes.h"
@@ -39,15 +38,6 @@ public:
     void Step() override;
 };
 
-class CPreEndingStandInTask : public CSubTask {
-public:
-    explicit CPreEndingStandInTask(CTask* parent)
-        : CSubTask(parent)
-    {
-    }
-    void Step() override;
-};
-
 // The scenes as stand-ins: the game flow's answer while none is installed,
 // and the base of the program's own scenes, which replace what has been built.
 class CStandInScenes : public IGameScenes {
@@ -56,6 +46,7 @@ public:
     CTask* CreateLogoTask(CTask* parent) override { return new CLogoStandInTask(parent); }
     const CRuntimeClass* GetStartupViewClass() override { return nullptr; }
     const CRuntimeClass* GetMainmapViewClass() override { return nullptr; }
+    const CRuntimeClass* GetEndingViewClass() override { return nullptr; }
     void ResetAnimeArena() override { }
     // The pool itself, without the figures' class.
     void InitMapUnitPool() override { GetMapUnitMotionPool().Init(); }

@@ -20,9 +20,11 @@ public:
     virtual CTask* CreateStartupTask(CTask* parent, BOOL reentry) = 0;
     // The maker-logo task; a null parent makes a root of the active document.
     virtual CTask* CreateLogoTask(CTask* parent) = 0;
-    // The start-up screens' view and the main map view; null when unknown.
+    // The start-up screens' view, the main map view and the ending view (the
+    // plain background of the pre-ending scene); null when unknown.
     virtual const CRuntimeClass* GetStartupViewClass() = 0;
     virtual const CRuntimeClass* GetMainmapViewClass() = 0;
+    virtual const CRuntimeClass* GetEndingViewClass() = 0;
     // Empties the main map's animation-record arena (the game's
     // initialisation does it once).
     virtual void ResetAnimeArena() = 0;

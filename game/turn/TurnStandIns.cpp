@@ -1,6 +1,7 @@
 // Stand-ins for the parts of a turn whose subsystems have not been built:
 // the player's command turn, the computer player's tasks, the executors and
 // the force selection. Each does the least the turn engine needs.
+#include "game/guidance/GuidanceCheck.h"
 #include "game/turn/ComputerPlayer.h"
 #include "game/turn/ForceSelection.h"
 #include "game/turn/ForceTurnTask.h"
@@ -9,12 +10,15 @@
 
 namespace {
 
-// A force's turn that ends at its first step.
+// A force's turn that ends at its first step. The player's turn first runs
+// what its start holds that needs no command: the guidance passes, unless
+// the turn goes on from a loaded game.
 class CForceTurnStandInTask : public CForceTurnTask {
 public:
-    CForceTurnStandInTask(CTask* parent, CForceData* force, bool playerOnly)
+    CForceTurnStandInTask(CTask* parent, CForceData* force, bool playerOnly, BOOL resume = FALSE)
         : CForceTurnTask(parent, force)
         , m_playerOnly(playerOnly)
+        , m_resume(resume)
     {
     }
     int CanRun() override
@@ -23,10 +27,16 @@ public:
             return 0;
         return !m_playerOnly || GetForce()->IsPlayerCorps() ? 1 : 0;
     }
-    void Step() override { SetNext(GetParent(), FALSE); }
+    void Step() override
+    {
+        if (m_playerOnly && !m_resume)
+            RunGuidancePasses(GetForce());
+        SetNext(GetParent(), FALSE);
+    }
 
 private:
     bool m_playerOnly;
+    BOOL m_resume;
 };
 
 class CAssessmentStandInTask : public CProcess {
@@ -40,9 +50,9 @@ public:
 
 class CStandInCommands : public IGameCommands {
 public:
-    CTask* CreatePlayerTurnTask(CTask* parent, CForceData* force, BOOL) override
+    CTask* CreatePlayerTurnTask(CTask* parent, CForceData* force, BOOL resume) override
     {
-        return new CForceTurnStandInTask(parent, force, true);
+        return new CForceTurnStandInTask(parent, force, true, resume);
     }
     CTask* CreateUnitExecutor(CTask*, CUnitData*, int) override { return nullptr; }
     CTask* CreateAttackExecutor(CTask*, CGameData*) override { return nullptr; }

@@ -8,6 +8,7 @@ namespace {
 // One 32-bit state word: a linear congruential step with a permuted output
 // (every state value is valid, including 0).
 std::uint32_t g_state = 0x2545F491u;
+IRandomScript* g_script = nullptr;
 
 std::uint32_t NextDraw()
 {
@@ -26,12 +27,21 @@ std::int32_t Saturate(std::int64_t v)
     return static_cast<std::int32_t>(v);
 }
 
-}  // namespace
+} // namespace
 
-int rnd(int n, int, int)
+IRandomScript* SetRandomScript(IRandomScript* script)
+{
+    IRandomScript* previous = g_script;
+    g_script = script;
+    return previous;
+}
+
+int rnd(int n, int kind, int code)
 {
     if (n <= 0)
         return 0;
+    if (g_script)
+        return minmax(g_script->Draw(n, kind, code), 0, n - 1);
     return static_cast<int>((static_cast<std::uint64_t>(NextDraw()) * static_cast<std::uint64_t>(n)) >> 32);
 }
 
@@ -44,9 +54,15 @@ int kakuritsu(int p, int kind, int code)
     return rnd(100, kind, code) < p ? 1 : 0;
 }
 
-int game_grand() { return static_cast<int>(g_state); }
+int game_grand()
+{
+    return static_cast<int>(g_state);
+}
 
-void game_srand(int state) { g_state = static_cast<std::uint32_t>(state); }
+void game_srand(int state)
+{
+    g_state = static_cast<std::uint32_t>(state);
+}
 
 int rmul(int value, int percent, int kind, int code)
 {
@@ -83,7 +99,10 @@ std::int32_t limsub(std::int32_t a, std::int32_t b)
     return Saturate(d < 0 ? 0 : d);
 }
 
-std::uint32_t limsub(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
+std::uint32_t limsub(std::uint32_t a, std::uint32_t b)
+{
+    return a > b ? a - b : 0;
+}
 
 std::int32_t muldiv(std::int32_t a, std::int32_t b, std::int32_t c)
 {

@@ -34,14 +34,40 @@ void game_srand(int state);
 // truncated toward zero (0 for percent <= 0 or value 0, without a draw).
 int rmul(int value, int percent, int kind = 11, int code = 1);
 
+// --- scripted draws --------------------------------------------------------
+// Tests that pin a sequence of rolls install a script: while one is
+// installed every draw of rnd (and so of kakuritsu and rmul) asks it instead
+// of the generator, whose state stays as it was. The script's answer is held
+// into 0..n-1; calls that draw nothing (n <= 0, p <= 0 or p >= 100) do not
+// ask it.
+class IRandomScript {
+public:
+    virtual ~IRandomScript() = default;
+    virtual int Draw(int n, int kind, int code) = 0;
+};
+// Installs the script (null: the generator again) and answers the one replaced.
+IRandomScript* SetRandomScript(IRandomScript* script);
+
 // --- clamped arithmetic ---------------------------------------------------
 
 // The smaller / larger of two values, signed and unsigned 32-bit forms.
 // (Mixing a signed and an unsigned argument is a compile error on purpose.)
-inline std::int32_t min(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
-inline std::uint32_t min(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
-inline std::int32_t max(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
-inline std::uint32_t max(std::uint32_t a, std::uint32_t b) { return a > b ? a : b; }
+inline std::int32_t min(std::int32_t a, std::int32_t b)
+{
+    return a < b ? a : b;
+}
+inline std::uint32_t min(std::uint32_t a, std::uint32_t b)
+{
+    return a < b ? a : b;
+}
+inline std::int32_t max(std::int32_t a, std::int32_t b)
+{
+    return a > b ? a : b;
+}
+inline std::uint32_t max(std::uint32_t a, std::uint32_t b)
+{
+    return a > b ? a : b;
+}
 
 // v clamped into lo..hi: lo when v < lo, hi when v > hi. When lo > hi the
 // answer is lo.
@@ -76,8 +102,7 @@ std::int32_t calc_nisa(std::int32_t a, std::int32_t b);
 // bit becomes bit 0. Works on 16-bit and 32-bit words (the word's own width);
 // a mask of 0 selects nothing and answers 0.
 template <class W>
-    requires(std::is_integral_v<W> && (sizeof(W) == 2 || sizeof(W) == 4))
-inline W get_bit_data(W word, std::uint32_t mask)
+requires(std::is_integral_v<W> && (sizeof(W) == 2 || sizeof(W) == 4)) inline W get_bit_data(W word, std::uint32_t mask)
 {
     using U = std::make_unsigned_t<W>;
     const U m = static_cast<U>(mask);
@@ -93,8 +118,8 @@ inline W get_bit_data(W word, std::uint32_t mask)
 // mask; bits of value that do not fit the field are dropped and the other bits
 // of the word are left as they are.
 template <class W>
-    requires(std::is_integral_v<W> && (sizeof(W) == 2 || sizeof(W) == 4))
-inline void set_bit_data(W* word, std::uint32_t mask, std::uint32_t value)
+requires(std::is_integral_v<W> && (sizeof(W) == 2 || sizeof(W) == 4)) inline void set_bit_data(
+    W* word, std::uint32_t mask, std::uint32_t value)
 {
     using U = std::make_unsigned_t<W>;
     const U m = static_cast<U>(mask);

@@ -128,6 +128,7 @@ GreyOp MakeGreyOp(int p1, int p2)
 constexpr int kPiece = 512;
 
 namespace base {
+constexpr int kVectorBytes = 16;
 #include "ZoravareKernels.inc"
 } // namespace base
 
@@ -136,6 +137,7 @@ namespace base {
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace wide {
+constexpr int kVectorBytes = 32;
 #include "ZoravareKernels.inc"
 } // namespace wide
 #pragma GCC pop_options
@@ -270,6 +272,36 @@ int IsMMXSupported()
 #else
     return 0;
 #endif
+}
+
+void ZvPlanesRow(
+    std::uint16_t* out, const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue, int n)
+{
+    if (!out || !red || !green || !blue || n <= 0) {
+        return;
+    }
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::PlanesRow(out, red, green, blue, n);
+        return;
+    }
+#endif
+    base::PlanesRow(out, red, green, blue, n);
+}
+
+void ZvPlanesMixRow(std::uint16_t* out, const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
+    const std::uint8_t* level, const std::uint8_t* mask, int n)
+{
+    if (!out || !red || !green || !blue || !level || !mask || n <= 0) {
+        return;
+    }
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::PlanesMixRow(out, red, green, blue, level, mask, n);
+        return;
+    }
+#endif
+    base::PlanesMixRow(out, red, green, blue, level, mask, n);
 }
 
 int BitBlt256Color(ZvSurface dst, ZvSurface src, int width, int height, int key)

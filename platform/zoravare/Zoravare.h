@@ -94,6 +94,20 @@ int BitBltGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1,
 int BitBltRBMPGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key);
 int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key);
 
+// Row forms over 8-bit colour planes (one byte of red, of green and of blue
+// per pixel, each in a row of its own), for callers that keep their sheets'
+// colours that way (the map's terrain). They check only for null pointers;
+// `out` must not overlap the other rows.
+//   ZvPlanesRow      out[i] = (red[i] >> 3, green[i] >> 3, blue[i] >> 3).
+//   ZvPlanesMixRow   where mask[i] is not 0, each component d of out[i]
+//                    becomes (T x (256 - k) + (d << 3) x k) >> 11, with T the
+//                    plane's byte and k = level[i]; where mask[i] is 0, out[i]
+//                    stays as it is.
+void ZvPlanesRow(
+    std::uint16_t* out, const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue, int n);
+void ZvPlanesMixRow(std::uint16_t* out, const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
+    const std::uint8_t* level, const std::uint8_t* mask, int n);
+
 // Picture with outline; `reserved` is not used (callers pass 0).
 int FrameBlt2(
     ZvSurface dst, ZvSurface src, int width, int height, int level, int key, std::uint32_t colour, int reserved);

@@ -2,6 +2,7 @@
 // stand-ins of the scenes still to come.
 #include <gtest/gtest.h>
 
+#include "game/ending/PreEndingTask.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/GameSceneStandIns.h"
 #include "game/task/OpeningTask.h"
@@ -92,16 +93,16 @@ TEST_F(GameFlowTest, ModesStartTheirScenesAndFollowTheTable)
             kind = opening->GetState() == COpeningTask::kStateEnd ? "skipped opening" : "opening";
         else if (auto* turn = dynamic_cast<CTurnTask*>(scene))
             kind = turn->GetState() == CTurnTask::kStateExecutionPhase ? "loaded game" : "new game";
-        else if (dynamic_cast<CPreEndingStandInTask*>(scene))
+        else if (dynamic_cast<CPreEndingTask*>(scene))
             kind = "pre-ending";
         EXPECT_EQ(kind, c.scene) << c.mode;
         journal.Take();
     }
 }
 
-TEST_F(GameFlowTest, AfterTheLogoAndThePreEndingTheFlowStartsOverWithTheOpening)
+TEST_F(GameFlowTest, AfterTheLogoTheFlowStartsOverWithTheOpening)
 {
-    for (int mode : {CGameFlowTask::kModeLogo, CGameFlowTask::kModePreEnding}) {
+    for (int mode : {CGameFlowTask::kModeLogo}) {
         CGameFlowTask root(static_cast<CGameDoc*>(nullptr));
         RequestGameMode(mode);
         int steps = 0;

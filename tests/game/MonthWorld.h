@@ -169,7 +169,7 @@ public:
     int treatmentDialogs = 0;
     std::vector<CPersonData*> lastCandidates;
 
-    int RunPersonListDlg(CPersonList& candidates, int, DWORD, CPersonList& chosen) override
+    int RunPersonListDlg(CPersonList& candidates, int, DWORD, CPersonList& chosen, const PersonListLayout*) override
     {
         ++listDialogs;
         lastCandidates.clear();

@@ -25,6 +25,7 @@ public:
     CTask* CreateLogoTask(CTask* parent) override { return Make(parent, "logo", true); }
     const CRuntimeClass* GetStartupViewClass() override { return startupView; }
     const CRuntimeClass* GetMainmapViewClass() override { return mainmapView; }
+    const CRuntimeClass* GetEndingViewClass() override { return endingView; }
     void ResetAnimeArena() override { ++arenaResets; }
     void InitMapUnitPool() override
     {
@@ -34,6 +35,7 @@ public:
 
     const CRuntimeClass* startupView = nullptr;
     const CRuntimeClass* mainmapView = nullptr;
+    const CRuntimeClass* endingView = nullptr;
     bool endStartup = true;
     int arenaResets = 0;
     int unitPoolStarts = 0;

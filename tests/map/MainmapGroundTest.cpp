@@ -477,6 +477,49 @@ TEST_F(GroundDrawTest, BlendsMixEachChannelByTheMasksLevel)
     EXPECT_GT(blended, 200);
 }
 
+TEST_F(GroundDrawTest, PalettesRecolouredInPlaceShowInTheNextCompose)
+{
+    // What the compose derives from a sheet's palette is kept between
+    // composes; a palette changed in place (texture colours, mask levels) is
+    // seen by the next one.
+    SquareFields plain;
+    plain.terrain = 1;
+    FillMapSquares(plain);
+    SquareFields other;
+    other.terrain = 3;
+    other.connection = 0xFF;
+    SetSquareFields(2, 2, other);
+    m_ground.BuildLandRegions();
+    const std::unique_ptr<CMemDIB> before = ComposeAll(m_ground);
+    BITMAPINFO256* textures = CFrameBuffer::GetPaletteSlot(91); // the plain's textures
+    BITMAPINFO256* masks = CFrameBuffer::GetPaletteSlot(110); // the blend masks
+    std::vector<RGBQUAD> keptTextures(textures->bmiColors, textures->bmiColors + 256);
+    std::vector<RGBQUAD> keptMasks(masks->bmiColors, masks->bmiColors + 256);
+    for (int i = 0; i < 256; ++i) {
+        auto* c = reinterpret_cast<BYTE*>(&textures->bmiColors[i]);
+        std::swap(c[0], c[2]);
+        c[1] = static_cast<BYTE>(255 - c[1]);
+    }
+    const std::unique_ptr<CMemDIB> recoloured = ComposeAll(m_ground);
+    for (int i = 0; i < 256; ++i)
+        reinterpret_cast<BYTE*>(&masks->bmiColors[i])[0] = static_cast<BYTE>(255 - i);
+    const std::unique_ptr<CMemDIB> relevelled = ComposeAll(m_ground);
+    std::copy(keptTextures.begin(), keptTextures.end(), textures->bmiColors);
+    std::copy(keptMasks.begin(), keptMasks.end(), masks->bmiColors);
+    const std::unique_ptr<CMemDIB> restored = ComposeAll(m_ground);
+
+    // A fresh ground with nothing kept draws each state the same.
+    auto fresh = [&] {
+        CMainmapGround ground;
+        ground.BuildLandRegions();
+        return ComposeAll(ground);
+    };
+    EXPECT_FALSE(SamePixels(*before, *recoloured));
+    EXPECT_FALSE(SamePixels(*recoloured, *relevelled));
+    EXPECT_TRUE(SamePixels(*before, *restored));
+    EXPECT_TRUE(SamePixels(*before, *fresh()));
+}
+
 TEST_F(GroundDrawTest, NegativeMapRowsSampleTheTextureFromItsOtherEnd)
 {
     SquareFields raised;

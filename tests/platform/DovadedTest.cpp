@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 TEST(Dovaded, RndStaysInRangeAndZeroIsSafe)
@@ -72,13 +73,13 @@ TEST(Dovaded, MuldivIsExactBeyond32BitProducts)
     struct Case {
         int32_t a, b, c, expected;
     } cases[] = {
-        {100000, 100000, 1000, 10000000},          // product 10^10 > 2^31
+        {100000, 100000, 1000, 10000000}, // product 10^10 > 2^31
         {2000000000, 3, 4, 1500000000},
-        {-7, 3, 2, -10},                            // truncation toward zero
+        {-7, 3, 2, -10}, // truncation toward zero
         {7, -3, 2, -10},
-        {5, 5, 0, 0},                               // divisor 0
-        {INT32_MAX, INT32_MAX, 1, INT32_MAX},       // saturated
-        {INT32_MIN, 1, -1, INT32_MAX},              // saturated, no trap
+        {5, 5, 0, 0}, // divisor 0
+        {INT32_MAX, INT32_MAX, 1, INT32_MAX}, // saturated
+        {INT32_MIN, 1, -1, INT32_MAX}, // saturated, no trap
         {0, 123, 7, 0},
     };
     for (const Case& c : cases)
@@ -150,7 +151,40 @@ TEST(Dovaded, BitFieldsRoundTripIn16And32Bits)
     EXPECT_EQ(half, 0xF12F);
     EXPECT_EQ(get_bit_data(half, 0x0FF0), 0x12);
     uint32_t word = 0;
-    set_bit_data(&word, 0xF0, 0x1F);  // too wide for its field
+    set_bit_data(&word, 0xF0, 0x1F); // too wide for its field
     EXPECT_EQ(word, 0xF0u);
     EXPECT_EQ(get_bit_data(0xFFFFFFFFu, 0u), 0u);
+}
+
+TEST(Dovaded, AScriptAnswersEveryDrawHeldInRangeAndLeavesTheGeneratorAlone)
+{
+    struct Script : IRandomScript {
+        std::vector<int> answers {5, 250, -3, 42};
+        std::vector<std::tuple<int, int, int>> asked;
+        size_t next = 0;
+        int Draw(int n, int kind, int code) override
+        {
+            asked.emplace_back(n, kind, code);
+            return answers[next++ % answers.size()];
+        }
+    } script;
+    game_srand(77);
+    const int state = game_grand();
+    EXPECT_EQ(SetRandomScript(&script), nullptr);
+    EXPECT_EQ(rnd(10, 0, 1234), 5);
+    EXPECT_EQ(rnd(100), 99) << "held below n";
+    EXPECT_EQ(rnd(7), 0) << "held at 0";
+    EXPECT_EQ(kakuritsu(43, 11, 9), 1) << "42 < 43";
+    EXPECT_EQ(kakuritsu(0), 0);
+    EXPECT_EQ(kakuritsu(100), 1);
+    EXPECT_EQ(rnd(0), 0);
+    ASSERT_EQ(script.asked.size(), 4u) << "calls that draw nothing do not ask";
+    EXPECT_EQ(script.asked[0], std::make_tuple(10, 0, 1234));
+    EXPECT_EQ(script.asked[3], std::make_tuple(100, 11, 9));
+    EXPECT_EQ(game_grand(), state);
+    EXPECT_EQ(SetRandomScript(nullptr), &script);
+    game_srand(77);
+    const int first = rnd(1000);
+    game_srand(77);
+    EXPECT_EQ(rnd(1000), first) << "the generator draws again";
 }

@@ -391,3 +391,46 @@ TEST_P(ZoravareKernels, ScreenAndAlphaFollowTheirFormulasForEveryComponentPair)
         }
     }
 }
+
+TEST_P(ZoravareKernels, PlaneRowsFollowTheirFormulasAtEveryRowLength)
+{
+    // Lengths from one pixel to several vectors: the pixel-by-pixel rows, the
+    // half and whole blocks, and the block laid over a row's last pixels.
+    // Pixels beyond the row stay; where the mask is 0 the pixel stays whole,
+    // bit 15 included.
+    std::uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+    for (int n = 1; n <= 70; ++n) {
+        std::vector<std::uint8_t> r(n), g(n), b(n), level(n), mask(n);
+        std::vector<std::uint16_t> start(n + 8), copied, mixed;
+        for (int i = 0; i < n; ++i) {
+            r[i] = static_cast<std::uint8_t>(next());
+            g[i] = static_cast<std::uint8_t>(next());
+            b[i] = static_cast<std::uint8_t>(next());
+            level[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 255 * (i % 2) : next());
+            mask[i] = static_cast<std::uint8_t>(i % 3 == 1 ? 0 : 1 + next() % 255);
+        }
+        for (auto& v : start) {
+            v = static_cast<std::uint16_t>(next());
+        }
+        copied = mixed = start;
+        ZvPlanesRow(copied.data(), r.data(), g.data(), b.data(), n);
+        ZvPlanesMixRow(mixed.data(), r.data(), g.data(), b.data(), level.data(), mask.data(), n);
+        for (int i = 0; i < n + 8; ++i) {
+            if (i >= n) {
+                ASSERT_EQ(copied[i], start[i]) << "beyond row of " << n;
+                ASSERT_EQ(mixed[i], start[i]) << "beyond row of " << n;
+                continue;
+            }
+            ASSERT_EQ(copied[i], Px(r[i] >> 3, g[i] >> 3, b[i] >> 3)) << n << " at " << i;
+            if (!mask[i]) {
+                ASSERT_EQ(mixed[i], start[i]) << n << " at " << i;
+                continue;
+            }
+            const int k = level[i], d = start[i];
+            auto mix = [&](int t, int component) { return (t * (256 - k) + (component << 3) * k) >> 11; };
+            ASSERT_EQ(mixed[i], Px(mix(r[i], (d >> 10) & 31), mix(g[i], (d >> 5) & 31), mix(b[i], d & 31)))
+                << n << " at " << i;
+        }
+    }
+}

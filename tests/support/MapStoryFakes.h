@@ -240,6 +240,12 @@ public:
     {
         log.push_back(StoryLine("StartStandMarker %d", value));
     }
+    IPanelSmallMap* CreateMainScreenSmallMap(
+        CVornDlg&, int x, int y, LONG depth, CSquareData*, BOOL, BOOL, BOOL, BOOL, BOOL) override
+    {
+        log.push_back(StoryLine("CreateMainScreenSmallMap %d %d %ld", x, y, static_cast<long>(depth)));
+        return new CPanelSmallMapStandIn;
+    }
 
 private:
     IMapScenes* m_previous = nullptr;

@@ -23,6 +23,7 @@
 #include "tests/support/SyntheticPictures.h"
 #include "tests/support/TempDir.h"
 #include "ui/dialog/DialogSound.h"
+#include "ui/dialog/MenuDlg.h"
 #include "world/store/GameConfig.h"
 
 // A dialog whose modal loop calls the script with the pass number (from 1)
@@ -138,6 +139,29 @@ public:
 
 private:
     IDialogSound* m_previous = nullptr;
+};
+
+// Runs an action with the open menu on each pass of its modal loop (the
+// menus pump the main map on every pass).
+class MenuPassWatcher : public IMenuMapPump {
+public:
+    explicit MenuPassWatcher(std::function<void(CMenuDlg&, int)> action)
+        : m_action(std::move(action))
+    {
+        m_previous = SetMenuMapPump(this);
+    }
+    ~MenuPassWatcher() override { SetMenuMapPump(m_previous); }
+    void PumpMainMapFrames() override
+    {
+        ++passes;
+        if (auto* menu = DynamicDowncast<CMenuDlg>(CWnd::FromHandle(::GetFocus())))
+            m_action(*menu, passes);
+    }
+    int passes = 0;
+
+private:
+    std::function<void(CMenuDlg&, int)> m_action;
+    IMenuMapPump* m_previous = nullptr;
 };
 
 // The application as the settings see it (the registry keys of the game).

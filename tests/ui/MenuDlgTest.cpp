@@ -44,27 +44,6 @@ protected:
 };
 
 // Runs an action on every pass of an open menu's loop, with the menu.
-class MenuPassWatcher : public IMenuMapPump {
-public:
-    explicit MenuPassWatcher(std::function<void(CMenuDlg&, int)> action)
-        : m_action(std::move(action))
-    {
-        m_previous = SetMenuMapPump(this);
-    }
-    ~MenuPassWatcher() override { SetMenuMapPump(m_previous); }
-    void PumpMainMapFrames() override
-    {
-        ++passes;
-        if (auto* menu = DynamicDowncast<CMenuDlg>(CWnd::FromHandle(::GetFocus())))
-            m_action(*menu, passes);
-    }
-    int passes = 0;
-
-private:
-    std::function<void(CMenuDlg&, int)> m_action;
-    IMenuMapPump* m_previous = nullptr;
-};
-
 class RecordingTipPanel : public IMapObjectTipPanel {
 public:
     RecordingTipPanel() { m_previous = SetMapObjectTipPanel(this); }

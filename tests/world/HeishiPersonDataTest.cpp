@@ -63,7 +63,7 @@ protected:
     ScopedForcePersonTables tables;
 };
 
-TEST_F(HeishiPersonTest, TraineeResetLinksAndEpisodes)
+TEST_F(HeishiPersonTest, SoldierResetLinksAndTalkHistory)
 {
     CUserHeishiPersonData* t = GetTraineeByIndex(3);
     ASSERT_NE(t, nullptr);
@@ -73,34 +73,46 @@ TEST_F(HeishiPersonTest, TraineeResetLinksAndEpisodes)
     EXPECT_EQ(t->GetFaceNumber(), 789);
     EXPECT_EQ(t->GetFamilyNameId(), 803);
     EXPECT_EQ(t->GetFourthNameId(), 803);
-    EXPECT_EQ(t->GetLinkIndexA(), 0xFFFF);
-    EXPECT_EQ(t->GetTrainingForceIndex(), -1);
+    EXPECT_EQ(t->GetIntroducerIndex(), 0xFFFF);
+    EXPECT_EQ(t->GetForceSlot(), -1);
     EXPECT_EQ(FindFreeTrainee(), GetTraineeByIndex(0));
 
     Valid(4);
-    t->SetLinks(4, 5, 0xFFFF);
-    EXPECT_EQ(t->GetLinkA(), GetPersonByIndex(4));
-    EXPECT_EQ(t->GetLinkB(), nullptr) << "a person that is not valid";
-    EXPECT_EQ(t->GetLinkC(), nullptr);
+    t->SetIntroducerIndex(4);
+    t->SetGuideIndex(5);
+    EXPECT_EQ(t->GetIntroducer(), GetPersonByIndex(4));
+    EXPECT_EQ(t->GetGuide(), nullptr) << "a person that is not valid";
+    EXPECT_EQ(t->GetOriginPerson(), nullptr);
 
-    t->AddEpisode(0);
-    t->AddEpisode(6);
-    t->AddEpisode(6);
-    t->AddEpisode(9);
-    t->AddEpisode(3);
-    t->AddEpisode(4); // the set is full
-    EXPECT_EQ(t->GetEpisode(0), 6);
-    EXPECT_EQ(t->GetEpisode(1), 9);
-    EXPECT_EQ(t->GetEpisode(2), 3);
-    EXPECT_EQ(t->GetEpisode(3), 0);
-    EXPECT_TRUE(t->HasEpisode(9));
-    EXPECT_FALSE(t->HasEpisode(4));
-    EXPECT_FALSE(t->HasEpisode(0));
+    EXPECT_EQ(t->CountTalks(), 0);
+    EXPECT_EQ(t->GetLastTalk(), 0);
+    t->AddTalk(0);
+    t->AddTalk(6);
+    t->AddTalk(6);
+    t->AddTalk(9);
+    EXPECT_EQ(t->CountTalks(), 2);
+    EXPECT_EQ(t->GetLastTalk(), 9);
+    t->AddTalk(3);
+    t->AddTalk(4); // the history is full
+    EXPECT_EQ(t->GetTalk(0), 6);
+    EXPECT_EQ(t->GetTalk(1), 9);
+    EXPECT_EQ(t->GetTalk(2), 3);
+    EXPECT_EQ(t->GetTalk(3), 0);
+    EXPECT_EQ(t->CountTalks(), 3);
+    EXPECT_EQ(t->GetLastTalk(), 3);
+    EXPECT_TRUE(t->HasTalk(9));
+    EXPECT_FALSE(t->HasTalk(4));
+    EXPECT_FALSE(t->HasTalk(0));
 
+    EXPECT_FALSE(t->IsValid()) << "a free record";
     t->SetStatusValue(kPersonOfficer);
+    EXPECT_TRUE(t->IsValid()) << "a record in use";
+    t->SetCompatibility(10);
+    GetPersonByIndex(4)->SetCompatibility(30);
+    EXPECT_EQ(GetPersonByIndex(4)->GetCompatibilityDistance(t), 20) << "measured like any person's";
     t->Erase();
     EXPECT_TRUE(t->IsDormant());
-    EXPECT_EQ(t->GetEpisode(0), 0);
+    EXPECT_EQ(t->GetTalk(0), 0);
     EXPECT_EQ(t->GetIndex(), 3);
 }
 
@@ -109,27 +121,36 @@ TEST_F(HeishiPersonTest, TraineeSaveFormRoundTripsAndRefusesShortBodies)
     CUserHeishiPersonData* t = GetTraineeByIndex(2);
     t->SetStatusValue(kPersonFree);
     t->SetBaseAbility(kAbilityWar, 77);
-    t->SetLinks(1, 2, 3);
-    for (int i = 0; i < CUserHeishiPersonData::kValueBytes; ++i)
-        t->SetValue(i, 10 + i);
-    t->AddEpisode(14);
-    t->AddEpisode(11);
-    t->SetGuidanceValue(5);
-    t->SetTrainingState(CUserHeishiPersonData::kStateFinished);
-    t->SetTrainingForceIndex(7);
+    t->SetIntroducerIndex(1);
+    t->SetGuideIndex(2);
+    t->SetOriginPersonIndex(3);
+    for (int i = 0; i < 4; ++i) {
+        t->SetStartAbility(i, 10 + i);
+        t->SetPotential(i, 14 + i);
+    }
+    t->SetPolicy(18);
+    t->SetAttitude(19);
+    t->SetTurnsLeft(20);
+    t->SetStateFlags(21);
+    t->AddTalk(14);
+    t->AddTalk(11);
+    t->SetSoldierKind(5);
+    t->SetStage(CUserHeishiPersonData::kStageGraduated);
+    t->SetForceSlot(7);
 
     Bytes body(8 * 176, 0xEE);
     ByteCursor writer(static_cast<void*>(body.data()), body.size());
     WriteTrainees(writer);
     EXPECT_FALSE(writer.Overrun());
     EXPECT_EQ(writer.Offset(), body.size());
-    EXPECT_EQ(body[2 * 176 + 112], 1) << "link A behind the person form";
+    EXPECT_EQ(body[2 * 176 + 112], 1) << "the introducer behind the person form";
+    EXPECT_EQ(body[2 * 176 + 118 + 11], 21) << "the state flags close the value bytes";
     EXPECT_EQ(body[2 * 176 + 175], 0) << "reserved bytes written as zero";
 
     ResetTrainees();
     ByteCursor shortBody(static_cast<const void*>(body.data()), body.size() - 1);
     EXPECT_FALSE(ReadTrainees(shortBody));
-    EXPECT_EQ(GetTraineeByIndex(2)->GetLinkIndexB(), 0xFFFF) << "nothing read";
+    EXPECT_EQ(GetTraineeByIndex(2)->GetGuideIndex(), 0xFFFF) << "nothing read";
 
     ByteCursor reader(static_cast<const void*>(body.data()), body.size());
     ASSERT_TRUE(ReadTrainees(reader));
@@ -138,13 +159,17 @@ TEST_F(HeishiPersonTest, TraineeSaveFormRoundTripsAndRefusesShortBodies)
     EXPECT_EQ(back->GetIndex(), 2);
     EXPECT_EQ(back->GetStatus(), kPersonFree);
     EXPECT_EQ(back->GetBaseAbility(kAbilityWar), 77);
-    EXPECT_EQ(back->GetLinkIndexC(), 3);
-    EXPECT_EQ(back->GetValue(11), 21);
-    EXPECT_TRUE(back->HasEpisode(11));
-    EXPECT_EQ(back->GetGuidanceValue(), 5);
-    EXPECT_EQ(back->GetTrainingState(), CUserHeishiPersonData::kStateFinished);
-    EXPECT_EQ(back->GetTrainingForceIndex(), 7);
-    EXPECT_EQ(GetTraineeByIndex(0)->GetTrainingForceIndex(), -1);
+    EXPECT_EQ(back->GetOriginPersonIndex(), 3);
+    EXPECT_EQ(back->GetPotential(3), 17);
+    EXPECT_EQ(back->GetPolicy(), 18);
+    EXPECT_EQ(back->GetAttitude(), 19);
+    EXPECT_EQ(back->GetTurnsLeft(), 20);
+    EXPECT_EQ(back->GetStateFlags(), 21);
+    EXPECT_TRUE(back->HasTalk(11));
+    EXPECT_EQ(back->GetSoldierKind(), 5);
+    EXPECT_EQ(back->GetStage(), CUserHeishiPersonData::kStageGraduated);
+    EXPECT_EQ(back->GetForceSlot(), 7);
+    EXPECT_EQ(GetTraineeByIndex(0)->GetForceSlot(), -1);
 
     Bytes again(body.size());
     ByteCursor rewriter(static_cast<void*>(again.data()), again.size());
@@ -200,7 +225,7 @@ TEST_F(HeishiPersonTest, TraitWordAndEpisodeSentence)
             person.SetHeihouProficiency(g, c.proficiency);
         for (int i = 0; i < 4; ++i) {
             person.SetAbility(i, c.current[i]);
-            trainee.SetValue(i, c.start[i]);
+            trainee.SetStartAbility(i, c.start[i]);
         }
         EXPECT_EQ(std::string(GetBiographyTraitWord(person, trainee)), c.word) << c.proficiency;
     }
@@ -222,7 +247,7 @@ TEST_F(HeishiPersonTest, TraitWordAndEpisodeSentence)
     for (const auto& e : episodes) {
         CUserHeishiPersonData trainee;
         for (int v : e.episodes)
-            trainee.AddEpisode(v);
+            trainee.AddTalk(v);
         EXPECT_EQ(GetBiographyEpisodeMessage(trainee), e.message);
     }
 }
@@ -242,10 +267,11 @@ protected:
 
         trainee = GetTraineeByIndex(1);
         trainee->SetStatusValue(kPersonFree);
-        trainee->SetTrainingForceIndex(3);
-        trainee->SetLinks(0xFFFF, 21, 22);
-        trainee->SetValue(CUserHeishiPersonData::kPolicyValue, 1);
-        trainee->AddEpisode(9);
+        trainee->SetForceSlot(3);
+        trainee->SetGuideIndex(21);
+        trainee->SetOriginPersonIndex(22);
+        trainee->SetPolicy(1);
+        trainee->AddTalk(9);
         trainee->SetBirthYear(180);
         trainee->SetFemale(true);
         trainee->SetFlagWord(CPersonData::kFlagFemale | CPersonData::kFlagBecameFree | CPersonData::kFlagTraining);
@@ -253,9 +279,9 @@ protected:
         trainee->SetShakui(4);
         for (int i = 0; i < 4; ++i) {
             trainee->SetBaseAbility(i, 60 + i);
-            trainee->SetValue(CUserHeishiPersonData::kStartValue + i, 60 + i);
+            trainee->SetStartAbility(i, 60 + i);
         }
-        trainee->SetValue(CUserHeishiPersonData::kStartValue + kAbilityIntelligence, 40); // grew most
+        trainee->SetStartAbility(kAbilityIntelligence, 40); // grew most
         trainee->SetHeihouProficiency(2, 300);
         trainee->SetLearnedHeihou(12, true);
         trainee->SetLoyaltyByIndex(3, 99);
@@ -308,12 +334,13 @@ TEST_F(TraineeEntersWorldTest, CreatesThePersonAndComposesHisBiography)
 TEST_F(TraineeEntersWorldTest, NoBiographyWithoutRulerOrLinks)
 {
     CPersonData* person = GetPersonByIndex(810);
-    trainee->SetLinks(0xFFFF, 21, 0xFFFF);
+    trainee->SetGuideIndex(21);
+    trainee->SetOriginPersonIndex(0xFFFF);
     EXPECT_FALSE(ComposeBiography(*person, *trainee));
-    trainee->SetLinks(0xFFFF, 21, 22);
-    trainee->SetTrainingForceIndex(-1);
+    trainee->SetOriginPersonIndex(22);
+    trainee->SetForceSlot(-1);
     EXPECT_FALSE(ComposeBiography(*person, *trainee));
-    trainee->SetTrainingForceIndex(3);
+    trainee->SetForceSlot(3);
     EXPECT_FALSE(ComposeBiography(*GetPersonByIndex(10), *trainee)) << "not a generated person";
     EXPECT_STREQ(GetGeneratedBiographyText(10), "");
     EXPECT_TRUE(ComposeBiography(*person, *trainee));

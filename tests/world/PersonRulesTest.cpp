@@ -132,7 +132,7 @@ TEST_F(PersonRulesTest, ATraineeEntersTheStationedUnitAtHisRulersBase)
     CUserHeishiPersonData* trainee = GetTraineeByIndex(1);
     trainee->ResetToIndex(1);
     trainee->SetStatusValue(kPersonOfficer);
-    trainee->SetTrainingForceIndex(0);
+    trainee->SetForceSlot(0);
     trainee->SetCompatibility(GetPersonByIndex(0)->GetCompatibility());
     const int index = FindFreeNewPersonIndex();
     CPersonData* person = GetPersonByIndex(index);

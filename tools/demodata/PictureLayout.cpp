@@ -9,8 +9,68 @@
 
 namespace demodata {
 
+const std::vector<PanelSheet>& MainPanelSheets()
+{
+    static const std::vector<PanelSheet> sheets = {
+        {6034, {392, 172}, Art::Panel, 0}, // the log area
+        {6035, {32, 16}, Art::LineTile, 4}, // a log line's middle
+        {6036, {276, 126}, Art::Panel, 0}, // the mission area
+        {6037, {32, 16}, Art::LineTile, 4}, // a mission line's middle
+        {6038, {64, 3}, Art::Button, 1}, // the days bar
+        {6039, {64, 28}, Art::Panel, 0}, // the four seasons
+        {6040, {64, 28}, Art::Panel, 0}, {6041, {64, 28}, Art::Panel, 0}, {6042, {64, 28}, Art::Panel, 0},
+        {6043, {224, 26}, Art::Button, 4}, // borders
+        {6044, {224, 24}, Art::Button, 4}, // the three list pages
+        {6045, {224, 24}, Art::Button, 4}, {6046, {224, 24}, Art::Button, 4},
+        {6047, {224, 26}, Art::Button, 4}, // pause
+        {6048, {224, 26}, Art::Button, 4}, // main, list, help
+        {6049, {224, 26}, Art::Button, 4}, {6050, {224, 26}, Art::Button, 4},
+        {6051, {64, 16}, Art::Button, 4}, // the list's scroll buttons
+        {6052, {64, 16}, Art::Button, 4}, {6057, {400, 200}, Art::Panel, 0}, // the right frame
+        {6058, {600, 36}, Art::Panel, 0}, // the prompt plate
+        {6059, {188, 569}, Art::Panel, 0}, // the object panel
+        {6060, {16, 284}, Art::Panel, 0}, // the list without scrolling
+        {6061, {352, 28}, Art::Button, 4}, // the ranking off and on
+        {6062, {704, 36}, Art::Button, 4}, // end of the turn
+        {6063, {624, 64}, Art::Panel, 0}, // the left frame
+        {6064, {320, 32}, Art::Panel, 0}, // the period plate
+        {6065, {288, 12}, Art::Button, 1}, // the period gauge
+        {6069, {340, 48}, Art::Panel, 0}, // the force info
+        {6070, {80, 16}, Art::Marker, 5}, // the cursor marker
+        {6071, {80, 16}, Art::Marker, 5}, // the point marker
+        {6072, {200, 30}, Art::Panel, 0}, // the info box
+    };
+    return sheets;
+}
+
+bool MainPanelResidentCell(int sheet, Size* cell)
+{
+    Size size {0, 0};
+    if (sheet == 390)
+        size = {18, 10}; // the days frame of a mission line
+    else if (sheet >= 398 && sheet <= 424)
+        size = {16, 16}; // the tip plates' parts
+    else if (sheet == 425)
+        size = {16, 2}; // the tip rows' separator
+    else if (sheet == 1156)
+        size = {808, 676}; // the ranking's background
+    else if (sheet >= 1157 && sheet <= 1159)
+        size = {192, 24}; // the small map's layer buttons
+    else if (sheet == 1160)
+        size = {240, 32}; // the ranking's title plate
+    else if (sheet >= 1243 && sheet <= 1245)
+        size = {24, 24}; // the city tip's badges
+    else
+        return false;
+    if (cell)
+        *cell = size;
+    return true;
+}
+
 Size ResidentCellSize(int sheet)
 {
+    if (Size cell {}; MainPanelResidentCell(sheet, &cell))
+        return cell;
     if (sheet <= 7)
         return {64, 64}; // frame corners and edges of the common panels
     if (sheet <= 29)
@@ -215,7 +275,13 @@ std::vector<SheetPlan> MapViewSheets()
         {6043, 6047, 62}, {6048, 6050, 63}, {6051, 6056, 75}, {6057, 6060, 76}, {6061, 6062, 64}, {6063, 6063, 77},
         {6064, 6069, 65}, {6070, 6070, 78}, {6071, 6071, 79}, {6072, 6072, 80}};
     for (const auto& r : mainRuns)
-        add(r[0], r[1], r[2], 0, 0, {128, 48}, Art::Panel);
+        for (int s = r[0]; s <= r[1]; ++s) {
+            SheetPlan plan {{s, r[2], 0, 0}, {128, 48}, Art::Panel};
+            for (const PanelSheet& panel : MainPanelSheets())
+                if (panel.sheet == s)
+                    plan = SheetPlan {{s, r[2], 0, 0}, panel.size, panel.art, panel.cells};
+            plans.push_back(plan);
+        }
     // Local map pictures: odd sheets three states in a row.
     add(6073, 6074, 81, 3, 1, {3 * 64, 32}, Art::Button);
     add(6075, 6076, 82, 0, 0, {128, 64}, Art::Panel);

@@ -44,17 +44,33 @@ enum class Art {
     Decoration, // trees and rocks along the map's border
     BorderLine, // territory border segments
     MapMark, // marks drawn on squares
+    LineTile, // the tile of a text line: a plain band per state, no edges
 };
 
 struct SheetPlan {
     SheetSlot slot;
     Size size;
     Art art;
+    // Buttons and markers on a plain sheet: the cells drawn side by side.
+    int cells = 0;
 };
 
 // --- the resident sheets (the common archives) ------------------------------
 // The cell size of a resident sheet; a gridded sheet is columns x rows cells.
 Size ResidentCellSize(int sheet);
+
+// The main panel's own pictures (the main view's sheets 6034..6072 and the
+// resident sheets the panel shows): their sizes follow the panel's layout
+// (map/VornMainDlgLayout.h), buttons are four states side by side.
+struct PanelSheet {
+    int sheet;
+    Size size;
+    Art art;
+    int cells;
+};
+const std::vector<PanelSheet>& MainPanelSheets();
+// The size of a resident sheet the panel gives its own size; false for others.
+bool MainPanelResidentCell(int sheet, Size* cell);
 
 // --- faces and stills -------------------------------------------------------
 constexpr Size kLargeFace {240, 240};

@@ -671,6 +671,11 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry)
                 DrawNamePlate(c, x, y, cell.width, cell.height, col, row + sheet);
             else if (sheet >= 915 && sheet <= 998)
                 DrawFormation(c, x, y, cell.width, cell.height, Mix(seed, static_cast<unsigned>(row * cx + col)));
+            else if (sheet >= 1157 && sheet <= 1159) {
+                DrawStates(c, 4, cell.width / 4, cell.height, seed); // the small map's layer buttons
+                col = cx;
+            } else if (sheet == 1156 || sheet == 1160)
+                DrawPanel(c, x, y, cell.width, cell.height, seed); // the ranking's plates
             else if (sheet >= 999 && sheet <= 1219)
                 DrawOverviewPiece(c, x, y, cell.width, cell.height, Mix(seed, static_cast<unsigned>(col)));
             else if (sheet >= 1220 && sheet <= 1253)
@@ -854,11 +859,17 @@ Canvas DrawMapViewSheet(const SheetPlan& plan)
     if (plan.art == Art::Effect || plan.art == Art::UnitFigure)
         return DrawEffect(s, plan);
     Canvas c(plan.size.width, plan.size.height);
+    const int cells = std::max({plan.slot.columns, plan.cells, 1});
     if (plan.art == Art::Button) {
-        DrawStates(c, std::max(plan.slot.columns, 1), plan.size.width / std::max(plan.slot.columns, 1),
-            plan.size.height, static_cast<unsigned>(s));
+        DrawStates(c, cells, plan.size.width / cells, plan.size.height, static_cast<unsigned>(s));
+    } else if (plan.art == Art::LineTile) {
+        // Normal, lit, pressed, disabled: dark bands that tile without seams.
+        const std::uint8_t bands[4] = {Colour(40, 32, 24), Colour(90, 70, 40), Colour(120, 90, 50), Colour(60, 60, 60)};
+        const int w = plan.size.width / cells;
+        for (int k = 0; k < cells; ++k)
+            c.FillRect(k * w, 0, w, plan.size.height, bands[k % 4]);
     } else if (plan.art == Art::Marker) {
-        const int n = std::max(plan.slot.columns, 1), w = plan.size.width / n;
+        const int n = cells, w = plan.size.width / n;
         for (int k = 0; k < n; ++k)
             DrawMarker(c, k * w, 0, w, plan.size.height, static_cast<unsigned>(s + k));
     } else {

@@ -9,8 +9,8 @@
 #include "world/records/GameProgress.h"
 #include "world/records/HeishiPersonData.h"
 #include "world/records/PersonData.h"
-#include "world/records/UnitData.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/UnitData.h"
 #include "world/store/PersonTable.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/WorldStore.h"
@@ -44,7 +44,7 @@ CString GetBiographyTraitWord(const CPersonData& person, const CUserHeishiPerson
     int best = -1;
     int bestGrowth = -1;
     for (int i = 0; i < 4; ++i) {
-        const int growth = person.GetAbility(i) - trainee.GetValue(CUserHeishiPersonData::kStartValue + i);
+        const int growth = person.GetAbility(i) - trainee.GetStartAbility(i);
         if (growth >= 0 && growth > bestGrowth) {
             best = i;
             bestGrowth = growth;
@@ -63,17 +63,17 @@ DWORD GetBiographyEpisodeMessage(const CUserHeishiPersonData& trainee)
 {
     static constexpr int kEpisodeOrder[7] = {6, 14, 3, 9, 12, 11, 4};
     for (int k = 0; k < 7; ++k)
-        if (trainee.HasEpisode(kEpisodeOrder[k]))
+        if (trainee.HasTalk(kEpisodeOrder[k]))
             return kMessageBiographyEpisodeFirst + static_cast<DWORD>(k);
     return 0;
 }
 
 bool ComposeBiography(CPersonData& person, const CUserHeishiPersonData& trainee)
 {
-    const CForceData* force = trainee.GetTrainingForce();
+    const CForceData* force = trainee.GetSlotForce();
     CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
-    CPersonData* guide = trainee.GetLinkB();
-    CPersonData* origin = trainee.GetLinkC();
+    CPersonData* guide = trainee.GetGuide();
+    CPersonData* origin = trainee.GetOriginPerson();
     const int number = person.GetPersonIndex() - kGeneratedFirst;
     if (!IsGameObjectValid(ruler) || !guide || !origin || !GetGeneratedBiographyByIndex(number) || !g_service)
         return false;
@@ -84,7 +84,7 @@ bool ComposeBiography(CPersonData& person, const CUserHeishiPersonData& trainee)
 
     BiographySentenceValues training;
     training.words[0] = GetBiographyTraitWord(person, trainee);
-    training.words[1] = GetBiographyPolicyWord(trainee.GetValue(CUserHeishiPersonData::kPolicyValue));
+    training.words[1] = GetBiographyPolicyWord(trainee.GetPolicy());
     sentences[1] = g_service->GetSentence(kMessageBiographyTraining, guide, none, training);
 
     if (const DWORD episode = GetBiographyEpisodeMessage(trainee))
@@ -164,7 +164,7 @@ bool CreateFromUserSoldier(CPersonData& person, CUserHeishiPersonData& trainee, 
     ComposeBiography(person, trainee);
 
     // He enters the stationed unit at his ruler's base.
-    CForceData* force = trainee.GetTrainingForce();
+    CForceData* force = trainee.GetSlotForce();
     CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
     CChiikiBuildingData* base = IsGameObjectValid(ruler) ? ruler->GetBase() : nullptr;
     if (!base)

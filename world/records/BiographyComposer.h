@@ -35,7 +35,7 @@ IBiographyTextService* GetBiographyTextService();
 // Message numbers of the biography sentences.
 constexpr DWORD kMessageBiographyOrigin = 12824;
 constexpr DWORD kMessageBiographyTraining = 12825;
-constexpr DWORD kMessageBiographyEpisodeFirst = 12826; // to 12832, one per episode
+constexpr DWORD kMessageBiographyEpisodeFirst = 12826; // to 12832, one per talk
 constexpr DWORD kMessageBiographyService = 12833;
 constexpr int kBiographyLineWidth = 36;
 
@@ -45,12 +45,12 @@ constexpr int kBiographyLineWidth = 36;
 CString GetBiographyTraitWord(const CPersonData& person, const CUserHeishiPersonData& trainee);
 // The word of the guidance policy 0..2; empty for another.
 CString GetBiographyPolicyWord(int policy);
-// The sentence of the first episode present, tested in the order
+// The sentence of the first talk of the history present, tested in the order
 // 6, 14, 3, 9, 12, 11, 4; 0 when none.
 DWORD GetBiographyEpisodeMessage(const CUserHeishiPersonData& trainee);
 // Composes the biography and stores it as the text of generated person
 // index - 800. Nothing is written unless the ruler of the trainee's force
-// and his links B and C exist, the person is a generated person and a text
+// and his guide and origin person exist, the person is a generated person and a text
 // service is installed; answers whether it was written.
 bool ComposeBiography(CPersonData& person, const CUserHeishiPersonData& trainee);
 
@@ -61,4 +61,3 @@ bool ComposeBiography(CPersonData& person, const CUserHeishiPersonData& trainee)
 // the trainee record is erased. false (and nothing changed) for a person
 // that is not at index.
 bool CreateFromUserSoldier(CPersonData& person, CUserHeishiPersonData& trainee, int index);
-

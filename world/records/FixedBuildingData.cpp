@@ -17,7 +17,11 @@ CString GetRecordMessageText(DWORD number)
 
 void CopyRecordMessageText(char* field, int size, DWORD number)
 {
-    IRecordTextService* service = GetRecordTextService();
+    CopyRecordMessageText(GetRecordTextService(), field, size, number);
+}
+
+void CopyRecordMessageText(IRecordTextService* service, char* field, int size, DWORD number)
+{
     if (service)
         CopyRecordName(field, size, service->GetMessageText(number));
     else if (field && size > 0)

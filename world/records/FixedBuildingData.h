@@ -85,3 +85,5 @@ CString GetRecordMessageText(DWORD number);
 // The message into a record's text field as CopyRecordName cuts it; without a
 // text service the field is emptied and no text is built.
 void CopyRecordMessageText(char* field, int size, DWORD number);
+// The same through a service already asked for (null: none).
+void CopyRecordMessageText(IRecordTextService* service, char* field, int size, DWORD number);

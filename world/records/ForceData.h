@@ -332,6 +332,9 @@ public:
     int CollectOfficers(CPersonList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
     int GetFacilities(CChiikiBuildingList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
     int GetAllOwnedFacilities(CChiikiBuildingList& list) const;
+    // Whether GetCities and CollectOfficers would find anything.
+    bool HasAnyCity() const;
+    bool HasAnyOfficer() const;
     // The same for this record only.
     int GetCorpsCities(CCityList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
     int GetCorpsUnits(CUnitList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
@@ -339,6 +342,9 @@ public:
     int GetCorpsOfficers(CPersonList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
     int GetCorpsFacilities(
         CChiikiBuildingList& list, ListPredicate predicate = nullptr, CListBlock* block = nullptr) const;
+    // Whether GetCorpsCities and GetCorpsOfficers would find anything.
+    bool HasAnyCorpsCity() const;
+    bool HasAnyCorpsOfficer() const;
     // Not vacant and not types 7..10; sites under construction included.
     int GetCorpsFacilitiesWithSites(CChiikiBuildingList& list) const;
     int GetAllCorpsFacilities(CChiikiBuildingList& list) const;
@@ -360,6 +366,13 @@ public:
     bool NeedsNewRuler() const;
     // More than one serving person of this record has status 0 or 1.
     bool HasSeveralLeaders() const;
+    // What HasSeveralLeaders counts, for every force slot at once (counts
+    // holds kForceSlots entries), from one walk of the persons.
+    static void CountLeadersOfEachSlot(int* counts);
+    // The ruler check would change nothing: no new ruler is needed, the
+    // record's leader holds his place (a main force's ruler, or this corps'
+    // own commander) and severalLeaders (HasSeveralLeaders) is false.
+    bool IsLeaderSettled(bool severalLeaders) const;
     // Every person of the force but the ruler loses half his compatibility
     // distance to the ruler in loyalty.
     void LowerLoyaltyForNewRuler();

@@ -43,16 +43,50 @@ bool CForceData::NeedsNewRuler() const
     return ruler->GetCorps() != this;
 }
 
+namespace {
+// A valid serving person with status 0 or 1: a leader of his corps.
+bool IsServingLeader(const CPersonData* person)
+{
+    return IsGameObjectValid(person) && person->IsServing()
+        && (person->GetStatus() == kPersonRuler || person->GetStatus() == kPersonCommander);
+}
+} // namespace
+
 bool CForceData::HasSeveralLeaders() const
 {
     int count = 0;
     for (int i = 0; i < kPersonCount; ++i) {
         const CPersonData* person = GetPersonByIndex(i);
-        if (IsGameObjectValid(person) && person->IsServing() && person->IsOfCorps(this)
-            && (person->GetStatus() == kPersonRuler || person->GetStatus() == kPersonCommander))
+        if (IsServingLeader(person) && person->IsOfCorps(this))
             ++count;
     }
     return count > 1;
+}
+
+void CForceData::CountLeadersOfEachSlot(int* counts)
+{
+    std::fill(counts, counts + kForceSlots, 0);
+    for (int i = 0; i < kPersonCount; ++i) {
+        const CPersonData* person = GetPersonByIndex(i);
+        if (!IsServingLeader(person))
+            continue;
+        const CForceData* corps = person->GetCorps();
+        if (!corps)
+            continue;
+        // The record's slot is its index unless the record was moved.
+        int slot = corps->GetIndex();
+        if (slot < 0 || slot >= kForceSlots || GetForceByIndex(slot) != corps)
+            for (slot = 0; slot < kForceSlots && GetForceByIndex(slot) != corps; ++slot) { }
+        if (slot < kForceSlots)
+            ++counts[slot];
+    }
+}
+
+bool CForceData::IsLeaderSettled(bool severalLeaders) const
+{
+    if (severalLeaders || NeedsNewRuler() || !IsGameObjectValid(m_leader))
+        return false;
+    return IsMainForce() || (m_leader->GetStatus() == kPersonCommander && m_leader->GetCorps() == this);
 }
 
 void CForceData::LowerLoyaltyForNewRuler()

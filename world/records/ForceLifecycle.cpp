@@ -233,18 +233,14 @@ void CForceData::AbsorbForce(CForceData* other)
 
 bool CForceData::HasNoCitiesOrOfficers() const
 {
-    CCityList cities;
-    CPersonList officers;
-    return GetMainForce()->GetCities(cities) == 0 || GetMainForce()->CollectOfficers(officers) == 0;
+    return !GetMainForce()->HasAnyCity() || !GetMainForce()->HasAnyOfficer();
 }
 
 bool CForceData::IsCorpsSpent() const
 {
-    CPersonList officers;
-    if (GetCorpsOfficers(officers) == 0)
+    if (!HasAnyCorpsOfficer())
         return true;
-    CCityList cities;
-    if (GetCorpsCities(cities) > 0)
+    if (HasAnyCorpsCity())
         return false;
     return GetMainForce()->CountCorpsRecords() > 1;
 }

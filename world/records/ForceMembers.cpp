@@ -28,6 +28,36 @@ int Collect(CGameDataList& list, int count, Get get, Test test, ListPredicate pr
     return list.GetCount();
 }
 
+// Whether a valid record of 0..count-1 passes the test; stops at the first.
+template <class Get, class Test> bool AnyOf(int count, Get get, Test test)
+{
+    for (int i = 0; i < count; ++i) {
+        auto* record = get(i);
+        if (IsGameObjectValid(record) && test(*record))
+            return true;
+    }
+    return false;
+}
+
+// The tests of the membership lists, shared by the fills and the
+// existence checks.
+auto CityOfForce(const CForceData* force)
+{
+    return [force](CCityData& city) { return city.IsOwnedByForce(force); };
+}
+auto OfficerOfForce(const CForceData* force)
+{
+    return [force](CPersonData& person) { return person.IsServing() && person.IsInSameForceAs(force); };
+}
+auto CityOfCorps(const CForceData* corps)
+{
+    return [corps](CCityData& city) { return city.GetCorps() == corps; };
+}
+auto OfficerOfCorps(const CForceData* corps)
+{
+    return [corps](CPersonData& person) { return person.IsServing() && person.IsOfCorps(corps); };
+}
+
 CChiikiBuildingData* FacilityAt(int i)
 {
     return GetRegionalBuildingByMapId(kMapObjectFirstCity + i);
@@ -48,9 +78,7 @@ int ClampSum(std::int64_t sum)
 
 int CForceData::GetCities(CCityList& list, ListPredicate predicate, CListBlock* block) const
 {
-    return Collect(
-        list, kCityCount, GetCityByIndex, [this](CCityData& city) { return city.IsOwnedByForce(this); }, predicate,
-        block);
+    return Collect(list, kCityCount, GetCityByIndex, CityOfForce(this), predicate, block);
 }
 
 int CForceData::GetUnits(CUnitList& list, ListPredicate predicate, CListBlock* block) const
@@ -70,9 +98,17 @@ int CForceData::GetPersons(CPersonList& list, ListPredicate predicate, CListBloc
 
 int CForceData::CollectOfficers(CPersonList& list, ListPredicate predicate, CListBlock* block) const
 {
-    return Collect(
-        list, kPersonCount, GetPersonByIndex,
-        [this](CPersonData& person) { return person.IsServing() && person.IsInSameForceAs(this); }, predicate, block);
+    return Collect(list, kPersonCount, GetPersonByIndex, OfficerOfForce(this), predicate, block);
+}
+
+bool CForceData::HasAnyCity() const
+{
+    return AnyOf(kCityCount, GetCityByIndex, CityOfForce(this));
+}
+
+bool CForceData::HasAnyOfficer() const
+{
+    return AnyOf(kPersonCount, GetPersonByIndex, OfficerOfForce(this));
 }
 
 int CForceData::GetFacilities(CChiikiBuildingList& list, ListPredicate predicate, CListBlock* block) const
@@ -92,9 +128,7 @@ int CForceData::GetAllOwnedFacilities(CChiikiBuildingList& list) const
 
 int CForceData::GetCorpsCities(CCityList& list, ListPredicate predicate, CListBlock* block) const
 {
-    return Collect(
-        list, kCityCount, GetCityByIndex, [this](CCityData& city) { return city.GetCorps() == this; }, predicate,
-        block);
+    return Collect(list, kCityCount, GetCityByIndex, CityOfCorps(this), predicate, block);
 }
 
 int CForceData::GetCorpsUnits(CUnitList& list, ListPredicate predicate, CListBlock* block) const
@@ -113,9 +147,17 @@ int CForceData::GetCorpsPersons(CPersonList& list, ListPredicate predicate, CLis
 
 int CForceData::GetCorpsOfficers(CPersonList& list, ListPredicate predicate, CListBlock* block) const
 {
-    return Collect(
-        list, kPersonCount, GetPersonByIndex,
-        [this](CPersonData& person) { return person.IsServing() && person.IsOfCorps(this); }, predicate, block);
+    return Collect(list, kPersonCount, GetPersonByIndex, OfficerOfCorps(this), predicate, block);
+}
+
+bool CForceData::HasAnyCorpsCity() const
+{
+    return AnyOf(kCityCount, GetCityByIndex, CityOfCorps(this));
+}
+
+bool CForceData::HasAnyCorpsOfficer() const
+{
+    return AnyOf(kPersonCount, GetPersonByIndex, OfficerOfCorps(this));
 }
 
 int CForceData::GetCorpsFacilities(CChiikiBuildingList& list, ListPredicate predicate, CListBlock* block) const

@@ -16,16 +16,21 @@ CUserHeishiPersonData::CUserHeishiPersonData()
     CUserHeishiPersonData::Clear();
 }
 
+BOOL CUserHeishiPersonData::IsValid() const
+{
+    return GetKind() == kGameDataUserHeishiPerson && GetIndex() >= 0 && !IsDormant();
+}
+
 void CUserHeishiPersonData::Clear()
 {
     CPersonData::Clear();
     SetKind(kGameDataUserHeishiPerson);
-    m_linkA = m_linkB = m_linkC = kNoLink;
+    m_introducer = m_guide = m_originPerson = kNoLink;
     std::memset(m_values, 0, sizeof(m_values));
-    std::memset(m_episodes, 0, sizeof(m_episodes));
-    m_guidance = 0;
-    m_state = 0;
-    m_forceIndex = kNoForce;
+    std::memset(m_talks, 0, sizeof(m_talks));
+    m_kind = 0;
+    m_stage = kStageCreated;
+    m_forceSlot = kNoForce;
 }
 
 void CUserHeishiPersonData::CopyFrom(const CPersonData& other)
@@ -57,24 +62,23 @@ CPersonData* CUserHeishiPersonData::LinkedPerson(int index)
     return IsGameObjectValid(person) ? person : nullptr;
 }
 
-void CUserHeishiPersonData::SetLinks(int a, int b, int c)
+void CUserHeishiPersonData::SetStartAbility(int i, int value)
 {
-    m_linkA = a;
-    m_linkB = b;
-    m_linkC = c;
+    if (i >= 0 && i < 4)
+        m_values[kStartValue + i] = static_cast<BYTE>(value);
 }
 
-void CUserHeishiPersonData::SetValue(int i, int value)
+void CUserHeishiPersonData::SetPotential(int i, int value)
 {
-    if (i >= 0 && i < kValueBytes)
-        m_values[i] = static_cast<BYTE>(value);
+    if (i >= 0 && i < 4)
+        m_values[kPotentialValue + i] = static_cast<BYTE>(value);
 }
 
-void CUserHeishiPersonData::AddEpisode(int v)
+void CUserHeishiPersonData::AddTalk(int v)
 {
-    if (v == 0 || HasEpisode(v))
+    if (v == 0 || HasTalk(v))
         return;
-    for (BYTE& slot : m_episodes) {
+    for (BYTE& slot : m_talks) {
         if (slot == 0) {
             slot = static_cast<BYTE>(v);
             return;
@@ -82,17 +86,37 @@ void CUserHeishiPersonData::AddEpisode(int v)
     }
 }
 
-bool CUserHeishiPersonData::HasEpisode(int v) const
+bool CUserHeishiPersonData::HasTalk(int v) const
 {
-    for (BYTE slot : m_episodes)
+    for (BYTE slot : m_talks)
         if (slot != 0 && slot == v)
             return true;
     return false;
 }
 
-CForceData* CUserHeishiPersonData::GetTrainingForce() const
+int CUserHeishiPersonData::CountTalks() const
 {
-    return m_forceIndex == kNoForce ? nullptr : GetForceByIndex(m_forceIndex);
+    int count = 0;
+    for (BYTE slot : m_talks)
+        if (slot != 0)
+            ++count;
+    return count;
+}
+
+int CUserHeishiPersonData::GetLastTalk() const
+{
+    int last = 0;
+    for (BYTE slot : m_talks) {
+        if (slot == 0)
+            break;
+        last = slot;
+    }
+    return last;
+}
+
+CForceData* CUserHeishiPersonData::GetSlotForce() const
+{
+    return m_forceSlot == kNoForce ? nullptr : GetForceByIndex(m_forceSlot);
 }
 
 bool CUserHeishiPersonData::ReadSave(ByteCursor& cursor, int index)
@@ -103,16 +127,16 @@ bool CUserHeishiPersonData::ReadSave(ByteCursor& cursor, int index)
     if (!LoadState(cursor, index))
         return false;
     SetKind(kGameDataUserHeishiPerson);
-    m_linkA = ReadUInt16(cursor);
-    m_linkB = ReadUInt16(cursor);
-    m_linkC = ReadUInt16(cursor);
+    m_introducer = ReadUInt16(cursor);
+    m_guide = ReadUInt16(cursor);
+    m_originPerson = ReadUInt16(cursor);
     ReadBytes(cursor, m_values, kValueBytes);
-    std::memset(m_episodes, 0, sizeof(m_episodes));
-    for (int k = 0; k < kEpisodeSlots; ++k)
-        AddEpisode(ReadByte(cursor));
-    m_guidance = ReadByte(cursor);
-    m_state = ReadByte(cursor);
-    m_forceIndex = ReadByte(cursor);
+    std::memset(m_talks, 0, sizeof(m_talks));
+    for (int k = 0; k < kTalkSlots; ++k)
+        AddTalk(ReadByte(cursor));
+    m_kind = ReadByte(cursor);
+    m_stage = ReadByte(cursor);
+    m_forceSlot = ReadByte(cursor);
     cursor.Skip(40);
     return true;
 }
@@ -122,14 +146,14 @@ void CUserHeishiPersonData::WriteSave(ByteCursor& cursor) const
     if (cursor.IsNull())
         return;
     SaveState(cursor);
-    WriteUInt16(cursor, static_cast<DWORD>(m_linkA));
-    WriteUInt16(cursor, static_cast<DWORD>(m_linkB));
-    WriteUInt16(cursor, static_cast<DWORD>(m_linkC));
+    WriteUInt16(cursor, static_cast<DWORD>(m_introducer));
+    WriteUInt16(cursor, static_cast<DWORD>(m_guide));
+    WriteUInt16(cursor, static_cast<DWORD>(m_originPerson));
     WriteBytes(cursor, m_values, kValueBytes);
-    WriteBytes(cursor, m_episodes, kEpisodeSlots);
-    WriteByte(cursor, m_guidance);
-    WriteByte(cursor, m_state);
-    WriteByte(cursor, m_forceIndex);
+    WriteBytes(cursor, m_talks, kTalkSlots);
+    WriteByte(cursor, m_kind);
+    WriteByte(cursor, m_stage);
+    WriteByte(cursor, m_forceSlot);
     const BYTE reserved[40] = {};
     WriteBytes(cursor, reserved, sizeof(reserved));
 }

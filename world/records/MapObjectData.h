@@ -88,6 +88,10 @@ public:
     int GetCoveredSquares(CSquareList& squares) const;
     void MoveCenterTo(POINT point);
     void MoveCenterToXY(int x, int y) { MoveCenterTo(POINT {x, y}); }
+    // MoveCenterTo without the square sync: the rectangle alone, which is
+    // answered too (so that a caller goes on from it without reading back
+    // what was just stored piecewise).
+    RECT PlaceCenterAt(POINT point);
     void MoveToSquareXY(int x, int y);
     void MoveToSquarePos(POINT square) { MoveToSquareXY(square.x, square.y); }
     // Nothing when the square is not valid.

@@ -240,31 +240,59 @@ bool CPersonData::IsFamilyNameLiu() const
 
 void CPersonData::RefreshFamilyName()
 {
+    RefreshFamilyName(GetRecordTextService());
+}
+void CPersonData::RefreshGivenName()
+{
+    RefreshGivenName(GetRecordTextService());
+}
+void CPersonData::RefreshCourtesyName()
+{
+    RefreshCourtesyName(GetRecordTextService());
+}
+void CPersonData::RefreshFourthName()
+{
+    RefreshFourthName(GetRecordTextService());
+}
+
+// Every load refreshes every person's names: the text service is asked for
+// once.
+void CPersonData::RefreshNames()
+{
+    IRecordTextService* service = GetRecordTextService();
+    RefreshFamilyName(service);
+    RefreshGivenName(service);
+    RefreshCourtesyName(service);
+    RefreshFourthName(service);
+}
+
+void CPersonData::RefreshFamilyName(IRecordTextService* service)
+{
     const int id = m_familyNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        CopyRecordMessageText(m_familyName, kNameSize, kScenarioNameBase + 4 * id);
+        CopyRecordMessageText(service, m_familyName, kNameSize, kScenarioNameBase + 4 * id);
     else if (id >= kGeneratedFirst && id <= kLastGenericFamily)
-        CopyRecordMessageText(m_familyName, kNameSize, kGenericFamilyName + (id - kGeneratedFirst));
+        CopyRecordMessageText(service, m_familyName, kNameSize, kGenericFamilyName + (id - kGeneratedFirst));
     else if (id >= kGeneratedFirst || id < 0)
         SetFamilyName("");
 }
 
-void CPersonData::RefreshGivenName()
+void CPersonData::RefreshGivenName(IRecordTextService* service)
 {
     const int id = m_givenNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        CopyRecordMessageText(m_givenName, kNameSize, kScenarioNameBase + 4 * id + 1);
+        CopyRecordMessageText(service, m_givenName, kNameSize, kScenarioNameBase + 4 * id + 1);
     else if (id >= kGeneratedFirst && id <= kLastGenericGiven)
-        CopyRecordMessageText(m_givenName, kNameSize, kGenericGivenName + (id - kGeneratedFirst));
+        CopyRecordMessageText(service, m_givenName, kNameSize, kGenericGivenName + (id - kGeneratedFirst));
     else if (id >= kGeneratedFirst || id < 0)
         SetGivenName("");
 }
 
-void CPersonData::RefreshCourtesyName()
+void CPersonData::RefreshCourtesyName(IRecordTextService* service)
 {
     const int id = m_courtesyNameId;
     if (id >= 0 && id < kRegisteredFirst)
-        CopyRecordMessageText(m_courtesyName, kNameSize, kScenarioNameBase + 4 * id + 2);
+        CopyRecordMessageText(service, m_courtesyName, kNameSize, kScenarioNameBase + 4 * id + 2);
     else if (id >= kGeneratedFirst) {
         if (m_familyNameId > kLastGenericFamily)
             SetCourtesyName("");
@@ -272,32 +300,24 @@ void CPersonData::RefreshCourtesyName()
         SetCourtesyName("");
 }
 
-void CPersonData::RefreshFourthName()
+void CPersonData::RefreshFourthName(IRecordTextService* service)
 {
     const int id = m_fourthNameId;
     if (id >= 0 && id < kRegisteredFirst) {
-        CopyRecordMessageText(m_fourthName, kFourthNameSize, kScenarioNameBase + 4 * id + 3);
+        CopyRecordMessageText(service, m_fourthName, kFourthNameSize, kScenarioNameBase + 4 * id + 3);
     } else if (id >= kGeneratedFirst) {
-        IRecordTextService* service = GetRecordTextService();
-        CString joined;
-        if (service && m_familyNameId >= kGeneratedFirst && m_familyNameId <= kLastGenericFamily
-            && m_givenNameId >= kGeneratedFirst) {
-            joined = service->GetMessageText(kGenericFamilyForJoin + (m_familyNameId - kGeneratedFirst));
-            joined += service->GetMessageText(kGenericGivenForJoin + (m_givenNameId - kGeneratedFirst));
+        if (!service || m_familyNameId < kGeneratedFirst || m_familyNameId > kLastGenericFamily
+            || m_givenNameId < kGeneratedFirst) {
+            SetFourthName("");
+            return;
         }
+        CString joined = service->GetMessageText(kGenericFamilyForJoin + (m_familyNameId - kGeneratedFirst));
+        joined += service->GetMessageText(kGenericGivenForJoin + (m_givenNameId - kGeneratedFirst));
         // A joined name that does not fit is left out, never cut.
         SetFourthName(joined.GetLength() <= kFourthNameSize - 1 ? joined.GetString() : "");
     } else if (id < 0) {
         SetFourthName("");
     }
-}
-
-void CPersonData::RefreshNames()
-{
-    RefreshFamilyName();
-    RefreshGivenName();
-    RefreshCourtesyName();
-    RefreshFourthName();
 }
 
 // --- years -------------------------------------------------------------------

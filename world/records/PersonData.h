@@ -447,6 +447,12 @@ public:
     void SaveRegisteredBlock(ByteCursor& cursor) const;
 
 private:
+    // The refreshes through a text service asked for once (null: none).
+    void RefreshFamilyName(IRecordTextService* service);
+    void RefreshGivenName(IRecordTextService* service);
+    void RefreshCourtesyName(IRecordTextService* service);
+    void RefreshFourthName(IRecordTextService* service);
+
     bool IsHiddenFromActingForce() const;
     int StationValue(int withoutUnit) const;
 

@@ -575,13 +575,17 @@ void CUnitData::OnTroopsChanged()
     if (IsGarrison() || !IsValid())
         return;
     const POINT centre = GetMapPosition();
+    POINT square = centre;
+    MapPointToSquare(square);
+    FitRectToTroops(centre, GetSquareAtPoint(square));
+}
+
+void CUnitData::FitRectToTroops(POINT centre, CSquareData* here)
+{
     const LONG width = static_cast<LONG>(GetMapWidth()) * kMapUnitsPerSquare;
     const LONG height = static_cast<LONG>(GetMapHeight()) * kMapUnitsPerSquare;
     if (centre.x < 0 || centre.x >= width || centre.y < 0 || centre.y >= height)
         return;
-    POINT square = centre;
-    MapPointToSquare(square);
-    CSquareData* here = GetSquareAtPoint(square);
     const int s = here && here->IsWater() ? WaterSize(m_waterFormation) : TroopSize(m_troops);
     // An s x s rectangle centred on the centre (which is on the map, so the
     // rectangle's centre and square stay those of the centre).

@@ -156,6 +156,9 @@ public:
     CSquareData* GetSquare() override { return m_square; }
     CPersonData* GetLeader() override;
     void OnTroopsChanged() override;
+    // The rectangle of the troops' size around a centre on the map, on the
+    // centre's square (here); nothing for a centre off the map.
+    void FitRectToTroops(POINT centre, CSquareData* here);
     // The scenario form (40 bytes); nothing with a null cursor.
     virtual void LoadFromScenario(ByteCursor* cursor, int index);
     // Writes the scenario form back (the editor and the tests use it).
@@ -447,6 +450,9 @@ public:
     // another target or goes home.
     void OnTargetLost(DWORD lostId, bool detach, CGameData* cause);
     void CancelOrder(DWORD lostId, bool detach, CGameData* cause);
+    // The units a cancel moves: an agent, or a unit out of its garrison on
+    // a field order (codes 38..52). Any other unit's cancel does nothing.
+    bool IsMovedByCancel() const { return IsAgent() || (!IsGarrison() && IsOnFieldOrder()); }
     void OnForceGone(CForceData* force);
     // The order's record says it concerns the object's force (codes 24..26,
     // 29..36 and 38); with check, a captive aimed at by code 24 does not.

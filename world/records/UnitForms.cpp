@@ -103,13 +103,21 @@ void CUnitData::LoadState(ByteCursor& cursor, int index)
     const int state = in.Byte();
     // A state the game does not know leaves the record empty.
     SetState(state <= kStateElated ? state : kStateEmpty);
-    MoveCenterToXY(x, y);
-    SetTroops(troops, kMaxTroops);
+    // Moved to its centre, then sized by its troops (SetTroops): the square
+    // of the centre is looked up once for both.
+    const POINT centre = GetRectCenter(PlaceCenterAt(POINT {x, y}));
+    m_troops = troops;
+    POINT square = centre;
+    MapPointToSquare(square);
+    m_square = GetSquareAtPoint(square);
+    if (!IsGarrison() && CUnitData::IsValid())
+        FitRectToTroops(centre, m_square);
     m_stateTimer = in.Byte();
     m_morale = in.Byte();
     m_travelDays = in.Byte();
+    // Codes 0..70 are kept as they are (SetOrderCode without a reset).
     const int code = in.Byte();
-    SetOrderCode(code >= 71 ? -1 : code, FALSE);
+    m_order.SetCode(code >= 71 ? -1 : code);
     const int roll = in.Byte();
     m_order.SetRoll(roll == 0xFF ? -1 : roll);
     SetFormationIndex(in.Byte());

@@ -176,8 +176,10 @@ POINT CUnitData::GetOrderTargetPoint() const
 
 BOOL CUnitData::IsOrderValid()
 {
-    std::unique_ptr<COrderRecord> order = GetTypedOrder();
-    return InRange(order->GetCode(), 21, 52) ? order->IsValidFor(this) : FALSE;
+    // Outside 21..52 no order is valid: the typed record is not needed.
+    if (!InRange(GetOrderCode(), 21, 52))
+        return FALSE;
+    return GetTypedOrder()->IsValidFor(this);
 }
 
 int CUnitData::GetOrderValueFor(const CChiikiBuildingData* facility) const

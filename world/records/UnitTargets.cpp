@@ -228,7 +228,7 @@ void CUnitData::CancelOrder(DWORD lostId, bool detach, CGameData* cause)
         SendMembersHome(true);
         return;
     }
-    if (IsGarrison() || !IsOnFieldOrder())
+    if (!IsMovedByCancel())
         return;
     if (IsForceMarked() && GetRegionalBuildingByTypedId(lostId)) {
         OrderReturnToBase();
@@ -269,7 +269,9 @@ void CUnitData::OnForceGone(CForceData* force)
 void CUnitData::OnObjectGone(DWORD id, bool detach)
 {
     if (id == kNone) {
-        if (!IsOrderValid())
+        // The order is checked only where a cancel would move the unit (the
+        // check changes nothing).
+        if (IsMovedByCancel() && !IsOrderValid())
             CancelOrder(id, detach, nullptr);
         return;
     }

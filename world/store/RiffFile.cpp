@@ -15,7 +15,7 @@
 // (reads there give nothing, writes there fill the gap with zeros).
 class RiffStream {
 public:
-    std::vector<BYTE> data;
+    StoreBytes data;
     size_t position = 0;
     bool writable = false;
     bool dirty = false; // to be written on close
@@ -27,7 +27,7 @@ namespace {
 // Files being written are bounded like files being read.
 constexpr size_t kLargestWrittenFile = kLargestStoreFile;
 
-DWORD GetU32(const std::vector<BYTE>& data, size_t at)
+DWORD GetU32(const StoreBytes& data, size_t at)
 {
     return static_cast<DWORD>(data[at]) | static_cast<DWORD>(data[at + 1]) << 8 | static_cast<DWORD>(data[at + 2]) << 16
         | static_cast<DWORD>(data[at + 3]) << 24;
@@ -434,9 +434,9 @@ bool CRiffDataFile::FindChunk(const char* name, ChunkSpan& span)
     return true;
 }
 
-void CRiffDataFile::JoinChunks(const std::vector<ChunkSpan>& spans, std::vector<BYTE>& body)
+void CRiffDataFile::JoinChunks(const std::vector<ChunkSpan>& spans, StoreBytes& body)
 {
-    std::vector<BYTE>& data = m_handle->data;
+    StoreBytes& data = m_handle->data;
     bool inFileOrder = true;
     size_t total = 0;
     size_t end = 0;
@@ -502,6 +502,14 @@ bool CSaveDataFile::ReadHead(const char* name, void* buffer, size_t capacity)
 }
 
 bool CSaveDataFile::ReadAll(const char* name, std::vector<BYTE>& body)
+{
+    StoreBytes bytes;
+    const bool ok = ReadAll(name, bytes);
+    body.assign(bytes.begin(), bytes.end());
+    return ok;
+}
+
+bool CSaveDataFile::ReadAll(const char* name, StoreBytes& body)
 {
     body.clear();
     if (!Open(name, MMIO_READ))
@@ -576,6 +584,14 @@ int CScenarioDataFile::ReadNamedChunk(const char* chunkName, const char* fileNam
 }
 
 bool CScenarioDataFile::ReadAll(const char* name, std::vector<BYTE>& body)
+{
+    StoreBytes bytes;
+    const bool ok = ReadAll(name, bytes);
+    body.assign(bytes.begin(), bytes.end());
+    return ok;
+}
+
+bool CScenarioDataFile::ReadAll(const char* name, StoreBytes& body)
 {
     body.clear();
     if (!Open(name, MMIO_READ))

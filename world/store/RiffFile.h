@@ -11,6 +11,7 @@
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
+#include "world/store/StoreFileIo.h"
 
 using FOURCC = DWORD;
 
@@ -123,7 +124,7 @@ protected:
     // Chunks lying in file order are joined within the file's own bytes,
     // which the body then takes over (no second buffer, no copy beside the
     // shift over the chunk headers).
-    void JoinChunks(const std::vector<ChunkSpan>& spans, std::vector<BYTE>& body);
+    void JoinChunks(const std::vector<ChunkSpan>& spans, StoreBytes& body);
 
     MMCKINFO m_form;
     MMCKINFO m_list;
@@ -144,6 +145,7 @@ public:
     bool ReadHead(const char* name, void* buffer, size_t capacity);
     // The chunks the head's stamp calls for, joined in order; body is cut to
     // the joined size. false (body empty) as soon as one is missing.
+    bool ReadAll(const char* name, StoreBytes& body);
     bool ReadAll(const char* name, std::vector<BYTE>& body);
     // body holds kSaveBodySize bytes. false when nothing usable was written;
     // the file that was there before is then left as it was.
@@ -162,5 +164,6 @@ public:
     // The bytes of one chunk; -1 when the file or chunk is missing or too large.
     int ReadNamedChunk(const char* chunkName, const char* fileName, void* buffer, size_t capacity);
     // The 17 chunks, all required, joined in order.
+    bool ReadAll(const char* name, StoreBytes& body);
     bool ReadAll(const char* name, std::vector<BYTE>& body);
 };

@@ -11,7 +11,9 @@ std::string StorePosixPath(const char* path)
     return MapWindowsPath(path);
 }
 
-bool ReadWholeStoreFile(const char* path, std::vector<BYTE>& out, size_t limit)
+namespace {
+
+template <class Bytes> bool ReadWhole(const char* path, Bytes& out, size_t limit)
 {
     out.clear();
     const std::string posix = StorePosixPath(path);
@@ -52,6 +54,18 @@ bool ReadWholeStoreFile(const char* path, std::vector<BYTE>& out, size_t limit)
     if (!ok)
         out.clear();
     return ok;
+}
+
+} // namespace
+
+bool ReadWholeStoreFile(const char* path, std::vector<BYTE>& out, size_t limit)
+{
+    return ReadWhole(path, out, limit);
+}
+
+bool ReadWholeStoreFile(const char* path, StoreBytes& out, size_t limit)
+{
+    return ReadWhole(path, out, limit);
 }
 
 bool StoreFileExists(const char* path)

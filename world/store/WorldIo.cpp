@@ -158,7 +158,7 @@ template <class T, class Read> void ReadTable(int count, T* (*get)(int), Read re
 
 bool LoadScenarioBodyFile(const char* path)
 {
-    std::vector<BYTE> body;
+    StoreBytes body;
     CScenarioDataFile file;
     if (!path || !file.ReadAll(path, body))
         return false;
@@ -373,7 +373,7 @@ bool LoadGameFromSlot(int slot)
 
 bool LoadSaveFile(const char* path)
 {
-    std::vector<BYTE> body;
+    StoreBytes body;
     CSaveDataFile file;
     if (!path || !file.ReadAll(path, body))
         return false;

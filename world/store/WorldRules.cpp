@@ -18,11 +18,11 @@
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/records/RuleDialogs.h"
 #include "world/records/SquareData.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/records/UnitData.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/WorldStore.h"
 
@@ -477,8 +477,8 @@ bool CancelCorpsPoliciesBetween(CForceData* a, CForceData* b)
         CForceData* other = own == mainA ? mainB : (own == mainB ? mainA : nullptr);
         if (!other)
             return;
-        const bool againstForce
-            = corps.GetPolicy() == kPolicyAgainstForce && corps.GetTargetForce() && corps.GetTargetForce()->GetMainForce() == other;
+        const bool againstForce = corps.GetPolicy() == kPolicyAgainstForce && corps.GetTargetForce()
+            && corps.GetTargetForce()->GetMainForce() == other;
         CChiikiBuildingData* facility = corps.GetTargetFacility();
         const bool againstFacility
             = corps.GetPolicy() == kPolicyAgainstFacility && facility && facility->IsOwnedByForce(other);
@@ -704,8 +704,8 @@ void SeizeSupplies(CMapObjectData* unit, CForceData* receiver, bool show, CGameD
     const int provisionsBefore = receiver->GetProvisions();
     receiver->AddFunds(funds, CForceData::kTreasuryCap);
     receiver->AddProvisions(provisions, CForceData::kTreasuryCap);
-    ReportSupplyTransfer(receiver->GetFunds() - fundsBefore, receiver->GetProvisions() - provisionsBefore, loser,
-        receiver, show, place);
+    ReportSupplyTransfer(
+        receiver->GetFunds() - fundsBefore, receiver->GetProvisions() - provisionsBefore, loser, receiver, show, place);
 }
 
 void ReportSupplyTransfer(int funds, int provisions, CForceData* from, CForceData* to, bool show, CGameData* place)
@@ -779,6 +779,16 @@ void RemoveListedPersonsFromUnits(const CGameDataList& persons)
             person->RemoveFromUnit();
 }
 
+int ComparePersonNames(const CPersonData* a, const CPersonData* b)
+{
+    // Code page 950 names compare byte by byte: a lead byte orders first.
+    CString na;
+    CString nb;
+    a->AppendFullName(na);
+    b->AppendFullName(nb);
+    return std::strcmp(na, nb);
+}
+
 void SortPersonsByName()
 {
     std::vector<CPersonData*> persons;
@@ -787,14 +797,8 @@ void SortPersonsByName()
         if (IsGameObjectValid(person))
             persons.push_back(person);
     }
-    // Code page 950 names compare byte by byte: a lead byte orders first.
-    std::stable_sort(persons.begin(), persons.end(), [](const CPersonData* a, const CPersonData* b) {
-        CString na;
-        CString nb;
-        a->AppendFullName(na);
-        b->AppendFullName(nb);
-        return std::strcmp(na, nb) < 0;
-    });
+    std::stable_sort(persons.begin(), persons.end(),
+        [](const CPersonData* a, const CPersonData* b) { return ComparePersonNames(a, b) < 0; });
     for (size_t i = 0; i < persons.size(); ++i)
         persons[i]->SetNameOrder(static_cast<int>(i));
 }
@@ -832,7 +836,7 @@ int CountTrainees(bool all)
     int count = 0;
     for (int i = 0; i < kTraineeCount; ++i) {
         CUserHeishiPersonData* trainee = GetTraineeByIndex(i);
-        if (trainee && !trainee->IsDormant() && (all || trainee->GetTrainingState() != 0))
+        if (trainee && !trainee->IsDormant() && (all || trainee->GetStage() != CUserHeishiPersonData::kStageCreated))
             ++count;
     }
     return count;
@@ -844,7 +848,7 @@ CUserHeishiPersonData* FindTraineeOfForce(const CForceData* force)
         return nullptr;
     for (int i = 0; i < kTraineeCount; ++i) {
         CUserHeishiPersonData* trainee = GetTraineeByIndex(i);
-        if (trainee && !trainee->IsDormant() && trainee->GetTrainingForceIndex() == force->GetIndex())
+        if (trainee && !trainee->IsDormant() && trainee->GetForceSlot() == force->GetIndex())
             return trainee;
     }
     return nullptr;
@@ -856,8 +860,8 @@ bool HasGuidedTrainee(const CForceData* force)
         return false;
     for (int i = 0; i < kTraineeCount; ++i) {
         CUserHeishiPersonData* trainee = GetTraineeByIndex(i);
-        if (trainee && !trainee->IsDormant() && trainee->GetTrainingForceIndex() == force->GetIndex()
-            && trainee->GetLinkIndexB() != CUserHeishiPersonData::kNoLink)
+        if (trainee && !trainee->IsDormant() && trainee->GetForceSlot() == force->GetIndex()
+            && trainee->GetGuideIndex() != CUserHeishiPersonData::kNoLink)
             return true;
     }
     return false;
@@ -961,7 +965,8 @@ int FoundForceWithFollowers(CPersonData* person, CChiikiBuildingData* building, 
     CForceData* force = building->GetCorps();
     person->EnlistInUnit(&building->GetGarrison(), true, force);
     for (CGameDataList::Position pos = followers.GetHeadPosition(); pos;)
-        if (CPersonData* follower = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)); follower && follower != person)
+        if (CPersonData* follower = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+            follower && follower != person)
             follower->EnlistInUnit(&building->GetGarrison(), true, force);
     return FoundForceForPerson(person, building, person->GetForce());
 }

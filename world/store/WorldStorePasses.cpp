@@ -145,10 +145,24 @@ CForceData* FindMainForceByStateTitle(int n, bool any)
 
 void UpdateAllForceRulers()
 {
+    // A record whose leader is settled is left as it is: its check would
+    // change nothing. The leaders of every record are counted in one walk
+    // of the persons, and counted again once a check has acted.
+    static_assert(CForceData::kForceSlots == kForceCount);
+    int leaders[kForceCount];
+    bool counted = false;
     for (int i = 0; i < kForceCount; ++i) {
         CForceData* force = GetForceByIndex(i);
-        if (force->IsValid())
-            force->ReplaceMissingLeader();
+        if (!force->IsValid())
+            continue;
+        if (!counted) {
+            CForceData::CountLeadersOfEachSlot(leaders);
+            counted = true;
+        }
+        if (force->IsLeaderSettled(leaders[i] > 1))
+            continue;
+        force->ReplaceMissingLeader();
+        counted = false;
     }
 }
 
@@ -247,8 +261,12 @@ void BroadcastToOtherMapObjects(int value, CGameData* record, int flag)
     for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
         // A facility is told through its garrison; neither stands for the
         // record itself.
-        CUnitData* unit = UnitOf(GetMapObjectById(id));
-        if (unit != record && GetMapRecordById(id) != record && IsGameObjectValid(unit))
+        CMapObjectData* mapRecord = GetMapRecordById(id);
+        CMapObjectData* object = mapRecord && id < kMapObjectFirstUnit ? mapRecord->GetUnit() : mapRecord;
+        if (!IsGameObjectValid(object) || mapRecord == record)
+            continue;
+        CUnitData* unit = UnitOf(object);
+        if (unit && unit != record)
             unit->OnObjectGone(static_cast<DWORD>(value), flag != 0);
     }
 }
