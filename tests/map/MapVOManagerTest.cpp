@@ -558,6 +558,16 @@ TEST_F(ManagerTest, AFacilityFliesItsFlagsBySeasonAndShowsItsGarrison)
     fort.m_troops = 0;
     manager.list.RemoveAll(TRUE);
     EXPECT_EQ(manager.CreateBuildingEffect(&fort, 6), 0) << "an empty facility has no garrison";
+
+    EXPECT_EQ(manager.CreateBuildingEffect(&fort, 5), 0) << "no state, no badge";
+    fort.m_state = 5; // state picture 1
+    EXPECT_EQ(manager.CreateBuildingEffect(&fort, 5), 1);
+    auto badge = manager.WithWord(kMapVOBuildingBadge);
+    ASSERT_EQ(badge.size(), 1u);
+    EXPECT_EQ(badge[0]->m_nKey, kDisplayKindBuilding);
+    EXPECT_EQ(badge[0]->m_x, 500 + 5);
+    EXPECT_EQ(badge[0]->m_y, 400 - 60);
+    EXPECT_EQ(badge[0]->m_z, 400 + 40000);
 }
 
 // --- info plates and facility parts --------------------------------------------------------------
