@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "map/MapGrid.h"
+#include "platform/dovaded/Dovaded.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/support/ImageDiff.h"
@@ -370,6 +371,8 @@ namespace {
 // squares, the hovered region, the candidates and the relay point.
 TEST_F(MainmapViewTest, TheDemoScenariosMainMapMatchesItsStoredPicture)
 {
+    // The flags and figures start their frames by the generator.
+    game_srand(1);
     CMainmapView* view = MakeMainmap();
     view->LockUpdate();
     view->SetBordersHidden(FALSE);

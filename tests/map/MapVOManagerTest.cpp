@@ -559,8 +559,10 @@ TEST_F(ManagerTest, AFacilityFliesItsFlagsBySeasonAndShowsItsGarrison)
     manager.list.RemoveAll(TRUE);
     EXPECT_EQ(manager.CreateBuildingEffect(&fort, 6), 0) << "an empty facility has no garrison";
 
+    manager.list.RemoveAll(TRUE);
+    fort.m_state = 0; // no state picture
     EXPECT_EQ(manager.CreateBuildingEffect(&fort, 5), 0) << "no state, no badge";
-    fort.m_state = 5; // state picture 1
+    fort.m_state = 6; // state picture 2
     EXPECT_EQ(manager.CreateBuildingEffect(&fort, 5), 1);
     auto badge = manager.WithWord(kMapVOBuildingBadge);
     ASSERT_EQ(badge.size(), 1u);
