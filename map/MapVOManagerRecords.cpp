@@ -2,11 +2,11 @@
 // attached effects, the facility parts and theirs.
 #include "map/FacilityPictureSets.h"
 #include "map/FlagMotionVO.h"
-#include "map/MapInfoVO.h"
-#include "map/MapSprites.h"
 #include "map/MapDisplayData.h"
+#include "map/MapInfoVO.h"
 #include "map/MapMotionVO.h"
 #include "map/MapScenes.h"
+#include "map/MapSprites.h"
 #include "map/MapUnitMotionVO.h"
 #include "map/MapVOManager.h"
 #include "map/UnitLayout.h"
@@ -185,8 +185,8 @@ int CMapVOManager::CreateBuildingBody(CVornMapBuildingData* record)
             tint |= kTintHighlight;
         const DWORD word = lit ? kMapVOBuildingLitPart : kMapVOBuildingPart;
         auto* object = new CMapBuildingVO;
-        if (!SetupBuildingObject(object, record, picture, point, depth, tint, part.overlay ? BLEND_PALETTE_ALPHA : 0,
-                word)) {
+        if (!SetupBuildingObject(
+                object, record, picture, point, depth, tint, part.overlay ? BLEND_PALETTE_ALPHA : 0, word)) {
             delete object;
             continue;
         }

@@ -11,9 +11,9 @@
 #include "map/LiveMessageVO.h"
 #include "map/MapInfoPictures.h"
 #include "map/MapInfoVO.h"
-#include "map/MapSprites.h"
 #include "map/MapMotionVO.h"
 #include "map/MapScenes.h"
+#include "map/MapSprites.h"
 #include "map/UnitEffects.h"
 #include "platform/dovaded/Dovaded.h"
 
