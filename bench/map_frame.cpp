@@ -163,8 +163,10 @@ struct MapFrame {
             manager.CreateUnitObjects(unit, TRUE);
             manager.ShakeUnit(unit);
         }
-        figures = static_cast<int>(view->objects.GetCount());
         CObList selected;
+        view->objects.SelectByFlags(selected, kMapVOUnitFigure, 2);
+        figures = static_cast<int>(selected.GetCount());
+        selected.RemoveAll();
         view->objects.SelectByFlags(selected, kMapVOUnitPlate, 2);
         plates = static_cast<int>(selected.GetCount());
         view->InvalidateAll();
