@@ -367,8 +367,10 @@ TEST_F(MainmapViewTest, StripsComposedAfterScrollsEqualAFullRedrawAndKeptWaterSu
 namespace {
 
 // The demo scenario's main map as play begins, with the territory borders
-// and a few layers: terrain, water and bridges, the map's border, marks on
-// squares, the hovered region, the candidates and the relay point.
+// and a few layers: terrain, water and bridges, the map's border, the
+// facilities with their parts, flags, plates and garrisons, the units'
+// figures, flags and plates, marks on squares, the hovered region, the
+// candidates and the relay point.
 TEST_F(MainmapViewTest, TheDemoScenariosMainMapMatchesItsStoredPicture)
 {
     // The flags and figures start their frames by the generator.
