@@ -14,6 +14,7 @@
 #include "platform/win32/WindowApi.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/support/MapSquareFixtures.h"
+#include "ui/font/GameFonts.h"
 #include "world/lists/MapLists.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -373,8 +374,10 @@ namespace {
 // candidates and the relay point.
 TEST_F(MainmapViewTest, TheDemoScenariosMainMapMatchesItsStoredPicture)
 {
-    // The flags and figures start their frames by the generator.
+    // The flags and figures start their frames by the generator; the plates
+    // write their numbers in the game's fonts.
     game_srand(1);
+    ASSERT_EQ(LoadGameFonts(), 1);
     CMainmapView* view = MakeMainmap();
     view->LockUpdate();
     view->SetBordersHidden(FALSE);
