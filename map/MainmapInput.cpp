@@ -65,6 +65,8 @@ void CMainmapView::OnLButtonDown(UINT, POINT point)
     m_repeatCount = 0;
     if (m_hWnd)
         ::SetCapture(m_hWnd);
+    // A press dismisses the live messages under it.
+    m_manager.RemoveLiveMessagesAt(POINT {point.x + m_rcView.left, point.y + m_rcView.top});
 }
 
 void CMainmapView::OnLButtonUp(UINT flags, POINT point)
@@ -115,7 +117,11 @@ void CMainmapView::OnMouseMove(UINT flags, POINT point)
     if (m_pointerPictures)
         DrawPointerPictures();
     UpdateRegionHover(point);
-    ShowSquareInfo(PickSquareAtMapPixel(point.x + m_rcView.left, point.y + m_rcView.top));
+    const POINT mapPoint {point.x + m_rcView.left, point.y + m_rcView.top};
+    ShowSquareInfo(PickSquareAtMapPixel(mapPoint.x, mapPoint.y));
+    // Dragging with the button held sweeps the live messages away.
+    if (flags & MK_LBUTTON)
+        m_manager.RemoveLiveMessagesAt(mapPoint);
 }
 
 bool CMainmapView::OnKeyUp(UINT key, UINT repeat, UINT)

@@ -176,6 +176,7 @@ BOOL CMainmapView::SetEdgeScrollEnabled(BOOL on)
 void CMainmapView::ResetCursor()
 {
     m_cursor = kArrowCursor;
+    m_repeatCount = 0;
     m_edgeScroll = FALSE;
     m_cursorReset = TRUE;
 }
@@ -220,5 +221,9 @@ BOOL CMainmapView::UpdateEdgeScrollCursor(POINT point, int set)
     // The edge cursors are kept as the view's state; the platform shows its
     // own pointer throughout.
     m_cursor = cursor;
+    // Once the scrolling stops, the next scroll waits again after its
+    // first step, as it does after a press.
+    if (cursor < kScrollCursors || cursor >= kScrollCursors + 8)
+        m_repeatCount = 0;
     return TRUE;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "map/MapDisplayData.h"
-#include "platform/dovaded/Dovaded.h"
 #include "ui/sprite/ClipSprite.h"
 
 IMPLEMENT_DYNCREATE(CBuildingSprite, CSprite)
@@ -127,15 +126,17 @@ BOOL CMapInfoBarDIB::Setup(int value, int maximum, int style, DWORD phaseSeed)
 
 void CMapInfoBarDIB::SetValue(int value, int maximum, BOOL resetPhase)
 {
-    m_fillWidth = maximum < 1 ? 0 : minmax((value * kBarWidth + maximum - kBarWidth) / maximum, 0, kBarWidth);
+    // In 64 bits: a record's values may be as large as an int holds.
+    const long long v = value, m = maximum;
+    m_fillWidth = m < 1 ? 0 : static_cast<int>(std::clamp((v * kBarWidth + m - kBarWidth) / m, 0LL, 0LL + kBarWidth));
     for (CClipSprite* segment : m_segments)
         if (segment)
             segment->SetClipSize(std::min(m_fillWidth, segment->GetPictureWidth()), segment->GetPictureHeight());
     if (resetPhase)
         m_phase = 0;
-    if (value < maximum * 20 / 100)
+    if (v < m * 20 / 100)
         m_state = 2;
-    else if (value < maximum * 40 / 100)
+    else if (v < m * 40 / 100)
         m_state = 1;
     else
         m_state = 0;

@@ -324,6 +324,13 @@ int CVornMainDlg::CreateControls()
     return 1;
 }
 
+void CVornMainDlg::Destroy()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    delete this;
+}
+
 void CVornMainDlg::OnDestroy()
 {
     if (GetMapObjectTipPanel() == this)

@@ -26,8 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "map/MainmapPicker.h"
-#include "map/MapStoryView.h"
+#include "map/MainmapPanel.h"
 #include "platform/mfc/String.h"
 #include "ui/dialog/BasePlate.h"
 #include "ui/dialog/EditCtrl.h"
@@ -69,7 +68,7 @@ enum MainPanelGroup : DWORD {
     kPanelGroupFace = 4096,
 };
 
-class CVornMainDlg : public CVornDlg, public IMapStoryPanel, public IMapObjectTip, public IMapObjectTipPanel {
+class CVornMainDlg : public CVornDlg, public IMainmapPanel, public IMapObjectTipPanel {
     DECLARE_DYNAMIC(CVornMainDlg)
 public:
     static constexpr int kTemplateId = 200;
@@ -161,16 +160,19 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnMouseWheel(UINT keys, int delta, int x, int y) override;
     void OnDestroy() override;
+    // The panel's own refresh, once per tick of the main map view.
+    void Refresh() override { CVornDlg::Refresh(); }
+    // Destroys the window and the panel itself (a panel made with new).
+    void Destroy() override;
 
     // --- date and period
     void SetDate(DWORD date, BOOL redraw) override;
-    DWORD GetPanelDate() const { return m_date; }
-    // The panel's window.
-    HWND GetPanelWindow() const { return m_hWnd; }
+    DWORD GetPanelDate() override { return m_date; }
+    HWND GetPanelWindow() override { return m_hWnd; }
     void DrawDate();
     // The year into the date text.
     void SetYearText(int year);
-    void SetPeriodGauge(int value, int maximum);
+    void SetPeriodGauge(int value, int maximum) override;
 
     // --- layouts
     BOOL SetExecutionMode(BOOL on, BOOL animated) override;
@@ -181,11 +183,11 @@ public:
     BOOL IsObjectPanelOpen() const { return m_objectPanelOpen; }
 
     // --- the panel force
-    void SetPanelForce(CForceData* force);
+    void SetPanelForce(CForceData* force) override;
     CForceData* GetPanelForce() const { return m_force; }
     void ShowForceInfo();
-    BOOL ShowInfoBox(BOOL show);
-    void ShowRegion(CChiikiBuildingData* facility);
+    BOOL ShowInfoBox(BOOL show) override;
+    void ShowRegion(CChiikiBuildingData* facility) override;
     // The face of an order dialog in place of the panel's own (hide), or back.
     void SetFaceHidden(BOOL hide);
 
@@ -207,12 +209,12 @@ public:
     CVornExplanationItem* GetExplanationLine() const { return m_explanation; }
 
     // --- hidden input
-    void SetHiddenInput(BOOL on);
+    void SetHiddenInput(BOOL on) override;
     void UpdateHiddenInputHint();
     BOOL IsHiddenInputOn() const { return m_hiddenInput; }
     BOOL IsQuitArmed() const { return m_quitArmed; }
     BOOL IsTakeOverArmed() const { return m_takeOverArmed; }
-    void GetArmedFlags(bool& quit, bool& takeOver) const
+    void GetArmedFlags(bool& quit, bool& takeOver) override
     {
         quit = m_quitArmed != FALSE;
         takeOver = m_takeOverArmed != FALSE;
@@ -223,13 +225,13 @@ public:
 
     // --- overview map and markers
     void BuildOverviewMap();
-    void RebuildOverviewMap(BOOL clearFirst);
+    void RebuildOverviewMap(BOOL clearFirst) override;
     void RefreshCity(int city) override;
     void DrawViewFrame();
     void GetViewFrameOnOverview(POINT& position, SIZE& size) const;
-    BOOL HitOverviewMap(POINT point) const;
-    BOOL ClickOverviewMap(POINT point);
-    BOOL MarkOverviewPoint(POINT square, int passes);
+    BOOL HitOverviewMap(POINT point) override;
+    BOOL ClickOverviewMap(POINT point) override;
+    BOOL MarkOverviewPoint(POINT square, int passes) override;
     void ShowCursorMarker(BOOL show, POINT square);
     const CMemDIB* GetOverviewBitmap() const { return m_overview; }
     // Where a square's centre lies on the overview map (panel coordinates).
@@ -238,7 +240,7 @@ public:
     static const DWORD kTerrainClassColours[8];
 
     // --- force ranking
-    void SetRankingMode(BOOL on);
+    void SetRankingMode(BOOL on) override;
     BOOL IsRankingMode() const { return m_rankingMode; }
     void DrawRankingBlock(POINT origin, CForceList& forces, int param);
     virtual void DrawRankingRow(POINT origin, int place, CForceData* force, int param);
@@ -400,3 +402,7 @@ private:
 // Writes the current year of the calendar into the main panel's date text;
 // nothing while no main panel is shown.
 void MainPanelYearText();
+// Installs the main map view's panel maker (SetMainmapPanelMaker): when
+// play begins the view gets this panel as a child of its window, with the
+// view's document, driving the view itself.
+void InstallMainPanel();

@@ -193,7 +193,7 @@ void CVornMainDlg::DrawViewFrame()
     FollowViewCentre();
 }
 
-BOOL CVornMainDlg::HitOverviewMap(POINT point) const
+BOOL CVornMainDlg::HitOverviewMap(POINT point)
 {
     if (!m_overview || point.x < kOverviewRect.left || point.x >= kOverviewRect.right || point.y < kOverviewRect.top
         || point.y >= kOverviewRect.bottom)

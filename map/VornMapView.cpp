@@ -12,6 +12,7 @@
 #include "map/MapGrid.h"
 #include "map/MapSoundOutput.h"
 #include "map/MapSoundQueue.h"
+#include "map/MapViewState.h"
 #include "map/UnitEffects.h"
 #include "map/UnitLayout.h"
 #include "platform/dovaded/Dovaded.h"
@@ -28,7 +29,6 @@ IMPLEMENT_DYNCREATE(CVornMapView, CVornView)
 
 namespace {
 
-BOOL g_holdFlag = FALSE;
 BOOL g_overlayPass = FALSE;
 
 // The settings bit that shows the territory borders.
@@ -406,12 +406,13 @@ void CVornMapView::CancelEffects(int key)
 
 void CVornMapView::SetHoldFlag(BOOL value)
 {
-    g_holdFlag = value ? TRUE : FALSE;
+    // One hold for the queue and the figures that stand still meanwhile.
+    SetMapHoldFlag(value);
 }
 
 BOOL CVornMapView::GetHoldFlag()
 {
-    return g_holdFlag;
+    return GetMapHoldFlag();
 }
 
 void CVornMapView::StartPlayback()

@@ -6,6 +6,7 @@
 #include "game/app/VornApp.h"
 #include "game/turn/MonthTask.h"
 #include "map/MainmapDisplay.h"
+#include "map/VornMainDlg.h"
 #include "platform/sdl/SdlBackend.h"
 #include "ui/SquarePos.h"
 #include "ui/dialog/ChronologicalDlg.h"
@@ -38,6 +39,8 @@ int main(int, char**)
     // The main map view answers the display requests, the turn's processes
     // and the world records' map pictures.
     InstallMainmapDisplay();
+    // Play on the main map opens the main panel over it.
+    InstallMainPanel();
     // The rules show a force's chronicle; their other questions go on to the shell's answers.
     InstallChronicleRuleDialog();
     // Every scenario and save read runs the passes that make the world whole.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "map/LiveMessageVO.h"
 #include "map/MapGrid.h"
 #include "platform/dovaded/Dovaded.h"
 #include "platform/win32/System.h"
@@ -20,6 +21,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldRules.h"
@@ -81,32 +83,55 @@ protected:
 
 TEST_F(MainmapViewTest, PlayBeginsAtTheWardCityOrCity15OrTheModeForcesRuler)
 {
-    CCityData* ward = GetWardCity();
-    CCityData* city = IsGameObjectValid(ward) ? ward : GetCityByIndex(15);
-    ASSERT_NE(city, nullptr);
     CMainmapView* view = MakeMainmap();
-    const POINT square = city->GetSquarePosition();
-    const POINT expected = MapSquareCenterToPixel(square.x, square.y);
-    EXPECT_EQ(Centre(view).x, expected.x);
-    EXPECT_EQ(Centre(view).y, expected.y);
-    EXPECT_EQ(view->GetLastCenter().x, expected.x) << "the start is remembered";
-
-    // The tutorial starts at its force's ruler.
     CForceData* force = nullptr;
     for (int i = 0; i < 50 && !force; ++i)
         if (CForceData* f = GetForceByIndex(i); IsGameObjectValid(f) && f->GetRulerSquare())
             force = f;
     ASSERT_NE(force, nullptr);
-    GetGameProgress().SetTutorialForce(force);
-    GetWorldHeader().scenarioKind = 2;
-    view->OnLeave(0);
-    view->OnLeave(1);
+    CCityData* ward = GetWardCity();
+    ASSERT_TRUE(IsGameObjectValid(ward)) << "the demo scenario has a ward city";
     const POINT ruler = force->GetRulerSquare()->GetPosition();
-    const POINT at = MapSquareCenterToPixel(ruler.x, ruler.y);
-    EXPECT_EQ(Centre(view).x, at.x);
-    EXPECT_EQ(Centre(view).y, at.y);
+    const POINT wardSquare = ward->GetSquarePosition();
+    const POINT fallback = GetCityByIndex(15)->GetSquarePosition();
+    auto same = [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; };
+    ASSERT_FALSE(same(wardSquare, fallback) || same(ruler, wardSquare) || same(ruler, fallback));
+
+    struct Case {
+        int mode;
+        bool tutorialForce, storyForce, wardAlive;
+        POINT square;
+    };
+    const Case cases[] = {
+        {0, true, true, true, wardSquare}, // an ordinary game ignores the modes' forces
+        {0, false, false, false, fallback},
+        {2, true, false, true, ruler},
+        {2, false, true, true, wardSquare}, // the tutorial asks its own force only
+        {9, false, true, false, ruler},
+        {9, false, false, false, fallback},
+    };
+    std::vector<std::pair<CPersonData*, int>> wardPersons;
+    for (int number : {563, 564, 565})
+        if (CPersonData* p = FindPersonByNumber(number); IsGameObjectValid(p))
+            wardPersons.emplace_back(p, p->GetStatus());
+    for (const Case& c : cases) {
+        GetWorldHeader().scenarioKind = c.mode;
+        GetGameProgress().SetTutorialForce(c.tutorialForce ? force : nullptr);
+        GetGameProgress().SetStoryForce(c.storyForce ? force : nullptr);
+        for (auto& [person, status] : wardPersons)
+            person->SetStatusValue(c.wardAlive ? status : kPersonDead);
+        view->OnLeave(0);
+        view->OnLeave(1);
+        const POINT expected = MapSquareCenterToPixel(c.square.x, c.square.y);
+        EXPECT_EQ(Centre(view).x, expected.x) << "mode " << c.mode << " ward " << c.wardAlive;
+        EXPECT_EQ(Centre(view).y, expected.y) << "mode " << c.mode << " ward " << c.wardAlive;
+        EXPECT_EQ(view->GetLastCenter().x, expected.x) << "the start is remembered";
+    }
+    for (auto& [person, status] : wardPersons)
+        person->SetStatusValue(status);
     GetWorldHeader().scenarioKind = 0;
     GetGameProgress().SetTutorialForce(nullptr);
+    GetGameProgress().SetStoryForce(nullptr);
 }
 
 TEST_F(MainmapViewTest, ReleasesReachTheTaskAs2001And2003ButNotOverTheOverviewMapOrAnEdgeCursor)
@@ -128,6 +153,50 @@ TEST_F(MainmapViewTest, ReleasesReachTheTaskAs2001And2003ButNotOverTheOverviewMa
     ASSERT_TRUE(view->IsEdgeCursorShown());
     ::SendMessage(view->m_hWnd, WM_LBUTTONUP, 0, Point(2, 400));
     EXPECT_EQ(m_journal.Take(), "") << "no click under an edge cursor";
+
+    // Scrolling while the button is held: a release away from the edges is
+    // a click, one posted with the command dialogs' key flags is not.
+    view->SetScrollMode(1);
+    ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(300, 200));
+    ::SendMessage(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(300, 200));
+    ::SendMessage(view->m_hWnd, WM_LBUTTONUP, 0, Point(300, 200));
+    EXPECT_EQ(m_journal.Take(), "task.notify2001@300,200/0");
+    ::SendMessage(view->m_hWnd, WM_LBUTTONUP, CMainmapView::kPostedKeyFlags, Point(300, 200));
+    EXPECT_EQ(m_journal.Take(), "");
+    ::SendMessage(view->m_hWnd, WM_LBUTTONUP, 0, Point(2, 400));
+    EXPECT_EQ(m_journal.Take(), "") << "the edge's hint cursor";
+}
+
+// A press on a live message dismisses it, and so does a move over one with
+// the button held; a plain move leaves it.
+TEST_F(MainmapViewTest, APressOrADragOverALiveMessageDismissesIt)
+{
+    CMainmapView* view = MakeMainmap();
+    const POINT c = Centre(view);
+    auto messages = [&] {
+        std::vector<CMapLiveMessageVO*> found;
+        CVisualObjectList* list = view->GetObjectList();
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            if (auto* m = DynamicDowncast<CMapLiveMessageVO>(static_cast<CObject*>(list->GetNext(pos))))
+                found.push_back(m);
+        return found;
+    };
+    ASSERT_TRUE(view->GetVOManager().AddLiveMessage(-1, "a", "first", POINT {c.x - 250, c.y - 150}, 0, 1, 0, nullptr));
+    ASSERT_TRUE(view->GetVOManager().AddLiveMessage(-1, "b", "second", POINT {c.x + 250, c.y + 150}, 0, 1, 0, nullptr));
+    ASSERT_EQ(messages().size(), 2u);
+    // The view point inside a message's text.
+    auto over = [&](const CMapLiveMessageVO* m) {
+        const RECT r = m->GetTextRect();
+        return Point(r.left + 2 - view->m_rcView.left, r.top + 2 - view->m_rcView.top);
+    };
+    const LPARAM first = over(messages()[0]), second = over(messages()[1]);
+    ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, first);
+    EXPECT_EQ(messages().size(), 2u) << "a plain move leaves it";
+    ::SendMessage(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, first);
+    ASSERT_EQ(messages().size(), 1u);
+    ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, second);
+    EXPECT_TRUE(messages().empty());
+    ::SendMessage(view->m_hWnd, WM_LBUTTONUP, 0, second);
 }
 
 TEST_F(MainmapViewTest, TheEdgeScrollStepsAtOnceThenAfter300MsThenEveryTickUntilTheLeftLimit)
@@ -148,6 +217,29 @@ TEST_F(MainmapViewTest, TheEdgeScrollStepsAtOnceThenAfter300MsThenEveryTickUntil
     EXPECT_LE(view->m_rcView.left, -480);
     EXPECT_GT(view->m_rcView.left, -480 - 160);
     EXPECT_TRUE(CentreOnMap(view));
+}
+
+// The pause after the first step comes again whenever the pointer comes
+// back to the edge, not only the first time.
+TEST_F(MainmapViewTest, TheEdgeScrollPausesAfterItsFirstStepEachTimeThePointerComesBack)
+{
+    CMainmapView* view = MakeMainmap();
+    view->CenterOnSquare(CSquarePos(GetMapWidth() / 2, GetMapHeight() / 2), TRUE, FALSE);
+    auto visit = [&](LPARAM edge, int ticks) {
+        ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, edge);
+        std::string moves;
+        for (int tick = 0; tick < ticks; ++tick) {
+            const RECT before = view->m_rcView;
+            Tick(view);
+            moves += EqualRect(&before, &view->m_rcView) ? '-' : 'M';
+        }
+        ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(512, 384));
+        return moves;
+    };
+    EXPECT_EQ(visit(Point(1022, 384), 6), "M---MM");
+    EXPECT_EQ(visit(Point(2, 384), 6), "M---MM") << "back the other way";
+    EXPECT_EQ(visit(Point(512, 2), 2), "M-");
+    EXPECT_EQ(visit(Point(512, 2), 2), "M-") << "again at the same edge";
 }
 
 TEST_F(MainmapViewTest, OffMapStepsComeBackOntoTheDiamondOrDoNotMove)
@@ -182,6 +274,38 @@ TEST_F(MainmapViewTest, OffMapStepsComeBackOntoTheDiamondOrDoNotMove)
     const RECT before = view->m_rcView;
     EXPECT_FALSE(view->ScrollStep(1));
     EXPECT_TRUE(EqualRect(&before, &view->m_rcView));
+}
+
+// A step that leaves the map beside one edge but within the open wedge
+// beyond a corner lands on that corner's square, not somewhere along the
+// edge.
+TEST_F(MainmapViewTest, AStepIntoTheWedgeBeyondACornerLandsOnTheCorner)
+{
+    CMainmapView* view = MakeMainmap();
+    const int w = GetMapWidth(), h = GetMapHeight();
+    struct Case {
+        CSquarePos corner;
+        POINT off; // from the corner's pixel, inside its wedge
+    };
+    const Case cases[] = {
+        {CSquarePos(0, 0), {40, -24}},
+        {CSquarePos(w - 1, h - 1), {-40, 24}},
+        {CSquarePos(0, h - 1), {-50, 20}},
+        {CSquarePos(w - 1, 0), {50, -20}},
+    };
+    for (const Case& c : cases) {
+        const POINT corner = RaiseByGround(MapSquareCenterToPixel(c.corner.x, c.corner.y));
+        const POINT target {corner.x + c.off.x, corner.y + c.off.y};
+        const CSquarePos s = PickSquareAtMapPixel(target.x, target.y);
+        const bool xOut = s.x < 0 || s.x >= w, yOut = s.y < 0 || s.y >= h;
+        ASSERT_NE(xOut, yOut) << "one coordinate off the map: " << c.corner.x << "," << c.corner.y;
+        // One step up reaches the target.
+        const POINT from {target.x, target.y + CMainmapView::kScrollStepPixels};
+        view->SetViewRect(RECT {from.x - 512, from.y - 384, from.x + 512, from.y + 384});
+        ASSERT_TRUE(view->ScrollStep(0));
+        EXPECT_EQ(Centre(view).x, corner.x) << c.corner.x << "," << c.corner.y;
+        EXPECT_EQ(Centre(view).y, corner.y) << c.corner.x << "," << c.corner.y;
+    }
 }
 
 TEST_F(MainmapViewTest, CtrlDigitStoresABookmarkTheDigitRecallsItAndAnEmptyOneDoesNothing)
@@ -325,8 +449,13 @@ TEST_F(MainmapViewTest, StripsComposedAfterScrollsEqualAFullRedrawAndKeptWaterSu
     CObList water;
     view->GetObjectList()->SelectByKey(water, kMapKeyWater, nullptr);
     ASSERT_FALSE(water.IsEmpty()) << "the demo map shows water around its middle";
-    // Scrolls of every kind: steps, keys, centrings.
+    // Scrolls of every kind: steps, the edge, keys, centrings.
     view->ScrollStep(1);
+    m_backend.KeyDown(VK_CONTROL);
+    Pump();
+    ::SendMessage(view->m_hWnd, WM_KEYUP, '3', 1);
+    m_backend.KeyUp(VK_CONTROL);
+    Pump();
     view->ScrollStep(5);
     ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(1022, 2));
     Tick(view);
@@ -334,8 +463,8 @@ TEST_F(MainmapViewTest, StripsComposedAfterScrollsEqualAFullRedrawAndKeptWaterSu
     ::SendMessage(view->m_hWnd, WM_MOUSEMOVE, 0, Point(512, 384));
     view->CenterOnPoint(POINT {Centre(view).x - 100, Centre(view).y + 37}, TRUE, FALSE);
     view->ScrollStep(6);
+    ::SendMessage(view->m_hWnd, WM_KEYUP, '3', 1);
     view->ScrollStep(3);
-    const RECT shown = view->m_rcView;
     CObList keptBefore;
     view->GetObjectList()->SelectByKey(keptBefore, kMapKeyWater, nullptr);
     const POINT c = Centre(view);
@@ -349,7 +478,6 @@ TEST_F(MainmapViewTest, StripsComposedAfterScrollsEqualAFullRedrawAndKeptWaterSu
         if (keptAfter.Find(keptBefore.GetNext(pos)))
             ++survivors;
     EXPECT_GT(survivors, 0) << "water that stays in view is the same object";
-    (void)shown;
 
     view->SetFullRedraw();
     view->RedrawScene();
@@ -426,6 +554,111 @@ TEST_F(MainmapViewTest, TheSeasonChangesWithASceneAfterTheFirstTenDaysAndAtOnceW
     view->ChangeSeason(3, FALSE);
     EXPECT_TRUE(m_panel.log.empty()) << "without animation only the palette and the map";
     progress.SetDayCount(start);
+}
+
+// The first day of a quarter brings the season's change; any other day
+// only the new date.
+TEST_F(MainmapViewTest, AMonthStartChangesTheSeasonOnTheFirstDayOfAQuarterAndElseShowsTheDate)
+{
+    RecordingMapScenes scenes;
+    CMainmapView* view = MakeMainmap(true);
+    CGameProgress& progress = GetGameProgress();
+    const int start = progress.GetDayCount();
+    // The first quarter's first day at least ten days after the start.
+    const int quarter = (start + 10 + 89) / 90 * 90;
+    struct Case {
+        int dayCount;
+        bool scene;
+    };
+    const Case cases[] = {{quarter, true}, {quarter + 1, false}, {quarter + 30, false}, {quarter + 60, false},
+        {quarter + 90, true}, {quarter + 95, false}};
+    for (const Case& c : cases) {
+        progress.SetDayCount(c.dayCount);
+        scenes.log.clear();
+        m_panel.log.clear();
+        view->OnMonthStart();
+        EXPECT_EQ(scenes.log.size(), c.scene ? 1u : 0u) << c.dayCount;
+        if (!c.scene) {
+            ASSERT_FALSE(m_panel.log.empty()) << c.dayCount;
+            EXPECT_EQ(m_panel.log.front(),
+                StoryLine("SetDate %d/%d/%d", progress.GetYear(), progress.GetMonth(), progress.GetDay()))
+                << c.dayCount;
+        }
+    }
+    progress.SetDayCount(start);
+}
+
+// A rectangle around a map object: across its shown picture, down from it
+// while half the height is at most 64 pixels, else ending 64 below it; an
+// object not shown takes the lifted pixel of its square.
+TEST_F(MainmapViewTest, AnObjectsRectangleStandsOnItsShownPictureOrItsLiftedSquare)
+{
+    CMainmapView* view = MakeMainmap();
+    CMapObjectData* city = nullptr;
+    for (int id = 0; id < 50 && !city; ++id)
+        if (CMapObjectData* c = GetMapRecordById(id); IsGameObjectValid(c))
+            city = c;
+    ASSERT_NE(city, nullptr);
+    CVornMapData* record = GetDisplayRecord(GetMapDisplayTable(), GetAnimeObjectId(city));
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->TestFlags(kDisplayShown));
+    const POINT at = record->GetPixelPos();
+    POINT lifted {};
+    view->MapPointToLiftedPixel(lifted, city->GetSquarePosition());
+    struct Case {
+        bool shown;
+        SIZE size;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {true, {40, 100}, {at.x - 20, at.y - 50, at.x + 20, at.y + 50}},
+        {true, {41, 128}, {at.x - 20, at.y - 64, at.x + 21, at.y + 64}},
+        {true, {40, 130}, {at.x - 20, at.y + 64 - 130, at.x + 20, at.y + 64}},
+        {false, {40, 130}, {lifted.x - 20, lifted.y - 65, lifted.x + 20, lifted.y + 65}},
+    };
+    for (const Case& c : cases) {
+        record->SetFlags(kDisplayShown, c.shown);
+        RECT r {};
+        view->GetObjectRect(r, city, c.size);
+        EXPECT_TRUE(EqualRect(&r, &c.expected)) << c.shown << " " << c.size.cx << "x" << c.size.cy << ": " << r.left
+                                                << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    record->SetFlags(kDisplayShown, TRUE);
+}
+
+// While a force is selected on the map its objects move on every tick,
+// however slow the last draw was; without one the idle thinning is back.
+TEST_F(MainmapViewTest, ASelectedForceKeepsEveryBaseTick)
+{
+    CMainmapView* view = MakeMainmap(true);
+    int frames = 0;
+    view->GetMotionList()->Add(new CCountingMotion(&frames));
+    view->GetMotionList()->Add(new CSlowObject(m_clock, 120));
+    auto pattern = [&](int ticks) {
+        std::string runs;
+        for (int i = 0; i < ticks; ++i) {
+            const int before = frames;
+            Tick(view);
+            view->LockUpdate();
+            view->InvalidateAll();
+            view->UnlockUpdate();
+            runs += frames > before ? 'R' : 's';
+        }
+        return runs;
+    };
+    pattern(4); // a draw measured, then thinning set in
+    EXPECT_EQ(pattern(6), "RssRss");
+    CForceData* force = nullptr;
+    for (int i = 0; i < 50 && !force; ++i)
+        if (CForceData* f = GetForceByIndex(i); IsGameObjectValid(f))
+            force = f;
+    ASSERT_NE(force, nullptr);
+    view->SelectObject(force);
+    EXPECT_EQ(m_panel.log.back(), "PanelForce");
+    EXPECT_EQ(pattern(6), "RRRRRR");
+    view->SelectObject(nullptr);
+    EXPECT_EQ(m_panel.log.back(), "PanelForce none");
+    EXPECT_EQ(pattern(6), "RssRss");
 }
 
 TEST_F(MainmapViewTest, ASnapshotDimsOtherForcesAndKeepsItsOwnBright)

@@ -2,6 +2,7 @@
 // their own from synthetic pictures.
 #include "tests/ui/DrawableFixture.h"
 
+#include <climits>
 #include <cstring>
 
 #include "framework/draw/VisualObject.h"
@@ -36,7 +37,8 @@ TEST_F(BarTest, TheStateFollowsTheValueAt20And40PercentOfTheMaximum)
 {
     // (value, maximum, state, fill width)
     const int cases[][4] = {{19, 100, 2, 13}, {20, 100, 1, 13}, {39, 100, 1, 26}, {40, 100, 0, 27}, {100, 100, 0, 68},
-        {150, 100, 0, 68}, {0, 0, 0, 0}, {-1, 0, 2, 0}, {5, 0, 0, 0}};
+        {150, 100, 0, 68}, {0, 0, 0, 0}, {-1, 0, 2, 0}, {5, 0, 0, 0}, {INT_MAX, INT_MAX, 0, 68},
+        {INT_MAX / 2, INT_MAX, 0, 34}, {INT_MAX / 10, INT_MAX, 2, 7}, {INT_MIN, 100, 2, 0}};
     CMapInfoBarDIB bar;
     ASSERT_TRUE(bar.Setup(100, 100, 0, 0));
     for (const auto& c : cases) {

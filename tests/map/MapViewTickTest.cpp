@@ -1,8 +1,11 @@
 // The map view's tick on the manual clock: playing the queue by the records'
 // answers, the ten-tick unit phases, what holds the queue and what keeps
 // playback from ending, the idle thinning of the base tick, and the battle
-// and ambient sound levels.
+// and ambient sound levels; and the facility parts the view builds.
 #include "tests/map/MapViewFixture.h"
+
+#include "map/FacilityPictureSets.h"
+#include "map/MapSprites.h"
 
 #include <algorithm>
 
@@ -101,6 +104,23 @@ TEST_F(MapViewTickTest, AUnitStepRunsTenTicksAndTheMovesCommitAtTheEleventh)
     });
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(SoundLogged(StoryLine("UpdatePositional %d", key)));
+
+    // The marching sounds swell by 8 every 160 ms while phases 1 to 9 run
+    // and fade the same way from the tenth on (the sound is set before the
+    // tick's phase moves on).
+    auto groupA = [&] {
+        std::vector<int> volumes;
+        for (const std::string& line : m_sound.log)
+            if (line.rfind("GroupA ", 0) == 0)
+                volumes.push_back(std::stoi(line.substr(7)));
+        return volumes;
+    };
+    EXPECT_EQ(groupA(), (std::vector<int> {8, 16, 24, 32, 24}));
+    m_sound.log.clear();
+    CVornMapView::SetHoldFlag(TRUE); // still playing, the cycle over
+    for (int i = 0; i < 12; ++i)
+        Tick(view);
+    EXPECT_EQ(groupA(), (std::vector<int> {16, 8, 0}));
 }
 
 TEST_F(MapViewTickTest, TheHoldFlagAndABlockingObjectFreezeTheQueueButNotTheBaseTick)
@@ -244,6 +264,44 @@ TEST_F(MapViewTickTest, AKeyOfAnotherKindKeepsTheViewCentreAndAShownRecordGivesI
     EXPECT_EQ(at.y, unit->GetPixelPos().y);
     unit->m_flags = 0;
     EXPECT_FALSE(view->GetKeyPosition(at, static_cast<int>(unit->GetTypedId())));
+}
+
+// A facility under construction shows a picture set without parts: none of
+// them is drawn and the facility has no depth range for its smoke; built,
+// it has both.
+TEST_F(MapViewTickTest, AFacilityWhoseSetHasNoPartsDrawsNoneAndHasNoDepthRange)
+{
+    CVornMapView* view = View();
+    for (int kind = 0; kind <= 16; ++kind) {
+        CVornMapBuildingData* record = GetMapDisplayTable().GetBuildingSlot(60);
+        record->Clear();
+        record->m_object = 60;
+        record->m_fixedBuilding = kind;
+        record->m_buildingFlags = 1; // under construction
+        record->m_x = 500;
+        record->m_y = 400;
+        record->m_flags = kDisplayShown;
+        const FacilityPictureSet* set = GetFacilityPictureSet(record->GetFrame());
+        ASSERT_NE(set, nullptr) << kind;
+        view->RebuildObjects();
+        int parts = 0;
+        for (POSITION pos = view->GetObjectList()->GetHeadPosition(); pos;)
+            if (DynamicDowncast<CMapBuildingVO>(static_cast<CObject*>(view->GetObjectList()->GetNext(pos))))
+                ++parts;
+        if (set->count == 0) {
+            EXPECT_EQ(parts, 0) << kind;
+            EXPECT_EQ(record->GetMinPartDepth(), 0) << kind;
+            EXPECT_EQ(record->GetMaxPartDepth(), 0) << kind;
+        }
+        EXPECT_LE(parts, set->count) << kind;
+    }
+    CVornMapBuildingData* city = GetMapDisplayTable().GetBuildingSlot(60);
+    city->m_fixedBuilding = 0;
+    city->m_buildingFlags = 0;
+    city->m_durability = 1000;
+    ASSERT_GT(GetFacilityPictureSet(city->GetFrame())->count, 0);
+    EXPECT_EQ(city->GetMaxPartDepth(), GetFacilityPictureSet(city->GetFrame())->maxDepth);
+    EXPECT_GT(city->GetMaxPartDepth(), 0);
 }
 
 } // namespace
