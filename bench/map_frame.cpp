@@ -1,17 +1,18 @@
 // Times one frame of the main map against memcpy of one 1024 x 768 16-bit
 // frame, interleaved in the same iterations; the counter "x_memcpy" is the
 // ratio (frame time / memcpy time).
-//   MarchingFigures: 300 unit figures of twelve units (with their flags)
-//     march over the demo map's terrain, composed once into a 16-bit
+//   MarchingFigures: 300 unit figures of twelve units (with their flags and
+//     information plates) march over the demo map's terrain, composed once into a 16-bit
 //     background of the view: each frame the units move on, the object
 //     manager's tick places the figures again (the leaders jump, the others
 //     walk their trails, marching figures bob and raise dust), the view's
 //     motion list advances every object on the clock, and the view redraws
 //     its dirty area and presents it. "update_share" is the part of the
 //     frame spent before the redraw (tick and motion update).
-// The figures (in the foot kinds' 17 x 28 picture cells), the dust and the
-// flags are synthetic pictures of the demo data's sizes; the terrain is the
-// demo data's own.
+// The figures (in the foot kinds' 17 x 28 picture cells), the dust, the
+// flags and the plates' bars are synthetic pictures of the demo data's
+// sizes; the terrain and the fonts of the plates' texts are the demo data's
+// own.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include "map/UnitLayout.h"
 #include "platform/win32/Clock.h"
 #include "tests/support/ScopedAppFolders.h"
+#include "ui/font/GameFonts.h"
 #include "ui/motion/MotionVOList.h"
 #include "world/records/MapGeometry.h"
 #include "world/store/WorldIo.h"
@@ -98,6 +100,7 @@ struct MapFrame {
     std::unique_ptr<CVornMapDisplayTable> table = std::make_unique<CVornMapDisplayTable>();
     CMainmapGround ground;
     int figures = 0;
+    int plates = 0;
 
     MapFrame()
     {
@@ -130,6 +133,11 @@ struct MapFrame {
             return static_cast<BYTE>(cx * cx + cy * cy < 150 ? 90 : 0);
         });
         Sheet(registry, 491, 4, 40, [](int, int) { return static_cast<BYTE>(30); });
+        // The plates' bars: two frames and their segments.
+        for (int sheet = 390; sheet <= 397; ++sheet)
+            Sheet(registry, sheet, sheet <= 391 ? 74 : 68, sheet <= 391 ? 11 : 5,
+                [sheet](int, int) { return static_cast<BYTE>(sheet - 250); });
+        LoadGameFonts();
         Sheet(registry, 492 + 4, 4 * 32, 8 * 40,
             [](int x, int y) { return static_cast<BYTE>(x % 32 < 28 ? 120 + y / 40 : 0); });
 
@@ -147,6 +155,7 @@ struct MapFrame {
             unit->m_colour = 4;
             unit->m_emblem = -1;
             unit->m_percentage = 40;
+            unit->m_troops = 5000 + 250 * i;
             for (int g = 0; g < 5; ++g) {
                 unit->m_figureKinds[g] = 0;
                 unit->m_groupMarks[g] = 0;
@@ -154,7 +163,12 @@ struct MapFrame {
             manager.CreateUnitObjects(unit, TRUE);
             manager.ShakeUnit(unit);
         }
-        figures = static_cast<int>(view->objects.GetCount());
+        CObList selected;
+        view->objects.SelectByFlags(selected, kMapVOUnitFigure, 2);
+        figures = static_cast<int>(selected.GetCount());
+        selected.RemoveAll();
+        view->objects.SelectByFlags(selected, kMapVOUnitPlate, 2);
+        plates = static_cast<int>(selected.GetCount());
         view->InvalidateAll();
         view->UnlockUpdate();
     }
@@ -206,6 +220,7 @@ void MarchingFigures(benchmark::State& state)
     state.counters["update_share"] = frameSeconds > 0 ? updateSeconds / frameSeconds : 0;
     state.counters["figures"] = static_cast<double>(frame.figures);
     state.counters["objects"] = static_cast<double>(frame.view->objects.GetCount());
+    state.counters["plates"] = static_cast<double>(frame.plates);
 }
 BENCHMARK(MarchingFigures)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

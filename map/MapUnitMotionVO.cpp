@@ -4,8 +4,8 @@
 #include "map/MapGrid.h"
 #include "map/MapSoundOutput.h"
 #include "map/MapVOManager.h"
-#include "map/MapViewState.h"
 #include "map/UnitLayout.h"
+#include "map/VornMapView.h"
 #include "platform/dovaded/Dovaded.h"
 #include "ui/motion/MotionClock.h"
 #include "world/records/MapGeometry.h"
@@ -411,7 +411,7 @@ BOOL CMapUnitMotionVO::Advance(int& frame, POINT& position, LONG& depth, DWORD)
         return 1;
     }
     bool trailed = false;
-    const BOOL hold = GetMapHoldFlag();
+    const BOOL hold = CVornMapView::GetHoldFlag();
     if (!m_leaving) {
         if (!hold) {
             if ((m_dwFlags & kMapVOMarching) || !(m_dwFlags & kMapVOTrailing)) {

@@ -220,6 +220,9 @@ protected:
     void RefreshEffects(CVornMapData* record, int type);
     // Removes the object from the view's list and deletes it.
     void DeleteObject(CVisualObject* object);
+    // The record's info plate, anchored where its record puts it; added with
+    // the flags. 0 when none could be made.
+    int AddInfoPlate(CVornMapData* record, DWORD flags);
     // A badge, plate or marker at the record's lifted position plus the
     // offset, the depth its y plus the depth offset, for the record.
     BOOL AttachAtAnchor(CMapMotionVO* object, CVornMapData* record, POINT offset, LONG depthOffset, DWORD flags);

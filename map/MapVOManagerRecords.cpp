@@ -3,8 +3,10 @@
 #include "map/FacilityPictureSets.h"
 #include "map/FlagMotionVO.h"
 #include "map/MapDisplayData.h"
+#include "map/MapInfoVO.h"
 #include "map/MapMotionVO.h"
 #include "map/MapScenes.h"
+#include "map/MapSprites.h"
 #include "map/MapUnitMotionVO.h"
 #include "map/MapVOManager.h"
 #include "map/UnitLayout.h"
@@ -97,6 +99,8 @@ int CMapVOManager::CreateUnitEffect(CVornMapUnitData* record, int type)
         }
         return made;
     }
+    case 2:
+        return AddInfoPlate(record, kMapVOUnitPlate);
     case 3: {
         if (!record->TestFlags(kDisplayBusy))
             return 0;
@@ -149,9 +153,46 @@ int CMapVOManager::CreateUnitEffect(CVornMapUnitData* record, int type)
     }
 }
 
-int CMapVOManager::CreateBuildingBody(CVornMapBuildingData*)
+int CMapVOManager::CreateBuildingBody(CVornMapBuildingData* record)
 {
-    return 0;
+    const FacilityPictureSet* set = record ? GetFacilityPictureSet(record->GetFrame()) : nullptr;
+    if (!set)
+        return 0;
+    const POINT at = record->GetPixelPos();
+    const bool highlighted = GetHighlighted() == record;
+    for (int i = 0; i < set->count; ++i) {
+        const FacilityPicturePart& part = set->parts[i];
+        const PictureId picture = static_cast<PictureId>(part.picture + (part.sized ? record->GetSizeClass() : 0));
+        const POINT point {at.x + part.x, at.y + part.y};
+        LONG depth = point.y + part.depth + 30000;
+        bool lit = true;
+        if (part.overlay) {
+            lit = false;
+            if (!part.sized)
+                depth = point.y + 10000;
+        } else if (part.sized) {
+            depth -= 10;
+        } else if (part.base) {
+            depth = 1;
+            lit = false;
+        }
+        DWORD tint = 0;
+        if (lit && record->TestFlags(kDisplayCandidate))
+            tint = kTintCandidate;
+        else if (!part.overlay && record->TestFlags(kDisplayDimmed))
+            tint = kTintDimmed;
+        if (lit && highlighted)
+            tint |= kTintHighlight;
+        const DWORD word = lit ? kMapVOBuildingLitPart : kMapVOBuildingPart;
+        auto* object = new CMapBuildingVO;
+        if (!SetupBuildingObject(
+                object, record, picture, point, depth, tint, part.overlay ? BLEND_PALETTE_ALPHA : 0, word)) {
+            delete object;
+            continue;
+        }
+        AddObject(object, word);
+    }
+    return 1;
 }
 
 int CMapVOManager::CreateBuildingEffect(CVornMapBuildingData* record, int type)
@@ -187,6 +228,8 @@ int CMapVOManager::CreateBuildingEffect(CVornMapBuildingData* record, int type)
         }
         return made;
     }
+    case 2:
+        return AddInfoPlate(record, kMapVOBuildingPlate);
     case 3:
         if (!record->TestFlags(kDisplayBusy))
             return 0;
@@ -230,8 +273,33 @@ int CMapVOManager::CreateBuildingEffect(CVornMapBuildingData* record, int type)
     }
 }
 
+int CMapVOManager::AddInfoPlate(CVornMapData* record, DWORD flags)
+{
+    auto* plate = new CMapInfoVO(record);
+    if (!plate)
+        return 0;
+    if (!plate->RebuildPlate()) {
+        delete plate;
+        return 0;
+    }
+    const POINT point = CMapInfoVO::PlatePoint(*record);
+    const POINT at = record->GetPixelPos();
+    plate->SetAnchorOffset(POINT {point.x - at.x, point.y - at.y}, CMapInfoVO::kDepthOffset);
+    plate->PlaceAtAnchor(at);
+    return AddObject(plate, flags);
+}
+
 void CMapVOManager::RebuildInfoPlates()
 {
+    CMotionVOList* list = GetObjectList();
+    if (!list)
+        return;
+    CObList plates;
+    // The units' plates: what they show depends on the force the map shows.
+    list->SelectByFlags(plates, kMapVOOfUnit | kMapVOInfo | kMapVOAttached, 2);
+    for (POSITION pos = plates.GetHeadPosition(); pos;)
+        if (auto* plate = DynamicDowncast<CMapInfoVO>(static_cast<CObject*>(plates.GetNext(pos))))
+            plate->RebuildPlate();
 }
 
 void CMapVOManager::SetHighlight(CVornMapData* record, BOOL on)
@@ -241,6 +309,10 @@ void CMapVOManager::SetHighlight(CVornMapData* record, BOOL on)
     for (POSITION pos = objects.GetHeadPosition(); pos;) {
         auto* object = static_cast<CVisualObject*>(objects.GetNext(pos));
         if (auto* figure = DynamicDowncast<CUnitMotionVO>(object))
-            figure->SetMark(0x4, on);
+            figure->SetMark(kTintHighlight, on);
+        else if (auto* plate = DynamicDowncast<CMapInfoVO>(object))
+            plate->SetRaised(on);
+        else if (DynamicDowncast<CMapBuildingVO>(object))
+            SetObjectTint(object, kTintHighlight, on);
     }
 }

@@ -1,7 +1,7 @@
 #include "map/UnitMotionVO.h"
 
 #include "framework/draw/FrameBuffer.h"
-#include "map/MapViewState.h"
+#include "map/VornMapView.h"
 #include "ui/dialog/PhasedSprites.h"
 
 IMPLEMENT_DYNCREATE(CUnitSprite, CPhasedSprite)
@@ -56,7 +56,7 @@ void CUnitSprite::Draw(int x, int y, const RECT& clip)
     if (IsHidden())
         return;
     const BlendMode own = m_blendMode;
-    if (IsUnitOverlayPass()) {
+    if (CVornMapView::IsOverlayPass()) {
         if (m_overlay == 0)
             return;
         int level = 255;

@@ -12,7 +12,6 @@
 #include "map/MapGrid.h"
 #include "map/MapSoundOutput.h"
 #include "map/MapSoundQueue.h"
-#include "map/MapViewState.h"
 #include "map/UnitEffects.h"
 #include "map/UnitLayout.h"
 #include "platform/dovaded/Dovaded.h"
@@ -29,6 +28,7 @@ IMPLEMENT_DYNCREATE(CVornMapView, CVornView)
 
 namespace {
 
+BOOL g_holdFlag = FALSE;
 BOOL g_overlayPass = FALSE;
 
 // The settings bit that shows the territory borders.
@@ -407,12 +407,12 @@ void CVornMapView::CancelEffects(int key)
 void CVornMapView::SetHoldFlag(BOOL value)
 {
     // One hold for the queue and the figures that stand still meanwhile.
-    SetMapHoldFlag(value);
+    g_holdFlag = value ? TRUE : FALSE;
 }
 
 BOOL CVornMapView::GetHoldFlag()
 {
-    return GetMapHoldFlag();
+    return g_holdFlag;
 }
 
 void CVornMapView::StartPlayback()

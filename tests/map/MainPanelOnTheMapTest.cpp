@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "map/MapGrid.h"
-#include "map/MapViewState.h"
 #include "map/VornMainDlg.h"
 #include "tests/map/MapViewFixture.h"
 #include "ui/font/GameFonts.h"
@@ -109,8 +108,7 @@ TEST_F(MainPanelOnTheMapTest, PanelButtonsDriveTheView)
     m_panel->SetExecutionMode(TRUE, FALSE);
     m_panel->SetPeriodGauge(30, 100);
     ClickControl(CVornMainDlg::kPauseButton);
-    EXPECT_TRUE(CVornMapView::GetHoldFlag()) << "the pause holds the view's story";
-    EXPECT_TRUE(GetMapHoldFlag()) << "and its marching figures";
+    EXPECT_TRUE(CVornMapView::GetHoldFlag()) << "the pause holds the view's story and its marching figures";
     ClickControl(CVornMainDlg::kPauseButton);
     EXPECT_FALSE(CVornMapView::GetHoldFlag());
 

@@ -10,10 +10,12 @@
 
 #include "map/LiveMessageVO.h"
 #include "map/MapGrid.h"
+#include "platform/dovaded/Dovaded.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/support/MapSquareFixtures.h"
+#include "ui/font/GameFonts.h"
 #include "world/lists/MapLists.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -494,10 +496,16 @@ TEST_F(MainmapViewTest, StripsComposedAfterScrollsEqualAFullRedrawAndKeptWaterSu
 namespace {
 
 // The demo scenario's main map as play begins, with the territory borders
-// and a few layers: terrain, water and bridges, the map's border, marks on
-// squares, the hovered region, the candidates and the relay point.
+// and a few layers: terrain, water and bridges, the map's border, the
+// facilities with their parts, flags, plates and garrisons, the units'
+// figures, flags and plates, marks on squares, the hovered region, the
+// candidates and the relay point.
 TEST_F(MainmapViewTest, TheDemoScenariosMainMapMatchesItsStoredPicture)
 {
+    // The flags and figures start their frames by the generator; the plates
+    // write their numbers in the game's fonts.
+    game_srand(1);
+    ASSERT_EQ(LoadGameFonts(), 1);
     CMainmapView* view = MakeMainmap();
     view->LockUpdate();
     view->SetBordersHidden(FALSE);

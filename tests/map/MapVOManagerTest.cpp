@@ -9,8 +9,11 @@
 #include "map/FacilityPictureSets.h"
 #include "map/FlagMotionVO.h"
 #include "map/LiveMessageVO.h"
+#include "map/MapInfoPictures.h"
+#include "map/MapInfoVO.h"
 #include "map/MapMotionVO.h"
 #include "map/MapScenes.h"
+#include "map/MapSprites.h"
 #include "map/UnitEffects.h"
 #include "platform/dovaded/Dovaded.h"
 
@@ -118,8 +121,8 @@ TEST_F(ManagerTest, EachUnitEffectCarriesItsWordAnchorAndDepth)
     for (POSITION pos = manager.list.GetHeadPosition(); pos;)
         ++words[static_cast<CVisualObject*>(manager.list.GetNext(pos))->m_dwFlags];
     EXPECT_EQ(words,
-        (std::map<DWORD, int> {
-            {kMapVOUnitFlag, 1}, {kMapVOUnitBadge, 1}, {kMapVOUnitSizeBadge, 1}, {kMapVOUnitSpread, 1}}))
+        (std::map<DWORD, int> {{kMapVOUnitFlag, 1}, {kMapVOUnitPlate, 1}, {kMapVOUnitBadge, 1},
+            {kMapVOUnitSizeBadge, 1}, {kMapVOUnitSpread, 1}}))
         << "no waves for a land unit, no stand markers while not engaged";
     auto badge = manager.WithWord(kMapVOUnitBadge);
     ASSERT_EQ(badge.size(), 1u);
@@ -197,20 +200,29 @@ INSTANTIATE_TEST_SUITE_P(Masks, UnitMasks,
 
 TEST_F(ManagerTest, AnObjectChangeRebuildsTheWholeUnit)
 {
+    // The probes of type 2 that are not the plates the manager makes.
+    auto probes = [](FakeViewManager& m) {
+        int n = 0;
+        for (CVisualObject* object : m.WithFlags(kMapVOAttached | 2))
+            n += DynamicDowncast<CMapInfoVO>(object) ? 0 : 1;
+        return n;
+    };
     for (DWORD mask : {0x01u, 0x800u, 0x4000u}) {
         NotingManager noting;
         Probe(noting, unit, 2);
         EXPECT_EQ(noting.ApplyUnitChange(&unit, mask, TRUE), 1) << mask;
-        EXPECT_TRUE(noting.WithFlags(kMapVOAttached | 2).empty()) << "the old objects went";
+        EXPECT_EQ(probes(noting), 0) << "the old objects went";
+        EXPECT_EQ(noting.made, (std::vector<int> {1, 2, 3, 4, 5, 6, 7})) << "and all were made again";
     }
     NotingManager noting;
     EXPECT_EQ(noting.ApplyUnitChange(&unit, 0, TRUE), 0);
     Probe(noting, unit, 2);
     EXPECT_EQ(noting.ApplyUnitChange(&unit, 0x02, FALSE), 1) << "moved into view: rebuilt";
-    EXPECT_TRUE(noting.WithFlags(kMapVOAttached | 2).empty());
+    EXPECT_EQ(probes(noting), 0);
+    noting.list.RemoveAll(TRUE);
     Probe(noting, unit, 2);
     EXPECT_EQ(noting.ApplyUnitChange(&unit, 0x02, TRUE), 0) << "moved within the view";
-    EXPECT_EQ(noting.WithFlags(kMapVOAttached | 2).size(), 1u);
+    EXPECT_EQ(probes(noting), 1);
     noting.list.RemoveAll(TRUE);
 }
 
@@ -546,4 +558,130 @@ TEST_F(ManagerTest, AFacilityFliesItsFlagsBySeasonAndShowsItsGarrison)
     fort.m_troops = 0;
     manager.list.RemoveAll(TRUE);
     EXPECT_EQ(manager.CreateBuildingEffect(&fort, 6), 0) << "an empty facility has no garrison";
+
+    manager.list.RemoveAll(TRUE);
+    fort.m_state = 0; // no state picture
+    EXPECT_EQ(manager.CreateBuildingEffect(&fort, 5), 0) << "no state, no badge";
+    fort.m_state = 6; // state picture 2
+    EXPECT_EQ(manager.CreateBuildingEffect(&fort, 5), 1);
+    auto badge = manager.WithWord(kMapVOBuildingBadge);
+    ASSERT_EQ(badge.size(), 1u);
+    EXPECT_EQ(badge[0]->m_nKey, kDisplayKindBuilding);
+    EXPECT_EQ(badge[0]->m_x, 500 + 5);
+    EXPECT_EQ(badge[0]->m_y, 400 - 60);
+    EXPECT_EQ(badge[0]->m_z, 400 + 40000);
+}
+
+// --- info plates and facility parts --------------------------------------------------------------
+
+TEST_F(ManagerTest, AUnitsPlateStandsOverItsFlagPoleAndRisesWhileHighlighted)
+{
+    EXPECT_EQ(manager.CreateUnitEffect(&unit, 2), 1);
+    auto plates = manager.OfClass<CMapInfoVO>();
+    ASSERT_EQ(plates.size(), 1u);
+    CMapInfoVO* plate = plates[0];
+    EXPECT_EQ(plate->m_dwFlags, kMapVOUnitPlate);
+    EXPECT_NE(DynamicDowncast<CMapUnitInfoDIB>(plate->GetSprite()), nullptr);
+    const POINT pole = unit.GetPolePoint();
+    EXPECT_EQ(plate->m_x, pole.x);
+    EXPECT_EQ(plate->m_y, pole.y - 44);
+    EXPECT_EQ(plate->m_z, 300 + 80000);
+
+    manager.SetHighlight(&unit, TRUE);
+    EXPECT_TRUE(plate->m_raised);
+    EXPECT_EQ(plate->m_z, 300 + 90000);
+    unit.m_x += 10;
+    unit.m_y += 4;
+    manager.Tick();
+    EXPECT_EQ(plate->m_x, pole.x + 10);
+    EXPECT_EQ(plate->m_z, 304 + 90000) << "moved, and still raised";
+    manager.SetHighlight(&unit, FALSE);
+    EXPECT_EQ(plate->m_z, 304 + 80000);
+
+    const CDIB* before = plate->GetSprite();
+    manager.RebuildInfoPlates();
+    EXPECT_NE(plate->GetSprite(), before) << "a new plate";
+    EXPECT_NE(plate->GetSprite(), nullptr);
+}
+
+TEST_F(ManagerTest, AFacilitysPlateTakesTheInformationOffsetAndABarrierTheSmallerPlate)
+{
+    CVornMapBuildingData fort, wall;
+    MakeBuilding(fort, 60, 7, POINT {500, 400});
+    MakeBuilding(wall, 61, 10, POINT {700, 400});
+    EXPECT_EQ(manager.CreateBuildingEffect(&fort, 2), 1);
+    EXPECT_EQ(manager.CreateBuildingEffect(&wall, 2), 1);
+    auto plates = manager.OfClass<CMapInfoVO>();
+    ASSERT_EQ(plates.size(), 2u);
+    for (CMapInfoVO* plate : plates) {
+        EXPECT_EQ(plate->m_dwFlags, kMapVOBuildingPlate);
+        const auto* record = static_cast<CVornMapBuildingData*>(plate->GetOwnerRecord());
+        const POINT offset = GetFacilityInfoOffset(record->m_fixedBuilding);
+        EXPECT_EQ(plate->m_x, record->m_x + offset.x);
+        EXPECT_EQ(plate->m_y, record->m_y + offset.y);
+        if (record == &wall)
+            EXPECT_NE(DynamicDowncast<CMapBarrierInfoDIB>(plate->GetSprite()), nullptr);
+        else
+            EXPECT_NE(DynamicDowncast<CMapBuildingInfoDIB>(plate->GetSprite()), nullptr);
+    }
+    fort.m_x += 50;
+    EXPECT_EQ(manager.ApplyBuildingChange(&fort, 0x08), 0);
+    EXPECT_EQ(manager.OfClass<CMapInfoVO>().back()->GetOwnerRecord() == &fort
+            ? manager.OfClass<CMapInfoVO>().back()->m_x
+            : manager.OfClass<CMapInfoVO>().front()->m_x,
+        550 + GetFacilityInfoOffset(7).x)
+        << "a troops change places and fills the plate again";
+}
+
+TEST_F(ManagerTest, AFacilitysPartsTakeTheirDepthsTintsAndHighlightByTheirFlags)
+{
+    CVornMapBuildingData city;
+    MakeBuilding(city, 3, 0, POINT {600, 500});
+    city.m_cityValueA = city.m_cityValueB = 700; // size class 2
+    const FacilityPictureSet* set = GetFacilityPictureSet(city.GetFrame());
+    ASSERT_NE(set, nullptr);
+    ASSERT_GT(set->count, 0);
+    for (int i = 0; i < set->count; ++i)
+        for (int k = 0; k < 3; ++k)
+            pictures.AddFilled(set->parts[i].picture + k, 32, 32, 40);
+    city.m_flags |= kDisplayCandidate;
+    manager.highlighted = &city;
+    EXPECT_EQ(manager.CreateBuildingBody(&city), 1);
+    auto parts = manager.OfClass<CMapBuildingVO>();
+    ASSERT_EQ(parts.size(), static_cast<size_t>(set->count));
+    int checked = 0;
+    for (int i = 0; i < set->count; ++i) {
+        const FacilityPicturePart& part = set->parts[i];
+        const PictureId picture = part.picture + (part.sized ? 2 : 0);
+        const LONG y = 500 + part.y;
+        LONG depth = y + part.depth + 30000;
+        bool lit = true;
+        if (part.overlay) {
+            lit = false;
+            if (!part.sized)
+                depth = y + 10000;
+        } else if (part.sized) {
+            depth -= 10;
+        } else if (part.base) {
+            depth = 1;
+            lit = false;
+        }
+        for (CMapBuildingVO* object : parts) {
+            auto* sprite = static_cast<CBuildingSprite*>(object->GetSprite());
+            if (sprite->m_pictureId != picture || object->m_x != 600 + part.x || object->m_y != y)
+                continue;
+            EXPECT_EQ(object->m_z, depth) << i;
+            EXPECT_EQ(object->m_dwFlags, lit ? kMapVOBuildingLitPart : kMapVOBuildingPart) << i;
+            EXPECT_EQ(sprite->GetTint(), lit ? static_cast<DWORD>(kTintCandidate | kTintHighlight) : 0u) << i;
+            EXPECT_EQ(sprite->m_blendMode, part.overlay ? 64u : 0u) << i;
+            ++checked;
+            break;
+        }
+    }
+    EXPECT_EQ(checked, set->count);
+    manager.SetHighlight(&city, FALSE);
+    for (CMapBuildingVO* object : parts)
+        EXPECT_FALSE(static_cast<CBuildingSprite*>(object->GetSprite())->GetTint() & kTintHighlight);
+    city.m_fixedBuilding = 30;
+    EXPECT_EQ(manager.CreateBuildingBody(&city), 0) << "no picture set";
 }

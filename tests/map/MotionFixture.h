@@ -103,6 +103,9 @@ protected:
             ASSERT_TRUE(pictures.AddFrames(id, 24, 16, 8, 90));
         for (PictureId id = 5650; id <= 5661; ++id)
             ASSERT_TRUE(pictures.AddFilled(id, 48, 48, 100));
+        // The info plates' bars: frames and segments.
+        for (PictureId id = 390; id <= 397; ++id)
+            ASSERT_TRUE(pictures.AddFilled(id, id <= 391 ? 74 : 68, id <= 391 ? 11 : 5, static_cast<BYTE>(id - 250)));
         // The flag of colour 4 (eight rows of four cells) and its pole.
         ASSERT_TRUE(pictures.Add(
             492 + 4, 160, 240, [](int x, int y) { return static_cast<BYTE>(110 + 4 * (y / 30) + x / 40); }));

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "map/MapViewState.h"
+#include "map/VornMapView.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/framework/ViewFixture.h"
 #include "world/records/MapGeometry.h"
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        SetMapHoldFlag(FALSE);
+        CVornMapView::SetHoldFlag(FALSE);
         MotionTest::TearDown();
     }
 
@@ -141,10 +141,10 @@ TEST_F(UnitFigureTest, AStandingRearFigureLooksAboutAndTheStateTurnsOthers)
 
     // On hold nobody looks about.
     rear->m_idle = CMapUnitMotionVO::IdleTurnState {};
-    SetMapHoldFlag(TRUE);
+    CVornMapView::SetHoldFlag(TRUE);
     Ticks(40);
     EXPECT_EQ(rear->m_idle.turns, 0);
-    SetMapHoldFlag(FALSE);
+    CVornMapView::SetHoldFlag(FALSE);
 
     // State picture 4 turns nothing; the others turn by their table.
     unit.m_state = 7; // state picture 4
@@ -273,6 +273,14 @@ TEST_F(UnitFigureTest, ChangingThePoseKeepsTheMarksAndPoseSevenHoldsTheQueue)
 
 class UnitSpriteTest : public UnitFigureTest {
 protected:
+    // The map view's drawing of its objects, with its overlay pass.
+    class DrawingView : public CVornMapView {
+    public:
+        using CVornMapView::DrawObjects;
+    };
+
+    // Draws the sprite alone; with the view, as the map view draws its
+    // objects (the ordinary pass, then the units' overlay pass).
     WORD DrawnAt(CUnitSprite& sprite, int x, int y)
     {
         m_screen.Buffer().Fill(0x7C1F);
@@ -284,7 +292,7 @@ protected:
     ScopedBackBuffer m_screen {64, 64, 0x7C1F};
 };
 
-TEST_F(UnitSpriteTest, MarksTintTheFigureAndTheOverlayPassDrawsOnlyCoveredOnesAsSilhouettes)
+TEST_F(UnitSpriteTest, MarksTintTheFigureAndItsOwnModeWinsOverThem)
 {
     CMapUnitMotionVO* figure = Figure(0, 0);
     CUnitSprite& sprite = *figure->GetUnitSprite();
@@ -298,16 +306,34 @@ TEST_F(UnitSpriteTest, MarksTintTheFigureAndTheOverlayPassDrawsOnlyCoveredOnesAs
     sprite.m_mark = 0;
     sprite.m_blendMode = 0x8004;
     EXPECT_NE(DrawnAt(sprite, 5, 5), plain) << "its own mode wins over the marks";
-    sprite.m_blendMode = 0;
+}
 
-    SetUnitOverlayPass(TRUE);
-    EXPECT_EQ(DrawnAt(sprite, 5, 5), Backdrop()) << "not covered: nothing in the overlay pass";
-    sprite.m_overlay = 0x1;
-    const WORD silhouette = DrawnAt(sprite, 5, 5);
-    SetUnitOverlayPass(FALSE);
-    EXPECT_NE(silhouette, Backdrop());
+TEST_F(UnitSpriteTest, TheOverlayPassDrawsOnlyCoveredFiguresAsPaleSilhouettes)
+{
+    DrawingView view;
+    auto* figure = new CMapUnitMotionVO(&unit, 0, 0);
+    ASSERT_TRUE(figure->Place());
+    figure->SetPos(0, 0);
+    figure->SetFrame(0);
+    figure->SetZ(50000); // after the overlay pass: its second drawing stays on top
+    figure->m_dwFlags = kMapVOUnitFigure;
+    figure->m_nKey = kDisplayKindUnit;
+    view.GetObjectList()->Add(figure);
+    auto drawn = [&] {
+        m_screen.Buffer().Fill(0x7C1F);
+        view.DrawObjects(0, 0, RECT {0, 0, 64, 64}, POINT {0, 0});
+        return m_screen.At(5, 5);
+    };
+    const WORD plain = drawn();
+    EXPECT_EQ(plain, CSyntheticPictures::Colour(10)) << "not covered: drawn once, plainly";
+    figure->SetOverlay(0x1, TRUE);
+    figure->SetZ(100);
+    const WORD silhouette = drawn();
+    EXPECT_NE(silhouette, plain) << "drawn again over itself as a silhouette";
     EXPECT_GE((silhouette >> 10) & 31, 28) << "pale yellow";
     EXPECT_GE((silhouette >> 5) & 31, 28);
     EXPECT_LE(silhouette & 31, 24);
-    EXPECT_EQ(DrawnAt(sprite, 5, 5), plain) << "the ordinary pass is unchanged";
+    EXPECT_FALSE(CVornMapView::IsOverlayPass()) << "the pass is over";
+    figure->GetUnitSprite()->Draw(0, 0, RECT {0, 0, 64, 64});
+    EXPECT_EQ(m_screen.At(5, 5), plain) << "outside the pass it draws plainly";
 }

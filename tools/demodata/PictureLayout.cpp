@@ -75,8 +75,14 @@ Size ResidentCellSize(int sheet)
         return {64, 64}; // frame corners and edges of the common panels
     if (sheet <= 29)
         return {112, 32}; // text buttons
+    if (sheet == 391)
+        return {74, 11}; // the frame of a map plate's second bar
+    if (sheet >= 392 && sheet <= 397)
+        return {68, 5}; // the map plates' bar segments
     if (sheet <= 490)
         return {96, 32}; // controls, plates and panels
+    if (sheet == 491)
+        return {1, 6}; // the flag pole: 4 x 48 in all
     if (sheet <= 542)
         return {32, 40}; // flags
     if (sheet <= 914)

@@ -85,6 +85,23 @@ void DrawFlag(Canvas& c, int x, int y, int w, int h, int shape, const int rgb[3]
     c.Line(fx, fy, fx + fw / 2, fy, edge);
 }
 
+// A cell of the map's unit flag: the cloth alone (the pole is a picture of
+// its own) seen from a direction (the row: 0..2 flying left of the pole,
+// 4..6 right of it, 3 and 7 edge-on) at one step of its waving (the column).
+void DrawFlagCloth(Canvas& c, int x, int y, int w, int h, int step, int direction, const int rgb[3])
+{
+    const std::uint8_t cloth = Colour(rgb[0], rgb[1], rgb[2]), edge = Colour(rgb[0] / 2, rgb[1] / 2, rgb[2] / 2);
+    const int wave = (step % 2) * 2, fh = h / 2;
+    if (direction == 3 || direction == 7) {
+        c.FillRect(x + w / 2 - 2, y + 2 + wave, 4, fh, cloth);
+        return;
+    }
+    const int fw = w - 4 - wave;
+    const int fx = direction < 3 ? x + w - fw : x; // left of the pole, or right of it
+    c.FillRect(fx, y + 2 + wave / 2, fw, fh, cloth);
+    c.Line(fx, y + 2 + wave / 2, fx + fw - 1, y + 2 + wave / 2, edge);
+}
+
 void DrawNamePlate(Canvas& c, int x, int y, int w, int h, int column, int row)
 {
     const int* rgb = kForceColours[(row + column) % 8];
@@ -646,9 +663,16 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry)
     for (int row = 0; row < cy; ++row)
         for (int col = 0; col < cx; ++col) {
             const int x = col * cell.width, y = row * cell.height;
-            if (sheet >= 491 && sheet <= 542)
-                DrawFlag(c, x, y, cell.width, cell.height, col, kForceColours[row % 8]);
-            else if (sheet >= 543 && sheet <= 914)
+            if (sheet == 491)
+                c.FillRect(x, y, cell.width, cell.height, Colour(120, 80, 40)); // the pole
+            else if (sheet >= 492 && sheet <= 542)
+                DrawFlagCloth(c, x, y, cell.width, cell.height, col, row, kForceColours[(sheet - 492) % 8]);
+            else if (sheet >= 392 && sheet <= 397) {
+                // The bar segments: full, low and short of what they measure.
+                const int level = sheet <= 393 ? 0 : sheet >= 396 || sheet == 394 ? 2 : 1;
+                const std::uint8_t fill[3] = {Colour(60, 200, 60), Colour(230, 200, 40), Colour(220, 50, 40)};
+                c.FillRect(x, y, cell.width, cell.height, fill[level]);
+            } else if (sheet >= 543 && sheet <= 914)
                 DrawNamePlate(c, x, y, cell.width, cell.height, col, row + sheet);
             else if (sheet >= 915 && sheet <= 998)
                 DrawFormation(c, x, y, cell.width, cell.height, Mix(seed, static_cast<unsigned>(row * cx + col)));
