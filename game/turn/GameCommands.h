@@ -1,11 +1,15 @@
 // The commands as the turn engine sees them: the player's command turn and
 // the executors that carry out the units' standing orders in the execution
 // phase. The commands subsystem installs its answer; until then the player's
-// turn ends at once and no executor is made (each runner goes on with its
+// turn shows the player's force on the main panel and waits for the panel's
+// end-of-turn command, and no executor is made (each runner goes on with its
 // next unit).
 #pragma once
 
 #include "platform/win32/Types.h"
+
+// The task command of the main panel's end-of-turn button.
+constexpr UINT kTaskCommandEndTurn = 11008;
 
 class CForceData;
 class CGameData;

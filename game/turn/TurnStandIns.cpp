@@ -10,33 +10,51 @@
 
 namespace {
 
-// A force's turn that ends at its first step. The player's turn first runs
-// what its start holds that needs no command: the guidance passes, unless
-// the turn goes on from a loaded game.
+// A computer force's turn: it ends at its first step.
 class CForceTurnStandInTask : public CForceTurnTask {
 public:
-    CForceTurnStandInTask(CTask* parent, CForceData* force, bool playerOnly, BOOL resume = FALSE)
+    CForceTurnStandInTask(CTask* parent, CForceData* force)
         : CForceTurnTask(parent, force)
-        , m_playerOnly(playerOnly)
+    {
+    }
+    void Step() override { SetNext(GetParent(), FALSE); }
+};
+
+// The player's turn without its commands: its first step runs what the
+// turn's start holds that needs no command (the guidance passes, unless the
+// turn goes on from a loaded game) and shows the force on the main panel in
+// the command layout; then it waits for the panel's end-of-turn command.
+// Every other command is left to others (answered 0).
+class CPlayerTurnStandInTask : public CForceTurnTask {
+public:
+    CPlayerTurnStandInTask(CTask* parent, CForceData* force, BOOL resume)
+        : CForceTurnTask(parent, force)
         , m_resume(resume)
     {
     }
-    int CanRun() override
-    {
-        if (!CForceTurnTask::CanRun())
-            return 0;
-        return !m_playerOnly || GetForce()->IsPlayerCorps() ? 1 : 0;
-    }
+    int CanRun() override { return CForceTurnTask::CanRun() && GetForce()->IsPlayerCorps() ? 1 : 0; }
     void Step() override
     {
-        if (m_playerOnly && !m_resume)
+        if (m_state != kStateFirst)
+            return;
+        if (!m_resume)
             RunGuidancePasses(GetForce());
+        SelectObject(GetForce());
+        m_state = kStateWaiting;
+    }
+    int OnCommand(UINT code) override
+    {
+        if (code != kTaskCommandEndTurn || m_state != kStateWaiting)
+            return 0;
+        m_state = 0;
         SetNext(GetParent(), FALSE);
+        return 1;
     }
 
 private:
-    bool m_playerOnly;
+    enum { kStateFirst = kTaskStateFirst, kStateWaiting = kTaskStateFirst + 1 };
     BOOL m_resume;
+    int m_state = kStateFirst;
 };
 
 class CAssessmentStandInTask : public CProcess {
@@ -52,7 +70,7 @@ class CStandInCommands : public IGameCommands {
 public:
     CTask* CreatePlayerTurnTask(CTask* parent, CForceData* force, BOOL resume) override
     {
-        return new CForceTurnStandInTask(parent, force, true, resume);
+        return new CPlayerTurnStandInTask(parent, force, resume);
     }
     CTask* CreateUnitExecutor(CTask*, CUnitData*, int) override { return nullptr; }
     CTask* CreateAttackExecutor(CTask*, CGameData*) override { return nullptr; }
@@ -64,7 +82,7 @@ class CStandInComputerPlayer : public IComputerPlayer {
 public:
     CTask* CreateForceTask(CTask* parent, CForceData* force) override
     {
-        return new CForceTurnStandInTask(parent, force, false);
+        return new CForceTurnStandInTask(parent, force);
     }
     CTask* CreateAssessmentTask(CTask* parent) override { return new CAssessmentStandInTask(parent); }
 };

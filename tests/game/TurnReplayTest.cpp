@@ -2,6 +2,7 @@
 // turn leaves byte-identical worlds and shows the same things.
 #include <sstream>
 
+#include "game/turn/GameCommands.h"
 #include "game/turn/MonthTask.h"
 #include "game/turn/TurnTask.h"
 #include "tests/game/TurnWorld.h"
@@ -103,6 +104,7 @@ protected:
         CTask* seen = nullptr;
         for (int n = 0; n < 100000 && months < 2; ++n) {
             root.RunStep();
+            root.PostCommand(kTaskCommandEndTurn); // the player ends his turn at once
             CTask* child = turn->GetChild();
             if (child && child != seen && dynamic_cast<CMonthTask*>(child))
                 ++months;

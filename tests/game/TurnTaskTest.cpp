@@ -4,6 +4,7 @@
 #include "game/task/GameFlowTask.h"
 #include "game/turn/CommandPhaseTask.h"
 #include "game/turn/ExecutionPhaseTask.h"
+#include "game/turn/GameCommands.h"
 #include "game/turn/MonthTask.h"
 #include "tests/game/TurnWorld.h"
 #include "world/records/CityData.h"
@@ -44,13 +45,15 @@ protected:
     }
 
     // Steps the root and writes down every child that the turn task starts,
-    // until stop says so or the limit is reached.
+    // until stop says so or the limit is reached. The player ends his turn
+    // with the panel's command as soon as it waits for him.
     template <class Stop> std::vector<std::string> Follow(CTask& root, CTask* turn, Stop stop, int limit = 20000)
     {
         std::vector<std::string> phases;
         CTask* seen = nullptr;
         for (int n = 0; n < limit && !stop(phases); ++n) {
             root.RunStep();
+            root.PostCommand(kTaskCommandEndTurn);
             CTask* child = turn->GetChild();
             if (child && child != seen)
                 phases.push_back(NameOf(child));
@@ -84,6 +87,47 @@ TEST_F(TurnTaskTest, ATurnRunsMonthEventSetsCommandAndExecutionInThatOrder)
         "month tutorial trial command execution month tutorial trial command execution "
         "month tutorial trial command execution month");
     EXPECT_EQ(GetGameProgress().GetDayCount(), firstDay + 30) << "three turns of ten days";
+}
+
+TEST_F(TurnTaskTest, ThePlayersTurnShowsHisForceAndWaitsForTheEndTurnCommandIgnoringEveryOther)
+{
+    ScopedMainMapView main(journal);
+    CHostTask root(&main.document);
+    auto* turn = new CTurnTask(&root, FALSE);
+    root.Give(turn);
+    Follow(root, turn, [](const std::vector<std::string>& p) { return !p.empty() && p.back() == "command"; });
+    auto* phase = dynamic_cast<CCommandPhaseTask*>(turn->GetChild());
+    ASSERT_NE(phase, nullptr);
+    // Up to the player's turn: the computer's assessment and the player
+    // force, the first of the turn order, ending nothing on their own.
+    CTask* playerTurn = nullptr;
+    for (int n = 0; n < 10 && !playerTurn; ++n) {
+        root.RunStep();
+        if (phase->GetChild() && phase->GetChild()->GetChild() == nullptr && main.map.Count("select") > 0)
+            playerTurn = phase->GetChild();
+    }
+    ASSERT_NE(playerTurn, nullptr) << main.map.Take();
+    EXPECT_EQ(root.FindLeaf(), playerTurn);
+    const int day = GetGameProgress().GetDayCount();
+
+    for (UINT command = 11000; command <= 11010; ++command) {
+        if (command == kTaskCommandEndTurn)
+            continue;
+        SCOPED_TRACE(command);
+        EXPECT_EQ(root.PostCommand(command), 0) << "left to others";
+        for (int n = 0; n < 5; ++n)
+            root.RunStep();
+        EXPECT_EQ(root.FindLeaf(), playerTurn) << "still the player's turn";
+    }
+    EXPECT_EQ(main.map.Count("select"), 1) << "the force was shown once";
+    EXPECT_EQ(GetGameProgress().GetDayCount(), day);
+
+    EXPECT_EQ(root.PostCommand(kTaskCommandEndTurn), 1);
+    root.RunStep();
+    EXPECT_NE(root.FindLeaf(), playerTurn) << "the turn ended";
+    const auto phases
+        = Follow(root, turn, [](const std::vector<std::string>& p) { return !p.empty() && p.back() == "execution"; });
+    EXPECT_EQ(Join(phases), "command execution") << "the computer's turn ended at once";
 }
 
 TEST_F(TurnTaskTest, AResumedGameStartsWithTheCommandPhase)
