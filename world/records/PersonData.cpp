@@ -906,7 +906,7 @@ bool CPersonData::LoadFromScenario(ByteCursor& cursor, int index)
     return true;
 }
 
-bool CPersonData::LoadState(ByteCursor& cursor, int index)
+bool CPersonData::LoadState(ByteCursor& cursor, int index, bool namesFollow)
 {
     if (cursor.IsNull())
         return false;
@@ -960,7 +960,8 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     r.m_heihou.Read(in);
     r.m_unit = unitId == 0xFFFF ? nullptr : GetMapObjectById(unitId);
     r.m_homeCorps = homeCorps == 0xFF ? nullptr : GetForceByIndex(homeCorps);
-    RefreshNames();
+    if (!namesFollow)
+        RefreshNames();
     return true;
 }
 
