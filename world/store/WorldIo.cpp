@@ -374,11 +374,12 @@ bool LoadGameFromSlot(int slot)
 
 bool LoadSaveFile(const char* path)
 {
-    StoreBytes body;
+    StoreBytes bytes;
+    size_t at = 0;
     CSaveDataFile file;
-    if (!path || !file.ReadAll(path, body))
+    if (!path || !file.ReadJoined(path, bytes, at))
         return false;
-    ByteCursor cursor(static_cast<const void*>(body.data()), body.size());
+    ByteCursor cursor(static_cast<const void*>(bytes.data() + at), bytes.size() - at);
     return ParseSaveBody(cursor);
 }
 
