@@ -1,7 +1,9 @@
 // Times every blit of the blitter library over a full 1024 x 768 16-bit frame
 // against memcpy of the frame's bytes, interleaved in the same iterations; the
 // counter "x_memcpy" is the ratio (blit time / memcpy time). "/0" runs the
-// loops the library chooses for this processor, "/1" the baseline loops.
+// loops the library chooses for this processor, "/1" the baseline loops, "/2"
+// the wide loops with palette colours looked up in memory (what an AVX2
+// processor without AVX-512BW runs).
 // HighColor without a key is a row-by-row memmove, the same operation as its
 // reference: its ratio (about 1) checks the measurement and is no goal.
 
@@ -55,8 +57,10 @@ using Blit = std::function<int(ZvSurface, ZvSurface)>;
 void Run(benchmark::State& state, int srcBits, const Blit& blit)
 {
     // Argument 1: the loops for the processor the build targets instead of the
-    // wide ones the library picks at run time.
-    ZvUseBaseKernelsForTesting(state.range(0) != 0);
+    // wide ones the library picks at run time; 2: the wide loops without the
+    // palette held in registers.
+    ZvUseBaseKernelsForTesting(state.range(0) == 1);
+    ZvUseMemoryLookUpForTesting(state.range(0) == 2);
     Frame dst(16), src(srcBits), copy(16);
     const size_t bytes = dst.pixels.size();
     double blitSeconds = 0, copySeconds = 0;
@@ -76,6 +80,7 @@ void Run(benchmark::State& state, int srcBits, const Blit& blit)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
     state.counters["x_memcpy"] = copySeconds > 0 ? blitSeconds / copySeconds : 0;
     ZvUseBaseKernelsForTesting(false);
+    ZvUseMemoryLookUpForTesting(false);
 }
 
 #define VORN_BLEND_BENCH(name, bits, call)                                                                             \
@@ -83,7 +88,7 @@ void Run(benchmark::State& state, int srcBits, const Blit& blit)
     {                                                                                                                  \
         Run(state, bits, [](ZvSurface d, ZvSurface s) { return call; });                                               \
     }                                                                                                                  \
-    BENCHMARK(name)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    BENCHMARK(name)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond)
 
 VORN_BLEND_BENCH(HighColor, 16, BitBltHighColor(d, s, kWidth, kHeight, -1));
 VORN_BLEND_BENCH(HighColorKeyed, 16, BitBltHighColor(d, s, kWidth, kHeight, 0));

@@ -59,19 +59,11 @@ void OwnCopy(const CPictureSurface& sheet, CMemDIB* dst, DepthClass c, int dx, i
         PaletteLut(sheet, lut);
     }
     // Opaque 8-bit rows through the colour table (every 8-bit background):
-    // four pixels per store.
+    // the blitter library's row form, which holds the table in vector
+    // registers where it can.
     if (c == kClass8To16 && !mesh && !keyed) {
         for (int row = 0; row < height; ++row, d += step, s += sheet.m_stride) {
-            int i = 0;
-            for (; i + 4 <= width; i += 4) {
-                const std::uint64_t four = lut[s[i]] | (static_cast<std::uint64_t>(lut[s[i + 1]]) << 16)
-                    | (static_cast<std::uint64_t>(lut[s[i + 2]]) << 32)
-                    | (static_cast<std::uint64_t>(lut[s[i + 3]]) << 48);
-                std::memcpy(d + 2 * i, &four, 8);
-            }
-            for (; i < width; ++i) {
-                std::memcpy(d + 2 * i, &lut[s[i]], 2);
-            }
+            ZvPaletteRow(reinterpret_cast<std::uint16_t*>(d), s, lut, width);
         }
         return;
     }

@@ -83,7 +83,7 @@ long long g_writeLimit = -1;
 
 } // namespace
 
-std::string MapWindowsPath(const char* path)
+std::string SpellWindowsPath(const char* path)
 {
     if (!path)
         return std::string();
@@ -104,6 +104,14 @@ std::string MapWindowsPath(const char* path)
             s += path[i];
         }
     }
+    return s;
+}
+
+std::string MapWindowsPath(const char* path)
+{
+    if (!path)
+        return std::string();
+    const std::string s = SpellWindowsPath(path);
     if (s.empty() || Exists(s))
         return s;
 

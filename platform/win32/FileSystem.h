@@ -26,6 +26,10 @@ bool IsDBCSPairAt(const char* text, size_t len, size_t i);
 // folder. Components that exist in no spelling are kept as given, so a path
 // of a file about to be created maps as well.
 std::string MapWindowsPath(const char* path);
+// The first step of MapWindowsPath alone: the drive letter dropped and the
+// separators turned, nothing looked up. A reader that opens this spelling
+// first needs MapWindowsPath only when it fails.
+std::string SpellWindowsPath(const char* path);
 
 // Told of every file the game's loaders fail to open for reading, by the name
 // the loader asked for; a check of the data folder installs one.

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 // Argument checks and set-up live here; the per-row loops are in
 // ZoravareKernels.inc, written so that the compiler can vectorise them: one pass
 // per row, the key handled as a select rather than a branch, palette colours
@@ -129,20 +133,80 @@ constexpr int kPiece = 512;
 
 namespace base {
 constexpr int kVectorBytes = 16;
+// Palette colours come from memory, one look-up per pixel.
+inline bool LookUpInRegisters(u16*, const u8*, int, const u32*, int) { return false; }
 #include "ZoravareKernels.inc"
 } // namespace base
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VORN_ZORAVARE_WIDE 1
+
+bool g_forceBase = false;
+bool g_forceMemoryLookUp = false;
+
+// A palette of 256 16-bit words fills eight 512-bit registers; with AVX-512BW
+// each look-up of 32 pixels is four two-register permutes and a choice by the
+// index's two high bits, instead of 32 loads from memory.
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx2")
+// out[i] = words[index[i]] for n pixels.
+void PermuteWords(u16* out, const u8* index, int n, const u16* table)
+{
+    __m512i words[8];
+    for (int k = 0; k < 8; ++k) {
+        words[k] = _mm512_loadu_si512(table + 32 * k);
+    }
+    const __m512i bit6 = _mm512_set1_epi16(64), bit7 = _mm512_set1_epi16(128);
+    for (int i = 0; i < n; i += 32) {
+        const __mmask32 lanes = n - i >= 32 ? ~__mmask32 {0} : (__mmask32 {1} << (n - i)) - 1;
+        const __m512i at = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, index + i));
+        const __m512i q0 = _mm512_permutex2var_epi16(words[0], at, words[1]);
+        const __m512i q1 = _mm512_permutex2var_epi16(words[2], at, words[3]);
+        const __m512i q2 = _mm512_permutex2var_epi16(words[4], at, words[5]);
+        const __m512i q3 = _mm512_permutex2var_epi16(words[6], at, words[7]);
+        const __mmask32 high = _mm512_test_epi16_mask(at, bit6);
+        const __m512i low = _mm512_mask_blend_epi16(high, q0, q1);
+        const __m512i upper = _mm512_mask_blend_epi16(high, q2, q3);
+        _mm512_mask_storeu_epi16(out + i, lanes, _mm512_mask_blend_epi16(_mm512_test_epi16_mask(at, bit7), low, upper));
+    }
+}
+
+// out[i] = (table[index[i]] >> shift) & 0xFFFF for n pixels.
+void PermuteLookUp(u16* out, const u8* index, int n, const u32* table, int shift)
+{
+    // The masked forms: the plain ones start from an undefined register.
+    const __m128i count = _mm_cvtsi32_si128(shift);
+    const __mmask16 all = 0xFFFF;
+    alignas(64) u16 narrow[256];
+    for (int k = 0; k < 16; ++k) {
+        const __m512i wide = _mm512_maskz_srl_epi32(all, _mm512_loadu_si512(table + 16 * k), count);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(narrow + 16 * k), _mm512_maskz_cvtepi32_epi16(all, wide));
+    }
+    PermuteWords(out, index, n, narrow);
+}
+#pragma GCC pop_options
+
+bool UsePermute()
+{
+    static const bool permute = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vl");
+    return permute && !g_forceMemoryLookUp;
+}
+
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace wide {
 constexpr int kVectorBytes = 32;
+inline bool LookUpInRegisters(u16* out, const u8* index, int n, const u32* table, int shift)
+{
+    if (!UsePermute())
+        return false;
+    PermuteLookUp(out, index, n, table, shift);
+    return true;
+}
 #include "ZoravareKernels.inc"
 } // namespace wide
 #pragma GCC pop_options
-
-bool g_forceBase = false;
 
 bool UseWide()
 {
@@ -265,6 +329,15 @@ void ZvUseBaseKernelsForTesting(bool base)
 #endif
 }
 
+void ZvUseMemoryLookUpForTesting(bool memory)
+{
+#ifdef VORN_ZORAVARE_WIDE
+    g_forceMemoryLookUp = memory;
+#else
+    (void)memory;
+#endif
+}
+
 int IsMMXSupported()
 {
 #if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
@@ -272,6 +345,30 @@ int IsMMXSupported()
 #else
     return 0;
 #endif
+}
+
+void ZvPaletteRow(std::uint16_t* out, const std::uint8_t* index, const std::uint16_t* colours, int n)
+{
+    if (!out || !index || !colours || n <= 0) {
+        return;
+    }
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide() && UsePermute()) {
+        PermuteWords(out, index, n, colours);
+        return;
+    }
+#endif
+    // Four pixels per store.
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const u32 low = colours[index[i]] | (static_cast<u32>(colours[index[i + 1]]) << 16);
+        const u32 high = colours[index[i + 2]] | (static_cast<u32>(colours[index[i + 3]]) << 16);
+        const std::uint64_t four = low | (static_cast<std::uint64_t>(high) << 32);
+        std::memcpy(out + i, &four, 8);
+    }
+    for (; i < n; ++i) {
+        out[i] = colours[index[i]];
+    }
 }
 
 void ZvPlanesRow(

@@ -69,10 +69,14 @@ struct ZvSurface {
 
 // 1 when the vector paths of this build are in use (always on x86-64). On
 // x86-64 processors with AVX2 the row loops run in 256-bit vectors, chosen once
-// at run time; the results are the same either way.
+// at run time, and with AVX-512BW the 8-bit sheets' palettes are looked up in
+// 512-bit registers; the results are the same either way.
 int IsMMXSupported();
 // Test hook: true keeps to the loops for the processor the build targets.
 void ZvUseBaseKernelsForTesting(bool base);
+// Test hook: true makes the wide loops look palette colours up in memory even
+// where the processor could hold the palette in its vector registers.
+void ZvUseMemoryLookUpForTesting(bool memory);
 
 // Same-depth copies: 8-bit sheet into an 8-bit surface; 16-bit into 16-bit.
 int BitBlt256Color(ZvSurface dst, ZvSurface src, int width, int height, int key);
@@ -93,6 +97,10 @@ int BitBltRBMPScreenblend(ZvSurface dst, ZvSurface src, int width, int height, i
 int BitBltGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key);
 int BitBltRBMPGrayScale(ZvSurface dst, ZvSurface src, int width, int height, int p1, int p2, int key);
 int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, int key);
+
+// One row of 8-bit palette indices as pixels: out[i] = colours[index[i]], the
+// 256-entry colour table held in vector registers where the processor allows.
+void ZvPaletteRow(std::uint16_t* out, const std::uint8_t* index, const std::uint16_t* colours, int n);
 
 // Row forms over 8-bit colour planes (one byte of red, of green and of blue
 // per pixel, each in a row of its own), for callers that keep their sheets'

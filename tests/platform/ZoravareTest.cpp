@@ -71,16 +71,63 @@ template <class Blit> std::uint16_t One(std::uint16_t s, std::uint16_t d, Blit b
     return dst.Get(0, 0);
 }
 
-// Runs a test body with the wide vector loops and with the base ones.
-class ZoravareKernels : public ::testing::TestWithParam<bool> {
+// The loops a test body runs with: the wide ones as chosen for this processor
+// (the palette held in registers where it can be), the base ones, and the wide
+// ones with the palette looked up in memory.
+enum class Loops { Wide, Base, WideMemoryLookUp };
+
+void UseLoops(Loops loops)
+{
+    ZvUseBaseKernelsForTesting(loops == Loops::Base);
+    ZvUseMemoryLookUpForTesting(loops == Loops::WideMemoryLookUp);
+}
+
+class ZoravareKernels : public ::testing::TestWithParam<Loops> {
 protected:
-    void SetUp() override { ZvUseBaseKernelsForTesting(GetParam()); }
-    void TearDown() override { ZvUseBaseKernelsForTesting(false); }
+    void SetUp() override { UseLoops(GetParam()); }
+    void TearDown() override { UseLoops(Loops::Wide); }
 };
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(BothLoops, ZoravareKernels, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(EveryLoop, ZoravareKernels, ::testing::Values(Loops::Wide, Loops::Base, Loops::WideMemoryLookUp));
+
+TEST_P(ZoravareKernels, PaletteLookUpGivesEveryEntryAtEveryRowLength)
+{
+    // Rows of every length up to a few vectors, packed sheets whose rows are
+    // looked up several at a time among them, and every palette entry in use.
+    std::uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+    for (int w = 1; w <= 70; ++w) {
+        constexpr int h = 9;
+        Surface sheet(8, w, h, true), copy(16, w, h), alpha(16, w, h), expected(16, w, h);
+        for (int i = 0; i < 256; ++i) {
+            sheet.SetPalette(i, next() & 0xFF, next() & 0xFF, next() & 0xFF, next() % 200);
+        }
+        for (size_t i = 0; i < sheet.pixels.size(); ++i) {
+            sheet.pixels[i] = static_cast<std::uint8_t>(i * 97 + w);
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint16_t v = static_cast<std::uint16_t>(next() & 0x7FFF);
+                alpha.Set(x, y, v);
+                expected.Set(x, y, v);
+            }
+        }
+        ASSERT_EQ(BitBltRBMPHighColor(copy.At(0, 0), sheet.At(0, 0), w, h, -1), 1);
+        ASSERT_EQ(BitBltRBMPPaletteAlpha(alpha.At(0, 0), sheet.At(0, 0), w, h, -1), 1);
+        UseLoops(Loops::Base);
+        ASSERT_EQ(BitBltRBMPPaletteAlpha(expected.At(0, 0), sheet.At(0, 0), w, h, -1), 1);
+        UseLoops(GetParam());
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* p = sheet.header.data() + 40 + 4 * sheet.Row(y)[x];
+                ASSERT_EQ(copy.Get(x, y), Px(p[0] >> 3, p[1] >> 3, p[2] >> 3)) << "width " << w << " at " << x << "," << y;
+                ASSERT_EQ(alpha.Get(x, y), expected.Get(x, y)) << "width " << w << " at " << x << "," << y;
+            }
+        }
+    }
+}
 
 TEST_P(ZoravareKernels, BlendsGiveTheDocumentedPixels)
 {

@@ -141,21 +141,49 @@ TEST_F(RiffFileTest, SaveIsWrittenInFourteenChunksOfFixedSizesAndReadBack)
     EXPECT_FALSE(reader.ReadHead(path.c_str(), head, sizeof(head) - 1)) << "a head larger than the buffer";
 }
 
-TEST_F(RiffFileTest, ChunksAreFoundByNameInAnyOrder)
+// Every chunk of a current save at its full size, in file order; the body
+// they join into.
+Bytes FullSaveChunks(std::vector<Chunk>& chunks)
 {
-    std::vector<Chunk> chunks;
-    Bytes expected;
+    Bytes joined;
     for (const SaveChunkSpec& spec : kSaveChunks) {
         Bytes data = std::string(spec.id) == "head" ? HeadWithStamp(kSaveFormatStamp) : Pattern(spec.size, spec.id[0]);
         chunks.push_back({spec.id, data});
-        expected.insert(expected.end(), data.begin(), data.end());
+        joined.insert(joined.end(), data.begin(), data.end());
     }
+    return joined;
+}
+
+TEST_F(RiffFileTest, ChunksAreFoundByNameInAnyOrder)
+{
+    std::vector<Chunk> chunks;
+    const Bytes expected = FullSaveChunks(chunks);
     std::reverse(chunks.begin(), chunks.end());
     const std::string path = dir.File("reversed.R7");
     WriteFile(path, MakeRiff("R7SV", chunks));
     Bytes read;
     ASSERT_TRUE(CSaveDataFile().ReadAll(path.c_str(), read));
     EXPECT_EQ(read, expected);
+}
+
+TEST_F(RiffFileTest, ChunksJoinedInPlaceAroundTheLargestGiveTheSameBody)
+{
+    // In file order the largest chunk stays where it lies and the others
+    // close up to it from both sides; in any other order they are copied.
+    for (const bool reversed : {false, true}) {
+        std::vector<Chunk> chunks;
+        const Bytes expected = FullSaveChunks(chunks);
+        if (reversed)
+            std::reverse(chunks.begin(), chunks.end());
+        const std::string path = dir.File("joined.R7");
+        WriteFile(path, MakeRiff("R7SV", chunks));
+        StoreBytes file;
+        size_t at = 7;
+        ASSERT_TRUE(CSaveDataFile().ReadJoined(path.c_str(), file, at)) << reversed;
+        ASSERT_LE(at, file.size());
+        EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(at), file.end()), expected) << reversed;
+        EXPECT_EQ(at == 0, reversed) << "only chunks in file order are joined around the largest";
+    }
 }
 
 struct StampCase {
@@ -186,10 +214,14 @@ TEST_P(SaveStampTest, StampDecidesWhichChunksAreRead)
 
     Bytes read;
     ASSERT_EQ(CSaveDataFile().ReadAll(path.c_str(), read), c.readable);
+    StoreBytes file;
+    size_t at = 0;
+    ASSERT_EQ(CSaveDataFile().ReadJoined(path.c_str(), file, at), c.readable);
     if (!c.readable) {
         EXPECT_TRUE(read.empty());
         return;
     }
+    EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(at), file.end()), read);
     Bytes expected = HeadWithStamp(c.stamp);
     for (const std::string& id : Split(c.joined)) {
         const Bytes data = Pattern(6 + id[1] % 5, id[0]);

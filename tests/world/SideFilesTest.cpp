@@ -264,3 +264,43 @@ TEST_F(SideFilesTest, SecondFacePointFileFallsBackToTheDataFolderToo)
 }
 
 } // namespace
+
+TEST(StoreFileRead, WholeFilesOfEverySizeUpToTheLimitInEitherBuffer)
+{
+    // Sizes around the pieces the reader asks for, a file in a folder whose
+    // name is spelled in other letters, and the limit on either side.
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("Save"));
+    struct Case {
+        const char* name;
+        size_t size;
+        size_t limit;
+        bool read;
+    };
+    const Case cases[] = {
+        {"empty", 0, kLargestStoreFile, true},
+        {"one byte", 1, kLargestStoreFile, true},
+        {"a save's size", 205110, kLargestStoreFile, true},
+        {"exactly the first piece", 256 * 1024, kLargestStoreFile, true},
+        {"past several pieces", 1000003, kLargestStoreFile, true},
+        {"exactly the limit", 5000, 5000, true},
+        {"one byte over the limit", 5001, 5000, false},
+    };
+    for (const Case& c : cases) {
+        std::string text(c.size, '\0');
+        for (size_t i = 0; i < c.size; ++i)
+            text[i] = static_cast<char>(i * 31 + c.size);
+        TempDir::WriteText(dir.File("Save/file.bin"), text);
+        const std::string path = dir.Path() + "\\SAVE\\file.bin";
+        std::vector<BYTE> plain {1, 2, 3};
+        StoreBytes uninitialised(7);
+        EXPECT_EQ(ReadWholeStoreFile(path.c_str(), plain, c.limit), c.read) << c.name;
+        EXPECT_EQ(ReadWholeStoreFile(path.c_str(), uninitialised, c.limit), c.read) << c.name;
+        const std::string expected = c.read ? text : std::string();
+        EXPECT_EQ(std::string(plain.begin(), plain.end()), expected) << c.name;
+        EXPECT_EQ(std::string(uninitialised.begin(), uninitialised.end()), expected) << c.name;
+    }
+    std::vector<BYTE> missing {1};
+    EXPECT_FALSE(ReadWholeStoreFile((dir.Path() + "\\Save\\none.bin").c_str(), missing));
+    EXPECT_TRUE(missing.empty());
+}

@@ -134,13 +134,20 @@ BOOL CChiikiBuildingData::IsWithinReach(CMapObjectData* object, int squares)
 
 void CChiikiBuildingData::OnTroopsChanged()
 {
+    if (FitRectToKind())
+        SyncSquare();
+}
+
+bool CChiikiBuildingData::FitRectToKind()
+{
     if (!IsValid() || IsVacant())
-        return;
+        return false;
     POINT footprint;
     GetKindFootprint(footprint);
     const POINT centre = GetMapPosition();
     SetMapRect(RECT {0, 0, footprint.x * kMapUnitsPerSquare, footprint.y * kMapUnitsPerSquare});
-    MoveCenterTo(centre);
+    PlaceCenterAt(centre);
+    return true;
 }
 
 CAreaData* CChiikiBuildingData::GetArea()

@@ -324,6 +324,10 @@ public:
     void CopyFrom(const CChiikiBuildingData& other);
 
 protected:
+    // The rectangle sized by the kind's footprint around its centre, the
+    // square not looked up; false (nothing changed) for a record not in use
+    // or a vacant site.
+    bool FitRectToKind();
     // The parameter value before the vacant rule (cities use the same table).
     int ParamValue(int paramId);
     bool IsOwnedByActingForce() const;

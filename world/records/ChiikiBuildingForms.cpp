@@ -129,14 +129,18 @@ void CChiikiBuildingData::LoadState(ByteCursor& cursor, int index)
     m_state = in.UInt16();
     const int x = StoredCentreCoordinate(in.UInt16(), GetMapWidth() * kMapUnitsPerSquare);
     const int y = StoredCentreCoordinate(in.UInt16(), GetMapHeight() * kMapUnitsPerSquare);
-    MoveCenterToXY(x, y);
+    // Placed on its centre; the square is looked up once the kind has sized
+    // the rectangle, below.
+    PlaceCenterAt(POINT {x, y});
     m_flags = in.UInt16();
     m_nameId = in.Byte();
     UpdateName();
     m_secondNameId = in.Byte();
     UpdateSecondName();
     m_owningCity = GetCityByIndex(in.Byte());
-    SetFixedBuilding(GetFixedBuildingByIndex(in.Byte()));
+    m_kind = GetFixedBuildingByIndex(in.Byte());
+    FitRectToKind();
+    SyncSquare();
     const int state = in.Byte();
     m_garrison.SetState(state <= CUnitData::kStateElated ? state : CUnitData::kStateEmpty);
     m_garrison.SetStateTimer(in.Byte());

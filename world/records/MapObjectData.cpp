@@ -100,26 +100,6 @@ void CMapObjectData::MoveCenterTo(POINT point)
     SyncSquare();
 }
 
-RECT CMapObjectData::PlaceCenterAt(POINT point)
-{
-    RECT rect = m_rect;
-    if (rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0) {
-        rect = RECT {point.x, point.y, point.x, point.y};
-    } else {
-        const LONG w = rect.right - rect.left;
-        const LONG h = rect.bottom - rect.top;
-        const RECT target {point.x, point.y, point.x + w % 2, point.y + h % 2};
-        const LONG dx = (target.right - rect.right - rect.left + target.left) / 2;
-        const LONG dy = (target.bottom - rect.bottom - rect.top + target.top) / 2;
-        rect.left += dx;
-        rect.right += dx;
-        rect.top += dy;
-        rect.bottom += dy;
-    }
-    m_rect = rect;
-    return rect;
-}
-
 void CMapObjectData::MoveToSquareXY(int x, int y)
 {
     POINT p {x, y};

@@ -90,8 +90,27 @@ public:
     void MoveCenterToXY(int x, int y) { MoveCenterTo(POINT {x, y}); }
     // MoveCenterTo without the square sync: the rectangle alone, which is
     // answered too (so that a caller goes on from it without reading back
-    // what was just stored piecewise).
-    RECT PlaceCenterAt(POINT point);
+    // what was just stored piecewise). Inline: the loaders place every
+    // record, and a call returning the rectangle goes through the stack.
+    RECT PlaceCenterAt(POINT point)
+    {
+        RECT rect = m_rect;
+        if (rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0) {
+            rect = RECT {point.x, point.y, point.x, point.y};
+        } else {
+            const LONG w = rect.right - rect.left;
+            const LONG h = rect.bottom - rect.top;
+            const RECT target {point.x, point.y, point.x + w % 2, point.y + h % 2};
+            const LONG dx = (target.right - rect.right - rect.left + target.left) / 2;
+            const LONG dy = (target.bottom - rect.bottom - rect.top + target.top) / 2;
+            rect.left += dx;
+            rect.right += dx;
+            rect.top += dy;
+            rect.bottom += dy;
+        }
+        m_rect = rect;
+        return rect;
+    }
     void MoveToSquareXY(int x, int y);
     void MoveToSquarePos(POINT square) { MoveToSquareXY(square.x, square.y); }
     // Nothing when the square is not valid.

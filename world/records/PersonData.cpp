@@ -48,13 +48,6 @@ void CopyToField(char* field, int size, const char* text)
     std::memcpy(field, text, static_cast<size_t>(n));
 }
 
-// A field read from a file: its last byte is always the terminator.
-void ReadField(ByteCursor& cursor, char* field, int size)
-{
-    ReadBytes(cursor, field, size);
-    field[size - 1] = 0;
-}
-
 } // namespace
 
 CPersonData::CPersonData()
@@ -906,7 +899,7 @@ bool CPersonData::LoadFromScenario(ByteCursor& cursor, int index)
     return true;
 }
 
-bool CPersonData::LoadState(ByteCursor& cursor, int index)
+bool CPersonData::LoadState(ByteCursor& cursor, int index, bool namesFollow)
 {
     if (cursor.IsNull())
         return false;
@@ -960,7 +953,8 @@ bool CPersonData::LoadState(ByteCursor& cursor, int index)
     r.m_heihou.Read(in);
     r.m_unit = unitId == 0xFFFF ? nullptr : GetMapObjectById(unitId);
     r.m_homeCorps = homeCorps == 0xFF ? nullptr : GetForceByIndex(homeCorps);
-    RefreshNames();
+    if (!namesFollow)
+        RefreshNames();
     return true;
 }
 
@@ -1016,23 +1010,22 @@ bool CPersonData::LoadRegisteredBlock(ByteCursor& cursor)
 {
     if (cursor.IsNull())
         return false;
-    char family[kNameSize];
-    char given[kNameSize];
-    char courtesy[kNameSize];
-    char fourth[kFourthNameSize];
-    char biography[kBiographySize];
-    ReadField(cursor, family, kNameSize);
-    ReadField(cursor, given, kNameSize);
-    ReadField(cursor, courtesy, kNameSize);
-    ReadField(cursor, fourth, kFourthNameSize);
-    ReadField(cursor, biography, kBiographySize);
-    if (cursor.Overrun())
+    // The whole block is taken at once (a body that ends inside it changes
+    // nothing) and copied straight into the fields, each ended by a zero.
+    const BYTE* bytes = cursor.TakeForRead(3 * kNameSize + kFourthNameSize + kBiographySize);
+    if (!bytes)
         return false;
-    std::memcpy(m_familyName, family, kNameSize);
-    std::memcpy(m_givenName, given, kNameSize);
-    std::memcpy(m_courtesyName, courtesy, kNameSize);
-    std::memcpy(m_fourthName, fourth, kFourthNameSize);
-    GetBiographyStore().SetText(GetPersonIndex() - kRegisteredFirst, biography);
+    auto copy = [&bytes](char* field, int size) {
+        std::memcpy(field, bytes, static_cast<size_t>(size));
+        field[size - 1] = 0;
+        bytes += size;
+    };
+    copy(m_familyName, kNameSize);
+    copy(m_givenName, kNameSize);
+    copy(m_courtesyName, kNameSize);
+    copy(m_fourthName, kFourthNameSize);
+    // The store takes at most the field's length less one.
+    GetBiographyStore().SetText(GetPersonIndex() - kRegisteredFirst, reinterpret_cast<const char*>(bytes));
     return true;
 }
 

@@ -441,7 +441,9 @@ public:
     // --- serialised forms; each answers false (and changes nothing) when
     // the cursor is null or the body ends inside the record
     bool LoadFromScenario(ByteCursor& cursor, int index);
-    bool LoadState(ByteCursor& cursor, int index);
+    // namesFollow: the save's registered block follows with all four names,
+    // so they are not looked up here.
+    bool LoadState(ByteCursor& cursor, int index, bool namesFollow = false);
     void SaveState(ByteCursor& cursor) const;
     bool LoadRegisteredBlock(ByteCursor& cursor);
     void SaveRegisteredBlock(ByteCursor& cursor) const;

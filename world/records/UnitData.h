@@ -136,6 +136,9 @@ public:
     void AddCaptive(CPersonData* person) override;
     CMapObjectData* GetUnit() override { return this; }
     void LoadState(ByteCursor& cursor, int index) override;
+    // stopSquare: the save's body carries the stop square (a question about
+    // the running body, asked once for a whole table).
+    void LoadState(ByteCursor& cursor, int index, bool stopSquare);
     void SaveState(ByteCursor& cursor) override;
     void SyncSquare() override;
     void RefreshMapPictures() override;

@@ -78,11 +78,15 @@ void CUnitData::SaveState(ByteCursor& cursor)
 
 void CUnitData::LoadState(ByteCursor& cursor, int index)
 {
+    LoadState(cursor, index, CurrentSaveBodyCarries(SaveField::UnitStopSquare));
+}
+
+void CUnitData::LoadState(ByteCursor& cursor, int index, bool stopSquare)
+{
     if (cursor.IsNull())
         return;
     // The whole record is taken at once (a body that ends inside it marks
     // the cursor overrun and the record is left alone) and read in place.
-    const bool stopSquare = CurrentSaveBodyCarries(SaveField::UnitStopSquare);
     const BYTE* bytes = cursor.TakeForRead(stopSquare ? kSaveFormSize : kSaveFormSize - 2);
     if (!bytes)
         return;

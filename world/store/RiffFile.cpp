@@ -434,25 +434,43 @@ bool CRiffDataFile::FindChunk(const char* name, ChunkSpan& span)
     return true;
 }
 
-void CRiffDataFile::JoinChunks(const std::vector<ChunkSpan>& spans, StoreBytes& body)
+size_t CRiffDataFile::JoinChunks(const std::vector<ChunkSpan>& spans, StoreBytes& body, bool anywhere)
 {
     StoreBytes& data = m_handle->data;
     bool inFileOrder = true;
     size_t total = 0;
     size_t end = 0;
-    for (const ChunkSpan& span : spans) {
+    size_t largest = 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const ChunkSpan& span = spans[i];
         inFileOrder = inFileOrder && span.at >= end;
         end = span.at + span.size;
         total += span.size;
+        if (span.size > spans[largest].size)
+            largest = i;
     }
+    size_t start = 0;
     if (inFileOrder) {
-        // Every chunk moves towards the start, never over bytes still to move.
-        size_t used = 0;
-        for (const ChunkSpan& span : spans) {
-            std::memmove(data.data() + used, data.data() + span.at, span.size);
-            used += span.size;
+        // Every chunk moves towards the one that stays, never over bytes
+        // still to move: those before it from the nearest on, those after it
+        // from the nearest on.
+        const size_t keep = anywhere && !spans.empty() ? largest : 0;
+        size_t before = 0;
+        for (size_t i = 0; i < keep; ++i)
+            before += spans[i].size;
+        start = anywhere && !spans.empty() ? spans[keep].at - before : 0;
+        size_t to = spans.empty() ? start : spans[keep].at;
+        for (size_t i = keep; i-- > 0;) {
+            to -= spans[i].size;
+            std::memmove(data.data() + to, data.data() + spans[i].at, spans[i].size);
         }
-        data.resize(used);
+        size_t used = start + before;
+        for (size_t i = keep; i < spans.size(); ++i) {
+            if (used != spans[i].at)
+                std::memmove(data.data() + used, data.data() + spans[i].at, spans[i].size);
+            used += spans[i].size;
+        }
+        data.resize(start + total);
         body.swap(data);
     } else {
         body.resize(total);
@@ -463,6 +481,7 @@ void CRiffDataFile::JoinChunks(const std::vector<ChunkSpan>& spans, StoreBytes& 
         }
     }
     Close();
+    return start;
 }
 
 // --- CSaveDataFile -------------------------------------------------------------
@@ -511,7 +530,19 @@ bool CSaveDataFile::ReadAll(const char* name, std::vector<BYTE>& body)
 
 bool CSaveDataFile::ReadAll(const char* name, StoreBytes& body)
 {
+    size_t at = 0;
+    return ReadJoined(name, body, at, false);
+}
+
+bool CSaveDataFile::ReadJoined(const char* name, StoreBytes& file, size_t& at)
+{
+    return ReadJoined(name, file, at, true);
+}
+
+bool CSaveDataFile::ReadJoined(const char* name, StoreBytes& body, size_t& at, bool anywhere)
+{
     body.clear();
+    at = 0;
     if (!Open(name, MMIO_READ))
         return false;
     std::vector<ChunkSpan> spans;
@@ -535,7 +566,7 @@ bool CSaveDataFile::ReadAll(const char* name, StoreBytes& body)
         Close();
         return false;
     }
-    JoinChunks(spans, body);
+    at = JoinChunks(spans, body, anywhere);
     return true;
 }
 

@@ -120,11 +120,14 @@ protected:
     // The named chunk of the form; false when it is missing or its bytes run
     // past the end of the file.
     bool FindChunk(const char* name, ChunkSpan& span);
-    // Joins the chunks one behind the other into body and closes the file.
+    // Joins the chunks one behind the other into body and closes the file;
+    // answers where in body the joined bytes start (they run to its end).
     // Chunks lying in file order are joined within the file's own bytes,
     // which the body then takes over (no second buffer, no copy beside the
-    // shift over the chunk headers).
-    void JoinChunks(const std::vector<ChunkSpan>& spans, StoreBytes& body);
+    // shift over the chunk headers). With `anywhere` the largest chunk stays
+    // where it lies and the others close up to it, which moves the fewest
+    // bytes; else the joined bytes start body.
+    size_t JoinChunks(const std::vector<ChunkSpan>& spans, StoreBytes& body, bool anywhere = false);
 
     MMCKINFO m_form;
     MMCKINFO m_list;
@@ -147,9 +150,15 @@ public:
     // the joined size. false (body empty) as soon as one is missing.
     bool ReadAll(const char* name, StoreBytes& body);
     bool ReadAll(const char* name, std::vector<BYTE>& body);
+    // The same chunks joined inside the file's own bytes where that moves the
+    // fewest: the joined body is file[at, end of file).
+    bool ReadJoined(const char* name, StoreBytes& file, size_t& at);
     // body holds kSaveBodySize bytes. false when nothing usable was written;
     // the file that was there before is then left as it was.
     bool WriteAll(const char* name, const BYTE* body);
+
+private:
+    bool ReadJoined(const char* name, StoreBytes& body, size_t& at, bool anywhere);
 };
 
 class CScenarioDataFile : public CRiffDataFile {

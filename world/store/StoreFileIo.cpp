@@ -1,6 +1,8 @@
 #include "world/store/StoreFileIo.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 #include "platform/win32/FileSystem.h"
 
@@ -16,40 +18,47 @@ namespace {
 template <class Bytes> bool ReadWhole(const char* path, Bytes& out, size_t limit)
 {
     out.clear();
-    const std::string posix = StorePosixPath(path);
-    if (posix.empty())
+    // The path as spelled is tried first: only a path that does not open so
+    // is looked up component by component (which asks the file system for
+    // every component).
+    const std::string spelled = path ? SpellWindowsPath(path) : std::string();
+    if (spelled.empty())
         return false;
-    std::FILE* file = std::fopen(posix.c_str(), "rb");
+    std::FILE* file = std::fopen(spelled.c_str(), "rb");
+    if (!file) {
+        const std::string posix = StorePosixPath(path);
+        file = posix != spelled ? std::fopen(posix.c_str(), "rb") : nullptr;
+    }
     if (!file) {
         ReportFileOpenFailure(path);
         return false;
     }
-    // Read in one piece the size the file has now, then whatever it may have
-    // grown by since.
-    long hint = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        hint = std::ftell(file);
-    std::rewind(file);
-    bool ok = hint >= 0 && static_cast<size_t>(hint) <= limit;
-    if (ok && hint > 0) {
-        out.resize(static_cast<size_t>(hint));
-        out.resize(std::fread(out.data(), 1, out.size(), file));
-    }
-    BYTE chunk[4096];
-    while (ok) {
-        const size_t n = std::fread(chunk, 1, sizeof(chunk), file);
-        if (n > 0) {
-            if (out.size() + n > limit) {
-                ok = false;
-                break;
-            }
-            out.insert(out.end(), chunk, chunk + n);
-        }
-        if (n < sizeof(chunk)) {
+    // Unbuffered, so that every read goes straight into `out` and the stream
+    // never asks the file system for the file's size: the file is read until
+    // it ends, in pieces that double. A buffer whose bytes are not set costs
+    // nothing to size generously (a whole save in the first piece); one that
+    // is zero-filled starts small.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    constexpr bool uninitialised = std::is_same_v<Bytes, StoreBytes>;
+    size_t piece = uninitialised ? size_t {256} * 1024 : size_t {16} * 1024;
+    const size_t most = limit < SIZE_MAX ? limit + 1 : limit; // one byte more tells a file too large
+    size_t used = 0;
+    bool ok = true;
+    for (;;) {
+        const size_t want = most - used > piece ? used + piece : most;
+        out.resize(want);
+        used += std::fread(out.data() + used, 1, want - used, file);
+        if (used < want) {
             ok = std::ferror(file) == 0;
             break;
         }
+        if (used > limit) {
+            ok = false;
+            break;
+        }
+        piece *= 2;
     }
+    out.resize(used);
     std::fclose(file);
     if (!ok)
         out.clear();

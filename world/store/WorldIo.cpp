@@ -22,6 +22,7 @@
 #include "world/records/KokugouData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
+#include "world/records/SaveStamps.h"
 #include "world/records/SakuryakuData.h"
 #include "world/records/ShakuiData.h"
 #include "world/records/SquareData.h"
@@ -373,11 +374,12 @@ bool LoadGameFromSlot(int slot)
 
 bool LoadSaveFile(const char* path)
 {
-    StoreBytes body;
+    StoreBytes bytes;
+    size_t at = 0;
     CSaveDataFile file;
-    if (!path || !file.ReadAll(path, body))
+    if (!path || !file.ReadJoined(path, bytes, at))
         return false;
-    ByteCursor cursor(static_cast<const void*>(body.data()), body.size());
+    ByteCursor cursor(static_cast<const void*>(bytes.data() + at), bytes.size() - at);
     return ParseSaveBody(cursor);
 }
 
@@ -438,8 +440,14 @@ bool ParseSaveBody(ByteCursor& cursor)
     ReadTable(kForceCount, GetForceByIndex, [&](CForceData* r, int i) { ok = r->LoadState(cursor, i) && ok; });
     ReadTable(kItemCount, GetItemByIndex, [&](CItemData* r, int) { r->ReadSave(cursor); });
     const int people = SaveStamp::PersonAndUnitRecordCount(v);
-    ReadTable(people, GetPersonByIndex, [&](CPersonData* r, int i) { ok = r->LoadState(cursor, i) && ok; });
-    ReadTable(people, GetUnitByIndex, [&](CUnitData* r, int i) { r->LoadState(cursor, i); });
+    // The registered persons in play get their names from their block below.
+    const auto namesFollow = [](int i) {
+        return i >= kFirstRegisteredPerson && i < kFirstRegisteredPerson + kRegisteredPersonsInPlay;
+    };
+    ReadTable(people, GetPersonByIndex,
+        [&](CPersonData* r, int i) { ok = r->LoadState(cursor, i, namesFollow(i)) && ok; });
+    const bool stopSquare = CurrentSaveBodyCarries(SaveField::UnitStopSquare);
+    ReadTable(people, GetUnitByIndex, [&](CUnitData* r, int i) { r->LoadState(cursor, i, stopSquare); });
     for (int i = kFirstRegisteredPerson; i < kFirstRegisteredPerson + kRegisteredPersonsInPlay; ++i)
         ok = GetPersonByIndex(i)->LoadRegisteredBlock(cursor) && ok;
     ReadUserItems(cursor);
