@@ -601,12 +601,30 @@ void CMemDIB::BlendFillRect(int x, int y, int width, int height, DWORD colour, i
     if (m_bitCount != 16 || !ClipToArea(m_area, x, y, width, height)) {
         return;
     }
-    CMemDIB temporary;
-    if (!temporary.Create(16, width, height, nullptr, true)) {
-        return;
+    // The colour comes from a band of it on the stack, blended under the
+    // rectangle a band of rows (a piece of a row, for very wide ones) at a time:
+    // every source pixel is the same, so the pixels are those of one blend of
+    // the whole rectangle, without a bitmap of its size to make and fill.
+    constexpr int kBandPixels = 2048;
+    WORD band[kBandPixels];
+    const int pieceWidth = std::min(width, kBandPixels);
+    const int rowPixels = (pieceWidth + 1) & ~1; // 16-bit rows are padded to four bytes
+    const int rows = kBandPixels / rowPixels;
+    std::fill(band, band + rows * rowPixels, ColourTo555(colour));
+    BITMAPINFOHEADER header {};
+    header.biSize = sizeof header;
+    header.biWidth = pieceWidth;
+    header.biHeight = rows;
+    header.biPlanes = 1;
+    header.biBitCount = 16;
+    const ZvSurface source {&header, pieceWidth, rows, band, 1, 0, 0};
+    IBlitter& blitter = GetBlitter();
+    for (int top = 0; top < height; top += rows) {
+        for (int left = 0; left < width; left += pieceWidth) {
+            blitter.BitBltAlphablend(Descriptor(x + left, y + top), source, std::min(pieceWidth, width - left),
+                std::min(rows, height - top), level, -1);
+        }
     }
-    temporary.Fill(colour);
-    GetBlitter().BitBltAlphablend(Descriptor(x, y), temporary.Descriptor(0, 0), width, height, level, -1);
 }
 
 void CMemDIB::TilePicture(CPictureSurface* surface, const RECT& rect, const RECT& clip)

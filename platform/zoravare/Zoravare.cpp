@@ -237,6 +237,51 @@ template <class Op> void RunRbmp(Rows d, Rows s, int width, int height, int key,
     base::RowsRbmp(d, s, width, height, key, lut, op);
 }
 
+// Keyed rectangles: the key keeps the destination under every blend, so the
+// rows and columns of a rectangle that hold nothing but the key draw nothing.
+// Pictures on transparent cells (figures, dust, glyphs) are mostly such
+// margins; they are cut off before the rows are blended.
+//
+// The row loops run in vectors of up to 16 pixels and finish a row that does
+// not fill its last vector pixel by pixel: columns are cut only from
+// rectangles wider than one such vector, and a cut row is widened back to
+// whole vectors where the rectangle has room.
+constexpr int kVectorPixels = 16;
+
+// Narrows the rectangle to its part inside the key margins; false when every
+// pixel is the key (nothing to draw).
+template <class T> bool TrimKeyMargins(Rows& d, Rows& s, int& width, int& height, T key)
+{
+    const bool columns = width > kVectorPixels;
+    int m[4]; // top, bottom, left, right
+#ifdef VORN_ZORAVARE_WIDE
+    const bool found = UseWide() ? wide::FindKeyMargins(s.first, s.step, width, height, key, columns, m)
+                                 : base::FindKeyMargins(s.first, s.step, width, height, key, columns, m);
+#else
+    const bool found = base::FindKeyMargins(s.first, s.step, width, height, key, columns, m);
+#endif
+    if (!found) {
+        return false;
+    }
+    int left = m[2], right = m[3];
+    const int whole = (right - left + kVectorPixels - 1) / kVectorPixels * kVectorPixels;
+    if (whole <= width) {
+        left = left < width - whole ? left : width - whole;
+        right = left + whole;
+    }
+    d.first += m[0] * d.step + left * 2;
+    s.first += m[0] * s.step + left * static_cast<int>(sizeof(T));
+    width = right - left;
+    height = m[1] - m[0];
+    return true;
+}
+
+template <class T> bool TrimKeyMargins(Rows& d, Rows& s, int& width, int& height, int key)
+{
+    const bool keyed = key >= 0 && key < (1 << (8 * sizeof(T)));
+    return !keyed || TrimKeyMargins(d, s, width, height, static_cast<T>(key));
+}
+
 template <class Op>
 int Blend16(const ZvSurface& dst, const ZvSurface& src, int width, int height, int key, const Op& op)
 {
@@ -245,17 +290,22 @@ int Blend16(const ZvSurface& dst, const ZvSurface& src, int width, int height, i
     if (placed >= 0) {
         return placed;
     }
-    Run16(d, s, width, height, key, op);
+    if (TrimKeyMargins<u16>(d, s, width, height, key)) {
+        Run16(d, s, width, height, key, op);
+    }
     return 1;
 }
 
 // The palette of an 8-bit sheet as 5:5:5 pixels.
 void PaletteTo555(const void* header, u32 (&lut)[256])
 {
-    const u8* p = ColourTable(header);
-    for (int i = 0; i < 256; ++i, p += 4) {
-        lut[i] = static_cast<u32>(((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3));
+#ifdef VORN_ZORAVARE_WIDE
+    if (UseWide()) {
+        wide::PaletteWords(ColourTable(header), lut);
+        return;
     }
+#endif
+    base::PaletteWords(ColourTable(header), lut);
 }
 
 // An 8-bit sheet through its palette, then the same operation as the 16-bit form.
@@ -266,6 +316,9 @@ int BlendRbmp(const ZvSurface& dst, const ZvSurface& src, int width, int height,
     const int placed = PlaceBoth(dst, 16, src, 8, width, height, d, s);
     if (placed >= 0) {
         return placed;
+    }
+    if (!TrimKeyMargins<u8>(d, s, width, height, key)) {
+        return 1;
     }
     u32 lut[256];
     PaletteTo555(src.header, lut);
@@ -508,6 +561,9 @@ int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, 
     const int placed = PlaceBoth(dst, 16, src, 8, width, height, d, s);
     if (placed >= 0) {
         return placed;
+    }
+    if (!TrimKeyMargins<u8>(d, s, width, height, key)) {
+        return 1;
     }
     // The palette entries with their opacity cut to 128; the key entry is made
     // fully transparent, which keeps the destination exactly.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -169,6 +170,39 @@ TEST(MemDIB, DrawsLinesAndRectanglesInsideTheArea)
     dib.BlendFillRect(1, 1, 10, 10, 0xFFFFFF, 128);
     EXPECT_EQ(Get16(dib, 3, 2), 0x3DEF); // (31 x 128) / 255 = 15 per component
     EXPECT_EQ(Get16(dib, 0, 0), 0);
+}
+
+TEST(MemDIB, BlendedFillsBlendEveryPixelOfTallAndWideRectangles)
+{
+    // The fill's colour comes in bands of rows (pieces of a row when very
+    // wide): each pixel of the rectangle, and none outside, takes the blend
+    // c = max(1, (s x level + d x (255 - level)) / 255) per component.
+    struct Case {
+        int width, height; // of the bitmap; the fill leaves a one-pixel border
+    };
+    for (const Case c : {Case {80, 60}, Case {3000, 4}, Case {7, 700}}) {
+        CMemDIB dib;
+        ASSERT_TRUE(dib.Create(16, c.width, c.height, nullptr, true));
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const WORD v = static_cast<WORD>((x * 7 + y * 13) & 0x7FFF);
+                std::memcpy(dib.PixelAddress(x, y), &v, 2);
+            }
+        }
+        const int level = 77;
+        dib.BlendFillRect(1, 1, c.width - 2, c.height - 2, 0x00F08010, level); // blue F0, green 80, red 10
+        auto mix = [&](int s, int d) { return std::max(1, (s * level + d * (255 - level)) / 255); };
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const int d = (x * 7 + y * 13) & 0x7FFF;
+                const bool inside = x > 0 && y > 0 && x < c.width - 1 && y < c.height - 1;
+                const int expected = inside
+                    ? (mix(0x10 >> 3, d >> 10) << 10) | (mix(0x80 >> 3, (d >> 5) & 31) << 5) | mix(0xF0 >> 3, d & 31)
+                    : d;
+                ASSERT_EQ(Get16(dib, x, y), expected) << c.width << " x " << c.height << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(MemDIB, ReferenceCountZeroMeansNotCounted)

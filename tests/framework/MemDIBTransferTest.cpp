@@ -126,7 +126,7 @@ TEST(MemDIBTransfer, SixteenBitFastPathReachesTheLibrary)
     EXPECT_EQ(blitter.calls[1].name, "BitBltHighColor");
     EXPECT_EQ(blitter.calls[1].args, (std::vector<long long> {5}));
 
-    // A blended fill is a temporary bitmap of the colour blended in at its level.
+    // A blended fill is the colour (a band of it as the source) blended in at its level.
     dst.BlendFillRect(6, 1, 5, 5, 0xFFFFFF, 90);
     ASSERT_EQ(blitter.calls.size(), 3u);
     const BlitCall& fill = blitter.calls[2];

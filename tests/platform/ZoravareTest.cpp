@@ -278,53 +278,73 @@ TEST(Zoravare, RefusesWhatItCannotDrawSafely)
     EXPECT_EQ(BitBltHighColor(dst.At(4, 4), src.At(0, 0), 0, 0, -1), 1) << "an empty rectangle is no error";
 }
 
+namespace {
+
+// Every blend at fixed levels; the last argument of each is the key.
+struct BlendCase {
+    const char* name;
+    int srcBits;
+    int (*blit)(ZvSurface, ZvSurface, int, int, int);
+};
+const BlendCase kBlends[] = {
+    {"HighColor", 16, [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltHighColor(d, s, w, h, k); }},
+    {"Alphablend", 16,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAlphablend(d, s, w, h, 77, k); }},
+    {"AddblendAlpha", 16,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAddblendAlpha(d, s, w, h, k, 200); }},
+    {"ColorAlphablend", 16,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) {
+            return BitBltColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
+        }},
+    {"Screenblend", 16,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltScreenblend(d, s, w, h, k); }},
+    {"GrayScale", 16,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltGrayScale(d, s, w, h, 200, 40, k); }},
+    {"FrameBlt2 without outline", 16,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return FrameBlt2(d, s, w, h, 99, k, 0, 0); }},
+    {"RBMPHighColor", 8,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPHighColor(d, s, w, h, k); }},
+    {"RBMPAlphablend", 8,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAlphablend(d, s, w, h, 77, k); }},
+    {"RBMPAddblendAlpha", 8,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAddblendAlpha(d, s, w, h, k, 200); }},
+    {"RBMPColorAlphablend", 8,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) {
+            return BitBltRBMPColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
+        }},
+    {"RBMPScreenblend", 8,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPScreenblend(d, s, w, h, k); }},
+    {"RBMPGrayScale", 8,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPGrayScale(d, s, w, h, 200, 40, k); }},
+    {"RBMPPaletteAlpha", 8,
+        [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPPaletteAlpha(d, s, w, h, k); }},
+};
+
+// Blends the w x h rectangle whole into one destination and pixel by pixel
+// into a copy of it: both must come out the same.
+void ExpectWholeMatchesPixelByPixel(const BlendCase& c, Surface& src, Surface& whole, int w, int h, int key)
+{
+    Surface single = whole;
+    ASSERT_EQ(c.blit(whole.At(0, 0), src.At(0, 0), w, h, key), 1) << c.name;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(c.blit(single.At(x, y), src.At(x, y), 1, 1, key), 1) << c.name;
+            ASSERT_EQ(whole.Get(x, y), single.Get(x, y))
+                << c.name << " " << w << " x " << h << " key " << key << " at " << x << "," << y;
+        }
+    }
+}
+
+} // namespace
+
 TEST_P(ZoravareKernels, WholeRowsMatchPixelByPixel)
 {
     // Wide rectangles run the vector loops, single pixels their scalar ends:
     // both must give the same pixels for every blend, keyed and not.
-    using Blit = int (*)(ZvSurface, ZvSurface, int, int, int);
-    struct Case {
-        const char* name;
-        int srcBits;
-        Blit blit;
-    };
-    const Case cases[] = {
-        {"HighColor", 16, [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltHighColor(d, s, w, h, k); }},
-        {"Alphablend", 16,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAlphablend(d, s, w, h, 77, k); }},
-        {"AddblendAlpha", 16,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltAddblendAlpha(d, s, w, h, k, 200); }},
-        {"ColorAlphablend", 16,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) {
-                return BitBltColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
-            }},
-        {"Screenblend", 16,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltScreenblend(d, s, w, h, k); }},
-        {"GrayScale", 16,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltGrayScale(d, s, w, h, 200, 40, k); }},
-        {"FrameBlt2 without outline", 16,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return FrameBlt2(d, s, w, h, 99, k, 0, 0); }},
-        {"RBMPHighColor", 8,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPHighColor(d, s, w, h, k); }},
-        {"RBMPAlphablend", 8,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAlphablend(d, s, w, h, 77, k); }},
-        {"RBMPAddblendAlpha", 8,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPAddblendAlpha(d, s, w, h, k, 200); }},
-        {"RBMPColorAlphablend", 8,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) {
-                return BitBltRBMPColorAlphablend(d, s, w, h, 0x80F8F8A0u, 0x50, 0x30, k);
-            }},
-        {"RBMPScreenblend", 8,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPScreenblend(d, s, w, h, k); }},
-        {"RBMPGrayScale", 8,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPGrayScale(d, s, w, h, 200, 40, k); }},
-        {"RBMPPaletteAlpha", 8,
-            [](ZvSurface d, ZvSurface s, int w, int h, int k) { return BitBltRBMPPaletteAlpha(d, s, w, h, k); }},
-    };
     constexpr int w = 37, h = 3;
-    for (const Case& c : cases) {
+    for (const BlendCase& c : kBlends) {
         for (int key : {-1, 5}) {
-            Surface src(c.srcBits, w, h, c.srcBits == 8), whole(16, w, h), single(16, w, h);
+            Surface src(c.srcBits, w, h, c.srcBits == 8), whole(16, w, h);
             std::uint32_t seed = 99;
             auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
             for (int i = 0; i < 256; ++i) {
@@ -335,18 +355,65 @@ TEST_P(ZoravareKernels, WholeRowsMatchPixelByPixel)
             }
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    const std::uint16_t v = static_cast<std::uint16_t>(next() & 0x7FFF);
-                    whole.Set(x, y, v);
-                    single.Set(x, y, v);
+                    whole.Set(x, y, static_cast<std::uint16_t>(next() & 0x7FFF));
                 }
             }
-            ASSERT_EQ(c.blit(whole.At(0, 0), src.At(0, 0), w, h, key), 1) << c.name;
+            ExpectWholeMatchesPixelByPixel(c, src, whole, w, h, key);
+        }
+    }
+}
+
+TEST_P(ZoravareKernels, PicturesInsideKeyMarginsMatchPixelByPixel)
+{
+    // A keyed rectangle is cut to its part inside the rows and columns that
+    // hold only the key before it is blended: the result must be that of
+    // every pixel drawn alone, whatever the rectangle's width (pixel by pixel,
+    // half, whole and many vectors), the picture's place in it, and the rows'
+    // order in either surface.
+    struct Shape {
+        int width, height;
+        int left, top, right, bottom; // the picture's rows and columns; right <= left: all key
+        bool bottomUp;
+    };
+    const Shape shapes[] = {
+        {5, 3, 1, 1, 3, 2, false},
+        {9, 4, 0, 0, 9, 4, false},
+        {17, 28, 5, 3, 12, 27, false},
+        {17, 6, 16, 5, 17, 6, true},
+        {31, 5, 0, 2, 1, 3, false},
+        {20, 3, 2, 0, 19, 3, false},
+        {40, 7, 3, 0, 30, 7, true},
+        {64, 64, 20, 28, 45, 53, false},
+        {64, 9, 60, 1, 64, 8, false},
+        {300, 3, 150, 1, 151, 2, true},
+        {40, 5, 0, 0, 0, 0, false},
+    };
+    std::uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+    for (const BlendCase& c : kBlends) {
+        for (const Shape& shape : shapes) {
+            const int w = shape.width, h = shape.height;
+            Surface src(c.srcBits, w, h, c.srcBits == 8), whole(16, w, h);
+            src.topDown = whole.topDown = !shape.bottomUp;
+            for (int i = 0; i < 256; ++i) {
+                src.SetPalette(i, next() & 0xFF, next() & 0xFF, next() & 0xFF, next() % 140);
+            }
+            for (int y = shape.top; y < shape.bottom; ++y) {
+                for (int x = shape.left; x < shape.right; ++x) {
+                    const std::uint16_t v = next() % 4 == 0 ? 0 : static_cast<std::uint16_t>(1 + next() % 200);
+                    if (c.srcBits == 8) {
+                        src.Row(y)[x] = static_cast<std::uint8_t>(v);
+                    } else {
+                        src.Set(x, y, v);
+                    }
+                }
+            }
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    ASSERT_EQ(c.blit(single.At(x, y), src.At(x, y), 1, 1, key), 1) << c.name;
-                    ASSERT_EQ(whole.Get(x, y), single.Get(x, y)) << c.name << " key " << key << " at " << x << "," << y;
+                    whole.Set(x, y, static_cast<std::uint16_t>(next() & 0x7FFF));
                 }
             }
+            ExpectWholeMatchesPixelByPixel(c, src, whole, w, h, 0);
         }
     }
 }
