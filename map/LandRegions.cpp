@@ -161,7 +161,9 @@ void CMainmapGround::TakeRecords(std::vector<LandRegionRecord> records)
 void CMainmapGround::LoadLandRegions()
 {
     const CString path = CachePath();
-    m_cacheRead = MapFitsCache() && ReadLandRegionCache(path);
+    // A cache not made yet is no file missing from the data folder: it is
+    // looked for before it is opened.
+    m_cacheRead = MapFitsCache() && StoreFileExists(path) && ReadLandRegionCache(path);
     if (m_cacheRead)
         return;
     BuildLandRegions();

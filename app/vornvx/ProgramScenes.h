@@ -2,4 +2,16 @@
 // installs them into the game flow at start.
 #pragma once
 
+#include "game/task/GameSceneStandIns.h"
+
+// The start-up screens and the maker logo still stand in; the main map view
+// is the map's, its arena the animation queue's own, its figure pool the
+// figures' own.
+class CProgramScenes : public CStandInScenes {
+public:
+    const CRuntimeClass* GetMainmapViewClass() override;
+    void ResetAnimeArena() override;
+    void InitMapUnitPool() override;
+};
+
 void InstallGameScenes();

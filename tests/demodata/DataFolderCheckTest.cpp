@@ -13,12 +13,14 @@
 #include "tests/support/ScopedAppFolders.h"
 #include "ui/message/MessageText.h"
 #include "ui/message/MissingMessages.h"
+#include "world/store/SideFiles.h"
 #include "world/store/WorldIo.h"
 
 namespace {
 
 // What the game opens in its data folder when it starts and loads the
-// scenario: both banks, the common picture archives and scenario 0.
+// scenario: both banks, the face points, the common picture archives and
+// scenario 0.
 void StartAndLoadScenario(const std::string& data)
 {
     const std::string mainPath = data + "/M_MsgVX.r7", bioPath = data + "/M_RtdnVX.r7";
@@ -26,6 +28,8 @@ void StartAndLoadScenario(const std::string& data)
     main.Init(0, kMainMessageBankSize, kMessageWorkSize);
     bio.Init(0, kBiographyMessageBankSize, kMessageWorkSize);
     InstallMessageBanks(&main, &bio);
+    LoadFacePoints();
+    FreeFacePoints();
     CFrameBuffer registry;
     RegisterResidentPictureSheets();
     for (const CommonPictureArchive& a : kCommonPictureArchives)

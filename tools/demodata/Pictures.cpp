@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "framework/draw/PictureArchive.h"
+#include "framework/draw/PictureCache.h"
+#include "world/store/FileNames.h"
 #include "map/UnitLayout.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
@@ -924,8 +927,31 @@ std::vector<PictureArchiveFile> BuildPictureArchives()
     return files;
 }
 
+bool WriteFacePoints(const std::string& dataFolder, std::string& error)
+{
+    // The faces are drawn in the middle of the large picture: the portrait
+    // box (160 x 180) cut from it starts at (40, 30) for every face.
+    const struct {
+        const char* name;
+        int count;
+    } files[] = {{FacePointFileName(), kFirstEditionFace}, {VXFacePointFileName(), kProgramFaceCount}};
+    for (const auto& f : files) {
+        const std::string path = dataFolder + "/" + f.name;
+        std::ofstream out(path, std::ios::binary);
+        for (int n = 0; n < f.count; ++n)
+            out.put(static_cast<char>(40)).put(static_cast<char>(30));
+        if (!out.good()) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WritePictureArchives(const std::string& dataFolder, const std::string& programFolder, std::string& error)
 {
+    if (!WriteFacePoints(dataFolder, error))
+        return false;
     for (const PictureArchiveFile& f : BuildPictureArchives()) {
         const std::string path = (f.programFolder ? programFolder : dataFolder) + "/" + f.name;
         if (!f.writer.WriteFile(path)) {

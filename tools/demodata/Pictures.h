@@ -19,7 +19,9 @@ struct PictureArchiveFile {
 // Every archive, in the order they are written.
 std::vector<PictureArchiveFile> BuildPictureArchives();
 
-// Writes them into the data and program folders.
+// Writes them into the data and program folders, with the face points
+// ("D_FacPnt.r7" for the data folder's faces, "D_FcPtVX.r7" for the
+// edition's) in the data folder.
 bool WritePictureArchives(const std::string& dataFolder, const std::string& programFolder, std::string& error);
 
 } // namespace demodata

@@ -1,0 +1,42 @@
+#include "app/vornvx/ProgramServices.h"
+
+#include "app/vornvx/ProgramScenes.h"
+#include "framework/view/Screenshot.h"
+#include "game/turn/MonthTask.h"
+#include "map/MainmapDisplay.h"
+#include "map/VornMainDlg.h"
+#include "ui/SquarePos.h"
+#include "ui/dialog/ChronologicalDlg.h"
+#include "ui/dialog/VornView.h"
+#include "ui/message/BiographyTexts.h"
+#include "ui/message/WorldMessageQueries.h"
+#include "world/records/PersonData.h"
+#include "world/store/PostLoadPasses.h"
+#include "world/store/SoundSettings.h"
+#include "world/store/StoreReferenceLinks.h"
+#include "world/store/WorldFaceQueries.h"
+
+void InstallProgramServices()
+{
+    InstallStoreReferenceLinks();
+    InstallWorldMessageQueries();
+    InstallWorldSquareMapSize();
+    InstallWorldFaceQueries();
+    InstallScreenshotWriter();
+    InstallGameConfigSoundSettings();
+    InstallBiographyTextService();
+    InstallMainViewPictures();
+    InstallBaseViewMusic();
+    InstallGameScenes();
+    // The main map view answers the display requests, the turn's processes
+    // and the world records' map pictures.
+    InstallMainmapDisplay();
+    // Play on the main map opens the main panel over it.
+    InstallMainPanel();
+    // The rules show a force's chronicle; their other questions go on to the shell's answers.
+    InstallChronicleRuleDialog();
+    // Every scenario and save read runs the passes that make the world whole.
+    InstallPostLoadPasses();
+    // The person records ask the running game's play mode (mode 1 hides ages).
+    SetGameModeSource(&GetPlayMode);
+}

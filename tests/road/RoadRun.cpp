@@ -1,0 +1,483 @@
+#include "tests/road/RoadRun.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/vornvx/ProgramScenes.h"
+#include "app/vornvx/ProgramServices.h"
+#include "framework/file/MissingDataFiles.h"
+#include "framework/view/ScreenPresent.h"
+#include "framework/window/WndHook.h"
+#include "game/app/VornApp.h"
+#include "game/app/VornDoc.h"
+#include "game/display/DisplayDialogs.h"
+#include "game/display/DisplayRequests.h"
+#include "game/display/PersonDialogs.h"
+#include "game/display/SceneDialogs.h"
+#include "game/task/GameFlowTask.h"
+#include "game/task/ModeTask.h"
+#include "game/task/OpeningTask.h"
+#include "game/turn/ExecutionPhaseTask.h"
+#include "game/turn/ForceTurnTask.h"
+#include "game/turn/MonthTask.h"
+#include "game/turn/TurnTask.h"
+#include "map/AnimeQueue.h"
+#include "map/MainmapView.h"
+#include "map/VornMainDlg.h"
+#include "platform/dovaded/Dovaded.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/WindowApi.h"
+#include "tests/support/DemoDataCopy.h"
+#include "tests/support/ScopedHome.h"
+#include "tests/support/TempDir.h"
+#include "ui/message/MissingMessages.h"
+#include "world/lists/PersonList.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/RuleDialogs.h"
+#include "world/store/FileNames.h"
+#include "world/store/GameConfig.h"
+#include "world/store/SaveFormat.h"
+#include "world/store/WorldIo.h"
+
+namespace {
+
+// One map tick per idle pass.
+constexpr ULONGLONG kPassMilliseconds = 100;
+// A runaway game ends the run instead of hanging the test.
+constexpr int kPassLimit = 60000;
+// Passes a click may take to end the player's turn.
+constexpr int kClickPasses = 30;
+constexpr int kSaveSlot = 7;
+
+std::string Text(LPCSTR text)
+{
+    return text ? text : "";
+}
+
+// Every modal dialog the game opens through its seams, answered as a player
+// who takes no choice would, and written down.
+class CScriptedDialogs : public IDisplayDialogs,
+                         public ISceneDialogs,
+                         public IPersonDialogs,
+                         public CChainedRuleDialogs {
+public:
+    explicit CScriptedDialogs(std::vector<std::string>& list)
+        : m_list(list)
+    {
+        m_display = SetDisplayDialogs(this);
+        m_scene = SetSceneDialogs(this);
+        m_person = SetPersonDialogs(this);
+        Install();
+    }
+    ~CScriptedDialogs() override
+    {
+        Withdraw();
+        SetPersonDialogs(m_person);
+        SetSceneDialogs(m_scene);
+        SetDisplayDialogs(m_display);
+    }
+
+    int RunNarration(LPCSTR text, int, int) override { return Note("narration " + Text(text), 0); }
+    int RunStillNarration(int picture, int, LPCSTR text, int, int) override
+    {
+        return Note("still " + std::to_string(picture) + " " + Text(text), 0);
+    }
+    int RunOfficerMessage(CPersonData*, LPCSTR text, int, int, int) override { return Note("speech " + Text(text), 0); }
+    int RunSpeechByName(LPCSTR speaker, int, LPCSTR text, int, int, LPCSTR) override
+    {
+        return Note("speech of " + Text(speaker) + " " + Text(text), 0);
+    }
+    // A question is answered yes, as the rules answer it without a player.
+    int RunMessageBox(LPCSTR text, int kind, const LPCSTR*, int) override
+    {
+        return Note("box " + std::to_string(kind) + " " + Text(text), kind == 2 ? IDYES : IDOK);
+    }
+    int RunBlackBackMessage(LPCSTR text, int, BOOL) override { return Note("black back " + Text(text), 0); }
+
+    bool RunHoushinDlg(CPersonList&, CUserHeishiPersonData*, CPersonData**, int*) override
+    {
+        return Note("guidance policy, no guide", 0) != 0;
+    }
+    int ShowSelectList(const LPCSTR*, int count, LPCSTR prompt) override
+    {
+        return Note("select list of " + std::to_string(count) + " " + Text(prompt), -1);
+    }
+    void RunKunrenDlg(int effect) override { Note("training effect " + std::to_string(effect), 0); }
+    void ShowPersonView(CPersonData*, CForceData*) override { Note("person view", 0); }
+
+    // A list that cannot be declined takes its first candidate; any other is cancelled.
+    int RunPersonListDlg(
+        CPersonList& candidates, int mode, DWORD title, CPersonList& chosen, const PersonListLayout* layout) override
+    {
+        Note("person list " + std::to_string(mode) + " " + std::to_string(title), 0);
+        if (!layout || candidates.IsEmpty())
+            return 0;
+        chosen.Add(candidates.GetHead());
+        return kPersonDialogChosen;
+    }
+    int RunOrderShikanShoguuDlg(CPersonData*) override { return Note("offer of service, declined", 0); }
+
+    CPersonData* SelectPerson(CPersonList&, const DisplayText&) override
+    {
+        Note("person selection, none", 0);
+        return nullptr;
+    }
+    CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override
+    {
+        Note("state titles " + std::to_string(message), 0);
+        return Next().RunKokugouListDlg(titles, message);
+    }
+    int RunHoryoShoguuDlg(CPersonData*) override { return Note("captive, released", 0); }
+    bool AskYesNo(const DisplayText&) override { return Note("rule question, yes", 1) != 0; }
+    int ShowSelectDlg(const DisplayText&, int count) override
+    {
+        return Note("rule selection of " + std::to_string(count) + ", the first", 0);
+    }
+    void RunChronologicalDlg(CPersonData*) override { Note("chronicle", 0); }
+
+private:
+    int Note(const std::string& line, int answer)
+    {
+        m_list.push_back(line);
+        return answer;
+    }
+
+    std::vector<std::string>& m_list;
+    IDisplayDialogs* m_display = nullptr;
+    ISceneDialogs* m_scene = nullptr;
+    IPersonDialogs* m_person = nullptr;
+};
+
+// The start-up screens as a player who loads his save from them: the save is
+// read into a cleared world, and the loaded game's turn loop follows.
+class CLoadSaveTask : public CSubTask {
+public:
+    CLoadSaveTask(CTask* parent, bool& loaded)
+        : CSubTask(parent)
+        , m_loaded(loaded)
+    {
+    }
+    int Start() override
+    {
+        m_loaded = LoadGameFromSlot(kSaveSlot);
+        if (m_loaded)
+            RequestGameMode(CGameFlowTask::kModeLoadedGame);
+        return m_loaded ? 1 : 0;
+    }
+    void Step() override { SetNext(GetParent(), FALSE); }
+
+private:
+    bool& m_loaded;
+};
+
+class CLoadSaveScenes : public CProgramScenes {
+public:
+    CTask* CreateStartupTask(CTask* parent, BOOL) override { return new CLoadSaveTask(parent, loaded); }
+    bool loaded = false;
+};
+
+// The manual clock, on which a yield (a sleep of no length) takes a
+// millisecond: the waits inside a step (fades, slides, modal loops) yield
+// until their time has come, and nothing else would move the clock for them.
+class CYieldingClock : public CManualClock {
+public:
+    void SleepMilliseconds(DWORD ms) override { CManualClock::SleepMilliseconds(ms ? ms : 1); }
+};
+
+class CRoadApp : public CVornApp {
+public:
+    explicit CRoadApp(CManualClock& clock)
+        : m_clock(clock)
+    {
+    }
+    BOOL OnIdle(LONG count) override
+    {
+        m_clock.Advance(kPassMilliseconds);
+        return CVornApp::OnIdle(count);
+    }
+
+private:
+    CManualClock& m_clock;
+};
+
+// The game names its files with the backslashes of its own paths.
+std::string HostPath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::vector<BYTE> ReadBytes(const std::string& gamePath)
+{
+    std::ifstream in(HostPath(gamePath), std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& gamePath, const std::vector<BYTE>& bytes)
+{
+    const std::string path = HostPath(gamePath);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<BYTE> SaveBody()
+{
+    std::vector<BYTE> body(kSaveBodySize);
+    if (!BuildSaveBody(body.data(), body.size(), "road"))
+        body.clear();
+    return body;
+}
+
+// Watches the game after every idle pass and plays the player's part.
+class CRoadDriver {
+public:
+    CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app)
+        : m_options(options)
+        , m_result(result)
+        , m_backend(backend)
+        , m_app(app)
+    {
+    }
+
+    bool IsDone() const { return m_done; }
+
+    void Observe()
+    {
+        auto* doc = DynamicDowncast<CVornDoc>(m_app.GetGameDoc());
+        if (!doc)
+            return;
+        CGameFlowTask* root = doc->GetRootTask();
+        auto* turn = dynamic_cast<CTurnTask*>(root->GetChild());
+        CTask* phase = turn ? turn->GetChild() : nullptr;
+        m_view = DynamicDowncast<CMainmapView>(doc->FindView(CGameDoc::kMainViewId));
+        m_panel = m_view ? dynamic_cast<CVornMainDlg*>(m_view->GetMainPanelDialog()) : nullptr;
+        ObserveMonth(dynamic_cast<CMonthTask*>(phase));
+        ObserveExecution(dynamic_cast<CExecutionPhaseTask*>(phase));
+        ObservePlayer(dynamic_cast<CForceTurnTask*>(root->FindLeaf()));
+    }
+
+private:
+    void ObserveMonth(CMonthTask* month)
+    {
+        if (!month) {
+            m_inMonth = false;
+            return;
+        }
+        const CGameProgress& progress = GetGameProgress();
+        if (!m_inMonth) {
+            m_inMonth = true;
+            m_result.months.push_back({progress.GetDayCount(), progress.GetMonth(), progress.GetDay()});
+        }
+        RoadMonth& record = m_result.months.back();
+        record.yearly = month->IsYearlyTurn();
+        record.quarterly = month->IsQuarterlyTurn();
+        const int state = month->GetState();
+        if (state == CMonthTask::kStateYearRoutine)
+            record.quarterRoutinesRan = true;
+        if (record.quarterRoutinesRan && record.yearly && (state == CMonthTask::kStateClose || state == 2))
+            record.yearRoutineRan = true;
+    }
+
+    void ObserveExecution(CExecutionPhaseTask* phase)
+    {
+        if (!phase) {
+            m_inExecution = false;
+            return;
+        }
+        if (!m_inExecution) {
+            m_inExecution = true;
+            m_result.executions.emplace_back();
+        }
+        RoadExecution& record = m_result.executions.back();
+        const int state = phase->GetState();
+        if (state == CExecutionPhaseTask::kStateWaitPlayback && !record.playedBack) {
+            record.arenaBeforePlayback = GetAnimeArenaUsed();
+            record.playedBack = m_view && m_view->IsPlaying();
+        }
+        const bool past = state == CExecutionPhaseTask::kStateMonthStart
+            || state == CExecutionPhaseTask::kStateWaitMonthStart || IsTaskStateFinished(state);
+        if (past && !record.ended) {
+            record.ended = true;
+            record.arenaAfterPlayback = GetAnimeArenaUsed();
+            record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
+        }
+    }
+
+    void ObservePlayer(CForceTurnTask* leaf)
+    {
+        const bool waiting = leaf && m_panel && IsGameObjectValid(leaf->GetForce()) && leaf->GetForce()->IsPlayerCorps()
+            && m_panel->GetPanelForce() == leaf->GetForce();
+        if (!waiting) {
+            if (m_clicked) {
+                ++m_result.clicksThatEndedTheTurn;
+                m_clicked = nullptr;
+            }
+            return;
+        }
+        if (m_clicked == leaf) {
+            if (++m_passesSinceClick > kClickPasses) {
+                m_result.problems.push_back("the click on the end-of-turn button did not end the player's turn");
+                m_done = true;
+            }
+            return;
+        }
+        OnPlayerWaits(leaf);
+    }
+
+    void OnPlayerWaits(CForceTurnTask* turn)
+    {
+        ++m_result.playerTurns;
+        const int turnsDone = m_options.loadedTurns + m_result.playerTurns - 1;
+        const CGameProgress& progress = GetGameProgress();
+        if (m_result.playerTurns == 1) {
+            m_result.startDayCount = progress.GetDayCount();
+            m_result.mapAndPanelShown = m_panel->GetPanelWindow() && ::IsWindowVisible(m_view->m_hWnd)
+                && ::IsWindowVisible(m_panel->GetPanelWindow()) && !m_panel->IsExecutionMode()
+                && m_panel->IsObjectPanelOpen();
+            if (m_options.loadSave)
+                game_srand(m_options.loadedState);
+        }
+        if (turnsDone == 1)
+            m_result.afterFirstTurn = FrameToRgb(m_backend);
+        if (turnsDone == m_options.saveAfterTurn) {
+            m_result.savedState = game_grand();
+            if (SaveGameToSlot(kSaveSlot, "road"))
+                m_result.save = ReadBytes(SaveFileName(kSaveSlot));
+            else
+                m_result.problems.push_back("the game could not be saved");
+        }
+        if (turnsDone >= m_options.turns) {
+            m_result.endDayCount = progress.GetDayCount();
+            m_result.body = SaveBody();
+            m_done = true;
+            return;
+        }
+        ClickEndTurn();
+        m_clicked = turn;
+        m_passesSinceClick = 0;
+    }
+
+    // A left click in the middle of the button, where the screen shows it.
+    void ClickEndTurn()
+    {
+        CVisualObject* button = m_panel->GetControlObject(CVornMainDlg::kEndTurnButton);
+        if (!button) {
+            m_result.problems.push_back("the panel has no end-of-turn button");
+            m_done = true;
+            return;
+        }
+        RECT rect;
+        button->GetRect(&rect); // the panel's window covers the screen from its corner
+        const int x = static_cast<int>((rect.left + rect.right) / 2);
+        const int y = static_cast<int>((rect.top + rect.bottom) / 2);
+        m_backend.MouseMove(x, y);
+        m_backend.MouseDown(0, x, y);
+        m_backend.MouseUp(0, x, y);
+    }
+
+    const RoadOptions& m_options;
+    RoadResult& m_result;
+    CHeadlessBackend& m_backend;
+    CVornApp& m_app;
+    CMainmapView* m_view = nullptr;
+    CVornMainDlg* m_panel = nullptr;
+    bool m_inMonth = false;
+    bool m_inExecution = false;
+    CForceTurnTask* m_clicked = nullptr;
+    int m_passesSinceClick = 0;
+    bool m_done = false;
+};
+
+void PlayGame(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CManualClock& clock)
+{
+    CRoadApp app(clock);
+    if (!app.InitInstance()) {
+        result.problems.push_back("the application did not start");
+        return;
+    }
+    result.started = true;
+    {
+        CScriptedDialogs dialogs(result.dialogs);
+        CRoadDriver driver(options, result, backend, app);
+        while (!driver.IsDone() && result.passes < kPassLimit) {
+            if (!HookPumpMessages(&app.m_msgCur)) {
+                result.problems.push_back("the program ended on its own");
+                break;
+            }
+            app.OnIdle(0);
+            ++result.passes;
+            driver.Observe();
+        }
+        if (!driver.IsDone())
+            result.problems.push_back("the game did not reach its last turn");
+    }
+    result.openingPassed = (GetGameConfig().GetFlagData() & COpeningTask::kThemeSeenFlag) != 0;
+    app.ExitInstance();
+}
+
+} // namespace
+
+RoadResult RunRoad(const RoadOptions& options)
+{
+    RoadResult result;
+    CHeadlessBackend backend;
+    SetWindowBackend(&backend);
+    CYieldingClock clock;
+    CScopedClock scopedClock(&clock);
+    {
+        ScopedHome home;
+        ScopedConfigHome config;
+        DemoDataCopy demo;
+        if (!demo.IsReady() || !demo.RegisterAsDataFolder()) {
+            result.problems.push_back("the demo data folder could not be copied");
+        } else {
+            RequestGameMode(-1);
+            SetQueuedDisplay(0);
+            CGameConfig& settings = GetGameConfig();
+            settings.SetFullScreen(0);
+            settings.SetPlayMovie(0);
+            settings.SetPlayBGM(0);
+            settings.SetPlaySound(0);
+            settings.SetFlagDataBits(COpeningTask::kThemeSeenFlag, FALSE);
+            InstallProgramServices();
+            CLoadSaveScenes loadScenes;
+            if (options.loadSave) {
+                WriteBytes(SaveFileName(kSaveSlot), *options.loadSave);
+                SetGameScenes(&loadScenes);
+            }
+            game_srand(options.seed);
+            CMissingDataFiles missingFiles;
+            CMissingMessages missingMessages;
+            PlayGame(options, result, backend, clock);
+            if (options.loadSave && !loadScenes.loaded)
+                result.problems.push_back("the save was not loaded");
+            InstallGameScenes();
+            for (const std::string& file : missingFiles.Files())
+                result.missingFiles.push_back(file);
+            for (const CMissingMessages::Entry& entry : missingMessages.Messages())
+                result.missingMessages.push_back(entry.bank + " " + std::to_string(entry.number));
+        }
+    }
+    FreeScreenBuffers();
+    ShutdownWndHook();
+    SetWindowBackend(nullptr);
+    RequestGameMode(-1);
+    SetQueuedDisplay(0);
+    return result;
+}
+
+std::string FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    if (a.size() != b.size())
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return "first difference at byte " + std::to_string(i) + ": " + std::to_string(a[i]) + " and "
+                + std::to_string(b[i]);
+    return "no difference";
+}

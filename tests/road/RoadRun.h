@@ -1,0 +1,76 @@
+// The whole game on the headless screen, as the program runs it: the
+// program's own services and scenes, a private copy of the demo data, a
+// fresh home and settings folder, the manual clock (each idle pass moves it
+// one map tick; nothing sleeps for real), a seeded generator, no movies. The
+// player plays by clicking the main panel's end-of-turn button at its place
+// on the screen whenever his turn waits; every modal dialog that opens is
+// answered by the script and written down.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/Types.h"
+#include "tests/support/ImageDiff.h"
+
+struct RoadOptions {
+    int seed = 1;
+    // The run ends when the player's turn after this many turns waits.
+    int turns = 12;
+    // When the player's turn after this many turns waits, the game is saved
+    // (0: never); the save's bytes and the generator's state land in the result.
+    int saveAfterTurn = 0;
+    // Instead of a new game: the save is loaded into a cleared world by the
+    // start-up screens, and the generator's state is put back when the
+    // loaded game's player turn first waits, the moment the save was made.
+    const std::vector<BYTE>* loadSave = nullptr;
+    int loadedState = 0;
+    // The turns the loaded save had played.
+    int loadedTurns = 0;
+};
+
+// One month task as it ran.
+struct RoadMonth {
+    int dayCount = 0;
+    int month = 0;
+    int day = 0;
+    bool yearly = false;
+    bool quarterly = false;
+    bool quarterRoutinesRan = false;
+    bool yearRoutineRan = false;
+};
+
+// One execution phase as it ran.
+struct RoadExecution {
+    size_t arenaBeforePlayback = 0; // the records its ten days left
+    bool playedBack = false; // the view played a queue
+    bool ended = false; // the phase came past its playback
+    size_t arenaAfterPlayback = 0;
+    bool queueEmptyAfterPlayback = false;
+};
+
+struct RoadResult {
+    bool started = false; // the application started
+    bool openingPassed = false;
+    bool mapAndPanelShown = false; // at the first wait: the main map view, its panel showing the player
+    int startDayCount = -1; // at the first player's turn
+    int endDayCount = -1;
+    int playerTurns = 0; // player's turns that waited
+    int clicksThatEndedTheTurn = 0;
+    int passes = 0;
+    std::vector<std::string> problems; // what went wrong on the way
+    std::vector<std::string> dialogs; // every modal dialog, as answered
+    std::vector<RoadMonth> months;
+    std::vector<RoadExecution> executions;
+    std::vector<std::string> missingFiles;
+    std::vector<std::string> missingMessages;
+    RgbImage afterFirstTurn; // the screen when the second turn's player waits
+    std::vector<BYTE> body; // the saved body at the end
+    std::vector<BYTE> save; // the save file made after saveAfterTurn turns
+    int savedState = 0;
+};
+
+RoadResult RunRoad(const RoadOptions& options);
+
+// The body's bytes as text for a failure message: where the two differ first.
+std::string FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b);

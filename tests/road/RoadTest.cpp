@@ -1,0 +1,270 @@
+// The main road: the program plays twelve turns of the demo scenario end to
+// end on the headless screen, the player ending each command phase with a
+// click on the main panel's end-of-turn button. The straight run is made
+// once for the tests that read it; the two child processes of the
+// two-process test play meanwhile.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "game/turn/ExecutionPhaseTask.h"
+#include "tests/road/RoadRun.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kSeed = 20240917;
+constexpr int kTurns = 12;
+constexpr int kSaveAfterTurn = 3;
+// A child run writes its body to the file this variable names.
+constexpr const char* kBodyFileVariable = "VORN_ROAD_BODY_FILE";
+
+RoadOptions StraightOptions()
+{
+    RoadOptions options;
+    options.seed = kSeed;
+    options.turns = kTurns;
+    options.saveAfterTurn = kSaveAfterTurn;
+    return options;
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+// The run went its whole way; what it showed on the way is for the caller.
+void ExpectWholeRoad(const RoadResult& run)
+{
+    EXPECT_TRUE(run.started);
+    EXPECT_TRUE(run.problems.empty()) << Lines(run.problems);
+    ASSERT_FALSE(run.body.empty()) << "the body was saved at the end";
+}
+
+std::vector<BYTE> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// This test program run again as a child that plays the straight road and
+// writes its body to the file; the child's process id, -1 when it could not start.
+pid_t SpawnChild(const std::string& bodyFile)
+{
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    environment.push_back(std::string(kBodyFileVariable) + "=" + bodyFile);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::string filter = "--gtest_filter=RoadChild.*";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    // Its report would mix into this one's; its failures show in its exit code.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+int WaitChild(pid_t pid)
+{
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool WillRun(const char* suite, const char* name)
+{
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const testing::TestSuite& tests = *unit.GetTestSuite(i);
+        for (int j = 0; j < tests.total_test_count(); ++j) {
+            const testing::TestInfo& test = *tests.GetTestInfo(j);
+            if (std::string(test.test_suite_name()) == suite && std::string(test.name()) == name)
+                return test.should_run();
+        }
+    }
+    return false;
+}
+
+// The two child runs of the two-process test: they play while this process
+// plays its own runs, and are waited for by that test (or at exit).
+struct ChildRuns {
+    TempDir dir;
+    std::string files[2] = {dir.File("first.body"), dir.File("second.body")};
+    pid_t pids[2] = {-1, -1};
+    int codes[2] = {-1, -1};
+    bool waited = false;
+
+    void Start()
+    {
+        for (int i = 0; i < 2; ++i)
+            pids[i] = SpawnChild(files[i]);
+    }
+    void Wait()
+    {
+        if (waited)
+            return;
+        waited = true;
+        for (int i = 0; i < 2; ++i)
+            codes[i] = WaitChild(pids[i]);
+    }
+    ~ChildRuns() { Wait(); }
+};
+
+ChildRuns& Children()
+{
+    static ChildRuns children;
+    return children;
+}
+
+const RoadResult& StraightRun()
+{
+    static const RoadResult result = [] {
+        if (!std::getenv(kBodyFileVariable) && WillRun("Road", "TheSameSeedGivesTheSameBodyInTwoOtherProcesses"))
+            Children().Start();
+        return RunRoad(StraightOptions());
+    }();
+    return result;
+}
+
+} // namespace
+
+TEST(Road, TheProgramStartsOnTheDemoFolderAndTheEndTurnButtonEndsEveryCommandPhase)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    EXPECT_TRUE(run.openingPassed);
+    EXPECT_TRUE(run.mapAndPanelShown) << "the new game shows the map and the panel with the player's force";
+    EXPECT_EQ(run.playerTurns, kTurns + 1) << "the player's turn waited in each of the twelve turns and the next";
+    EXPECT_EQ(run.clicksThatEndedTheTurn, kTurns) << "each click on the button ended the player's turn";
+    std::printf("idle passes: %d; modal dialogs answered: %zu%s\n", run.passes, run.dialogs.size(),
+        Lines(run.dialogs).c_str());
+}
+
+TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    ASSERT_GT(run.afterFirstTurn.width, 0);
+    EXPECT_TRUE(ImageDiff().Matches(run.afterFirstTurn, "road_after_first_turn"));
+}
+
+TEST(Road, TwelveTurnsMoveTheDateTwelveTimesTenDaysAndTheFirstRunsTheYearAndTheQuarter)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    EXPECT_EQ(run.endDayCount - run.startDayCount, 120);
+    ASSERT_EQ(run.months.size(), static_cast<size_t>(kTurns + 1)) << "a month task at every turn";
+    for (size_t i = 0; i < run.months.size(); ++i) {
+        const RoadMonth& month = run.months[i];
+        SCOPED_TRACE("turn " + std::to_string(i + 1));
+        EXPECT_EQ(month.dayCount, run.startDayCount + 10 * static_cast<int>(i));
+        const bool quarterStart = month.day == 1 && (month.month - 1) % 3 == 0;
+        EXPECT_EQ(month.quarterly, quarterStart);
+        EXPECT_EQ(month.quarterRoutinesRan, quarterStart);
+        EXPECT_EQ(month.yearRoutineRan, month.day == 1 && month.month == 1);
+    }
+    EXPECT_TRUE(run.months[0].yearRoutineRan && run.months[0].quarterRoutinesRan)
+        << "the first turn, day 1 of month 1, runs the yearly and quarterly steps";
+}
+
+TEST(Road, EveryExecutionPhasePlaysItsQueueOutAndResetsTheArena)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    ASSERT_EQ(run.executions.size(), static_cast<size_t>(kTurns));
+    for (size_t i = 0; i < run.executions.size(); ++i) {
+        const RoadExecution& phase = run.executions[i];
+        SCOPED_TRACE("turn " + std::to_string(i + 1));
+        EXPECT_GT(phase.arenaBeforePlayback, 0u) << "the ten days left records";
+        EXPECT_TRUE(phase.playedBack);
+        EXPECT_TRUE(phase.ended);
+        EXPECT_TRUE(phase.queueEmptyAfterPlayback);
+        EXPECT_EQ(phase.arenaAfterPlayback, 0u);
+    }
+}
+
+TEST(Road, BothDataFolderChecksStayEmptyOverTheWholeRun)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    EXPECT_TRUE(run.missingFiles.empty()) << Lines(run.missingFiles);
+    EXPECT_TRUE(run.missingMessages.empty()) << Lines(run.missingMessages);
+}
+
+TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
+{
+    const RoadResult& first = StraightRun();
+    ExpectWholeRoad(first);
+    const RoadResult second = RunRoad(StraightOptions());
+    ExpectWholeRoad(second);
+    EXPECT_TRUE(first.body == second.body) << FirstDifference(first.body, second.body);
+}
+
+TEST(Road, TheSameSeedGivesTheSameBodyInTwoOtherProcesses)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    ChildRuns& children = Children();
+    children.Wait();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("child " + std::to_string(i + 1));
+        EXPECT_EQ(children.codes[i], 0);
+        const std::vector<BYTE> body = ReadFile(children.files[i]);
+        EXPECT_TRUE(body == run.body) << FirstDifference(body, run.body);
+    }
+}
+
+TEST(Road, AGameSavedAfterTurnThreeAndLoadedPlaysOnToTheSameBodyAfterTurnTwelve)
+{
+    const RoadResult& straight = StraightRun();
+    ExpectWholeRoad(straight);
+    ASSERT_FALSE(straight.save.empty()) << "saved after turn three";
+    RoadOptions options = StraightOptions();
+    options.saveAfterTurn = 0;
+    options.seed = kSeed + 1; // the loaded game's generator is the saved state, not the seed
+    options.loadSave = &straight.save;
+    options.loadedState = straight.savedState;
+    options.loadedTurns = kSaveAfterTurn;
+    const RoadResult loaded = RunRoad(options);
+    ExpectWholeRoad(loaded);
+    EXPECT_EQ(loaded.playerTurns, kTurns - kSaveAfterTurn + 1);
+    EXPECT_TRUE(loaded.body == straight.body) << FirstDifference(loaded.body, straight.body);
+    EXPECT_TRUE(loaded.missingFiles.empty()) << Lines(loaded.missingFiles);
+    EXPECT_TRUE(loaded.missingMessages.empty()) << Lines(loaded.missingMessages);
+}
+
+// Run only as the child of the test above.
+TEST(RoadChild, PlaysTheStraightRoadAndWritesItsBody)
+{
+    const char* path = std::getenv(kBodyFileVariable);
+    if (!path)
+        GTEST_SKIP() << "run by the two-process test";
+    const RoadResult run = RunRoad(StraightOptions());
+    ExpectWholeRoad(run);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(run.body.data()), static_cast<std::streamsize>(run.body.size()));
+    EXPECT_TRUE(out.good());
+}
