@@ -13,6 +13,7 @@
 #include "framework/draw/MemDIB.h"
 #include "framework/draw/Sprite.h"
 #include "framework/draw/VisualObject.h"
+#include "framework/file/MissingDataFiles.h"
 #include "map/MainmapGround.h"
 #include "map/MapGrid.h"
 #include "map/TerrainTables.h"
@@ -299,7 +300,11 @@ protected:
 
 TEST_F(GroundCacheTest, BuiltRecordsReadBackIdenticalAndDrawTheSameTerrain)
 {
-    m_ground.LoadLandRegions();
+    {
+        CMissingDataFiles missing;
+        m_ground.LoadLandRegions();
+        EXPECT_TRUE(missing.Files().empty()) << "a cache not made yet is no file missing from the data folder";
+    }
     EXPECT_FALSE(m_ground.WasCacheRead());
     const std::vector<BYTE> file = ReadCache();
     ASSERT_EQ(file.size(), 8 + 13 * m_ground.GetDrawOrder().size());

@@ -5,6 +5,7 @@
 
 #include "game/app/VornDoc.h"
 #include "game/task/GameSceneStandIns.h"
+#include "game/turn/GameCommands.h"
 #include "game/turn/TurnTask.h"
 #include "map/MainmapDisplay.h"
 #include "map/MainmapView.h"
@@ -64,6 +65,7 @@ TEST_F(MapGameRunTest, TheTurnLoopShowsTheMainMapAndItsTickPlaysTheExecutionPhas
     for (int i = 0; i < 20000 && GetGameProgress().GetDayCount() < start + 10; ++i) {
         m_clock.m_now += 20;
         ASSERT_TRUE(Pass(app));
+        doc->SendTaskCommand(kTaskCommandEndTurn); // the player ends his turn as soon as it waits
         played = played || view->IsPlaying();
     }
     for (int i = 0; i < 20000 && view->IsPlaying(); ++i) {
