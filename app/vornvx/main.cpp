@@ -1,23 +1,10 @@
 // VornVX: the game program.
-#include <cstdio>
-
-#include "app/vornvx/ProgramServices.h"
-#include "game/app/VornApp.h"
+#include "app/vornvx/GameProgram.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main(int, char**)
 {
     // Command-line arguments are ignored.
     CSdlBackend backend;
-    SetWindowBackend(&backend);
-    InstallProgramServices();
-    int code;
-    {
-        CVornApp app;
-        code = GameAppMain(app);
-    }
-    SetWindowBackend(nullptr);
-    if (!backend.LastError().empty())
-        std::fprintf(stderr, "VornVX: %s\n", backend.LastError().c_str());
-    return code;
+    return RunGameProgram(backend);
 }

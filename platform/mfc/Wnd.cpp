@@ -522,6 +522,21 @@ int CView::OnCreate(CREATESTRUCT* cs)
     return 0;
 }
 
+void CView::OnDestroy()
+{
+    for (CWnd* w = GetParent(); w; w = w->GetParent()) {
+        auto* frame = DynamicDowncast<CFrameWnd>(w);
+        if (!frame)
+            continue;
+        if (frame->GetActiveView() == this) {
+            auto* pane = DynamicDowncast<CView>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+            frame->SetActiveView(pane != this ? pane : nullptr, FALSE);
+        }
+        break;
+    }
+    CWnd::OnDestroy();
+}
+
 void CView::OnInitialUpdate()
 {
     OnUpdate(nullptr, 0, nullptr);

@@ -168,6 +168,9 @@ public:
 
     int OnCreate(CREATESTRUCT* cs) override;
     void OnPaint() override;
+    // A frame never keeps a destroyed view active: it goes back to its pane
+    // view (none when that is the view going).
+    void OnDestroy() override;
     // Views are made on the heap by their frame and go with their window.
     void PostNcDestroy() override { delete this; }
 

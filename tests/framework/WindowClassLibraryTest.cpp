@@ -151,6 +151,32 @@ TEST_F(WindowClassLibrary, TemplateMakesDocumentFrameAndViewAndClosesThem)
     app.m_pDocTemplate = nullptr;
 }
 
+TEST_F(WindowClassLibrary, ADestroyedActiveViewHandsTheFrameBackToItsPaneView)
+{
+    CWinApp app("Templates");
+    app.AddDocTemplate(
+        new CSingleDocTemplate(0, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CTestView)));
+    CDocument* doc = app.m_pDocTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    auto* frame = DynamicDowncast<CFrameWnd>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CView* pane = frame->GetActiveView();
+    ASSERT_NE(pane, nullptr);
+
+    // A second view of the frame (a box over the pane) that took the activation.
+    auto* box = new CTestView;
+    const RECT rect {0, 0, 10, 10};
+    ASSERT_TRUE(box->CreateEx(0, nullptr, "", WS_CHILD, rect, frame, 1234));
+    frame->SetActiveView(box);
+    box->DestroyWindow();
+    EXPECT_EQ(frame->GetActiveView(), pane);
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+
+    app.m_pDocTemplate->CloseAllDocuments(TRUE);
+    delete app.m_pDocTemplate;
+    app.m_pDocTemplate = nullptr;
+}
+
 TEST_F(WindowClassLibrary, TemplateRefusesClassesOfTheWrongKind)
 {
     CWinApp app("Templates");

@@ -11,10 +11,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
-#include "tests/support/DemoDataCopy.h"
-#include "tests/support/ScopedHome.h"
-#include "tests/support/TempDir.h"
-#include "world/store/GameConfig.h"
+#include "tests/sdl/DemoGameSetup.h"
 
 namespace {
 
@@ -51,13 +48,8 @@ TEST(SdlGameRun, TheGameReachesTheTurnLoopAndClosesWithItsSettingsSaved)
 {
     CManualClock clock;
     CScopedClock scopedClock(&clock);
-    ScopedHome home;
-    ScopedConfigHome config;
-    DemoDataCopy demo;
-    ASSERT_TRUE(demo.IsReady());
-    ASSERT_TRUE(demo.RegisterAsDataFolder());
-    GetGameConfig().SetPlayMovie(0);
-    GetGameConfig().SetFullScreen(0);
+    DemoGameSetup setup;
+    ASSERT_TRUE(setup.Prepare());
 
     CSdlBackend backend;
     SetWindowBackend(&backend);
@@ -74,6 +66,6 @@ TEST(SdlGameRun, TheGameReachesTheTurnLoopAndClosesWithItsSettingsSaved)
     SetWindowBackend(nullptr);
     EXPECT_TRUE(reached) << backend.LastError();
     EXPECT_EQ(code, 0);
-    const std::string settings = TempDir::ReadText(config.Dir().File("registry.ini"));
+    const std::string settings = TempDir::ReadText(setup.config.Dir().File("registry.ini"));
     EXPECT_NE(settings.find("FlagData="), std::string::npos) << "the settings are saved at exit";
 }

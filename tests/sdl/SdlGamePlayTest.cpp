@@ -1,0 +1,249 @@
+// The game program's own run (the function main() calls) on the SDL backend
+// (SDL_VIDEODRIVER=dummy) over a copy of the demo data, played the way a
+// player plays it: real SDL mouse events pushed into SDL's queue. Three
+// clicks on the main panel's end-turn button each end a waiting turn of the
+// player; then the window's close button, and a click on the yes of the
+// confirmation box, end the program with exit code 0 and nothing leaked.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "app/vornvx/GameProgram.h"
+#include "framework/window/WndHook.h"
+#include "game/app/GameAccessors.h"
+#include "game/app/VornApp.h"
+#include "game/app/VornDoc.h"
+#include "game/task/GameFlowTask.h"
+#include "game/turn/ForceTurnTask.h"
+#include "map/VornMainDlg.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/WindowApi.h"
+#include "tests/sdl/DemoGameSetup.h"
+#include "ui/dialog/MessageDlg.h"
+#include "ui/message/MessageText.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+constexpr int kTurnsToPlay = 3;
+// The player watches a waiting turn or a box this long before he clicks:
+// long enough to see that the turn does not end by itself. The program runs
+// on the real clock, as its fades and frames pace themselves by it.
+constexpr DWORD kWatchMilliseconds = 400;
+// A run still going after this long has hung.
+constexpr DWORD kRunLimitMilliseconds = 300000;
+
+template <class Window> Window* ShownWindowOf()
+{
+    for (int i = ListVisibleWindows(); i-- > 0;)
+        if (const EmuWindow* w = GetWindowSlot(i))
+            if (auto* window = DynamicDowncast<Window>(CWnd::FromHandle(w->hwnd)))
+                return window;
+    return nullptr;
+}
+
+// The centre of a control of a dialog in the real window's client area,
+// which the window shows at its own size.
+bool ControlCentre(CDialog& dialog, int id, POINT& centre)
+{
+    CVisualObject* object = dialog.GetControlObject(id);
+    RECT window {};
+    if (!object || !GetWindowRectInRealClient(dialog.m_hWnd, &window))
+        return false;
+    RECT r {};
+    object->GetRect(&r);
+    centre = {window.left + (r.left + r.right) / 2, window.top + (r.top + r.bottom) / 2};
+    return true;
+}
+
+// The SDL backend with a player at the mouse: before each look at SDL's
+// queue the player looks at the screen and pushes what he does into it.
+class CPlayerAtTheWindow : public CSdlBackend {
+public:
+    void PollEvents(std::vector<BackendEvent>& out) override
+    {
+        const DWORD now = GetTickCount();
+        if (!m_started)
+            m_start = now;
+        m_started = true;
+        if (now - m_start > kRunLimitMilliseconds) {
+            if (!timedOut)
+                PostQuitMessage(9);
+            timedOut = true;
+        } else {
+            Play(now);
+        }
+        CSdlBackend::PollEvents(out);
+    }
+
+    bool timedOut = false;
+    // The day count of each waiting turn of the player, in order.
+    std::vector<int> playerTurnDays;
+    // The panel's date ("year month period") when each of those turns was left.
+    std::vector<std::string> panelDates;
+    int endTurnClicks = 0;
+    // Turns of the player that ended without the button.
+    int turnsEndedUnclicked = 0;
+    bool closePushed = false;
+    std::string confirmation;
+    std::vector<std::string> otherBoxes;
+
+private:
+    void Play(DWORD now)
+    {
+        if (auto* box = ShownWindowOf<CMessageDlg>(); box && box->IsInModalLoop()) {
+            AnswerBox(*box, now);
+            return;
+        }
+        m_box = nullptr;
+        CForceTurnTask* turn = WaitingPlayerTurn();
+        auto* panel = ShownWindowOf<CVornMainDlg>();
+        if (!turn || !panel)
+            return;
+        const int day = GetGameProgress().GetDayCount();
+        if (playerTurnDays.empty() || playerTurnDays.back() != day) {
+            if (!playerTurnDays.empty() && !m_clicked)
+                ++turnsEndedUnclicked;
+            playerTurnDays.push_back(day);
+            m_waitingSince = now;
+            m_clicked = false;
+        }
+        if (now - m_waitingSince < kWatchMilliseconds || m_clicked || closePushed || panel->IsBusy())
+            return;
+        panelDates.push_back(PanelDate(*panel));
+        if (endTurnClicks < kTurnsToPlay) {
+            POINT at {};
+            if (!panel->IsControlEnabled(CVornMainDlg::kEndTurnButton)
+                || !ControlCentre(*panel, CVornMainDlg::kEndTurnButton, at))
+                return;
+            Click(at);
+            m_clicked = true;
+            ++endTurnClicks;
+            return;
+        }
+        // The window's close button.
+        SDL_Event e {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        e.window.windowID = SDL_GetWindowID(Window());
+        SDL_PushEvent(&e);
+        closePushed = true;
+    }
+
+    // The turn task of a force of the player that is the running leaf.
+    static CForceTurnTask* WaitingPlayerTurn()
+    {
+        CVornApp* app = GetGameApp();
+        auto* doc = app ? DynamicDowncast<CVornDoc>(app->GetGameDoc()) : nullptr;
+        CTask* leaf = doc && doc->GetRootTask() ? doc->GetRootTask()->FindLeaf() : nullptr;
+        auto* turn = dynamic_cast<CForceTurnTask*>(leaf);
+        return turn && turn->GetForce() && turn->GetForce()->IsPlayerCorps() ? turn : nullptr;
+    }
+
+    static std::string PanelDate(CVornMainDlg& panel)
+    {
+        return std::string(static_cast<LPCSTR>(panel.GetShownText(CVornMainDlg::kYearLabel))) + " "
+            + static_cast<LPCSTR>(panel.GetShownText(CVornMainDlg::kMonthLabel)) + " "
+            + static_cast<LPCSTR>(panel.GetShownText(CVornMainDlg::kPeriodLabel));
+    }
+
+    // The close confirmation is answered yes; any other box with its first button.
+    void AnswerBox(CMessageDlg& box, DWORD now)
+    {
+        if (m_box != &box) {
+            m_box = &box;
+            m_boxSince = now;
+            m_boxAnswered = false;
+        }
+        if (m_boxAnswered || now - m_boxSince < kWatchMilliseconds)
+            return;
+        const std::string text = box.GetText() ? box.GetText() : "";
+        const bool quitting = closePushed
+            && (text == GetMessageText(CVornDoc::kQuitMessage)
+                || text == GetMessageText(CVornDoc::kQuitWithChangesMessage));
+        int button = 0;
+        if (quitting) {
+            const CMessageDlg::BoxType& type = CMessageDlg::kTypes[box.GetType()];
+            while (button < type.buttonCount && type.results[button] != IDYES)
+                ++button;
+            confirmation = text;
+        } else {
+            otherBoxes.push_back(text);
+        }
+        POINT at {};
+        if (ControlCentre(box, CMessageDlg::kFirstButtonId + button, at)) {
+            Click(at);
+            m_boxAnswered = true;
+        }
+    }
+
+    // A left click as SDL reports it: the pointer moves there, the button
+    // goes down and comes up.
+    void Click(POINT at)
+    {
+        const Uint32 window = SDL_GetWindowID(Window());
+        SDL_Event move {};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = window;
+        move.motion.x = at.x;
+        move.motion.y = at.y;
+        SDL_PushEvent(&move);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e {};
+            e.type = type;
+            e.button.windowID = window;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = at.x;
+            e.button.y = at.y;
+            SDL_PushEvent(&e);
+        }
+    }
+
+    bool m_started = false;
+    DWORD m_start = 0;
+    DWORD m_waitingSince = 0;
+    bool m_clicked = false;
+    CMessageDlg* m_box = nullptr;
+    DWORD m_boxSince = 0;
+    bool m_boxAnswered = false;
+};
+
+} // namespace
+
+TEST(SdlGamePlay, ThreeClicksOnEndTurnPlayThreeTurnsAndTheCloseButtonAnsweredYesEndsTheProgram)
+{
+    DemoGameSetup setup;
+    ASSERT_TRUE(setup.Prepare());
+
+    CPlayerAtTheWindow player;
+    const int code = RunGameProgram(player);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(player.timedOut);
+    EXPECT_EQ(player.endTurnClicks, kTurnsToPlay);
+    EXPECT_EQ(player.turnsEndedUnclicked, 0) << "the player's turn waits for the button";
+    ASSERT_EQ(player.playerTurnDays.size(), static_cast<size_t>(kTurnsToPlay + 1));
+    for (size_t i = 1; i < player.playerTurnDays.size(); ++i)
+        EXPECT_EQ(player.playerTurnDays[i] - player.playerTurnDays[i - 1], 10) << "a turn covers ten days";
+    ASSERT_EQ(player.panelDates.size(), static_cast<size_t>(kTurnsToPlay + 1));
+    for (size_t i = 1; i < player.panelDates.size(); ++i)
+        EXPECT_NE(player.panelDates[i], player.panelDates[i - 1]) << "the panel shows each turn's date";
+    EXPECT_TRUE(player.closePushed);
+    EXPECT_FALSE(player.confirmation.empty()) << "the close button asks first";
+    EXPECT_TRUE(player.otherBoxes.empty()) << player.otherBoxes.front();
+    EXPECT_TRUE(player.LastError().empty()) << player.LastError();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "nothing is leaked";
+#endif
+}
