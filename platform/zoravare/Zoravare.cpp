@@ -197,9 +197,13 @@ bool UsePermute()
 #pragma GCC target("avx2")
 namespace wide {
 constexpr int kVectorBytes = 32;
+// Filling the registers costs about as much as looking up this many pixels
+// from memory: shorter runs (small figures, glyphs, the ends of rows) are
+// looked up there.
+constexpr int kRegisterLookUpMinimum = 64;
 inline bool LookUpInRegisters(u16* out, const u8* index, int n, const u32* table, int shift)
 {
-    if (!UsePermute())
+    if (n < kRegisterLookUpMinimum || !UsePermute())
         return false;
     PermuteLookUp(out, index, n, table, shift);
     return true;
