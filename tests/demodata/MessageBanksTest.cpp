@@ -65,7 +65,7 @@ TEST(DemoMessageSourceTest, BankIsPaddedToItsSizeAndRefusedWhenLarger)
     std::string error;
     ASSERT_TRUE(demodata::BuildPaddedBank("1 AB\n", small, bank, error)) << error;
     ASSERT_EQ(bank.size(), 64u);
-    EXPECT_EQ(bank[0] | bank[1] << 8, 4); // message count reaches the spec's count
+    EXPECT_EQ(bank[0] | bank[1] << 8, 4); // the message count is padded up to the bank's declared count
     const MessageBankSpec tiny {"", "", 16, 4};
     EXPECT_FALSE(demodata::BuildPaddedBank("1 AB\n", tiny, bank, error));
     EXPECT_NE(error.find("more than"), std::string::npos) << error;
