@@ -1,8 +1,8 @@
 #include "app/vornvx/ProgramScenes.h"
 
-#include "map/AnimeQueue.h"
-#include "map/MainmapView.h"
-#include "map/MapUnitMotionVO.h"
+#include "map/anime/AnimeQueue.h"
+#include "map/view/MainmapView.h"
+#include "map/motion/MapUnitMotionVO.h"
 
 const CRuntimeClass* CProgramScenes::GetMainmapViewClass()
 {

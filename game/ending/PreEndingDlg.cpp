@@ -17,7 +17,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/RuleDialogs.h"
 #include "world/store/GameConfig.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CPreEndingDlg, CVornDlg)

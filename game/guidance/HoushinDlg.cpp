@@ -8,7 +8,7 @@
 #include "world/records/HeishiPersonData.h"
 #include "world/records/PersonData.h"
 #include "world/records/RuleDialogs.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 
 IMPLEMENT_DYNAMIC(CHoushinDlg, CVornDlg)
 

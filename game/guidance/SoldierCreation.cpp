@@ -10,7 +10,7 @@
 #include "world/records/HeishiPersonData.h"
 #include "world/records/MapObjectData.h"
 #include "world/store/RegisteredPersonTable.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 namespace {

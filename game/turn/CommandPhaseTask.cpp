@@ -15,7 +15,7 @@
 #include "world/records/RuleDialogs.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldIo.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 namespace {

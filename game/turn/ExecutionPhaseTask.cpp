@@ -18,7 +18,7 @@
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/TurnMusic.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 namespace {

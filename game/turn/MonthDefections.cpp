@@ -17,7 +17,7 @@
 #include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/records/UnitData.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 namespace {

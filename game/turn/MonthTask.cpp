@@ -10,7 +10,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/RuleDialogs.h"
 #include "world/records/SquareData.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 namespace {

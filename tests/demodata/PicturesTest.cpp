@@ -6,7 +6,7 @@
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
-#include "map/FacilityPictureSets.h"
+#include "map/display/FacilityPictureSets.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "tools/demodata/PictureLayout.h"

@@ -16,7 +16,7 @@
 #include "world/records/HeishiPersonData.h"
 #include "world/records/PersonData.h"
 #include "world/store/RegisteredPersonTable.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 namespace {

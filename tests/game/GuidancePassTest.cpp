@@ -11,7 +11,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 #include "world/store/RegisteredPersonTable.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "map/AnimeData.h"
-#include "map/AnimeQueue.h"
-#include "map/AnimeStoryData.h"
-#include "map/MapGrid.h"
+#include "map/anime/AnimeData.h"
+#include "map/anime/AnimeQueue.h"
+#include "map/anime/AnimeStoryData.h"
+#include "map/ground/MapGrid.h"
 #include "tests/map/DemoMapFixture.h"
 #include "world/lists/UnitList.h"
 #include "world/records/BuildingData.h"

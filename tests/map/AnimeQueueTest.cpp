@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "map/AnimeQueue.h"
-#include "map/AnimeStoryData.h"
+#include "map/anime/AnimeQueue.h"
+#include "map/anime/AnimeStoryData.h"
 #include "tests/support/MapStoryFakes.h"
 
 namespace {

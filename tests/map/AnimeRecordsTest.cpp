@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "map/AnimeData.h"
-#include "map/AnimeQueue.h"
-#include "map/MapGrid.h"
-#include "map/UnitEffects.h"
+#include "map/anime/AnimeData.h"
+#include "map/anime/AnimeQueue.h"
+#include "map/ground/MapGrid.h"
+#include "map/display/UnitEffects.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/map/DemoMapFixture.h"
 #include "world/lists/MapLists.h"

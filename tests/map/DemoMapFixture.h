@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "map/AnimeQueue.h"
-#include "map/MapDisplayData.h"
+#include "map/anime/AnimeQueue.h"
+#include "map/display/MapDisplayData.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/MapStoryFakes.h"
 #include "world/records/UnitData.h"

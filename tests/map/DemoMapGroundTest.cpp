@@ -6,7 +6,7 @@
 #include "framework/draw/MemDIB.h"
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/VisualObject.h"
-#include "map/MainmapGround.h"
+#include "map/ground/MainmapGround.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/support/ScopedAppFolders.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/draw/ForceColourPalette.h"
-#include "map/VornMainDlgLayout.h"
+#include "map/panel/VornMainDlgLayout.h"
 #include "ui/dialog/MapObjectMenu.h"
 #include "ui/motion/MotionVO.h"
 #include "world/lists/ForceList.h"

@@ -3,8 +3,8 @@
 // goes with the view's play.
 #include <memory>
 
-#include "map/MapGrid.h"
-#include "map/VornMainDlg.h"
+#include "map/ground/MapGrid.h"
+#include "map/panel/VornMainDlg.h"
 #include "tests/map/MapViewFixture.h"
 #include "ui/font/GameFonts.h"
 #include "ui/message/MessageManager.h"

@@ -2,7 +2,7 @@
 // the command layout and in the execution layout, against stored pictures.
 #include "tests/map/MainPanelFixture.h"
 
-#include "map/AnimeStoryData.h"
+#include "map/anime/AnimeStoryData.h"
 #include "tests/support/ImageDiff.h"
 #include "world/lists/UnitList.h"
 #include "world/records/UnitData.h"

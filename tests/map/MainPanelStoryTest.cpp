@@ -7,8 +7,8 @@
 
 #include "framework/draw/ForceColourPalette.h"
 #include "game/app/GameAccessors.h"
-#include "map/AnimeQueue.h"
-#include "map/AnimeStoryData.h"
+#include "map/anime/AnimeQueue.h"
+#include "map/anime/AnimeStoryData.h"
 #include "ui/message/MessageLog.h"
 #include "world/lists/UnitList.h"
 #include "world/records/CityData.h"

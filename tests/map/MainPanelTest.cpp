@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "framework/window/WndHook.h"
-#include "map/AnimeStoryData.h"
-#include "map/VornMainDlgLayout.h"
+#include "map/anime/AnimeStoryData.h"
+#include "map/panel/VornMainDlgLayout.h"
 #include "ui/dialog/MenuDlg.h"
 #include "ui/dialog/PictureParts.h"
 #include "world/records/ForceData.h"

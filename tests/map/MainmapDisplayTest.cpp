@@ -5,9 +5,9 @@
 
 #include "game/display/MainMapDisplay.h"
 #include "game/turn/ProcessMapView.h"
-#include "map/AnimeStoryData.h"
-#include "map/MainmapDisplay.h"
-#include "map/MapGrid.h"
+#include "map/anime/AnimeStoryData.h"
+#include "map/view/MainmapDisplay.h"
+#include "map/ground/MapGrid.h"
 #include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"

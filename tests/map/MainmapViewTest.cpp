@@ -8,8 +8,8 @@
 #include <cstring>
 #include <functional>
 
-#include "map/LiveMessageVO.h"
-#include "map/MapGrid.h"
+#include "map/motion/LiveMessageVO.h"
+#include "map/ground/MapGrid.h"
 #include "platform/dovaded/Dovaded.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
@@ -24,7 +24,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/store/GameConfig.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "map/MapDisplayData.h"
-#include "map/MapGrid.h"
-#include "map/MapSoundQueue.h"
+#include "map/display/MapDisplayData.h"
+#include "map/ground/MapGrid.h"
+#include "map/display/MapSoundQueue.h"
 #include "tests/support/MapRecordFixtures.h"
 #include "tests/support/MapSquareFixtures.h"
 #include "tests/support/MapStoryFakes.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "map/MapGrid.h"
+#include "map/ground/MapGrid.h"
 #include "tests/support/MapSquareFixtures.h"
 #include "tests/support/WorldFixtures.h"
 #include "world/records/MapGeometry.h"

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "map/FacilityPictureSets.h"
-#include "map/UnitLayout.h"
+#include "map/display/FacilityPictureSets.h"
+#include "map/display/UnitLayout.h"
 
 namespace {
 

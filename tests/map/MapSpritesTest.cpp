@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "framework/draw/VisualObject.h"
-#include "map/MapDisplayData.h"
-#include "map/MapInfoPictures.h"
-#include "map/MapSprites.h"
+#include "map/display/MapDisplayData.h"
+#include "map/display/MapInfoPictures.h"
+#include "map/display/MapSprites.h"
 #include "tests/ui/KitDrawFixture.h"
 #include "ui/font/VornText.h"
 

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <map>
 
-#include "map/FacilityPictureSets.h"
-#include "map/FlagMotionVO.h"
-#include "map/LiveMessageVO.h"
-#include "map/MapInfoPictures.h"
-#include "map/MapInfoVO.h"
-#include "map/MapMotionVO.h"
-#include "map/MapScenes.h"
-#include "map/MapSprites.h"
-#include "map/UnitEffects.h"
+#include "map/display/FacilityPictureSets.h"
+#include "map/motion/FlagMotionVO.h"
+#include "map/motion/LiveMessageVO.h"
+#include "map/display/MapInfoPictures.h"
+#include "map/motion/MapInfoVO.h"
+#include "map/motion/MapMotionVO.h"
+#include "map/anime/MapScenes.h"
+#include "map/display/MapSprites.h"
+#include "map/display/UnitEffects.h"
 #include "platform/dovaded/Dovaded.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // and ambient sound levels; and the facility parts the view builds.
 #include "tests/map/MapViewFixture.h"
 
-#include "map/FacilityPictureSets.h"
-#include "map/MapSprites.h"
+#include "map/display/FacilityPictureSets.h"
+#include "map/display/MapSprites.h"
 
 #include <algorithm>
 

@@ -5,15 +5,15 @@
 
 #include <algorithm>
 
-#include "map/ArrowMotionVO.h"
-#include "map/DustMotionVO.h"
-#include "map/FlagMotionVO.h"
-#include "map/GaikouMotionVO.h"
-#include "map/HeihouMotionVO.h"
-#include "map/LiveMessageVO.h"
-#include "map/RakusekiMotionVO.h"
-#include "map/SlideShow.h"
-#include "map/SmokeMotionVO.h"
+#include "map/motion/ArrowMotionVO.h"
+#include "map/motion/DustMotionVO.h"
+#include "map/motion/FlagMotionVO.h"
+#include "map/motion/GaikouMotionVO.h"
+#include "map/motion/HeihouMotionVO.h"
+#include "map/motion/LiveMessageVO.h"
+#include "map/motion/RakusekiMotionVO.h"
+#include "map/anime/SlideShow.h"
+#include "map/motion/SmokeMotionVO.h"
 #include "platform/dovaded/Dovaded.h"
 #include "ui/dialog/PhasedSprites.h"
 

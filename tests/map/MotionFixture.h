@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "map/MapDisplayData.h"
-#include "map/MapUnitMotionVO.h"
-#include "map/MapVOManager.h"
-#include "map/UnitMotionVO.h"
+#include "map/display/MapDisplayData.h"
+#include "map/motion/MapUnitMotionVO.h"
+#include "map/motion/MapVOManager.h"
+#include "map/motion/UnitMotionVO.h"
 #include "platform/win32/Clock.h"
 #include "tests/support/MapStoryFakes.h"
 #include "tests/support/SyntheticPictures.h"

@@ -2,10 +2,10 @@
 // world: what they put on the map, and when.
 #include "tests/map/MotionFixture.h"
 
-#include "map/AnimeData.h"
-#include "map/AnimeQueue.h"
-#include "map/ArrowMotionVO.h"
-#include "map/MapGrid.h"
+#include "map/anime/AnimeData.h"
+#include "map/anime/AnimeQueue.h"
+#include "map/motion/ArrowMotionVO.h"
+#include "map/ground/MapGrid.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/map/DemoMapFixture.h"
 

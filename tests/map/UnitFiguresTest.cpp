@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "map/VornMapView.h"
+#include "map/view/VornMapView.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/framework/ViewFixture.h"
 #include "world/records/MapGeometry.h"

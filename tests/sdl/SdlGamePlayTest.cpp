@@ -21,7 +21,7 @@
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
 #include "game/turn/ForceTurnTask.h"
-#include "map/VornMainDlg.h"
+#include "map/panel/VornMainDlg.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"

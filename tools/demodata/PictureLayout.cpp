@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "map/FacilityPictureSets.h"
-#include "map/UnitLayout.h"
-#include "map/UnitMotionVO.h"
+#include "map/display/FacilityPictureSets.h"
+#include "map/display/UnitLayout.h"
+#include "map/motion/UnitMotionVO.h"
 
 namespace demodata {
 

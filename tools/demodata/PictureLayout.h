@@ -61,7 +61,7 @@ Size ResidentCellSize(int sheet);
 
 // The main panel's own pictures (the main view's sheets 6034..6072 and the
 // resident sheets the panel shows): their sizes follow the panel's layout
-// (map/VornMainDlgLayout.h), buttons are four states side by side.
+// (map/panel/VornMainDlgLayout.h), buttons are four states side by side.
 struct PanelSheet {
     int sheet;
     Size size;
@@ -96,9 +96,9 @@ std::vector<SheetPlan> TerrainSheets();
 
 // --- the map views' sheets ------------------------------------------------------
 // Unit figures: one pose and facing of one figure kind, 8 frames in a row,
-// each the kind's picture cell (map/UnitLayout.h).
+// each the kind's picture cell (map/display/UnitLayout.h).
 // The facility pictures, one entry per run of sheets: the picture set table
-// of the map views (map/FacilityPictureSets.h) decides which facility uses
+// of the map views (map/display/FacilityPictureSets.h) decides which facility uses
 // which sheet and where, and so each sheet's size (FacilitySheetSize); the
 // sizes here serve the sheets no set names.
 struct FacilityPictureRun {

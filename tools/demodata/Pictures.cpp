@@ -7,7 +7,7 @@
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
 #include "world/store/FileNames.h"
-#include "map/UnitLayout.h"
+#include "map/display/UnitLayout.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
 

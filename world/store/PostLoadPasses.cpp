@@ -23,7 +23,7 @@
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/SideFiles.h"
 #include "world/store/WorldIo.h"
-#include "world/store/WorldRules.h"
+#include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
 namespace {
