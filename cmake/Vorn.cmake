@@ -41,6 +41,14 @@ function(vorn_test_area area)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   vorn_game_charset(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # One ctest per test suite (cmake/GTestSuites.cmake), listed when ctest starts.
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  file(GENERATE OUTPUT "${suites_file}" CONTENT
+"set(EXE \"$<TARGET_FILE:${name}>\")
+set(AREA \"${area}\")
+set(ENV \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy\")
+set(TIMEOUT 900)
+include(\"${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${suites_file}")
 endfunction()
