@@ -1,5 +1,6 @@
-// Helpers shared by the benchmark programs: a wall clock and the plain file
-// operations the game's own file code is measured against.
+// Helpers shared by the benchmark programs: a wall clock, temporary folders
+// that go when the program ends, and the plain file operations the game's
+// own file code is measured against.
 #pragma once
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/win32/Types.h"
@@ -33,15 +35,35 @@ inline std::string MakeFolder(const std::filesystem::path& parent)
     return ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
 }
 
+// A folder made for this program run, removed with everything in it when the
+// program ends, so that runs leave nothing behind. Empty when it could not be
+// made.
+class RunFolder {
+public:
+    explicit RunFolder(const std::filesystem::path& parent)
+        : m_path(MakeFolder(parent))
+    {
+    }
+    ~RunFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 // One temporary folder per program run, on the disk that holds the
 // temporary folder.
 inline std::string Folder()
 {
-    static const std::string folder = [] {
-        const std::string made = MakeFolder(std::filesystem::temp_directory_path());
-        return made.empty() ? std::string(".") : made;
-    }();
-    return folder;
+    static const RunFolder folder(std::filesystem::temp_directory_path());
+    return folder.Path().empty() ? std::string(".") : folder.Path();
 }
 
 // A folder in memory (a tmpfs), where a flush to disk costs nothing: file
@@ -49,14 +71,15 @@ inline std::string Folder()
 // the machine has none.
 inline std::string MemoryFolder()
 {
-    static const std::string folder = [] {
-        constexpr long kTmpfsMagic = 0x01021994;
+    constexpr long kTmpfsMagic = 0x01021994;
+    static const bool inMemory = [] {
         struct statfs info { };
-        if (::statfs("/dev/shm", &info) != 0 || static_cast<long>(info.f_type) != kTmpfsMagic)
-            return std::string();
-        return MakeFolder("/dev/shm");
+        return ::statfs("/dev/shm", &info) == 0 && static_cast<long>(info.f_type) == kTmpfsMagic;
     }();
-    return folder;
+    if (!inMemory)
+        return std::string();
+    static const RunFolder folder("/dev/shm");
+    return folder.Path();
 }
 
 // A durable write of the bytes, as a careful program without our file layer

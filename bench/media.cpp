@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,17 @@ const std::string& MovieFile()
     return path;
 }
 
+// The mixer is rendered by hand here and never heard: SDL's dummy audio
+// driver opens on any machine, with or without a sound device, and must be
+// chosen before SDL's audio starts.
+void UseDummyAudioDriver()
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 void MusicDecode(benchmark::State& state)
 {
+    UseDummyAudioDriver();
     CAudioMixer& mixer = GetAudioMixer();
     mixer.SetManualRender(true);
     if (MusicFile().empty() || !WmaAudioOpen()) {
@@ -82,6 +92,7 @@ BENCHMARK(MusicDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 void MovieDecode(benchmark::State& state)
 {
+    UseDummyAudioDriver();
     CAudioMixer& mixer = GetAudioMixer();
     mixer.SetManualRender(true);
     const bool output = mixer.Open();

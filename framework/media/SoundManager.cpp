@@ -2,6 +2,7 @@
 #include "framework/media/SoundManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/media/SoundServices.h"
 #include "platform/mfc/WinApp.h"
@@ -139,17 +140,24 @@ void CSoundManager::SetActive(BOOL active)
 
 BOOL CSoundManager::PlayMusic(int track, BOOL loop)
 {
+    const DWORD start = std::exchange(m_dwMusicStart, 0);
+    const LONG end = std::exchange(m_lMusicEnd, 0);
     if (!m_engine.IsMusicOpen())
         return FALSE;
     if (!ValidTrack(track)) {
         StopMusic(m_nFadeLength, 0);
-        m_nCurrentMusic = -1;
         return TRUE;
     }
-    if (track == m_nCurrentMusic && static_cast<bool>(loop) == static_cast<bool>(m_engine.GetMusicLoop()))
+    if (track == GetCurrentMusic() && static_cast<bool>(loop) == static_cast<bool>(m_engine.GetMusicLoop()))
         return TRUE;
+    // The engine fades the old track out before it tries the new one, so
+    // from here on a failure leaves nothing playing.
+    m_nCurrentMusic = -1;
     LPCSTR name = GetMusicFileName(track);
-    if (!name || !*name || !m_engine.PlayMusicFile(name, loop))
+    if (!name || !*name)
+        return FALSE;
+    m_engine.SetMusicStart(static_cast<LONGLONG>(start) * 10000, static_cast<LONGLONG>(end) * 10000);
+    if (!m_engine.PlayMusicFile(name, loop))
         return FALSE;
     m_nCurrentMusic = track;
     return TRUE;
@@ -157,7 +165,7 @@ BOOL CSoundManager::PlayMusic(int track, BOOL loop)
 
 int CSoundManager::ChangeMusic(int track, BOOL loop)
 {
-    const int previous = m_nCurrentMusic;
+    const int previous = GetCurrentMusic();
     if (!PlayMusic(track, loop))
         StopMusic(m_nFadeLength, 0);
     return previous;
@@ -168,6 +176,14 @@ BOOL CSoundManager::StopMusic(int fade, int volume)
     const LONG level = VolumeToDecibels(volume);
     m_nCurrentMusic = -1;
     return m_engine.StopMusic(fade, level);
+}
+
+int CSoundManager::GetCurrentMusic()
+{
+    // A tune heard once is over when its file ends; it is not current then.
+    if (m_nCurrentMusic >= 0 && !m_engine.IsMusicPlaying())
+        m_nCurrentMusic = -1;
+    return m_nCurrentMusic;
 }
 
 BOOL CSoundManager::IsMusicPlaying()
@@ -191,7 +207,8 @@ DWORD CSoundManager::GetMusicPosition()
 
 void CSoundManager::SetMusicStart(DWORD milliseconds, LONG end)
 {
-    m_engine.SetMusicStart(static_cast<LONGLONG>(milliseconds) * 10000, static_cast<LONGLONG>(end) * 10000);
+    m_dwMusicStart = milliseconds;
+    m_lMusicEnd = end;
 }
 
 void CSoundManager::FadeMusicDown(int steps, LONG level)
@@ -215,7 +232,7 @@ void CSoundManager::SaveMusicState(CMusicRecord& record)
         record.track = -1;
         return;
     }
-    record.track = m_nCurrentMusic;
+    record.track = GetCurrentMusic();
     record.loop = m_engine.GetMusicLoop();
     record.position = GetMusicPosition();
     record.volume = m_nMusicVolume;

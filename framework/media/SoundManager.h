@@ -88,16 +88,22 @@ public:
     HWND GetWindow() const { return m_hWnd; }
 
     // --- music
+    // The track asked for is skipped only while it still plays with the same
+    // loop flag; a failed change leaves no track current.
     BOOL PlayMusic(int track, BOOL loop);
     // Answers the track that was current before.
     int ChangeMusic(int track, BOOL loop);
     BOOL StopMusic(int fade, int volume);
     BOOL IsMusicPlaying();
-    int GetCurrentMusic() const { return m_nCurrentMusic; }
+    // The track last started while it still plays; -1 once it has ended,
+    // been stopped or failed to start.
+    int GetCurrentMusic();
     int GetMusicVolume() const { return m_nMusicVolume; }
     void SetMusicVolume(int percent);
     DWORD GetMusicPosition();
-    // Where the next playback starts (and ends; -1 at the end of the file).
+    // Where the playback of the next PlayMusic request starts (and ends; -1
+    // at the end of the file). The request takes it whether it plays a
+    // track or not, so it never reaches a later one.
     void SetMusicStart(DWORD milliseconds, LONG end);
     void FadeMusicDown(int steps, LONG level);
     void FadeMusicTo(int steps, int percent);
@@ -172,6 +178,8 @@ private:
     CSoundEngine m_engine;
     BOOL m_bActive = TRUE;
     int m_nCurrentMusic = -1;
+    DWORD m_dwMusicStart = 0; // milliseconds, for the next PlayMusic request
+    LONG m_lMusicEnd = 0;
     int m_nMusicVolume = 100;
     int m_nFadeLength = kDefaultFade;
     EffectChannel m_channel[kChannelCount];

@@ -59,7 +59,7 @@ int CSoundManager::PlayMovie(int movie, BOOL skippable, DWORD mode)
     const BOOL closeAllowed = app ? app->EnableClose(FALSE) : TRUE;
     const BOOL musicLoop = m_engine.GetMusicLoop();
     const bool musicPlayed = IsMusicPlaying();
-    const int musicTrack = m_nCurrentMusic;
+    const int musicTrack = GetCurrentMusic();
     if (musicPlayed)
         StopMusic(m_nFadeLength, 0);
     StopAllEffects();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "tests/framework/SoundFixture.h"
@@ -89,16 +90,78 @@ TEST_F(SoundManagerTest, SameTrackAndLoopFlagDoesNotRestart)
     EXPECT_FALSE(m_sound.GetEngine().GetMusicLoop());
 }
 
-TEST_F(SoundManagerTest, MissingTrackFailsAndChangeMusicThenStops)
+TEST_F(SoundManagerTest, TuneThatHasEndedIsNoLongerCurrentAndPlaysAgainWhenAsked)
+{
+    MakeMusic(3, 0.5);
+    StartSound();
+    ASSERT_TRUE(m_sound.PlayMusic(3, FALSE));
+    RenderMilliseconds(1000);
+    ASSERT_FALSE(m_sound.IsMusicPlaying());
+    EXPECT_EQ(m_sound.GetCurrentMusic(), -1);
+    ASSERT_TRUE(m_sound.PlayMusic(3, FALSE));
+    EXPECT_TRUE(m_sound.IsMusicPlaying()) << "heard a second time";
+    EXPECT_EQ(m_sound.GetCurrentMusic(), 3);
+}
+
+TEST_F(SoundManagerTest, MissingTrackFailsLeavesNoTrackCurrentAndChangeMusicThenStops)
 {
     MakeMusic(1);
     StartSound();
-    ASSERT_TRUE(m_sound.PlayMusic(1, TRUE));
-    EXPECT_FALSE(m_sound.PlayMusic(2, TRUE));
-    EXPECT_EQ(m_sound.ChangeMusic(1, TRUE), 1) << "nothing changed: 1 is current";
+    ASSERT_TRUE(m_sound.PlayMusic(1, FALSE));
+    EXPECT_FALSE(m_sound.PlayMusic(2, FALSE));
+    EXPECT_FALSE(m_sound.IsMusicPlaying()) << "the old track faded out before the change failed";
+    EXPECT_EQ(m_sound.GetCurrentMusic(), -1);
+    EXPECT_EQ(m_sound.ChangeMusic(1, FALSE), -1);
+    EXPECT_TRUE(m_sound.IsMusicPlaying()) << "the old track asked for again plays";
     EXPECT_EQ(m_sound.ChangeMusic(5, TRUE), 1);
     EXPECT_EQ(m_sound.GetCurrentMusic(), -1);
     EXPECT_FALSE(m_sound.IsMusicPlaying());
+}
+
+// Each request takes the start position set before it, whether it plays a
+// track or not: the next track starts from the top.
+TEST_F(SoundManagerTest, StartPositionAppliesOnlyToTheRequestItWasSetFor)
+{
+    MakeMusic(4, 3.0);
+    MakeMusic(5, 3.0);
+    StartSound();
+    const struct {
+        const char* request;
+        std::function<void()> run;
+    } cases[] = {
+        {"restoring the track still playing",
+            [&] {
+                CMusicRecord record;
+                m_sound.SaveMusicState(record);
+                ASSERT_EQ(record.track, 4);
+                m_sound.RestoreMusicState(record);
+                EXPECT_EQ(m_sound.GetMusicPosition(), 700u) << "the playing track went on";
+            }},
+        {"the track still playing",
+            [&] {
+                m_sound.SetMusicStart(700, -1);
+                EXPECT_TRUE(m_sound.PlayMusic(4, TRUE));
+            }},
+        {"a track outside the table",
+            [&] {
+                m_sound.SetMusicStart(700, -1);
+                EXPECT_TRUE(m_sound.PlayMusic(-1, TRUE));
+            }},
+        {"a missing track",
+            [&] {
+                m_sound.SetMusicStart(700, -1);
+                EXPECT_FALSE(m_sound.PlayMusic(2, TRUE));
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        ASSERT_TRUE(m_sound.PlayMusic(4, TRUE));
+        RenderMilliseconds(700);
+        c.run();
+        ASSERT_TRUE(m_sound.PlayMusic(5, TRUE));
+        EXPECT_EQ(m_sound.GetMusicPosition(), 0u);
+        m_sound.StopMusic(0, 0);
+    }
 }
 
 TEST_F(SoundManagerTest, MusicPositionFollowsTheSamplesPlayed)
