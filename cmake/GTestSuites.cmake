@@ -16,13 +16,23 @@ if(NOT rc EQUAL 0)
 endif()
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
+# Suites with more tests are started first (ctest runs the costliest first when
+# it has no timings of its own yet), so a long suite does not end the run alone.
+set(suites "")
 foreach(line IN LISTS lines)
   # Suite lines start in the first column and end with a dot; a parameterised
   # suite's line carries a comment after it.
   if(line MATCHES "^([^ #][^ ]*)\\.")
     set(suite "${CMAKE_MATCH_1}")
-    set(name "${AREA}.${suite}")
-    add_test("${name}" "${EXE}" "--gtest_filter=${suite}.*")
-    set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${ENV}" TIMEOUT "${TIMEOUT}")
+    list(APPEND suites "${suite}")
+    set(count_${suite} 0)
+  elseif(line MATCHES "^  [^ ]" AND suite)
+    math(EXPR count_${suite} "${count_${suite}} + 1")
   endif()
+endforeach()
+foreach(suite IN LISTS suites)
+  set(name "${AREA}.${suite}")
+  add_test("${name}" "${EXE}" "--gtest_filter=${suite}.*")
+  set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${ENV}" TIMEOUT "${TIMEOUT}"
+    COST "${count_${suite}}")
 endforeach()
