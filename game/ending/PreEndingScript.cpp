@@ -1,6 +1,8 @@
 // The pre-ending script: one step per refresh, from the ruler's first
 // speech through the choices of officers and reign and the four tableaux
 // of either reign to the closing texts.
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "framework/draw/PictureCache.h"
@@ -39,30 +41,13 @@ int Ability(const CPersonData* person, int i)
     return IsGameObjectValid(person) ? person->GetAbility(i) : 0;
 }
 
-int PublicOrder(std::initializer_list<int> cities)
+// The sum of one value (a getter of the city) over the valid cities of the list.
+template <class Getter> int SumOverCities(std::initializer_list<int> cities, Getter value)
 {
     int sum = 0;
     for (int i : cities)
         if (CCityData* city = GetCityByIndex(i); IsGameObjectValid(city))
-            sum += city->GetPopularSupport();
-    return sum;
-}
-
-int Commerce(std::initializer_list<int> cities)
-{
-    int sum = 0;
-    for (int i : cities)
-        if (CCityData* city = GetCityByIndex(i); IsGameObjectValid(city))
-            sum += city->GetCommerce();
-    return sum;
-}
-
-int Durability(std::initializer_list<int> cities)
-{
-    int sum = 0;
-    for (int i : cities)
-        if (CCityData* city = GetCityByIndex(i); IsGameObjectValid(city))
-            sum += city->GetDurability();
+            sum += std::invoke(value, *city);
     return sum;
 }
 
@@ -430,7 +415,7 @@ void CPreEndingDlg::ConquestTableau(int n)
         break;
     }
     case 2:
-        if (PublicOrder({17, 18, 20, 19}) <= 1999) {
+        if (SumOverCities({17, 18, 20, 19}, &CCityData::GetPopularSupport) <= 1999) {
             caption = 3034;
             page = GetMessageText(7601, 2, f, p[2]);
         } else if (Ability(p[2], kAbilityWar) > 89) {
@@ -446,7 +431,7 @@ void CPreEndingDlg::ConquestTableau(int n)
         if (OwnsCities(f, 48, 49)) {
             m_bTableauSucceeded = 1;
         } else {
-            const bool trade = Commerce({24, 25, 44, 43, 42, 23}) > 2499;
+            const bool trade = SumOverCities({24, 25, 44, 43, 42, 23}, &CCityData::GetCommerce) > 2499;
             if (trade && Proficiency(p, 4) > 1199)
                 m_bTableauSucceeded = 1;
             else
@@ -499,7 +484,7 @@ void CPreEndingDlg::ProsperityTableau(int n)
     switch (n) {
     case 1: {
         next = 24;
-        const int durability = Durability({1, 0, 18, 25, 43});
+        const int durability = SumOverCities({1, 0, 18, 25, 43}, &CCityData::GetDurability);
         if (m_nOfficerCount < 5) {
             page = GetMessageText(7613, 1, f);
             m_bWeakReign = 1;
@@ -554,7 +539,7 @@ void CPreEndingDlg::ProsperityTableau(int n)
     default:
         next = 33;
         caption = 3032;
-        if (PublicOrder({15, 29, 16, 40, 23}) <= 3999) {
+        if (SumOverCities({15, 29, 16, 40, 23}, &CCityData::GetPopularSupport) <= 3999) {
             page = GetMessageText(7626, 1, f);
         } else if (CountForceItems(f) > 14) {
             m_bTableauSucceeded = 1;

@@ -51,25 +51,6 @@ constexpr int kMonthlyDivisors[12][5] = {
     {11, 8, 7, 10, 9},
 };
 
-template <class Action> void ForEachValidForce(Action action)
-{
-    for (int i = 0; i < kForceCount; ++i) {
-        CForceData* force = GetForceByIndex(i);
-        if (IsGameObjectValid(force))
-            action(*force);
-    }
-}
-
-// Relations are kept once for each main force: a corps record answers its
-// main force's friendship, loyalty and link term.
-template <class Action> void ForEachValidMainForce(Action action)
-{
-    ForEachValidForce([&](CForceData& force) {
-        if (force.IsMainForce())
-            action(force);
-    });
-}
-
 template <class Action> void ForEachValidPerson(Action action)
 {
     for (int i = 0; i < kPersonCount; ++i) {

@@ -20,6 +20,7 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
 
@@ -274,6 +275,37 @@ TEST_F(PreEndingTest, AFailedTableauClosesByTheWorthOfTheSuccession)
         EXPECT_EQ(dialog.m_nState, CPreEndingDlg::kStateEnd);
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back().message, c.lastNarration);
+    }
+}
+
+TEST_F(PreEndingTest, TheSecondConquestTableauSumsThePublicOrderOfItsValidCitiesOnly)
+{
+    Officers(3);
+    CPreEndingDlg& dialog = Dialog();
+    dialog.m_pOfficers[2] = GetPersonByIndex(3);
+    SetAbilities(dialog.m_pOfficers[2], 50, 90, 50, 50); // war enough: order decides
+    for (int i : {17, 18, 19, 20})
+        NewCity(i, player, i - 12, 8);
+    // City 20 is in the list; it counts only while its garrison makes it a valid city.
+    struct Case {
+        int support[4]; // cities 17, 18, 19, 20
+        bool city20Valid;
+        bool succeeds;
+    } cases[] = {
+        {{700, 700, 599, 5000}, false, false},
+        {{700, 700, 600, 5000}, false, true},
+        {{0, 0, 0, 2000}, true, true},
+        {{0, 0, 0, 1999}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "city 19 " << c.support[2] << ", city 20 " << c.support[3]);
+        GetCityByIndex(20)->GetGarrison().SetState(c.city20Valid ? CUnitData::kStateNormal : CUnitData::kStateEmpty);
+        for (int i = 0; i < 4; ++i)
+            GetCityByIndex(17 + i)->SetPopularSupport(c.support[i]);
+        ASSERT_EQ(IsGameObjectValid(GetCityByIndex(20)), c.city20Valid);
+        dialog.m_nState = 12;
+        dialog.RunScript();
+        EXPECT_EQ(dialog.m_bTableauSucceeded, c.succeeds ? 1 : 0);
     }
 }
 

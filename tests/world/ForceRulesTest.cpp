@@ -4,6 +4,8 @@
 // lists match the records' corps.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/RulesWorld.h"
 #include "world/records/AreaData.h"
@@ -14,6 +16,7 @@
 #include "world/records/KokugouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
+#include "world/rules/WorldRules.h"
 #include "world/search/GameDataAround.h"
 #include "world/store/WorldStore.h"
 
@@ -50,6 +53,26 @@ protected:
     CCityData* cityA = nullptr;
     CCityData* cityB = nullptr;
 };
+
+// --- walking the forces ---------------------------------------------------------
+
+TEST_F(ForceRulesTest, WalksValidForcesInTableOrderAndMainForcesWithoutTheirCorps)
+{
+    NewForce(4, NewPerson(4, kPersonCommander, nullptr), forceA); // a corps of force 0
+    NewForce(2, nullptr); // no leader: dormant
+    // Force 1 is ended by the step of force 0: it is passed over.
+    std::vector<int> all;
+    ForEachValidForce([&](CForceData& force) {
+        all.push_back(force.GetIndex());
+        if (&force == forceA)
+            forceB->SetRuler(nullptr);
+    });
+    EXPECT_EQ(all, (std::vector<int> {0, 4}));
+    forceB->SetRuler(rulerB);
+    std::vector<int> mains;
+    ForEachValidMainForce([&](CForceData& force) { mains.push_back(force.GetIndex()); });
+    EXPECT_EQ(mains, (std::vector<int> {0, 1})) << "the corps is no main force";
+}
 
 // --- relations ------------------------------------------------------------------
 

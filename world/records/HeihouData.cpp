@@ -58,19 +58,9 @@ WORD DisplayWord(int id)
 
 } // namespace
 
-BOOL CHeihouData::IsValid() const
-{
-    return GetKind() == kGameDataHeihou && GetIndex() != -1 && !IsDormant();
-}
-
 void CHeihouData::Clear()
 {
-    CGameData::Clear();
-    SetKind(kGameDataHeihou);
-    std::memset(m_name, 0, sizeof m_name);
-    std::memset(m_secondName, 0, sizeof m_secondName);
-    std::memset(m_description, 0, sizeof m_description);
-    m_valueA = m_valueB = m_valueC = 0;
+    CDescribedRecord::Clear();
     m_group = m_requiredProficiency = m_targetKind = 0;
     m_valueD = -1;
     std::memset(m_values, 0, sizeof m_values);
@@ -158,25 +148,12 @@ BOOL CHeihouData::GetParamText(int paramId, CString& text)
 
 ParamInfo& CHeihouData::GetParamInfo(int paramId, ParamInfo& info)
 {
-    if (paramId < 0 || paramId >= kParamCount)
-        return CGameData::GetParamInfo(paramId, info);
-    info = MakeParamInfo(paramId, kFirstLabel + static_cast<DWORD>(paramId), DisplayWord(paramId));
-    return info;
-}
-
-void CHeihouData::RebuildTexts()
-{
-    StoreRecordTexts(*this, kFirstTextMessage, kGameDataHeihou,
-        {{m_name, kNameSize}, {m_secondName, kSecondNameSize}, {m_description, kDescriptionSize}});
+    return NumberedParamInfo(paramId, info, kParamCount, kFirstLabel, DisplayWord);
 }
 
 void CHeihouData::ReadScenario(ByteCursor& cursor, int index)
 {
-    BeginScenarioRecord(*this, kGameDataHeihou, cursor, index);
-    m_valueA = ReadUInt16(cursor);
-    m_valueB = ReadUInt16(cursor);
-    m_valueC = ReadUInt16(cursor);
-    RebuildTexts();
+    ReadDescribedOpening(cursor, index, kFirstTextMessage);
     m_group = ReadUInt16(cursor);
     m_requiredProficiency = ReadUInt16(cursor);
     m_targetKind = ReadUInt16(cursor);
@@ -189,10 +166,7 @@ void CHeihouData::ReadScenario(ByteCursor& cursor, int index)
 
 void CHeihouData::WriteScenario(ByteCursor& cursor) const
 {
-    WriteUInt16(cursor, static_cast<DWORD>(GetIndex()));
-    WriteUInt16(cursor, static_cast<DWORD>(m_valueA));
-    WriteUInt16(cursor, static_cast<DWORD>(m_valueB));
-    WriteUInt16(cursor, static_cast<DWORD>(m_valueC));
+    WriteDescribedOpening(cursor);
     for (int value : {m_group, m_requiredProficiency, m_targetKind, m_valueD})
         WriteUInt16(cursor, static_cast<DWORD>(value));
     for (int value : m_values)

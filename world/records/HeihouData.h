@@ -3,8 +3,8 @@
 // building kinds and forces carry.
 #pragma once
 
-#include "world/records/GameData.h"
 #include "world/records/HeihouBitSet.h"
+#include "world/records/ReferenceRecord.h"
 #include "world/store/WorldStore.h" // the table sizes
 
 class ByteCursor;
@@ -13,19 +13,16 @@ class CJinkeiData;
 constexpr int kHeihouFormationCount = 28;
 constexpr int kHeihouScenarioFormSize = 38;
 
-class CHeihouData : public CGameData {
+// Names of 5 and 9 bytes, a description of 42.
+class CHeihouData : public CDescribedRecord<kGameDataHeihou, 5, 9, 42> {
     DECLARE_DYNAMIC(CHeihouData)
 public:
-    static constexpr int kNameSize = 5;
-    static constexpr int kSecondNameSize = 9;
-    static constexpr int kDescriptionSize = 42;
     static constexpr int kValueCount = 8; // values E..L
     static constexpr int kCooldownValue = 6; // value K
 
     // A new record is empty (kind 0, no index) with the cleared values.
     CHeihouData() = default;
 
-    BOOL IsValid() const override;
     void Clear() override;
     int GetParam(int paramId) override;
     BOOL GetParamText(int paramId, CString& text) override;
@@ -36,12 +33,7 @@ public:
     void ReadScenario(ByteCursor& cursor, int index);
     void WriteScenario(ByteCursor& cursor) const;
 
-    const char* GetName() const { return m_name; }
-    const char* GetSecondName() const { return m_secondName; }
     const char* GetDescription() const { return m_description; }
-    int GetValueA() const { return m_valueA; }
-    int GetValueB() const { return m_valueB; }
-    int GetValueC() const { return m_valueC; }
     int GetGroup() const { return m_group; }
     int GetRequiredProficiency() const { return m_requiredProficiency; }
     int GetTargetKind() const { return m_targetKind; }
@@ -83,14 +75,6 @@ public:
     bool IsSpecialTactic() const;
 
 private:
-    void RebuildTexts();
-
-    char m_name[kNameSize] = {};
-    char m_secondName[kSecondNameSize] = {};
-    char m_description[kDescriptionSize] = {};
-    int m_valueA = 0;
-    int m_valueB = 0;
-    int m_valueC = 0;
     int m_group = 0;
     int m_requiredProficiency = 0;
     int m_targetKind = 0;

@@ -6,8 +6,8 @@
 #include "world/records/ByteCursor.h"
 #include "world/records/HeihouData.h"
 #include "world/records/RecordFields.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/records/ReferenceRecordForms.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/store/ReferenceTables.h"
 
 IMPLEMENT_DYNAMIC(CJinkeiData, CGameData)
@@ -89,19 +89,10 @@ int GrantedIndexes(int formation, int (&out)[kMaxGrantedHeihou])
 
 } // namespace
 
-BOOL CJinkeiData::IsValid() const
-{
-    return GetKind() == kGameDataJinkei && GetIndex() != -1 && !IsDormant();
-}
-
 void CJinkeiData::Clear()
 {
-    CGameData::Clear();
-    SetKind(kGameDataJinkei);
-    std::memset(m_name, 0, sizeof m_name);
-    std::memset(m_secondName, 0, sizeof m_secondName);
-    std::memset(m_description, 0, sizeof m_description);
-    m_valueA = m_valueB = m_valueC = m_valueD = 0;
+    CDescribedRecord::Clear();
+    m_valueD = 0;
     m_valueE = m_valueF = m_valueG = m_valueH = 0;
     m_valueI = m_valueJ = m_valueK = 0;
     m_effect = 0;
@@ -189,25 +180,12 @@ BOOL CJinkeiData::GetParamText(int paramId, CString& text)
 
 ParamInfo& CJinkeiData::GetParamInfo(int paramId, ParamInfo& info)
 {
-    if (paramId < 0 || paramId >= kParamCount)
-        return CGameData::GetParamInfo(paramId, info);
-    info = MakeParamInfo(paramId, kFirstLabel + static_cast<DWORD>(paramId), DisplayWord(paramId));
-    return info;
-}
-
-void CJinkeiData::RebuildTexts()
-{
-    StoreRecordTexts(*this, kFirstTextMessage, kGameDataJinkei,
-        {{m_name, kNameSize}, {m_secondName, kSecondNameSize}, {m_description, kDescriptionSize}});
+    return NumberedParamInfo(paramId, info, kParamCount, kFirstLabel, DisplayWord);
 }
 
 void CJinkeiData::ReadScenario(ByteCursor& cursor, int index)
 {
-    BeginScenarioRecord(*this, kGameDataJinkei, cursor, index);
-    m_valueA = ReadUInt16(cursor);
-    m_valueB = ReadUInt16(cursor);
-    m_valueC = ReadUInt16(cursor);
-    RebuildTexts();
+    ReadDescribedOpening(cursor, index, kFirstTextMessage);
     for (int* value :
         {&m_valueE, &m_valueF, &m_valueG, &m_valueH, &m_valueD, &m_valueI, &m_valueJ, &m_valueK, &m_effect})
         *value = ReadUInt16(cursor);
@@ -217,9 +195,8 @@ void CJinkeiData::ReadScenario(ByteCursor& cursor, int index)
 
 void CJinkeiData::WriteScenario(ByteCursor& cursor) const
 {
-    WriteUInt16(cursor, static_cast<DWORD>(GetIndex()));
-    for (int value : {m_valueA, m_valueB, m_valueC, m_valueE, m_valueF, m_valueG, m_valueH, m_valueD, m_valueI,
-             m_valueJ, m_valueK, m_effect})
+    WriteDescribedOpening(cursor);
+    for (int value : {m_valueE, m_valueF, m_valueG, m_valueH, m_valueD, m_valueI, m_valueJ, m_valueK, m_effect})
         WriteUInt16(cursor, static_cast<DWORD>(value));
     WriteBytes(cursor, m_memberPositions, sizeof m_memberPositions);
     WriteByte(cursor, 0);

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "world/records/GameData.h"
+#include "world/records/ReferenceRecord.h"
 #include "world/store/WorldStore.h" // the table sizes
 
 class ByteCursor;
@@ -15,17 +15,14 @@ constexpr int kJinkeiScenarioFormSize = 32;
 constexpr int kJinkeiMemberSlots = 5;
 constexpr int kMaxGrantedHeihou = 2;
 
-class CJinkeiData : public CGameData {
+// Names of 5 and 6 bytes, a description of 53.
+class CJinkeiData : public CDescribedRecord<kGameDataJinkei, 5, 6, 53> {
     DECLARE_DYNAMIC(CJinkeiData)
 public:
-    static constexpr int kNameSize = 5;
-    static constexpr int kSecondNameSize = 6;
-    static constexpr int kDescriptionSize = 53;
     static constexpr int kNoPosition = 9;
 
     CJinkeiData() = default;
 
-    BOOL IsValid() const override;
     void Clear() override;
     int GetParam(int paramId) override;
     BOOL GetParamText(int paramId, CString& text) override;
@@ -34,16 +31,11 @@ public:
     void ReadScenario(ByteCursor& cursor, int index);
     void WriteScenario(ByteCursor& cursor) const;
 
-    const char* GetName() const { return m_name; }
-    const char* GetSecondName() const { return m_secondName; }
     const char* GetDescriptionText() const { return m_description; }
     // The effect text (0..14); empty outside.
     const char* GetEffectText() const;
     static const char* GetEffectTextOf(int effect);
 
-    int GetValueA() const { return m_valueA; }
-    int GetValueB() const { return m_valueB; }
-    int GetValueC() const { return m_valueC; }
     int GetValueD() const { return m_valueD; }
     int GetValueE() const { return m_valueE; }
     int GetValueF() const { return m_valueF; }
@@ -77,14 +69,6 @@ public:
     int GetDisplayKind(int column) const;
 
 private:
-    void RebuildTexts();
-
-    char m_name[kNameSize] = {};
-    char m_secondName[kSecondNameSize] = {};
-    char m_description[kDescriptionSize] = {};
-    int m_valueA = 0;
-    int m_valueB = 0;
-    int m_valueC = 0;
     int m_valueD = 0;
     int m_valueE = 0;
     int m_valueF = 0;

@@ -1,13 +1,12 @@
 #include "world/records/KanshakuData.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"
 #include "world/records/RecordFields.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/records/ReferenceRecordForms.h"
+#include "world/records/ReferenceLinks.h"
 
 IMPLEMENT_DYNAMIC(CKanshakuData, CGameData)
 
@@ -22,18 +21,10 @@ constexpr int kRankCount = 9;
 
 } // namespace
 
-BOOL CKanshakuData::IsValid() const
-{
-    return GetKind() == kGameDataKanshaku && GetIndex() != -1 && !IsDormant();
-}
-
 void CKanshakuData::Clear()
 {
-    CGameData::Clear();
-    SetKind(kGameDataKanshaku);
-    std::memset(m_name, 0, sizeof m_name);
-    std::memset(m_secondName, 0, sizeof m_secondName);
-    m_firstWord = m_secondWord = m_rankValue = m_loyaltyValue = 0;
+    CTitleRecord::Clear();
+    m_rankValue = m_loyaltyValue = 0;
     m_maxTroops = 0;
 }
 
@@ -96,11 +87,7 @@ ParamInfo& CKanshakuData::GetParamInfo(int paramId, ParamInfo& info)
 void CKanshakuData::ReadScenario(ByteCursor& cursor, int index)
 {
     m_maxTroops = ReadUInt32(cursor);
-    BeginScenarioRecord(*this, kGameDataKanshaku, cursor, index);
-    StoreRecordTexts(
-        *this, kFirstNameMessage, kGameDataKanshaku, {{m_name, kNameSize}, {m_secondName, kSecondNameSize}});
-    m_firstWord = ReadUInt16(cursor);
-    m_secondWord = ReadUInt16(cursor);
+    ReadTitleOpening(cursor, index, kFirstNameMessage);
     m_loyaltyValue = ReadUInt16(cursor);
     m_rankValue = ReadUInt16(cursor);
 }
@@ -108,7 +95,8 @@ void CKanshakuData::ReadScenario(ByteCursor& cursor, int index)
 void CKanshakuData::WriteScenario(ByteCursor& cursor) const
 {
     WriteUInt32(cursor, m_maxTroops);
-    for (int value : {GetIndex(), m_firstWord, m_secondWord, m_loyaltyValue, m_rankValue})
+    WriteTitleOpening(cursor);
+    for (int value : {m_loyaltyValue, m_rankValue})
         WriteUInt16(cursor, static_cast<DWORD>(value));
 }
 
@@ -144,9 +132,7 @@ int CKanshakuData::CountForcesWithRank() const
 
 CString CKanshakuData::GetDescription() const
 {
-    CString text;
-    GetRecordText(text, GetTypedId(), kFirstDescriptionMessage, kGameDataKanshaku, 1);
-    return text;
+    return DescriptionFrom(kFirstDescriptionMessage);
 }
 
 CString CKanshakuData::GetHoldersText() const

@@ -2,7 +2,7 @@
 // A rank gives its ruler a troop limit and the force's persons a loyalty gain.
 #pragma once
 
-#include "world/records/GameData.h"
+#include "world/records/ReferenceRecord.h"
 
 class ByteCursor;
 class CForceData;
@@ -10,15 +10,12 @@ class CForceData;
 constexpr int kKanshakuFormSize = 14;
 constexpr int kMaxForces = 50;
 
-class CKanshakuData : public CGameData {
+// Names of 7 and 11 bytes.
+class CKanshakuData : public CTitleRecord<kGameDataKanshaku, 7, 11> {
     DECLARE_DYNAMIC(CKanshakuData)
 public:
-    static constexpr int kNameSize = 7;
-    static constexpr int kSecondNameSize = 11;
-
     CKanshakuData() = default;
 
-    BOOL IsValid() const override;
     void Clear() override;
     int GetParam(int paramId) override;
     BOOL GetParamText(int paramId, CString& text) override;
@@ -28,10 +25,6 @@ public:
     void ReadScenario(ByteCursor& cursor, int index);
     void WriteScenario(ByteCursor& cursor) const;
 
-    const char* GetName() const { return m_name; }
-    const char* GetSecondName() const { return m_secondName; }
-    int GetFirstWord() const { return m_firstWord; }
-    int GetSecondWord() const { return m_secondWord; }
     int GetRankValue() const { return m_rankValue; }
     int GetLoyaltyValue() const { return m_loyaltyValue; }
     DWORD GetMaxTroops() const { return m_maxTroops; }
@@ -47,10 +40,6 @@ public:
     CString GetHoldersText() const;
 
 private:
-    char m_name[kNameSize] = {};
-    char m_secondName[kSecondNameSize] = {};
-    int m_firstWord = 0;
-    int m_secondWord = 0;
     int m_rankValue = 0;
     int m_loyaltyValue = 0;
     DWORD m_maxTroops = 0;

@@ -1,13 +1,11 @@
 #include "world/records/KokugouData.h"
 
-#include <cstring>
-
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/RecordFields.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/records/ReferenceRecordForms.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/store/ReferenceTables.h"
 
 IMPLEMENT_DYNAMIC(CKokugouData, CGameData)
@@ -23,18 +21,9 @@ constexpr DWORD kPersonLimit = 1050;
 
 } // namespace
 
-BOOL CKokugouData::IsValid() const
-{
-    return GetKind() == kGameDataKokugou && GetIndex() != -1 && !IsDormant();
-}
-
 void CKokugouData::Clear()
 {
-    CGameData::Clear();
-    SetKind(kGameDataKokugou);
-    std::memset(m_name, 0, sizeof m_name);
-    std::memset(m_secondName, 0, sizeof m_secondName);
-    m_firstWord = m_secondWord = 0;
+    CTitleRecord::Clear();
     m_person = -1;
     m_areas[0] = m_areas[1] = -1;
 }
@@ -110,11 +99,7 @@ ParamInfo& CKokugouData::GetParamInfo(int paramId, ParamInfo& info)
 
 void CKokugouData::ReadScenario(ByteCursor& cursor, int index)
 {
-    BeginScenarioRecord(*this, kGameDataKokugou, cursor, index);
-    StoreRecordTexts(
-        *this, kFirstNameMessage, kGameDataKokugou, {{m_name, kNameSize}, {m_secondName, kSecondNameSize}});
-    m_firstWord = ReadUInt16(cursor);
-    m_secondWord = ReadUInt16(cursor);
+    ReadTitleOpening(cursor, index, kFirstNameMessage);
     const WORD person = ReadUInt16(cursor);
     m_person = person < kPersonLimit ? person : -1;
     for (int& area : m_areas) {
@@ -125,7 +110,8 @@ void CKokugouData::ReadScenario(ByteCursor& cursor, int index)
 
 void CKokugouData::WriteScenario(ByteCursor& cursor) const
 {
-    for (int value : {GetIndex(), m_firstWord, m_secondWord, m_person, m_areas[0], m_areas[1]})
+    WriteTitleOpening(cursor);
+    for (int value : {m_person, m_areas[0], m_areas[1]})
         WriteUInt16(cursor, static_cast<DWORD>(value));
 }
 
@@ -157,9 +143,7 @@ CString CKokugouData::GetPersonName() const
 
 CString CKokugouData::GetDescription() const
 {
-    CString text;
-    GetRecordText(text, GetTypedId(), kFirstDescriptionMessage, kGameDataKokugou, 1);
-    return text;
+    return DescriptionFrom(kFirstDescriptionMessage);
 }
 
 CForceData* CKokugouData::FindHoldingForce() const

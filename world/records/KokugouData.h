@@ -2,7 +2,7 @@
 // the scenario, each tied to a person and two areas.
 #pragma once
 
-#include "world/records/GameData.h"
+#include "world/records/ReferenceRecord.h"
 
 class ByteCursor;
 class CAreaData;
@@ -11,15 +11,12 @@ class CPersonData;
 
 constexpr int kKokugouFormSize = 12;
 
-class CKokugouData : public CGameData {
+// Names of 5 and 6 bytes.
+class CKokugouData : public CTitleRecord<kGameDataKokugou, 5, 6> {
     DECLARE_DYNAMIC(CKokugouData)
 public:
-    static constexpr int kNameSize = 5;
-    static constexpr int kSecondNameSize = 6;
-
     CKokugouData() = default;
 
-    BOOL IsValid() const override;
     void Clear() override;
     int GetParam(int paramId) override;
     BOOL GetParamText(int paramId, CString& text) override;
@@ -29,10 +26,6 @@ public:
     void ReadScenario(ByteCursor& cursor, int index);
     void WriteScenario(ByteCursor& cursor) const;
 
-    const char* GetName() const { return m_name; }
-    const char* GetSecondName() const { return m_secondName; }
-    int GetFirstWord() const { return m_firstWord; }
-    int GetSecondWord() const { return m_secondWord; }
     int GetPersonIndex() const { return m_person; }
     void SetValues(int firstWord, int secondWord, int person, int firstArea, int secondArea);
 
@@ -46,10 +39,6 @@ public:
     CForceData* FindHoldingForce() const;
 
 private:
-    char m_name[kNameSize] = {};
-    char m_secondName[kSecondNameSize] = {};
-    int m_firstWord = 0;
-    int m_secondWord = 0;
     int m_person = -1;
     int m_areas[2] = {-1, -1};
 };

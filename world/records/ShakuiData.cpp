@@ -1,13 +1,11 @@
 #include "world/records/ShakuiData.h"
 
-#include <cstring>
-
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/RecordFields.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/records/ReferenceRecordForms.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/store/ReferenceTables.h"
 
 IMPLEMENT_DYNAMIC(CShakuiData, CGameData)
@@ -24,18 +22,9 @@ constexpr int kDescribedTitles = 76;
 
 } // namespace
 
-BOOL CShakuiData::IsValid() const
-{
-    return GetKind() == kGameDataShakui && GetIndex() != -1 && !IsDormant();
-}
-
 void CShakuiData::Clear()
 {
-    CGameData::Clear();
-    SetKind(kGameDataShakui);
-    std::memset(m_name, 0, sizeof m_name);
-    std::memset(m_secondName, 0, sizeof m_secondName);
-    m_firstWord = m_secondWord = 0;
+    CTitleRecord::Clear();
     m_maxTroops = 0;
     m_gradeValue = m_bonusAbilities = m_bonusAmount = 0;
     m_requiredRank = -1;
@@ -114,10 +103,7 @@ ParamInfo& CShakuiData::GetParamInfo(int paramId, ParamInfo& info)
 void CShakuiData::ReadScenario(ByteCursor& cursor, int index)
 {
     m_maxTroops = ReadUInt32(cursor);
-    BeginScenarioRecord(*this, kGameDataShakui, cursor, index);
-    StoreRecordTexts(*this, kFirstNameMessage, kGameDataShakui, {{m_name, kNameSize}, {m_secondName, kSecondNameSize}});
-    m_firstWord = ReadUInt16(cursor);
-    m_secondWord = ReadUInt16(cursor);
+    ReadTitleOpening(cursor, index, kFirstNameMessage);
     const WORD rank = ReadUInt16(cursor);
     m_requiredRank = rank < kKanshakuCount ? rank : -1;
     m_gradeValue = ReadUInt16(cursor);
@@ -128,8 +114,8 @@ void CShakuiData::ReadScenario(ByteCursor& cursor, int index)
 void CShakuiData::WriteScenario(ByteCursor& cursor) const
 {
     WriteUInt32(cursor, m_maxTroops);
-    for (int value :
-        {GetIndex(), m_firstWord, m_secondWord, m_requiredRank, m_gradeValue, m_bonusAbilities, m_bonusAmount})
+    WriteTitleOpening(cursor);
+    for (int value : {m_requiredRank, m_gradeValue, m_bonusAbilities, m_bonusAmount})
         WriteUInt16(cursor, static_cast<DWORD>(value));
 }
 
@@ -180,8 +166,7 @@ CPersonData* CShakuiData::FindHolderInForce(CForceData* force) const
 
 CString CShakuiData::GetDescription() const
 {
-    CString text;
     if (GetIndex() >= 0 && GetIndex() < kDescribedTitles)
-        GetRecordText(text, GetTypedId(), kFirstDescriptionMessage, kGameDataShakui, 1);
-    return text;
+        return DescriptionFrom(kFirstDescriptionMessage);
+    return CString();
 }

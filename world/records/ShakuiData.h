@@ -3,7 +3,7 @@
 // and an ability bonus, and requires a rank of the force.
 #pragma once
 
-#include "world/records/GameData.h"
+#include "world/records/ReferenceRecord.h"
 
 class ByteCursor;
 class CForceData;
@@ -12,15 +12,12 @@ class CPersonData;
 
 constexpr int kShakuiFormSize = 18;
 
-class CShakuiData : public CGameData {
+// Names of 9 and 13 bytes.
+class CShakuiData : public CTitleRecord<kGameDataShakui, 9, 13> {
     DECLARE_DYNAMIC(CShakuiData)
 public:
-    static constexpr int kNameSize = 9;
-    static constexpr int kSecondNameSize = 13;
-
     CShakuiData() = default;
 
-    BOOL IsValid() const override;
     void Clear() override;
     int GetParam(int paramId) override;
     BOOL GetParamText(int paramId, CString& text) override;
@@ -30,10 +27,6 @@ public:
     void ReadScenario(ByteCursor& cursor, int index);
     void WriteScenario(ByteCursor& cursor) const;
 
-    const char* GetName() const { return m_name; }
-    const char* GetSecondName() const { return m_secondName; }
-    int GetFirstWord() const { return m_firstWord; }
-    int GetSecondWord() const { return m_secondWord; }
     DWORD GetMaxTroops() const { return m_maxTroops; }
     int GetGradeValue() const { return m_gradeValue; }
     int GetBonusAbilities() const { return m_bonusAbilities; }
@@ -51,10 +44,6 @@ public:
     CString GetDescription() const;
 
 private:
-    char m_name[kNameSize] = {};
-    char m_secondName[kSecondNameSize] = {};
-    int m_firstWord = 0;
-    int m_secondWord = 0;
     DWORD m_maxTroops = 0;
     int m_gradeValue = 0;
     int m_bonusAbilities = 0;

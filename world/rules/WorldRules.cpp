@@ -42,23 +42,6 @@ bool IsPlayers(const CForceData* force)
     return IsGameObjectValid(force) && force->IsPlayerForce();
 }
 
-template <class Action> void ForEachValidForce(Action action)
-{
-    for (int i = 0; i < kForceCount; ++i) {
-        CForceData* force = GetForceByIndex(i);
-        if (IsGameObjectValid(force))
-            action(*force);
-    }
-}
-
-template <class Action> void ForEachValidMainForce(Action action)
-{
-    ForEachValidForce([&](CForceData& force) {
-        if (force.IsMainForce())
-            action(force);
-    });
-}
-
 template <class Action> void ForEachValidUnit(Action action)
 {
     for (int i = 0; i < kUnitCount; ++i) {
@@ -117,6 +100,25 @@ void NoticeAt(const DisplayText& narration, const DisplayText& log, CForceData* 
         narration, log, 1, at ? at->GetRulerSquare() : nullptr, colour, picture, 27);
 }
 } // namespace
+
+// --- walking the forces ----------------------------------------------------------
+
+void ForEachValidForce(const std::function<void(CForceData&)>& action)
+{
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (IsGameObjectValid(force))
+            action(*force);
+    }
+}
+
+void ForEachValidMainForce(const std::function<void(CForceData&)>& action)
+{
+    ForEachValidForce([&action](CForceData& force) {
+        if (force.IsMainForce())
+            action(force);
+    });
+}
 
 // --- chronicle and players -------------------------------------------------
 

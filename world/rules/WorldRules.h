@@ -7,6 +7,8 @@
 // or none) for missing ones.
 #pragma once
 
+#include <functional>
+
 #include "platform/win32/Types.h"
 #include "world/records/GameData.h"
 
@@ -20,6 +22,16 @@ class CSquareList;
 class CUnitData;
 class CUnitList;
 class CUserHeishiPersonData;
+
+// --- walking the forces ----------------------------------------------------------
+// The action for every valid force record, main forces and corps alike, in
+// table order; each record is checked just before its turn, so a force that
+// an earlier step ended is passed over.
+void ForEachValidForce(const std::function<void(CForceData&)>& action);
+// The same for the valid main forces only: relations are kept once for each
+// main force, and a corps answers its main force's friendship, loyalty and
+// link term.
+void ForEachValidMainForce(const std::function<void(CForceData&)>& action);
 
 // --- chronicle and players -------------------------------------------------
 // Valid main forces whose own player bit is set.
