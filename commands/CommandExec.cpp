@@ -258,3 +258,44 @@ bool UnitHasTacticHolder(CUnitData* unit, int tactic)
     }
     return false;
 }
+
+CUnitData* CCommandExec::FormAgentUnit()
+{
+    return FormAgentUnitFor(m_persons);
+}
+
+CUnitData* CCommandExec::FormAgentUnitFor(const CGameDataList& persons)
+{
+    auto* first = persons.IsEmpty() ? nullptr : DowncastGameObject<CPersonData>(persons.GetHead());
+    CChiikiBuildingData* base = first ? first->GetBase() : nullptr;
+    CForceData* corps = first ? first->GetCorps() : nullptr;
+    CUnitData* unit = FindFreeUnitSlot();
+    if (!unit || !IsGameObjectValid(base) || !IsGameObjectValid(corps))
+        return nullptr;
+    unit->FormAgent(corps, base, persons, base->GetSquare(), 0);
+    return unit;
+}
+
+CUnitData* CCommandExec::FormFieldUnit(CUnitData* unit, CChiikiBuildingData* base, const CGameDataList& members,
+    CSquareData* square, int formation, int troops, bool flagA, bool flagB)
+{
+    if (!unit)
+        unit = FindFreeUnitSlot();
+    CForceData* corps = IsGameObjectValid(base) ? base->GetCorps() : nullptr;
+    if (!unit || !IsGameObjectValid(corps))
+        return nullptr;
+    unit->Form(corps, base, members, square, formation, troops);
+    // The garrison gives what the unit took: a unit holds no more than its
+    // leader may lead, and the rest stays at the base.
+    base->SubTroops(unit->GetTroops());
+    if (flagA)
+        unit->SetFlags(TRUE, CUnitData::kFlagSentOutA);
+    if (flagB)
+        unit->SetFlags(TRUE, CUnitData::kFlagSentOutB);
+    if (corps->IsPlayerCorps()) {
+        if (!unit->IsAgent())
+            AddUnitPictures(unit);
+        RefreshObject(base);
+    }
+    return unit;
+}

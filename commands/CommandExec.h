@@ -25,6 +25,7 @@ class CCityData;
 class CForceData;
 class CGameData;
 class CMapObjectData;
+class CSquareData;
 class CPersonData;
 class CUnitData;
 
@@ -124,6 +125,19 @@ public:
     // Every force record of the executing force's main force runs its force
     // update (not forced).
     void UpdateMainForceRecords() const;
+
+    // A new agent unit of the executing persons (of the persons given) at
+    // the executing base (the first person's base), in the corps of that
+    // person, without troops; null when no unit record is free.
+    CUnitData* FormAgentUnit();
+    CUnitData* FormAgentUnitFor(const CGameDataList& persons);
+    // Forms the unit (the first free unit record when none is given) as a
+    // field unit of the base's corps with the members at the square; its
+    // troops leave the base's garrison; flag A sets unit flag 0x100000, flag
+    // B 0x200000. A player's new unit is put on the main map and the base's
+    // pictures are refreshed. Null when no unit was formed.
+    CUnitData* FormFieldUnit(CUnitData* unit, CChiikiBuildingData* base, const CGameDataList& members,
+        CSquareData* square, int formation, int troops, bool flagA, bool flagB);
 
 protected:
     void SetState(int state) { m_state = state; }

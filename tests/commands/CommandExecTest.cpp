@@ -360,3 +360,34 @@ TEST_F(CommandExecTest, ATacticHolderIsAMemberWithThatPersonalTactic)
     EXPECT_FALSE(UnitHasTacticHolder(unit, -1));
     EXPECT_FALSE(UnitHasTacticHolder(nullptr, 12));
 }
+
+TEST_F(CommandExecTest, AnAgentUnitTakesTheExecutingPersonsAtTheirBase)
+{
+    CPlainCommandExec exec(NewHost(), 23, ListOf({officers[0], officers[1]}), kExecApplyEffect);
+    CUnitData* unit = exec.FormAgentUnit();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->IsAgent());
+    EXPECT_EQ(unit->GetBase(), cityA);
+    EXPECT_EQ(unit->GetCorps(), forceA);
+    EXPECT_EQ(unit->GetTroops(), 0);
+    EXPECT_EQ(officers[0]->GetUnitData(), unit);
+    EXPECT_EQ(officers[1]->GetUnitData(), unit);
+    EXPECT_TRUE(PersonsStandInOneList());
+    EXPECT_EQ(exec.FormAgentUnitFor(CPersonList()), nullptr);
+}
+
+TEST_F(CommandExecTest, AFieldUnitTakesItsTroopsFromTheBaseAndCarriesItsFlags)
+{
+    CPlainCommandExec exec(NewHost(), 9, officers[0], kExecSequence);
+    const int before = cityA->GetTroops();
+    CUnitData* unit = exec.FormFieldUnit(
+        nullptr, cityA, ListOf({officers[0]}), cityA->GetSquare(), 1, 1000, true, false);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_FALSE(unit->IsAgent());
+    EXPECT_EQ(unit->GetTroops(), 1000);
+    EXPECT_EQ(cityA->GetTroops(), before - 1000);
+    EXPECT_TRUE(unit->GetFlagWord() & CUnitData::kFlagSentOutA);
+    EXPECT_FALSE(unit->GetFlagWord() & CUnitData::kFlagSentOutB);
+    EXPECT_TRUE(PersonsStandInOneList());
+    EXPECT_EQ(exec.FormFieldUnit(nullptr, nullptr, ListOf({officers[1]}), nullptr, 1, 10, false, false), nullptr);
+}
