@@ -299,3 +299,13 @@ CUnitData* CCommandExec::FormFieldUnit(CUnitData* unit, CChiikiBuildingData* bas
     }
     return unit;
 }
+
+void ResetMembersValue(CUnitData* unit)
+{
+    if (!IsGameObjectValid(unit))
+        return;
+    for (auto pos = unit->GetMemberList().GetHeadPosition(); pos;) {
+        if (auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
+            person->SetTacticCooldown(0);
+    }
+}

@@ -182,3 +182,6 @@ void MarkPersonsActed(const CGameDataList& persons);
 void ClearPersonsLink(const CGameDataList& persons);
 // A member of the unit has the tactic (0..40) as his personal tactic.
 bool UnitHasTacticHolder(CUnitData* unit, int tactic);
+// Every member of the unit may use his tactic again at once (his tactic
+// wait, person parameter 179, becomes 0).
+void ResetMembersValue(CUnitData* unit);

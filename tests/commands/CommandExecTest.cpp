@@ -361,6 +361,17 @@ TEST_F(CommandExecTest, ATacticHolderIsAMemberWithThatPersonalTactic)
     EXPECT_FALSE(UnitHasTacticHolder(nullptr, 12));
 }
 
+TEST_F(CommandExecTest, ResettingMembersClearsOnlyTheirTacticWait)
+{
+    CUnitData* unit = NewFieldUnit(0, forceA, cityA, 3, 3, 1000, 50, {officers[1]});
+    officers[1]->SetTacticCooldown(4);
+    officers[2]->SetTacticCooldown(4);
+    ResetMembersValue(unit);
+    EXPECT_EQ(officers[1]->GetParam(179), 0);
+    EXPECT_EQ(officers[2]->GetParam(179), 4) << "not a member";
+    ResetMembersValue(nullptr);
+}
+
 TEST_F(CommandExecTest, AnAgentUnitTakesTheExecutingPersonsAtTheirBase)
 {
     CPlainCommandExec exec(NewHost(), 23, ListOf({officers[0], officers[1]}), kExecApplyEffect);
