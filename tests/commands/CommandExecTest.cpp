@@ -197,6 +197,7 @@ TEST_F(CommandExecTest, TheExecutingPlacesAndLeadersComeFromTheFirstPerson)
 TEST_F(CommandExecTest, ForecastAccuracyFollowsTheStrategistsIntelligence)
 {
     const int table[][2] = {{50, 60}, {70, 60}, {80, 70}, {90, 80}, {100, 100}};
+    EXPECT_EQ(CCityCommandExec(NewHost(), 0, officers[0]).GetForecastAccuracy(), 0) << "no strategist";
     forceA->SetStrategist(officers[2]);
     officers[2]->SetStatusValue(kPersonStrategist);
     for (const auto& row : table) {

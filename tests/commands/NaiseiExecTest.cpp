@@ -257,4 +257,15 @@ TEST_F(NaiseiExecTest, LimitHelpers)
     forceA->SetProvisions(999950);
     EXPECT_EQ(GetMaxProvisionsToBuy(ListOf({officers[0]})), 50) << "the provisions cap";
     EXPECT_EQ(GetMaxProvisionsToBuy(CPersonList()), 11500);
+    forceA->SetFunds(999990);
+    forceA->SetProvisions(5000);
+    EXPECT_EQ(GetMaxProvisionsToSell(ListOf({officers[0]})), 200) << "the funds cap: (1,000,000 - funds) x rate";
+    // A damaged save's market rate of 0 or below: every limit and price is 0.
+    for (int rate : {0, -3}) {
+        GetGameProgress().SetMonthlyDivisor(rate);
+        EXPECT_EQ(GetMaxProvisionsToBuy(ListOf({officers[0]})), 0) << rate;
+        EXPECT_EQ(GetMaxProvisionsToSell(ListOf({officers[0]})), 0) << rate;
+        EXPECT_EQ(GetFundsForProvisions(21), 0) << rate;
+        EXPECT_EQ(GetFundsFromProvisions(39), 0) << rate;
+    }
 }

@@ -188,12 +188,26 @@ TEST_F(PersonnelExecTest, AnExecutedCaptiveDiesAndHisForceResentsIt)
     FixedRolls rolls(0);
     CPersonData* captive = Captive(20);
     forceA->SetFriendshipWith(forceB, 50);
+    // His children serving his force resent it, those of his family twice as much.
+    CPersonData* child = NewPerson(21, kPersonOfficer, &cityB->GetGarrison());
+    CPersonData* kin = NewPerson(22, kPersonOfficer, &cityB->GetGarrison());
+    CPersonData* stranger = NewPerson(23, kPersonOfficer, &cityB->GetGarrison());
+    for (CPersonData* p : {child, kin, stranger}) {
+        p->SetParentIndex(captive->GetIndex());
+        p->SetLoyaltyTo(50, forceA);
+    }
+    stranger->SetParentIndex(-1);
+    captive->SetFamilyId(7);
+    kin->SetFamilyId(7);
     CShodanExec exec(host, rulerA, captive);
     ASSERT_EQ(exec.CanRun(), 1);
     EXPECT_EQ(CShodanExec(host, rulerA, officers[0]).CanRun(), 0) << "not a captive";
     exec.Perform();
     EXPECT_EQ(captive->GetStatus(), kPersonDead);
     EXPECT_EQ(forceA->GetFriendship(forceB), 45);
+    EXPECT_EQ(child->GetLoyaltyTo(forceA), 45);
+    EXPECT_EQ(kin->GetLoyaltyTo(forceA), 40);
+    EXPECT_EQ(stranger->GetLoyaltyTo(forceA), 50) << "not his child";
     EXPECT_TRUE(display.Has(5754));
     EXPECT_TRUE(PersonsStandInOneList());
 }
