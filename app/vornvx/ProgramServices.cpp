@@ -1,6 +1,7 @@
 #include "app/vornvx/ProgramServices.h"
 
 #include "app/vornvx/ProgramScenes.h"
+#include "commands/ProgramCommands.h"
 #include "framework/view/Screenshot.h"
 #include "game/turn/MonthTask.h"
 #include "map/view/MainmapDisplay.h"
@@ -28,6 +29,9 @@ void InstallProgramServices()
     InstallMainViewPictures();
     InstallBaseViewMusic();
     InstallGameScenes();
+    // The executors of the units' standing orders; the turn's other requests
+    // stay with the stand-ins for now.
+    InstallGameCommands();
     // The main map view answers the display requests, the turn's processes
     // and the world records' map pictures.
     InstallMainmapDisplay();

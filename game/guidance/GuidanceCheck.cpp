@@ -186,9 +186,9 @@ CGuidanceCheck::CGuidanceCheck()
 int CGuidanceCheck::Roll(int n, const CUserHeishiPersonData* soldier)
 {
     const int ability = soldier ? soldier->GetBaseAbility(m_rollCounter % 4) : 0;
-    const int code = CommandRollCodeFromNumbers(true, m_rollCounter, n, ability);
+    const std::uint32_t code = CommandRollCodeFromNumbers(true, m_rollCounter, n, ability);
     ++m_rollCounter;
-    return rnd(n, 0, code);
+    return GameRnd(n, 0, code);
 }
 
 int CGuidanceCheck::RollRepeated(int n, const CUserHeishiPersonData* soldier, int k)

@@ -18,6 +18,20 @@ std::uint32_t NextDraw()
     return (word >> 22u) ^ word;
 }
 
+// The seeded roll's word: a full-avalanche mix of the seed, so that seeds
+// that differ in one low bit (consecutive days, neighbouring indexes) give
+// unrelated values.
+std::uint32_t SeededDraw(std::uint32_t seed)
+{
+    std::uint32_t x = seed ^ 0x9E3779B9u;
+    x ^= x >> 16u;
+    x *= 0x85EBCA6Bu;
+    x ^= x >> 13u;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16u;
+    return x;
+}
+
 std::int32_t Saturate(std::int64_t v)
 {
     if (v > std::numeric_limits<std::int32_t>::max())
@@ -42,7 +56,8 @@ int rnd(int n, int kind, int code)
         return 0;
     if (g_script)
         return minmax(g_script->Draw(n, kind, code), 0, n - 1);
-    return static_cast<int>((static_cast<std::uint64_t>(NextDraw()) * static_cast<std::uint64_t>(n)) >> 32);
+    const std::uint32_t word = kind == 0 ? SeededDraw(static_cast<std::uint32_t>(code)) : NextDraw();
+    return static_cast<int>((static_cast<std::uint64_t>(word) * static_cast<std::uint64_t>(n)) >> 32);
 }
 
 int kakuritsu(int p, int kind, int code)

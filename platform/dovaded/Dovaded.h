@@ -3,9 +3,12 @@
 //
 // Every random draw comes from one generator whose whole state is one 32-bit
 // word (game_grand / game_srand), so a game replayed from the same state
-// draws the same numbers. The random kind and the code that callers pass are
-// accepted for every call and do not change the draw: the game relies only on
-// the ranges below.
+// draws the same numbers. Random kind 0 is the seeded roll: its code is the
+// seed (read as an unsigned 32-bit word), the same seed and range always give
+// the same value, and the generator is neither asked nor moved. Pre-rolled
+// outcomes rely on it: a forecast repeats the roll of the command it
+// forecasts. Every other kind draws from the generator; its code does not
+// change the draw.
 //
 // All divisions truncate toward zero. Sums and products are formed in 64 bits
 // and the answer is saturated to the 32-bit range of the form called, so no
@@ -17,8 +20,9 @@
 
 // --- random numbers -------------------------------------------------------
 
-// A uniformly drawn integer 0..n-1. n <= 0 answers 0 and draws nothing
-// (a table of no entries has no index to pick).
+// A uniformly drawn integer 0..n-1; with kind 0 the seeded value of code in
+// 0..n-1. n <= 0 answers 0 and draws nothing (a table of no entries has no
+// index to pick).
 int rnd(int n, int kind = 11, int code = 1);
 
 // Non-zero with a chance of p percent. p <= 0 never succeeds and p >= 100
@@ -36,8 +40,8 @@ int rmul(int value, int percent, int kind = 11, int code = 1);
 
 // --- scripted draws --------------------------------------------------------
 // Tests that pin a sequence of rolls install a script: while one is
-// installed every draw of rnd (and so of kakuritsu and rmul) asks it instead
-// of the generator, whose state stays as it was. The script's answer is held
+// installed every draw of rnd (and so of kakuritsu and rmul), seeded rolls
+// included, asks it instead of the generator, whose state stays as it was. The script's answer is held
 // into 0..n-1; calls that draw nothing (n <= 0, p <= 0 or p >= 100) do not
 // ask it.
 class IRandomScript {

@@ -31,7 +31,7 @@ TEST_F(GuidancePassTest, RollFeedsTheCounterAndTheBaseAbilityOfCounterMod4IntoTh
         const RandomLog::Draw_& draw = random.draws.back();
         EXPECT_EQ(draw.n, 100 + i);
         EXPECT_EQ(draw.kind, 0);
-        EXPECT_EQ(draw.code, CommandRollCodeFromNumbers(true, i, 100 + i, abilities[i % 4])) << i;
+        EXPECT_EQ(static_cast<std::uint32_t>(draw.code), CommandRollCodeFromNumbers(true, i, 100 + i, abilities[i % 4])) << i;
     }
     EXPECT_EQ(check.GetRollCounter(), 5);
     EXPECT_EQ(check.RollRepeated(50, soldier, 3), 0) << "the last of four rolls";

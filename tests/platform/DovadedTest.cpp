@@ -33,6 +33,29 @@ TEST(Dovaded, RndCoversEveryValue)
         EXPECT_GT(count, 350) << "each of 10 values should come up about 500 times in 5000";
 }
 
+TEST(Dovaded, ASeededRollIsItsSeedsValueAndLeavesTheGeneratorAlone)
+{
+    game_srand(4242);
+    const int state = game_grand();
+    const int first = rnd(100, 0, 31337);
+    EXPECT_EQ(game_grand(), state) << "a seeded roll does not draw";
+    game_srand(9);
+    rnd(1000);
+    EXPECT_EQ(rnd(100, 0, 31337), first) << "whatever the generator's state";
+    EXPECT_EQ(kakuritsu(first + 1, 0, 31337), 1);
+    EXPECT_EQ(kakuritsu(first, 0, 31337), 0) << "a forecast repeats the roll it forecasts";
+    // Seeds that differ by one (consecutive days, neighbouring indexes) cover
+    // the range, and the seed's full 32 bits count.
+    std::vector<int> seen(10, 0);
+    for (int seed = 1; seed <= 5000; ++seed)
+        ++seen[static_cast<size_t>(rnd(10, 0, seed))];
+    for (int count : seen)
+        EXPECT_GT(count, 350);
+    const int high = rnd(1000000, 0, static_cast<int>(3276600000u));
+    EXPECT_EQ(rnd(1000000, 0, static_cast<int>(3276600000u)), high);
+    EXPECT_NE(high, rnd(1000000, 0, static_cast<int>(3276600000u - 0x80000000u)));
+}
+
 TEST(Dovaded, KakuritsuBounds)
 {
     game_srand(99);

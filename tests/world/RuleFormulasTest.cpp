@@ -58,7 +58,7 @@ TEST_F(RuleFormulasTest, CommandRollCodes)
         int a;
         int b;
         int c;
-        int code;
+        std::uint32_t code;
     };
     GetGameProgress().SetDayCount(0);
     const Case plain[] = {{false, 0, -5, 3, 4}, {false, 5, 6, 7, 18}, {false, -1, -1, -1, 1}, {false, 32766, 1, 0, 0},
@@ -66,16 +66,29 @@ TEST_F(RuleFormulasTest, CommandRollCodes)
     for (const Case& c : plain)
         EXPECT_EQ(CommandRollCodeFromNumbers(c.useDate, c.a, c.b, c.c), c.code) << c.a << " " << c.b << " " << c.c;
     GetGameProgress().SetDayCount(40);
-    EXPECT_EQ(CommandRollCodeFromNumbers(true, 2, 3, 0), 200);
-    EXPECT_EQ(CommandRollCodeFromNumbers(false, 2, 3, 0), 5);
+    EXPECT_EQ(CommandRollCodeFromNumbers(true, 2, 3, 0), 200u);
+    EXPECT_EQ(CommandRollCodeFromNumbers(false, 2, 3, 0), 5u);
 
     // Records: the actor's index always, the others only when valid.
     CJinkeiData* actor = Formation(6, 0);
     CJinkeiData* target = Formation(9, 0);
     CJinkeiData* gone = Formation(4, 0);
     gone->SetIndex(-1);
-    EXPECT_EQ(CommandRollCode(false, actor, target, gone), 6 + 9);
-    EXPECT_EQ(CommandRollCode(false, nullptr, nullptr, target), 1 + 9);
+    EXPECT_EQ(CommandRollCode(false, actor, target, gone), 6u + 9u);
+    EXPECT_EQ(CommandRollCode(false, nullptr, nullptr, target), 1u + 9u);
+}
+
+TEST_F(RuleFormulasTest, ALateRollCodePassesTheSignedRangeAndStillSeedsOneRoll)
+{
+    // 100000 days x 32766: beyond INT32_MAX, a plain 32-bit word.
+    GetGameProgress().SetDayCount(100000);
+    const std::uint32_t code = CommandRollCodeFromNumbers(true, 32766, 0, 0);
+    EXPECT_EQ(code, 3276600000u);
+    const int first = GameRnd(100, 0, code);
+    rnd(1000);
+    EXPECT_EQ(GameRnd(100, 0, code), first) << "the same seed, the same roll";
+    EXPECT_EQ(RollPercent(first + 1, 0, code), true);
+    EXPECT_EQ(RollPercent(first, 0, code), false);
 }
 
 TEST(RuleFormulas, RollsDrawFromTheGameGenerator)

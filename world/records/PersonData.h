@@ -67,6 +67,10 @@ public:
     static constexpr DWORD kFlagFemale = 0x1;
     static constexpr DWORD kFlagUnitLeader = 0x4;
     static constexpr DWORD kFlagBecameFree = 0x1000;
+    // Acted this turn: a command's executing person, as one who became free;
+    // the month clears both.
+    static constexpr DWORD kFlagActed = kFlagBecameFree;
+    static constexpr DWORD kFlagRewarded = 0x4000; // rewarded this turn
     static constexpr DWORD kFlagCapturedRuler = 0x2000;
     static constexpr DWORD kFlagTraining = 0x8000;
     static constexpr DWORD kFormationPositionMask = 0x1F0000;

@@ -101,28 +101,29 @@ int CapBySquare(int value, int ability)
     return value < s * s ? value : static_cast<int>(s * s);
 }
 
-int GameRnd(int n, int kind, int code)
+int GameRnd(int n, int kind, std::uint32_t code)
 {
-    return rnd(n, kind, code);
+    // rnd takes the code's 32 bits; a seeded roll reads them back unsigned.
+    return rnd(n, kind, static_cast<int>(code));
 }
 
-bool RollPercent(int percent, int kind, int code)
+bool RollPercent(int percent, int kind, std::uint32_t code)
 {
-    return rnd(100, kind, code) < percent;
+    return GameRnd(100, kind, code) < percent;
 }
 
-int CommandRollCode(bool useDate, const CGameData* actor, const CGameData* target, const CGameData* other)
+std::uint32_t CommandRollCode(bool useDate, const CGameData* actor, const CGameData* target, const CGameData* other)
 {
     return CommandRollCodeFromNumbers(useDate, actor ? actor->GetIndex() : 0,
         IsGameObjectValid(target) ? target->GetIndex() : 0, IsGameObjectValid(other) ? other->GetIndex() : 0);
 }
 
-int CommandRollCodeFromNumbers(bool useDate, int a, int b, int c)
+std::uint32_t CommandRollCodeFromNumbers(bool useDate, int a, int b, int c)
 {
     const std::int64_t sum = static_cast<std::int64_t>(a > 0 ? a : 1) + max(b, 0) + max(c, 0);
     const std::int64_t m = useDate ? max(1, GetGameProgress().GetDayCount()) : 1;
-    // The product is taken as the 32-bit value the roll code always was.
-    return static_cast<int>(static_cast<std::uint32_t>(m * (sum % 32767)));
+    // The product is kept as a 32-bit word, as the roll code always was.
+    return static_cast<std::uint32_t>(m * (sum % 32767));
 }
 
 CUnitData::CUnitData()

@@ -8,6 +8,8 @@
 // members, captives, free and hidden persons as person lists.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "world/lists/TypedLists.h"
@@ -49,15 +51,17 @@ int RoundUpToTen(int value);
 int CapBySquare(int value, int ability);
 
 // The random rolls of the command executors: the arithmetic library's rnd
-// with a roll code, and a percent roll on it.
-int GameRnd(int n, int kind, int code);
-bool RollPercent(int percent, int kind, int code);
-// The roll code of one command from the indexes of its actor and, when
-// valid, of its target and another record (0 for a missing one):
+// with a roll code, and a percent roll on it. With kind 0 the code is the
+// seed of a pre-rolled outcome: the same code gives the same roll.
+int GameRnd(int n, int kind, std::uint32_t code);
+bool RollPercent(int percent, int kind, std::uint32_t code);
+// The roll code (the seed) of one command from the indexes of its actor and,
+// when valid, of its target and another record (0 for a missing one):
 // m x ((a' + max(b, 0) + max(c, 0)) mod 32767), with a' = a for a > 0 and 1
-// otherwise, m = max(1, the day count) with useDate and 1 without.
-int CommandRollCode(bool useDate, const CGameData* actor, const CGameData* target, const CGameData* other);
-int CommandRollCodeFromNumbers(bool useDate, int a, int b, int c);
+// otherwise, m = max(1, the day count) with useDate and 1 without. Unsigned:
+// late in a long game the product passes the signed range.
+std::uint32_t CommandRollCode(bool useDate, const CGameData* actor, const CGameData* target, const CGameData* other);
+std::uint32_t CommandRollCodeFromNumbers(bool useDate, int a, int b, int c);
 
 class CUnitData : public CMapObjectData {
     DECLARE_DYNAMIC(CUnitData)

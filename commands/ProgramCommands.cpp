@@ -1,0 +1,60 @@
+#include "commands/ProgramCommands.h"
+
+#include "commands/CommandExec.h"
+#include "world/records/UnitData.h"
+
+namespace {
+
+constexpr int kFirstOrderCode = 21;
+constexpr int kLastOrderCode = 52;
+
+// One maker per order code 21..52 (summons, moves, searches, recruiting,
+// strategies, diplomacy, attacks, advances, constructions, transports and
+// withdrawals); an order whose executor is not built makes none, and the
+// runner goes on with its next unit.
+const UnitExecutorMaker kUnitExecutorMakers[kLastOrderCode - kFirstOrderCode + 1] = {};
+
+} // namespace
+
+UnitExecutorMaker GetUnitExecutorMaker(int orderCode)
+{
+    if (orderCode < kFirstOrderCode || orderCode > kLastOrderCode)
+        return nullptr;
+    return kUnitExecutorMakers[orderCode - kFirstOrderCode];
+}
+
+CTask* CProgramCommands::CreatePlayerTurnTask(CTask* parent, CForceData* force, BOOL resume)
+{
+    return m_previous->CreatePlayerTurnTask(parent, force, resume);
+}
+
+CTask* CProgramCommands::CreateUnitExecutor(CTask* runner, CUnitData* unit, int kind)
+{
+    if (!IsGameObjectValid(unit))
+        return nullptr;
+    const UnitExecutorMaker make = GetUnitExecutorMaker(unit->GetOrderCode());
+    return make ? make(runner, unit, kind) : nullptr;
+}
+
+CTask* CProgramCommands::CreateAttackExecutor(CTask* runner, CGameData* target)
+{
+    return m_previous->CreateAttackExecutor(runner, target);
+}
+
+CTask* CProgramCommands::CreateRecallExecutor(CTask* runner, CUnitData* unit, int kind, BOOL flag)
+{
+    return m_previous->CreateRecallExecutor(runner, unit, kind, flag);
+}
+
+CTask* CProgramCommands::CreateUnitTacticSequence(CTask* runner, CUnitData* unit)
+{
+    return m_previous->CreateUnitTacticSequence(runner, unit);
+}
+
+void InstallGameCommands()
+{
+    static CProgramCommands commands(GetGameCommands());
+    if (&GetGameCommands() != &commands)
+        commands.SetPrevious(GetGameCommands());
+    SetGameCommands(&commands);
+}

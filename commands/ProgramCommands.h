@@ -1,0 +1,38 @@
+// The commands' answer to the turn engine: the executors of the units'
+// standing orders come from here. What the commands do not make yet (the
+// player's command turn, the attack and recall executors, the tactic
+// sequences) is handed on to the answer that was installed before.
+#pragma once
+
+#include "game/turn/GameCommands.h"
+
+class CCommandExec;
+
+class CProgramCommands : public IGameCommands {
+public:
+    // previous: the answer the unbuilt requests go to.
+    explicit CProgramCommands(IGameCommands& previous)
+        : m_previous(&previous)
+    {
+    }
+    void SetPrevious(IGameCommands& previous) { m_previous = &previous; }
+    CTask* CreatePlayerTurnTask(CTask* parent, CForceData* force, BOOL resume) override;
+    // Null for an invalid unit and for an order code without an executor.
+    CTask* CreateUnitExecutor(CTask* runner, CUnitData* unit, int kind) override;
+    CTask* CreateAttackExecutor(CTask* runner, CGameData* target) override;
+    CTask* CreateRecallExecutor(CTask* runner, CUnitData* unit, int kind, BOOL flag) override;
+    CTask* CreateUnitTacticSequence(CTask* runner, CUnitData* unit) override;
+
+private:
+    IGameCommands* m_previous;
+};
+
+// How an order code's executor is made from a unit with the runner's kind.
+using UnitExecutorMaker = CCommandExec* (*)(CTask* runner, CUnitData* unit, int kind);
+// The maker of an order code 21..52; null for other codes and for codes
+// whose executor does not exist yet.
+UnitExecutorMaker GetUnitExecutorMaker(int orderCode);
+
+// Installs the commands over the answer in place (the stand-ins at start);
+// installing again keeps the answer they hand on to.
+void InstallGameCommands();

@@ -1,0 +1,101 @@
+// A small world for the executors: the player's force A with its ruler and
+// three officers in city 0, a second force B in city 1, a host task to run
+// executors under, and the display recorded.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "platform/dovaded/Dovaded.h"
+#include "tests/game/TaskProbe.h"
+#include "tests/support/RulesWorld.h"
+#include "world/lists/MapLists.h"
+#include "world/records/CityData.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
+#include "world/store/StoreReferenceLinks.h"
+
+// Every roll answers the same value while installed (0: every chance holds).
+class FixedRolls : public IRandomScript {
+public:
+    explicit FixedRolls(int value)
+        : answer(value)
+        , m_previous(SetRandomScript(this))
+    {
+    }
+    ~FixedRolls() override { SetRandomScript(m_previous); }
+    int Draw(int, int, int) override
+    {
+        ++draws;
+        return answer;
+    }
+    int answer;
+    int draws = 0;
+
+private:
+    IRandomScript* m_previous;
+};
+
+class CommandWorldTest : public RulesWorldTest {
+protected:
+    void SetUp() override
+    {
+        RulesWorldTest::SetUp();
+        // Items and titles reach the persons through the store's links.
+        InstallStoreReferenceLinks();
+        forceA = NewForce(0, NewPerson(0, kPersonRuler, nullptr));
+        forceB = NewForce(1, NewPerson(1, kPersonRuler, nullptr));
+        forceA->SetPlayerControlled(true);
+        cityA = NewCity(0, forceA, 2, 2);
+        cityB = NewCity(1, forceB, 17, 13);
+        rulerA = NewPerson(0, kPersonRuler, &cityA->GetGarrison());
+        rulerB = NewPerson(1, kPersonRuler, &cityB->GetGarrison());
+        for (int i = 0; i < 3; ++i)
+            officers[i] = NewPerson(2 + i, kPersonOfficer, &cityA->GetGarrison());
+        forceA->SetFunds(10000);
+        forceA->SetProvisions(10000);
+    }
+    void TearDown() override
+    {
+        delete host;
+        SetReferenceLinks(nullptr);
+        RulesWorldTest::TearDown();
+    }
+
+    static void SetAbility(CPersonData* person, int ability, int value)
+    {
+        person->SetBaseAbility(ability, value);
+        person->RecalcAbilities();
+    }
+    static void SetIntelligence(CPersonData* person, int value) { SetAbility(person, kAbilityIntelligence, value); }
+    // Lists that live as long as the test.
+    CCityList& ListOfCities(std::initializer_list<CCityData*> cities)
+    {
+        CCityList& list = m_cityLists.emplace_back();
+        for (CCityData* c : cities)
+            list.Add(c);
+        return list;
+    }
+    CPersonList& ListOf(std::initializer_list<CPersonData*> persons)
+    {
+        CPersonList& list = m_personLists.emplace_back();
+        for (CPersonData* p : persons)
+            list.Add(p);
+        return list;
+    }
+
+    TaskJournal journal;
+    CProbeTask* host = nullptr;
+    CForceData* forceA = nullptr;
+    CForceData* forceB = nullptr;
+    CCityData* cityA = nullptr;
+    CCityData* cityB = nullptr;
+    CPersonData* rulerA = nullptr;
+    CPersonData* rulerB = nullptr;
+    CPersonData* officers[3] = {};
+
+private:
+    std::list<CCityList> m_cityLists;
+    std::list<CPersonList> m_personLists;
+};
