@@ -111,6 +111,23 @@ TEST_F(VornViewTest, WaitingSleepsAMillisecondAtMostOnceIn30)
     EXPECT_LE(sleeps, 4u) << "about 100 ms of waiting, a 1 ms sleep in every 30";
 }
 
+TEST_F(VornViewTest, PumpKeepsTickingOnItsGridAcrossTheClocksWrap)
+{
+    m_clock.m_now = 0xFFFFFF60u;
+    CTickingView* view = View();
+    view->PumpFrames(); // the next tick is due at 0xFFFFFFC4
+    m_clock.m_now = 0x100000010u; // the 32-bit clock has wrapped to 0x10, 76 ms after that
+    view->PumpFrames();
+    EXPECT_EQ(view->ticks, (std::vector<DWORD> {0, 0})) << "due across the wrap, and not late";
+    EXPECT_EQ(view->GetNextFrameTime(), 0x28u) << "the grid of the first tick, past the wrap";
+    m_clock.m_now = 0x100000020u;
+    view->PumpFrames();
+    EXPECT_EQ(view->ticks.size(), 2u) << "8 ms early";
+    m_clock.Advance(8);
+    view->PumpFrames();
+    EXPECT_EQ(view->ticks.size(), 3u);
+}
+
 TEST_F(VornViewTest, ScreenFadeRunsToItsEndStateThroughThePump)
 {
     CSteppingClock clock;

@@ -54,7 +54,9 @@ int CVornView::PumpFrames()
     if (m_frameInterval == 0)
         return 0;
     const DWORD now = timeGetTime();
-    if (m_nextFrameTime > now) {
+    // The millisecond clock wraps after 49.7 days: the signed difference
+    // tells on which side of the next frame time now lies across the wrap.
+    if (static_cast<LONG>(now - m_nextFrameTime) < 0) {
         // Not due yet: yield, and sleep a whole millisecond now and then.
         const DWORD again = timeGetTime();
         if (again - m_lastYieldTime > kYieldPeriod) {
