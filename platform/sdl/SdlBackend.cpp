@@ -202,6 +202,10 @@ bool CSdlBackend::InitVideo()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     m_videoStarted = true;
+    // The drivers without a display have no event wait of their own (SDL's
+    // wait would look at the queue every millisecond) and no input.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m_noDisplay = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     return true;
 }
 
@@ -462,7 +466,9 @@ void CSdlBackend::EndComposition(std::vector<BackendEvent>& out)
 
 void CSdlBackend::WaitEvents(DWORD timeoutMs)
 {
-    if (!m_videoStarted)
+    // The time is measured on the installed clock: a test's clock, which real
+    // time does not move, is never waited for.
+    if (!m_videoStarted || !dynamic_cast<CSystemClock*>(&GetClock()))
         return;
     // A shown caret wakes the wait when its blink phase changes.
     if (m_caretShown) {
@@ -470,7 +476,17 @@ void CSdlBackend::WaitEvents(DWORD timeoutMs)
         const ULONGLONG elapsed = GetClock().NowMilliseconds() - m_caretSince;
         timeoutMs = static_cast<DWORD>(std::min<ULONGLONG>(timeoutMs, blink - elapsed % blink));
     }
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+    if (!m_noDisplay) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<DWORD>(timeoutMs, INT32_MAX)));
+        return;
+    }
+    // Without a display nobody gives input: events come from the program
+    // itself (pushed on this thread, seen at the next look), so after one
+    // look the wait sleeps its whole time instead of SDL's look every
+    // millisecond.
+    SDL_PumpEvents();
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        SDL_Delay(timeoutMs);
 }
 
 void CSdlBackend::SetMouseCapture(bool capture)

@@ -26,6 +26,10 @@ public:
     POINT GetClientOrigin() override;
     RECT GetDesktopRect() override;
     void PollEvents(std::vector<BackendEvent>& out) override;
+    // SDL's event wait. The drivers without a display (dummy, offscreen)
+    // have neither an event wait nor input: there it looks at the queue once
+    // and sleeps the time. Only on the system clock: with a test's clock
+    // installed it answers at once.
     void WaitEvents(DWORD timeoutMs) override;
     void SetMouseCapture(bool capture) override;
     void Present(const WORD* pixels, int width, int height, int pitch) override;
@@ -78,6 +82,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_videoStarted = false;
+    bool m_noDisplay = false; // a video driver without a display (dummy, offscreen)
     std::string m_error;
     // The last presented picture: the caret inverts the pixels under it.
     std::vector<WORD> m_frame;

@@ -110,7 +110,32 @@ protected:
     CGameFrame* m_frame = nullptr;
 };
 
+// Real milliseconds that a call takes.
+template <class Call> Uint64 MillisecondsOf(Call call)
+{
+    const Uint64 start = SDL_GetTicks64();
+    call();
+    return SDL_GetTicks64() - start;
+}
+
 } // namespace
+
+TEST_F(SdlDisplay, TheEventWaitEndsAtOnceForAQueuedEventAndNeverWaitsForATestsClock)
+{
+    MakeFrame(FALSE);
+    std::vector<BackendEvent> events;
+    m_backend.PollEvents(events);
+    m_backend.RequestClose();
+    EXPECT_LT(MillisecondsOf([&] { m_backend.WaitEvents(60000); }), 1000u) << "an event is queued";
+    events.clear();
+    m_backend.PollEvents(events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].message, static_cast<UINT>(WM_CLOSE));
+    CManualClock clock;
+    CScopedClock scoped(&clock);
+    EXPECT_LT(MillisecondsOf([&] { m_backend.WaitEvents(60000); }), 1000u)
+        << "a time on the manual clock means nothing in real time";
+}
 
 TEST_F(SdlDisplay, FrameOpensInAWindowOfThePicturesSize)
 {

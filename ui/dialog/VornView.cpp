@@ -8,6 +8,7 @@
 #include "framework/view/ScreenPresent.h"
 #include "framework/window/GameApp.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/System.h"
 #include "world/store/GameConfig.h"
 
 IMPLEMENT_DYNCREATE(CVornView, CGameView)
@@ -78,6 +79,20 @@ int CVornView::PumpFrames()
     return 1;
 }
 
+DWORD CVornView::GetTimeToNextFrame() const
+{
+    if (m_frameInterval == 0)
+        return INFINITE;
+    const LONG left = static_cast<LONG>(m_nextFrameTime - timeGetTime());
+    return left > 0 ? static_cast<DWORD>(left) : 0;
+}
+
+BOOL CVornView::WaitForNextFrame()
+{
+    const DWORD left = GetTimeToNextFrame();
+    return sys::WaitMessageTimeout(left == INFINITE ? kFrameInterval : left);
+}
+
 void CVornView::OnTick(DWORD)
 {
     if (GetFadeState() != kFadeNone)
@@ -110,6 +125,8 @@ int CVornView::RunScreenFade(int kind, int endState)
         // A view that does not tick steps the fade itself, so the loop ends.
         if (!PumpFrames())
             StepFade();
+        else
+            WaitForNextFrame();
     }
     return 1;
 }
