@@ -1,6 +1,7 @@
-// The real window on SDL2: one window with a 5:5:5 streaming texture scaled
-// to the window, and SDL's mouse, keyboard, text and window events turned
-// into the Windows messages the window-emulation layer expects.
+// The real window on SDL2: one window showing the 5:5:5 picture through a
+// 32-bit streaming texture scaled to the window, and SDL's mouse, keyboard,
+// text and window events turned into the Windows messages the
+// window-emulation layer expects.
 #pragma once
 
 #include <string>
