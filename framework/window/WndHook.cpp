@@ -709,8 +709,17 @@ public:
 
     BOOL IsWindowVisible(HWND h) override
     {
-        EmuWindow* w = Slot(h);
-        return w && w->visible;
+        // Shown itself and under shown windows up to the desktop's root (which
+        // is never shown): a window under a hidden one is not visible.
+        const EmuWindow* w = Slot(h);
+        for (int hops = 0; w && hops < kEmuWindowCount; ++hops) {
+            if (!w->visible)
+                return FALSE;
+            if (w->parent == Root() || !Slot(w->parent))
+                return TRUE;
+            w = Slot(w->parent);
+        }
+        return FALSE;
     }
 
     BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) override

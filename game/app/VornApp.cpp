@@ -17,6 +17,7 @@
 #include "game/display/DisplayDialogs.h"
 #include "game/display/DisplayRequests.h"
 #include "game/guidance/GuidanceCheck.h"
+#include "game/task/GameFlowTask.h"
 #include "game/task/GameScenes.h"
 #include "platform/mfc/Document.h"
 #include "platform/mfc/File.h"
@@ -226,12 +227,25 @@ BOOL CVornApp::OnIdle(LONG count)
     if (!doc)
         return TRUE;
     doc->StepTasks(count);
+    const DWORD now = timeGetTime();
+    CTask* leaf = doc->GetRootTask() ? doc->GetRootTask()->FindLeaf() : nullptr;
+    if (leaf != m_idleLeaf || (leaf && leaf->IsSwitchPending())) {
+        m_idleLeaf = leaf;
+        m_treeMovedAt = now;
+    }
     // The main view's frame pump paces the loop; a view of the framework's
     // own (before the first scene) rests a moment instead.
-    if (auto* view = DynamicDowncast<CVornView>(doc->FindView(CGameDoc::kMainViewId)))
-        view->PumpFrames();
-    else
+    auto* view = DynamicDowncast<CVornView>(doc->FindView(CGameDoc::kMainViewId));
+    if (!view) {
         ::Sleep(kIdlePause);
+        return TRUE;
+    }
+    view->PumpFrames();
+    // A tree that has stood still for a whole frame waits for a frame, for
+    // input or for time: the loop rests until the next frame is due or input
+    // arrives. A tree that moves steps on at once, as fast as it can.
+    if (now - m_treeMovedAt >= CVornView::kFrameInterval)
+        view->WaitForNextFrame();
     return TRUE;
 }
 

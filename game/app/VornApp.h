@@ -42,7 +42,9 @@ public:
     ~CVornApp() override;
 
     BOOL InitInstance() override;
-    // One task step and the main view's frame pump; always TRUE.
+    // One task step and the main view's frame pump; then, once the task
+    // tree has stood still for a whole frame interval, a rest until the
+    // next frame is due or input arrives. Always TRUE.
     BOOL OnIdle(LONG count) override;
     int DoMessageBox(LPCSTR text, UINT type, UINT helpId) override;
     LPCSTR GetWindowClassName() override { return kWindowClassName; }
@@ -130,4 +132,9 @@ private:
     bool m_bFoldersInstalled = false;
     IAppFolders* m_pPreviousFolders = nullptr;
     MessageLog* m_pPreviousLog = nullptr;
+    // The idle pass's watch on the task tree: the running leaf after the
+    // last step, and the clock when the tree last moved (another leaf, or a
+    // switch named for the next step).
+    const void* m_idleLeaf = nullptr;
+    DWORD m_treeMovedAt = 0;
 };

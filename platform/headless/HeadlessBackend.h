@@ -17,7 +17,13 @@ public:
     void MoveWindow(int x, int y) override { m_clientOrigin = {x, y}; }
     RECT GetDesktopRect() override { return m_desktop; }
     void PollEvents(std::vector<BackendEvent>& out) override;
-    void WaitEvents(DWORD) override { }
+    // Never blocks: tests run on a manual clock that nothing would move
+    // while it waited. Each wait asked for is noted.
+    void WaitEvents(DWORD timeoutMs) override
+    {
+        ++m_waits;
+        m_lastWaitMs = timeoutMs;
+    }
     void SetMouseCapture(bool capture) override { m_captured = capture; }
     void Present(const WORD* pixels, int width, int height, int pitch) override;
     void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override;
@@ -71,6 +77,8 @@ public:
     bool m_caretShown = false;
     RECT m_caretRect {0, 0, 0, 0};
     bool m_composing = false;
+    int m_waits = 0; // WaitEvents calls
+    DWORD m_lastWaitMs = 0; // the longest wait the last of them allowed
 
 private:
     std::vector<BackendEvent> m_pending;

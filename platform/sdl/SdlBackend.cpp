@@ -186,6 +186,17 @@ LPARAM Point(int x, int y)
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
+// 5:5:5 pixels as opaque 8:8:8 (alpha in the top byte): each channel's five
+// bits repeated into eight, so that full intensity stays full.
+void WidenRow(const WORD* from, Uint32* to, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const Uint32 p = from[x];
+        const Uint32 r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+        to[x] = 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+    }
+}
+
 } // namespace
 
 CSdlBackend::~CSdlBackend()
@@ -202,6 +213,10 @@ bool CSdlBackend::InitVideo()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     m_videoStarted = true;
+    // The drivers without a display have no event wait of their own (SDL's
+    // wait would look at the queue every millisecond) and no input.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m_noDisplay = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     return true;
 }
 
@@ -246,7 +261,14 @@ bool CSdlBackend::OpenWindow(const char* title, int, int, int width, int height,
         // The logical size keeps the picture whole and its aspect in any window
         // size, and maps mouse positions back to picture coordinates.
         SDL_RenderSetLogicalSize(m_renderer, width, height);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+        // The texture holds 32-bit pixels in the window's own order where it
+        // has one: the picture's 5:5:5 rows are widened here, only where they
+        // changed, and showing the texture is a plain copy, not a conversion
+        // of the whole picture at every present.
+        const Uint32 windowFormat = SDL_GetWindowPixelFormat(m_window);
+        const Uint32 format
+            = windowFormat == SDL_PIXELFORMAT_ARGB8888 ? windowFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGB888);
+        m_texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (m_texture)
             SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
     }
@@ -462,7 +484,9 @@ void CSdlBackend::EndComposition(std::vector<BackendEvent>& out)
 
 void CSdlBackend::WaitEvents(DWORD timeoutMs)
 {
-    if (!m_videoStarted)
+    // The time is measured on the installed clock: a test's clock, which real
+    // time does not move, is never waited for.
+    if (!m_videoStarted || !dynamic_cast<CSystemClock*>(&GetClock()))
         return;
     // A shown caret wakes the wait when its blink phase changes.
     if (m_caretShown) {
@@ -470,7 +494,17 @@ void CSdlBackend::WaitEvents(DWORD timeoutMs)
         const ULONGLONG elapsed = GetClock().NowMilliseconds() - m_caretSince;
         timeoutMs = static_cast<DWORD>(std::min<ULONGLONG>(timeoutMs, blink - elapsed % blink));
     }
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+    if (!m_noDisplay) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<DWORD>(timeoutMs, INT32_MAX)));
+        return;
+    }
+    // Without a display nobody gives input: events come from the program
+    // itself (pushed on this thread, seen at the next look), so after one
+    // look the wait sleeps its whole time instead of SDL's look every
+    // millisecond.
+    SDL_PumpEvents();
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        SDL_Delay(timeoutMs);
 }
 
 void CSdlBackend::SetMouseCapture(bool capture)
@@ -481,14 +515,7 @@ void CSdlBackend::SetMouseCapture(bool capture)
 
 void CSdlBackend::Present(const WORD* pixels, int width, int height, int pitch)
 {
-    if (!m_texture || !pixels || width != m_width || height != m_height)
-        return;
-    SDL_UpdateTexture(m_texture, nullptr, pixels, pitch);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&m_frame[static_cast<size_t>(row) * static_cast<size_t>(width)],
-            reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(row) * pitch,
-            static_cast<size_t>(width) * 2);
-    Render();
+    PresentRect(pixels, width, height, pitch, RECT {0, 0, width, height});
 }
 
 void CSdlBackend::Render()
@@ -587,12 +614,21 @@ void CSdlBackend::PresentRect(const WORD* pixels, int width, int height, int pit
     if (left >= right || top >= bottom)
         return;
     const SDL_Rect part {left, top, right - left, bottom - top};
-    SDL_UpdateTexture(m_texture, &part,
-        reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(top) * pitch + left * 2, pitch);
-    for (int row = top; row < bottom; ++row)
-        std::memcpy(&m_frame[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(left)],
-            reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(row) * pitch + left * 2,
+    void* texels = nullptr;
+    int texturePitch = 0;
+    if (SDL_LockTexture(m_texture, &part, &texels, &texturePitch) != 0)
+        return;
+    for (int row = top; row < bottom; ++row) {
+        const WORD* from
+            = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(row) * pitch)
+            + left;
+        auto* to
+            = reinterpret_cast<Uint32*>(static_cast<BYTE*>(texels) + static_cast<ptrdiff_t>(row - top) * texturePitch);
+        WidenRow(from, to, right - left);
+        std::memcpy(&m_frame[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(left)], from,
             static_cast<size_t>(right - left) * 2);
+    }
+    SDL_UnlockTexture(m_texture);
     Render();
 }
 

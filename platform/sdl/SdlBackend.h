@@ -1,6 +1,7 @@
-// The real window on SDL2: one window with a 5:5:5 streaming texture scaled
-// to the window, and SDL's mouse, keyboard, text and window events turned
-// into the Windows messages the window-emulation layer expects.
+// The real window on SDL2: one window showing the 5:5:5 picture through a
+// 32-bit streaming texture scaled to the window, and SDL's mouse, keyboard,
+// text and window events turned into the Windows messages the
+// window-emulation layer expects.
 #pragma once
 
 #include <string>
@@ -26,6 +27,10 @@ public:
     POINT GetClientOrigin() override;
     RECT GetDesktopRect() override;
     void PollEvents(std::vector<BackendEvent>& out) override;
+    // SDL's event wait. The drivers without a display (dummy, offscreen)
+    // have neither an event wait nor input: there it looks at the queue once
+    // and sleeps the time. Only on the system clock: with a test's clock
+    // installed it answers at once.
     void WaitEvents(DWORD timeoutMs) override;
     void SetMouseCapture(bool capture) override;
     void Present(const WORD* pixels, int width, int height, int pitch) override;
@@ -78,6 +83,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_videoStarted = false;
+    bool m_noDisplay = false; // a video driver without a display (dummy, offscreen)
     std::string m_error;
     // The last presented picture: the caret inverts the pixels under it.
     std::vector<WORD> m_frame;

@@ -43,6 +43,9 @@ public:
 IClock* SetClock(IClock* clock);
 IClock& GetClock();
 
+// A wait without end.
+constexpr DWORD INFINITE = 0xFFFFFFFFu;
+
 // The Windows calls the game uses, all on the installed clock.
 DWORD GetTickCount();
 DWORD timeGetTime();

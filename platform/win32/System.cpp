@@ -567,16 +567,23 @@ BOOL PeekMessage(MSG* msg, HWND h, UINT min, UINT max, UINT remove)
 
 BOOL WaitMessage()
 {
+    WaitMessageTimeout(100);
+    return TRUE;
+}
+
+BOOL WaitMessageTimeout(DWORD ms)
+{
     TakeBackendInput();
     if (!g_queue.empty())
         return TRUE;
-    DWORD wait = 100;
+    DWORD wait = ms;
     const ULONGLONG now = GetClock().NowMilliseconds();
     for (const SysTimer& t : g_timers)
         wait = static_cast<DWORD>(std::min<ULONGLONG>(wait, t.due > now ? t.due - now : 0));
     if (wait)
         g_backend->WaitEvents(wait);
-    return TRUE;
+    TakeBackendInput();
+    return g_queue.empty() ? FALSE : TRUE;
 }
 
 BOOL TranslateMessage(const MSG*)

@@ -109,7 +109,14 @@ void PostQuitMessage(int exitCode);
 // Takes new backend input into the queue first; a due timer gives WM_TIMER
 // when no queued message matches. A filter window of 0 and bounds of 0 are open.
 BOOL PeekMessage(MSG* msg, HWND h, UINT min, UINT max, UINT remove);
+// Waits until a message is queued, backend input arrives or a system timer
+// falls due, but at most 100 ms.
 BOOL WaitMessage();
+// The same with the longest wait given (0 only looks): TRUE when a message
+// is queued afterwards. The backend does the waiting; one without a real
+// window (the headless backend) answers at once, so a test's manual clock
+// never waits.
+BOOL WaitMessageTimeout(DWORD ms);
 // Backends deliver WM_CHAR themselves, so translation adds nothing.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);

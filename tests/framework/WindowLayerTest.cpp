@@ -247,6 +247,29 @@ TEST_F(WindowLayer, VisibleListIsTheHitTestOrder)
     EXPECT_EQ(GetActiveWindow(), top);
 }
 
+TEST_F(WindowLayer, AWindowIsVisibleOnlyWhileEveryAncestorIsShown)
+{
+    HWND main = MakeMainWindow();
+    HWND parent = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent);
+    HWND grandchild = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child);
+    HWND popup = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, parent);
+    for (HWND h : {main, parent, child, grandchild, popup})
+        EXPECT_TRUE(IsWindowVisible(h)) << HandleToInt(h);
+    ShowWindow(parent, SW_HIDE);
+    EXPECT_TRUE(IsWindowVisible(main));
+    for (HWND h : {parent, child, grandchild, popup})
+        EXPECT_FALSE(IsWindowVisible(h)) << HandleToInt(h) << " lies under the hidden window";
+    ShowWindow(parent, SW_SHOWNOACTIVATE);
+    ShowWindow(main, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(grandchild)) << "the main window hidden hides all";
+    ShowWindow(main, SW_SHOW);
+    ShowWindow(child, SW_HIDE);
+    EXPECT_TRUE(IsWindowVisible(parent));
+    EXPECT_FALSE(IsWindowVisible(grandchild));
+    EXPECT_FALSE(IsWindowVisible(HandleFromInt(39))) << "no such window";
+}
+
 TEST_F(WindowLayer, EnableWindowDropsFocusAndCapture)
 {
     MakeMainWindow();

@@ -284,6 +284,27 @@ TEST_F(WindowMessages, TimersFireAsTheirOwnWindowsTimers)
     EXPECT_FALSE(KillTimer(a, 5));
 }
 
+TEST_F(WindowMessages, AWaitForMessagesEndsAtTheFirstTimerOrAtOnceWhenSomethingIsQueued)
+{
+    HWND main = MakeMainWindow();
+    HWND a = Make(WS_CHILD, 0, 0, 1, 1, main);
+    EXPECT_FALSE(sys::WaitMessageTimeout(100));
+    EXPECT_EQ(m_backend.m_waits, 1);
+    EXPECT_EQ(m_backend.m_lastWaitMs, 100u);
+    ASSERT_EQ(SetTimer(a, 1, 30, nullptr), 1u);
+    m_clock.Advance(10);
+    sys::WaitMessageTimeout(100);
+    EXPECT_EQ(m_backend.m_lastWaitMs, 20u) << "the timer falls due first";
+    sys::WaitMessageTimeout(0);
+    EXPECT_EQ(m_backend.m_waits, 2) << "no time: only a look";
+    m_backend.KeyDown('A');
+    EXPECT_TRUE(sys::WaitMessageTimeout(100));
+    ASSERT_TRUE(PostMessage(a, WM_USER, 0, 0));
+    EXPECT_TRUE(sys::WaitMessageTimeout(100));
+    EXPECT_EQ(m_backend.m_waits, 2) << "input or a message already there: no wait";
+    EXPECT_EQ(m_clock.m_slept, 0u);
+}
+
 namespace {
 std::vector<std::pair<HWND, UINT_PTR>> g_timerCalls;
 }

@@ -14,6 +14,7 @@
 #include "tests/game/AppShellFixture.h"
 #include "tests/game/RecordingScenes.h"
 #include "tests/support/RecordingDisplay.h"
+#include "ui/dialog/VornView.h"
 #include "ui/motion/MotionPool.h"
 #include "world/records/ForceData.h"
 #include "world/records/GuidanceNotices.h"
@@ -26,6 +27,25 @@ CVornDoc* Document(CVornApp& app)
 {
     return DynamicDowncast<CVornDoc>(app.GetGameDoc());
 }
+
+// A task that waits for nothing and never ends; a restless one hands over
+// to a new sibling at every step, so the tree moves at every step.
+class CStillTask : public CSubTask {
+public:
+    explicit CStillTask(CTask* parent)
+        : CSubTask(parent)
+    {
+    }
+    void Step() override
+    {
+        if (restless) {
+            auto* next = new CStillTask(GetParent());
+            next->restless = true;
+            SetNext(next, TRUE);
+        }
+    }
+    bool restless = false;
+};
 
 } // namespace
 
@@ -252,6 +272,44 @@ TEST_F(AppShellTest, TheGameRunsFromTheOpeningIntoTheFirstScenariosTurnLoop)
     ASSERT_EQ(players, 1);
     EXPECT_EQ(player->GetPlayerNumber(), 0);
     EXPECT_TRUE(GetGameConfig().GetFlagData() & 0x80) << "the opening passed";
+    app.ExitInstance();
+}
+
+TEST_F(AppShellTest, TheIdlePassRestsUntilTheNextFrameOnceTheTaskTreeHasStoodStillForAFrame)
+{
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    // Into the first turn, to a step after which no switch is pending.
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(Pass(app));
+    for (int i = 0; i < 200 && Document(app)->GetRootTask()->FindLeaf()->IsSwitchPending(); ++i)
+        ASSERT_TRUE(Pass(app));
+    auto* view = DynamicDowncast<CVornView>(Document(app)->FindView(CGameDoc::kMainViewId));
+    ASSERT_NE(view, nullptr);
+    CManualClock manual;
+    manual.m_now = m_clock.m_now;
+    CScopedClock scoped(&manual);
+    CTask* leaf = Document(app)->GetRootTask()->FindLeaf();
+    ASSERT_FALSE(leaf->IsSwitchPending());
+    auto* still = new CStillTask(leaf);
+    leaf->SetNext(still, TRUE);
+    ASSERT_TRUE(Pass(app)); // the tree moves on to the task that waits
+    const int waits = m_backend.m_waits;
+    manual.Advance(99);
+    ASSERT_TRUE(Pass(app));
+    EXPECT_EQ(m_backend.m_waits, waits) << "still for less than a frame: no rest yet";
+    manual.Advance(1);
+    ASSERT_TRUE(Pass(app));
+    EXPECT_EQ(m_backend.m_waits, waits + 1);
+    EXPECT_GT(m_backend.m_lastWaitMs, 0u);
+    EXPECT_EQ(m_backend.m_lastWaitMs, view->GetTimeToNextFrame()) << "the rest lasts until the next frame";
+    // A tree that moves at every step never rests, however long it runs.
+    still->restless = true;
+    for (int i = 0; i < 5; ++i) {
+        manual.Advance(100);
+        ASSERT_TRUE(Pass(app));
+    }
+    EXPECT_EQ(m_backend.m_waits, waits + 1);
     app.ExitInstance();
 }
 

@@ -106,11 +106,69 @@ protected:
         EXPECT_EQ(bottomRight & 0xFFFFFF, 0x0000FFu) << std::hex << bottomRight;
     }
 
+    // The colour shown at a picture point (0x00RRGGBB).
+    Uint32 ShownAt(int x, int y)
+    {
+        SDL_Renderer* r = m_backend.Renderer();
+        SDL_Rect viewport;
+        SDL_RenderGetViewport(r, &viewport);
+        float sx = 0, sy = 0;
+        SDL_RenderGetScale(r, &sx, &sy);
+        const SDL_Rect at {static_cast<int>((viewport.x + x) * sx), static_cast<int>((viewport.y + y) * sy), 1, 1};
+        SDL_RenderSetScale(r, 1.0f, 1.0f);
+        SDL_RenderSetViewport(r, nullptr);
+        Uint32 pixel = 0;
+        SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        SDL_RenderSetLogicalSize(r, kWidth, kHeight);
+        return pixel & 0xFFFFFF;
+    }
+
     CSdlBackend m_backend;
     CGameFrame* m_frame = nullptr;
 };
 
+// Real milliseconds that a call takes.
+template <class Call> Uint64 MillisecondsOf(Call call)
+{
+    const Uint64 start = SDL_GetTicks64();
+    call();
+    return SDL_GetTicks64() - start;
+}
+
 } // namespace
+
+TEST_F(SdlDisplay, APartialPresentShowsOnlyItsRectangleWithEachChannelWidenedToEightBits)
+{
+    MakeFrame(FALSE);
+    std::vector<WORD> frame(static_cast<size_t>(kWidth) * kHeight, 0);
+    m_backend.Present(frame.data(), kWidth, kHeight, kWidth * 2);
+    frame[static_cast<size_t>(100) * kWidth + 200] = 0x4210; // 16 of 31 in each channel
+    frame[static_cast<size_t>(101) * kWidth + 201] = 0x7FFF;
+    frame[static_cast<size_t>(300) * kWidth + 300] = 0x7C00; // outside the rectangle
+    m_backend.PresentRect(frame.data(), kWidth, kHeight, kWidth * 2, RECT {200, 100, 202, 102});
+    EXPECT_EQ(ShownAt(200, 100), 0x848484u) << std::hex << ShownAt(200, 100);
+    EXPECT_EQ(ShownAt(201, 101), 0xFFFFFFu) << "full stays full";
+    EXPECT_EQ(ShownAt(300, 300), 0u) << "the rest of the picture is as it was presented";
+    m_backend.Present(frame.data(), kWidth, kHeight, kWidth * 2);
+    EXPECT_EQ(ShownAt(300, 300), 0xFF0000u);
+}
+
+TEST_F(SdlDisplay, TheEventWaitEndsAtOnceForAQueuedEventAndNeverWaitsForATestsClock)
+{
+    MakeFrame(FALSE);
+    std::vector<BackendEvent> events;
+    m_backend.PollEvents(events);
+    m_backend.RequestClose();
+    EXPECT_LT(MillisecondsOf([&] { m_backend.WaitEvents(60000); }), 1000u) << "an event is queued";
+    events.clear();
+    m_backend.PollEvents(events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].message, static_cast<UINT>(WM_CLOSE));
+    CManualClock clock;
+    CScopedClock scoped(&clock);
+    EXPECT_LT(MillisecondsOf([&] { m_backend.WaitEvents(60000); }), 1000u)
+        << "a time on the manual clock means nothing in real time";
+}
 
 TEST_F(SdlDisplay, FrameOpensInAWindowOfThePicturesSize)
 {

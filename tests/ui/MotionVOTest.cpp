@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(OnTheManualClock, MotionTimeline,
             "FrozenIntervalNeverMoves", 8, CMotionVO::kFrozenInterval, 1, 0, {}, FALSE, 0, 0, {{4000000000u, 0}}},
         TimelineCase {"AcrossTheClocksWrap", 8, 100, -1, 0, {}, FALSE, 0xFFFFFFC0u, 0, Every100({1, 2})},
         TimelineCase {"NegativeOffsetRunsAsIfStartedEarlier", 8, 100, -1, -250, {}, FALSE, 1000, 2, {{49, 2}, {51, 3}}},
+        TimelineCase {"NegativeOffsetReachesBackAcrossTheClocksWrap", 8, 100, -1, -250, {}, FALSE, 0x100000064u, 2,
+            {{49, 2}, {51, 3}}},
         TimelineCase {"PositiveOffsetDelaysTheFirstAdvance", 8, 100, -1, 300, {}, FALSE, 1000, 0,
             {{300, 0}, {99, 0}, {1, 1}, {100, 2}}},
         TimelineCase {

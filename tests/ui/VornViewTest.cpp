@@ -111,6 +111,58 @@ TEST_F(VornViewTest, WaitingSleepsAMillisecondAtMostOnceIn30)
     EXPECT_LE(sleeps, 4u) << "about 100 ms of waiting, a 1 ms sleep in every 30";
 }
 
+TEST_F(VornViewTest, PumpKeepsTickingOnItsGridAcrossTheClocksWrap)
+{
+    m_clock.m_now = 0xFFFFFF60u;
+    CTickingView* view = View();
+    view->PumpFrames(); // the next tick is due at 0xFFFFFFC4
+    m_clock.m_now = 0x100000010u; // the 32-bit clock has wrapped to 0x10, 76 ms after that
+    view->PumpFrames();
+    EXPECT_EQ(view->ticks, (std::vector<DWORD> {0, 0})) << "due across the wrap, and not late";
+    EXPECT_EQ(view->GetNextFrameTime(), 0x28u) << "the grid of the first tick, past the wrap";
+    m_clock.m_now = 0x100000020u;
+    view->PumpFrames();
+    EXPECT_EQ(view->ticks.size(), 2u) << "8 ms early";
+    m_clock.Advance(8);
+    view->PumpFrames();
+    EXPECT_EQ(view->ticks.size(), 3u);
+}
+
+TEST_F(VornViewTest, TimeToTheNextFrameAcrossTheWrapAndWithoutTicking)
+{
+    m_clock.m_now = 0xFFFFFFF0u;
+    CTickingView* view = View();
+    view->PumpFrames(); // ticks; the next one is due at 0x54, past the wrap
+    EXPECT_EQ(view->GetTimeToNextFrame(), 100u);
+    m_clock.Advance(0x30);
+    EXPECT_EQ(view->GetTimeToNextFrame(), 52u);
+    m_clock.Advance(60);
+    EXPECT_EQ(view->GetTimeToNextFrame(), 0u) << "overdue counts as due now";
+    view->SetFrameInterval(0);
+    EXPECT_EQ(view->GetTimeToNextFrame(), INFINITE);
+}
+
+TEST_F(VornViewTest, WaitingForTheNextFrameAsksTheBackendForTheTimeLeftUnlessAMessageWaits)
+{
+    m_clock.m_now = 1000;
+    CTickingView* view = View();
+    view->PumpFrames();
+    MSG msg;
+    HookPumpMessages(&msg); // the paints of the new view
+    m_clock.Advance(30);
+    const int waits = m_backend.m_waits;
+    EXPECT_FALSE(view->WaitForNextFrame());
+    EXPECT_EQ(m_backend.m_waits, waits + 1);
+    EXPECT_EQ(m_backend.m_lastWaitMs, 70u) << "until the next frame";
+    EXPECT_EQ(m_clock.m_slept, 0u) << "the headless backend never waits on the manual clock";
+    view->SetFrameInterval(0);
+    view->WaitForNextFrame();
+    EXPECT_EQ(m_backend.m_lastWaitMs, CVornView::kFrameInterval) << "a view that does not tick rests one interval";
+    m_backend.KeyDown(VK_SPACE);
+    EXPECT_TRUE(view->WaitForNextFrame()) << "input already there";
+    EXPECT_EQ(m_backend.m_waits, waits + 2);
+}
+
 TEST_F(VornViewTest, ScreenFadeRunsToItsEndStateThroughThePump)
 {
     CSteppingClock clock;

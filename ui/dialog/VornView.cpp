@@ -8,6 +8,7 @@
 #include "framework/view/ScreenPresent.h"
 #include "framework/window/GameApp.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/System.h"
 #include "world/store/GameConfig.h"
 
 IMPLEMENT_DYNCREATE(CVornView, CGameView)
@@ -54,7 +55,9 @@ int CVornView::PumpFrames()
     if (m_frameInterval == 0)
         return 0;
     const DWORD now = timeGetTime();
-    if (m_nextFrameTime > now) {
+    // The millisecond clock wraps after 49.7 days: the signed difference
+    // tells on which side of the next frame time now lies across the wrap.
+    if (static_cast<LONG>(now - m_nextFrameTime) < 0) {
         // Not due yet: yield, and sleep a whole millisecond now and then.
         const DWORD again = timeGetTime();
         if (again - m_lastYieldTime > kYieldPeriod) {
@@ -74,6 +77,20 @@ int CVornView::PumpFrames()
     UnlockUpdate();
     SleepEx(0, TRUE);
     return 1;
+}
+
+DWORD CVornView::GetTimeToNextFrame() const
+{
+    if (m_frameInterval == 0)
+        return INFINITE;
+    const LONG left = static_cast<LONG>(m_nextFrameTime - timeGetTime());
+    return left > 0 ? static_cast<DWORD>(left) : 0;
+}
+
+BOOL CVornView::WaitForNextFrame()
+{
+    const DWORD left = GetTimeToNextFrame();
+    return sys::WaitMessageTimeout(left == INFINITE ? kFrameInterval : left);
 }
 
 void CVornView::OnTick(DWORD)
@@ -108,6 +125,8 @@ int CVornView::RunScreenFade(int kind, int endState)
         // A view that does not tick steps the fade itself, so the loop ends.
         if (!PumpFrames())
             StepFade();
+        else
+            WaitForNextFrame();
     }
     return 1;
 }

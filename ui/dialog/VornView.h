@@ -42,6 +42,13 @@ public:
     void SetFrameInterval(DWORD milliseconds);
     DWORD GetFrameInterval() const { return m_frameInterval; }
     DWORD GetNextFrameTime() const { return m_nextFrameTime; }
+    // Milliseconds until the next tick is due: 0 when it is due now,
+    // INFINITE for a view that does not tick.
+    DWORD GetTimeToNextFrame() const;
+    // Rests until the next tick is due or a message arrives, whichever comes
+    // first (a view that does not tick: at most one interval); a message
+    // already queued ends it at once. TRUE when a message is queued.
+    BOOL WaitForNextFrame();
     // One pass of the pump: a tick when one is due, else a short yield.
     // 1 while the view ticks, 0 when it does not (nothing done).
     int PumpFrames();

@@ -32,9 +32,12 @@ DWORD CMotionVO::PackStartOffset(LONG startOffset)
 DWORD CMotionVO::StartTimeFrom(DWORD packedOffset, DWORD now)
 {
     const DWORD magnitude = packedOffset & 0xFFFF;
+    // Modulo 2^32 both ways: every wait and every elapsed time is measured
+    // as a difference, so a start that reaches back across the clock's wrap
+    // still counts the whole offset.
     if (packedOffset >> 16)
-        return now + magnitude; // modulo 2^32: the wait is measured as a difference
-    return magnitude < now ? now - magnitude : 0;
+        return now + magnitude;
+    return now - magnitude;
 }
 
 void* CMotionVO::operator new(size_t size) noexcept
