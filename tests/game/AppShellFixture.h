@@ -145,6 +145,8 @@ protected:
     }
     void TearDown() override
     {
+        // A view switch may end with the screen faded out: the next test's screen starts bright.
+        SetFadeState(kFadeNone);
         FreeScreenBuffers();
         ShutdownWndHook();
         SetWindowBackend(nullptr);

@@ -22,6 +22,9 @@ HWND OpenHeadlessScreen(const char* className, int realX, int realY, WNDPROC pro
     ShowWindow(main, SW_SHOW);
     SetScreenRect({0, 0, 1024, 768});
     SetScreenColourDepth(16);
+    // The screen of an earlier test may have been left faded out, and a
+    // faded screen draws nothing: this one starts bright.
+    SetFadeState(kFadeNone);
     return CreateScreenBuffers() ? main : nullptr;
 }
 

@@ -9,8 +9,8 @@
 // With a backend installed and the window hook up: the class registered
 // (with proc as its window procedure, the layer's default when null), a main
 // window of it over a real window whose client area lies at (realX, realY),
-// shown, and the 1024 x 768 screen at 16 bits with its buffers. The main
-// window; null when a step failed (the buffers are then not made).
+// shown, and the 1024 x 768 screen at 16 bits with its buffers, not faded.
+// The main window; null when a step failed (the buffers are then not made).
 HWND OpenHeadlessScreen(const char* className, int realX = 0, int realY = 0, WNDPROC proc = nullptr);
 
 // The application's document while this lives: the application's document
