@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,46 @@ TEST_F(DemoPicturesTest, FacilitySheetsFitWhereTheirPictureSetsPutThem)
     ASSERT_NE(quarter, nullptr);
     EXPECT_EQ(quarter->m_width, 172);
     EXPECT_EQ(quarter->m_height, 96);
+}
+
+// A new player finds the panel's buttons by their captions: each button's
+// normal state shows white letters, in a shape no other button shows (the
+// ranking's two buttons share one picture and so one caption).
+TEST_F(DemoPicturesTest, EveryMainPanelButtonShowsItsOwnCaption)
+{
+    constexpr BYTE kWhite = 15; // of the general palette
+    ASSERT_TRUE(RegisterResidentPictureSheets());
+    ASSERT_TRUE(LoadPictureArchive("G_MMap.r7", 295, 999)) << GetPictureArchiveError();
+    ASSERT_TRUE(Register(demodata::MapViewSheets()));
+    ASSERT_TRUE(LoadPictureArchive("G_Main.r7", 60, 5975)) << GetPictureArchiveError();
+    std::vector<int> sheets {1157, 1158, 1159};
+    for (int sheet = 5975; sheet <= 6072; ++sheet)
+        sheets.push_back(sheet);
+    std::map<std::vector<bool>, int> shapes;
+    std::vector<int> captioned;
+    for (int sheet : sheets) {
+        if (!demodata::MainPanelCaption(sheet))
+            continue;
+        SCOPED_TRACE(sheet);
+        captioned.push_back(sheet);
+        const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(sheet));
+        ASSERT_NE(surface, nullptr);
+        const int width = static_cast<int>(surface->m_width) / 4, height = static_cast<int>(surface->m_height);
+        std::vector<bool> ink(static_cast<size_t>(width) * height);
+        int letters = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (*surface->PixelAddress(x, y) == kWhite) {
+                    ink[static_cast<size_t>(y) * width + x] = true;
+                    ++letters;
+                }
+        EXPECT_GT(letters, 10);
+        const auto [where, fresh] = shapes.emplace(ink, sheet);
+        EXPECT_TRUE(fresh) << "looks like sheet " << where->second;
+    }
+    const std::vector<int> expected {1157, 1158, 1159, 6043, 6044, 6045, 6046, 6047, 6048, 6049, 6050, 6051, 6052,
+        6061, 6062};
+    EXPECT_EQ(captioned, expected) << "every button of the panel";
 }
 
 TEST(DemoPictureLayoutTest, UnitSheetsCoverEveryKindPoseAndFacing)

@@ -125,6 +125,24 @@ public:
     ULONGLONG NowMilliseconds() override { return ++m_now; }
 };
 
+// The headless backend that shows a test each frame as it is presented.
+class CWatchedBackend : public CHeadlessBackend {
+public:
+    void Present(const WORD* pixels, int width, int height, int pitch) override
+    {
+        CHeadlessBackend::Present(pixels, width, height, pitch);
+        if (onPresent)
+            onPresent();
+    }
+    void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override
+    {
+        CHeadlessBackend::PresentRect(pixels, width, height, pitch, rect);
+        if (onPresent)
+            onPresent();
+    }
+    std::function<void()> onPresent;
+};
+
 class AppShellTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -145,6 +163,8 @@ protected:
     }
     void TearDown() override
     {
+        // A view switch may end with the screen faded out: the next test's screen starts bright.
+        SetFadeState(kFadeNone);
         FreeScreenBuffers();
         ShutdownWndHook();
         SetWindowBackend(nullptr);
@@ -172,10 +192,18 @@ protected:
         ASSERT_TRUE(PrepareScreenPictures()) << GetPictureArchiveError();
         ASSERT_TRUE(AreCommonPicturesLoaded());
     }
+    // Loads the resident sheets and the common archives of the demo data
+    // itself: the game's own message box then shows the demo's art.
+    void LoadDemoCommonPictures()
+    {
+        ScopedAppFolders folders(m_demo.Path() + "/", DemoDataCopy::ProgramSourceFolder() + "/");
+        ASSERT_TRUE(PrepareScreenPictures()) << GetPictureArchiveError();
+        ASSERT_TRUE(AreCommonPicturesLoaded());
+    }
     // The settings file as it is now.
     std::string RegistryBytes() const { return TempDir::ReadText(m_config.Dir().File("registry.ini")); }
 
-    CHeadlessBackend m_backend;
+    CWatchedBackend m_backend;
     CSteppingClock m_clock;
     CScopedClock m_scopedClock {&m_clock};
     ScopedHome m_home;

@@ -14,6 +14,7 @@
 #include "tests/game/AppShellFixture.h"
 #include "tests/game/RecordingScenes.h"
 #include "tests/support/RecordingDisplay.h"
+#include "ui/dialog/MessageDlg.h"
 #include "ui/dialog/VornView.h"
 #include "ui/motion/MotionPool.h"
 #include "world/records/ForceData.h"
@@ -200,6 +201,106 @@ TEST_F(AppShellTest, ClosingAsksWhetherToQuitByPlayModeAndChanges)
     EXPECT_TRUE(dialogs.calls.empty()) << "refused without a question while closing is not allowed";
     GetWorldHeader().scenarioKind = 0;
     app.ExitInstance();
+}
+
+// The quit box as the player sees it, in the demo data's own art: read back
+// from the frame the headless backend was given while the box was up.
+TEST_F(AppShellTest, TheQuitBoxFrameLiesOnItsTextAndButtonsAndItsPartsJoin)
+{
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    LoadDemoCommonPictures();
+    CVornDoc* doc = Document(app);
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(FALSE);
+
+    // The first frame shown with the box up, then a click on its second button.
+    std::vector<WORD> shown;
+    RECT frame {}, content {};
+    m_backend.onPresent = [&] {
+        auto* box = DynamicDowncast<CMessageDlg>(CWnd::FromHandle(::GetFocus()));
+        if (!box || !shown.empty())
+            return;
+        shown = m_backend.m_frame;
+        box->GetFrameObject()->GetRect(&frame);
+        content = box->GetContentRect();
+        RECT no {};
+        box->GetControlObject(CMessageDlg::kFirstButtonId + 1)->GetRect(&no);
+        m_backend.MouseMove((no.left + no.right) / 2, (no.top + no.bottom) / 2);
+        m_backend.MouseDown(0, (no.left + no.right) / 2, (no.top + no.bottom) / 2);
+        m_backend.MouseUp(0, (no.left + no.right) / 2, (no.top + no.bottom) / 2);
+    };
+    EXPECT_FALSE(doc->ConfirmClose()) << "the box was answered no";
+    m_backend.onPresent = nullptr;
+    app.ExitInstance();
+    ASSERT_EQ(shown.size(), 1024u * 768u) << "the box was shown";
+    const auto at = [&](LONG x, LONG y) { return shown[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)]; };
+
+    // The frame stands 56 out from the text and buttons at the sides, 40 above and below.
+    EXPECT_EQ(frame.left, content.left - 56);
+    EXPECT_EQ(frame.right, content.right + 56);
+    EXPECT_EQ(frame.top, content.top - 40);
+    EXPECT_EQ(frame.bottom, content.bottom + 40);
+
+    // It is drawn over all of its rectangle and nowhere beside it.
+    const WORD screen = at(0, 0);
+    int undrawn = 0;
+    for (LONG y = frame.top; y < frame.bottom; ++y)
+        for (LONG x = frame.left; x < frame.right; ++x)
+            undrawn += at(x, y) == screen;
+    EXPECT_EQ(undrawn, 0) << "no gap between its parts";
+    for (LONG x = frame.left - 1; x <= frame.right; ++x) {
+        EXPECT_EQ(at(x, frame.top - 1), screen) << x;
+        EXPECT_EQ(at(x, frame.bottom), screen) << x;
+    }
+    for (LONG y = frame.top; y < frame.bottom; ++y) {
+        EXPECT_EQ(at(frame.left - 1, y), screen) << y;
+        EXPECT_EQ(at(frame.right, y), screen) << y;
+    }
+
+    // The rim and the band inside it run unbroken over every join of the
+    // repeated parts, along all four sides.
+    const WORD rim = at(frame.left, frame.top), band = at(frame.left + 10, frame.top + 10);
+    EXPECT_NE(rim, band);
+    for (LONG x = frame.left; x < frame.right; ++x) {
+        EXPECT_EQ(at(x, frame.top), rim) << x;
+        EXPECT_EQ(at(x, frame.bottom - 1), rim) << x;
+        if (x >= frame.left + 10 && x < frame.right - 10) {
+            EXPECT_EQ(at(x, frame.top + 10), band) << x;
+            EXPECT_EQ(at(x, frame.bottom - 11), band) << x;
+        }
+    }
+    for (LONG y = frame.top; y < frame.bottom; ++y) {
+        EXPECT_EQ(at(frame.left, y), rim) << y;
+        EXPECT_EQ(at(frame.right - 1, y), rim) << y;
+        if (y >= frame.top + 10 && y < frame.bottom - 10) {
+            EXPECT_EQ(at(frame.left + 10, y), band) << y;
+            EXPECT_EQ(at(frame.right - 11, y), band) << y;
+        }
+    }
+
+    // The border is as thick on the right as on the left and at the bottom as
+    // at the top, and the box's ground reaches from it to the text and buttons:
+    // a row between the text and the buttons, a column between the two buttons.
+    const LONG row = content.top + 24 + 8, column = (content.left + content.right) / 2;
+    const WORD ground = at(content.left, row);
+    EXPECT_NE(ground, band);
+    const auto depth = [&](LONG x, LONG y, int dx, int dy) {
+        int n = 0;
+        while (at(x + n * dx, y + n * dy) != ground && n < 60)
+            ++n;
+        return n;
+    };
+    const int left = depth(frame.left, row, 1, 0), right = depth(frame.right - 1, row, -1, 0);
+    const int top = depth(column, frame.top, 0, 1), bottom = depth(column, frame.bottom - 1, 0, -1);
+    EXPECT_GT(left, 3);
+    EXPECT_LT(left, 56);
+    EXPECT_EQ(right, left);
+    EXPECT_GT(top, 3);
+    EXPECT_LT(top, 40);
+    EXPECT_EQ(bottom, top);
+    for (LONG x = frame.left + left; x < frame.right - right; ++x)
+        EXPECT_EQ(at(x, row), ground) << "between the text and the buttons, x " << x;
 }
 
 TEST_F(AppShellTest, NoKeepsPlayingAndYesShowsTheLogoAndExitsWithoutSavingAGame)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "map/panel/VornMainDlg.h"
 #include "tests/framework/WindowFixture.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tests/support/MapStoryFakes.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "tests/support/ScopedHome.h"
@@ -119,13 +121,11 @@ protected:
     void SetUp() override
     {
         WindowLayerFixture::SetUp();
-        m_main = MakeMainWindow();
-        SetScreenRect({0, 0, 1024, 768});
-        SetScreenColourDepth(16);
-        ASSERT_TRUE(CreateScreenBuffers());
+        m_main = OpenHeadlessScreen("MainPanel", 100, 50, RecordingProc);
+        ASSERT_NE(m_main, nullptr);
+        Recorded().clear();
         // The dialogs the panel opens take the application's document.
-        m_template.AddDocument(&m_doc);
-        m_app.m_pDocTemplate = &m_template;
+        m_appDocument.emplace(m_app, m_doc);
         m_savedReport = GetGameConfig().GetGameReport();
         m_savedJump = GetGameConfig().GetJumpList();
         m_savedFlags = GetGameConfig().GetFlagData();
@@ -165,8 +165,7 @@ protected:
         ClearWorld();
         ResetAnimeArena();
         InstallMessageBanks(nullptr, nullptr);
-        m_app.m_pDocTemplate = nullptr;
-        m_template.RemoveDocument(&m_doc);
+        m_appDocument.reset();
         FreeScreenBuffers();
         WindowLayerFixture::TearDown();
     }
@@ -237,7 +236,7 @@ protected:
     std::unique_ptr<CGameMessageManager> m_mainBank, m_bioBank;
     CFrameBuffer m_registry;
     CVornDoc m_doc;
-    CSingleDocTemplate m_template {0, RUNTIME_CLASS(CVornDoc), nullptr, nullptr};
+    std::optional<ScopedAppDocument> m_appDocument;
     std::vector<UINT> m_commands;
     CCommandRecorderTask* m_recorder = nullptr;
     CRecordingPanelView m_view;

@@ -277,6 +277,57 @@ TEST_F(CalcDlgTest, ALockedCancelIgnoresEscapeCancelAndClose)
     EXPECT_EQ(pad.GetValue(), 40);
 }
 
+TEST_F(CalcDlgTest, ALockedPadWithAnEmptyRangeHoldsItsMaximumAndEnterTakesIt)
+{
+    std::vector<int> asked;
+    const CalcPreviewRow funds {"ab", 300, [&asked](int amount) {
+                                    asked.push_back(amount);
+                                    return 300 - amount;
+                                }};
+    CScriptedCalc pad(100, 60, 100, 0, TRUE, nullptr, &funds);
+    pad.m_pDoc = &m_doc;
+    pad.script = {
+        [&] {
+            EXPECT_EQ(pad.GetValue(), 60);
+            EXPECT_TRUE(pad.IsControlEnabled(CCalcDlg::kOK)) << "the only way out";
+            m_backend.KeyDown(VK_ESCAPE);
+            m_backend.KeyUp(VK_ESCAPE);
+        },
+        [&] {
+            for (const Action& a : {Key('7'), Key(VK_DELETE), Key(VK_HOME), Key(VK_SPACE), Button(CCalcDlg::kMinimum),
+                     Key(VK_LEFT)})
+                Press(pad, a);
+            EXPECT_EQ(pad.GetValue(), 60) << "the value stays at the maximum";
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.back(), 60) << "the preview shows the amount OK takes";
+        },
+        [&] {
+            m_backend.KeyDown(VK_RETURN);
+            m_backend.KeyUp(VK_RETURN);
+        },
+    };
+    EXPECT_EQ(pad.DoModal(), IDOK) << "Escape did nothing, Enter confirmed";
+    EXPECT_EQ(pad.GetValue(), 60);
+    EXPECT_EQ(pad.passes, 3);
+
+    // With the cancel free the empty range is left by cancelling, as before.
+    CScriptedCalc open(100, 60, 100);
+    open.m_pDoc = &m_doc;
+    open.script = {
+        [&] {
+            EXPECT_FALSE(open.IsControlEnabled(CCalcDlg::kOK));
+            m_backend.KeyDown(VK_RETURN);
+            m_backend.KeyUp(VK_RETURN);
+        },
+        [&] {
+            m_backend.KeyDown(VK_ESCAPE);
+            m_backend.KeyUp(VK_ESCAPE);
+        },
+    };
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_EQ(open.passes, 2) << "Enter did nothing";
+}
+
 TEST_F(CalcDlgTest, ModeOneMovesThePadRightAndUpAndKeepsAnAreaBright)
 {
     CCalcDlg pad(0, 100, 40, 1);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "framework/window/GameApp.h"
 #include "platform/mfc/Document.h"
 #include "tests/framework/WindowFixture.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tests/support/SyntheticPictures.h"
 #include "tests/support/TempDir.h"
 #include "ui/dialog/DialogSound.h"
@@ -182,13 +184,11 @@ protected:
     void SetUp() override
     {
         WindowLayerFixture::SetUp();
-        m_main = MakeMainWindow();
-        SetScreenRect({0, 0, 1024, 768});
-        SetScreenColourDepth(16);
-        ASSERT_TRUE(CreateScreenBuffers());
+        m_main = OpenHeadlessScreen("CommonDialogs", 100, 50, RecordingProc);
+        ASSERT_NE(m_main, nullptr);
+        Recorded().clear();
         // Every dialog takes the application's document.
-        m_template.AddDocument(&m_doc);
-        m_app.m_pDocTemplate = &m_template;
+        m_appDocument.emplace(m_app, m_doc);
         m_savedSpeed = GetGameConfig().GetMessageSpeed();
         m_savedYesNo = GetGameConfig().GetYesNoPosition();
         m_savedConfirm = GetGameConfig().GetConfirmPosition();
@@ -199,8 +199,7 @@ protected:
         GetGameConfig().SetMessageSpeed(m_savedSpeed);
         GetGameConfig().SetYesNoPosition(m_savedYesNo.x, m_savedYesNo.y);
         GetGameConfig().SetConfirmPosition(m_savedConfirm.x, m_savedConfirm.y);
-        m_app.m_pDocTemplate = nullptr;
-        m_template.RemoveDocument(&m_doc);
+        m_appDocument.reset();
         FreeScreenBuffers();
         WindowLayerFixture::TearDown();
     }
@@ -242,7 +241,7 @@ protected:
     ScopedConfigHome m_home;
     CommonDialogApp m_app;
     CGameDoc m_doc;
-    CSingleDocTemplate m_template {0, RUNTIME_CLASS(CGameDoc), nullptr, nullptr};
+    std::optional<ScopedAppDocument> m_appDocument;
     CSyntheticPictures m_pictures;
     HWND m_main = nullptr;
     int m_savedSpeed = 1;

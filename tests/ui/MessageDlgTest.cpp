@@ -48,18 +48,20 @@ protected:
 
 } // namespace
 
-TEST_F(MessageDlgTest, LayoutFollowsTheTextAndTheButtons)
+TEST_F(MessageDlgTest, LayoutFollowsTheTextAndTheButtonsInWholeFrameSteps)
 {
     struct Case {
         const char* text;
         int type;
         int width, height, textOffset;
     };
+    // The content is as wide as the wider of text and buttons, widened until
+    // the frame's inside (80 narrower) is a whole number of 24-pixel steps.
     const Case cases[] = {
-        {"", 0, 92, 24 + 56, 46}, // an empty text still takes a line
+        {"", 0, 104, 24 + 56, 52}, // an empty text still takes a line; 92 widens to 104
         {"", 2, 200, 24 + 56, 100}, {"A", 2, 200, 24 + 56, 94}, // two buttons span 200; the text is centred over them
-        {"ABCDEFGHIJKLMNOPQRSTU", 2, 252, 24 + 56, 0}, // a wider text: the buttons move instead
-        {"AB\nCD\nEF", 5, 308, 72 + 56, 142}, {"\x1b[3mAB\x1b[u", 0, 92, 80, 34}, // escapes are not measured
+        {"ABCDEFGHIJKLMNOPQRSTU", 2, 272, 24 + 56, 10}, // a text of 252 widens to 272 and is centred
+        {"AB\nCD\nEF", 5, 320, 72 + 56, 148}, {"\x1b[3mAB\x1b[u", 0, 104, 80, 40}, // escapes are not measured
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,16 +72,28 @@ TEST_F(MessageDlgTest, LayoutFollowsTheTextAndTheButtons)
         EXPECT_EQ(box.GetTextOffset(), c.textOffset);
         EXPECT_EQ(r.left, (1024 - c.width) >> 1);
         EXPECT_EQ(r.top, (768 - c.height) >> 1);
+        // The frame stands 56 out at the sides and 40 above and below, on every side alike.
+        ASSERT_TRUE(box.CreateDefault());
+        const CVisualObject* frame = box.GetFrameObject();
+        EXPECT_EQ(frame->m_x, r.left - 56);
+        EXPECT_EQ(frame->m_y, r.top - 40);
+        EXPECT_EQ(frame->GetSprite()->GetWidth(), c.width + 2 * 56);
+        EXPECT_EQ(frame->GetSprite()->GetHeight(), c.height + 2 * 40);
+        box.DestroyWindow(); // keeps its place: the next box is centred again
+        GetGameConfig().SetYesNoPosition(-1, -1);
+        GetGameConfig().SetConfirmPosition(-1, -1);
     }
-    // The button row: 16 below the text, 4 in from the left, 108 apart, and
-    // moved right under a wider text.
+    // The button row: 16 below the text, in the middle of the content, 108 apart.
     CMessageDlg wide("ABCDEFGHIJKLMNOPQRSTU", 2, kYesNo);
-    const RECT& r = wide.GetContentRect();
     ASSERT_TRUE(wide.CreateDefault());
-    const int shift = (252 - 200) / 2;
-    EXPECT_EQ(wide.GetControlObject(1000)->m_x - wide.GetFrameObject()->m_x, r.left + 4 + shift - (r.left - 56));
+    EXPECT_EQ(wide.GetControlObject(1000)->m_x - wide.GetFrameObject()->m_x, 56 + (272 - 200) / 2);
     EXPECT_EQ(wide.GetControlObject(1001)->m_x - wide.GetControlObject(1000)->m_x, 108);
     EXPECT_EQ(wide.GetControlObject(1000)->m_y - wide.GetFrameObject()->m_y, 24 + 16 + 40);
+    CMessageDlg narrow("A", 2, kYesNo);
+    ASSERT_TRUE(narrow.CreateDefault());
+    const RECT& r = narrow.GetContentRect();
+    EXPECT_EQ(narrow.GetControlObject(1000)->m_x, r.left) << "two buttons fill the content";
+    EXPECT_EQ(narrow.GetControlObject(1001)->m_x + 92, r.right);
 }
 
 TEST_F(MessageDlgTest, EveryKindOfBoxEndsWithItsButtonsResultsAndCancelOnlyWhereItHasOne)

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "tools/demodata/SourceFiles.h"
@@ -116,6 +117,14 @@ private:
     iconv_t m_cd;
 };
 
+// The baseline of a line of pixel size g, as the glyphs of the font files sit.
+int Baseline(FT_Face face, int g)
+{
+    const long ascender = face->size->metrics.ascender;
+    const long descender = -face->size->metrics.descender;
+    return static_cast<int>((ascender * g + (ascender + descender) / 2) / (ascender + descender));
+}
+
 // Draws one character into a cell of width x g, 4-bit intensities, the left
 // pixel of each byte in the low nibble. The glyph sits on the font's baseline
 // and is centred in the cell's width.
@@ -130,9 +139,7 @@ void DrawGlyph(FT_Face face, unsigned character, int g, int width, BYTE* cell)
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.num_grays != 256)
         return;
-    const long ascender = face->size->metrics.ascender;
-    const long descender = -face->size->metrics.descender;
-    const int baseline = static_cast<int>((ascender * g + (ascender + descender) / 2) / (ascender + descender));
+    const int baseline = Baseline(face, g);
     const int advance = static_cast<int>(slot->advance.x >> 6);
     const int left = slot->bitmap_left + (width - std::max(advance, 1)) / 2;
     const int top = baseline - slot->bitmap_top;
@@ -257,6 +264,81 @@ bool WriteGameFonts(const std::string& dataFolder, const std::string& outlineFon
         return false;
     return WriteWholeFile(dataFolder + "/" + gamefont::kColourFileName, BuildColourFile(), error)
         && WriteWholeFile(dataFolder + "/" + gamefont::kGlyphFileName, glyphs, error);
+}
+
+bool DrawTextImage(
+    const std::string& outlineFont, const std::string& text, int pixelSize, TextImage& image, std::string& error)
+{
+    image = TextImage {};
+    FreeTypeFace ft;
+    if (!ft.Open(outlineFont, error))
+        return false;
+    if (pixelSize <= 0 || FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+        error = "the outline font has no size " + std::to_string(pixelSize);
+        return false;
+    }
+    Cp950Decoder decoder;
+    if (!decoder.Ready()) {
+        error = "the system has no CP950 converter";
+        return false;
+    }
+    std::vector<unsigned> characters;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            characters.push_back(lead);
+            continue;
+        }
+        const unsigned character = i + 1 < text.size()
+            ? decoder.Decode(static_cast<WORD>(lead << 8 | static_cast<unsigned char>(text[i + 1])))
+            : 0;
+        if (character == 0) {
+            error = "the caption is not code page 950 text";
+            return false;
+        }
+        characters.push_back(character);
+        ++i;
+    }
+    // The glyphs' pictures and places, then the box they make.
+    struct Placed {
+        int x, y;
+        unsigned width, rows;
+        std::vector<BYTE> pixels;
+    };
+    std::vector<Placed> glyphs;
+    const int baseline = Baseline(ft.face, pixelSize);
+    int pen = 0;
+    for (unsigned character : characters) {
+        const FT_UInt index = FT_Get_Char_Index(ft.face, character);
+        if (index == 0 || FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0
+            || ft.face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", character);
+            error = std::string("the outline font cannot draw the caption's character ") + code;
+            return false;
+        }
+        const FT_GlyphSlot slot = ft.face->glyph;
+        Placed placed {
+            pen + slot->bitmap_left, baseline - slot->bitmap_top, slot->bitmap.width, slot->bitmap.rows, {}};
+        for (unsigned row = 0; row < slot->bitmap.rows; ++row)
+            placed.pixels.insert(placed.pixels.end(), slot->bitmap.buffer + static_cast<long>(row) * slot->bitmap.pitch,
+                slot->bitmap.buffer + static_cast<long>(row) * slot->bitmap.pitch + slot->bitmap.width);
+        glyphs.push_back(std::move(placed));
+        pen += static_cast<int>(slot->advance.x >> 6);
+    }
+    image.width = pen;
+    image.height = pixelSize;
+    image.levels.assign(static_cast<size_t>(image.width) * image.height, 0);
+    for (const Placed& g : glyphs)
+        for (unsigned row = 0; row < g.rows; ++row)
+            for (unsigned col = 0; col < g.width; ++col) {
+                const int x = g.x + static_cast<int>(col), y = g.y + static_cast<int>(row);
+                if (x >= 0 && y >= 0 && x < image.width && y < image.height) {
+                    BYTE& level = image.levels[static_cast<size_t>(y) * image.width + x];
+                    level = std::max(level, g.pixels[row * g.width + col]);
+                }
+            }
+    return true;
 }
 
 } // namespace demodata

@@ -30,4 +30,22 @@ bool BuildGlyphFile(
 // Writes both files into the data folder.
 bool WriteGameFonts(const std::string& dataFolder, const std::string& outlineFont, std::string& error);
 
+// One line of text drawn from the outline font, for the captions that
+// pictures carry: the coverage (0..255) of every pixel of a box as wide as
+// the text's advance and as high as the pixel size, the text on the font's
+// baseline as the glyph file places it.
+struct TextImage {
+    int width = 0;
+    int height = 0;
+    std::vector<BYTE> levels;
+    BYTE At(int x, int y) const
+    {
+        return x < 0 || y < 0 || x >= width || y >= height ? 0 : levels[static_cast<size_t>(y) * width + x];
+    }
+};
+// text: code page 950 bytes. false with the reason when the font cannot be
+// read, the text is not code page 950 or the font lacks one of its characters.
+bool DrawTextImage(
+    const std::string& outlineFont, const std::string& text, int pixelSize, TextImage& image, std::string& error);
+
 } // namespace demodata

@@ -19,19 +19,21 @@ const std::vector<PanelSheet>& MainPanelSheets()
         {6038, {64, 3}, Art::Button, 1}, // the days bar
         {6039, {64, 28}, Art::Panel, 0}, // the four seasons
         {6040, {64, 28}, Art::Panel, 0}, {6041, {64, 28}, Art::Panel, 0}, {6042, {64, 28}, Art::Panel, 0},
-        {6043, {224, 26}, Art::Button, 4}, // borders
-        {6044, {224, 24}, Art::Button, 4}, // the three list pages
-        {6045, {224, 24}, Art::Button, 4}, {6046, {224, 24}, Art::Button, 4},
-        {6047, {224, 26}, Art::Button, 4}, // pause
-        {6048, {224, 26}, Art::Button, 4}, // main, list, help
-        {6049, {224, 26}, Art::Button, 4}, {6050, {224, 26}, Art::Button, 4},
-        {6051, {64, 16}, Art::Button, 4}, // the list's scroll buttons
-        {6052, {64, 16}, Art::Button, 4}, {6057, {400, 200}, Art::Panel, 0}, // the right frame
+        {6043, {224, 26}, Art::Button, 4, "國境"}, // the territory borders
+        {6044, {224, 24}, Art::Button, 4, "設施"}, // the three list pages
+        {6045, {224, 24}, Art::Button, 4, "武將"}, {6046, {224, 24}, Art::Button, 4, "部隊"},
+        {6047, {224, 26}, Art::Button, 4, "暫停"}, // pause
+        {6048, {224, 26}, Art::Button, 4, "指令"}, // main (the commands)
+        {6049, {224, 26}, Art::Button, 4, "情報"}, // list (the information lists)
+        {6050, {224, 26}, Art::Button, 4, "說明"}, // help
+        {6051, {64, 16}, Art::Button, 4, "▲"}, // the list's scroll buttons
+        {6052, {64, 16}, Art::Button, 4, "▼"}, {6057, {400, 200}, Art::Panel, 0}, // the right frame
         {6058, {600, 36}, Art::Panel, 0}, // the prompt plate
         {6059, {188, 569}, Art::Panel, 0}, // the object panel
         {6060, {16, 284}, Art::Panel, 0}, // the list without scrolling
-        {6061, {352, 28}, Art::Button, 4}, // the ranking off and on
-        {6062, {704, 36}, Art::Button, 4}, // end of the turn
+        // The ranking's off and on buttons share one picture: one caption names both.
+        {6061, {352, 28}, Art::Button, 4, "排行榜"},
+        {6062, {704, 36}, Art::Button, 4, "結束回合"}, // end of the turn
         {6063, {624, 64}, Art::Panel, 0}, // the left frame
         {6064, {320, 32}, Art::Panel, 0}, // the period plate
         {6065, {288, 12}, Art::Button, 1}, // the period gauge
@@ -67,14 +69,40 @@ bool MainPanelResidentCell(int sheet, Size* cell)
     return true;
 }
 
+const char* MainPanelCaption(int sheet)
+{
+    for (const PanelSheet& panel : MainPanelSheets())
+        if (panel.sheet == sheet)
+            return panel.caption;
+    // The small map's layers: the overlay, the cities and facilities, the units.
+    switch (sheet) {
+    case 1158:
+        return "勢力";
+    case 1159:
+        return "都市";
+    case 1157:
+        return "部隊";
+    default:
+        return nullptr;
+    }
+}
+
 Size ResidentCellSize(int sheet)
 {
     if (Size cell {}; MainPanelResidentCell(sheet, &cell))
         return cell;
     if (sheet <= 7)
         return {64, 64}; // frame corners and edges of the common panels
+    if (sheet >= kNarrationFrameFirst && sheet < kNarrationFrameFirst + 9) {
+        // The message boxes' nine-part frame: corners 96 x 56, edges one
+        // 24-pixel step long, the centre one step square.
+        const int column = (sheet - kNarrationFrameFirst) % 3, row = (sheet - kNarrationFrameFirst) / 3;
+        return {column == 1 ? 24 : 96, row == 1 ? 24 : 56};
+    }
     if (sheet <= 29)
         return {112, 32}; // text buttons
+    if (sheet == kMessagePlateFirst || sheet == kMessagePlateSecond)
+        return {92, 40}; // the message box's button plates: one button each
     if (sheet == 391)
         return {74, 11}; // the frame of a map plate's second bar
     if (sheet >= 392 && sheet <= 397)

@@ -58,19 +58,35 @@ struct SheetPlan {
 // --- the resident sheets (the common archives) ------------------------------
 // The cell size of a resident sheet; a gridded sheet is columns x rows cells.
 Size ResidentCellSize(int sheet);
+// The nine parts of the message boxes' frame (ui/dialog/NarrationDIB.h), in
+// reading order from the top-left corner. The frame stands 56 pixels out
+// from a message box's text and buttons at the sides and 40 above and below;
+// its border band takes the outer part of that margin at the sides and at
+// the top and bottom, the rest is the box's ground.
+constexpr int kNarrationFrameFirst = 172;
+constexpr Size kNarrationFrameBand {24, 16};
+// The message box's button plates (four states each), under the captions
+// the box writes on them.
+constexpr int kMessagePlateFirst = 389;
+constexpr int kMessagePlateSecond = 385;
 
 // The main panel's own pictures (the main view's sheets 6034..6072 and the
 // resident sheets the panel shows): their sizes follow the panel's layout
-// (map/panel/VornMainDlgLayout.h), buttons are four states side by side.
+// (map/panel/VornMainDlgLayout.h), buttons are four states side by side,
+// each state showing the button's caption (code page 950; null for none).
 struct PanelSheet {
     int sheet;
     Size size;
     Art art;
     int cells;
+    const char* caption = nullptr;
 };
 const std::vector<PanelSheet>& MainPanelSheets();
 // The size of a resident sheet the panel gives its own size; false for others.
 bool MainPanelResidentCell(int sheet, Size* cell);
+// The caption a panel button's sheet shows (a main view sheet or one of the
+// small map's layer buttons); null for every other sheet.
+const char* MainPanelCaption(int sheet);
 
 // --- faces and stills -------------------------------------------------------
 constexpr Size kLargeFace {240, 240};

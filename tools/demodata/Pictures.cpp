@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
 #include "world/store/FileNames.h"
 #include "map/display/UnitLayout.h"
+#include "tools/demodata/Fonts.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
 
@@ -48,8 +51,35 @@ void DrawPanel(Canvas& c, int x, int y, int w, int h, unsigned seed)
         c.FrameRect(x + 3, y + 3, w - 6, h - 6, Colour(tone + 90, tone + 60, tone + 20));
 }
 
-// Control states side by side: normal, lit, pressed, disabled (and more).
-void DrawStates(Canvas& c, int columns, int cellW, int cellH, unsigned seed)
+// The panel buttons' captions by sheet, drawn from the outline font.
+using Captions = std::map<int, TextImage>;
+// The caption of a plate the game writes its own caption on: nothing.
+const TextImage kBlankCaption {};
+
+// A caption's pixel size in a button cell of the height.
+int CaptionSize(int cellHeight)
+{
+    return cellHeight >= 36 ? 24 : cellHeight >= 24 ? 16 : 12;
+}
+
+// The caption centred in a cell of a button in a state, with a dark shadow
+// below right; pressed, it sits a pixel lower and further right.
+void DrawCaption(Canvas& c, int x, int cellW, int cellH, int state, const TextImage& caption)
+{
+    constexpr std::uint8_t kCoverage = 96; // the coverage from which a pixel takes the caption's colour
+    const std::uint8_t ink = state == 3 ? kGrey : state == 1 ? Colour(255, 255, 153) : kWhite;
+    const int push = state == 2 ? 1 : 0;
+    const int left = x + (cellW - caption.width) / 2 + push, top = (cellH - caption.height) / 2 + push;
+    for (const int pass : {1, 0})
+        for (int j = 0; j < caption.height; ++j)
+            for (int i = 0; i < caption.width; ++i)
+                if (caption.At(i, j) >= kCoverage && x <= left + i + pass && left + i + pass < x + cellW)
+                    c.Set(left + i + pass, top + j + pass, pass ? kBlack : ink);
+}
+
+// Control states side by side: normal, lit, pressed, disabled (and more),
+// each with the caption, or a dash where there is none.
+void DrawStates(Canvas& c, int columns, int cellW, int cellH, unsigned seed, const TextImage* caption = nullptr)
 {
     for (int s = 0; s < columns; ++s) {
         const int x = s * cellW;
@@ -62,8 +92,17 @@ void DrawStates(Canvas& c, int columns, int cellW, int cellH, unsigned seed)
             c.Bevel(x, 0, cellW, cellH, kBlack, kLight);
         else
             c.Bevel(x, 0, cellW, cellH, kLight, kBlack);
-        c.FillRect(x + cellW / 2 - cellW / 6, cellH / 2 - 1, std::max(1, cellW / 3), 3, state == 3 ? kGrey : kGold);
+        if (caption)
+            DrawCaption(c, x, cellW, cellH, state, *caption);
+        else
+            c.FillRect(x + cellW / 2 - cellW / 6, cellH / 2 - 1, std::max(1, cellW / 3), 3, state == 3 ? kGrey : kGold);
     }
+}
+
+const TextImage* CaptionOf(const Captions& captions, int sheet)
+{
+    const auto found = captions.find(sheet);
+    return found == captions.end() ? nullptr : &found->second;
 }
 
 void DrawFlag(Canvas& c, int x, int y, int w, int h, int shape, const int rgb[3])
@@ -645,6 +684,33 @@ Canvas DrawFacilityOverlay(int sheet, Size size)
     return c;
 }
 
+// A part of the message boxes' frame (0..8 in reading order). Each pixel
+// follows from its distance to the frame's outer edges alone, so the parts
+// join without seams however often the edges repeat: a gold rim, a band of
+// dark wood closed by a gold line, and the box's ground up to the text and
+// buttons and under them.
+void DrawNarrationFramePart(Canvas& c, int part)
+{
+    constexpr int kFar = 1 << 20; // a middle part lies far from that side
+    constexpr int kRim = 3, kLine = 2;
+    const int column = part % 3, row = part / 3;
+    const std::uint8_t wood = Colour(102, 51, 0), ground = Colour(0, 0, 51);
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const int dx = column == 0 ? x : column == 2 ? c.Width() - 1 - x : kFar;
+            const int dy = row == 0 ? y : row == 2 ? c.Height() - 1 - y : kFar;
+            const int bx = kNarrationFrameBand.width, by = kNarrationFrameBand.height;
+            std::uint8_t colour = ground;
+            if (dx < kRim || dy < kRim)
+                colour = kGold;
+            else if (dx < bx - kLine || dy < by - kLine)
+                colour = wood;
+            else if (dx < bx || dy < by)
+                colour = kGold;
+            c.Set(x, y, colour);
+        }
+}
+
 // --- the archives -------------------------------------------------------------------
 
 PictureArchiveFile File(const std::string& name, bool program = false)
@@ -655,7 +721,7 @@ PictureArchiveFile File(const std::string& name, bool program = false)
     return f;
 }
 
-Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry)
+Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry, const Captions& captions)
 {
     const int columns = (entry.id & kPictureGrid) ? static_cast<int>((entry.id >> 16) & 0xFF) : 0;
     const int rows = (entry.id & kPictureGrid) ? static_cast<int>((entry.id >> 24) & 0x7F) : 0;
@@ -666,7 +732,9 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry)
     for (int row = 0; row < cy; ++row)
         for (int col = 0; col < cx; ++col) {
             const int x = col * cell.width, y = row * cell.height;
-            if (sheet == 491)
+            if (sheet >= kNarrationFrameFirst && sheet < kNarrationFrameFirst + 9)
+                DrawNarrationFramePart(c, sheet - kNarrationFrameFirst);
+            else if (sheet == 491)
                 c.FillRect(x, y, cell.width, cell.height, Colour(120, 80, 40)); // the pole
             else if (sheet >= 492 && sheet <= 542)
                 DrawFlagCloth(c, x, y, cell.width, cell.height, col, row, kForceColours[(sheet - 492) % 8]);
@@ -680,7 +748,8 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry)
             else if (sheet >= 915 && sheet <= 998)
                 DrawFormation(c, x, y, cell.width, cell.height, Mix(seed, static_cast<unsigned>(row * cx + col)));
             else if (sheet >= 1157 && sheet <= 1159) {
-                DrawStates(c, 4, cell.width / 4, cell.height, seed); // the small map's layer buttons
+                // The small map's layer buttons.
+                DrawStates(c, 4, cell.width / 4, cell.height, seed, CaptionOf(captions, sheet));
                 col = cx;
             } else if (sheet == 1156 || sheet == 1160)
                 DrawPanel(c, x, y, cell.width, cell.height, seed); // the ranking's plates
@@ -690,7 +759,8 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry)
                 DrawMarker(c, x, y, cell.width, cell.height, seed + static_cast<unsigned>(col));
             else if (columns > 1 && rows == 1) {
                 Canvas states(cell.width * columns, cell.height);
-                DrawStates(states, columns, cell.width, cell.height, seed);
+                const bool plate = sheet == kMessagePlateFirst || sheet == kMessagePlateSecond;
+                DrawStates(states, columns, cell.width, cell.height, seed, plate ? &kBlankCaption : nullptr);
                 c.Blit(states, 0, y);
                 col = cx; // the whole row is drawn
             } else
@@ -699,7 +769,7 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry)
     return c;
 }
 
-void AddCommonArchives(std::vector<PictureArchiveFile>& files)
+void AddCommonArchives(std::vector<PictureArchiveFile>& files, const Captions& captions)
 {
     const PictureSheetEntry* table = GetResidentPictureSheets();
     std::vector<CommonPictureArchive> order(
@@ -722,7 +792,7 @@ void AddCommonArchives(std::vector<PictureArchiveFile>& files)
         std::vector<Picture> pictures;
         for (int s = a.pictureBase; s < end; ++s) {
             lastPalette = std::max(lastPalette, static_cast<int>(table[s].palette));
-            pictures.push_back(DrawResidentSheet(s, table[s]).ToPicture());
+            pictures.push_back(DrawResidentSheet(s, table[s], captions).ToPicture());
         }
         f.writer.AddPaletteBlock(Palettes(lastPalette - a.paletteBase + 1, GeneralPalette()));
         f.writer.AddPictureBlock(pictures);
@@ -786,7 +856,7 @@ Canvas DrawTerrainSheet(const SheetPlan& plan)
 
 // The pictures of the plans' sheets first..last, in sheet order.
 std::vector<Picture> DrawSheets(
-    const std::vector<SheetPlan>& plans, int first, int last, Canvas (*draw)(const SheetPlan&))
+    const std::vector<SheetPlan>& plans, int first, int last, const std::function<Canvas(const SheetPlan&)>& draw)
 {
     std::vector<Picture> out;
     for (const SheetPlan& plan : plans)
@@ -844,7 +914,7 @@ void AddTerrainArchives(std::vector<PictureArchiveFile>& files)
     files.push_back(std::move(marks));
 }
 
-Canvas DrawMapViewSheet(const SheetPlan& plan)
+Canvas DrawMapViewSheet(const SheetPlan& plan, const Captions& captions)
 {
     const int s = plan.slot.sheet;
     int kind = 0, pose = 0, facing = 0;
@@ -869,7 +939,7 @@ Canvas DrawMapViewSheet(const SheetPlan& plan)
     Canvas c(plan.size.width, plan.size.height);
     const int cells = std::max({plan.slot.columns, plan.cells, 1});
     if (plan.art == Art::Button) {
-        DrawStates(c, cells, plan.size.width / cells, plan.size.height, static_cast<unsigned>(s));
+        DrawStates(c, cells, plan.size.width / cells, plan.size.height, static_cast<unsigned>(s), CaptionOf(captions, s));
     } else if (plan.art == Art::LineTile) {
         // Normal, lit, pressed, disabled: dark bands that tile without seams.
         const std::uint8_t bands[4] = {Colour(40, 32, 24), Colour(90, 70, 40), Colour(120, 90, 50), Colour(60, 60, 60)};
@@ -886,10 +956,11 @@ Canvas DrawMapViewSheet(const SheetPlan& plan)
     return c;
 }
 
-void AddMapViewArchives(std::vector<PictureArchiveFile>& files)
+void AddMapViewArchives(std::vector<PictureArchiveFile>& files, const Captions& captions)
 {
     const std::vector<SheetPlan> plans = MapViewSheets();
-    auto pictures = [&](int first, int last) { return DrawSheets(plans, first, last, DrawMapViewSheet); };
+    auto draw = [&captions](const SheetPlan& plan) { return DrawMapViewSheet(plan, captions); };
+    auto pictures = [&](int first, int last) { return DrawSheets(plans, first, last, draw); };
     const Palette general = GeneralPalette();
     const struct {
         const char* name;
@@ -915,16 +986,39 @@ void AddMapViewArchives(std::vector<PictureArchiveFile>& files)
     }
 }
 
+// Every caption of the panel's buttons at the size of its sheet's cells.
+bool DrawCaptions(Captions& captions, std::string& error)
+{
+    std::vector<std::pair<int, int>> sheets; // sheet, cell height
+    for (const PanelSheet& panel : MainPanelSheets())
+        if (panel.caption)
+            sheets.emplace_back(panel.sheet, panel.size.height);
+    for (int sheet = 1157; sheet <= 1159; ++sheet)
+        sheets.emplace_back(sheet, ResidentCellSize(sheet).height);
+    for (const auto& [sheet, height] : sheets) {
+        TextImage image;
+        if (!DrawTextImage(kOutlineFontPath, MainPanelCaption(sheet), CaptionSize(height), image, error)) {
+            error = "sheet " + std::to_string(sheet) + ": " + error;
+            return false;
+        }
+        captions.emplace(sheet, std::move(image));
+    }
+    return true;
+}
+
 } // namespace
 
-std::vector<PictureArchiveFile> BuildPictureArchives()
+bool BuildPictureArchives(std::vector<PictureArchiveFile>& files, std::string& error)
 {
-    std::vector<PictureArchiveFile> files;
-    AddCommonArchives(files);
+    Captions captions;
+    if (!DrawCaptions(captions, error))
+        return false;
+    files.clear();
+    AddCommonArchives(files, captions);
     AddFacesAndStills(files);
     AddTerrainArchives(files);
-    AddMapViewArchives(files);
-    return files;
+    AddMapViewArchives(files, captions);
+    return true;
 }
 
 bool WriteFacePoints(const std::string& dataFolder, std::string& error)
@@ -952,7 +1046,10 @@ bool WritePictureArchives(const std::string& dataFolder, const std::string& prog
 {
     if (!WriteFacePoints(dataFolder, error))
         return false;
-    for (const PictureArchiveFile& f : BuildPictureArchives()) {
+    std::vector<PictureArchiveFile> files;
+    if (!BuildPictureArchives(files, error))
+        return false;
+    for (const PictureArchiveFile& f : files) {
         const std::string path = (f.programFolder ? programFolder : dataFolder) + "/" + f.name;
         if (!f.writer.WriteFile(path)) {
             error = "cannot write " + path;

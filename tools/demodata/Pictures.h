@@ -16,8 +16,9 @@ struct PictureArchiveFile {
     picarchive::ArchiveWriter writer;
 };
 
-// Every archive, in the order they are written.
-std::vector<PictureArchiveFile> BuildPictureArchives();
+// Every archive, in the order they are written; false with the reason when
+// the outline font cannot draw the panel buttons' captions.
+bool BuildPictureArchives(std::vector<PictureArchiveFile>& files, std::string& error);
 
 // Writes them into the data and program folders, with the face points
 // ("D_FacPnt.r7" for the data folder's faces, "D_FcPtVX.r7" for the

@@ -224,7 +224,7 @@ int CCalcDlg::CreateControls()
 
 void CCalcDlg::FillPreviewRows()
 {
-    const int amount = std::clamp(m_value, m_minimum, std::max(m_minimum, m_maximum));
+    const int amount = HoldsMaximum() ? m_maximum : std::clamp(m_value, m_minimum, std::max(m_minimum, m_maximum));
     CString text;
     for (int i = 0; i < kRowCount; ++i) {
         if (!IsRowShown(i))
@@ -237,7 +237,7 @@ void CCalcDlg::FillPreviewRows()
 
 void CCalcDlg::UpdateValueDisplay()
 {
-    EnableControl(kOK, IsValueInRange());
+    EnableControl(kOK, CanConfirm());
     AddDirtyRect(RECT {kValueArea.left + m_shift.x, kValueArea.top + m_shift.y, kValueArea.right + m_shift.x,
         kValueArea.bottom + m_shift.y});
     LockUpdate();
@@ -252,7 +252,7 @@ void CCalcDlg::UpdateValueDisplay()
 
 void CCalcDlg::SetValue(int value)
 {
-    m_value = value;
+    m_value = HoldsMaximum() ? m_maximum : value;
     UpdateValueDisplay();
 }
 
@@ -268,7 +268,7 @@ int CCalcDlg::StepDown(int step) const
 
 void CCalcDlg::OnOK()
 {
-    if (IsValueInRange())
+    if (CanConfirm())
         CVornDlg::OnOK();
 }
 

@@ -93,11 +93,17 @@ public:
     // Gives the hidden windows back.
     ~CCalcDlg() override;
 
-    // After OK the value lies within the range; after cancel it is 2,147,483,647.
+    // After OK the value lies within the range (or is the maximum of a pad
+    // that holds it, below); after cancel it is 2,147,483,647.
     int GetValue() const { return m_value; }
     int GetMinimum() const { return m_minimum; }
     int GetMaximum() const { return m_maximum; }
     bool IsValueInRange() const { return m_value >= m_minimum && m_value <= m_maximum; }
+    // A pad with an empty range (minimum above maximum) and the cancel locked
+    // could never be left: it holds its value at the maximum, and OK takes it.
+    bool HoldsMaximum() const { return m_cancelLocked && m_minimum > m_maximum; }
+    // What OK and Enter accept: a value in range, or the held maximum.
+    bool CanConfirm() const { return IsValueInRange() || HoldsMaximum(); }
 
     // The step of a held key or button after `count` repeats at value v:
     // larger steps only once v is a multiple of them.
@@ -105,7 +111,7 @@ public:
 
     CDIB* GetControlPicture(int id) override;
     int CreateControls() override;
-    // Only with the value in range.
+    // Only when the value can be confirmed.
     void OnOK() override;
     // Nothing while the cancel is locked.
     void OnCancel() override;
@@ -120,7 +126,8 @@ public:
 
 private:
     const ModePictures& Pictures() const { return kModePictures[m_mode == 0 ? 0 : 1]; }
-    // Takes a new value: OK enabled in range, the value area repainted,
+    // Takes a new value (a pad that holds its maximum keeps it): OK enabled
+    // when it can be confirmed, the value area repainted,
     // the value text, slider and preview rows brought up to date.
     void SetValue(int value);
     void UpdateValueDisplay();

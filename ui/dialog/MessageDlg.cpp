@@ -15,7 +15,6 @@ constexpr int kUnitWidth = 12; // pixels per half-width unit of font 0
 constexpr int kLineHeight = 24;
 constexpr int kButtonRowHeight = 56;
 constexpr int kButtonRowGap = 16;
-constexpr int kButtonInset = 4;
 constexpr POINT kFrameOffset {-56, -40};
 constexpr SIZE kFrameShrink {80, 32};
 constexpr LONG kFrameDepth = 0;
@@ -57,19 +56,20 @@ CMessageDlg::CMessageDlg(LPCSTR text, int type, const LPCSTR* texts, int)
     m_textHeight = kLineHeight * std::max(1, TextLineCount(m_text));
     const int buttons = Type().buttonCount;
     const int buttonsWidth = buttons > 0 ? kButtonPitch * buttons - kButtonRowGap : 0;
-    const int width = std::max(m_textWidth, buttonsWidth);
+    // The frame's inside grows in whole steps: the content takes the width
+    // the frame gives it, so that the frame's border meets it on both sides,
+    // and the text and the button row stand in its middle.
+    const int widest = std::max(m_textWidth, buttonsWidth);
+    const int width = kFrameShrink.cx + CNarrationDIB::RoundUpToStep(widest - kFrameShrink.cx);
     const int height = m_textHeight + (buttons > 0 ? kButtonRowHeight : 0);
     m_content.left = (kScreenWidth - width) >> 1;
     m_content.top = (kScreenHeight - height) >> 1;
     m_content.right = m_content.left + width;
     m_content.bottom = m_content.top + height;
 
-    int x = m_content.left + kButtonInset;
+    const int x = m_content.left + (width - buttonsWidth) / 2;
     const int y = m_content.top + m_textHeight + kButtonRowGap;
-    if (m_textWidth > buttonsWidth)
-        x += (m_textWidth - buttonsWidth) / 2;
-    else
-        m_textOffset = (buttonsWidth - m_textWidth) / 2;
+    m_textOffset = (width - m_textWidth) / 2;
     for (int i = 0; i < kButtonSlots; ++i)
         m_controls[i] = MakeGameControl(kKindTextButton, kCtlPushButton, static_cast<DWORD>(kFirstButtonId + i),
             x + kButtonPitch * i, y, kButtonWidth, kButtonHeight, m_buttonTexts[i]);

@@ -4,6 +4,10 @@
 // keep one place for the confirmation box and one for every other kind).
 // It ends with the platform's result code of the button pressed. The box
 // can be dragged by its frame and is always kept wholly on screen.
+//
+// The content (the text over the button row, both centred in it) is as wide
+// as the wider of the two, widened to the frame's whole steps; the frame
+// stands 56 pixels out from it at the sides and 40 above and below.
 #pragma once
 
 #include "ui/dialog/NarrationDIB.h"

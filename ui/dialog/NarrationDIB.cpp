@@ -7,13 +7,6 @@ IMPLEMENT_DYNCREATE(CNarrationDIB, CSprite)
 
 namespace {
 
-int RoundUpToStep(int value)
-{
-    if (value <= 0)
-        return 0;
-    return (value + CNarrationDIB::kStep - 1) / CNarrationDIB::kStep * CNarrationDIB::kStep;
-}
-
 // The number of steps that cover an inside length; none for a length of 0 or less.
 int StepsOver(int length)
 {
@@ -32,6 +25,13 @@ void Repeat(PictureId id, int x, int y, int count, bool across, const RECT& clip
 }
 
 } // namespace
+
+int CNarrationDIB::RoundUpToStep(int length)
+{
+    if (length <= 0)
+        return 0;
+    return (length + kStep - 1) / kStep * kStep;
+}
 
 void CNarrationDIB::Create(int width, int height)
 {

@@ -19,6 +19,8 @@ public:
 
     CNarrationDIB() = default;
 
+    // A length of the inside rounded up to whole steps (0 for none).
+    static int RoundUpToStep(int length);
     // The inside rounded up to whole steps, plus the corners.
     void Create(int width, int height);
     void Draw(int x, int y, const RECT& clip) override;
