@@ -235,7 +235,7 @@ int GetAttackAction(int figureKind, int table)
     const AttackRow& row = kAttackActions[table][figureKind];
     if (row.count == 0)
         return -1;
-    return row.actions[rnd(row.count, 11)];
+    return row.actions[disp_rnd(row.count)];
 }
 
 int HeihouEffectForTactic(int tactic)

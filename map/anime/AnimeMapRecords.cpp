@@ -48,12 +48,12 @@ bool IsPointInUnitView(CMapVOManager& manager, POINT point)
 // third on, and with the last when only one has sounded so far.
 bool TakesHitSound(int shot, int lastShot, int played)
 {
-    return shot == 0 || (shot >= 2 && rnd(3, 11) == 0) || (shot == lastShot && played == 1);
+    return shot == 0 || (shot >= 2 && disp_rnd(3) == 0) || (shot == lastShot && played == 1);
 }
 
 void QueueHitSound(CMapVOManager& manager, CVornMapData* attacker, CVornMapData* target, int delay)
 {
-    manager.QueueEffect(kEffectFirstHit + rnd(3, 11), attacker->GetPos(), KeyOf(attacker), KeyOf(target), delay);
+    manager.QueueEffect(kEffectFirstHit + disp_rnd(3), attacker->GetPos(), KeyOf(attacker), KeyOf(target), delay);
 }
 
 } // namespace
@@ -75,7 +75,7 @@ void PlayUnitAttack(CMapVOManager& manager, CVornMapUnitData* attacker, CVornMap
         return;
     if (k == 13) {
         // A single heavy missile, thrown when the throw starts.
-        const int c = rnd(5, 11);
+        const int c = disp_rnd(5);
         if (manager.StartGroupActionLoop(attacker, 0, target, 1, GetAttackAction(13, 0), c, c, kEffectStoneThrow))
             manager.ThrowStoneAt(attacker, target, c * 100 + 500);
         return;

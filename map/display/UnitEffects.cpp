@@ -36,6 +36,6 @@ int GetUnitEffect(int type, int kind, int* extra)
         *extra = entry.extra;
     for (const auto& family : kFamilies)
         if (family[0] == entry.effect)
-            return entry.effect + rnd(family[1] - entry.effect, 11);
+            return entry.effect + disp_rnd(family[1] - entry.effect);
     return entry.effect;
 }

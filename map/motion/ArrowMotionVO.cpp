@@ -121,7 +121,7 @@ bool CArrowMotionVO::ArcPoint(POINT start, POINT end, int n, int k, bool straigh
         return false;
     const std::int64_t h = straight ? -1 : -quarter;
     // The arc flutters: its height is drawn anew for every step.
-    std::int64_t height = h * (rnd(41) + 80) / 100;
+    std::int64_t height = h * (disp_rnd(41) + 80) / 100;
     if (height == 0)
         height = h;
     const std::int64_t g = d * d / (-4 * height);
@@ -206,8 +206,8 @@ BOOL CMapArrowMotionVO::Launch(PictureId picture, bool plain, POINT from, CVornM
     if (!target)
         return 0;
     POINT to = target->GetPixelPos();
-    to.x += rnd(65) - 32;
-    to.y += rnd(65) - 32;
+    to.x += disp_rnd(65) - 32;
+    to.y += disp_rnd(65) - 32;
     const BOOL made = plain ? SetupPlain(picture, from.x, from.y, kDepth, to.x, to.y)
                             : SetupPhased(picture, from.x, from.y, kDepth, to.x, to.y);
     if (!made)

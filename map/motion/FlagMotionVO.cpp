@@ -17,7 +17,7 @@ BOOL CFlagMotionVO::Setup(int row, int kind, int colour, int emblem, BOOL random
     sprite->AddRef();
     const int columns = sprite->m_columns;
     CMotionVO::Setup(sprite, sprite->m_rows, columns, m_x, m_y);
-    SetFrame(row * columns + (randomStart ? rnd(CFlagPhasedSprite::kSteps) : 0));
+    SetFrame(row * columns + (randomStart ? disp_rnd(CFlagPhasedSprite::kSteps) : 0));
     SetInterval(kInterval);
     return TRUE;
 }

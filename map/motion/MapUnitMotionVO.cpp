@@ -91,10 +91,10 @@ int FigureTrail::Count() const
 
 int SeededRnd(int seed, int range)
 {
-    const int saved = game_grand();
-    game_srand(seed);
-    const int value = rnd(range, 11, 1);
-    game_srand(saved);
+    const int saved = disp_grand();
+    disp_srand(seed);
+    const int value = disp_rnd(range);
+    disp_srand(saved);
     return value;
 }
 
@@ -262,8 +262,8 @@ void CMapUnitMotionVO::RestartAction()
     if (m_passLength <= 0)
         return;
     if (m_pose == 0) {
-        SetFrame(rnd(m_passLength));
-        SetInterval(IsLeader() ? kInterval : kInterval + static_cast<DWORD>(rnd(GetUrgency(FALSE))));
+        SetFrame(disp_rnd(m_passLength));
+        SetInterval(IsLeader() ? kInterval : kInterval + static_cast<DWORD>(disp_rnd(GetUrgency(FALSE))));
         return;
     }
     // The action starts from its first frame now.
@@ -335,7 +335,7 @@ void CMapUnitMotionVO::StartActionLoop(CVornMapData* target, int loops, int pose
     m_loop.sound = sound;
     m_loop.minimum = minimum;
     m_loop.maximum = maximum;
-    m_loop.countdown = minimum + rnd(maximum - minimum);
+    m_loop.countdown = minimum + disp_rnd(maximum - minimum);
     if (loops > 0)
         StepActionLoop();
 }
@@ -346,10 +346,10 @@ BOOL CMapUnitMotionVO::StepActionLoop()
         --m_loop.countdown;
         return 0;
     }
-    m_loop.countdown = rnd(m_loop.maximum - m_loop.minimum) + m_loop.minimum + 8;
+    m_loop.countdown = disp_rnd(m_loop.maximum - m_loop.minimum) + m_loop.minimum + 8;
     --m_loop.loops;
     SetActionPose(m_loop.pose);
-    if (m_loop.sound != -1 && (IsLeader() || rnd(20) == 0))
+    if (m_loop.sound != -1 && (IsLeader() || disp_rnd(20) == 0))
         GetMapSoundOutput().PlayEffectAt(m_loop.sound, m_current, -1, FALSE);
     if (m_loop.loops > 0)
         m_dwFlags |= kMapVOActionLoop;

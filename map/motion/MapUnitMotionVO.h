@@ -38,8 +38,8 @@ private:
     int m_read = -1;
 };
 
-// A draw from the arithmetic library's generator seeded with the seed; the
-// generator's state is put back afterwards.
+// A draw from the display generator seeded with the seed; its state is put
+// back afterwards.
 int SeededRnd(int seed, int range);
 
 class CMapUnitMotionVO : public CUnitMotionVO {

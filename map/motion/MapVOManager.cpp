@@ -344,7 +344,7 @@ void CMapVOManager::Tick()
         if (auto* figure = DynamicDowncast<CMapUnitMotionVO>(object)) {
             kept = figure->Reposition(FALSE);
             if (kept && (figure->m_dwFlags & kMapVOMarching) && figure->m_pose == 0
-                && (figure->m_kind >= kFirstWaterFigureKind || rnd(16) == 0))
+                && (figure->m_kind >= kFirstWaterFigureKind || disp_rnd(16) == 0))
                 SpawnFigureDust(*figure);
         } else if (auto* flag = DynamicDowncast<CMapUnitFlagMotionVO>(object)) {
             kept = flag->Refresh();
@@ -409,7 +409,7 @@ void CMapVOManager::ShakeUnit(CVornMapUnitData* record)
         static BOOL Each(CMapUnitMotionVO* figure, void*)
         {
             figure->m_dwFlags |= kMapVOMarching;
-            const int lag = figure->GetUrgency(FALSE) * rnd(800) / 10000;
+            const int lag = figure->GetUrgency(FALSE) * disp_rnd(800) / 10000;
             figure->FillTrail(lag < kMaxMarchLag ? lag : kMaxMarchLag);
             return TRUE;
         }

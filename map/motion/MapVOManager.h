@@ -200,8 +200,8 @@ public:
     virtual void SpawnFacilityPuff(CVornMapData* record);
     // The cooking fires of a standing facility: the main points at depth 2
     // + 1, the extra ones at depth 1 - 1. The places are drawn from the
-    // generator seeded with the record's phase, so they repeat; the
-    // generator's state is put back.
+    // display generator seeded with the record's phase, so they repeat; its
+    // state is put back.
     virtual void SpawnFacilitySmoke(CVornMapData* record, LONG depth1, LONG depth2);
     // The smoke of a badly damaged facility, placed the same way.
     virtual void SpawnDamageSmoke(CVornMapData* record, LONG depth);

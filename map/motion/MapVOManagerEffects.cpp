@@ -47,14 +47,14 @@ constexpr PictureId kFirstLeavingSplashPicture = 5640;
 constexpr BlendMode kLeavingSplashBlend = 0x8004;
 constexpr BlendMode kLeavingDustBlend = BLEND_PALETTE_ALPHA;
 
-// Calls the function with the smoke places drawn from the generator seeded
-// with the record's phase; the generator's state is put back afterwards.
+// Calls the function with the smoke places drawn from the display generator
+// seeded with the record's phase; its state is put back afterwards.
 template <class F> void WithSeededPlaces(const CVornMapData& record, F&& place)
 {
-    const int saved = game_grand();
-    game_srand(record.GetPhase());
+    const int saved = disp_grand();
+    disp_srand(record.GetPhase());
     place();
-    game_srand(saved);
+    disp_srand(saved);
 }
 
 } // namespace
@@ -178,7 +178,7 @@ void SpawnSmokeAt(CMapVOManager& manager, CVornMapData& record, const SmokePoint
 {
     const POINT at = record.GetPixelPos();
     for (int i = 0; i < points.count; ++i) {
-        if (!kakuritsu(chance, 11, 1))
+        if (!disp_kakuritsu(chance))
             continue;
         auto* smoke = new CMapSmokeMotionVO(-1);
         if (!smoke)

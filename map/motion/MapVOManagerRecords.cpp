@@ -109,7 +109,7 @@ int CMapVOManager::CreateUnitEffect(CVornMapUnitData* record, int type)
         int started = 0;
         for (POSITION pos = figures.GetHeadPosition(); pos;) {
             auto* figure = DynamicDowncast<CMapUnitMotionVO>(static_cast<CObject*>(figures.GetNext(pos)));
-            if (!figure || (figure->m_member != 0 && rnd(3) != 0))
+            if (!figure || (figure->m_member != 0 && disp_rnd(3) != 0))
                 continue;
             // The marker takes no delay: all of them start at once.
             scenes.StartStandMarker(*this, *figure, started * kStandMarkerSpacing);

@@ -89,7 +89,7 @@ BOOL CMapSmokeMotionVO::Setup(int type, LONG x, LONG y, LONG depth)
         return FALSE;
     SetPos(x, y);
     SetZ(depth);
-    SetFrame(rnd(kFrames));
+    SetFrame(disp_rnd(kFrames));
     const bool demonstration = type >= 3;
     SetInterval(demonstration ? 125 : 100);
     SetBlendMode(demonstration ? kDemonstrationBlend : kSmokeBlend);

@@ -539,8 +539,8 @@ void CVornMapView::UpdateBattleSound()
             if (!m_manager.IsRecordInView(record, TRUE) || !record->TestFlags(kDisplayBusy))
                 continue;
             ++engaged;
-            if (record->m_figureKinds[0] == 10 && rnd(15, 11) == 0)
-                sound.PlayEffectAt(kEngineHitEffect + rnd(2, 11), record->GetPixelPos(), -1, FALSE);
+            if (record->m_figureKinds[0] == 10 && disp_rnd(15) == 0)
+                sound.PlayEffectAt(kEngineHitEffect + disp_rnd(2), record->GetPixelPos(), -1, FALSE);
         }
         m_ambientTarget = engaged ? 100 : 0;
         m_groupTarget = engaged ? 0 : 100;
@@ -555,7 +555,7 @@ void CVornMapView::UpdateBattleSound()
             if (ambient == 0)
                 sound.StopAmbientEffect(kTrackedFade);
             else if (before == 0)
-                sound.PlayAmbientEffect(kBattleAmbientEffect + rnd(3, 11), TRUE);
+                sound.PlayAmbientEffect(kBattleAmbientEffect + disp_rnd(3), TRUE);
         }
         const int group = MoveToward(m_groupVolume, m_groupTarget);
         if (group != m_groupVolume) {

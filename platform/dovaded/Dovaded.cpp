@@ -5,15 +5,16 @@
 
 namespace {
 
-// One 32-bit state word: a linear congruential step with a permuted output
-// (every state value is valid, including 0).
+// Each generator is one 32-bit state word: a linear congruential step with a
+// permuted output (every state value is valid, including 0).
 std::uint32_t g_state = 0x2545F491u;
+std::uint32_t g_displayState = 0x6A09E667u;
 IRandomScript* g_script = nullptr;
 
-std::uint32_t NextDraw()
+std::uint32_t NextDraw(std::uint32_t& state)
 {
-    g_state = g_state * 747796405u + 2891336453u;
-    std::uint32_t x = g_state;
+    state = state * 747796405u + 2891336453u;
+    std::uint32_t x = state;
     std::uint32_t word = ((x >> ((x >> 28u) + 4u)) ^ x) * 277803737u;
     return (word >> 22u) ^ word;
 }
@@ -30,6 +31,18 @@ std::uint32_t SeededDraw(std::uint32_t seed)
     x *= 0xC2B2AE35u;
     x ^= x >> 16u;
     return x;
+}
+
+// A draw of 0..n-1 (n > 0) from a word.
+int Below(std::uint32_t word, int n)
+{
+    return static_cast<int>((static_cast<std::uint64_t>(word) * static_cast<std::uint64_t>(n)) >> 32);
+}
+
+// A draw of 0..n-1 (n > 0) from the generator of this state.
+int DrawBelow(std::uint32_t& state, int n)
+{
+    return Below(NextDraw(state), n);
 }
 
 std::int32_t Saturate(std::int64_t v)
@@ -56,8 +69,9 @@ int rnd(int n, int kind, int code)
         return 0;
     if (g_script)
         return minmax(g_script->Draw(n, kind, code), 0, n - 1);
-    const std::uint32_t word = kind == 0 ? SeededDraw(static_cast<std::uint32_t>(code)) : NextDraw();
-    return static_cast<int>((static_cast<std::uint64_t>(word) * static_cast<std::uint64_t>(n)) >> 32);
+    if (kind == 0)
+        return Below(SeededDraw(static_cast<std::uint32_t>(code)), n);
+    return DrawBelow(g_state, n);
 }
 
 int kakuritsu(int p, int kind, int code)
@@ -77,6 +91,30 @@ int game_grand()
 void game_srand(int state)
 {
     g_state = static_cast<std::uint32_t>(state);
+}
+
+int disp_rnd(int n)
+{
+    return n <= 0 ? 0 : DrawBelow(g_displayState, n);
+}
+
+int disp_kakuritsu(int p)
+{
+    if (p <= 0)
+        return 0;
+    if (p >= 100)
+        return 1;
+    return disp_rnd(100) < p ? 1 : 0;
+}
+
+int disp_grand()
+{
+    return static_cast<int>(g_displayState);
+}
+
+void disp_srand(int state)
+{
+    g_displayState = static_cast<std::uint32_t>(state);
 }
 
 int rmul(int value, int percent, int kind, int code)

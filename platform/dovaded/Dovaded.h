@@ -1,14 +1,15 @@
 // The arithmetic library: random numbers, probability rolls and clamped
 // integer arithmetic used by every rule of the game.
 //
-// Every random draw comes from one generator whose whole state is one 32-bit
-// word (game_grand / game_srand), so a game replayed from the same state
-// draws the same numbers. Random kind 0 is the seeded roll: its code is the
-// seed (read as an unsigned 32-bit word), the same seed and range always give
-// the same value, and the generator is neither asked nor moved. Pre-rolled
-// outcomes rely on it: a forecast repeats the roll of the command it
-// forecasts. Every other kind draws from the generator; its code does not
-// change the draw.
+// Every draw of the rules comes from one generator whose whole state is one
+// 32-bit word (game_grand / game_srand), so a game replayed from the same
+// state draws the same numbers. Random kind 0 is the seeded roll: its code is
+// the seed (read as an unsigned 32-bit word), the same seed and range always
+// give the same value, and the generator is neither asked nor moved.
+// Pre-rolled outcomes rely on it: a forecast repeats the roll of the command
+// it forecasts. Every other kind draws from the generator; its code does not
+// change the draw. What is only seen or heard draws from a display generator
+// of its own (disp_rnd below).
 //
 // All divisions truncate toward zero. Sums and products are formed in 64 bits
 // and the answer is saturated to the 32-bit range of the form called, so no
@@ -37,6 +38,21 @@ void game_srand(int state);
 // A random part of up to percent percent of value: value x rnd(percent + 1) / 100,
 // truncated toward zero (0 for percent <= 0 or value 0, without a draw).
 int rmul(int value, int percent, int kind = 11, int code = 1);
+
+// --- the display generator -------------------------------------------------
+// Map effects and sounds (puffs, dust, smoke, figures' idle motion, the choice
+// of an effect or ambient sound) draw from a second generator, so however
+// many frames are drawn, the game generator's sequence and every rule's
+// outcome stay the same. Same ranges as rnd and kakuritsu; a random script
+// (below) never answers these draws.
+int disp_rnd(int n);
+int disp_kakuritsu(int p);
+
+// The display generator's state, as game_grand / game_srand are the game
+// generator's: tests seed it, and a fixed sequence from a seed is drawn by
+// seeding it and putting the state back afterwards.
+int disp_grand();
+void disp_srand(int state);
 
 // --- scripted draws --------------------------------------------------------
 // Tests that pin a sequence of rolls install a script: while one is

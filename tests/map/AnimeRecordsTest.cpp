@@ -275,7 +275,7 @@ TEST_F(DemoMapTest, AUnitAttackStartsEachMatchingGroupAndShootsWithHitSounds)
     CVornMapUnitData* attacker = table.GetUnitSlot(0);
     for (int g = 0; g < 5; ++g)
         attacker->m_figureKinds[g] = g < 3 ? 7 : 8; // three groups of archers
-    game_srand(7);
+    disp_srand(7);
     PlayUnitAttack(manager, attacker, table.GetUnitSlot(1), 1);
     EXPECT_EQ(CountPrefix(manager.log, "StartGroupActionLoop 23:0"), 3);
     EXPECT_EQ(CountPrefix(manager.log, "FireArrowAt"), 5) << "every figure found shoots";
@@ -295,7 +295,7 @@ TEST_F(DemoMapTest, AHeavyMissileFliesOnceBetweenHalfASecondAndNineTenths)
     CVornMapUnitData* attacker = table.GetUnitSlot(0);
     attacker->m_figureKinds[0] = 13;
     for (int seed = 0; seed < 20; ++seed) {
-        game_srand(seed);
+        disp_srand(seed);
         manager.log.clear();
         PlayUnitAttack(manager, attacker, table.GetUnitSlot(1), 0);
         ASSERT_EQ(CountPrefix(manager.log, "ThrowStoneAt"), 1);

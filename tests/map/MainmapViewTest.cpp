@@ -502,9 +502,9 @@ namespace {
 // candidates and the relay point.
 TEST_F(MainmapViewTest, TheDemoScenariosMainMapMatchesItsStoredPicture)
 {
-    // The flags and figures start their frames by the generator; the plates
-    // write their numbers in the game's fonts.
-    game_srand(1);
+    // The flags and figures start their frames by the display generator; the
+    // plates write their numbers in the game's fonts.
+    disp_srand(1);
     ASSERT_EQ(LoadGameFonts(), 1);
     CMainmapView* view = MakeMainmap();
     view->LockUpdate();

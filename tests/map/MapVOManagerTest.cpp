@@ -6,15 +6,16 @@
 #include <algorithm>
 #include <map>
 
-#include "map/display/FacilityPictureSets.h"
-#include "map/motion/FlagMotionVO.h"
-#include "map/motion/LiveMessageVO.h"
-#include "map/display/MapInfoPictures.h"
-#include "map/motion/MapInfoVO.h"
-#include "map/motion/MapMotionVO.h"
+#include "map/anime/AnimeData.h"
 #include "map/anime/MapScenes.h"
+#include "map/display/FacilityPictureSets.h"
+#include "map/display/MapInfoPictures.h"
 #include "map/display/MapSprites.h"
 #include "map/display/UnitEffects.h"
+#include "map/motion/FlagMotionVO.h"
+#include "map/motion/LiveMessageVO.h"
+#include "map/motion/MapInfoVO.h"
+#include "map/motion/MapMotionVO.h"
 #include "platform/dovaded/Dovaded.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(ManagerTest, StandMarkersStartForEveryFirstMemberAndAThirdOfTheOthers)
     for (int g = 0; g < 3; ++g)
         for (int m = 0; m < 4; ++m)
             Figure(manager, g, m);
-    game_srand(11);
+    disp_srand(11);
     manager.CreateUnitEffect(&unit, 3);
     const long markers = std::count_if(scenes.log.begin(), scenes.log.end(),
         [](const std::string& line) { return line.rfind("StartStandMarker", 0) == 0; });
@@ -323,7 +324,7 @@ TEST_F(ManagerTest, RemovingWithACauseLetsTheFiguresLeaveWithDustAndOneSound)
     ASSERT_TRUE(aiming->Place());
     manager.AddObject(aiming, kMapVOUnitFigure);
     aiming->StartActionLoop(&unit, 5, 3, -1, 20, 20);
-    game_srand(5);
+    disp_srand(5);
     manager.RemoveObjects(&unit, &unit);
     EXPECT_EQ(a->m_leaving, 2);
     EXPECT_EQ(b->m_leaving, 2);
@@ -389,7 +390,7 @@ TEST_F(ManagerTest, AMarchSetsTheFiguresOffOneAfterAnother)
     unit.m_width = 6;
     for (int m = 0; m < 5; ++m)
         Figure(manager, 1, m);
-    game_srand(99);
+    disp_srand(99);
     manager.ShakeUnit(&unit);
     std::vector<int> lags;
     for (CMapUnitMotionVO* figure : manager.OfClass<CMapUnitMotionVO>()) {
@@ -684,4 +685,37 @@ TEST_F(ManagerTest, AFacilitysPartsTakeTheirDepthsTintsAndHighlightByTheirFlags)
         EXPECT_FALSE(static_cast<CBuildingSprite*>(object->GetSprite())->GetTint() & kTintHighlight);
     city.m_fixedBuilding = 30;
     EXPECT_EQ(manager.CreateBuildingBody(&city), 0) << "no picture set";
+}
+
+// What the map shows of a battle (the figures' frames and action loops, the
+// arrows' scatter and flutter, a thrown stone, the stand markers, a march's
+// dust, a facility's burst, the choice of an attack pose and of a sound)
+// draws from the display generator alone: however many frames are drawn,
+// the rules' generator is where it was.
+TEST_F(ManagerTest, ABattleShownOnTheMapDrawsOnlyFromTheDisplayGenerator)
+{
+    CVornMapUnitData enemy;
+    MakeUnit(enemy, 20, POINT {600, 300}, {13});
+    CVornMapBuildingData city;
+    MakeBuilding(city, 3, 0, POINT {500, 500});
+    game_srand(31);
+    disp_srand(13);
+    const int state = game_grand();
+    const int displayState = disp_grand();
+    ASSERT_EQ(manager.CreateUnitObjects(&unit, TRUE), 1);
+    ASSERT_EQ(manager.CreateUnitObjects(&enemy, TRUE), 1);
+    unit.m_flags |= kDisplayBusy;
+    EXPECT_GE(GetAttackAction(0, 1), 0);
+    EXPECT_TRUE(manager.StartGroupActionLoop(&unit, 0, &enemy, 3, 3, 0, 4, GetUnitEffect(0, 1)));
+    EXPECT_TRUE(manager.FireArrowAt(unit.GetPixelPos(), &enemy, 0));
+    EXPECT_TRUE(manager.ThrowStoneAt(&enemy, &unit, 200));
+    EXPECT_GT(manager.CreateUnitEffect(&unit, 3), 0);
+    manager.ShakeUnit(&unit);
+    manager.SpawnFacilityBurst(&city);
+    for (int frame = 0; frame < 60; ++frame) {
+        Ticks(1);
+        manager.Tick();
+    }
+    EXPECT_EQ(game_grand(), state);
+    EXPECT_NE(disp_grand(), displayState) << "the display drew";
 }

@@ -6,6 +6,7 @@
 
 #include "map/display/FacilityPictureSets.h"
 #include "map/display/MapSprites.h"
+#include "platform/dovaded/Dovaded.h"
 
 #include <algorithm>
 
@@ -248,6 +249,32 @@ TEST_F(MapViewTickTest, WithNoUnitEngagedTheAmbientSoundFadesOutInStepsAndStops)
     EXPECT_TRUE(SoundLogged("StopAmbient 6"));
     const auto stops = std::count(m_sound.log.begin(), m_sound.log.end(), std::string("StopAmbient 6"));
     EXPECT_EQ(stops, 1) << "it stops once, at 0";
+}
+
+// The sounds of a battle on the map (a siege engine's hits, the ambient
+// battle sound, a marching unit's effect) are chosen by the display
+// generator: the rules' generator is where it was after any number of ticks.
+TEST_F(MapViewTickTest, TheBattleAndMarchSoundsDrawOnlyFromTheDisplayGenerator)
+{
+    CVornMapView* view = View();
+    CVornMapUnitData* engine = MovingUnit(5, POINT {400, 300}, POINT {400, 300});
+    engine->m_figureKinds[0] = 10;
+    engine->m_flags |= kDisplayBusy;
+    MovingUnit(6, POINT {200, 200}, POINT {300, 200});
+    Append(view, "step", kAnimeRunUnitStep);
+    game_srand(17);
+    disp_srand(71);
+    const int state = game_grand();
+    const int displayState = disp_grand();
+    view->StartPlayback();
+    Tick(view); // the step starts: the marching unit's effect
+    CVornMapView::SetHoldFlag(TRUE); // still playing, the queue standing still
+    for (int i = 0; i < 100; ++i)
+        Tick(view);
+    EXPECT_TRUE(std::any_of(
+        m_sound.log.begin(), m_sound.log.end(), [](const std::string& l) { return l.rfind("PlayAmbient 1", 0) == 0; }));
+    EXPECT_EQ(game_grand(), state);
+    EXPECT_NE(disp_grand(), displayState) << "the sounds were drawn";
 }
 
 TEST_F(MapViewTickTest, AKeyOfAnotherKindKeepsTheViewCentreAndAShownRecordGivesItsPosition)

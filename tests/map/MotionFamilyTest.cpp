@@ -34,7 +34,7 @@ TEST(ArrowArc, A320PixelShotAtSpeed32TakesTenStepsAndRisesAnEighthOfItsLengthMid
     const POINT from {0, 0}, to {320, 0};
     EXPECT_EQ(CArrowMotionVO::StepCountFor(from, to, 32), 10);
     EXPECT_EQ(CArrowMotionVO::StepCountFor(from, POINT {3, 0}, 32), 4) << "never fewer than four steps";
-    game_srand(7);
+    disp_srand(7);
     for (int draw = 0; draw < 200; ++draw) {
         POINT p {};
         int frame = -1;
@@ -344,15 +344,18 @@ std::vector<std::string> SmokePlaces(FakeViewManager& manager)
 
 } // namespace
 
-TEST_F(MotionTest, StandSmokeRepeatsItsPlacesForOnePhaseAndLeavesTheGeneratorAsItWas)
+TEST_F(MotionTest, StandSmokeRepeatsItsPlacesForOnePhaseAndLeavesBothGeneratorsAsTheyWere)
 {
     CVornMapBuildingData city;
     MakeBuilding(city, 3, 0, POINT {500, 400});
     city.m_flags = kDisplayShown | kDisplayBusy;
     game_srand(4242);
+    disp_srand(2424);
     const int state = game_grand();
+    const int displayState = disp_grand();
     manager.SpawnFacilitySmoke(&city, 30000, 30500);
     EXPECT_EQ(game_grand(), state);
+    EXPECT_EQ(disp_grand(), displayState);
     const std::vector<std::string> first = SmokePlaces(manager);
     EXPECT_FALSE(first.empty());
     EXPECT_LE(first.size(), 20u);
@@ -363,7 +366,7 @@ TEST_F(MotionTest, StandSmokeRepeatsItsPlacesForOnePhaseAndLeavesTheGeneratorAsI
         EXPECT_EQ(smoke->GetSprite()->m_pictureId, 5613u);
     }
     manager.list.RemoveAll(TRUE);
-    rnd(1000);
+    disp_rnd(1000);
     manager.SpawnFacilitySmoke(&city, 30000, 30500);
     EXPECT_EQ(SmokePlaces(manager), first) << "the same phase gives the same places";
     manager.list.RemoveAll(TRUE);

@@ -43,7 +43,7 @@ TEST_F(DemoMotionTest, AUnitOfFigureKind13AttacksWithExactlyOneMissileHalfToNine
     for (int seed = 0; seed < 10; ++seed) {
         manager.list.RemoveAll(TRUE);
         ASSERT_EQ(manager.CreateUnitObjects(attacker, TRUE), 1);
-        game_srand(seed);
+        disp_srand(seed);
         queue.AppendAttack(GetUnitByIndex(0), GetUnitByIndex(1), 0);
         RunAnimeQueue(queue, table, manager);
         auto missiles = manager.OfClass<CMapArrowMotionVO>();

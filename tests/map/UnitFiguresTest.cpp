@@ -160,7 +160,7 @@ TEST_F(UnitFigureTest, AStandingRearFigureLooksAboutAndTheStateTurnsOthers)
 TEST_F(UnitFigureTest, AnActionLoopShowsItsPoseTwiceWithRandomPausesThenStops)
 {
     for (int seed = 1; seed <= 40; ++seed) {
-        game_srand(seed);
+        disp_srand(seed);
         CMapUnitMotionVO* figure = Figure(1, 1);
         manager.list.Update(FALSE);
         std::vector<int> starts;
@@ -187,7 +187,7 @@ TEST_F(UnitFigureTest, AnActionLoopShowsItsPoseTwiceWithRandomPausesThenStops)
 
 TEST_F(UnitFigureTest, TheFirstStepOfALoopWithLoopsLeftSetsTheLoopFlag)
 {
-    game_srand(3);
+    disp_srand(3);
     CMapUnitMotionVO* figure = Figure(0, 0);
     figure->StartActionLoop(nullptr, 3, 3, 56, 0, 0);
     EXPECT_EQ(figure->m_pose, 3) << "countdown 0: at once";

@@ -211,3 +211,63 @@ TEST(Dovaded, AScriptAnswersEveryDrawHeldInRangeAndLeavesTheGeneratorAlone)
     game_srand(77);
     EXPECT_EQ(rnd(1000), first) << "the generator draws again";
 }
+
+TEST(Dovaded, DisplayDrawsLeaveTheGameGeneratorAndItsScriptAlone)
+{
+    game_srand(4321);
+    const int state = game_grand();
+    std::vector<int> game;
+    for (int i = 0; i < 50; ++i)
+        game.push_back(rnd(1 << 30));
+    struct Script : IRandomScript {
+        int asked = 0;
+        int Draw(int, int, int) override
+        {
+            ++asked;
+            return 0;
+        }
+    } script;
+    game_srand(state);
+    disp_srand(9);
+    for (int i = 0; i < 1000; ++i) {
+        const int n = 1 + i % 40;
+        const int r = disp_rnd(n);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, n);
+        disp_kakuritsu(i % 100);
+        if (i == 500)
+            SetRandomScript(&script);
+    }
+    SetRandomScript(nullptr);
+    EXPECT_EQ(script.asked, 0) << "a script pins only the rules' draws";
+    EXPECT_EQ(game_grand(), state);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(rnd(1 << 30), game[static_cast<size_t>(i)]) << "the game's draw " << i;
+}
+
+TEST(Dovaded, TheDisplayGeneratorRepeatsFromItsSeedWhateverTheGameDraws)
+{
+    disp_srand(77);
+    std::vector<int> first;
+    for (int i = 0; i < 200; ++i)
+        first.push_back(disp_rnd(1000));
+    const int after = disp_grand();
+    disp_srand(77);
+    game_srand(5);
+    for (int i = 0; i < 200; ++i) {
+        rnd(1000);
+        kakuritsu(50);
+        ASSERT_EQ(disp_rnd(1000), first[static_cast<size_t>(i)]) << "draw " << i;
+    }
+    EXPECT_EQ(disp_grand(), after);
+    // The edges draw nothing, as the game generator's do.
+    EXPECT_EQ(disp_rnd(0), 0);
+    EXPECT_EQ(disp_rnd(-3), 0);
+    EXPECT_EQ(disp_kakuritsu(0), 0);
+    EXPECT_EQ(disp_kakuritsu(100), 1);
+    EXPECT_EQ(disp_grand(), after);
+    int hits = 0;
+    for (int i = 0; i < 10000; ++i)
+        hits += disp_kakuritsu(30);
+    EXPECT_NEAR(hits, 3000, 300);
+}

@@ -45,8 +45,6 @@
 
 namespace {
 
-// One map tick per idle pass.
-constexpr ULONGLONG kPassMilliseconds = 100;
 // A runaway game ends the run instead of hanging the test.
 constexpr int kPassLimit = 60000;
 // Passes a click may take to end the player's turn.
@@ -190,18 +188,20 @@ public:
 
 class CRoadApp : public CVornApp {
 public:
-    explicit CRoadApp(CManualClock& clock)
+    CRoadApp(CManualClock& clock, DWORD passMilliseconds)
         : m_clock(clock)
+        , m_passMilliseconds(passMilliseconds)
     {
     }
     BOOL OnIdle(LONG count) override
     {
-        m_clock.Advance(kPassMilliseconds);
+        m_clock.Advance(m_passMilliseconds);
         return CVornApp::OnIdle(count);
     }
 
 private:
     CManualClock& m_clock;
+    DWORD m_passMilliseconds;
 };
 
 // The game names its files with the backslashes of its own paths.
@@ -346,6 +346,8 @@ private:
             m_result.afterFirstTurn = FrameToRgb(m_backend);
         if (turnsDone == m_options.saveAfterTurn) {
             m_result.savedState = game_grand();
+            m_result.bodyAtSave = SaveBody();
+            m_result.passesAtSave = m_result.passes;
             if (SaveGameToSlot(kSaveSlot, "road"))
                 m_result.save = ReadBytes(SaveFileName(kSaveSlot));
             else
@@ -395,7 +397,7 @@ private:
 
 void PlayGame(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CManualClock& clock)
 {
-    CRoadApp app(clock);
+    CRoadApp app(clock, options.passMilliseconds);
     if (!app.InitInstance()) {
         result.problems.push_back("the application did not start");
         return;
@@ -451,6 +453,7 @@ RoadResult RunRoad(const RoadOptions& options)
                 SetGameScenes(&loadScenes);
             }
             game_srand(options.seed);
+            disp_srand(options.seed);
             CMissingDataFiles missingFiles;
             CMissingMessages missingMessages;
             PlayGame(options, result, backend, clock);

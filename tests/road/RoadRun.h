@@ -1,10 +1,11 @@
 // The whole game on the headless screen, as the program runs it: the
 // program's own services and scenes, a private copy of the demo data, a
 // fresh home and settings folder, the manual clock (each idle pass moves it
-// one map tick; nothing sleeps for real), a seeded generator, no movies. The
-// player plays by clicking the main panel's end-of-turn button at its place
-// on the screen whenever his turn waits; every modal dialog that opens is
-// answered by the script and written down.
+// one map tick unless the options say otherwise; nothing sleeps for real),
+// seeded generators, no movies. The player plays by clicking the main
+// panel's end-of-turn button at its place on the screen whenever his turn
+// waits; every modal dialog that opens is answered by the script and written
+// down.
 #pragma once
 
 #include <string>
@@ -27,6 +28,10 @@ struct RoadOptions {
     int loadedState = 0;
     // The turns the loaded save had played.
     int loadedTurns = 0;
+    // How far the clock moves in each idle pass. The map's frames fall due
+    // every 100 ms: a shorter pass draws a frame in only some passes, as a
+    // real clock on a faster machine would.
+    DWORD passMilliseconds = 100;
 };
 
 // One month task as it ran.
@@ -67,6 +72,8 @@ struct RoadResult {
     RgbImage afterFirstTurn; // the screen when the second turn's player waits
     std::vector<BYTE> body; // the saved body at the end
     std::vector<BYTE> save; // the save file made after saveAfterTurn turns
+    std::vector<BYTE> bodyAtSave; // the body when that save was made
+    int passesAtSave = 0;
     int savedState = 0;
 };
 

@@ -256,6 +256,25 @@ TEST(Road, AGameSavedAfterTurnThreeAndLoadedPlaysOnToTheSameBodyAfterTurnTwelve)
     EXPECT_TRUE(loaded.missingMessages.empty()) << Lines(loaded.missingMessages);
 }
 
+// A faster machine on a real clock draws a frame in only some of its idle
+// passes (at 40 ms a pass, in two of five), so the tasks step more often
+// between two frames; what the map shows draws on its own generator, and the
+// world comes out the same.
+TEST(Road, FramesDrawnInTwoPassesOfFiveGiveTheSameBodyAfterTurnThree)
+{
+    const RoadResult& straight = StraightRun();
+    ExpectWholeRoad(straight);
+    ASSERT_FALSE(straight.bodyAtSave.empty()) << "the body when the save was made after turn three";
+    RoadOptions options = StraightOptions();
+    options.turns = kSaveAfterTurn;
+    options.saveAfterTurn = 0;
+    options.passMilliseconds = 40;
+    const RoadResult faster = RunRoad(options);
+    ExpectWholeRoad(faster);
+    EXPECT_GT(faster.passes, straight.passesAtSave) << "more passes for the frames the playback waits for";
+    EXPECT_TRUE(faster.body == straight.bodyAtSave) << FirstDifference(faster.body, straight.bodyAtSave);
+}
+
 // Run only as the child of the test above.
 TEST(RoadChild, PlaysTheStraightRoadAndWritesItsBody)
 {
