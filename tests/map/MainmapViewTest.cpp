@@ -220,6 +220,33 @@ TEST_F(MainmapViewTest, TheEdgeScrollStepsAtOnceThenAfter300MsThenEveryTickUntil
     EXPECT_TRUE(CentreOnMap(view));
 }
 
+// The scroll limits stand 480 pixels beyond the map's left and right
+// corners, 358 above its top and 378 below its bottom, whatever its shape: the
+// left corner lies at x = 0 only on a square map.
+TEST_F(MainmapViewTest, TheScrollLimitsSurroundTheMapOfAnyShape)
+{
+    CMainmapView* view = MakeMainmap();
+    const int width = GetMapWidth(), height = GetMapHeight();
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case {24, 24}, Case {20, 13}, Case {13, 20}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_TRUE(SetMapSize(c.width, c.height));
+        view->SetScrollLimits();
+        const RECT& limits = view->GetScrollLimits();
+        const LONG left = MapSquareToPixel(0, c.height - 1).x;
+        const LONG right = MapSquareToPixel(c.width - 1, 0).x + 64;
+        const LONG bottom = MapSquareToPixel(c.width - 1, c.height - 1).y + 32;
+        EXPECT_EQ(limits.left, left - 480);
+        EXPECT_EQ(limits.right, right + 480);
+        EXPECT_EQ(limits.top, -358 - 10 * GetMapSquare(0, 0)->GetHeight());
+        EXPECT_EQ(limits.bottom, bottom + 378 - 10 * GetMapSquare(c.width - 1, c.height - 1)->GetHeight());
+    }
+    ASSERT_TRUE(SetMapSize(width, height));
+    view->SetScrollLimits();
+}
+
 // The pause after the first step comes again whenever the pointer comes
 // back to the edge, not only the first time.
 TEST_F(MainmapViewTest, TheEdgeScrollPausesAfterItsFirstStepEachTimeThePointerComesBack)
