@@ -27,6 +27,12 @@ SIZE GetMapPixelSize()
     return SIZE {sum * 32, sum * 16};
 }
 
+RECT GetMapPixelRect()
+{
+    const LONG w = GetMapWidth(), h = GetMapHeight();
+    return RECT {(w - h) * 32, 0, 2 * w * 32, (w + h) * 16};
+}
+
 CSquarePos MapPixelToSquare(int px, int py)
 {
     const int width = GetMapWidth();

@@ -19,6 +19,10 @@ POINT MapSquareCenterToPixel(int x, int y);
 
 // The size of the whole map picture: (W + H) x 32 by (W + H) x 16.
 SIZE GetMapPixelSize();
+// Where that picture lies: from the left corner's box, (W - H) x 32 (left of
+// 0 on a map taller than wide), to the right corner's, 2 x W x 32, and from
+// 0 to (W + H) x 16 down. Only a square map starts at x = 0.
+RECT GetMapPixelRect();
 
 // The square under a map pixel, the map taken flat; may lie off the map.
 CSquarePos MapPixelToSquare(int px, int py);

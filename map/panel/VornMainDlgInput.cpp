@@ -105,10 +105,12 @@ void CVornMainDlg::OnLButtonUp(UINT flags, POINT point)
     if (m_rankingMode && m_smallMap && m_smallMap->HitTest(point)) {
         const LONG dx = point.x - kSmallMapAt.x, dy = point.y - kSmallMapAt.y;
         if (dx >= 0 && dx < kSmallMapSize.cx && dy >= 0 && dy < kSmallMapSize.cy) {
-            const SIZE map = GetMapPixelSize();
+            // As on the overview, its points count from the map picture's left corner.
+            const RECT map = GetMapPixelRect();
             if (m_view)
-                m_view->CenterOnPoint(
-                    POINT {dx * map.cx / kSmallMapSize.cx, dy * map.cy / kSmallMapSize.cy}, TRUE, TRUE);
+                m_view->CenterOnPoint(POINT {dx * (map.right - map.left) / kSmallMapSize.cx + map.left,
+                                          dy * (map.bottom - map.top) / kSmallMapSize.cy + map.top},
+                    TRUE, TRUE);
             FollowViewCentre();
             return;
         }

@@ -44,21 +44,55 @@ constexpr char kRankingTitle[] = "勢力排行榜";
 constexpr LONG kRankingLayer = 4;
 constexpr LONG kRankingPictureLayer = 3;
 
+// The overview scales the map's own picture, which starts left of x = 0 on a
+// map taller than wide and right of it on one wider than tall: map pixels
+// are taken from the picture's corner, not from x = 0.
+POINT MapPixelToOverviewPixel(POINT pixel)
+{
+    const RECT map = GetMapPixelRect();
+    const LONG w = map.right - map.left, h = map.bottom - map.top;
+    if (w <= 0 || h <= 0)
+        return POINT {0, 0};
+    return POINT {(pixel.x - map.left) * CVornMainDlg::kOverviewWidth / w,
+        (pixel.y - map.top) * CVornMainDlg::kOverviewHeight / h};
+}
+
+POINT OverviewPixelToMapPixel(LONG x, LONG y)
+{
+    const RECT map = GetMapPixelRect();
+    return POINT {x * (map.right - map.left) / CVornMainDlg::kOverviewWidth + map.left,
+        y * (map.bottom - map.top) / CVornMainDlg::kOverviewHeight + map.top};
+}
+
+// The land's columns [from, to) on an overview row: the map's diamond, two
+// pixels in from its edges. The edges rise and fall two columns a row from
+// the top corner, which lies H / (W + H) of the way across; on a square map
+// the rows are centred and row 80 is 316 pixels wide.
+void OverviewLandColumns(int y, int& from, int& to)
+{
+    const long long sum = static_cast<long long>(GetMapWidth()) + GetMapHeight();
+    if (sum <= 0) {
+        from = to = 0;
+        return;
+    }
+    const long long top = static_cast<long long>(CVornMainDlg::kOverviewWidth) * GetMapHeight(); // x (W + H)
+    const long long down = 2LL * y * sum;
+    const long long left = top > down ? top - down : down - top;
+    const long long right = std::min(top + down, 2LL * CVornMainDlg::kOverviewWidth * sum - top - down);
+    from = static_cast<int>(left / sum) + 2;
+    to = static_cast<int>(right / sum) - 2;
+}
+
 } // namespace
 
 POINT CVornMainDlg::SquareToOverview(POINT square)
 {
-    const SIZE map = GetMapPixelSize();
-    const POINT pixel = MapSquareCenterToPixel(square.x, square.y);
-    if (map.cx <= 0 || map.cy <= 0)
-        return POINT {kOverviewRect.left, kOverviewRect.top};
-    return POINT {
-        pixel.x * kOverviewWidth / map.cx + kOverviewRect.left, pixel.y * kOverviewHeight / map.cy + kOverviewRect.top};
+    const POINT at = MapPixelToOverviewPixel(MapSquareCenterToPixel(square.x, square.y));
+    return POINT {at.x + kOverviewRect.left, at.y + kOverviewRect.top};
 }
 
 void CVornMainDlg::BuildOverviewMap()
 {
-    const SIZE map = GetMapPixelSize();
     WORD colours[8];
     for (int i = 0; i < 8; ++i)
         colours[i] = ColourTo555(kTerrainClassColours[i]);
@@ -70,17 +104,19 @@ void CVornMainDlg::BuildOverviewMap()
     bitmap->AddRef();
     bitmap->Fill(0);
     for (int y = 0; y < kOverviewHeight; ++y) {
-        const int w = 4 * (std::min(y, kOverviewHeight - y) - 1);
-        if (w <= 0)
+        int from = 0, to = 0;
+        OverviewLandColumns(y, from, to);
+        from = std::max(0, from);
+        to = std::min(to, kOverviewWidth);
+        if (to <= from)
             continue;
-        const int from = std::max(0, (kOverviewWidth - w) / 2);
         auto* row = reinterpret_cast<WORD*>(bitmap->PixelAddress(from, y));
-        for (int x = from; x < from + w && x < kOverviewWidth; ++x, ++row) {
+        for (int x = from; x < to; ++x, ++row) {
             // The flat pick of a point on the land's very edge may fall just
             // off the map: the nearest square of the edge stands for it, so
             // that the diamond is whole.
-            const CSquarePos square = MapPixelToSquare(
-                static_cast<int>(x * map.cx / kOverviewWidth), static_cast<int>(y * map.cy / kOverviewHeight));
+            const POINT pixel = OverviewPixelToMapPixel(x, y);
+            const CSquarePos square = MapPixelToSquare(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
             const int sx = std::clamp(static_cast<int>(square.x), 0, GetMapWidth() - 1);
             const int sy = std::clamp(static_cast<int>(square.y), 0, GetMapHeight() - 1);
             if (const CSquareData* data = GetMapSquare(sx, sy)) {
@@ -139,11 +175,10 @@ void CVornMainDlg::RefreshCity(int city)
     CCityData* record = GetCityByIndex(city);
     if (!IsGameObjectValid(record) || record->GetFacilityType() != 0)
         return;
-    const SIZE map = GetMapPixelSize();
     const POINT square = record->GetSquarePosition();
-    const POINT pixel = MapSquareCenterToPixel(square.x, square.y);
-    const int x = static_cast<int>(pixel.x * kOverviewWidth / map.cx);
-    const int y = static_cast<int>(pixel.y * kOverviewHeight / map.cy);
+    const POINT at = MapPixelToOverviewPixel(MapSquareCenterToPixel(square.x, square.y));
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
     const CVornMapBuildingData* display = GetMapDisplayTable().GetBuildingSlot(city);
     const int colour = display && display->TestFlags(kDisplayShown) ? display->m_colour : kNoDisplayColour;
     m_overview->FillRect16(x - 4, y - 4, 8, 8, kCityMarkFrame);
@@ -160,8 +195,8 @@ void CVornMainDlg::GetViewFrameOnOverview(POINT& position, SIZE& size) const
     const SIZE map = GetMapPixelSize();
     const RECT view = m_view ? m_view->GetViewRect() : RECT {0, 0, kScreenWidth, kScreenHeight};
     size = SIZE {map.cx > 0 ? 327680 / map.cx : 0, map.cy > 0 ? 122880 / map.cy : 0};
-    position = POINT {map.cx > 0 ? view.left * kOverviewWidth / map.cx + kOverviewRect.left : kOverviewRect.left,
-        map.cy > 0 ? view.top * kOverviewHeight / map.cy + kOverviewRect.top : kOverviewRect.top};
+    const POINT at = MapPixelToOverviewPixel(POINT {view.left, view.top});
+    position = POINT {at.x + kOverviewRect.left, at.y + kOverviewRect.top};
 }
 
 void CVornMainDlg::DrawViewFrame()
@@ -206,11 +241,9 @@ BOOL CVornMainDlg::ClickOverviewMap(POINT point)
 {
     if (!m_overviewObject || !HitOverviewMap(point))
         return FALSE;
-    const SIZE map = GetMapPixelSize();
     if (m_view)
-        m_view->CenterOnPoint(POINT {(point.x - kOverviewRect.left) * map.cx / kOverviewWidth,
-                                  (point.y - kOverviewRect.top) * map.cy / kOverviewHeight},
-            TRUE, TRUE);
+        m_view->CenterOnPoint(
+            OverviewPixelToMapPixel(point.x - kOverviewRect.left, point.y - kOverviewRect.top), TRUE, TRUE);
     if (m_rankingMode)
         FollowViewCentre();
     return TRUE;

@@ -140,14 +140,15 @@ void CMainmapView::ResetMarkGrid()
 void CMainmapView::SetScrollLimits()
 {
     const int w = GetMapWidth(), h = GetMapHeight();
-    m_mapWidth = (w + h) * 32;
-    m_mapHeight = (w + h) * 16;
+    // The margins stand around the map's own picture, whose left corner lies
+    // at x = 0 only when the map is square.
+    m_mapRect = GetMapPixelRect();
     const CSquareData* first = GetMapSquare(0, 0);
     const CSquareData* last = GetMapSquare(w - 1, h - 1);
-    m_scrollLimits.left = -480;
+    m_scrollLimits.left = m_mapRect.left - 480;
     m_scrollLimits.top = -358 - 10 * (first ? first->GetHeight() : 0);
-    m_scrollLimits.right = m_mapWidth + 480;
-    m_scrollLimits.bottom = m_mapHeight - 10 * (last ? last->GetHeight() : 0) + 378;
+    m_scrollLimits.right = m_mapRect.right + 480;
+    m_scrollLimits.bottom = m_mapRect.bottom - 10 * (last ? last->GetHeight() : 0) + 378;
 }
 
 // --- entering and leaving play --------------------------------------------------------------

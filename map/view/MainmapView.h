@@ -225,7 +225,7 @@ protected:
     CMainmapGround m_ground;
     CMainmapPicker m_picker;
     IMainmapPanel* m_panel = nullptr;
-    LONG m_mapWidth = 0, m_mapHeight = 0;
+    RECT m_mapRect {0, 0, 0, 0}; // the map picture in map pixels
     RECT m_scrollLimits {-480, -358, 480, 378};
     DWORD m_repeatStart = 0;
     int m_repeatCount = 0;

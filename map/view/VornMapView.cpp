@@ -19,6 +19,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
@@ -622,7 +623,10 @@ void CVornMapView::GetPhasePoint(POINT& point, POINT from, POINT to) const
 
 void CVornMapView::MapPointToLiftedPixel(POINT& point, POINT mapPoint) const
 {
-    point = MapSquareCenterToPixel(mapPoint.x, mapPoint.y);
+    // A map point is in map units, five to a square: the world's projection
+    // of points, not the square grid's.
+    point = mapPoint;
+    MapPointToMapPicture(point);
     if (point.x >= 0 && point.y >= 0)
         point.y -= GetElevationLift(point.x, point.y) + 20;
 }
@@ -646,7 +650,7 @@ void CVornMapView::GetObjectRect(RECT& rect, CGameData* object, SIZE size) const
     }
     POINT at {0, 0};
     if (auto* mapObject = DowncastGameObject<CMapObjectData>(object))
-        MapPointToLiftedPixel(at, mapObject->GetSquarePosition());
+        MapPointToLiftedPixel(at, mapObject->GetMapPosition());
     rect = RECT {at.x - w / 2, at.y - h / 2, at.x - w / 2 + w, at.y - h / 2 + h};
 }
 

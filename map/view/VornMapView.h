@@ -111,6 +111,8 @@ public:
 
     // --- geometry
     void GetPhasePoint(POINT& point, POINT from, POINT to) const;
+    // The map pixel of a map point (five map units to a square), raised by
+    // the ground there and 20 pixels more when it lies at or past the origin.
     void MapPointToLiftedPixel(POINT& point, POINT mapPoint) const;
     void GetObjectRect(RECT& rect, CGameData* object, SIZE size) const;
     void RefreshPanelCity(int city);

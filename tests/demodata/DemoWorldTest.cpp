@@ -78,14 +78,14 @@ TEST_F(DemoWorldTest, ScenarioZeroLoadsIntoTheDescribedWorld)
     EXPECT_EQ(GetGameProgress().GetDay(), 1);
 
     EXPECT_EQ(CountValid(kForceCount, GetForceByIndex), demodata::kDemoForceCount);
-    // A scenario cannot leave a city record empty: the records the demo does
-    // not use load as cities off the map.
-    int citiesOnMap = 0;
-    for (int c = 0; c < 50; ++c) {
+    // The city records the demo does not use are marked unused: the valid
+    // cities are the demo's own, each on the map.
+    EXPECT_EQ(CountValid(50, GetCityByIndex), demodata::kDemoCityCount);
+    for (int c = 0; c < demodata::kDemoCityCount; ++c) {
         const POINT p = GetCityByIndex(c)->GetMapPosition(); // map units, five to a square
-        citiesOnMap += p.x >= 0 && p.y >= 0 && p.x < 5 * demodata::kDemoMapSize && p.y < 5 * demodata::kDemoMapSize;
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x < 5 * demodata::kDemoMapSize && p.y < 5 * demodata::kDemoMapSize)
+            << "city " << c;
     }
-    EXPECT_EQ(citiesOnMap, demodata::kDemoCityCount);
     EXPECT_GE(CountValid(200, GetBuildingByIndex), 10);
     const int persons = CountValid(kPersonCount, GetPersonByIndex);
     EXPECT_GE(persons, 38);

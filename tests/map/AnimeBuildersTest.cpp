@@ -176,10 +176,10 @@ TEST_F(AnimeBuildersTest, AMapSnapshotGivesTheDateThenFieldUnitsThenFacilitiesIn
         }
     }
     EXPECT_EQ(units, (std::vector<int> {0, 1, 3}));
-    // Every city slot (the demo's empty ones are not vacant slots), then the
-    // twelve buildings; the vacant building slots are left out.
+    // The demo's eight cities (its unused city records are no cities), then
+    // the twelve buildings; the vacant building slots are left out.
     std::vector<int> expected;
-    for (int id = 0; id < 50; ++id)
+    for (int id = 0; id < 8; ++id)
         expected.push_back(id);
     for (int id = 50; id < 62; ++id)
         expected.push_back(id);

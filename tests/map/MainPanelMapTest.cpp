@@ -2,6 +2,8 @@
 // markers, the force ranking, the tips of map objects and the force list.
 #include "tests/map/MainPanelFixture.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "framework/draw/ForceColourPalette.h"
@@ -11,6 +13,7 @@
 #include "world/lists/ForceList.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 
@@ -160,6 +163,59 @@ TEST_F(MainPanelMapTest, OnlyTheLandOfTheOverviewIsAMapClick)
         (std::vector<std::string> {StoryLine("CenterOnPoint (%ld,%ld) 1 1", static_cast<long>(200 * map.cx / 320),
             static_cast<long>(90 * map.cy / 160))}));
     EXPECT_TRUE(ToView(WM_LBUTTONUP).empty());
+}
+
+// On a map whose sides differ the map's picture leaves x = 0 (its left
+// corner lies right of it on a wide map, left of it on a tall one): every
+// square still lies on the overview's land, a click there centres the map on
+// that square, and the view frame counts from the picture's corner.
+TEST_F(MainPanelMapTest, EverySquareOfANonSquareMapLiesOnTheOverview)
+{
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case {20, 13}, Case {13, 20}}) {
+        SCOPED_TRACE(StoryLine("%d x %d", c.width, c.height));
+        ASSERT_TRUE(SetMapSize(c.width, c.height));
+        CVornMainDlg& panel = MakePanel();
+        ASSERT_NE(panel.GetOverviewBitmap(), nullptr);
+        int outside = 0, offLand = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const POINT at = CVornMainDlg::SquareToOverview(POINT {x, y});
+                outside += !PtInRect(&CVornMainDlg::kOverviewRect, at);
+                offLand += !panel.HitOverviewMap(at);
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(offLand, 0) << "every square on the overview's land";
+        EXPECT_LE(CVornMainDlg::SquareToOverview(POINT {c.width - 1, 0}).x, 962) << "the right corner";
+
+        // An overview pixel stands for about four map pixels each way.
+        const LONG near = GetMapPixelSize().cx / 320 + 1;
+        for (const POINT corner : {POINT {0, 0}, POINT {c.width - 1, 0}, POINT {0, c.height - 1},
+                 POINT {c.width - 1, c.height - 1}}) {
+            const POINT at = CVornMainDlg::SquareToOverview(corner);
+            m_view.log.clear();
+            Click(at.x, at.y);
+            const std::vector<std::string> lines = m_view.Lines({"CenterOnPoint"});
+            ASSERT_EQ(lines.size(), 1u) << corner.x << "," << corner.y;
+            long px = 0, py = 0;
+            ASSERT_EQ(std::sscanf(lines[0].c_str(), "CenterOnPoint (%ld,%ld)", &px, &py), 2);
+            const POINT centre = MapSquareCenterToPixel(corner.x, corner.y);
+            EXPECT_LE(std::labs(px - centre.x), near) << "a click on a corner centres on it: " << corner.x << ","
+                                                      << corner.y;
+            EXPECT_LE(std::labs(py - centre.y), near) << corner.x << "," << corner.y;
+        }
+
+        const RECT map = GetMapPixelRect();
+        m_view.viewRect = RECT {map.left, map.top, map.left + 1024, map.top + 768};
+        POINT position {};
+        SIZE size {};
+        panel.GetViewFrameOnOverview(position, size);
+        EXPECT_EQ(position.x, 643) << "a view at the map's left corner";
+        EXPECT_EQ(position.y, 31);
+        m_view.viewRect = RECT {0, 0, 1024, 768};
+    }
 }
 
 TEST_F(MainPanelMapTest, CitiesAreMarkedInTheirOwnersColour)
@@ -584,6 +640,35 @@ TEST_F(MainPanelMapTest, SmallMapShowsWithTheRankingAndTakesItsClicks)
     scenes.smallMap.clear();
     panel.SetRankingMode(FALSE);
     EXPECT_EQ(scenes.smallMap, (std::vector<std::string> {"SetShown 0"}));
+}
+
+// The small map spans the map's picture from its left corner, which leaves
+// x = 0 on a map whose sides differ.
+TEST_F(MainPanelMapTest, TheSmallMapCountsFromThePicturesCornerOnANonSquareMap)
+{
+    GetGameConfig().SetFlagDataBits(0x200 | 0x400, TRUE);
+    GetGameConfig().SetFlagDataBits(0x800, FALSE);
+    struct Case {
+        int width, height;
+        long left;
+    };
+    for (const Case& c : {Case {20, 13, 224}, Case {13, 20, -224}}) {
+        SCOPED_TRACE(StoryLine("%d x %d", c.width, c.height));
+        ASSERT_TRUE(SetMapSize(c.width, c.height));
+        CSmallMapScenes scenes;
+        CVornMainDlg& panel = MakePanel();
+        panel.SetPanelForce(Force());
+        panel.SetRankingMode(TRUE);
+        ASSERT_TRUE(panel.IsRankingMode());
+        const long width = 33 * 32, height = 33 * 16;
+        Click(40, 71);
+        Click(839, 470);
+        EXPECT_EQ(m_view.Lines({"CenterOnPoint"}),
+            (std::vector<std::string> {StoryLine("CenterOnPoint (%ld,0) 1 1", c.left),
+                StoryLine("CenterOnPoint (%ld,%ld) 1 1", 799 * width / 800 + c.left, 399 * height / 400)}));
+        panel.SetRankingMode(FALSE);
+        m_panel.reset(); // before the small map's log goes
+    }
 }
 
 TEST_F(MainPanelMapTest, TheStandInSmallMapTakesNoClick)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "map/display/MapDisplayData.h"
 #include "map/motion/LiveMessageVO.h"
 #include "map/ground/MapGrid.h"
 #include "platform/dovaded/Dovaded.h"
@@ -217,6 +218,33 @@ TEST_F(MainmapViewTest, TheEdgeScrollStepsAtOnceThenAfter300MsThenEveryTickUntil
     EXPECT_LE(view->m_rcView.left, -480);
     EXPECT_GT(view->m_rcView.left, -480 - 160);
     EXPECT_TRUE(CentreOnMap(view));
+}
+
+// The scroll limits stand 480 pixels beyond the map's left and right
+// corners, 358 above its top and 378 below its bottom, whatever its shape: the
+// left corner lies at x = 0 only on a square map.
+TEST_F(MainmapViewTest, TheScrollLimitsSurroundTheMapOfAnyShape)
+{
+    CMainmapView* view = MakeMainmap();
+    const int width = GetMapWidth(), height = GetMapHeight();
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case {24, 24}, Case {20, 13}, Case {13, 20}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_TRUE(SetMapSize(c.width, c.height));
+        view->SetScrollLimits();
+        const RECT& limits = view->GetScrollLimits();
+        const LONG left = MapSquareToPixel(0, c.height - 1).x;
+        const LONG right = MapSquareToPixel(c.width - 1, 0).x + 64;
+        const LONG bottom = MapSquareToPixel(c.width - 1, c.height - 1).y + 32;
+        EXPECT_EQ(limits.left, left - 480);
+        EXPECT_EQ(limits.right, right + 480);
+        EXPECT_EQ(limits.top, -358 - 10 * GetMapSquare(0, 0)->GetHeight());
+        EXPECT_EQ(limits.bottom, bottom + 378 - 10 * GetMapSquare(c.width - 1, c.height - 1)->GetHeight());
+    }
+    ASSERT_TRUE(SetMapSize(width, height));
+    view->SetScrollLimits();
 }
 
 // The pause after the first step comes again whenever the pointer comes
@@ -588,6 +616,27 @@ TEST_F(MainmapViewTest, AMonthStartChangesTheSeasonOnTheFirstDayOfAQuarterAndEls
     progress.SetDayCount(start);
 }
 
+// A map point is in map units, five to a square: it is projected as a point
+// of its square (not as a square of its own) and then lifted by the ground
+// and 20 pixels more.
+TEST_F(MainmapViewTest, AMapPointIsProjectedFiveUnitsToASquareThenLifted)
+{
+    CMainmapView* view = MakeMainmap();
+    ASSERT_EQ(GetMapWidth(), 24);
+    POINT p {};
+    view->MapPointToLiftedPixel(p, POINT {2, 2});
+    EXPECT_EQ(p.x, 768);
+    EXPECT_EQ(p.y, -4) << "the centre of square (0, 0), flat ground, 20 pixels up";
+
+    const POINT centre = MapSquareCenterToPixel(11, 6);
+    view->MapPointToLiftedPixel(p, POINT {57, 32});
+    EXPECT_EQ(p.x, centre.x);
+    EXPECT_EQ(p.y, centre.y - GetElevationLift(centre.x, centre.y) - 20);
+    const CSquarePos flat = MapPixelToSquare(p.x, p.y + GetElevationLift(centre.x, centre.y) + 20);
+    EXPECT_EQ(flat.x, 11);
+    EXPECT_EQ(flat.y, 6);
+}
+
 // A rectangle around a map object: across its shown picture, down from it
 // while half the height is at most 64 pixels, else ending 64 below it; an
 // object not shown takes the lifted pixel of its square.
@@ -604,7 +653,9 @@ TEST_F(MainmapViewTest, AnObjectsRectangleStandsOnItsShownPictureOrItsLiftedSqua
     ASSERT_TRUE(record->TestFlags(kDisplayShown));
     const POINT at = record->GetPixelPos();
     POINT lifted {};
-    view->MapPointToLiftedPixel(lifted, city->GetSquarePosition());
+    view->MapPointToLiftedPixel(lifted, city->GetMapPosition());
+    const POINT square = city->GetSquarePosition();
+    ASSERT_EQ(lifted.x, MapSquareCenterToPixel(square.x, square.y).x) << "a city stands at its square's centre";
     struct Case {
         bool shown;
         SIZE size;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -67,6 +69,30 @@ TEST_P(MapGridShapes, PointAboveTheTopCornerLiesOffTheMap)
     const POINT top = MapSquareCenterToPixel(0, 0);
     const CSquarePos s = PickSquareAtMapPixel(top.x, top.y - 40);
     EXPECT_TRUE(s.x < 0 || s.y < 0);
+}
+
+// The map's picture is exactly the boxes of its squares: its left edge is the
+// left corner's box (x = 0 only on a square map), its right edge the right
+// corner's, and its size the one the map pixel size gives.
+TEST_P(MapGridShapes, ThePictureRectangleIsTheSquaresBoxes)
+{
+    RECT boxes {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = 0; y < GetParam().height; ++y)
+        for (int x = 0; x < GetParam().width; ++x) {
+            const POINT p = MapSquareToPixel(x, y);
+            boxes.left = std::min(boxes.left, p.x);
+            boxes.top = std::min(boxes.top, p.y);
+            boxes.right = std::max(boxes.right, p.x + 64);
+            boxes.bottom = std::max(boxes.bottom, p.y + 32);
+        }
+    const RECT picture = GetMapPixelRect();
+    EXPECT_EQ(picture.left, boxes.left);
+    EXPECT_EQ(picture.top, boxes.top);
+    EXPECT_EQ(picture.right, boxes.right);
+    EXPECT_EQ(picture.bottom, boxes.bottom);
+    const SIZE size = GetMapPixelSize();
+    EXPECT_EQ(picture.right - picture.left, size.cx);
+    EXPECT_EQ(picture.bottom - picture.top, size.cy);
 }
 
 // Reference: every pixel of the rectangle picked one by one.

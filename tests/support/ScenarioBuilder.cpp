@@ -122,13 +122,15 @@ void WriteBuilding(Writer& w, int index, const ScenarioBuilding* b)
     w.Zeros(6); // tactics
 }
 
-void WriteCity(Writer& w, int index, const ScenarioCity* c)
+// A city slot without a city is written as an empty record, or, when unused
+// is set, with the record number that marks it unused (no index).
+void WriteCity(Writer& w, int index, const ScenarioCity* c, bool unused)
 {
     w.U32(0); // city flags
     w.U32(c ? static_cast<DWORD>(c->civilians) : 0);
     w.U32(c ? static_cast<DWORD>(c->recruits) : 0);
     w.U32(c ? static_cast<DWORD>(c->troops) : 0);
-    w.U16(static_cast<DWORD>(index));
+    w.U16(!c && unused ? kNone : static_cast<DWORD>(index));
     w.U16(c ? static_cast<DWORD>(c->nameId) : 0);
     w.U16(c ? static_cast<DWORD>(c->secondNameId) : 0);
     w.U16(c ? static_cast<DWORD>(c->area) : kNone);
@@ -376,7 +378,7 @@ std::vector<RiffFixtureChunk> ScenarioBuilder::Chunks() const
         WriteBuilding(w, i, Find(buildings, i));
     add(ChunkId::kBuilding, w);
     for (int i = 0; i < 50; ++i)
-        WriteCity(w, i, Find(cities, i));
+        WriteCity(w, i, Find(cities, i), emptyCitiesUnused);
     add(ChunkId::kCity, w);
     for (int i = 0; i < 50; ++i)
         WriteForce(w, i, Find(forces, i));

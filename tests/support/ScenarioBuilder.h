@@ -187,6 +187,9 @@ public:
 
     std::vector<ScenarioForce> forces;
     std::vector<ScenarioCity> cities;
+    // Every city slot that cities does not fill is written marked unused (it
+    // loads as no valid city) rather than as an empty but valid record.
+    bool emptyCitiesUnused = false;
     std::vector<ScenarioBuilding> buildings;
     std::vector<ScenarioPerson> persons;
     std::vector<ScenarioUnit> units;

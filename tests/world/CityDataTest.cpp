@@ -431,3 +431,44 @@ TEST_F(CityDataTest, ScenarioForm)
     EXPECT_EQ(city->GetArea(), nullptr);
     EXPECT_EQ(city->GetPopularSupport(), 1000);
 }
+
+// A scenario marks a city record it does not use by the record number of no
+// index: the city loads dormant (its garrison empty), is no valid record,
+// writes the mark back and stays unused through a save. Its own number makes
+// the same form a city.
+TEST_F(CityDataTest, AScenarioFormNumberedNoIndexIsAnUnusedCity)
+{
+    struct Case {
+        BYTE low, high;
+        bool valid;
+    };
+    for (const Case& c : {Case {0xFF, 0xFF, false}, Case {16, 0, true}}) {
+        SCOPED_TRACE(c.valid);
+        BYTE form[CCityData::kScenarioFormSize] = {};
+        form[16] = c.low;
+        form[17] = c.high;
+        CCityData* city = GetCityByIndex(16);
+        city->Clear();
+        ByteCursor in(form, sizeof(form));
+        city->LoadFromStream(&in, 16);
+        EXPECT_FALSE(in.Overrun());
+        EXPECT_EQ(city->GetIndex(), 16);
+        EXPECT_EQ(city->IsDormant() != FALSE, !c.valid);
+        EXPECT_EQ(IsGameObjectValid(city) != 0, c.valid);
+
+        BYTE out[CCityData::kScenarioFormSize] = {};
+        ByteCursor writer(out, sizeof(out));
+        city->WriteToStream(&writer);
+        EXPECT_EQ(out[16], c.low) << "the record number written back";
+        EXPECT_EQ(out[17], c.high);
+
+        std::vector<BYTE> saved(CCityData::kSaveFormSize);
+        ByteCursor save(saved.data(), saved.size());
+        city->SaveState(save);
+        CCityData* copy = GetCityByIndex(17);
+        copy->Clear();
+        ByteCursor load(saved.data(), saved.size());
+        copy->LoadState(load, 17);
+        EXPECT_EQ(IsGameObjectValid(copy) != 0, c.valid) << "through a save";
+    }
+}

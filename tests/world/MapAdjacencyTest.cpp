@@ -194,13 +194,14 @@ TEST_F(MapAdjacencyTest, FrontierFlagsOfTwoForces)
     const int cityOne[1] = {1};
     SetNeighbourCityIndexes(0, cityOne, 1);
     EXPECT_EQ(flags(force0, 0), kFrontierOwn | kFrontierMark) << "a foreign facility in a neighbour city";
-    SetNeighbourCityIndexes(0, none, 0);
-    CBuildingData* slot = GetBuildingByIndex(20); // map id 70
-    slot->SetOwningCity(GetCityByIndex(0));
-    EXPECT_EQ(flags(force0, 0), kFrontierOwn) << "a vacant slot of the city is the city's force's own";
     const int cityThree[1] = {3};
     SetNeighbourCityIndexes(0, cityThree, 1);
     EXPECT_EQ(flags(force0, 0), kFrontierOwn | kFrontierMark) << "a neighbour city of no force";
+    SetNeighbourCityIndexes(0, none, 0);
+    CBuildingData* slot = GetBuildingByIndex(20); // map id 70
+    slot->SetOwningCity(GetCityByIndex(0));
+    EXPECT_EQ(flags(force0, 0), kFrontierOwn | kFrontierMark) << "a vacant slot of the city";
+    SetNeighbourCityIndexes(0, cityThree, 1);
 
     CChiikiBuildingList list;
     EXPECT_EQ(frontier.ListBuildings(list, force0, kFrontierOwn, 0), 6);
@@ -215,6 +216,34 @@ TEST_F(MapAdjacencyTest, FrontierFlagsOfTwoForces)
     EXPECT_EQ(GetBuildingByIndex(0)->GetParam(127), 0);
     EXPECT_EQ(GetCityByIndex(1)->GetParam(123), 1) << "its building B borders force 0's G";
     EXPECT_EQ(GetCityByIndex(2)->GetParam(123), 0);
+}
+
+// A vacant slot gives its city the front mark though it answers the city's
+// corps (and so carries the own bit); once built and held it no longer does,
+// nor does a slot of a marked force.
+TEST_F(MapAdjacencyTest, ACityWithAVacantSlotCarriesTheFrontMark)
+{
+    CForceFrontier frontier;
+    CForceData* force0 = GetForceByIndex(0);
+    const int none[1] = {-1};
+    SetNeighbourCityIndexes(0, none, 0);
+    auto cityFlags = [&] { return frontier.GetBuildingFlags(force0, GetRegionalBuildingByMapId(0), true); };
+    ASSERT_EQ(cityFlags(), kFrontierOwn) << "city 0 holds own slots only";
+
+    CBuildingData* slot = GetBuildingByIndex(20); // map id 70
+    ASSERT_TRUE(slot->IsVacant());
+    slot->SetOwningCity(GetCityByIndex(0));
+    EXPECT_EQ(frontier.GetBuildingFlags(force0, slot, true), kFrontierOwn) << "the vacant slot reads as the force's own";
+    EXPECT_EQ(cityFlags(), kFrontierOwn | kFrontierMark) << "a vacant slot of its own city";
+
+    force0->SetForceMarked(true);
+    EXPECT_EQ(cityFlags(), kFrontierOwn) << "a slot of a marked force";
+    force0->SetForceMarked(false);
+
+    slot->SetFixedBuilding(GetFixedBuildingByIndex(3));
+    slot->SetCorps(force0);
+    ASSERT_FALSE(slot->IsVacant());
+    EXPECT_EQ(cityFlags(), kFrontierOwn) << "built and held by the force";
 }
 
 TEST_F(MapAdjacencyTest, FrontierWordsStayUntilTheForceIsMarkedDirty)

@@ -239,6 +239,36 @@ TEST_F(WorldIoTest, ScenarioLoadsTheBuildersWorld)
     EXPECT_EQ(GetCityByIndex(1)->GetCorps(), GetForceByIndex(1));
 }
 
+// The builder writes the city slots it does not fill as empty but valid
+// records, or marked unused: then only its own cities load as cities, and a
+// save keeps the others unused.
+TEST_F(WorldIoTest, CityRecordsMarkedUnusedLoadAsNoCities)
+{
+    CGameData* (*cityAt)(int) = [](int i) -> CGameData* { return GetCityByIndex(i); };
+    struct Case {
+        bool unused;
+        int valid;
+    };
+    for (const Case& c : {Case {false, 50}, Case {true, 3}}) {
+        SCOPED_TRACE(c.unused);
+        builder.emptyCitiesUnused = c.unused;
+        ASSERT_TRUE(builder.Write(scenarioPath));
+        ClearWorld();
+        ASSERT_TRUE(LoadScenarioFile(scenarioPath.c_str()));
+        EXPECT_EQ(CountValid(50, cityAt), c.valid);
+        for (const ScenarioCity& city : builder.cities)
+            EXPECT_TRUE(IsGameObjectValid(GetCityByIndex(city.index))) << city.index;
+
+        const std::string saved = Save("unused.sav");
+        ClearWorld();
+        ASSERT_TRUE(LoadScenarioFile(scenarioPath.c_str()));
+        for (int i = 0; i < 50; ++i)
+            GetCityByIndex(i)->SetGarrisonState(CUnitData::kStateNormal);
+        ASSERT_TRUE(LoadSaveFile(saved.c_str()));
+        EXPECT_EQ(CountValid(50, cityAt), c.valid) << "through a save";
+    }
+}
+
 TEST_F(WorldIoTest, ScenarioKindDecidesHeadSizeAndTexts)
 {
     struct Case {

@@ -356,7 +356,9 @@ ScenarioBuilder MakeDemoScenario()
         b.forces.push_back({f, f, 10 * f, forces[f].funds, forces[f].provisions, f == 0 ? 0x1u : 0u, 0xFFFF,
             forces[f].prestige, forces[f].rank, forces[f].color});
 
+    // The city records beyond the demo's own are unused: no city at all.
     b.cities.clear();
+    b.emptyCitiesUnused = true;
     for (int c = 0; c < kDemoCityCount; ++c) {
         const CityPlace& p = kCities[c];
         ScenarioCity city {c, c, p.area, p.force < 0 ? 0xFFFF : p.force, p.x, p.y, 60000 + 9000 * (c % 4),

@@ -352,7 +352,9 @@ void CCityData::LoadFromStream(ByteCursor* cursor, int index)
     m_civilian = ReadCapped(c, kMaxCivilianPopulation);
     m_recruits = ReadCapped(c, kMaxRecruitPool);
     SetTroops(ReadCapped(c, kCityTroopCapacity), kCityTroopCapacity);
-    ReadUInt16(c);
+    // The record's own number, "no index" for a record the scenario does not
+    // use; its place in the table gives the index either way.
+    const bool unused = ReadUInt16(c) == kUnusedRecordNumber;
     SetIndex(index);
     m_garrison.SetIndex(index);
     m_nameId = ReadUInt16(c);
@@ -376,6 +378,10 @@ void CCityData::LoadFromStream(ByteCursor* cursor, int index)
     m_reserved = ReadUInt16(c);
     m_tactics.Read(c);
     m_owningCity = this;
+    // An unused city is dormant, as a save keeps it: its garrison is empty,
+    // so the city is no valid record.
+    if (unused)
+        m_garrison.SetState(CUnitData::kStateEmpty);
 }
 
 void CCityData::WriteToStream(ByteCursor* cursor) const
@@ -388,7 +394,7 @@ void CCityData::WriteToStream(ByteCursor* cursor) const
     WriteUInt32(c, static_cast<DWORD>(m_civilian));
     WriteUInt32(c, static_cast<DWORD>(m_recruits));
     WriteUInt32(c, static_cast<DWORD>(m_garrison.GetTroopCount()));
-    WriteUInt16(c, static_cast<DWORD>(GetIndex()) & 0xFFFF);
+    WriteUInt16(c, IsDormant() ? kUnusedRecordNumber : static_cast<DWORD>(GetIndex()) & 0xFFFF);
     WriteUInt16(c, static_cast<DWORD>(m_nameId));
     WriteUInt16(c, static_cast<DWORD>(m_secondNameId));
     WriteUInt16(c, IndexWord(m_area));

@@ -8,6 +8,9 @@ class CCityData : public CChiikiBuildingData {
     DECLARE_DYNAMIC(CCityData)
 public:
     static constexpr int kScenarioFormSize = 56;
+    // The record number of a scenario form that the scenario leaves unused:
+    // such a city loads dormant (its garrison empty) and is not valid.
+    static constexpr DWORD kUnusedRecordNumber = 0xFFFF;
     static constexpr int kSaveFormSize = 66;
     static constexpr int kOldSaveFormSize = 62;
     static constexpr DWORD kFirstParamLabel = 821;

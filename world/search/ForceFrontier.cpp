@@ -53,8 +53,10 @@ int MainIndexOf(const CForceData* force)
 }
 
 // Step 3 for a city or a pass: a slot of its city or a neighbour city that
-// is not force-marked and is owned by another side or vacant, or is an
-// unowned city, puts the front mark on it.
+// is not force-marked and is vacant, or owned by another side, or is an
+// unowned city, puts the front mark on it. A vacant slot counts in the
+// force's own city too, though it answers its city's corps and so carries
+// the own bit.
 bool HasContestedSlotNear(CChiikiBuildingData& building, const std::array<DWORD, kBuildings>& words)
 {
     CCityData* city = building.GetOwningCity();
@@ -75,7 +77,7 @@ bool HasContestedSlotNear(CChiikiBuildingData& building, const std::array<DWORD,
                 continue;
             const int id = slot->GetId();
             const bool own = id >= 0 && id < kBuildings && (words[id] & kFrontierOwn);
-            if ((!slot->IsUnowned() && !own) || (slot->IsCity() && slot->IsUnowned()))
+            if (slot->IsVacant() || (!slot->IsUnowned() && !own) || (slot->IsCity() && slot->IsUnowned()))
                 return true;
         }
     }
