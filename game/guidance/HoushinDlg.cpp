@@ -1,10 +1,8 @@
 #include "game/guidance/HoushinDlg.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "framework/draw/VisualObject.h"
 #include "ui/message/MessageText.h"
+#include "world/lists/ListRows.h"
 #include "world/records/HeishiPersonData.h"
 #include "world/records/PersonData.h"
 #include "world/records/RuleDialogs.h"
@@ -70,14 +68,14 @@ CHoushinDlg::CHoushinDlg(const CPersonList& candidates, CUserHeishiPersonData* s
     , m_soldier(soldier)
     , m_showCurrentGuide(showCurrentGuide)
 {
-    std::vector<CPersonData*> sorted;
+    // Candidates in name order; records of another kind are left out.
+    CPersonList sorted;
     for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;)
         if (CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
-            sorted.push_back(person);
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const CPersonData* a, const CPersonData* b) { return ComparePersonNames(a, b) < 0; });
-    for (CPersonData* person : sorted)
-        m_candidates.Add(person);
+            sorted.Add(person);
+    CListSorter(sorted, CompareByName).SortInto(sorted, FALSE);
+    for (CGameDataList::Position pos = sorted.GetHeadPosition(); pos;)
+        m_candidates.Add(CGameDataList::GetNext(pos));
 }
 
 CHoushinDlg::~CHoushinDlg()

@@ -26,6 +26,32 @@ bool IsDBCSTrailByte(BYTE b)
     return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
 }
 
+int _mbscmp(const unsigned char* a, const unsigned char* b)
+{
+    if (!a || !b)
+        return a == b ? 0 : (a ? 1 : -1);
+    auto next = [](const unsigned char*& s) -> unsigned {
+        unsigned c = *s;
+        if (c == 0)
+            return 0;
+        ++s;
+        if (IsDBCSLeadByte(static_cast<BYTE>(c))) {
+            if (*s == 0)
+                return 0; // a stray lead byte ends the text
+            c = (c << 8) | *s++;
+        }
+        return c;
+    };
+    for (;;) {
+        const unsigned ca = next(a);
+        const unsigned cb = next(b);
+        if (ca != cb)
+            return ca > cb ? 1 : -1;
+        if (ca == 0)
+            return 0;
+    }
+}
+
 bool IsDBCSPairAt(const char* text, size_t len, size_t i)
 {
     return i + 1 < len && IsDBCSLeadByte(static_cast<BYTE>(text[i])) && IsDBCSTrailByte(static_cast<BYTE>(text[i + 1]));

@@ -19,6 +19,16 @@ bool IsDBCSTrailByte(BYTE b);
 // double-byte character.
 bool IsDBCSPairAt(const char* text, size_t len, size_t i);
 
+// Multibyte string order under code page 950: texts compare character by
+// character, a double-byte character as its 16-bit value (lead byte high), so
+// well-formed texts order as their bytes do. A lead byte at a text's very end
+// ends the text. Answers -1, 0 or 1.
+int _mbscmp(const unsigned char* a, const unsigned char* b);
+inline int _mbscmp(const char* a, const char* b)
+{
+    return _mbscmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
+}
+
 // Turns a game path into a POSIX path: a leading drive letter ("C:") is
 // dropped, every '\' or '/' that is not the second byte of a double-byte
 // character becomes '/', and each component that does not exist with its

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/dovaded/Dovaded.h"
+#include "platform/win32/FileSystem.h"
+#include "world/lists/ListRows.h"
 #include "world/lists/TypedLists.h"
 #include "world/records/AreaData.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -783,26 +785,25 @@ void RemoveListedPersonsFromUnits(const CGameDataList& persons)
 
 int ComparePersonNames(const CPersonData* a, const CPersonData* b)
 {
-    // Code page 950 names compare byte by byte: a lead byte orders first.
     CString na;
     CString nb;
     a->AppendFullName(na);
     b->AppendFullName(nb);
-    return std::strcmp(na, nb);
+    return _mbscmp(static_cast<const char*>(na), static_cast<const char*>(nb));
 }
 
 void SortPersonsByName()
 {
-    std::vector<CPersonData*> persons;
+    CPersonList persons;
     for (int i = 0; i < kPersonCount; ++i) {
         CPersonData* person = GetPersonByIndex(i);
         if (IsGameObjectValid(person))
-            persons.push_back(person);
+            persons.Add(person);
     }
-    std::stable_sort(persons.begin(), persons.end(),
-        [](const CPersonData* a, const CPersonData* b) { return ComparePersonNames(a, b) < 0; });
-    for (size_t i = 0; i < persons.size(); ++i)
-        persons[i]->SetNameOrder(static_cast<int>(i));
+    CListSorter(persons, CompareByName).SortInto(persons, FALSE);
+    int order = 0;
+    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;)
+        static_cast<CPersonData*>(CGameDataList::GetNext(pos))->SetNameOrder(order++);
 }
 
 CChiikiBuildingData* PickRandomFacility()

@@ -106,8 +106,8 @@ void ReplaceCaptorCorps(CForceData* oldCorps, CForceData* newCorps);
 void RemoveListedPersonsFromUnits(const CGameDataList& persons);
 // Every valid person's name order: his place in the list by full name.
 void SortPersonsByName();
-// The order of two persons' full names (family name, then given name), as
-// strcmp answers it.
+// The order of two persons' full names (family name, then given name), in
+// the code page 950 multibyte order (-1, 0 or 1).
 int ComparePersonNames(const CPersonData* a, const CPersonData* b);
 // A random valid regional building that is none of the map ids 45..49 and
 // 184..186; null when the world has none.
