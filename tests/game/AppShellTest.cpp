@@ -5,6 +5,7 @@
 
 #include "framework/draw/PictureArchive.h"
 #include "game/app/MainFrame.h"
+#include "game/app/MovieView.h"
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/GameSceneStandIns.h"
@@ -228,6 +229,41 @@ TEST_F(AppShellTest, TheSystemCloseIsSwallowedWhileClosingIsNotAllowed)
     ::SendMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(dialogs.calls.size(), 1u) << "allowed again, the system close asks";
     app.ExitInstance();
+}
+
+TEST_F(AppShellTest, TheOpeningSwitchesToALiveMovieViewThatShowsBlack)
+{
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CVornDoc* doc = Document(app);
+    ASSERT_NE(doc, nullptr);
+    // The first view shows white: a scene that drew nothing would leave it on the screen.
+    CVOWindow* first = doc->FindView(CGameDoc::kMainViewId);
+    ASSERT_NE(first, nullptr);
+    auto* white = new CDIB;
+    ASSERT_TRUE(white->SetBlank(1024, 768, 0x00FFFFFF));
+    white->AddRef(); // the document's reference
+    doc->SetBackground(white, CGameDoc::kMainViewId);
+    first->LockUpdate();
+    first->UnlockUpdate();
+    ASSERT_EQ(m_backend.m_frame.size(), 1024u * 768u);
+    ASSERT_EQ(m_backend.m_frame[1024 * 384 + 512], 0x7FFF);
+
+    CMovieView* movie = nullptr;
+    for (int i = 0; i < 5 && !movie; ++i) {
+        ASSERT_TRUE(Pass(app));
+        movie = DynamicDowncast<CMovieView>(doc->FindView(CGameDoc::kMainViewId));
+    }
+    ASSERT_NE(movie, nullptr) << "the opening's first step switched to the movie view";
+    EXPECT_TRUE(::IsWindow(movie->m_hWnd));
+    EXPECT_TRUE(::IsWindowVisible(movie->m_hWnd));
+    EXPECT_EQ(GetMainFrame()->GetActiveView(), movie);
+    size_t lit = 0;
+    for (WORD pixel : m_backend.m_frame)
+        if (((pixel >> 10) & 31) > 1 || ((pixel >> 5) & 31) > 1 || (pixel & 31) > 1)
+            ++lit;
+    EXPECT_EQ(lit, 0u) << "the whole screen is black";
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST_F(AppShellTest, TheGameRunsFromTheOpeningIntoTheFirstScenariosTurnLoop)
