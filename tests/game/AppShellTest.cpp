@@ -74,7 +74,7 @@ TEST_F(AppShellTest, WithoutInstallInfoTheProgramEndsWithoutAWindow)
 {
     ScopedConfigHome empty; // no data folder named
     CTracedApp app;
-    EXPECT_EQ(GameAppMain(app), 0);
+    EXPECT_EQ(GameAppMain(app), kStartFailedExitCode) << "a failed start is no success";
     EXPECT_EQ(app.steps.back(), "data folder");
     EXPECT_EQ(m_backend.m_opened, 0);
     EXPECT_FALSE(std::filesystem::exists(m_home.Documents() + "/Ruda/Vorn TC/Support/vornuser.txt"))
@@ -85,7 +85,7 @@ TEST_F(AppShellTest, MissingFontsEndStartUpCleanly)
 {
     std::filesystem::remove(m_demo.File("F_Font.r7"));
     CTracedApp app;
-    EXPECT_EQ(GameAppMain(app), 0);
+    EXPECT_EQ(GameAppMain(app), kStartFailedExitCode);
     EXPECT_EQ(app.steps.back(), "fonts");
     EXPECT_EQ(app.m_pMainWnd, nullptr) << "the window was destroyed";
     EXPECT_NE(RegistryBytes().find("MessageSpeed="), std::string::npos) << "the loaded settings were written back";
@@ -104,7 +104,7 @@ TEST_F(AppShellTest, ASecondCopyEndsAtOnceAndSavesNothing)
         testing::internal::CaptureStderr();
         const int code = GameAppMain(second);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(code, kStartFailedExitCode);
         EXPECT_EQ(second.steps, std::vector<std::string> {"single instance"});
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("another copy"), std::string::npos) << said;
