@@ -168,7 +168,11 @@ int GameAppMain(CGameApp& app)
             FreeQueuedPostedRecords();
             app.m_pMainWnd->DestroyWindow();
         }
+        // The clean-up's answer is the code, but a start that failed is no
+        // success even when the clean-up went well.
         code = app.ExitInstance();
+        if (code == 0)
+            code = kStartFailedExitCode;
     } else {
         code = app.Run();
     }

@@ -50,7 +50,11 @@ public:
     BOOL m_bCloseAllowed = TRUE;
 };
 
+// The exit code of a start that failed when ExitInstance answers 0.
+constexpr int kStartFailedExitCode = 1;
+
 // The program's start routine around the application object: start-up,
 // the loop or (when start-up failed) the clean-up, then the end of the
-// window layer. Answers the exit code.
+// window layer. Answers the exit code: Run's, or after a failed start ExitInstance's, and
+// kStartFailedExitCode when that is 0.
 int GameAppMain(CGameApp& app);

@@ -5,6 +5,7 @@
 #include "framework/view/ScreenPresent.h"
 #include "framework/view/VOWindow.h"
 #include "framework/window/WndHook.h"
+#include "game/app/MovieView.h"
 #include "game/app/VornApp.h"
 #include "game/display/DisplayDialogs.h"
 #include "game/task/GameScenes.h"
@@ -40,8 +41,7 @@ void SetViewId(CView* view, UINT id)
 
 const CRuntimeClass* GetMovieViewClass()
 {
-    // The movie view comes with the base view of the scenes.
-    return nullptr;
+    return RUNTIME_CLASS(CMovieView);
 }
 
 int CMainFrame::OnCreate(CREATESTRUCT* cs)

@@ -8,7 +8,7 @@
 
 class CView;
 
-// The scene under the movies, once there is a movie view class; null until then.
+// The scene under the movies: the run-time class of CMovieView.
 const CRuntimeClass* GetMovieViewClass();
 
 class CMainFrame : public CGameFrame {

@@ -5,6 +5,7 @@
 
 #include "framework/draw/PictureArchive.h"
 #include "game/app/MainFrame.h"
+#include "game/app/MovieView.h"
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/GameSceneStandIns.h"
@@ -94,7 +95,7 @@ TEST_F(AppShellTest, WithoutInstallInfoTheProgramEndsWithoutAWindow)
 {
     ScopedConfigHome empty; // no data folder named
     CTracedApp app;
-    EXPECT_EQ(GameAppMain(app), 0);
+    EXPECT_EQ(GameAppMain(app), kStartFailedExitCode) << "a failed start is no success";
     EXPECT_EQ(app.steps.back(), "data folder");
     EXPECT_EQ(m_backend.m_opened, 0);
     EXPECT_FALSE(std::filesystem::exists(m_home.Documents() + "/Ruda/Vorn TC/Support/vornuser.txt"))
@@ -105,7 +106,7 @@ TEST_F(AppShellTest, MissingFontsEndStartUpCleanly)
 {
     std::filesystem::remove(m_demo.File("F_Font.r7"));
     CTracedApp app;
-    EXPECT_EQ(GameAppMain(app), 0);
+    EXPECT_EQ(GameAppMain(app), kStartFailedExitCode);
     EXPECT_EQ(app.steps.back(), "fonts");
     EXPECT_EQ(app.m_pMainWnd, nullptr) << "the window was destroyed";
     EXPECT_NE(RegistryBytes().find("MessageSpeed="), std::string::npos) << "the loaded settings were written back";
@@ -124,7 +125,7 @@ TEST_F(AppShellTest, ASecondCopyEndsAtOnceAndSavesNothing)
         testing::internal::CaptureStderr();
         const int code = GameAppMain(second);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(code, kStartFailedExitCode);
         EXPECT_EQ(second.steps, std::vector<std::string> {"single instance"});
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("another copy"), std::string::npos) << said;
@@ -349,6 +350,41 @@ TEST_F(AppShellTest, TheSystemCloseIsSwallowedWhileClosingIsNotAllowed)
     ::SendMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(dialogs.calls.size(), 1u) << "allowed again, the system close asks";
     app.ExitInstance();
+}
+
+TEST_F(AppShellTest, TheOpeningSwitchesToALiveMovieViewThatShowsBlack)
+{
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CVornDoc* doc = Document(app);
+    ASSERT_NE(doc, nullptr);
+    // The first view shows white: a scene that drew nothing would leave it on the screen.
+    CVOWindow* first = doc->FindView(CGameDoc::kMainViewId);
+    ASSERT_NE(first, nullptr);
+    auto* white = new CDIB;
+    ASSERT_TRUE(white->SetBlank(1024, 768, 0x00FFFFFF));
+    white->AddRef(); // the document's reference
+    doc->SetBackground(white, CGameDoc::kMainViewId);
+    first->LockUpdate();
+    first->UnlockUpdate();
+    ASSERT_EQ(m_backend.m_frame.size(), 1024u * 768u);
+    ASSERT_EQ(m_backend.m_frame[1024 * 384 + 512], 0x7FFF);
+
+    CMovieView* movie = nullptr;
+    for (int i = 0; i < 5 && !movie; ++i) {
+        ASSERT_TRUE(Pass(app));
+        movie = DynamicDowncast<CMovieView>(doc->FindView(CGameDoc::kMainViewId));
+    }
+    ASSERT_NE(movie, nullptr) << "the opening's first step switched to the movie view";
+    EXPECT_TRUE(::IsWindow(movie->m_hWnd));
+    EXPECT_TRUE(::IsWindowVisible(movie->m_hWnd));
+    EXPECT_EQ(GetMainFrame()->GetActiveView(), movie);
+    size_t lit = 0;
+    for (WORD pixel : m_backend.m_frame)
+        if (((pixel >> 10) & 31) > 1 || ((pixel >> 5) & 31) > 1 || (pixel & 31) > 1)
+            ++lit;
+    EXPECT_EQ(lit, 0u) << "the whole screen is black";
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST_F(AppShellTest, TheGameRunsFromTheOpeningIntoTheFirstScenariosTurnLoop)

@@ -3,6 +3,7 @@
 // folder, no movies and a window instead of the full screen.
 #pragma once
 
+#include "platform/win32/Clock.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
@@ -22,4 +23,11 @@ struct DemoGameSetup {
     ScopedHome home;
     ScopedConfigHome config;
     DemoDataCopy demo;
+};
+
+// A manual clock on which a yield takes a millisecond, as it does on the
+// real one: the scene views' frame pump ticks and their fades end.
+class CYieldingClock : public CManualClock {
+public:
+    void SleepMilliseconds(DWORD ms) override { CManualClock::SleepMilliseconds(ms ? ms : 1); }
 };

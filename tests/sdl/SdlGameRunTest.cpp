@@ -1,8 +1,10 @@
 // The game itself on the SDL backend (run with SDL_VIDEODRIVER=dummy) over a
 // copy of the demo data: from start-up into the first scenario's turn loop,
-// then the window's close button, answered yes, ends it with exit code 0.
+// then the window's close button, answered yes in the game's box, ends it
+// with exit code 0.
 #include <gtest/gtest.h>
 
+#include "framework/window/WndHook.h"
 #include "game/app/VornApp.h"
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
@@ -12,8 +14,27 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/sdl/DemoGameSetup.h"
+#include "ui/dialog/MessageDlg.h"
 
 namespace {
+
+// The SDL backend with a player who answers the game's box yes.
+class CAnsweringBackend : public CSdlBackend {
+public:
+    void PollEvents(std::vector<BackendEvent>& out) override
+    {
+        for (int i = ListVisibleWindows(); i-- > 0;)
+            if (const EmuWindow* w = GetWindowSlot(i))
+                if (auto* box = DynamicDowncast<CMessageDlg>(CWnd::FromHandle(w->hwnd));
+                    box && box->IsInModalLoop()) {
+                    box->EndModalLoop(IDYES);
+                    boxAnswered = true;
+                }
+        CSdlBackend::PollEvents(out);
+    }
+
+    bool boxAnswered = false;
+};
 
 class CSdlGameApp : public CVornApp {
 public:
@@ -46,18 +67,18 @@ private:
 
 TEST(SdlGameRun, TheGameReachesTheTurnLoopAndClosesWithItsSettingsSaved)
 {
-    CManualClock clock;
+    CYieldingClock clock;
     CScopedClock scopedClock(&clock);
     DemoGameSetup setup;
     ASSERT_TRUE(setup.Prepare());
 
-    CSdlBackend backend;
+    CAnsweringBackend backend;
     SetWindowBackend(&backend);
     int code = -1;
     bool reached = false;
     {
         CSdlGameApp app(backend);
-        testing::internal::CaptureStderr(); // the framework's box asks on standard error
+        testing::internal::CaptureStderr(); // a box the game cannot show asks there
         code = GameAppMain(app);
         testing::internal::GetCapturedStderr();
         reached = app.reachedTurnLoop;
@@ -66,6 +87,7 @@ TEST(SdlGameRun, TheGameReachesTheTurnLoopAndClosesWithItsSettingsSaved)
     SetWindowBackend(nullptr);
     EXPECT_TRUE(reached) << backend.LastError();
     EXPECT_EQ(code, 0);
+    EXPECT_TRUE(backend.boxAnswered) << "the close asked first";
     const std::string settings = TempDir::ReadText(setup.config.Dir().File("registry.ini"));
     EXPECT_NE(settings.find("FlagData="), std::string::npos) << "the settings are saved at exit";
 }
