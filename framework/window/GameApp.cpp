@@ -7,6 +7,7 @@
 #include "platform/mfc/Document.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/StopSignal.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 
@@ -45,7 +46,7 @@ int CGameApp::Run()
     for (;;) {
         if (!HookPumpMessages(&m_msgCur)) {
             ExitInstance();
-            return 0;
+            return GetStopSignalExitCode();
         }
         OnIdle(0);
     }
@@ -162,6 +163,7 @@ void CGameApp::SetRegistryKeys()
 
 int GameAppMain(CGameApp& app)
 {
+    InstallStopSignalHandlers();
     int code;
     if (!app.InitApplication() || !app.InitInstance()) {
         if (app.m_pMainWnd) {
@@ -177,5 +179,6 @@ int GameAppMain(CGameApp& app)
         code = app.Run();
     }
     ShutdownWndHook();
+    RestoreStopSignalHandlers();
     return code;
 }

@@ -16,7 +16,8 @@ public:
     explicit CGameApp(LPCSTR appName = nullptr);
 
     BOOL InitInstance() override;
-    // Pumps every waiting message, then idles, until WM_QUIT; answers 0.
+    // Pumps every waiting message, then idles, until WM_QUIT; answers 0, or
+    // 128 + the signal's number when a stop signal ended the loop.
     int Run() override;
     // Answers ShutDown's value.
     int ExitInstance() override;
@@ -55,6 +56,7 @@ constexpr int kStartFailedExitCode = 1;
 
 // The program's start routine around the application object: start-up,
 // the loop or (when start-up failed) the clean-up, then the end of the
-// window layer. Answers the exit code: Run's, or after a failed start ExitInstance's, and
+// window layer. SIGTERM and SIGINT end the loop while it runs (see Run).
+// Answers the exit code: Run's, or after a failed start ExitInstance's and
 // kStartFailedExitCode when that is 0.
 int GameAppMain(CGameApp& app);

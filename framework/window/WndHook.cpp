@@ -6,6 +6,7 @@
 
 #include "platform/win32/Clock.h"
 #include "platform/win32/Ime.h"
+#include "platform/win32/StopSignal.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 
@@ -1395,7 +1396,17 @@ int HookPumpMessages(MSG* buffer)
     MSG local;
     MSG* out = buffer ? buffer : &local;
     MSG m;
-    while (sys::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    for (;;) {
+        // A stop signal ends every loop as the quit message does, and keeps
+        // ending them until the program is gone: a modal loop that took the
+        // quit does not post it again, and the application's own loop must
+        // see it too. It is looked for again after every message handled.
+        if (GetStopSignal()) {
+            *out = MSG {nullptr, WM_QUIT, 0, 0, 0, {0, 0}};
+            return 0;
+        }
+        if (!sys::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            return 1;
         if (m.message == WM_QUIT) {
             *out = m;
             return 0;
@@ -1410,7 +1421,6 @@ int HookPumpMessages(MSG* buffer)
         FreeRecord(Route(*out, g_realWindow));
         g_layer.DispatchMessage(out);
     }
-    return 1;
 }
 
 void SetDisplayModeQuery(DisplayModeQuery query)

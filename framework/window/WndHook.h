@@ -102,7 +102,8 @@ BOOL GetWindowRectInRealClient(HWND h, RECT* rect);
 
 // The application's message pump: dispatches every waiting message through
 // the layer. Answers 1 when the queue is empty, 0 when WM_QUIT was taken
-// (left in the buffer).
+// (left in the buffer) and, with nothing pumped, while a stop signal is
+// noted (platform/win32/StopSignal.h; a WM_QUIT is put in the buffer).
 int HookPumpMessages(MSG* buffer);
 
 // The display-mode hooks: the query answers non-zero for windowed mode; the

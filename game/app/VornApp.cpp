@@ -22,6 +22,7 @@
 #include "platform/mfc/Document.h"
 #include "platform/mfc/File.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/StopSignal.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 #include "ui/dialog/VornView.h"
@@ -256,7 +257,7 @@ int CVornApp::DoMessageBox(LPCSTR text, UINT type, UINT helpId)
     auto* frame = DynamicDowncast<CMainFrame>(m_pMainWnd);
     const bool gameBox
         = AreCommonPicturesLoaded() && frame && DynamicDowncast<CVornDoc>(frame->GetActiveDocument()) != nullptr;
-    if (gameBox) {
+    if (gameBox && !GetStopSignal()) {
         int result = -1;
         switch (type & 0xF) {
         case MB_OK:
@@ -273,6 +274,20 @@ int CVornApp::DoMessageBox(LPCSTR text, UINT type, UINT helpId)
         }
         if (result != -1)
             return result;
+    }
+    // A stop signal ends the program: a box it ended, or one asked for after
+    // it, shows nothing more and answers the button that changes nothing.
+    if (GetStopSignal()) {
+        switch (type & 0xF) {
+        case MB_YESNO:
+            return IDNO;
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+        case MB_RETRYCANCEL:
+            return IDCANCEL;
+        default:
+            return IDOK;
+        }
     }
     return CGameApp::DoMessageBox(text, type, helpId);
 }

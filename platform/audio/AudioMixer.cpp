@@ -44,6 +44,9 @@ bool CAudioMixer::Open()
         ++m_opens;
         return true;
     }
+    // SIGINT and SIGTERM are the program's own (platform/win32/StopSignal.h):
+    // SDL must not turn them into a quit event, which reads as the close button.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec want {};

@@ -210,6 +210,9 @@ bool CSdlBackend::InitVideo()
 {
     if (m_videoStarted)
         return true;
+    // SIGINT and SIGTERM are the program's own (platform/win32/StopSignal.h):
+    // SDL must not turn them into a quit event, which reads as the close button.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     m_videoStarted = true;

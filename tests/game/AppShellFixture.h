@@ -102,7 +102,7 @@ public:
         for (int i = 0; i < count; ++i)
             line += std::string(" [") + buttons[i] + "]";
         calls.push_back(line);
-        return boxAnswer;
+        return onBox ? onBox() : boxAnswer;
     }
     int RunBlackBackMessage(LPCSTR text, int style, BOOL after) override
     {
@@ -113,6 +113,8 @@ public:
 
     std::vector<std::string> calls;
     int boxAnswer = IDYES;
+    // When set, runs while the box is shown and gives its answer instead.
+    std::function<int()> onBox;
 
 private:
     IDisplayDialogs* m_previous = nullptr;

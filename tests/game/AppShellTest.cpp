@@ -1,5 +1,6 @@
 // The application from start to exit on the headless backend: the start-up
 // order, the single copy, the message box, closing and the running game.
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "game/task/GameSceneStandIns.h"
 #include "game/turn/TurnTask.h"
 #include "platform/win32/Mutex.h"
+#include "platform/win32/StopSignal.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/game/AppShellFixture.h"
 #include "tests/game/RecordingScenes.h"
@@ -331,6 +333,63 @@ TEST_F(AppShellTest, NoKeepsPlayingAndYesShowsTheLogoAndExitsWithoutSavingAGame)
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_NE(RegistryBytes().find("MessageSpeed="), std::string::npos) << "the settings are saved";
     EXPECT_FALSE(std::filesystem::exists(m_home.Documents() + "/Ruda/Vorn TC/Savedata")) << "no game is saved";
+}
+
+TEST_F(AppShellTest, StopSignalsEndTheRunAtOnceWithoutTheQuestionWhileTheCloseButtonStillAsks)
+{
+    struct Case {
+        const char* name;
+        int signal; // raised at the third idle pass; 0: the close button is pressed there
+        bool signalInBox; // the signal comes while the close question waits
+        int code;
+        size_t asked;
+        bool logo;
+    } cases[] = {
+        {"close button", 0, false, 0, 1, true},
+        {"SIGTERM", SIGTERM, false, 128 + SIGTERM, 0, false},
+        {"SIGINT", SIGINT, false, 128 + SIGINT, 0, false},
+        {"SIGTERM while the question waits", SIGTERM, true, 128 + SIGTERM, 1, false},
+    };
+    const std::string saves = m_home.Documents() + "/Ruda/Vorn TC/Savedata";
+    for (const Case& c : cases) {
+        CRecordingDialogs dialogs;
+        TaskJournal journal;
+        CRecordingScenes scenes {journal};
+        int boxPumps = 0;
+        if (c.signalInBox)
+            dialogs.onBox = [&] {
+                std::raise(c.signal);
+                // The box's modal loop: it ends when the pump answers the quit.
+                MSG msg {};
+                while (boxPumps < 100 && HookPumpMessages(&msg))
+                    ++boxPumps;
+                return -1;
+            };
+        CTracedApp app;
+        app.onIdle = [&](int idle) {
+            if (idle != 3)
+                return;
+            if (c.signal && !c.signalInBox)
+                std::raise(c.signal);
+            else
+                m_backend.Close();
+        };
+        testing::internal::CaptureStderr();
+        const int code = GameAppMain(app);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(said, "") << c.name << ": no box fell back to standard error";
+        EXPECT_EQ(dialogs.calls.size(), c.asked) << c.name;
+        EXPECT_EQ(boxPumps, 0) << c.name << ": the box's loop ended at its first look";
+        EXPECT_EQ(journal.Take().find("logo") != std::string::npos, c.logo) << c.name;
+        EXPECT_EQ(app.idles, 3) << c.name << ": the loop ended at its next look at the messages";
+        EXPECT_EQ(app.m_pMainWnd, nullptr) << c.name;
+        EXPECT_FALSE(app.HoldsSingleInstance()) << c.name;
+        EXPECT_EQ(GetStopSignal(), 0) << c.name << ": the signals are given back at the end";
+        EXPECT_NE(RegistryBytes().find("MessageSpeed="), std::string::npos)
+            << c.name << ": settings kept as at every exit";
+        EXPECT_FALSE(std::filesystem::exists(saves)) << c.name << ": no game is saved";
+    }
 }
 
 TEST_F(AppShellTest, TheSystemCloseIsSwallowedWhileClosingIsNotAllowed)

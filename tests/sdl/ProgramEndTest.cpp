@@ -1,5 +1,6 @@
 // How the game program ends when it is not closed from its window: a start
-// that fails (the real program binary, started without a data folder).
+// that fails (the real program binary, started without a data folder) and a
+// stop signal while the game runs on the SDL backend.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -8,9 +9,24 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "app/vornvx/GameProgram.h"
+#include "game/app/VornApp.h"
+#include "game/app/VornDoc.h"
+#include "game/task/GameFlowTask.h"
+#include "game/turn/TurnTask.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/StopSignal.h"
+#include "platform/win32/WindowApi.h"
+#include "tests/sdl/DemoGameSetup.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -63,6 +79,37 @@ ProgramRun RunProgram(const std::vector<std::string>& replaced, const TempDir& f
     return run;
 }
 
+// The SDL backend that raises a signal once the game plays its first
+// scenario's turns, as a terminal's Ctrl+C or the system's shutdown would.
+class CSignalledWindow : public CSdlBackend {
+public:
+    explicit CSignalledWindow(int signal)
+        : m_signal(signal)
+    {
+    }
+    void PollEvents(std::vector<BackendEvent>& out) override
+    {
+        if (++polls > 100000 && !timedOut) {
+            timedOut = true;
+            PostQuitMessage(9);
+        }
+        CVornApp* app = GetGameApp();
+        auto* doc = app ? DynamicDowncast<CVornDoc>(app->GetGameDoc()) : nullptr;
+        if (!raised && doc && dynamic_cast<CTurnTask*>(doc->GetRootTask()->GetChild())) {
+            raised = true;
+            std::raise(m_signal);
+        }
+        CSdlBackend::PollEvents(out);
+    }
+
+    int polls = 0;
+    bool raised = false;
+    bool timedOut = false;
+
+private:
+    int m_signal;
+};
+
 } // namespace
 
 TEST(ProgramEnd, StartedWithoutADataFolderTheProgramSaysWhyOnStandardErrorAndFails)
@@ -70,9 +117,9 @@ TEST(ProgramEnd, StartedWithoutADataFolderTheProgramSaysWhyOnStandardErrorAndFai
     TempDir config; // empty: no data folder is named
     TempDir home;
     TempDir output;
-    const ProgramRun run = RunProgram({"VORNVX_CONFIG_HOME=" + config.Path(), "HOME=" + home.Path(),
-                                          "XDG_CONFIG_HOME=" + home.Path() + "/.config", "SDL_VIDEODRIVER=dummy",
-                                          "SDL_AUDIODRIVER=dummy"},
+    const ProgramRun run = RunProgram(
+        {"VORNVX_CONFIG_HOME=" + config.Path(), "HOME=" + home.Path(), "XDG_CONFIG_HOME=" + home.Path() + "/.config",
+            "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
         output);
     ASSERT_TRUE(run.started) << VORN_PROGRAM_FILE;
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by itself, not by a signal";
@@ -80,4 +127,29 @@ TEST(ProgramEnd, StartedWithoutADataFolderTheProgramSaysWhyOnStandardErrorAndFai
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.err.rfind("VornVX: no data folder is named in ", 0), 0u) << run.err;
+}
+
+TEST(ProgramEnd, AStopSignalEndsTheRunningGameAtOnceWithItsExitCodeAndNothingLeaked)
+{
+    for (int signal : {SIGINT, SIGTERM}) {
+        CYieldingClock clock;
+        CScopedClock scopedClock(&clock);
+        DemoGameSetup setup;
+        ASSERT_TRUE(setup.Prepare());
+
+        CSignalledWindow window(signal);
+        testing::internal::CaptureStderr();
+        const int code = RunGameProgram(window);
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(window.raised) << signal << ": the game reached its turns";
+        EXPECT_FALSE(window.timedOut) << signal;
+        EXPECT_EQ(code, 128 + signal);
+        EXPECT_EQ(said, "") << signal << ": nothing asked on standard error";
+        EXPECT_EQ(GetStopSignal(), 0) << "the signals are given back";
+        EXPECT_TRUE(window.LastError().empty()) << window.LastError();
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << signal << ": nothing is leaked";
+#endif
+    }
 }

@@ -25,8 +25,7 @@ public:
     {
         for (int i = ListVisibleWindows(); i-- > 0;)
             if (const EmuWindow* w = GetWindowSlot(i))
-                if (auto* box = DynamicDowncast<CMessageDlg>(CWnd::FromHandle(w->hwnd));
-                    box && box->IsInModalLoop()) {
+                if (auto* box = DynamicDowncast<CMessageDlg>(CWnd::FromHandle(w->hwnd)); box && box->IsInModalLoop()) {
                     box->EndModalLoop(IDYES);
                     boxAnswered = true;
                 }
