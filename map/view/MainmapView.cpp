@@ -479,7 +479,7 @@ int CMainmapView::RedrawScene()
         m_terrainSprite->SetMemDIB(buffer);
         m_terrainSprite->AddRef();
     }
-    RECT overlap;
+    RECT overlap {};
     const bool strips = !m_fullRedraw && Overlaps(view, m_lastDrawn, overlap)
         && view.right - view.left == m_lastDrawn.right - m_lastDrawn.left
         && view.bottom - view.top == m_lastDrawn.bottom - m_lastDrawn.top;
