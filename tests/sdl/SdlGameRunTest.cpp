@@ -70,6 +70,9 @@ TEST(SdlGameRun, TheGameReachesTheTurnLoopAndClosesWithItsSettingsSaved)
     CScopedClock scopedClock(&clock);
     DemoGameSetup setup;
     ASSERT_TRUE(setup.Prepare());
+    // The shell's stand-in scenes, also after a run of the program has
+    // installed the program's own.
+    IGameScenes* programScenes = SetGameScenes(nullptr);
 
     CAnsweringBackend backend;
     SetWindowBackend(&backend);
@@ -84,6 +87,7 @@ TEST(SdlGameRun, TheGameReachesTheTurnLoopAndClosesWithItsSettingsSaved)
         EXPECT_LT(app.idles, 500) << "the close ended the loop";
     }
     SetWindowBackend(nullptr);
+    SetGameScenes(programScenes);
     EXPECT_TRUE(reached) << backend.LastError();
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(backend.boxAnswered) << "the close asked first";

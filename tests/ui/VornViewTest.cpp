@@ -177,6 +177,19 @@ TEST_F(VornViewTest, ScreenFadeRunsToItsEndStateThroughThePump)
     EXPECT_EQ(GetFadeState(), kFadeNone);
 }
 
+TEST_F(VornViewTest, ScreenFadeRestsBetweenItsStepsUntilTheNextFrame)
+{
+    CSteppingClock clock;
+    CScopedClock scoped(&clock);
+    CTickingView* view = View();
+    MSG msg;
+    HookPumpMessages(&msg); // the paints of the new view
+    ASSERT_EQ(view->RunScreenFade(1, kFadeDark), 1);
+    EXPECT_GE(m_backend.m_waits, 5) << "a rest before each of the five steps after the first";
+    EXPECT_LE(m_backend.m_lastWaitMs, CVornView::kFrameInterval);
+    EXPECT_EQ(view->RunScreenFade(3, kFadeNone), 1);
+}
+
 TEST_F(VornViewTest, ScreenFadeEndsOnAViewThatDoesNotTick)
 {
     CTickingView* view = View();
