@@ -1,6 +1,8 @@
 #include "commands/ProgramCommands.h"
 
 #include "commands/CommandExec.h"
+#include "commands/turn/CommandMenu.h"
+#include "commands/turn/PlayerTurnTask.h"
 #include "world/records/UnitData.h"
 
 namespace {
@@ -25,7 +27,7 @@ UnitExecutorMaker GetUnitExecutorMaker(int orderCode)
 
 CTask* CProgramCommands::CreatePlayerTurnTask(CTask* parent, CForceData* force, BOOL resume)
 {
-    return m_previous->CreatePlayerTurnTask(parent, force, resume);
+    return new CPlayerTurnTask(parent, force, resume);
 }
 
 CTask* CProgramCommands::CreateUnitExecutor(CTask* runner, CUnitData* unit, int kind)
@@ -53,6 +55,7 @@ CTask* CProgramCommands::CreateUnitTacticSequence(CTask* runner, CUnitData* unit
 
 void InstallGameCommands()
 {
+    InitCommandMenus();
     static CProgramCommands commands(GetGameCommands());
     if (&GetGameCommands() != &commands)
         commands.SetPrevious(GetGameCommands());

@@ -1,7 +1,7 @@
-// The commands' answer to the turn engine: the executors of the units'
-// standing orders come from here. What the commands do not make yet (the
-// player's command turn, the attack and recall executors, the tactic
-// sequences) is handed on to the answer that was installed before.
+// The commands' answer to the turn engine: the player's command turn and the
+// executors of the units' standing orders come from here. What the commands
+// do not make yet (the attack and recall executors, the tactic sequences) is
+// handed on to the answer that was installed before.
 #pragma once
 
 #include "game/turn/GameCommands.h"
@@ -33,6 +33,7 @@ using UnitExecutorMaker = CCommandExec* (*)(CTask* runner, CUnitData* unit, int 
 // whose executor does not exist yet.
 UnitExecutorMaker GetUnitExecutorMaker(int orderCode);
 
-// Installs the commands over the answer in place (the stand-ins at start);
-// installing again keeps the answer they hand on to.
+// Installs the commands over the answer in place (the stand-ins at start)
+// and fills the command menus' captions; installing again keeps the answer
+// they hand on to.
 void InstallGameCommands();

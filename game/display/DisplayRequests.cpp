@@ -95,10 +95,12 @@ bool AskYesNo(LPCSTR text)
     return AfxMessageBox(text, MB_YESNO) == IDYES;
 }
 
-bool GameAskYesNo(LPCSTR text)
+bool GameAskYesNo(LPCSTR text, int style)
 {
     CVornApp* app = GetGameApp();
-    return app ? app->DoMessageBox(text, MB_YESNO, 0) == IDYES : AskYesNo(text);
+    if (app)
+        return app->DoMessageBox(text, MB_YESNO, static_cast<UINT>(style)) == IDYES;
+    return AfxMessageBox(text, MB_YESNO, static_cast<UINT>(style)) == IDYES;
 }
 
 // --- queued or at once ------------------------------------------------------

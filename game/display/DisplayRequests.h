@@ -60,7 +60,8 @@ CVOWindow* FindMainMapView();
 int ShowMessageBox(LPCSTR text);
 // True on yes.
 bool AskYesNo(LPCSTR text);
-bool GameAskYesNo(LPCSTR text);
+// The style goes to the application's message box with the question.
+bool GameAskYesNo(LPCSTR text, int style);
 
 // --- queued or at once
 void ShowNarration(LPCSTR text, int sound, int music);

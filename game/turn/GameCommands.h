@@ -1,9 +1,8 @@
 // The commands as the turn engine sees them: the player's command turn and
 // the executors that carry out the units' standing orders in the execution
-// phase. The commands subsystem installs its answer; until then the player's
-// turn shows the player's force on the main panel and waits for the panel's
-// end-of-turn command, and no executor is made (each runner goes on with its
-// next unit).
+// phase. The commands subsystem installs its answer; until then no player's
+// turn is made (the command phase goes on with the next force) and no
+// executor either (each runner goes on with its next unit).
 #pragma once
 
 #include "platform/win32/Types.h"

@@ -1,7 +1,7 @@
-// Stand-ins for the parts of a turn whose subsystems have not been built:
-// the player's command turn, the computer player's tasks, the executors and
-// the force selection. Each does the least the turn engine needs.
-#include "game/guidance/GuidanceCheck.h"
+// Stand-ins for the parts of a turn whose subsystems are not installed: the
+// commands (the player's command turn and the executors), the computer
+// player's tasks and the force selection. Each does the least the turn
+// engine needs.
 #include "game/turn/ComputerPlayer.h"
 #include "game/turn/ForceSelection.h"
 #include "game/turn/ForceTurnTask.h"
@@ -20,43 +20,6 @@ public:
     void Step() override { SetNext(GetParent(), FALSE); }
 };
 
-// The player's turn without its commands: its first step runs what the
-// turn's start holds that needs no command (the guidance passes, unless the
-// turn goes on from a loaded game) and shows the force on the main panel in
-// the command layout; then it waits for the panel's end-of-turn command.
-// Every other command is left to others (answered 0).
-class CPlayerTurnStandInTask : public CForceTurnTask {
-public:
-    CPlayerTurnStandInTask(CTask* parent, CForceData* force, BOOL resume)
-        : CForceTurnTask(parent, force)
-        , m_resume(resume)
-    {
-    }
-    int CanRun() override { return CForceTurnTask::CanRun() && GetForce()->IsPlayerCorps() ? 1 : 0; }
-    void Step() override
-    {
-        if (m_state != kStateFirst)
-            return;
-        if (!m_resume)
-            RunGuidancePasses(GetForce());
-        SelectObject(GetForce());
-        m_state = kStateWaiting;
-    }
-    int OnCommand(UINT code) override
-    {
-        if (code != kTaskCommandEndTurn || m_state != kStateWaiting)
-            return 0;
-        m_state = 0;
-        SetNext(GetParent(), FALSE);
-        return 1;
-    }
-
-private:
-    enum { kStateFirst = kTaskStateFirst, kStateWaiting = kTaskStateFirst + 1 };
-    BOOL m_resume;
-    int m_state = kStateFirst;
-};
-
 class CAssessmentStandInTask : public CProcess {
 public:
     explicit CAssessmentStandInTask(CTask* parent)
@@ -68,10 +31,9 @@ public:
 
 class CStandInCommands : public IGameCommands {
 public:
-    CTask* CreatePlayerTurnTask(CTask* parent, CForceData* force, BOOL resume) override
-    {
-        return new CPlayerTurnStandInTask(parent, force, resume);
-    }
+    // Without the commands there is no player's turn: the command phase
+    // goes on with the next force.
+    CTask* CreatePlayerTurnTask(CTask*, CForceData*, BOOL) override { return nullptr; }
     CTask* CreateUnitExecutor(CTask*, CUnitData*, int) override { return nullptr; }
     CTask* CreateAttackExecutor(CTask*, CGameData*) override { return nullptr; }
     CTask* CreateRecallExecutor(CTask*, CUnitData*, int, BOOL) override { return nullptr; }

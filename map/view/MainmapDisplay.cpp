@@ -8,6 +8,7 @@
 #include "map/view/MainmapPanel.h"
 #include "map/view/MainmapView.h"
 #include "map/ground/MapGrid.h"
+#include "ui/dialog/MenuDlg.h"
 #include "map/anime/SlideShow.h"
 #include "world/lists/GameDataList.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -399,8 +400,19 @@ private:
     }
 };
 
+// While a menu is open, the map shown by the main frame keeps moving behind it.
+class CMainmapMenuPump : public IMenuMapPump {
+public:
+    void PumpMainMapFrames() override
+    {
+        if (CMainmapView* map = MapView(FindMainMapView()))
+            map->PumpFrames();
+    }
+};
+
 CMainmapRequests g_requests;
 CMainmapProcesses g_processes;
+CMainmapMenuPump g_menuPump;
 CMainmapObjectView g_objectView;
 bool g_objectViewInstalled = false;
 
@@ -412,6 +424,7 @@ void InstallMainmapDisplay()
     SetProcessMapView(&g_processes);
     SetMapObjectView(&g_objectView);
     g_objectViewInstalled = true;
+    SetMenuMapPump(&g_menuPump);
 }
 
 void WithdrawMainmapDisplay()
@@ -420,6 +433,8 @@ void WithdrawMainmapDisplay()
         SetMainMapDisplay(nullptr);
     if (GetProcessMapView() == &g_processes)
         SetProcessMapView(nullptr);
+    if (GetMenuMapPump() == &g_menuPump)
+        SetMenuMapPump(nullptr);
     if (g_objectViewInstalled) {
         SetMapObjectView(nullptr);
         g_objectViewInstalled = false;

@@ -7,9 +7,10 @@
 // otherwise).
 #pragma once
 
-// Installs the three answers (the display requests' IMainMapDisplay, the
-// processes' IProcessMapView and the world records' IMapObjectView); the
-// program does it at start.
+// Installs the four answers (the display requests' IMainMapDisplay, the
+// processes' IProcessMapView, the world records' IMapObjectView and the
+// menus' IMenuMapPump, which pumps the frames of the main map view while a
+// menu is open); the program does it at start.
 void InstallMainmapDisplay();
 // Takes them back where they are still installed.
 void WithdrawMainmapDisplay();

@@ -8,6 +8,7 @@
 #include "commands/CommandExec.h"
 #include "commands/ComputerProcess.h"
 #include "commands/ProgramCommands.h"
+#include "commands/turn/PlayerTurnTask.h"
 #include "tests/commands/CommandWorld.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/UnitData.h"
@@ -296,16 +297,18 @@ TEST_F(CommandExecTest, TheFactoryMakesNothingForAnInvalidUnitOrAnOrderOutsideTh
     EXPECT_EQ(previous.asked, "") << "the unit executors are the commands' own";
 }
 
-TEST_F(CommandExecTest, TheProgramsCommandsHandOnWhatTheyDoNotMakeYet)
+TEST_F(CommandExecTest, TheProgramsCommandsMakeThePlayersTurnAndHandOnWhatTheyDoNotMakeYet)
 {
     CRecordingCommands previous;
     CProgramCommands commands(previous);
-    commands.CreatePlayerTurnTask(NewHost(), forceA, FALSE);
+    CTask* turn = commands.CreatePlayerTurnTask(NewHost(), forceA, FALSE);
+    ASSERT_NE(dynamic_cast<CPlayerTurnTask*>(turn), nullptr);
+    EXPECT_EQ(static_cast<CPlayerTurnTask*>(turn)->GetForce(), forceA);
+    delete turn;
     commands.CreateAttackExecutor(host, cityB);
     commands.CreateRecallExecutor(host, nullptr, 2, FALSE);
     commands.CreateUnitTacticSequence(host, nullptr);
-    EXPECT_EQ(previous.asked, "player attack recall tactics ");
-    EXPECT_EQ(previous.lastForce, forceA);
+    EXPECT_EQ(previous.asked, "attack recall tactics ");
 
     // Installed over an answer, they hand on to it; installed again, still to it.
     previous.asked.clear();
@@ -313,9 +316,8 @@ TEST_F(CommandExecTest, TheProgramsCommandsHandOnWhatTheyDoNotMakeYet)
     InstallGameCommands();
     InstallGameCommands();
     EXPECT_NE(&GetGameCommands(), &previous);
-    GetGameCommands().CreatePlayerTurnTask(host, forceB, FALSE);
-    EXPECT_EQ(previous.asked, "player ");
-    EXPECT_EQ(previous.lastForce, forceB);
+    GetGameCommands().CreateAttackExecutor(host, forceB);
+    EXPECT_EQ(previous.asked, "attack ");
     SetGameCommands(before);
 }
 

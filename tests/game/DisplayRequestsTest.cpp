@@ -270,7 +270,7 @@ TEST_F(DisplayRequestsTest, AskYesNoIsTrueOnlyOnYes)
     LoadCommonPictures();
     m_dialogs.boxAnswer = IDNO;
     EXPECT_FALSE(AskYesNo("q"));
-    EXPECT_FALSE(GameAskYesNo("q"));
+    EXPECT_FALSE(GameAskYesNo("q", 170));
     m_dialogs.boxAnswer = IDYES;
     EXPECT_TRUE(AskYesNo("q"));
     m_dialogs.boxAnswer = IDOK;

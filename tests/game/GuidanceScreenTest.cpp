@@ -14,6 +14,7 @@
 #include "game/turn/GameCommands.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/game/GuidanceFixture.h"
+#include "tests/support/WaitingPlayerTurn.h"
 #include "tests/support/SyntheticPictures.h"
 #include "ui/dialog/KunrenDlg.h"
 #include "ui/dialog/SysBtn.h"
@@ -260,6 +261,7 @@ TEST_F(GuidanceScreen, ACapturedCityBringsASoldierWhoJoinsAsAnOfficerNinePlayerT
     random.fallback = [](int n) { return n - 1; };
     dialogs.persons = {guide};
     clicks = {CHoushinDlg::kChooseGuide, CHoushinDlg::kExecute};
+    ScopedWaitingPlayerTurns waitingTurns;
     auto playerTurn = [this] {
         CTask* turn = GetGameCommands().CreatePlayerTurnTask(nullptr, player, FALSE);
         ASSERT_NE(turn, nullptr);

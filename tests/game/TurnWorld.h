@@ -20,6 +20,7 @@
 #include "tests/game/TaskProbe.h"
 #include "tests/support/RulesWorld.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/WaitingPlayerTurn.h"
 #include "world/records/UnitData.h"
 
 // A probe under parent that ends at its first step.
@@ -238,4 +239,5 @@ protected:
     }
 
     ScopedHome m_home;
+    ScopedWaitingPlayerTurns m_waitingTurns;
 };

@@ -7,6 +7,7 @@
 #include "game/turn/ProcessMapView.h"
 #include "map/anime/AnimeStoryData.h"
 #include "map/view/MainmapDisplay.h"
+#include "ui/dialog/MenuDlg.h"
 #include "map/ground/MapGrid.h"
 #include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -146,3 +147,12 @@ TEST_F(MainmapDisplayTest, TheProcessesPlaybackAndPanelGoToTheViewAndItsPanel)
 }
 
 } // namespace
+
+TEST_F(MainmapDisplayTest, TheViewPumpsTheMenusFramesWhileInstalledAndNothingWithoutAShownMainMap)
+{
+    IMenuMapPump* pump = GetMenuMapPump();
+    ASSERT_NE(pump, nullptr) << "installed with the view's answers";
+    pump->PumpMainMapFrames(); // no application shows a main map here
+    WithdrawMainmapDisplay();
+    EXPECT_EQ(GetMenuMapPump(), nullptr);
+}

@@ -9,6 +9,7 @@
 #include "game/turn/TurnTask.h"
 #include "map/view/MainmapDisplay.h"
 #include "map/view/MainmapView.h"
+#include "tests/support/WaitingPlayerTurn.h"
 #include "ui/dialog/VornView.h"
 #include "ui/motion/MotionVO.h"
 #include "world/records/GameProgress.h"
@@ -41,6 +42,7 @@ protected:
 
     CMapScenes m_scenes;
     IGameScenes* m_previousScenes = nullptr;
+    ScopedWaitingPlayerTurns m_waitingTurns;
 };
 
 TEST_F(MapGameRunTest, TheTurnLoopShowsTheMainMapAndItsTickPlaysTheExecutionPhase)

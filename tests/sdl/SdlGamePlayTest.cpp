@@ -27,6 +27,7 @@
 #include "platform/win32/WindowApi.h"
 #include "tests/sdl/DemoGameSetup.h"
 #include "ui/dialog/MessageDlg.h"
+#include "ui/dialog/NarrationDlg.h"
 #include "ui/message/MessageText.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -95,6 +96,8 @@ public:
     int turnsEndedUnclicked = 0;
     bool closePushed = false;
     std::string confirmation;
+    // The question that follows each click on the button, answered yes.
+    int endTurnQuestions = 0;
     std::vector<std::string> otherBoxes;
 
 private:
@@ -105,6 +108,9 @@ private:
             return;
         }
         m_box = nullptr;
+        // The turn's narration ends on its own before the turn waits.
+        if (ShownWindowOf<CNarrationDlg>())
+            return;
         CForceTurnTask* turn = WaitingPlayerTurn();
         auto* panel = ShownWindowOf<CVornMainDlg>();
         if (!turn || !panel)
@@ -171,11 +177,15 @@ private:
             && (text == GetMessageText(CVornDoc::kQuitMessage)
                 || text == GetMessageText(CVornDoc::kQuitWithChangesMessage));
         int button = 0;
-        if (quitting) {
+        const bool endingTurn = !closePushed && m_clicked && box.GetType() == CVornApp::kBoxYesNo;
+        if (quitting || endingTurn) {
             const CMessageDlg::BoxType& type = CMessageDlg::kTypes[box.GetType()];
             while (button < type.buttonCount && type.results[button] != IDYES)
                 ++button;
-            confirmation = text;
+            if (quitting)
+                confirmation = text;
+            else
+                ++endTurnQuestions;
         } else {
             otherBoxes.push_back(text);
         }
@@ -232,6 +242,7 @@ TEST(SdlGamePlay, ThreeClicksOnEndTurnPlayThreeTurnsAndTheCloseButtonAnsweredYes
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(player.timedOut);
     EXPECT_EQ(player.endTurnClicks, kTurnsToPlay);
+    EXPECT_EQ(player.endTurnQuestions, kTurnsToPlay) << "each click asks whether to end the turn";
     EXPECT_EQ(player.turnsEndedUnclicked, 0) << "the player's turn waits for the button";
     ASSERT_EQ(player.playerTurnDays.size(), static_cast<size_t>(kTurnsToPlay + 1));
     for (size_t i = 1; i < player.playerTurnDays.size(); ++i)

@@ -160,6 +160,9 @@ public:
     void ShowSubItems(int k);
 
 protected:
+    // No part of the menu (its frame, entries or buttons) lies under the point.
+    bool IsOutsideMenu(POINT point);
+
     POINT m_point;
     const MenuEntry* m_entries;
     int m_entryCount;
@@ -173,8 +176,6 @@ private:
     // sub-items; TRUE when the key was one of them.
     BOOL OnArrowKey(UINT key) override;
     void HighlightControl(int id);
-    // No part of the menu (its frame, entries or buttons) lies under the point.
-    bool IsOutsideMenu(POINT point);
     int GetItemCount() const;
 
     DialogControl m_controls[kControlCount] = {};

@@ -1,0 +1,22 @@
+// The order dialogs as the command front-ends see them. The dialogs live
+// above the commands; they install their answer here. Each dialog has one
+// entry of its own, named after it, that takes the dialog's arguments and
+// fills a result record of its own: the compiler checks every call. An entry
+// answers the dialog's end code: 1 confirmed (the result record is filled),
+// 2 cancelled. Uninstalled, every entry answers 2, so every command is
+// cancelled. Each order dialog adds its entry when it is built.
+#pragma once
+
+// The end codes of an order dialog.
+constexpr int kOrderDialogConfirmed = 1;
+constexpr int kOrderDialogCancelled = 2;
+
+class IOrderDialogs {
+public:
+    virtual ~IOrderDialogs() = default;
+};
+
+// Installs the dialogs (null: none) and answers the ones replaced.
+IOrderDialogs* SetOrderDialogs(IOrderDialogs* dialogs);
+// The installed dialogs, or the uninstalled answer; never null.
+IOrderDialogs& GetOrderDialogs();

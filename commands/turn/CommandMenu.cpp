@@ -1,0 +1,300 @@
+#include "commands/turn/CommandMenu.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "commands/turn/PlayerTurnTask.h"
+#include "ui/dialog/PictureParts.h"
+#include "world/records/EnumTexts.h"
+#include "world/records/MapObjectData.h"
+
+IMPLEMENT_DYNAMIC(CCommandMenuDlg, CMenuDlg)
+
+namespace {
+
+// An entry of a group: the command index, its explanation and illustration.
+struct EntrySpec {
+    int index;
+    int explanation;
+    int illustration;
+};
+
+// clang-format off
+constexpr EntrySpec kFacilityEntries[] = {
+    {0, 9057, 14}, {1, 9058, 33}, {2, 9059, 16}, {3, 9161, 17}, {4, 8569, 2}, {5, 9060, 24}, {6, 9162, 23},
+    {7, 9163, 0}, {8, 9061, 37}};
+constexpr int kCityFacilityCommands[] = {0, 1, 2, 3, 4, 5, 6, 7};
+constexpr int kPostFacilityCommands[] = {3, 5};
+constexpr int kFortFacilityCommands[] = {3, 5, 8};
+constexpr EntrySpec kMilitaryEntries[] = {{9, 8560, 34}, {10, 9062, 21}, {11, 9164, 43}};
+constexpr EntrySpec kTalentEntries[] = {{21, 9064, 41}, {22, 8571, 11}, {23, 8572, 36}, {24, 8573, 38}};
+constexpr EntrySpec kStratagemEntries[] = {{29, 9068, 27}, {30, 9069, 40}, {31, 9070, 3}, {32, 8575, 28},
+    {25, 8574, 6}, {26, 9065, 18}, {27, 9066, 5}, {28, 9067, 25}};
+constexpr EntrySpec kDiplomacyEntries[] = {{33, 9071, 44}, {34, 8576, 42}, {35, 9072, 9}, {36, 9073, 19}};
+constexpr EntrySpec kAppointmentEntries[] = {{12, 8561, 12}, {13, 8562, 8}, {14, 8565, 29}, {15, 9074, 10},
+    {16, 8563, 15}, {17, 8564, 1}, {18, 8566, 32}, {19, 8567, 39}};
+// The unit orders: command, the command whose name is the caption, explanation, illustration.
+constexpr int kUnitOrders[][4] = {{38, 38, 9225, 22}, {39, 39, 9226, 30}, {52, 39, 9226, 30}, {51, 51, 9227, 43}};
+// clang-format on
+
+// Item styles: group rows and entry rows.
+constexpr int kFacilityGroupStyle = 7;
+constexpr int kGroupStyle = 8;
+constexpr int kAppointmentGroupStyle = 9;
+constexpr int kFacilityEntryStyle = 10;
+constexpr int kEntryStyle = 11;
+constexpr int kAppointmentEntryStyle = 12;
+constexpr int kLastIllustration = 44;
+
+enum Group : int {
+    kCityFacilities,
+    kPostFacilities,
+    kFortFacilities,
+    kMilitary,
+    kTalent,
+    kStratagem,
+    kDiplomacy,
+    kAppointment,
+    kGroupCount
+};
+constexpr int kMaxGroupEntries = 9;
+constexpr int kCommandsWithEntries = 53;
+constexpr int kUnitOrderCount = static_cast<int>(std::size(kUnitOrders));
+constexpr int kGroupsPerMenu = 6;
+
+struct Menus {
+    MenuItem entries[kCommandsWithEntries] = {};
+    CommandMenuSide entrySides[kCommandsWithEntries];
+    const MenuItem* groupEntries[kGroupCount][kMaxGroupEntries] = {};
+    MenuItem groups[kGroupCount] = {};
+    CommandMenuSide groupSides[kGroupCount];
+    MenuItem orders[kUnitOrderCount] = {};
+    CommandMenuSide orderSides[kUnitOrderCount];
+    MenuEntry menus[kCommandMenuCount][kGroupsPerMenu] = {};
+    int counts[kCommandMenuCount] = {};
+};
+
+template <size_t N> void AddEntries(Menus& m, const EntrySpec (&specs)[N], int style)
+{
+    for (const EntrySpec& spec : specs) {
+        m.entries[spec.index] = MenuItem {style, GetCommandName(spec.index), PlayerCommandId(spec.index), -1,
+            nullptr, 0, nullptr, 0, 0};
+        m.entrySides[spec.index] = CommandMenuSide {spec.explanation, spec.illustration};
+    }
+}
+
+template <size_t N>
+void SetGroup(Menus& m, Group g, LPCSTR caption, int style, int hint, int illustration, const int (&commands)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        m.groupEntries[g][i] = &m.entries[commands[i]];
+    m.groups[g] = MenuItem {style, caption, -1, hint, m.groupEntries[g], static_cast<int>(N), nullptr, 0, 0};
+    m.groupSides[g] = CommandMenuSide {-1, illustration};
+}
+
+template <size_t N> void SetGroup(Menus& m, Group g, LPCSTR caption, int style, int hint, int illustration,
+    const EntrySpec (&specs)[N])
+{
+    int commands[N];
+    for (size_t i = 0; i < N; ++i)
+        commands[i] = specs[i].index;
+    SetGroup(m, g, caption, style, hint, illustration, commands);
+}
+
+Menus BuildMenus()
+{
+    Menus m;
+    AddEntries(m, kFacilityEntries, kFacilityEntryStyle);
+    AddEntries(m, kMilitaryEntries, kEntryStyle);
+    AddEntries(m, kTalentEntries, kEntryStyle);
+    AddEntries(m, kStratagemEntries, kEntryStyle);
+    AddEntries(m, kDiplomacyEntries, kEntryStyle);
+    AddEntries(m, kAppointmentEntries, kAppointmentEntryStyle);
+    SetGroup(m, kCityFacilities, "設施", kFacilityGroupStyle, 6086, 31, kCityFacilityCommands);
+    SetGroup(m, kPostFacilities, "設施", kFacilityGroupStyle, 6086, 31, kPostFacilityCommands);
+    SetGroup(m, kFortFacilities, "設施", kFacilityGroupStyle, 6086, 31, kFortFacilityCommands);
+    SetGroup(m, kMilitary, "軍事", kGroupStyle, 5975, 7, kMilitaryEntries);
+    SetGroup(m, kTalent, "人材", kGroupStyle, 6097, 13, kTalentEntries);
+    SetGroup(m, kStratagem, "計略", kGroupStyle, 5977, 20, kStratagemEntries);
+    SetGroup(m, kDiplomacy, "外交", kGroupStyle, 5979, 4, kDiplomacyEntries);
+    SetGroup(m, kAppointment, "任免", kAppointmentGroupStyle, 6084, 26, kAppointmentEntries);
+    for (int i = 0; i < kUnitOrderCount; ++i) {
+        const int* order = kUnitOrders[i];
+        m.orders[i]
+            = MenuItem {kGroupStyle, GetCommandName(order[1]), PlayerCommandId(order[0]), -1, nullptr, 0, nullptr, 0, 0};
+        m.orderSides[i] = CommandMenuSide {order[2], order[3]};
+    }
+    const Group facilityForms[] = {kCityFacilities, kPostFacilities, kFortFacilities};
+    for (int menu = kCityMenu; menu <= kFortMenu; ++menu) {
+        const Group groups[kGroupsPerMenu]
+            = {facilityForms[menu], kMilitary, kTalent, kStratagem, kDiplomacy, kAppointment};
+        for (int k = 0; k < kGroupsPerMenu; ++k)
+            m.menus[menu][k] = MenuItemEntry(&m.groups[groups[k]]);
+        m.counts[menu] = kGroupsPerMenu;
+    }
+    m.menus[kUnitMenu][0] = MenuItemEntry(&m.orders[0]);
+    m.menus[kUnitMenu][1] = MenuItemEntry(&m.orders[1]);
+    m.counts[kUnitMenu] = 2;
+    m.menus[kWorksUnitMenu][0] = MenuItemEntry(&m.orders[2]);
+    m.counts[kWorksUnitMenu] = 1;
+    m.menus[kTransportUnitMenu][0] = MenuItemEntry(&m.orders[3]);
+    m.counts[kTransportUnitMenu] = 1;
+    return m;
+}
+
+const Menus& TheMenus()
+{
+    static const Menus menus = BuildMenus();
+    return menus;
+}
+
+} // namespace
+
+int PlayerCommandId(int commandIndex)
+{
+    return CPlayerTurnTask::kFirstCommandId + commandIndex;
+}
+
+void InitCommandMenus()
+{
+    TheMenus();
+}
+
+const MenuEntry* GetCommandMenuEntries(int menu, int& count)
+{
+    if (menu < 0 || menu >= kCommandMenuCount) {
+        count = 0;
+        return nullptr;
+    }
+    count = TheMenus().counts[menu];
+    return TheMenus().menus[menu];
+}
+
+CommandMenuSide GetCommandMenuSide(const MenuItem& item)
+{
+    const Menus& m = TheMenus();
+    for (int g = 0; g < kGroupCount; ++g)
+        if (&item == &m.groups[g])
+            return m.groupSides[g];
+    for (int i = 0; i < kUnitOrderCount; ++i)
+        if (&item == &m.orders[i])
+            return m.orderSides[i];
+    for (int i = 0; i < kCommandsWithEntries; ++i)
+        if (&item == &m.entries[i])
+            return m.entrySides[i];
+    return CommandMenuSide {};
+}
+
+CMemDIB* BuildCommandMenuFrame(int width, int height, PictureId top)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    CMemDIB* bitmap = NewPartsBitmap(width, height);
+    if (!bitmap)
+        return nullptr;
+    SIZE topSize {0, 0}, middleSize {0, 0}, bottomSize {0, 0};
+    GetPictureSize(top, &topSize);
+    GetPictureSize(top + 1, &middleSize);
+    GetPictureSize(top + 2, &bottomSize);
+    const int bottomY = height - static_cast<int>(bottomSize.cy);
+    for (int y = static_cast<int>(topSize.cy); middleSize.cy > 0 && y < bottomY; y += static_cast<int>(middleSize.cy))
+        DrawPicturePart(bitmap, top + 1, 0, y, -1, bottomY - y);
+    DrawPicturePart(bitmap, top, 0, 0);
+    DrawPicturePart(bitmap, top + 2, 0, bottomY);
+    CopyPicturePalette(top + 1, bitmap);
+    return bitmap;
+}
+
+const MenuFrameBuilder kCommandMenuFrame {6001, BuildCommandMenuFrame, 11, 16};
+
+// --- the dialog ------------------------------------------------------------------------
+
+namespace {
+
+// The menu opens this far up and left of the point: the frame's margin and 2.
+constexpr int kOpenShiftX = 13;
+constexpr int kOpenShiftY = 18;
+constexpr int kReservedHeight = 278;
+constexpr int kMinimumLeft = 268;
+// The side panels: offsets right of the menu, their widths as the left side
+// counts them, and the room beyond the menu that brings them closer.
+constexpr POINT kIllustrationOffset {144, 0};
+constexpr POINT kExplanationOffset {152, 162};
+constexpr int kIllustrationRoom = 332;
+constexpr int kExplanationRoom = 324;
+constexpr int kNearIllustration = 274;
+constexpr int kNearExplanation = 266;
+constexpr int kNearRoom = 58;
+
+const MenuEntry* EntriesOf(int menu)
+{
+    int count = 0;
+    return GetCommandMenuEntries(menu, count);
+}
+
+int CountOf(int menu)
+{
+    int count = 0;
+    GetCommandMenuEntries(menu, count);
+    return count;
+}
+
+} // namespace
+
+CCommandMenuDlg::CCommandMenuDlg(POINT point, int menu, CForceData* force, CMapObjectData* object)
+    : CMenuDlg(point, EntriesOf(menu), CountOf(menu), &kCommandMenuFrame)
+    , m_force(force)
+    , m_object(object)
+    , m_clickOutside(point)
+{
+}
+
+void CCommandMenuDlg::PlaceMenu(POINT& point, SIZE size, const RECT& area)
+{
+    point.x = std::max<LONG>(point.x - kOpenShiftX, kMinimumLeft);
+    point.y -= kOpenShiftY;
+    CMenuDlg::PlaceMenu(point, SIZE {size.cx, std::max<LONG>(size.cy, kReservedHeight)}, area);
+}
+
+void CCommandMenuDlg::AfterLayout(POINT point, SIZE size, const RECT& area)
+{
+    const LONG x = point.x;
+    const LONG y = point.y;
+    const LONG w = size.cx;
+    m_illustrationAt = POINT {x + kIllustrationOffset.x, y + kIllustrationOffset.y};
+    m_explanationAt = POINT {x + kExplanationOffset.x, y + kExplanationOffset.y};
+    if (area.right < x + kIllustrationRoom || area.right < x + kExplanationRoom) {
+        const bool near = area.right >= x + w + kNearRoom;
+        m_illustrationAt.x = x + w - (near ? kNearIllustration : kIllustrationRoom);
+        m_explanationAt.x = x + w - (near ? kNearExplanation : kExplanationRoom);
+    }
+}
+
+void CCommandMenuDlg::CheckItem(CString& explanation, BOOL& enabled, int commandId)
+{
+    if (commandId < 0)
+        return;
+    std::unique_ptr<CPlayerTurnTask> probe(NewProbeTurn());
+    enabled = TRUE;
+    probe->IsCommandAvailable(explanation, enabled, commandId);
+}
+
+CPlayerTurnTask* CCommandMenuDlg::NewProbeTurn()
+{
+    return new CPlayerTurnTask(nullptr, m_force, m_object);
+}
+
+BOOL CCommandMenuDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_LBUTTONUP) {
+        const POINT point {GET_X_LPARAM(lParam) + m_rcView.left, GET_Y_LPARAM(lParam) + m_rcView.top};
+        if (!m_pMousePressed && !m_pArmed && !m_pKeyPressed && IsOutsideMenu(point)) {
+            m_clickOutside = point;
+            EndDialog(kClickedOutside);
+            *result = 0;
+            return TRUE;
+        }
+    }
+    return CMenuDlg::OnWndMsg(message, wParam, lParam, result);
+}

@@ -1,0 +1,95 @@
+// The command menu: the pop-up menu that a left click on the map opens on a
+// city, facility or unit during the player's turn. A city or facility shows
+// the six command groups (設施, 軍事, 人材, 計略, 外交, 任免), a unit its
+// orders. Every entry asks the turn whether its command can be given now; a
+// refused one is disabled, its refusal as its hint. Beside the menu stand an
+// illustration panel and an explanation panel.
+#pragma once
+
+#include "ui/dialog/MenuDlg.h"
+
+class CForceData;
+class CMapObjectData;
+class CPlayerTurnTask;
+
+// The six menus, by what was clicked.
+enum CommandMenuNumber : int {
+    kCityMenu = 0, // a city (facility type 0)
+    kPostMenu = 1, // a facility of type 1 or 2
+    kFortMenu = 2, // a facility of type 3 to 6
+    kUnitMenu = 3,
+    kWorksUnitMenu = 4, // a unit with flag bit 20
+    kTransportUnitMenu = 5, // a unit with flag bit 21 (tested first)
+    kCommandMenuCount = 6,
+};
+
+// The explanation message (-1 none) and illustration number (0..44; any
+// other shows none) of a menu item.
+struct CommandMenuSide {
+    int explanationId = -1;
+    int illustration = -1;
+};
+
+// The id of a menu entry that gives the command: 10000 + the command index.
+int PlayerCommandId(int commandIndex);
+
+// Fills the menus' captions from the command-name table and the group
+// captions; the menus are built on first use too, so calling it again
+// changes nothing.
+void InitCommandMenus();
+// The entries of menu 0..5 and their count; null and 0 for any other menu.
+const MenuEntry* GetCommandMenuEntries(int menu, int& count);
+// What the side panels show for an item's command id (a group is found by
+// its caption).
+CommandMenuSide GetCommandMenuSide(const MenuItem& item);
+
+// The frame of the command menus: the top picture, the bottom picture (+ 2)
+// and the middle picture (+ 1) repeated between them, the middle picture's
+// colours. Null for a size below 1.
+CMemDIB* BuildCommandMenuFrame(int width, int height, PictureId topPicture);
+extern const MenuFrameBuilder kCommandMenuFrame;
+
+class CCommandMenuDlg : public CMenuDlg {
+    DECLARE_DYNAMIC(CCommandMenuDlg)
+public:
+    // Beyond the chosen command id, DoModal answers these.
+    static constexpr int kClickedOutside = 1;
+    static constexpr int kClosed = IDCANCEL;
+    static constexpr PictureId kIllustrationFrame = 5996;
+    static constexpr PictureId kExplanationFrame = 5997;
+
+    // point: the clicked point; menu 0..5; the force whose turn it is and
+    // the clicked object, which the entries' availability is asked about.
+    CCommandMenuDlg(POINT point, int menu, CForceData* force, CMapObjectData* object);
+
+    // Up and left of the point, so that the first item lies under the
+    // pointer; at least 278 high and 268 from the left edge.
+    void PlaceMenu(POINT& point, SIZE size, const RECT& area) override;
+    // The side panels to the right of the menu, or to its left near the
+    // right edge.
+    void AfterLayout(POINT point, SIZE size, const RECT& area) override;
+    // Groups stay enabled; a command asks a probe turn of the force on the
+    // clicked object.
+    void CheckItem(CString& explanation, BOOL& enabled, int commandId) override;
+    // A release outside the menu ends it with kClickedOutside at that point.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // The release point of a click outside; the opening point otherwise.
+    POINT GetClickOutsidePoint() const { return m_clickOutside; }
+    POINT GetIllustrationPanelPoint() const { return m_illustrationAt; }
+    POINT GetExplanationPanelPoint() const { return m_explanationAt; }
+
+protected:
+    CForceData* GetForce() const { return m_force; }
+    CMapObjectData* GetClickedObject() const { return m_object; }
+    // The short-lived turn of the force on the clicked object that is asked
+    // about one entry; the menu deletes it.
+    virtual CPlayerTurnTask* NewProbeTurn();
+
+private:
+    CForceData* m_force;
+    CMapObjectData* m_object;
+    POINT m_clickOutside;
+    POINT m_illustrationAt {0, 0};
+    POINT m_explanationAt {0, 0};
+};

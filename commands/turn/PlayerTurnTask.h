@@ -1,0 +1,115 @@
+// The player's command turn of one force or corps: it opens the turn (music,
+// selection, view, guidance, the turn's narration), then waits. A left click
+// on the map opens the command menu on the clicked city, facility or unit; a
+// chosen command becomes that command's front-end, which runs as this task's
+// child; the main panel's end-of-turn button ends the turn after its question.
+#pragma once
+
+#include "game/turn/ForceTurnTask.h"
+
+class CCommandEntry;
+class CGameData;
+class CMainmapView;
+class CMapObjectData;
+class CVornMainDlg;
+
+// Where a game with one player force centred its view on that force's
+// ruler; (-1, -1) until the first player turn after a start, a load or a
+// return to the title.
+POINT GetTurnViewAnchor();
+void SetTurnViewAnchor(POINT square);
+void ResetTurnViewAnchor();
+
+class CPlayerTurnTask : public CForceTurnTask {
+public:
+    enum : int {
+        kStateStart = kTaskStateFirst,
+        kStateWaiting = 1001,
+        kStateAfterCommand = 1002,
+        kStateToLoadedGame = 1003,
+        kStateToTitle = 1004,
+        kStateToClosing = 1005,
+    };
+    // Function ids the turn handles itself.
+    static constexpr UINT kCommandEndTurn = 11008;
+    static constexpr UINT kFirstFunctionId = 11000;
+    static constexpr UINT kLastFunctionId = 11064;
+    static constexpr int kFirstCommandId = 10000;
+    // Messages: the turn's narration, the prompt line, the end-of-turn question.
+    static constexpr DWORD kTurnNarration = 5992;
+    static constexpr DWORD kPromptMessage = 5993;
+    static constexpr DWORD kEndTurnQuestion = 6082;
+
+    // The turn of a force; resumed: it goes on from a game saved in the
+    // middle of this command phase (no briefings, advice or guidance again).
+    CPlayerTurnTask(CTask* parent, CForceData* force, BOOL resumed);
+    // A probe of the command menu: never run, only asked about commands.
+    CPlayerTurnTask(CTask* parent, CForceData* force, CMapObjectData* selected);
+
+    void Step() override;
+    int GetResult() override { return 1; }
+    int OnCommand(UINT code) override;
+    void OnNotify(UINT code, DWORD point, UINT flags) override;
+    // The force is valid and its own player flag is set.
+    int CanRun() override;
+    void FormatRefusal(CString&, int) override { }
+
+    // The front-end of the command index on the selected object; null for
+    // an index without one. The caller owns it.
+    virtual CCommandEntry* CreateCommandEntry(int commandIndex);
+    // The command menu's question about an entry: with a front-end, its
+    // start test and refusal text (or explanation); a function id goes to
+    // CheckFunctionAvailable. The caller presets enabled to 1.
+    void IsCommandAvailable(CString& hint, BOOL& enabled, int id);
+    void CheckFunctionAvailable(CString& hint, BOOL& enabled, int id);
+
+    // The prompt line of the main panel: message 5993, or empty.
+    void ShowPrompt(BOOL on);
+    void ClearObjectTooltip();
+    // After a front-end: done (its command was carried out) shows the force
+    // again, redraws the map and marks the game modified.
+    void AfterCommand(BOOL done);
+    // The question of the end-of-turn button; yes ends the turn at the next step.
+    void EndTurn();
+
+    // The command menu: the clicked point (packed x | y << 16, map view
+    // coordinates), the object under it, the menu it opens.
+    void RunCommandMenu(DWORD packedPoint);
+    CMapObjectData* PickMapObject(POINT point);
+    // The map objects the menu may open on: a city or facility of type
+    // 0..6 that is neither vacant nor under construction, a unit with flag
+    // bit 3.
+    static bool IsCommandMenuObject(CGameData* object);
+    // 0..5 by what the object is; -1 for an object no menu serves.
+    static int GetCommandMenuIndex(CGameData* object);
+
+    int GetState() const { return m_state; }
+    void SetState(int state) { m_state = state; }
+    CMapObjectData* GetSelectedObject() const { return m_selected; }
+    void SetSelectedObject(CMapObjectData* object) { m_selected = object; }
+    BOOL IsResumed() const { return m_resumed; }
+
+protected:
+    // Hooks of the turn's briefings, advice and scripted scenes; each says
+    // nothing until those are built. The tutorial opening answers whether
+    // the player asked to leave.
+    virtual bool RunTutorialOpening() { return false; }
+    virtual void GiveOpeningBriefing() { }
+    virtual void ShowTutorialPrompt() { }
+    virtual void GiveStrategistAdvice() { }
+    virtual void RunHistoricalScene() { }
+
+    CMainmapView* GetMapView() const;
+    CVornMainDlg* GetPanel() const;
+
+private:
+    void StartTurn();
+    void CentreView();
+    void AddOpeningChronicle();
+    void RefreshForceDisplay();
+    void LeaveTo(int gameMode);
+
+    int m_state = kStateStart;
+    CMapObjectData* m_selected = nullptr;
+    BOOL m_resumed = FALSE;
+};

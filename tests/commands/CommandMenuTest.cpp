@@ -1,0 +1,212 @@
+// The command menu on the headless screen: its captions, the entries the
+// front-ends refuse, a click outside, the side panels' place and its frame.
+#include "tests/ui/CommonDialogFixture.h"
+
+#include <memory>
+
+#include "commands/entries/CommandEntry.h"
+#include "commands/turn/CommandMenu.h"
+#include "commands/turn/PlayerTurnTask.h"
+#include "tests/support/CommandFixtureWorld.h"
+#include "tests/support/ScopedMessageBank.h"
+#include "world/records/EnumTexts.h"
+
+namespace {
+
+// The command world, set up beside the dialog fixture.
+class CommandWorld : public CommandFixtureWorld {
+public:
+    void TestBody() override { }
+    void Open() { SetUp(); }
+    void Close() { TearDown(); }
+    CForceData* Player() const { return player; }
+    CCityData* City() const { return city; }
+    CUnitData* Unit() const { return fieldUnit; }
+    CUnitData* WorksUnit() const { return worksUnit; }
+};
+
+// A front-end that refuses with a message, or runs.
+class CAnsweringEntry : public CCommandEntry {
+public:
+    CAnsweringEntry(CTask* parent, CForceData* actor, int refusal, int& alive)
+        : CCommandEntry(parent, 0, actor)
+        , m_refusal(refusal)
+        , m_alive(alive)
+    {
+        ++m_alive;
+    }
+    ~CAnsweringEntry() override { --m_alive; }
+    int CanRun() override
+    {
+        if (!CCommandEntry::CanRun())
+            return 0;
+        SetRefusalId(m_refusal);
+        return m_refusal == kGarrisonConfused ? 0 : 1;
+    }
+
+private:
+    int m_refusal;
+    int& m_alive;
+};
+
+// The turn whose attack is refused (5999) and whose works-unit advance runs
+// (its explanation 5970).
+class CAnsweringTurn : public CPlayerTurnTask {
+public:
+    CAnsweringTurn(CForceData* force, CMapObjectData* object, int& alive)
+        : CPlayerTurnTask(nullptr, force, object)
+        , m_alive(alive)
+    {
+    }
+    CCommandEntry* CreateCommandEntry(int index) override
+    {
+        if (index == 38)
+            return new CAnsweringEntry(this, GetForce(), CCommandEntry::kGarrisonConfused, m_alive);
+        if (index == 52)
+            return new CAnsweringEntry(this, GetForce(), CCommandEntry::kNoOfficersLeft, m_alive);
+        return nullptr;
+    }
+
+private:
+    int& m_alive;
+};
+
+class CTestCommandMenu : public CCommandMenuDlg {
+public:
+    CTestCommandMenu(POINT point, int menu, CForceData* force, CMapObjectData* object, int& alive)
+        : CCommandMenuDlg(point, menu, force, object)
+        , m_alive(alive)
+    {
+    }
+
+protected:
+    CPlayerTurnTask* NewProbeTurn() override
+    {
+        return new CAnsweringTurn(GetForce(), GetClickedObject(), m_alive);
+    }
+
+private:
+    int& m_alive;
+};
+
+class CommandMenuTest : public CommonDialogFixture {
+protected:
+    void SetUp() override
+    {
+        CommonDialogFixture::SetUp();
+        world.Open();
+        // The command menus' frame, their item parts (style rows 7..12) and side panels.
+        for (PictureId id = 6001; id <= 6003; ++id)
+            ASSERT_TRUE(m_pictures.AddFilled(id, 16, 16, static_cast<BYTE>(id - 5990)));
+        for (PictureId id = 5975; id <= 5992; ++id)
+            ASSERT_TRUE(m_pictures.AddFrames(id, 8, 32, 4, 30));
+        ASSERT_TRUE(m_pictures.AddFilled(5996, 180, 150, 20));
+        ASSERT_TRUE(m_pictures.AddFilled(5997, 172, 110, 21));
+    }
+    void TearDown() override
+    {
+        world.Close();
+        CommonDialogFixture::TearDown();
+    }
+
+    // A right click outside closes a menu without a choice.
+    static void Close(CMenuDlg& menu) { ::SendMessage(menu.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(1000, 10)); }
+
+    CommandWorld world;
+    CScopedMessageBank bank {"5970 can advance\n5999 garrison confused\n"};
+    int alive = 0;
+};
+
+} // namespace
+
+TEST_F(CommandMenuTest, TheCaptionsComeFromTheCommandNamesAndMenuFourIssuesFiftyTwoAsAnAdvance)
+{
+    InitCommandMenus();
+    int count = 0;
+    const MenuEntry* works = GetCommandMenuEntries(kWorksUnitMenu, count);
+    ASSERT_EQ(count, 1);
+    const auto* advance = static_cast<const MenuItem*>(works[0].pointer);
+    EXPECT_EQ(std::string(advance->label), "進軍");
+    EXPECT_EQ(advance->commandId, 10052);
+    const MenuEntry* cityMenu = GetCommandMenuEntries(kCityMenu, count);
+    ASSERT_EQ(count, 6);
+    const auto* facilities = static_cast<const MenuItem*>(cityMenu[0].pointer);
+    EXPECT_EQ(std::string(facilities->label), "設施");
+    ASSERT_EQ(facilities->subItemCount, 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(std::string(facilities->subItems[i]->label), GetCommandName(i)) << i;
+    EXPECT_EQ(GetCommandMenuEntries(6, count), nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(CommandMenuTest, ARefusingFrontEndGivesADisabledEntryWithItsRefusalAndARunningOneIsChosen)
+{
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    {
+        CTestCommandMenu menu({400, 300}, kUnitMenu, world.Player(), world.Unit(), alive);
+        MenuPassWatcher watcher([](CMenuDlg& open, int) { Close(open); });
+        EXPECT_EQ(menu.DoModal(), CCommandMenuDlg::kClosed);
+        const CMenuDlg::ItemRecord* attack = menu.GetItemRecord(0);
+        const CMenuDlg::ItemRecord* advance = menu.GetItemRecord(1);
+        ASSERT_NE(attack, nullptr);
+        ASSERT_NE(advance, nullptr);
+        EXPECT_FALSE(attack->enabled);
+        EXPECT_EQ(std::string(attack->explanation), "garrison confused");
+        EXPECT_FALSE(advance->enabled) << "a command without a front-end";
+        EXPECT_EQ(std::string(advance->explanation), "");
+    }
+    EXPECT_EQ(alive, 0) << "every probe front-end was freed";
+
+    CTestCommandMenu works({400, 300}, kWorksUnitMenu, world.Player(), world.WorksUnit(), alive);
+    MenuPassWatcher chooser([](CMenuDlg& open, int) {
+        const POINT at = CentreOf(open, CMenuDlg::kFirstItemId);
+        Click(open.m_hWnd, at.x, at.y);
+    });
+    EXPECT_EQ(works.DoModal(), 10052);
+    EXPECT_EQ(std::string(works.GetItemRecord(0)->explanation), "can advance");
+}
+
+TEST_F(CommandMenuTest, AClickOutsideEndsTheMenuWithItsPointForTheNextPick)
+{
+    CTestCommandMenu menu({400, 300}, kCityMenu, world.Player(), world.City(), alive);
+    MenuPassWatcher watcher([](CMenuDlg& open, int) { Click(open.m_hWnd, 40, 700); });
+    EXPECT_EQ(menu.DoModal(), CCommandMenuDlg::kClickedOutside);
+    EXPECT_EQ(menu.GetClickOutsidePoint().x, 40);
+    EXPECT_EQ(menu.GetClickOutsidePoint().y, 700);
+}
+
+TEST_F(CommandMenuTest, TheMenuOpensUnderThePointerAndNearTheRightEdgeBothSidePanelsGoLeft)
+{
+    struct Seen {
+        POINT frame, illustration, explanation;
+    };
+    auto open = [this](POINT at) {
+        CTestCommandMenu menu(at, kCityMenu, world.Player(), world.City(), alive);
+        MenuPassWatcher watcher([](CMenuDlg& m, int) { Close(m); });
+        menu.DoModal();
+        return Seen {menu.GetFramePoint(), menu.GetIllustrationPanelPoint(), menu.GetExplanationPanelPoint()};
+    };
+    const Seen middle = open({400, 300});
+    EXPECT_EQ(middle.frame.x, 400 - 13);
+    EXPECT_EQ(middle.frame.y, 300 - 18);
+    EXPECT_EQ(middle.illustration.x, middle.frame.x + 144);
+    EXPECT_EQ(middle.explanation.x, middle.frame.x + 152);
+    EXPECT_EQ(middle.explanation.y, middle.frame.y + 162);
+    const Seen right = open({960, 300});
+    EXPECT_LT(right.illustration.x, right.frame.x) << "left of the menu";
+    EXPECT_LT(right.explanation.x, right.frame.x);
+    EXPECT_EQ(right.explanation.x - right.illustration.x, 8);
+    const Seen left = open({20, 300});
+    EXPECT_EQ(left.frame.x, 268) << "room for the panels on the left";
+}
+
+TEST_F(CommandMenuTest, TheFrameStacksTopMiddleAndBottomPictures)
+{
+    EXPECT_EQ(BuildCommandMenuFrame(0, 40, 6001), nullptr);
+    CMemDIB* frame = BuildCommandMenuFrame(20, 60, 6001);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(*frame->PixelAddress(5, 0), 11) << "top";
+    EXPECT_EQ(*frame->PixelAddress(5, 30), 12) << "middle";
+    EXPECT_EQ(*frame->PixelAddress(5, 59), 13) << "bottom";
+    CSprite::Release(MakeMenuFrameSprite(frame));
+}
