@@ -75,7 +75,9 @@ public:
     // The command menu: the clicked point (packed x | y << 16, map view
     // coordinates), the object under it, the menu it opens.
     void RunCommandMenu(DWORD packedPoint);
-    CMapObjectData* PickMapObject(POINT point);
+    // The object under the point that a menu may open on (the player
+    // chooses among several); null when there is none.
+    virtual CMapObjectData* PickMapObject(POINT point);
     // The map objects the menu may open on: a city or facility of type
     // 0..6 that is neither vacant nor under construction, a unit with flag
     // bit 3.

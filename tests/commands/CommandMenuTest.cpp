@@ -3,6 +3,7 @@
 #include "tests/ui/CommonDialogFixture.h"
 
 #include <memory>
+#include <vector>
 
 #include "commands/entries/CommandEntry.h"
 #include "commands/turn/CommandMenu.h"
@@ -10,6 +11,7 @@
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/support/ScopedMessageBank.h"
 #include "world/records/EnumTexts.h"
+#include "world/store/WorldStore.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ public:
     void Open() { SetUp(); }
     void Close() { TearDown(); }
     CForceData* Player() const { return player; }
+    CCityData* EnemyCity() const { return enemyCity; }
     CCityData* City() const { return city; }
     CUnitData* Unit() const { return fieldUnit; }
     CUnitData* WorksUnit() const { return worksUnit; }
@@ -87,6 +90,28 @@ protected:
 
 private:
     int& m_alive;
+};
+
+// A turn whose map has the player's city at (400, 300) and the enemy's at
+// (40, 700); it writes down every pick.
+class CPickingTurn : public CPlayerTurnTask {
+public:
+    CPickingTurn(CForceData* force, CMapObjectData* first, CMapObjectData* second)
+        : CPlayerTurnTask(nullptr, force, FALSE)
+        , m_first(first)
+        , m_second(second)
+    {
+    }
+    CMapObjectData* PickMapObject(POINT point) override
+    {
+        picks.push_back(point);
+        return point.x == 400 ? m_first : point.x == 40 ? m_second : nullptr;
+    }
+    std::vector<POINT> picks;
+
+private:
+    CMapObjectData* m_first;
+    CMapObjectData* m_second;
 };
 
 class CommandMenuTest : public CommonDialogFixture {
@@ -173,6 +198,30 @@ TEST_F(CommandMenuTest, AClickOutsideEndsTheMenuWithItsPointForTheNextPick)
     EXPECT_EQ(menu.DoModal(), CCommandMenuDlg::kClickedOutside);
     EXPECT_EQ(menu.GetClickOutsidePoint().x, 40);
     EXPECT_EQ(menu.GetClickOutsidePoint().y, 700);
+}
+
+TEST_F(CommandMenuTest, AClickOutsideOnAnotherCityReopensTheMenuThereWhichBecomesTheCommandFacility)
+{
+    SetCurrentCommandFacility(nullptr);
+    CPickingTurn turn(world.Player(), world.City(), world.EnemyCity());
+    std::vector<POINT> opened;
+    MenuPassWatcher watcher([&](CMenuDlg& open, int) {
+        if (opened.empty() || opened.back().x != open.GetFramePoint().x)
+            opened.push_back(open.GetFramePoint());
+        if (opened.size() == 1)
+            Click(open.m_hWnd, 40, 700);
+        else
+            Close(open);
+    });
+    turn.RunCommandMenu(MAKELONG(400, 300));
+    ASSERT_EQ(turn.picks.size(), 2u);
+    EXPECT_EQ(turn.picks[1].x, 40);
+    EXPECT_EQ(turn.picks[1].y, 700);
+    EXPECT_EQ(opened.size(), 2u) << "the menu opened again at the new place";
+    EXPECT_EQ(turn.GetSelectedObject(), world.EnemyCity());
+    EXPECT_EQ(GetCurrentCommandFacility(), world.EnemyCity());
+    EXPECT_EQ(turn.GetState(), CPlayerTurnTask::kStateStart) << "no command was chosen";
+    SetCurrentCommandFacility(nullptr);
 }
 
 TEST_F(CommandMenuTest, TheMenuOpensUnderThePointerAndNearTheRightEdgeBothSidePanelsGoLeft)

@@ -163,6 +163,29 @@ TEST(Road, TheProgramStartsOnTheDemoFolderAndTheEndTurnButtonEndsEveryCommandPha
         Lines(run.dialogs).c_str());
 }
 
+namespace {
+
+// The dialogs of a kind whose text holds the fragment.
+int CountDialogs(const RoadResult& run, const std::string& kind, const std::string& fragment)
+{
+    int n = 0;
+    for (const std::string& line : run.dialogs)
+        n += line.rfind(kind, 0) == 0 && line.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// The fragments are the demo data's texts of the turn's narration (5992) and
+// of the end-turn question (6082), without the names they carry.
+TEST(Road, EveryPlayerTurnOpensWithItsNarrationAndEveryClickAsksTheEndTurnQuestionOnce)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    EXPECT_EQ(CountDialogs(run, "narration ", "請下達本旬的指令"), run.playerTurns);
+    EXPECT_EQ(CountDialogs(run, "box 2 ", "本旬的指令嗎"), run.clicksThatEndedTheTurn);
+}
+
 TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)
 {
     const RoadResult& run = StraightRun();
