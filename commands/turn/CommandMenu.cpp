@@ -5,7 +5,11 @@
 #include <memory>
 
 #include "commands/turn/PlayerTurnTask.h"
+#include "framework/draw/Sprite.h"
 #include "ui/dialog/PictureParts.h"
+#include "ui/font/VornText.h"
+#include "ui/message/MessageText.h"
+#include "ui/motion/MotionVO.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/MapObjectData.h"
 
@@ -257,6 +261,46 @@ void CCommandMenuDlg::PlaceMenu(POINT& point, SIZE size, const RECT& area)
     CMenuDlg::PlaceMenu(point, SIZE {size.cx, std::max<LONG>(size.cy, kReservedHeight)}, area);
 }
 
+namespace {
+
+constexpr LONG kSidePanelDepth = 4;
+constexpr POINT kExplanationTextAt {2, 6};
+constexpr SIZE kExplanationTextSize {168, 104};
+constexpr int kExplanationColour = 7;
+constexpr int kExplanationFont = 7;
+
+CVisualObject* AddHiddenPicture(CDialog& dialog, PictureId picture, POINT at)
+{
+    auto* sprite = new CSprite;
+    if (!sprite->SetPicture(picture)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->AddRef();
+    CVisualObject* object = dialog.AddVisualObject(sprite, at.x, at.y, kSidePanelDepth, 0);
+    SetVisualObjectShown(object, FALSE);
+    return object;
+}
+
+bool IsShown(const CVisualObject* object)
+{
+    return object && object->m_z >= 0;
+}
+
+} // namespace
+
+BOOL CCommandMenuDlg::BuildItemRecord(ItemRecord& record, const MenuItem& item)
+{
+    if (m_builtItems < kMaxItems) {
+        m_itemSides[m_builtItems] = GetCommandMenuSide(item);
+        for (int j = 0; item.subItems && j < std::min(item.subItemCount, kMaxSubItems); ++j)
+            if (item.subItems[j])
+                m_subItemSides[m_builtItems][j] = GetCommandMenuSide(*item.subItems[j]);
+        ++m_builtItems;
+    }
+    return CMenuDlg::BuildItemRecord(record, item);
+}
+
 void CCommandMenuDlg::AfterLayout(POINT point, SIZE size, const RECT& area)
 {
     const LONG x = point.x;
@@ -269,6 +313,112 @@ void CCommandMenuDlg::AfterLayout(POINT point, SIZE size, const RECT& area)
         m_illustrationAt.x = x + w - (near ? kNearIllustration : kIllustrationRoom);
         m_explanationAt.x = x + w - (near ? kNearExplanation : kExplanationRoom);
     }
+    m_illustrationPanel = AddHiddenPicture(*this, kIllustrationFrame, m_illustrationAt);
+    m_explanationPanel = AddHiddenPicture(*this, kExplanationFrame, m_explanationAt);
+    m_explanationLabel = new CVornText;
+    m_explanationLabel->AddRef();
+    m_explanationLabel->SetTextPlain("", kExplanationTextSize.cx, kExplanationTextSize.cy, kExplanationColour,
+        kExplanationFont, kAlignTextLeft);
+    m_explanationObject = AddVisualObject(m_explanationLabel, m_explanationAt.x + kExplanationTextAt.x,
+        m_explanationAt.y + kExplanationTextAt.y, kSidePanelDepth + 1, 0);
+    SetVisualObjectShown(m_explanationObject, FALSE);
+}
+
+bool CCommandMenuDlg::IsIllustrationShown() const
+{
+    return IsShown(m_illustrationPanel);
+}
+
+bool CCommandMenuDlg::IsExplanationShown() const
+{
+    return IsShown(m_explanationPanel);
+}
+
+CommandMenuSide CCommandMenuDlg::CurrentSide()
+{
+    const int id = GetCurrentControlId();
+    if (id >= kFirstItemId && id < kFirstItemId + kMaxItems)
+        return m_itemSides[id - kFirstItemId];
+    const int shown = GetShownSubItems();
+    if (id >= kFirstSubItemId && id < kFirstSubItemId + kMaxSubItems && shown >= 0 && shown < kMaxItems)
+        return m_subItemSides[shown][id - kFirstSubItemId];
+    return CommandMenuSide {};
+}
+
+void CCommandMenuDlg::HideExplanation()
+{
+    LockUpdate();
+    for (CVisualObject* object : {m_explanationPanel, m_explanationObject})
+        if (IsShown(object)) {
+            object->Invalidate();
+            SetVisualObjectShown(object, FALSE);
+        }
+    UnlockUpdate();
+}
+
+void CCommandMenuDlg::OnControlFocus()
+{
+    CMenuDlg::OnControlFocus();
+    m_hoverControl = GetCurrentControlId();
+    HideExplanation();
+    const CommandMenuSide side = CurrentSide();
+    const bool illustrated = side.illustration >= 0 && side.illustration <= kLastIllustration;
+    if (m_illustrationPanel && IsShown(m_illustrationPanel) != illustrated) {
+        LockUpdate();
+        m_illustrationPanel->Invalidate();
+        SetVisualObjectShown(m_illustrationPanel, illustrated ? TRUE : FALSE);
+        m_illustrationPanel->Invalidate();
+        UnlockUpdate();
+    }
+    SetTimer(kExplanationTimer, kExplanationDelay, nullptr);
+}
+
+void CCommandMenuDlg::OnControlUnfocus()
+{
+    KillTimer(kExplanationTimer);
+    m_hoverControl = -1;
+    HideExplanation();
+    CMenuDlg::OnControlUnfocus();
+}
+
+void CCommandMenuDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kExplanationTimer) {
+        CMenuDlg::OnTimer(id);
+        return;
+    }
+    KillTimer(kExplanationTimer);
+    if (m_hoverControl < 0 || GetCurrentControlId() != m_hoverControl)
+        return;
+    const CommandMenuSide side = CurrentSide();
+    if (side.explanationId < 0 || !m_explanationLabel) {
+        HideExplanation();
+        return;
+    }
+    m_explanationText = GetMessageText(static_cast<DWORD>(side.explanationId));
+    int lines = 1;
+    for (LPCSTR c = m_explanationText; *c; ++c)
+        lines += *c == '\n' ? 1 : 0;
+    for (; lines < kExplanationLines; ++lines)
+        m_explanationText += "\n";
+    LockUpdate();
+    m_explanationLabel->ChangeTextPlain(m_explanationText, kAlignTextLeft);
+    for (CVisualObject* object : {m_explanationPanel, m_explanationObject}) {
+        if (!object)
+            continue;
+        SetVisualObjectShown(object, TRUE);
+        object->Invalidate();
+    }
+    UnlockUpdate();
+}
+
+void CCommandMenuDlg::OnDestroy()
+{
+    KillTimer(kExplanationTimer);
+    CMenuDlg::OnDestroy();
+    // The visual objects' list owns the panels and the text.
+    m_illustrationPanel = m_explanationPanel = m_explanationObject = nullptr;
+    m_explanationLabel = nullptr;
 }
 
 void CCommandMenuDlg::CheckItem(CString& explanation, BOOL& enabled, int commandId)

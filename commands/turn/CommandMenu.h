@@ -10,6 +10,7 @@
 
 class CForceData;
 class CMapObjectData;
+class CVornText;
 class CPlayerTurnTask;
 
 // The six menus, by what was clicked.
@@ -57,6 +58,10 @@ public:
     static constexpr int kClosed = IDCANCEL;
     static constexpr PictureId kIllustrationFrame = 5996;
     static constexpr PictureId kExplanationFrame = 5997;
+    // How long the pointer rests on an item before its explanation shows.
+    static constexpr UINT kExplanationDelay = 1000;
+    static constexpr UINT_PTR kExplanationTimer = 7;
+    static constexpr int kExplanationLines = 5;
 
     // point: the clicked point; menu 0..5; the force whose turn it is and
     // the clicked object, which the entries' availability is asked about.
@@ -71,13 +76,26 @@ public:
     // Groups stay enabled; a command asks a probe turn of the force on the
     // clicked object.
     void CheckItem(CString& explanation, BOOL& enabled, int commandId) override;
+    // The base's records; each item's explanation and illustration are kept
+    // for the side panels.
+    BOOL BuildItemRecord(ItemRecord& record, const MenuItem& item) override;
     // A release outside the menu ends it with kClickedOutside at that point.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The pointed item's illustration panel at once, its explanation after
+    // the pointer has rested on it for the delay.
+    void OnControlFocus() override;
+    void OnControlUnfocus() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnDestroy() override;
 
     // The release point of a click outside; the opening point otherwise.
     POINT GetClickOutsidePoint() const { return m_clickOutside; }
     POINT GetIllustrationPanelPoint() const { return m_illustrationAt; }
     POINT GetExplanationPanelPoint() const { return m_explanationAt; }
+    bool IsIllustrationShown() const;
+    bool IsExplanationShown() const;
+    // The text the explanation panel shows (padded to five lines).
+    const CString& GetExplanationText() const { return m_explanationText; }
 
 protected:
     CForceData* GetForce() const { return m_force; }
@@ -87,9 +105,22 @@ protected:
     virtual CPlayerTurnTask* NewProbeTurn();
 
 private:
+    // The side data of the current control: an item, or a shown sub-item.
+    CommandMenuSide CurrentSide();
+    void HideExplanation();
+
     CForceData* m_force;
     CMapObjectData* m_object;
     POINT m_clickOutside;
     POINT m_illustrationAt {0, 0};
     POINT m_explanationAt {0, 0};
+    int m_builtItems = 0;
+    CommandMenuSide m_itemSides[kMaxItems];
+    CommandMenuSide m_subItemSides[kMaxItems][kMaxSubItems];
+    CVisualObject* m_illustrationPanel = nullptr;
+    CVisualObject* m_explanationPanel = nullptr;
+    CVisualObject* m_explanationObject = nullptr;
+    CVornText* m_explanationLabel = nullptr;
+    CString m_explanationText;
+    int m_hoverControl = -1;
 };

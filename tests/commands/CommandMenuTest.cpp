@@ -138,7 +138,7 @@ protected:
     static void Close(CMenuDlg& menu) { ::SendMessage(menu.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(1000, 10)); }
 
     CommandWorld world;
-    CScopedMessageBank bank {"5970 can advance\n5999 garrison confused\n"};
+    CScopedMessageBank bank {"5970 can advance\n5999 garrison confused\n9226 advance help\\nline two\n"};
     int alive = 0;
 };
 
@@ -247,6 +247,37 @@ TEST_F(CommandMenuTest, TheMenuOpensUnderThePointerAndNearTheRightEdgeBothSidePa
     EXPECT_EQ(right.explanation.x - right.illustration.x, 8);
     const Seen left = open({20, 300});
     EXPECT_EQ(left.frame.x, 268) << "room for the panels on the left";
+}
+
+TEST_F(CommandMenuTest, PointingAnItemShowsItsIllustrationAtOnceAndItsExplanationOnlyAfterASecondOfRest)
+{
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    CTestCommandMenu menu({400, 300}, kWorksUnitMenu, world.Player(), world.WorksUnit(), alive);
+    bool illustratedAtOnce = false;
+    bool explainedAtOnce = true;
+    ULONGLONG pointedAt = 0;
+    ULONGLONG explainedAt = 0;
+    MenuPassWatcher watcher([&](CMenuDlg& open, int pass) {
+        auto& m = static_cast<CCommandMenuDlg&>(open);
+        if (pass == 1) {
+            const POINT at = CentreOf(open, CMenuDlg::kFirstItemId);
+            ::SendMessage(open.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 1, at.y));
+            illustratedAtOnce = m.IsIllustrationShown();
+            explainedAtOnce = m.IsExplanationShown();
+            pointedAt = m_clock.m_now;
+        } else if (m.IsExplanationShown() || pass > 400) {
+            explainedAt = m_clock.m_now;
+            Close(open);
+        } else {
+            m_clock.Advance(10);
+        }
+    });
+    menu.DoModal();
+    EXPECT_TRUE(illustratedAtOnce);
+    EXPECT_FALSE(explainedAtOnce);
+    EXPECT_GE(explainedAt - pointedAt, CCommandMenuDlg::kExplanationDelay);
+    EXPECT_LT(explainedAt - pointedAt, CCommandMenuDlg::kExplanationDelay + 100) << "shown when the delay is up";
+    EXPECT_EQ(std::string(menu.GetExplanationText()), "advance help\nline two\n\n\n") << "padded to five lines";
 }
 
 TEST_F(CommandMenuTest, TheFrameStacksTopMiddleAndBottomPictures)
