@@ -10,8 +10,13 @@
 #include "ui/font/VornText.h"
 #include "ui/message/MessageText.h"
 #include "ui/motion/MotionVO.h"
+#include "world/lists/PersonList.h"
+#include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
+#include "world/records/GameProgress.h"
 #include "world/records/MapObjectData.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CCommandMenuDlg, CMenuDlg)
 
@@ -322,6 +327,163 @@ void CCommandMenuDlg::AfterLayout(POINT point, SIZE size, const RECT& area)
     m_explanationObject = AddVisualObject(m_explanationLabel, m_explanationAt.x + kExplanationTextAt.x,
         m_explanationAt.y + kExplanationTextAt.y, kSidePanelDepth + 1, 0);
     SetVisualObjectShown(m_explanationObject, FALSE);
+    BuildFactsPanel();
+}
+
+// --- the facts panel --------------------------------------------------------------------
+
+namespace {
+
+constexpr POINT kFactsAt {8, 120};
+constexpr PictureId kCityFacts = 490;
+constexpr PictureId kFacilityFacts = 489;
+constexpr PictureId kUnitFacts = 488;
+constexpr POINT kFactsNameAt {38, 142};
+constexpr SIZE kFactsNameSize {120, 24};
+constexpr POINT kFactsKindAt {177, 145};
+constexpr SIZE kFactsKindSize {32, 16};
+constexpr LONG kFactLabelX = 48;
+constexpr LONG kFactValueX = 148;
+constexpr SIZE kFactLabelSize {64, 16};
+constexpr SIZE kFactValueSize {85, 16};
+constexpr LONG kFirstFactY = 186;
+constexpr LONG kFactPitch = 28;
+constexpr LONG kFactGap = 10;
+
+// How a row shows its parameter: its text, or "%4d/%4d" / "%3d/%3d" of its
+// value and a second parameter's value or a fixed whole.
+enum FactForm : int { kFactText, kFactWide, kFactNarrow, kFactGapMark };
+struct FactSpec {
+    int param;
+    int form;
+    int second; // a parameter id, or the whole when fixed
+    bool fixed;
+};
+constexpr FactSpec kGap {0, kFactGapMark, 0, false};
+constexpr FactSpec Text(int param)
+{
+    return FactSpec {param, kFactText, 0, false};
+}
+constexpr FactSpec Wide(int param, int second, bool fixed = false)
+{
+    return FactSpec {param, kFactWide, second, fixed};
+}
+constexpr FactSpec Narrow(int param, int second, bool fixed = false)
+{
+    return FactSpec {param, kFactNarrow, second, fixed};
+}
+
+// The city's rows up to its price row, and after it.
+const FactSpec kCityRows[] = {Wide(50, 1000, true), Wide(51, 52), Wide(53, 54), kGap, Wide(55, 56),
+    Narrow(45, 100, true), kGap, Text(31), Text(33), Text(29), Text(30), kGap, Text(120), Text(104), Text(105), kGap,
+    Text(17)};
+const FactSpec kFacilityRows[] = {Wide(55, 56)};
+const FactSpec kFacilityTail[] = {Text(29), Text(30), kGap};
+const FactSpec kUnitRows[] = {Text(12), Text(13), Narrow(18, 100, true), kGap, Text(42), Text(41), kGap, Text(20),
+    Text(24), Text(43), Text(44), Text(45), Text(46)};
+const int kPersonRows[] = {35, 36};
+constexpr int kPersonCountParam = 34;
+constexpr int kFacilityTroopsParam = 5;
+constexpr int kFacilityTroopsLabel = 45;
+constexpr int kCityKindParam = 44;
+constexpr int kUnitKindParam = 15;
+
+CString Format(LPCSTR format, int a, int b)
+{
+    CString text;
+    text.Format(format, a, b);
+    return text;
+}
+
+CString ParamText(CGameData& object, int param)
+{
+    CString text;
+    object.GetParamText(param, text);
+    return text;
+}
+
+CString ParamLabel(CGameData& object, int param)
+{
+    CString text;
+    object.GetParamLabel(param, text);
+    return text;
+}
+
+} // namespace
+
+void CCommandMenuDlg::AddFactText(LPCSTR text, POINT at, SIZE size)
+{
+    auto* label = new CVornText;
+    label->AddRef();
+    label->SetTextPlain(text, size.cx, size.cy, kExplanationColour, kExplanationFont, kAlignTextLeft);
+    AddVisualObject(label, at.x, at.y, kSidePanelDepth + 1, 0);
+}
+
+void CCommandMenuDlg::AddFactRow(const CString& label, const CString& value, int& y)
+{
+    const POINT at {kFactLabelX, y};
+    AddFactText(label, at, kFactLabelSize);
+    AddFactText(value, POINT {kFactValueX, y}, kFactValueSize);
+    m_factRows.push_back(FactRow {label, value, at});
+    y += kFactPitch;
+}
+
+void CCommandMenuDlg::BuildFactsPanel()
+{
+    CMapObjectData* object = m_object;
+    if (!IsGameObjectValid(object))
+        return;
+    auto* facility = DowncastGameObject<CChiikiBuildingData>(object);
+    auto* city = DowncastGameObject<CCityData>(object);
+    auto* unit = DowncastGameObject<CUnitData>(object);
+    if (!facility && !unit)
+        return;
+    m_factsPicture = city ? kCityFacts : facility ? kFacilityFacts : kUnitFacts;
+    if (CVisualObject* back = AddHiddenPicture(*this, m_factsPicture, kFactsAt))
+        SetVisualObjectShown(back, TRUE);
+    m_factsName = facility ? facility->GetNameWithKind() : unit->GetName();
+    AddFactText(m_factsName, kFactsNameAt, kFactsNameSize);
+    AddFactText(ParamText(*object, facility ? kCityKindParam : kUnitKindParam), kFactsKindAt, kFactsKindSize);
+
+    const bool troops = object->GetTroops() > 0;
+    int y = kFirstFactY;
+    auto value = [&](const FactSpec& row) {
+        if (row.form == kFactText || (row.form == kFactNarrow && !troops))
+            return ParamText(*object, row.param);
+        const int whole = row.fixed ? row.second : object->GetParam(row.second);
+        return Format(row.form == kFactWide ? "%4d/%4d" : "%3d/%3d", object->GetParam(row.param), whole);
+    };
+    auto rows = [&](const FactSpec* specs, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            if (specs[i].form == kFactGapMark)
+                y += kFactGap;
+            else
+                AddFactRow(ParamLabel(*object, specs[i].param), value(specs[i]), y);
+        }
+    };
+    if (unit) {
+        rows(kUnitRows, std::size(kUnitRows));
+        return;
+    }
+    if (city) {
+        rows(kCityRows, std::size(kCityRows));
+        CString price;
+        price.Format("%s%2d/%s1", "兵糧", GetGameProgress().GetMonthlyDivisor(), "資金");
+        AddFactRow("市價", price, y);
+        y += kFactGap;
+    } else {
+        rows(kFacilityRows, std::size(kFacilityRows));
+        const CString troopsText = troops
+            ? Format("%3d/%3d", object->GetParam(kFacilityTroopsParam), 100)
+            : ParamText(*object, kFacilityTroopsParam);
+        AddFactRow(ParamLabel(*object, kFacilityTroopsLabel), troopsText, y);
+        rows(kFacilityTail, std::size(kFacilityTail));
+    }
+    CPersonList here;
+    AddFactRow(ParamLabel(*object, kPersonCountParam),
+        Format("%3d/%3d", facility->GetPersonsHere(here), object->GetParam(kPersonCountParam)), y);
+    for (int param : kPersonRows)
+        AddFactRow(ParamLabel(*object, param), ParamText(*object, param), y);
 }
 
 bool CCommandMenuDlg::IsIllustrationShown() const

@@ -6,6 +6,8 @@
 // illustration panel and an explanation panel.
 #pragma once
 
+#include <vector>
+
 #include "ui/dialog/MenuDlg.h"
 
 class CForceData;
@@ -97,6 +99,18 @@ public:
     // The text the explanation panel shows (padded to five lines).
     const CString& GetExplanationText() const { return m_explanationText; }
 
+    // The facts panel of the clicked object: its background picture (490 a
+    // city, 489 another facility, 488 a unit), its name and kind, and rows of
+    // a parameter's label and value.
+    struct FactRow {
+        CString label;
+        CString value;
+        POINT at; // of the label; the value stands 100 to its right
+    };
+    PictureId GetFactsPicture() const { return m_factsPicture; }
+    const CString& GetFactsName() const { return m_factsName; }
+    const std::vector<FactRow>& GetFactRows() const { return m_factRows; }
+
 protected:
     CForceData* GetForce() const { return m_force; }
     CMapObjectData* GetClickedObject() const { return m_object; }
@@ -108,6 +122,9 @@ private:
     // The side data of the current control: an item, or a shown sub-item.
     CommandMenuSide CurrentSide();
     void HideExplanation();
+    void BuildFactsPanel();
+    void AddFactText(LPCSTR text, POINT at, SIZE size);
+    void AddFactRow(const CString& label, const CString& value, int& y);
 
     CForceData* m_force;
     CMapObjectData* m_object;
@@ -123,4 +140,7 @@ private:
     CVornText* m_explanationLabel = nullptr;
     CString m_explanationText;
     int m_hoverControl = -1;
+    PictureId m_factsPicture = kNoPicture;
+    CString m_factsName;
+    std::vector<FactRow> m_factRows;
 };

@@ -11,6 +11,7 @@
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/support/ScopedMessageBank.h"
 #include "world/records/EnumTexts.h"
+#include "world/records/GameProgress.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -26,6 +27,7 @@ public:
     CCityData* City() const { return city; }
     CUnitData* Unit() const { return fieldUnit; }
     CUnitData* WorksUnit() const { return worksUnit; }
+    CBuildingData* Facility(int type) const { return facilities[type]; }
 };
 
 // A front-end that refuses with a message, or runs.
@@ -278,6 +280,53 @@ TEST_F(CommandMenuTest, PointingAnItemShowsItsIllustrationAtOnceAndItsExplanatio
     EXPECT_GE(explainedAt - pointedAt, CCommandMenuDlg::kExplanationDelay);
     EXPECT_LT(explainedAt - pointedAt, CCommandMenuDlg::kExplanationDelay + 100) << "shown when the delay is up";
     EXPECT_EQ(std::string(menu.GetExplanationText()), "advance help\nline two\n\n\n") << "padded to five lines";
+}
+
+TEST_F(CommandMenuTest, TheFactsPanelShowsTheObjectsNameAndItsRowsByKind)
+{
+    GetGameProgress().SetMonthlyDivisor(7);
+    struct Case {
+        const char* name;
+        CMapObjectData* object;
+        int menu;
+        PictureId picture;
+        size_t rows;
+        CString first; // the first row's value
+    };
+    CCityData* city = world.City();
+    CBuildingData* fort = world.Facility(3);
+    CUnitData* unit = world.Unit();
+    CString cityFirst, fortFirst;
+    cityFirst.Format("%4d/%4d", city->GetParam(50), 1000);
+    fortFirst.Format("%4d/%4d", fort->GetParam(55), fort->GetParam(56));
+    CString unitFirst;
+    unit->GetParamText(12, unitFirst);
+    const Case cases[] = {
+        {"city", city, kCityMenu, 490, 17, cityFirst},
+        {"facility", fort, kFortMenu, 489, 7, fortFirst},
+        {"unit", unit, kUnitMenu, 488, 11, unitFirst},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestCommandMenu menu({400, 300}, c.menu, world.Player(), c.object, alive);
+        MenuPassWatcher watcher([](CMenuDlg& open, int) { Close(open); });
+        menu.DoModal();
+        EXPECT_EQ(menu.GetFactsPicture(), c.picture);
+        const auto& rows = menu.GetFactRows();
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(std::string(rows[0].value), std::string(c.first));
+        EXPECT_EQ(rows[0].at.x, 48);
+        EXPECT_EQ(rows[0].at.y, 186);
+        EXPECT_EQ(rows[1].at.y, 214);
+    }
+    CTestCommandMenu menu({400, 300}, kCityMenu, world.Player(), city, alive);
+    MenuPassWatcher watcher([](CMenuDlg& open, int) { Close(open); });
+    menu.DoModal();
+    EXPECT_EQ(std::string(menu.GetFactsName()), std::string(city->GetNameWithKind()));
+    const auto& rows = menu.GetFactRows();
+    EXPECT_EQ(rows[4].at.y, 186 + 4 * 28 + 10) << "a gap after the third row";
+    EXPECT_EQ(std::string(rows[13].label), "市價");
+    EXPECT_EQ(std::string(rows[13].value), "兵糧 7/資金1");
 }
 
 TEST_F(CommandMenuTest, TheFrameStacksTopMiddleAndBottomPictures)
