@@ -7,6 +7,7 @@
 #include "commands/turn/PlayerTurnTask.h"
 #include "framework/draw/Sprite.h"
 #include "ui/dialog/PictureParts.h"
+#include "ui/dialog/ToolTips.h"
 #include "ui/font/VornText.h"
 #include "ui/message/MessageText.h"
 #include "ui/motion/MotionVO.h"
@@ -386,6 +387,15 @@ constexpr int kPersonCountParam = 34;
 constexpr int kFacilityTroopsParam = 5;
 constexpr int kFacilityTroopsLabel = 45;
 constexpr int kCityKindParam = 44;
+constexpr PictureId kMerchantPicture = 1239;
+constexpr PictureId kSpecialCityPicture = 1240;
+constexpr POINT kMarketAt {225, 142};
+constexpr POINT kMarketTipAt {237, 166};
+constexpr DWORD kMarketTipMessage = 7507;
+constexpr DWORD kMerchantCityFlag = 0x1;
+constexpr int kMerchantParam = 17;
+constexpr int kSpecialCityParam = 124;
+constexpr int kSpecialCityCount = 9;
 constexpr int kUnitKindParam = 15;
 
 CString Format(LPCSTR format, int a, int b)
@@ -428,6 +438,34 @@ void CCommandMenuDlg::AddFactRow(const CString& label, const CString& value, int
     y += kFactPitch;
 }
 
+// A merchant city, or one of the nine special cities, shows its market
+// picture; its tip tells what the market offers.
+void CCommandMenuDlg::AddMarketPicture(CCityData& city)
+{
+    CString text;
+    if (city.GetCityFlags() & kMerchantCityFlag) {
+        m_marketPictureId = kMerchantPicture;
+        text = CString("商人") + ParamText(city, kMerchantParam);
+    } else if (const int special = city.GetSpecialCityNumber(); special >= 0 && special < kSpecialCityCount) {
+        m_marketPictureId = kSpecialCityPicture;
+        text = ParamText(city, kSpecialCityParam);
+    } else {
+        return;
+    }
+    if ((m_marketPicture = AddHiddenPicture(*this, m_marketPictureId, kMarketAt)))
+        SetVisualObjectShown(m_marketPicture, TRUE);
+    auto* tip = new CVornToolTips;
+    tip->AddRef();
+    tip->SetText(GetMessageTextFor(text, kMarketTipMessage));
+    m_marketTip = AddVisualObject(tip, kMarketTipAt.x, kMarketTipAt.y, kSidePanelDepth + 2, 0);
+    SetVisualObjectShown(m_marketTip, FALSE);
+}
+
+bool CCommandMenuDlg::IsMarketTipShown() const
+{
+    return IsShown(m_marketTip);
+}
+
 void CCommandMenuDlg::BuildFactsPanel()
 {
     CMapObjectData* object = m_object;
@@ -466,6 +504,7 @@ void CCommandMenuDlg::BuildFactsPanel()
         return;
     }
     if (city) {
+        AddMarketPicture(*city);
         rows(kCityRows, std::size(kCityRows));
         CString price;
         price.Format("%s%2d/%s1", "兵糧", GetGameProgress().GetMonthlyDivisor(), "資金");
@@ -581,6 +620,7 @@ void CCommandMenuDlg::OnDestroy()
     // The visual objects' list owns the panels and the text.
     m_illustrationPanel = m_explanationPanel = m_explanationObject = nullptr;
     m_explanationLabel = nullptr;
+    m_marketPicture = m_marketTip = nullptr;
 }
 
 void CCommandMenuDlg::CheckItem(CString& explanation, BOOL& enabled, int commandId)
@@ -599,8 +639,21 @@ CPlayerTurnTask* CCommandMenuDlg::NewProbeTurn()
 
 BOOL CCommandMenuDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    const POINT point {GET_X_LPARAM(lParam) + m_rcView.left, GET_Y_LPARAM(lParam) + m_rcView.top};
+    if (message == WM_MOUSEMOVE && m_marketTip) {
+        RECT r {};
+        if (m_marketPicture)
+            m_marketPicture->GetRect(&r);
+        const bool over = m_marketPicture && ::PtInRect(&r, point);
+        if (over != IsShown(m_marketTip)) {
+            LockUpdate();
+            m_marketTip->Invalidate();
+            SetVisualObjectShown(m_marketTip, over ? TRUE : FALSE);
+            m_marketTip->Invalidate();
+            UnlockUpdate();
+        }
+    }
     if (message == WM_LBUTTONUP) {
-        const POINT point {GET_X_LPARAM(lParam) + m_rcView.left, GET_Y_LPARAM(lParam) + m_rcView.top};
         if (!m_pMousePressed && !m_pArmed && !m_pKeyPressed && IsOutsideMenu(point)) {
             m_clickOutside = point;
             EndDialog(kClickedOutside);

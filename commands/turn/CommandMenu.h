@@ -10,6 +10,7 @@
 
 #include "ui/dialog/MenuDlg.h"
 
+class CCityData;
 class CForceData;
 class CMapObjectData;
 class CVornText;
@@ -108,6 +109,10 @@ public:
         POINT at; // of the label; the value stands 100 to its right
     };
     PictureId GetFactsPicture() const { return m_factsPicture; }
+    // A city's market picture (1239 a merchant city, 1240 a special city;
+    // none for other objects) and whether its tip is shown.
+    PictureId GetMarketPicture() const { return m_marketPictureId; }
+    bool IsMarketTipShown() const;
     const CString& GetFactsName() const { return m_factsName; }
     const std::vector<FactRow>& GetFactRows() const { return m_factRows; }
 
@@ -125,6 +130,7 @@ private:
     void BuildFactsPanel();
     void AddFactText(LPCSTR text, POINT at, SIZE size);
     void AddFactRow(const CString& label, const CString& value, int& y);
+    void AddMarketPicture(CCityData& city);
 
     CForceData* m_force;
     CMapObjectData* m_object;
@@ -143,4 +149,7 @@ private:
     PictureId m_factsPicture = kNoPicture;
     CString m_factsName;
     std::vector<FactRow> m_factRows;
+    PictureId m_marketPictureId = kNoPicture;
+    CVisualObject* m_marketPicture = nullptr;
+    CVisualObject* m_marketTip = nullptr;
 };

@@ -329,6 +329,43 @@ TEST_F(CommandMenuTest, TheFactsPanelShowsTheObjectsNameAndItsRowsByKind)
     EXPECT_EQ(std::string(rows[13].value), "兵糧 7/資金1");
 }
 
+TEST_F(CommandMenuTest, AMerchantOrSpecialCityShowsItsMarketPictureWhoseTipFollowsThePointer)
+{
+    ASSERT_TRUE(m_pictures.AddFilled(1239, 24, 20, 30));
+    ASSERT_TRUE(m_pictures.AddFilled(1240, 24, 20, 31));
+    CCityData* city = world.City(); // index 0: one of the nine special cities
+    struct Case {
+        const char* name;
+        bool merchant;
+        PictureId picture;
+    };
+    for (const Case& c : {Case {"special", false, 1240}, Case {"merchant", true, 1239}}) {
+        SCOPED_TRACE(c.name);
+        city->SetCityFlags(1, c.merchant);
+        CTestCommandMenu menu({400, 300}, kCityMenu, world.Player(), city, alive);
+        std::vector<bool> tipShown;
+        MenuPassWatcher watcher([&](CMenuDlg& open, int pass) {
+            auto& m = static_cast<CCommandMenuDlg&>(open);
+            if (pass == 1) {
+                tipShown.push_back(m.IsMarketTipShown());
+                ::SendMessage(open.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(230, 150));
+                tipShown.push_back(m.IsMarketTipShown());
+                ::SendMessage(open.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(230, 175));
+                tipShown.push_back(m.IsMarketTipShown());
+                Close(open);
+            }
+        });
+        menu.DoModal();
+        EXPECT_EQ(menu.GetMarketPicture(), c.picture);
+        EXPECT_EQ(tipShown, (std::vector<bool> {false, true, false}));
+    }
+    city->SetCityFlags(1, false);
+    CTestCommandMenu fort({400, 300}, kFortMenu, world.Player(), world.Facility(3), alive);
+    MenuPassWatcher watcher([](CMenuDlg& open, int) { Close(open); });
+    fort.DoModal();
+    EXPECT_EQ(fort.GetMarketPicture(), kNoPicture);
+}
+
 TEST_F(CommandMenuTest, TheFrameStacksTopMiddleAndBottomPictures)
 {
     EXPECT_EQ(BuildCommandMenuFrame(0, 40, 6001), nullptr);
