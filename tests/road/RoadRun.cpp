@@ -7,6 +7,7 @@
 
 #include "app/vornvx/ProgramScenes.h"
 #include "app/vornvx/ProgramServices.h"
+#include "commands/turn/PlayerTurnTask.h"
 #include "framework/file/MissingDataFiles.h"
 #include "framework/view/ScreenPresent.h"
 #include "framework/window/WndHook.h"
@@ -440,6 +441,8 @@ RoadResult RunRoad(const RoadOptions& options)
         } else {
             RequestGameMode(-1);
             SetQueuedDisplay(0);
+            // As at program start, the first player turn centres the view.
+            ResetTurnViewAnchor();
             CGameConfig& settings = GetGameConfig();
             settings.SetFullScreen(0);
             settings.SetPlayMovie(0);
