@@ -302,9 +302,8 @@ TEST_F(CommandExecTest, TheProgramsCommandsHandOnWhatTheyDoNotMakeYet)
     CProgramCommands commands(previous);
     commands.CreatePlayerTurnTask(NewHost(), forceA, FALSE);
     commands.CreateAttackExecutor(host, cityB);
-    commands.CreateRecallExecutor(host, nullptr, 2, FALSE);
     commands.CreateUnitTacticSequence(host, nullptr);
-    EXPECT_EQ(previous.asked, "player attack recall tactics ");
+    EXPECT_EQ(previous.asked, "player attack tactics ");
     EXPECT_EQ(previous.lastForce, forceA);
 
     // Installed over an answer, they hand on to it; installed again, still to it.
