@@ -1,5 +1,6 @@
 #include "commands/PersonCommandExec.h"
 
+#include "commands/KeiryakuExec.h"
 #include "commands/TansakuExec.h"
 #include "commands/TouyouExec.h"
 
@@ -327,6 +328,8 @@ PersonExecutorMaker GetPersonExecutorMaker(int orderCode)
         return MakeFromAgent<CTansakuExec>;
     case 24:
         return MakeFromAgent<CTouyouExec>;
+    case 30:
+        return MakeFromAgent<CYakiuchiExec>;
     case 37:
         return MakeRecall;
     default:

@@ -79,6 +79,27 @@ protected:
     int ActionTest(CChiikiBuildingData* target);
 };
 
+// A command of the level aimed at one facility, from a decision (one
+// person and the facility) or from an agent's standing order.
+template <class Level, int Code>
+class CFacilityTargetExec : public Level {
+public:
+    CFacilityTargetExec(CTask* parent, CPersonData* person, CChiikiBuildingData* target)
+        : Level(parent, Code, person)
+        , m_target(target)
+    {
+    }
+    CFacilityTargetExec(CTask* parent, CUnitData* agent, int kind)
+        : Level(parent, Code, agent, kind)
+    {
+        m_target = this->TargetFacilityOfOrder();
+    }
+    CChiikiBuildingData* GetTarget() const { return m_target; }
+
+protected:
+    CChiikiBuildingData* m_target = nullptr;
+};
+
 // The commands that bring officers to a facility of their force (21, 22, 37)
 // share the target and the arrival: the agent enters the target.
 class CFacilityMoveExec : public CPersonActionExec {

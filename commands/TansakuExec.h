@@ -31,19 +31,9 @@ int GetRecruitChance(CPersonData* recruiter, CPersonData* target);
 // The seed of a search's pre-rolled outcome and of its forecast.
 std::uint32_t GetSearchSeed(const CPersonData* actor, const CGameData* target);
 
-class CTansakuExec : public CPersonActionExec {
+class CTansakuExec : public CFacilityTargetExec<CPersonActionExec, 23> {
 public:
-    CTansakuExec(CTask* parent, CPersonData* person, CChiikiBuildingData* target)
-        : CPersonActionExec(parent, 23, person)
-        , m_target(target)
-    {
-    }
-    CTansakuExec(CTask* parent, CUnitData* agent, int kind)
-        : CPersonActionExec(parent, 23, agent, kind)
-    {
-        m_target = TargetFacilityOfOrder();
-    }
-    CChiikiBuildingData* GetTarget() const { return m_target; }
+    using CFacilityTargetExec::CFacilityTargetExec;
 
     // The person test and a valid target.
     int CanRun() override;
@@ -53,7 +43,4 @@ public:
     CTask* Show() override;
     // 1 when the strategist foresees a find, 3 when he does not.
     int Forecast(bool show) override;
-
-private:
-    CChiikiBuildingData* m_target = nullptr;
 };
