@@ -16,6 +16,8 @@
 
 namespace {
 
+// The second id of an order aimed at one object.
+constexpr DWORD kNoTargetId = 0xFFFFFFFFu;
 // Who speaks a bubble when the target has no one to speak it.
 constexpr int kNarratorNumber = 670;
 // The tutorial's burn of this facility marks its arrival and its success.
@@ -55,12 +57,21 @@ int CKeiryakuExec::Forecast(bool show)
     return result;
 }
 
-void CKeiryakuExec::Dispatch(const DisplayText& announcement, COrderRecord& order, CMapObjectData* target)
+void CKeiryakuExec::ApplyEffect()
 {
     MarkAndSound();
-    Announce(announcement);
-    order.SetRoll(GameRnd(100, 0, static_cast<std::uint32_t>(GetForecastSeed())));
-    SendAgent(GetPersons(), order, target);
+    CPersonData* person = GetExecutingPerson();
+    CMapObjectData* target = GetTargetObject();
+    if (!person || !target)
+        return;
+    Announce(DisplayText(GetAnnouncement(), {person, GetExecutingCorpsLeader(), target}));
+    const int roll = GameRnd(100, 0, static_cast<std::uint32_t>(GetForecastSeed()));
+    SendAgent(GetPersons(), COrderRecord(GetCommand(), target->GetIdWord(), kNoTargetId, roll), target);
+}
+
+int CKeiryakuExec::GetForecastSeed()
+{
+    return static_cast<int>(CommandRollCode(true, GetTargetObject(), GetExecutingPerson(), nullptr));
 }
 
 int CKeiryakuExec::StoredRoll() const
@@ -93,25 +104,16 @@ int CYakiuchiExec::CanRun()
     return IsGameObjectValid(owner) && owner != GetExecutingForce() ? 1 : 0;
 }
 
+CMapObjectData* CYakiuchiExec::GetTargetObject() const
+{
+    return IsGameObjectValid(m_target) ? m_target : nullptr;
+}
+
 int CYakiuchiExec::GetSuccessChance()
 {
     return GetYakiuchiSuccessChance(GetExecutingPerson(), m_target);
 }
 
-int CYakiuchiExec::GetForecastSeed()
-{
-    return static_cast<int>(CommandRollCode(true, m_target, GetExecutingPerson(), nullptr));
-}
-
-void CYakiuchiExec::ApplyEffect()
-{
-    if (!IsGameObjectValid(m_target) || !GetExecutingPerson()) {
-        MarkAndSound();
-        return;
-    }
-    CYakiuchiOrderRecord order(m_target, 0);
-    Dispatch(DisplayText(5705, {GetExecutingPerson(), GetExecutingCorpsLeader(), m_target}), order, m_target);
-}
 
 void CYakiuchiExec::Perform()
 {
@@ -171,6 +173,68 @@ void CYakiuchiExec::Perform()
             force->ChangeFriendship(targetForce, -(rnd(3, 11, 1) + 1), true);
         Bubble(DisplayText(10651, {speaker, actor, m_target, corps}), speaker, m_target);
         display.AddMapLog(DisplayText(playerActor ? 9948 : 9949, {actor, m_target}), logKind, m_target, colouring);
+    }
+    Conclude();
+}
+
+// --- 25 偽報 ------------------------------------------------------------------------
+
+int CGihouExec::CanRun()
+{
+    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(m_target) || !m_target->TestFlags(CUnitData::kFlagOnField))
+        return 0;
+    const int state = m_target->GetState();
+    if (GetExecutionKind() == kExecSequence && state != 1 && state != 5)
+        return 0;
+    CForceData* force = GetExecutingForce();
+    CForceData* other = m_target->GetForce();
+    if (!force || !IsGameObjectValid(other) || other == force)
+        return 0;
+    return (force->IsInCoalition() && other->IsInCoalition()) || force->IsLinkedWith(other) ? 0 : 1;
+}
+
+CMapObjectData* CGihouExec::GetTargetObject() const
+{
+    return IsGameObjectValid(m_target) ? m_target : nullptr;
+}
+
+int CGihouExec::GetSuccessChance()
+{
+    return GetGihouSuccessChance(GetExecutingPerson(), m_target, false);
+}
+
+
+void CGihouExec::Perform()
+{
+    CPersonData* actor = GetExecutingPerson();
+    CForceData* force = GetExecutingForce();
+    if (!actor || !IsGameObjectValid(m_target)) {
+        Conclude();
+        return;
+    }
+    CPersonData* leader = m_target->GetLeader();
+    const bool playerActor = IsPlayers(GetExecutingCorps());
+    if (playerActor)
+        Bubble(DisplayText(10546, {actor, leader}), actor, m_target);
+    const int chance = GetGihouSuccessChance(actor, m_target, true);
+    if (StoredRoll() < chance) {
+        m_target->ChangeState(GetActingObject(), CUnitData::kStateFalseReport, rnd(3, 11, 1) + 5);
+        actor->TryRaiseAbility(kAbilityIntelligence, false);
+        Bubble(DisplayText(10555, {leader, m_target->GetBase()}), leader, m_target);
+    } else {
+        CForceData* other = m_target->GetForce();
+        if (force && IsGameObjectValid(other))
+            force->ChangeFriendship(other, -(rnd(3, 11, 1) + 1), true);
+        const int bubble = m_target->GetState() == 8          ? 10745
+            : UnitHasTacticHolder(m_target, 22)                ? 10754
+            : m_target->GetEffectiveFormationIndex() == 7      ? 10573
+                                                               : 10564;
+        Bubble(DisplayText(bubble, {leader, actor}), leader, m_target);
+        if (playerActor)
+            GetDisplayRequests().AddMapLog(DisplayText(9926, {actor, leader, m_target->GetCorps()}), 1, m_target, force);
+        else
+            GetDisplayRequests().AddMapLog(DisplayText(9927, {leader, force}), IsPlayers(other) ? 1 : 2, m_target,
+                IsPlayers(other) ? other : nullptr);
     }
     Conclude();
 }

@@ -168,12 +168,30 @@ CUnitData* CPersonCommandExec::SendAgent(
 
 CChiikiBuildingData* CPersonCommandExec::TargetFacilityOfOrder() const
 {
-    CUnitData* agent = GetActingObject();
-    if (!IsGameObjectValid(agent))
-        return nullptr;
+    return OrderTargetOf(GetActingObject(), static_cast<const CChiikiBuildingData*>(nullptr));
+}
+
+namespace {
+
+COrderRecord StandingOrderOf(CUnitData* agent)
+{
     COrderRecord order;
-    agent->GetOrderRecord(order, TRUE);
-    return order.GetObjectFacility();
+    if (IsGameObjectValid(agent))
+        agent->GetOrderRecord(order, TRUE);
+    return order;
+}
+
+} // namespace
+
+CChiikiBuildingData* OrderTargetOf(CUnitData* agent, const CChiikiBuildingData*)
+{
+    return IsGameObjectValid(agent) ? StandingOrderOf(agent).GetObjectFacility() : nullptr;
+}
+
+CUnitData* OrderTargetOf(CUnitData* agent, const CUnitData*)
+{
+    CUnitData* unit = IsGameObjectValid(agent) ? StandingOrderOf(agent).GetObjectUnit() : nullptr;
+    return IsGameObjectValid(unit) ? unit : nullptr;
 }
 
 // --- the person actions ---------------------------------------------------------
@@ -328,6 +346,8 @@ PersonExecutorMaker GetPersonExecutorMaker(int orderCode)
         return MakeFromAgent<CTansakuExec>;
     case 24:
         return MakeFromAgent<CTouyouExec>;
+    case 25:
+        return MakeFromAgent<CGihouExec>;
     case 30:
         return MakeFromAgent<CYakiuchiExec>;
     case 37:

@@ -79,25 +79,30 @@ protected:
     int ActionTest(CChiikiBuildingData* target);
 };
 
-// A command of the level aimed at one facility, from a decision (one
-// person and the facility) or from an agent's standing order.
-template <class Level, int Code>
-class CFacilityTargetExec : public Level {
+// The target an agent's standing order names, when it is of the kind asked
+// (a facility: a city or a regional facility); null else.
+CChiikiBuildingData* OrderTargetOf(CUnitData* agent, const CChiikiBuildingData*);
+CUnitData* OrderTargetOf(CUnitData* agent, const CUnitData*);
+
+// A command of the level aimed at one target, from a decision (one person
+// and the target) or from an agent's standing order.
+template <class Level, int Code, class Target = CChiikiBuildingData>
+class CTargetedExec : public Level {
 public:
-    CFacilityTargetExec(CTask* parent, CPersonData* person, CChiikiBuildingData* target)
+    CTargetedExec(CTask* parent, CPersonData* person, Target* target)
         : Level(parent, Code, person)
         , m_target(target)
     {
     }
-    CFacilityTargetExec(CTask* parent, CUnitData* agent, int kind)
+    CTargetedExec(CTask* parent, CUnitData* agent, int kind)
         : Level(parent, Code, agent, kind)
+        , m_target(OrderTargetOf(agent, static_cast<const Target*>(nullptr)))
     {
-        m_target = this->TargetFacilityOfOrder();
     }
-    CChiikiBuildingData* GetTarget() const { return m_target; }
+    Target* GetTarget() const { return m_target; }
 
 protected:
-    CChiikiBuildingData* m_target = nullptr;
+    Target* m_target;
 };
 
 // The commands that bring officers to a facility of their force (21, 22, 37)

@@ -31,9 +31,9 @@ int GetRecruitChance(CPersonData* recruiter, CPersonData* target);
 // The seed of a search's pre-rolled outcome and of its forecast.
 std::uint32_t GetSearchSeed(const CPersonData* actor, const CGameData* target);
 
-class CTansakuExec : public CFacilityTargetExec<CPersonActionExec, 23> {
+class CTansakuExec : public CTargetedExec<CPersonActionExec, 23> {
 public:
-    using CFacilityTargetExec::CFacilityTargetExec;
+    using CTargetedExec::CTargetedExec;
 
     // The person test and a valid target.
     int CanRun() override;

@@ -131,3 +131,77 @@ TEST_F(KeiryakuExecTest, TheCommandsMakeTheBurnFromItsStandingOrder)
     ASSERT_NE(burn, nullptr);
     EXPECT_EQ(burn->GetTarget(), cityB);
 }
+
+namespace {
+
+class GihouExecTest : public KeiryakuExecTest {
+protected:
+    void SetUp() override
+    {
+        KeiryakuExecTest::SetUp();
+        SetIntelligence(actor, 100);
+        CPersonData* leader = NewPerson(30, kPersonOfficer, nullptr);
+        SetIntelligence(leader, 40);
+        enemy = NewFieldUnit(0, forceB, cityB, 14, 12, 2000, 60, {leader});
+        enemy->SetFlags(TRUE, CUnitData::kFlagOnField);
+        enemy->SetFormationIndex(1);
+    }
+    CUnitData* ArrivedAt(int roll)
+    {
+        actor->SetFlags(CPersonData::kFlagActed, false);
+        CGihouExec report(host, actor, enemy);
+        EXPECT_EQ(report.CanRun(), 1);
+        report.ApplyEffect();
+        CUnitData* agent = actor->GetUnitData();
+        agent->SetOrderRecord(CGihouOrderRecord(enemy, roll));
+        agent->SetTravelDays(0);
+        return agent;
+    }
+
+    CUnitData* enemy = nullptr;
+};
+
+} // namespace
+
+TEST_F(GihouExecTest, AFalseReportBelowTheChanceSendsTheUnitBackForFiveToSevenDays)
+{
+    CUnitData* agent = ArrivedAt(0);
+    RunAsChild(new CGihouExec(host, agent, kExecSequence));
+    EXPECT_EQ(enemy->GetState(), CUnitData::kStateFalseReport);
+    EXPECT_TRUE(display.Has(10555));
+    EXPECT_TRUE(IsGoingHome(agent));
+}
+
+TEST_F(GihouExecTest, AFailedReportSaysWhyInItsBubble)
+{
+    const struct {
+        int formation, tactic, bubble;
+    } cases[] = {{1, -1, 10564}, {7, -1, 10573}, {1, 22, 10754}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bubble);
+        enemy->SetState(1);
+        enemy->SetFormationIndex(c.formation);
+        enemy->GetLeader()->SetAssignedTacticIndex(c.tactic);
+        display.records.clear();
+        CUnitData* agent = ArrivedAt(99);
+        RunAsChild(new CGihouExec(host, agent, kExecSequence));
+        EXPECT_EQ(enemy->GetState(), 1);
+        EXPECT_TRUE(display.Has(c.bubble));
+        EXPECT_TRUE(display.Has(9926));
+        EXPECT_TRUE(IsGoingHome(agent));
+    }
+}
+
+TEST_F(GihouExecTest, AReportIsRefusedAgainstAnOwnOrNonFieldUnitOrOnArrivalInAnotherState)
+{
+    EXPECT_EQ(CGihouExec(host, actor, enemy).CanRun(), 1);
+    CUnitData* agent = ArrivedAt(0);
+    enemy->SetState(2);
+    EXPECT_EQ(CGihouExec(host, agent, kExecSequence).CanRun(), 0) << "state 2 on arrival";
+    enemy->SetState(1);
+    enemy->SetFlags(FALSE, CUnitData::kFlagOnField);
+    EXPECT_EQ(CGihouExec(host, officers[1], enemy).CanRun(), 0) << "not on the field";
+    CUnitData* own = NewFieldUnit(1, forceA, cityA, 3, 3, 1000, 50, {officers[2]});
+    own->SetFlags(TRUE, CUnitData::kFlagOnField);
+    EXPECT_EQ(CGihouExec(host, officers[1], own).CanRun(), 0) << "the actor's own force";
+}
