@@ -3,6 +3,7 @@
 #include "commands/CommandExec.h"
 #include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
+#include "commands/PersonCommandExec.h"
 #include "world/records/UnitData.h"
 
 namespace {
@@ -22,6 +23,8 @@ UnitExecutorMaker GetUnitExecutorMaker(int orderCode)
 {
     if (orderCode < kFirstOrderCode || orderCode > kLastOrderCode)
         return nullptr;
+    if (PersonExecutorMaker person = GetPersonExecutorMaker(orderCode))
+        return person;
     return kUnitExecutorMakers[orderCode - kFirstOrderCode];
 }
 
@@ -45,7 +48,9 @@ CTask* CProgramCommands::CreateAttackExecutor(CTask* runner, CGameData* target)
 
 CTask* CProgramCommands::CreateRecallExecutor(CTask* runner, CUnitData* unit, int kind, BOOL flag)
 {
-    return m_previous->CreateRecallExecutor(runner, unit, kind, flag);
+    if (!IsGameObjectValid(unit))
+        return nullptr;
+    return new CTekkaiExec(runner, unit, kind, flag ? 1 : 0);
 }
 
 CTask* CProgramCommands::CreateUnitTacticSequence(CTask* runner, CUnitData* unit)

@@ -1,6 +1,6 @@
-// The commands' answer to the turn engine: the player's command turn and the
-// executors of the units' standing orders come from here. What the commands
-// do not make yet (the attack and recall executors, the tactic sequences) is
+// The commands' answer to the turn engine: the player's command turn, the
+// executors of the units' standing orders and the recall come from here.
+// What the commands do not make yet (the attack executors, the tactic sequences) is
 // handed on to the answer that was installed before.
 #pragma once
 
@@ -20,6 +20,7 @@ public:
     // Null for an invalid unit and for an order code without an executor.
     CTask* CreateUnitExecutor(CTask* runner, CUnitData* unit, int kind) override;
     CTask* CreateAttackExecutor(CTask* runner, CGameData* target) override;
+    // The recall executor (37) with the flag as its keep flag.
     CTask* CreateRecallExecutor(CTask* runner, CUnitData* unit, int kind, BOOL flag) override;
     CTask* CreateUnitTacticSequence(CTask* runner, CUnitData* unit) override;
 

@@ -1,6 +1,7 @@
 #include "app/vornvx/ProgramServices.h"
 
 #include "app/vornvx/ProgramScenes.h"
+#include "Event/ObjectEvent.h"
 #include "commands/ProgramCommands.h"
 #include "framework/view/Screenshot.h"
 #include "game/turn/MonthTask.h"
@@ -32,6 +33,8 @@ void InstallProgramServices()
     // The executors of the units' standing orders; the turn's other requests
     // stay with the stand-ins for now.
     InstallGameCommands();
+    // The search's events of a place, asked by the person commands.
+    InstallCommandEvents();
     // The main map view answers the display requests, the turn's processes
     // and the world records' map pictures.
     InstallMainmapDisplay();

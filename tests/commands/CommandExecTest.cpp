@@ -306,9 +306,8 @@ TEST_F(CommandExecTest, TheProgramsCommandsMakeThePlayersTurnAndHandOnWhatTheyDo
     EXPECT_EQ(static_cast<CPlayerTurnTask*>(turn)->GetForce(), forceA);
     delete turn;
     commands.CreateAttackExecutor(host, cityB);
-    commands.CreateRecallExecutor(host, nullptr, 2, FALSE);
     commands.CreateUnitTacticSequence(host, nullptr);
-    EXPECT_EQ(previous.asked, "attack recall tactics ");
+    EXPECT_EQ(previous.asked, "attack tactics ");
 
     // Installed over an answer, they hand on to it; installed again, still to it.
     previous.asked.clear();

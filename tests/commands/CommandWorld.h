@@ -12,9 +12,11 @@
 #include "world/lists/MapLists.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/store/StoreReferenceLinks.h"
+#include "world/store/WorldStore.h"
 
 // Every roll answers the same value while installed (0: every chance holds).
 class FixedRolls : public IRandomScript {
@@ -63,6 +65,37 @@ protected:
         RulesWorldTest::TearDown();
     }
 
+    // Runs the task as the host's child until control is back with the host
+    // (at most a hundred steps).
+    void RunAsChild(CTask* child)
+    {
+        host->onStep = [child, started = false](CProbeTask& self) mutable {
+            if (!started) {
+                self.SetNext(child, TRUE);
+                started = true;
+            }
+        };
+        host->RunStep();
+        for (int step = 0; step < 100 && (step == 0 || host->GetChild()); ++step)
+            host->RunStep();
+    }
+    // An item lying in the city, held by nobody.
+    static CItemData* LayItem(int index, CCityData* city)
+    {
+        CItemData* item = GetItemByIndex(index);
+        item->Clear();
+        item->SetIndex(index);
+        item->SetState(CItemData::kStateAtPlace);
+        item->SetLocation(city->GetIndex());
+        return item;
+    }
+    // Force A's strategist, new in city A.
+    CPersonData* AppointStrategist(int index)
+    {
+        CPersonData* strategist = NewPerson(index, kPersonStrategist, &cityA->GetGarrison());
+        forceA->SetStrategist(strategist);
+        return strategist;
+    }
     static void SetAbility(CPersonData* person, int ability, int value)
     {
         person->SetBaseAbility(ability, value);

@@ -409,6 +409,8 @@ ScenarioBuilder MakeDemoScenario()
             place = 250 + force; // the force's field unit
         else if (rank == 6)
             place = forceFacility[force];
+        if (force == 1 && rank == 5)
+            place = kDemoAgentUnitId; // walking to another facility of his corps
         if (force == 3 && rank == 9) {
             status = 5; // a free person waiting in a city
             place = kWardCity;
@@ -443,6 +445,14 @@ ScenarioBuilder MakeDemoScenario()
         u.base = forceCity[f][0];
         b.units.push_back(u);
     }
+    // A computer officer on the way from his city to a facility of his corps,
+    // so that every run walks an agent and lands it.
+    ScenarioUnit agent {kDemoAgentUnitId - 250, 1, 0, 0, 1, 0, 19, 5};
+    agent.base = 2;
+    agent.flags = 0x2;
+    agent.orderCode = 22;
+    agent.orderObject = (4u << 16) | 1u; // the second facility
+    b.units.push_back(agent);
 
     // Items: some held by persons, some waiting in cities.
     b.items.clear();

@@ -14,6 +14,9 @@ constexpr int kDemoForceCount = 4;
 // The ward (person number 563) lives in the neutral city.
 constexpr int kWardPersonNumber = 563;
 constexpr int kWardCity = 7;
+// The map-object id of force 1's agent unit, on a move order when the game
+// starts.
+constexpr int kDemoAgentUnitId = 254;
 // The bridge carries the road over the river at this square.
 constexpr int kBridgeX = 12, kBridgeY = 8;
 

@@ -1,0 +1,60 @@
+#include "commands/CommandEvents.h"
+
+#include <memory>
+
+#include "game/task/Event.h"
+
+namespace {
+
+class CStandInCommandEvents : public ICommandEvents {
+public:
+    CTask* CreateSearchEventGroup(CTask*, CPersonData*, CChiikiBuildingData*) override { return nullptr; }
+    CEvent* CreateStoryEvent(CTask*, int, CPersonData*, CPersonData*, CGameData*) override { return nullptr; }
+};
+
+class CStandInCommandAnswers : public ICommandAnswers {
+public:
+    int AskRecruitFoundPerson(CPersonData*, CPersonData*) override { return 0; }
+};
+
+CStandInCommandEvents g_standInEvents;
+CStandInCommandAnswers g_standInAnswers;
+ICommandEvents* g_events = &g_standInEvents;
+ICommandAnswers* g_answers = &g_standInAnswers;
+
+// Installs the answer (null: the stand-in) and answers the one replaced.
+template <class Answer>
+Answer* Replace(Answer*& slot, Answer* answer, Answer& standIn)
+{
+    Answer* previous = slot;
+    slot = answer ? answer : &standIn;
+    return previous;
+}
+
+} // namespace
+
+ICommandEvents& GetCommandEvents()
+{
+    return *g_events;
+}
+
+ICommandEvents* SetCommandEvents(ICommandEvents* events)
+{
+    return Replace<ICommandEvents>(g_events, events, g_standInEvents);
+}
+
+bool StoryEventMayRun(int kind, CPersonData* person, CPersonData* other, CGameData* object)
+{
+    const std::unique_ptr<CEvent> event(GetCommandEvents().CreateStoryEvent(nullptr, kind, person, other, object));
+    return event && event->Condition() != 0;
+}
+
+ICommandAnswers& GetCommandAnswers()
+{
+    return *g_answers;
+}
+
+ICommandAnswers* SetCommandAnswers(ICommandAnswers* answers)
+{
+    return Replace<ICommandAnswers>(g_answers, answers, g_standInAnswers);
+}

@@ -1,0 +1,108 @@
+#include "commands/KeiryakuChances.h"
+
+#include "commands/CommandExec.h"
+#include "platform/dovaded/Dovaded.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
+
+namespace {
+
+// The tactic whose holder sees through every trick played on his unit.
+constexpr int kTacticSeeThrough = 22;
+// The tactic that makes encouragement easier.
+constexpr int kTacticEncourage = 28;
+// The formation that halves a false report's chance, and the one no
+// disturbance reaches.
+constexpr int kFormationHalvesReports = 7;
+constexpr int kFormationUndisturbed = 27;
+// A burn does nothing to a facility of this durability or less, and never
+// takes one below the floor.
+constexpr int kBurnDurabilityMin = 100;
+constexpr int kBurnDurabilityFloor = 10;
+
+int Ability(const CPersonData* person, int ability)
+{
+    return IsGameObjectValid(person) ? person->GetAbility(ability) : 0;
+}
+
+int BestOfMembers(CUnitData* unit, int ability)
+{
+    int best = 0;
+    unit->GetBestMemberByAbility(&best, ability);
+    return best;
+}
+
+// The trick on an enemy unit (25, 26): min(cap, max(0, INT - M + 10) x 3 /
+// 4), halved for the formation that sees through reports.
+int TrickChance(CPersonData* actor, CUnitData* target, int cap, int memberAbility)
+{
+    const int m = BestOfMembers(target, memberAbility);
+    const int d = target->GetEffectiveFormationIndex() == kFormationHalvesReports ? 2 : 1;
+    return min(cap, max(0, Ability(actor, kAbilityIntelligence) - m + 10) * 3 / 4) / d;
+}
+
+} // namespace
+
+int GetGihouSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
+{
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
+        return 0;
+    const int state = target->GetState();
+    if ((arrival && state != 1 && state != 5) || UnitHasTacticHolder(target, kTacticSeeThrough))
+        return 0;
+    return TrickChance(actor, target, 35, kAbilityIntelligence);
+}
+
+int GetKakuranSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
+{
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
+        return 0;
+    if ((arrival && target->GetState() != 1) || target->GetEffectiveFormationIndex() == kFormationUndisturbed
+        || UnitHasTacticHolder(target, kTacticSeeThrough))
+        return 0;
+    return TrickChance(actor, target, 30, kAbilityLeadership);
+}
+
+int GetGekireiSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
+{
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target) || (arrival && target->GetState() == 8))
+        return 0;
+    return (actor->HasLearnedHeihou(kTacticEncourage) ? 20 : 0) + (Ability(actor, kAbilityIntelligence) - 30) / 2;
+}
+
+int GetYakiuchiSuccessChance(CPersonData* actor, CChiikiBuildingData* target)
+{
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target) || target->GetDurability() <= kBurnDurabilityMin)
+        return 0;
+    const int defence = 2 * Ability(target->GetLeader(), kAbilityLeadership) / 3;
+    return min(50, Ability(actor, kAbilityWar) - defence - 20);
+}
+
+int GetYakiuchiDurabilityLoss(CPersonData* actor, CChiikiBuildingData* target, int spread)
+{
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
+        return 0;
+    const int durability = target->GetDurability();
+    const int loss = AbilityToEffect(Ability(actor, kAbilityWar)) / 7 + durability / 50 + spread - 3;
+    return max(0, min(durability - kBurnDurabilityFloor, loss));
+}
+
+int GetRyuugenSuccessChance(CPersonData* actor, CForceData* first, CForceData* second)
+{
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(first) || !IsGameObjectValid(second))
+        return 0;
+    if (first->IsPlayerForce() && second->IsPlayerForce())
+        return 0;
+    const CPersonData* strategist = first->GetStrategist();
+    const int s = IsGameObjectValid(strategist) ? strategist->GetAbility(kAbilityIntelligence) : 60;
+    return min(40, Ability(actor, kAbilityIntelligence) - (Ability(first->GetRuler(), kAbilityIntelligence) + s) / 2);
+}
+
+int ForecastFromChance(int chance, int accuracy, std::uint32_t seed)
+{
+    const bool ok = RollPercent(chance, 0, seed);
+    const bool right = RollPercent(accuracy, 0, seed);
+    return ok != right ? 3 : 1;
+}

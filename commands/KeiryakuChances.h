@@ -1,0 +1,40 @@
+// The chances of the strategies (percent; below 1 never succeeds), which
+// their executors and the planners share, and the strategist's generic
+// forecast from a chance. arrival: asked when the agent has arrived (the
+// target's state counts), else asked for an estimate.
+#pragma once
+
+#include <cstdint>
+
+class CChiikiBuildingData;
+class CForceData;
+class CPersonData;
+class CUnitData;
+
+// 25 偽報: 0 when (on arrival) the unit is not in state 1 or 5 or a member
+// holds tactic 22; else min(35, max(0, INT - M + 10) x 3 / 4) / D, M the
+// best intelligence among its members, D 2 for formation 7, else 1.
+int GetGihouSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
+// 26 擾亂: 0 when (on arrival) the unit is not in state 1, its formation is
+// 27 or a member holds tactic 22; else min(30, max(0, INT - M + 10) x 3 /
+// 4) / D, M the best leadership among its members.
+int GetKakuranSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
+// 27 激勵: 0 when (on arrival) the unit is in state 8; else 20 when the actor
+// has learned tactic 28, plus (INT - 30) / 2.
+int GetGekireiSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
+// 30 燒夷: 0 at durability 100 or less; else min(50, WAR - 2 x LEAD of the
+// facility's leading person / 3 - 20).
+int GetYakiuchiSuccessChance(CPersonData* actor, CChiikiBuildingData* target);
+// The durability a burn takes: min(durability - 10, AbilityToEffect(WAR) /
+// 7 + durability / 50 + spread - 3), spread the roll 0..4; never below 0,
+// so a weak burner never raises it, and never takes the facility below 10.
+int GetYakiuchiDurabilityLoss(CPersonData* actor, CChiikiBuildingData* target, int spread);
+// 32 流言: 0 when both forces are the player's; else min(40, INT - (ruler
+// INT + S) / 2), ruler the first force's, S its strategist's intelligence
+// (60 without one).
+int GetRyuugenSuccessChance(CPersonData* actor, CForceData* first, CForceData* second);
+
+// The generic strategy forecast: 3 (failure foreseen) when exactly one of
+// "the roll is below the chance" and "the roll is below the accuracy"
+// holds, else 1. The roll is the seeded one the dispatch stores.
+int ForecastFromChance(int chance, int accuracy, std::uint32_t seed);

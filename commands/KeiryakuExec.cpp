@@ -1,0 +1,240 @@
+#include "commands/KeiryakuExec.h"
+
+#include "commands/KeiryakuChances.h"
+#include "game/turn/MonthTask.h"
+#include "game/turn/ValueReports.h"
+#include "map/view/VornMapView.h"
+#include "platform/dovaded/Dovaded.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/DisplayRequests.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/OrderRecord.h"
+#include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+// The second id of an order aimed at one object.
+constexpr DWORD kNoTargetId = 0xFFFFFFFFu;
+// Who speaks a bubble when the target has no one to speak it.
+constexpr int kNarratorNumber = 670;
+// The tutorial's burn of this facility marks its arrival and its success.
+constexpr int kTutorialPlayMode = 2;
+constexpr int kTutorialBurnTarget = 27;
+constexpr WORD kTutorialBurnArrived = 0x4000;
+constexpr WORD kTutorialBurnDone = 0x8000;
+
+bool IsPlayers(const CGameData* record)
+{
+    return IsGameObjectValid(record) && record->IsPlayerForce();
+}
+
+CPersonData* SpeakerFor(CPersonData* person)
+{
+    return IsGameObjectValid(person) ? person : FindPersonByNumber(kNarratorNumber);
+}
+
+void Bubble(const DisplayText& text, CPersonData* speaker, CGameData* anchor)
+{
+    GetDisplayRequests().QueueMapMessage(text, speaker, anchor, -1, 0, -1);
+}
+
+} // namespace
+
+// --- the strategy level ------------------------------------------------------------
+
+int CKeiryakuExec::Forecast(bool show)
+{
+    const int result = ForecastFromChance(
+        GetSuccessChance(), GetForecastAccuracy(), static_cast<std::uint32_t>(GetForecastSeed()));
+    CPersonData* strategist = GetExecutingStrategist();
+    if (show && strategist) {
+        GetDisplayRequests().ShowOfficerMessage(
+            DisplayText(result == 3 ? 7317 : 7313, {strategist, GetExecutingCorpsLeader()}), strategist, 170, 0, 0);
+    }
+    return result;
+}
+
+void CKeiryakuExec::ApplyEffect()
+{
+    MarkAndSound();
+    CPersonData* person = GetExecutingPerson();
+    CMapObjectData* target = GetTargetObject();
+    if (!person || !target)
+        return;
+    Announce(DisplayText(GetAnnouncement(), {person, GetExecutingCorpsLeader(), target}));
+    const int roll = GameRnd(100, 0, static_cast<std::uint32_t>(GetForecastSeed()));
+    SendAgent(GetPersons(), COrderRecord(GetCommand(), target->GetIdWord(), kNoTargetId, roll), target);
+}
+
+int CKeiryakuExec::GetForecastSeed()
+{
+    return static_cast<int>(CommandRollCode(true, GetTargetObject(), GetExecutingPerson(), nullptr));
+}
+
+int CKeiryakuExec::StoredRoll() const
+{
+    CUnitData* agent = GetActingObject();
+    if (!IsGameObjectValid(agent))
+        return 100;
+    COrderRecord order;
+    agent->GetOrderRecord(order, TRUE);
+    return order.GetRoll();
+}
+
+void CKeiryakuExec::Conclude()
+{
+    CUnitData* agent = GetActingObject();
+    if (!IsGameObjectValid(agent))
+        return;
+    agent->AddMembersHeihouProficiency(7, 2);
+    agent->AddMembersHeihouProficiency(8, 2);
+    agent->ScatterMembers(nullptr);
+}
+
+// --- 30 燒夷 ------------------------------------------------------------------------
+
+int CYakiuchiExec::CanRun()
+{
+    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(m_target) || !m_target->IsGarrisonFacility())
+        return 0;
+    CForceData* owner = m_target->GetForce();
+    return IsGameObjectValid(owner) && owner != GetExecutingForce() ? 1 : 0;
+}
+
+CMapObjectData* CYakiuchiExec::GetTargetObject() const
+{
+    return IsGameObjectValid(m_target) ? m_target : nullptr;
+}
+
+int CYakiuchiExec::GetSuccessChance()
+{
+    return GetYakiuchiSuccessChance(GetExecutingPerson(), m_target);
+}
+
+
+void CYakiuchiExec::Perform()
+{
+    CPersonData* actor = GetExecutingPerson();
+    CForceData* force = GetExecutingForce();
+    CForceData* corps = GetExecutingCorps();
+    if (!actor || !IsGameObjectValid(m_target)) {
+        Conclude();
+        return;
+    }
+    IDisplayRequests& display = GetDisplayRequests();
+    CPersonData* speaker = SpeakerFor(m_target->GetLeader());
+    CForceData* targetForce = m_target->GetForce();
+    const bool playerActor = IsPlayers(corps);
+    const bool playerTarget = IsPlayers(targetForce);
+    CForceData* colouring = playerActor ? force : targetForce;
+    const int logKind = playerActor || playerTarget ? 1 : 2;
+    if (playerActor)
+        Bubble(DisplayText(10633, {actor, m_target}), actor, m_target);
+    const bool tutorial
+        = GetPlayMode() == kTutorialPlayMode && playerActor && m_target->GetId() == kTutorialBurnTarget;
+    if (tutorial)
+        GetGameProgress().SetTutorialFlag(kTutorialBurnArrived, TRUE);
+
+    const int roll = StoredRoll();
+    const int chance = GetYakiuchiSuccessChance(actor, m_target);
+    if (roll < chance) {
+        if (auto* view = dynamic_cast<CVornMapView*>(GetMainmapView()))
+            view->GetAnimeQueue().AppendDemo(m_target, GetCommand());
+        const int loss = GetYakiuchiDurabilityLoss(actor, m_target, rnd(5, 11, 1));
+        m_target->SubDurability(loss);
+        if (logKind == 1 && loss > 0) {
+            display.AddMapLog(
+                DisplayText(10017, {m_target}).WithNumbers({m_target->GetDurability(), loss}), 1, m_target, colouring);
+        }
+        CForceData* owner = m_target->GetCorps();
+        if (kakuritsu(3, 11, 1) && IsGameObjectValid(owner)) {
+            const int burnt = (m_target->GetTroops() + m_target->GetWounded()) * AbilityToEffect(actor->GetAbility(kAbilityWar))
+                    / 2000
+                + rnd(100, 11, 1);
+            ReportProvisionsLoss(m_target, owner, burnt, playerActor ? 5 : 6);
+            owner->SubProvisions(burnt);
+        }
+        actor->TryRaiseAbility(kAbilityWar, false);
+        Bubble(DisplayText(10642, {speaker, m_target}), speaker, m_target);
+        if (playerActor)
+            display.AddMapLog(DisplayText(9944, {actor}), 1, m_target, colouring);
+        else if (playerTarget)
+            display.AddMapLog(DisplayText(9945, {actor, m_target}), 1, m_target, colouring);
+        else
+            display.AddMapLog(DisplayText(9946, {actor, m_target}), 2, m_target, nullptr);
+        if (tutorial)
+            GetGameProgress().SetTutorialFlag(kTutorialBurnDone, TRUE);
+    } else {
+        InjurePerson(actor, min(7, actor->GetHealth() + (roll - chance) / 10), true);
+        if (force && IsGameObjectValid(targetForce))
+            force->ChangeFriendship(targetForce, -(rnd(3, 11, 1) + 1), true);
+        Bubble(DisplayText(10651, {speaker, actor, m_target, corps}), speaker, m_target);
+        display.AddMapLog(DisplayText(playerActor ? 9948 : 9949, {actor, m_target}), logKind, m_target, colouring);
+    }
+    Conclude();
+}
+
+// --- 25 偽報 ------------------------------------------------------------------------
+
+int CGihouExec::CanRun()
+{
+    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(m_target) || !m_target->TestFlags(CUnitData::kFlagOnField))
+        return 0;
+    const int state = m_target->GetState();
+    if (GetExecutionKind() == kExecSequence && state != 1 && state != 5)
+        return 0;
+    CForceData* force = GetExecutingForce();
+    CForceData* other = m_target->GetForce();
+    if (!force || !IsGameObjectValid(other) || other == force)
+        return 0;
+    return (force->IsInCoalition() && other->IsInCoalition()) || force->IsLinkedWith(other) ? 0 : 1;
+}
+
+CMapObjectData* CGihouExec::GetTargetObject() const
+{
+    return IsGameObjectValid(m_target) ? m_target : nullptr;
+}
+
+int CGihouExec::GetSuccessChance()
+{
+    return GetGihouSuccessChance(GetExecutingPerson(), m_target, false);
+}
+
+
+void CGihouExec::Perform()
+{
+    CPersonData* actor = GetExecutingPerson();
+    CForceData* force = GetExecutingForce();
+    if (!actor || !IsGameObjectValid(m_target)) {
+        Conclude();
+        return;
+    }
+    CPersonData* leader = m_target->GetLeader();
+    const bool playerActor = IsPlayers(GetExecutingCorps());
+    if (playerActor)
+        Bubble(DisplayText(10546, {actor, leader}), actor, m_target);
+    const int chance = GetGihouSuccessChance(actor, m_target, true);
+    if (StoredRoll() < chance) {
+        m_target->ChangeState(GetActingObject(), CUnitData::kStateFalseReport, rnd(3, 11, 1) + 5);
+        actor->TryRaiseAbility(kAbilityIntelligence, false);
+        Bubble(DisplayText(10555, {leader, m_target->GetBase()}), leader, m_target);
+    } else {
+        CForceData* other = m_target->GetForce();
+        if (force && IsGameObjectValid(other))
+            force->ChangeFriendship(other, -(rnd(3, 11, 1) + 1), true);
+        const int bubble = m_target->GetState() == 8          ? 10745
+            : UnitHasTacticHolder(m_target, 22)                ? 10754
+            : m_target->GetEffectiveFormationIndex() == 7      ? 10573
+                                                               : 10564;
+        Bubble(DisplayText(bubble, {leader, actor}), leader, m_target);
+        if (playerActor)
+            GetDisplayRequests().AddMapLog(DisplayText(9926, {actor, leader, m_target->GetCorps()}), 1, m_target, force);
+        else
+            GetDisplayRequests().AddMapLog(DisplayText(9927, {leader, force}), IsPlayers(other) ? 1 : 2, m_target,
+                IsPlayers(other) ? other : nullptr);
+    }
+    Conclude();
+}

@@ -1,0 +1,108 @@
+// The strategies' chances at their boundaries, the burn's durability loss
+// and the generic forecast.
+#include <gtest/gtest.h>
+
+#include "commands/KeiryakuChances.h"
+#include "tests/commands/CommandWorld.h"
+#include "world/records/UnitData.h"
+
+namespace {
+
+class KeiryakuChancesTest : public CommandWorldTest {
+protected:
+    void SetUp() override
+    {
+        CommandWorldTest::SetUp();
+        actor = officers[0];
+        SetIntelligence(actor, 100);
+        SetAbility(actor, kAbilityWar, 100);
+        member = NewPerson(30, kPersonOfficer, nullptr);
+        SetIntelligence(member, 40);
+        SetAbility(member, kAbilityLeadership, 40);
+        unit = NewFieldUnit(0, forceB, cityB, 14, 12, 2000, 60, {member});
+        unit->SetFormationIndex(1);
+    }
+
+    CPersonData* actor = nullptr;
+    CPersonData* member = nullptr;
+    CUnitData* unit = nullptr;
+};
+
+} // namespace
+
+TEST_F(KeiryakuChancesTest, EachStrategysChanceAtItsBoundaries)
+{
+    // INT 100 against 40: (100 - 40 + 10) x 3 / 4 = 52 before the caps.
+    const struct Case {
+        const char* what;
+        int formation, state;
+        bool arrival;
+        int (*chance)(CPersonData*, CUnitData*, bool);
+        int expected;
+    } cases[] = {
+        {"false report capped at 35", 1, 1, true, GetGihouSuccessChance, 35},
+        {"false report halved after the cap", 7, 1, true, GetGihouSuccessChance, 17},
+        {"false report on arrival in state 5", 1, 5, true, GetGihouSuccessChance, 35},
+        {"false report on arrival in state 2", 1, 2, true, GetGihouSuccessChance, 0},
+        {"false report estimated in state 2", 1, 2, false, GetGihouSuccessChance, 35},
+        {"disturbance capped at 30", 1, 1, true, GetKakuranSuccessChance, 30},
+        {"disturbance against formation 27", 27, 1, false, GetKakuranSuccessChance, 0},
+        {"encouragement on arrival in state 8", 1, 8, true, GetGekireiSuccessChance, 0},
+        {"encouragement estimated in state 8", 1, 8, false, GetGekireiSuccessChance, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unit->SetFormationIndex(c.formation);
+        unit->SetState(c.state);
+        EXPECT_EQ(c.chance(actor, unit, c.arrival), c.expected);
+    }
+    unit->SetState(1);
+    member->SetAssignedTacticIndex(22);
+    EXPECT_EQ(GetGihouSuccessChance(actor, unit, true), 0) << "a member sees through it";
+    EXPECT_EQ(GetKakuranSuccessChance(actor, unit, true), 0);
+}
+
+TEST_F(KeiryakuChancesTest, ABurnNeedsDurabilityAboveHundredAndNeverTakesItBelowTenOrRaisesIt)
+{
+    const struct {
+        int durability, war, spread, chance, loss;
+    } cases[] = {
+        // No chance at 100: the loss it would take never happens.
+        {100, 100, 4, 0, 17},
+        // WAR 100 - 2 x 50 / 3 - 20 = 47; AbilityToEffect(100) / 7 + 2 + 4 - 3 = 17.
+        {101, 100, 4, 47, 17},
+        {15, 100, 4, 0, 5},
+        {40, 1, 0, 0, 0},
+    };
+    cityB->GetGarrison().ChooseLeader(false);
+    ASSERT_EQ(cityB->GetLeader(), rulerB) << "leadership 50 defends";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.durability);
+        cityB->SetDurability(c.durability);
+        SetAbility(actor, kAbilityWar, c.war);
+        EXPECT_EQ(GetYakiuchiSuccessChance(actor, cityB), c.chance);
+        EXPECT_EQ(GetYakiuchiDurabilityLoss(actor, cityB, c.spread), c.loss);
+    }
+}
+
+TEST_F(KeiryakuChancesTest, ARumourBetweenTwoPlayersForcesNeverWorks)
+{
+    CForceData* forceC = NewForce(2, NewPerson(31, kPersonRuler, nullptr));
+    forceC->SetPlayerControlled(true);
+    EXPECT_EQ(GetRyuugenSuccessChance(actor, forceA, forceC), 0);
+    SetIntelligence(rulerB, 60);
+    // 100 - (60 + 60 without a strategist) / 2 = 40.
+    EXPECT_EQ(GetRyuugenSuccessChance(actor, forceB, forceC), 40);
+}
+
+TEST_F(KeiryakuChancesTest, TheGenericForecastIsRightExactlyWhenTheRollIsBelowTheAccuracy)
+{
+    for (int accuracy : {60, 100}) {
+        for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+            const int roll = GameRnd(100, 0, seed * 977);
+            const bool succeeds = roll < 45;
+            const bool right = (ForecastFromChance(45, accuracy, seed * 977) == 1) == succeeds;
+            EXPECT_EQ(right, roll < accuracy) << "seed " << seed * 977;
+        }
+    }
+}

@@ -1,0 +1,163 @@
+// The search: its chances, the recruit chance, the dispatch with the roll
+// and the strategist's forecast.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/task/Event.h"
+
+#include "commands/CommandEvents.h"
+#include "commands/TansakuExec.h"
+#include "tests/commands/CommandWorld.h"
+#include "world/records/BuildingData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/ItemData.h"
+#include "world/records/OrderRecord.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+class TansakuExecTest : public CommandWorldTest {
+protected:
+    void SetUp() override
+    {
+        CommandWorldTest::SetUp();
+        host = new CProbeTask(journal, "host", nullptr);
+        strategist = AppointStrategist(20);
+        SetAbility(officers[0], kAbilityPolitics, 80);
+    }
+    CPersonData* Hide(int index, CCityData* city)
+    {
+        return NewPerson(index, kPersonHidden, &city->GetGarrison());
+    }
+
+    CPersonData* strategist = nullptr;
+};
+
+} // namespace
+
+TEST_F(TansakuExecTest, TheFindChancesGrowWithWhatThePlaceHides)
+{
+    const int effect = AbilityToEffectHigh(80);
+    EXPECT_EQ(GetSearchPersonChance(officers[0], cityB), 0);
+    EXPECT_EQ(GetSearchItemChance(officers[0], cityB), 0);
+    Hide(30, cityB);
+    LayItem(0, cityB);
+    EXPECT_EQ(GetSearchPersonChance(officers[0], cityB), 10 * effect * 2 / 30);
+    EXPECT_EQ(GetSearchItemChance(officers[0], cityB), 10 * effect / 90);
+    Hide(31, cityB);
+    LayItem(1, cityB);
+    EXPECT_EQ(GetSearchPersonChance(officers[0], cityB), 14 * effect * 2 / 30) << "sqr(200) is 14";
+    EXPECT_EQ(GetSearchItemChance(officers[0], cityB), 14 * effect / 90);
+    EXPECT_EQ(GetSearchPersonChance(nullptr, cityB), 0);
+}
+
+TEST_F(TansakuExecTest, TheRecruitChanceIsZeroBelowLoyaltyFiftyAndForAFullyLoyalServant)
+{
+    CPersonData* target = officers[2];
+    CPersonData* recruiter = rulerB;
+    target->SetLoyaltyTo(49, forceB);
+    target->SetLoyalty(60);
+    EXPECT_EQ(GetRecruitChance(recruiter, target), 0) << "loyalty 49 toward the recruiter's force";
+    target->SetLoyaltyTo(90, forceB);
+    EXPECT_NE(GetRecruitChance(recruiter, target), 0);
+    target->SetLoyalty(100);
+    EXPECT_EQ(GetRecruitChance(recruiter, target), 0) << "fully loyal to his own force";
+}
+
+TEST_F(TansakuExecTest, TheDispatchStoresTheSeededRollInTheAgentsOrder)
+{
+    CTansakuExec search(host, officers[0], cityB);
+    ASSERT_EQ(search.CanRun(), 1);
+    search.ApplyEffect();
+    auto* agent = DowncastGameObject<CUnitData>(officers[0]->GetUnit());
+    ASSERT_NE(agent, nullptr);
+    ASSERT_TRUE(agent->IsAgent());
+    COrderRecord order;
+    agent->GetOrderRecord(order, TRUE);
+    EXPECT_EQ(order.GetCode(), 23);
+    EXPECT_EQ(order.GetRoll(), GameRnd(100, 0, GetSearchSeed(officers[0], cityB)));
+    EXPECT_TRUE(officers[0]->TestFlags(CPersonData::kFlagActed));
+    EXPECT_TRUE(display.Has(5669));
+}
+
+TEST_F(TansakuExecTest, TheForecastIsRightExactlyWhenTheStoredRollIsBelowTheAccuracy)
+{
+    Hide(30, cityB);
+    LayItem(0, cityB);
+    for (int intelligence : {60, 100}) {
+        SetIntelligence(strategist, intelligence);
+        const int accuracy = CTansakuExec(host, officers[0], cityB).GetForecastAccuracy();
+        ASSERT_EQ(accuracy, intelligence == 100 ? 100 : 60);
+        for (int day = 1; day <= 30; ++day) {
+            GetGameProgress().SetDayCount(day * 7);
+            const int roll = GameRnd(100, 0, GetSearchSeed(officers[0], cityB));
+            const bool finds = roll < GetSearchPersonChance(officers[0], cityB)
+                || roll < GetSearchItemChance(officers[0], cityB);
+            const int forecast = CTansakuExec(host, officers[0], cityB).GetForecast();
+            const bool right = (forecast == 1) == finds;
+            EXPECT_EQ(right, roll < accuracy) << "day " << day * 7 << " roll " << roll;
+        }
+    }
+}
+
+TEST_F(TansakuExecTest, TheStrategistsWordsComeOnlyWhenShown)
+{
+    Hide(30, cityB);
+    CTansakuExec(host, officers[0], cityB).GetForecast();
+    EXPECT_FALSE(display.Has(7297) || display.Has(7301));
+    CTansakuExec(host, officers[0], cityB).ShowForecast();
+    EXPECT_TRUE(display.Has(7297) || display.Has(7301));
+}
+
+namespace {
+
+// A story event whose condition is given.
+class CStoryProbe : public CEvent {
+public:
+    CStoryProbe(CTask* parent, int kind, int holds)
+        : CEvent(parent, kind)
+        , m_holds(holds)
+    {
+    }
+    int Condition() override { return m_holds; }
+    int Run() override { return 0; }
+
+private:
+    int m_holds;
+};
+
+class CScriptedStories : public ICommandEvents {
+public:
+    CTask* CreateSearchEventGroup(CTask*, CPersonData*, CChiikiBuildingData*) override { return nullptr; }
+    CEvent* CreateStoryEvent(CTask* parent, int kind, CPersonData*, CPersonData*, CGameData*) override
+    {
+        asked.push_back(kind);
+        return new CStoryProbe(parent, kind, kind == runs);
+    }
+    int runs = 0;
+    std::vector<int> asked;
+};
+
+} // namespace
+
+TEST_F(TansakuExecTest, TheStoryOfTheSearchForecastAnswersSuccessWhenItsEventMayRun)
+{
+    CBuildingData* place = NewBuilding(88, 1, forceB, cityB, 15, 11);
+    ASSERT_EQ(place->GetId(), 138);
+    officers[0]->SetPersonNumber(36);
+    strategist->SetPersonNumber(39);
+    CScriptedStories stories;
+    ICommandEvents* before = SetCommandEvents(&stories);
+    stories.runs = 2;
+    EXPECT_EQ(CTansakuExec(host, officers[0], place).Forecast(true), 1);
+    EXPECT_TRUE(display.Has(7405));
+    stories.runs = 3;
+    EXPECT_EQ(CTansakuExec(host, officers[0], place).Forecast(true), 1);
+    EXPECT_TRUE(display.Has(7406));
+    stories.runs = 0;
+    EXPECT_EQ(CTansakuExec(host, officers[0], place).Forecast(true), 3) << "hides nothing";
+    EXPECT_EQ(stories.asked, (std::vector<int> {2, 2, 3, 2, 3}));
+    SetCommandEvents(before);
+}
