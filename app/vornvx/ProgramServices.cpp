@@ -1,5 +1,6 @@
 #include "app/vornvx/ProgramServices.h"
 
+#include "ai/ProgramComputerPlayer.h"
 #include "app/vornvx/ProgramScenes.h"
 #include "commands/ProgramCommands.h"
 #include "framework/view/Screenshot.h"
@@ -32,6 +33,8 @@ void InstallProgramServices()
     // The executors of the units' standing orders; the turn's other requests
     // stay with the stand-ins for now.
     InstallGameCommands();
+    // The computer forces play their command turns.
+    InstallComputerPlayer();
     // The main map view answers the display requests, the turn's processes
     // and the world records' map pictures.
     InstallMainmapDisplay();

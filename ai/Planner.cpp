@@ -1,0 +1,256 @@
+#include "ai/Planner.h"
+
+#include <algorithm>
+
+#include "ai/CommandTypeTable.h"
+#include "platform/dovaded/Dovaded.h"
+#include "world/lists/ForceList.h"
+#include "world/lists/PersonList.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/OrderRecord.h"
+#include "world/records/PersonData.h"
+#include "world/records/PolicyWord.h"
+#include "world/records/UnitData.h"
+#include "world/search/GameDataAround.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+constexpr int kDifficultyBeginner = 0;
+constexpr int kDifficultyAdvanced = 1;
+constexpr DWORD kPersonActedThisTurn = 0x1000;
+
+CPolicyWord MainForceWord(const CForceData* force)
+{
+    return CPolicyWord(IsGameObjectValid(force) ? force->GetMainForce()->GetSpareWord() : 0);
+}
+
+} // namespace
+
+int ComputePlannerTries(int b, bool restrained, bool beginner)
+{
+    int f = restrained ? 2 : 3;
+    if (beginner)
+        --f;
+    int tries = (b * f + 1) / 3;
+    if (tries > b)
+        tries = b;
+    return tries < 1 ? 1 : tries;
+}
+
+CPlanner::CPlanner(CTask* parent, int commandType, CForceData* actor)
+    : CCommandBase(parent, commandType, actor)
+{
+    const bool restrained = IsRestrainedForce(actor);
+    const bool beginner = GetGameProgress().GetDifficulty() == kDifficultyBeginner;
+    SetTries(ComputePlannerTries(GetCommandTypeRecord(commandType).tries, restrained, beginner));
+}
+
+int CPlanner::CanRun()
+{
+    if (!CCommandBase::CanRun())
+        return 0;
+    CForceData* actor = GetActor();
+    if (actor->IsPlayerCorps())
+        return 0;
+    const CommandTypeRecord& row = GetCommandTypeRecord(GetCommandType());
+    int start = row.startDays;
+    if (GetGameProgress().GetDifficulty() == kDifficultyAdvanced)
+        start /= 2;
+    if (!IsCommandPeriodDue(start, row.periodDays, actor->GetIndex()))
+        return 0;
+    if (!(row.flags & CommandTypeRecord::kMarkedForce) && actor->IsForceMarked())
+        return 0;
+    if (!(row.flags & CommandTypeRecord::kCorps) && !actor->IsMainForce())
+        return 0;
+    return 1;
+}
+
+void CPlanner::Step()
+{
+    if (IsTaskStateFinished(m_plannerState)) {
+        SetNext(GetParent(), FALSE);
+        return;
+    }
+    m_plannerState = 1;
+    for (;;) {
+        if (!PrepareTry()) {
+            SetState(1);
+            m_plannerState = 0;
+            SetNext(GetParent(), FALSE);
+            return;
+        }
+        CCommandBase::Step();
+        if (IsSwitchPending()) {
+            m_plannerState = HasTriesLeft() ? kTaskStateFirst : 0;
+            return;
+        }
+        if (!HasTriesLeft()) {
+            m_plannerState = 0;
+            SetNext(GetParent(), FALSE);
+            return;
+        }
+    }
+}
+
+bool CPlanner::SelectActors(CGameDataList&, CGameDataList&, CGameData*, DWORD)
+{
+    return false;
+}
+
+int CPlanner::GetReachDays() const
+{
+    return GetCommandTypeRecord(GetCommandType()).reachDays;
+}
+
+bool CPlanner::Chance(int percent)
+{
+    return kakuritsu(percent, 11, 1) != 0;
+}
+
+bool CPlanner::TryAssignActors(
+    CPlannerChoice& choice, CGameDataList& candidates, CGameData* target, DWORD extra, int n)
+{
+    if (candidates.IsEmpty() || !IsGameObjectValid(target) || n <= 0)
+        return false;
+    CVornDataList chosen(candidates.GetElementClass());
+    if (!SelectActors(chosen, candidates, target, extra))
+        return false;
+    int given = 0;
+    for (CGameDataList::Position pos = chosen.GetHeadPosition(); pos && given < n; ++given)
+        choice.AddActor(CGameDataList::GetNext(pos));
+    choice.SetTarget(target);
+    return true;
+}
+
+bool CPlanner::TryAssignActorsToAny(
+    CPlannerChoice& choice, CGameDataList& targets, CGameDataList& candidates, DWORD extra, int n)
+{
+    for (CGameDataList::Position pos = targets.GetHeadPosition(); pos;)
+        if (TryAssignActors(choice, candidates, CGameDataList::GetNext(pos), extra, n))
+            return true;
+    return false;
+}
+
+CForceData* CPlanner::GetPolicyTargetForce() const
+{
+    CForceData* actor = GetActor();
+    if (!IsGameObjectValid(actor))
+        return nullptr;
+    const CPolicyWord word(actor->GetSpareWord());
+    CForceData* target = word.GetTargetForce();
+    if (!target)
+        if (CChiikiBuildingData* facility = word.GetTargetFacility())
+            target = facility->GetForce();
+    if (!IsGameObjectValid(target))
+        return nullptr;
+    target = target->GetMainForce();
+    return IsHostileForce(actor, target) ? target : nullptr;
+}
+
+int CPlanner::GetFriendship(const CForceData* other) const
+{
+    return IsGameObjectValid(other) && IsGameObjectValid(GetActor()) ? other->GetFriendship(GetActor()) : 50;
+}
+
+int CPlanner::GetFriendshipGrade(const CForceData* other) const
+{
+    return IsGameObjectValid(other) && IsGameObjectValid(GetActor()) ? other->GetFriendshipGrade(GetActor()) : 2;
+}
+
+int PercentOf(int value, int total)
+{
+    if (total <= 0)
+        return 100;
+    return static_cast<int>(static_cast<long long>(value) * 100 / total);
+}
+
+bool IsShieldedForce(const CForceData* force)
+{
+    return MainForceWord(force).IsShielded();
+}
+
+bool IsRestrainedForce(const CForceData* force)
+{
+    return MainForceWord(force).IsRestrained();
+}
+
+int GetForceRankPoints(const CForceData* force)
+{
+    return MainForceWord(force).GetRankingPoints();
+}
+
+bool IsHostileForce(const CForceData* a, const CForceData* b)
+{
+    if (!IsGameObjectValid(a) || !IsGameObjectValid(b) || a->IsSameMainForce(b) || b->IsForceMarked())
+        return false;
+    if (a->IsInCoalition()) {
+        if (b->IsCoalitionTarget())
+            return true;
+        if (b->IsInCoalition())
+            return false;
+    }
+    if (a->IsLinkedWith(b))
+        return false;
+    return a->GetFriendshipGrade(b) < 3;
+}
+
+bool IsOrdinaryFacility(const CChiikiBuildingData* facility)
+{
+    return IsGameObjectValid(facility) && !facility->IsVacant() && !facility->IsUnderConstruction()
+        && !facility->IsCityFacility();
+}
+
+CGameData* GetUnitOrderFacility(const CUnitData* unit)
+{
+    if (!IsGameObjectValid(unit))
+        return nullptr;
+    COrderRecord order;
+    unit->GetOrderRecord(order, TRUE);
+    const DWORD id = order.GetObjectId();
+    const int kind = static_cast<int>(id >> 16);
+    if (kind != 3 && kind != 4 && kind != 5)
+        return nullptr;
+    CGameData* object = GetGameObjectByTypedId(id);
+    return IsGameObjectValid(object) ? object : nullptr;
+}
+
+int ListAdjacentCorps(CGameDataList& out, const CForceData* force)
+{
+    out.RemoveAll();
+    if (!IsGameObjectValid(force))
+        return 0;
+    CCorpsAround around;
+    return around.GetAround(out, force->GetIndex());
+}
+
+int FilterAvailableOfficers(CGameDataList& out, const CGameDataList& persons)
+{
+    out.RemoveAll();
+    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;) {
+        CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        if (person && person->MatchStatus(15, 1) && !(person->GetFlags() & kPersonActedThisTurn))
+            out.Add(person);
+    }
+    return out.GetCount();
+}
+
+int GetHighestAbilityKey(const CPersonData* person)
+{
+    int best = 0;
+    for (int i = 0; i < 4; ++i)
+        best = std::max(best, person->GetAbility(i));
+    return best;
+}
+
+int GetAbilityRankKey(const CPersonData* person)
+{
+    return 460 * GetHighestAbilityKey(person) + person->GetAbilitySum();
+}
+
+int GetAptitudeKey(const CPersonData* person, int ability)
+{
+    return person->GetAbility(ability) - std::min(person->GetAbilitySum() / 46, 10);
+}
