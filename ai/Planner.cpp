@@ -5,14 +5,17 @@
 #include "ai/CommandTypeTable.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/ForceList.h"
+#include "world/lists/MapLists.h"
 #include "world/lists/PersonList.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
 #include "world/records/UnitData.h"
+#include "world/search/ForceFrontier.h"
 #include "world/search/GameDataAround.h"
 #include "world/store/WorldStore.h"
 
@@ -217,6 +220,69 @@ CGameData* GetUnitOrderFacility(const CUnitData* unit)
     return IsGameObjectValid(object) ? object : nullptr;
 }
 
+bool IsHostileFacility(const CForceData* force, const CChiikiBuildingData* facility)
+{
+    return IsOrdinaryFacility(facility) && IsHostileForce(force, facility->GetForce());
+}
+
+bool IsFrontierFacilityOf(const CForceData* force, const CChiikiBuildingData* facility)
+{
+    if (!IsOrdinaryFacility(facility))
+        return false;
+    // The border bit alone also marks another side's facility next to an own
+    // one: a frontier facility of the force is its own as well.
+    CForceFrontier frontier;
+    const DWORD both = kFrontierOwn | kFrontierBorder;
+    return (frontier.GetBuildingFlags(force, facility) & both) == both;
+}
+
+bool IsFrontierFacilityOf2(const CForceData* force, const CChiikiBuildingData* facility)
+{
+    if (!IsOrdinaryFacility(facility))
+        return false;
+    CForceFrontier frontier;
+    return (frontier.GetBuildingFlags(force, facility) & kFrontierMark) != 0;
+}
+
+bool HasFrontierFacilityInCity(const CForceData* force, CCityData* city)
+{
+    if (!IsGameObjectValid(city))
+        return false;
+    CChiikiBuildingList slots;
+    city->GetAllFacilitySlots(slots);
+    for (CGameDataList::Position pos = slots.GetHeadPosition(); pos;)
+        if (IsFrontierFacilityOf(force, static_cast<CChiikiBuildingData*>(CGameDataList::GetNext(pos))))
+            return true;
+    return false;
+}
+
+int ListAdjacentFacilities(CGameDataList& out, const CChiikiBuildingData* facility)
+{
+    out.RemoveAll();
+    if (!IsGameObjectValid(facility))
+        return 0;
+    CChiikiBuildingAround around;
+    return around.GetAround(out, facility->GetId());
+}
+
+int ListAdjacentCities(CGameDataList& out, const CCityData* city)
+{
+    out.RemoveAll();
+    if (!IsGameObjectValid(city))
+        return 0;
+    CCityAround around;
+    return around.GetAround(out, city->GetIndex());
+}
+
+int ListAdjacentForces(CGameDataList& out, const CForceData* force)
+{
+    out.RemoveAll();
+    if (!IsGameObjectValid(force))
+        return 0;
+    CForceAround around;
+    return around.GetAround(out, force->GetIndex());
+}
+
 int ListAdjacentCorps(CGameDataList& out, const CForceData* force)
 {
     out.RemoveAll();
@@ -224,6 +290,98 @@ int ListAdjacentCorps(CGameDataList& out, const CForceData* force)
         return 0;
     CCorpsAround around;
     return around.GetAround(out, force->GetIndex());
+}
+
+namespace {
+
+constexpr int kOrderAttack = 38;
+constexpr int kOrderAdvance = 39;
+constexpr int kKindUnit = 3;
+
+// The order's target: its second id when set, else its object id.
+DWORD OrderTargetId(const CUnitData* unit)
+{
+    const DWORD second = unit->GetOrderSecondId();
+    return second != 0xFFFFFFFFu ? second : unit->GetOrderObjectId();
+}
+
+bool OrderTargets(const CUnitData* unit, const CChiikiBuildingData* facility)
+{
+    return IsGameObjectValid(facility) && GetRegionalBuildingByTypedId(OrderTargetId(unit)) == facility;
+}
+
+int MaxMemberAbility(CUnitData* unit, int ability)
+{
+    if (!IsGameObjectValid(unit))
+        return 0;
+    int best = 0;
+    const CPersonList& members = unit->GetMemberList();
+    for (CGameDataList::Position pos = members.GetHeadPosition(); pos;)
+        if (CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
+            best = std::max(best, person->GetAbility(ability));
+    return best;
+}
+
+} // namespace
+
+bool IsAttackingFacility(CUnitData* unit, const CChiikiBuildingData* facility)
+{
+    if (!IsGameObjectValid(unit))
+        return false;
+    const DWORD flags = unit->GetFlagWord();
+    return (flags & CUnitData::kFlagOnField) && !(flags & CUnitData::kFlagAgent)
+        && unit->GetOrderCode() == kOrderAttack && OrderTargets(unit, facility);
+}
+
+bool IsMarchingToOwnFacility(CUnitData* unit, const CChiikiBuildingData* facility)
+{
+    if (!IsGameObjectValid(unit) || (unit->GetFlagWord() & CUnitData::kFlagGarrison))
+        return false;
+    return IsGameObjectValid(facility) && facility->IsOwnedByForce(unit->GetForce())
+        && unit->GetOrderCode() == kOrderAdvance && OrderTargets(unit, facility);
+}
+
+bool IsTargetingUnit(CUnitData* unit, const CUnitData* reference)
+{
+    if (!IsGameObjectValid(unit) || (unit->GetFlagWord() & CUnitData::kFlagGarrison) || unit == reference)
+        return false;
+    const DWORD target = OrderTargetId(unit);
+    if (static_cast<int>(target >> 16) != kKindUnit)
+        return false;
+    CUnitData* named = GetUnitByIndex(static_cast<int>(target & 0xFFFF));
+    return named == reference || !IsGameObjectValid(named);
+}
+
+bool IsNextToForce(const CChiikiBuildingData* facility, const CForceData* force)
+{
+    if (!IsGameObjectValid(force))
+        return false;
+    CChiikiBuildingList around;
+    ListAdjacentFacilities(around, facility);
+    for (CGameDataList::Position pos = around.GetHeadPosition(); pos;) {
+        CChiikiBuildingData* other = static_cast<CChiikiBuildingData*>(CGameDataList::GetNext(pos));
+        if (IsOrdinaryFacility(other) && other->IsOwnedByForce(force))
+            return true;
+    }
+    return false;
+}
+
+int GetMaxMemberLeadership(CUnitData* unit)
+{
+    return MaxMemberAbility(unit, kAbilityLeadership);
+}
+
+int GetMaxMemberIntelligence(CUnitData* unit)
+{
+    return MaxMemberAbility(unit, kAbilityIntelligence);
+}
+
+int GetGarrisonLeadershipKey(CChiikiBuildingData* facility)
+{
+    if (!IsOrdinaryFacility(facility))
+        return 0;
+    CPersonData* leader = facility->GetGarrison().GetLeader();
+    return leader ? leader->GetAbility(kAbilityLeadership) : 0;
 }
 
 int FilterAvailableOfficers(CGameDataList& out, const CGameDataList& persons)

@@ -13,6 +13,7 @@
 #include "game/turn/CommandBase.h"
 
 class CChiikiBuildingData;
+class CCityData;
 class CForceData;
 class CGameData;
 class CGameDataList;
@@ -95,8 +96,39 @@ bool IsOrdinaryFacility(const CChiikiBuildingData* facility);
 // anything else and for an unusable unit.
 CGameData* GetUnitOrderFacility(const CUnitData* unit);
 
-// The corps adjacent to the force or corps (empty for an unusable one).
+// An ordinary facility of a force hostile to the force.
+bool IsHostileFacility(const CForceData* force, const CChiikiBuildingData* facility);
+// An ordinary facility that the force owns and that borders another side.
+bool IsFrontierFacilityOf(const CForceData* force, const CChiikiBuildingData* facility);
+// An ordinary facility that the force's frontier marks as next to one it owns.
+bool IsFrontierFacilityOf2(const CForceData* force, const CChiikiBuildingData* facility);
+// One of the city's facility slots is a border facility of the force.
+bool HasFrontierFacilityInCity(const CForceData* force, CCityData* city);
+
+// The neighbours of a facility (by map id), a city, a force or a corps from
+// the map's adjacency tables; empty for an unusable object.
+int ListAdjacentFacilities(CGameDataList& out, const CChiikiBuildingData* facility);
+int ListAdjacentCities(CGameDataList& out, const CCityData* city);
+int ListAdjacentForces(CGameDataList& out, const CForceData* force);
 int ListAdjacentCorps(CGameDataList& out, const CForceData* force);
+
+// --- what units are doing (the order's target: its second id when set,
+// else its object id)
+// On the field, not an agent, attacking (order 38) that facility.
+bool IsAttackingFacility(CUnitData* unit, const CChiikiBuildingData* facility);
+// Not a garrison, advancing (order 39) to that facility of its own force.
+bool IsMarchingToOwnFacility(CUnitData* unit, const CChiikiBuildingData* facility);
+// Not a garrison, not the reference, and its order aims at the reference
+// or at a unit that is no longer usable.
+bool IsTargetingUnit(CUnitData* unit, const CUnitData* reference);
+// One of the facility's neighbours is ordinary and belongs to the force's
+// main force.
+bool IsNextToForce(const CChiikiBuildingData* facility, const CForceData* force);
+// The largest current leadership / intelligence among the unit's members.
+int GetMaxMemberLeadership(CUnitData* unit);
+int GetMaxMemberIntelligence(CUnitData* unit);
+// The leadership of an ordinary facility's garrison leader; 0 otherwise.
+int GetGarrisonLeadershipKey(CChiikiBuildingData* facility);
 
 // Officers (status 0..3) who have not acted this turn.
 int FilterAvailableOfficers(CGameDataList& out, const CGameDataList& persons);

@@ -8,12 +8,14 @@
 #include "tests/commands/CommandWorld.h" // FixedRolls
 #include "tests/game/TurnWorld.h" // CHostTask
 #include "tests/support/RulesWorld.h"
+#include "world/records/AreaData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/search/MapCaches.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldStore.h"
 
@@ -74,4 +76,34 @@ protected:
 
 private:
     int m_seed = 0;
+};
+
+// The same with the map's caches installed, and cities given regions on the
+// map so that the adjacency and frontier searches see them.
+class AiMapWorldTest : public AiWorldTest {
+protected:
+    void SetUp() override
+    {
+        AiWorldTest::SetUp();
+        InstallMapCaches();
+    }
+    void TearDown() override
+    {
+        ReleaseMapCaches();
+        AiWorldTest::TearDown();
+    }
+    // The region of the facility (map id) over the squares x0..x0+4,
+    // y0..y0+2; a city's region puts it in area 0.
+    void ShapeRegion(int mapId, int x0, int y0)
+    {
+        for (int y = y0; y < y0 + 3; ++y)
+            for (int x = x0; x < x0 + 5; ++x)
+                ShapeSquare(x, y, 1, 2, mapId);
+        if (mapId < kCityCount) {
+            CAreaData* area = GetAreaByIndex(0);
+            area->SetIndex(0);
+            GetCityByIndex(mapId)->SetArea(area);
+        }
+        InvalidateAllMapCaches();
+    }
 };

@@ -2,36 +2,11 @@
 // policy a computer force chooses from its neighbours and its cities.
 #include "ai/HoushinPlanner.h"
 #include "tests/ai/AiWorld.h"
-#include "world/records/AreaData.h"
-#include "world/search/MapCaches.h"
 
 namespace {
 
-class HoushinPlannerTest : public AiWorldTest {
+class HoushinPlannerTest : public AiMapWorldTest {
 protected:
-    void SetUp() override
-    {
-        AiWorldTest::SetUp();
-        InstallMapCaches();
-    }
-    void TearDown() override
-    {
-        ReleaseMapCaches();
-        AiWorldTest::TearDown();
-    }
-
-    // The region of the city over the squares x0..x0+4, y0..y0+2, in area
-    // 0.
-    void ShapeRegion(int city, int x0, int y0)
-    {
-        for (int y = y0; y < y0 + 3; ++y)
-            for (int x = x0; x < x0 + 5; ++x)
-                ShapeSquare(x, y, 1, 2, city);
-        CAreaData* area = GetAreaByIndex(0);
-        area->SetIndex(0);
-        GetCityByIndex(city)->SetArea(area);
-        InvalidateAllMapCaches();
-    }
     // Forces 0 and 1 whose cities border each other.
     void TwoNeighbours()
     {
