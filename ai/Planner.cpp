@@ -137,6 +137,43 @@ bool CPlanner::TryAssignActorsToAny(
     return false;
 }
 
+namespace {
+
+constexpr int kGarrisonStationed = 1;
+
+// The actor corps' facilities among the map ids first..last-1, or of the
+// list, whose garrison is stationed.
+int CollectOwn(CGameDataList& out, const CForceData* actor, const CGameDataList* within, int last)
+{
+    out.RemoveAll();
+    auto take = [&](CGameData* record) {
+        CChiikiBuildingData* facility = DowncastGameObject<CChiikiBuildingData>(record);
+        if (facility && facility->GetId() < last && facility->BelongsToCorps(actor)
+            && facility->HasGarrisonEffectiveState(kGarrisonStationed))
+            out.Add(facility);
+    };
+    if (within) {
+        for (CGameDataList::Position pos = within->GetHeadPosition(); pos;)
+            take(CGameDataList::GetNext(pos));
+    } else {
+        for (int id = 0; id < last; ++id)
+            take(GetRegionalBuildingByMapId(id));
+    }
+    return out.GetCount();
+}
+
+} // namespace
+
+int CPlanner::GetOwnCities(CGameDataList& out, const CGameDataList* within) const
+{
+    return CollectOwn(out, GetActor(), within, kCityCount);
+}
+
+int CPlanner::GetOwnFacilities(CGameDataList& out, const CGameDataList* within) const
+{
+    return CollectOwn(out, GetActor(), within, kMapObjectFirstUnit);
+}
+
 CForceData* CPlanner::GetPolicyTargetForce() const
 {
     CForceData* actor = GetActor();
@@ -391,6 +428,36 @@ int FilterAvailableOfficers(CGameDataList& out, const CGameDataList& persons)
         CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
         if (person && person->MatchStatus(15, 1) && !(person->GetFlags() & kPersonActedThisTurn))
             out.Add(person);
+    }
+    return out.GetCount();
+}
+
+int GetAvailableOfficersIn(CGameDataList& out, const CGameDataList& cities)
+{
+    CPersonList persons;
+    persons.FillFromCities(cities, nullptr, false);
+    return FilterAvailableOfficers(out, persons);
+}
+
+int GetAvailableOfficersAt(CGameDataList& out, int& count, CChiikiBuildingData* facility)
+{
+    CPersonList persons;
+    count = IsGameObjectValid(facility) ? persons.FillFromBuilding(facility, nullptr, false) : 0;
+    return FilterAvailableOfficers(out, persons);
+}
+
+int ListFacilitiesNearOwn(CGameDataList& out, const CForceData* force)
+{
+    out.RemoveAll();
+    if (!IsGameObjectValid(force))
+        return 0;
+    CChiikiBuildingList facilities;
+    force->GetAllCorpsFacilities(facilities);
+    CForceFrontier frontier;
+    for (CGameDataList::Position pos = facilities.GetHeadPosition(); pos;) {
+        CGameData* facility = CGameDataList::GetNext(pos);
+        if (frontier.HasFrontierMark(force, facility))
+            out.Add(facility);
     }
     return out.GetCount();
 }

@@ -60,6 +60,11 @@ public:
     bool TryAssignActorsToAny(
         CPlannerChoice& choice, CGameDataList& targets, CGameDataList& candidates, DWORD extra, int n);
 
+    // The actor corps' cities / cities and buildings (those of the list
+    // when one is given) whose garrison is stationed.
+    int GetOwnCities(CGameDataList& out, const CGameDataList* within = nullptr) const;
+    int GetOwnFacilities(CGameDataList& out, const CGameDataList* within = nullptr) const;
+
     // The force the actor's policy aims at (a target force, else the force of
     // a target facility) when it is hostile; null otherwise.
     CForceData* GetPolicyTargetForce() const;
@@ -132,6 +137,13 @@ int GetGarrisonLeadershipKey(CChiikiBuildingData* facility);
 
 // Officers (status 0..3) who have not acted this turn.
 int FilterAvailableOfficers(CGameDataList& out, const CGameDataList& persons);
+// The same from the persons of every city of the list, or of one facility
+// (count: how many persons are there before the filter).
+int GetAvailableOfficersIn(CGameDataList& out, const CGameDataList& cities);
+int GetAvailableOfficersAt(CGameDataList& out, int& count, CChiikiBuildingData* facility);
+// The facilities of the force's corps that its frontier marks as next to
+// one it owns.
+int ListFacilitiesNearOwn(CGameDataList& out, const CForceData* force);
 
 // --- person sort keys (current abilities)
 int GetHighestAbilityKey(const CPersonData* person);

@@ -2,6 +2,7 @@
 // are doing.
 #include <vector>
 
+#include "ai/HoushinPlanner.h"
 #include "ai/Planner.h"
 #include "tests/ai/AiWorld.h"
 #include "world/records/BuildingData.h"
@@ -124,6 +125,38 @@ TEST_F(PlannerHelpersTest, MemberAndGarrisonKeysReadTheLeadersAbilities)
     NewPerson(413, kPersonOfficer, &palisade->GetGarrison(), 66);
     palisade->GetGarrison().ResetLeaderFlag();
     EXPECT_EQ(GetGarrisonLeadershipKey(palisade), 0) << "not an ordinary facility";
+}
+
+TEST_F(PlannerHelpersTest, OwnPlacesAreTheActorCorpsStationedOnesAndItsOfficersThoseWhoHaveNotActed)
+{
+    CHoushinPlanner planner(static_cast<CTask*>(nullptr), own);
+    CCityList places;
+    planner.GetOwnCities(places);
+    EXPECT_EQ(Indexes(places), (std::vector<int> {0}));
+    planner.GetOwnFacilities(places);
+    EXPECT_EQ(Indexes(places), (std::vector<int> {0, palisade->GetId()}));
+    CCityList both;
+    both.Add(GetCityByIndex(1));
+    both.Add(GetCityByIndex(0));
+    planner.GetOwnCities(places, &both);
+    EXPECT_EQ(Indexes(places), (std::vector<int> {0})) << "only the actor's, of the list";
+    GetCityByIndex(0)->GetGarrison().SetState(CUnitData::kStateConfused);
+    EXPECT_EQ(planner.GetOwnCities(places), 0) << "a garrison not stationed";
+
+    CPersonList officers;
+    CCityList home;
+    home.Add(GetCityByIndex(0));
+    EXPECT_EQ(GetAvailableOfficersIn(officers, home), 1);
+    int count = 0;
+    EXPECT_EQ(GetAvailableOfficersAt(officers, count, GetCityByIndex(0)), 1);
+    EXPECT_EQ(count, 1);
+    own->GetLeader()->SetFlags(0x1000, true);
+    EXPECT_EQ(GetAvailableOfficersAt(officers, count, GetCityByIndex(0)), 0) << "acted this turn";
+    EXPECT_EQ(count, 1);
+
+    CChiikiBuildingList near;
+    ListFacilitiesNearOwn(near, own);
+    EXPECT_EQ(Indexes(near), (std::vector<int> {0})) << "the one at the front";
 }
 
 } // namespace
