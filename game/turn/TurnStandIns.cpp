@@ -1,6 +1,6 @@
 // Stand-ins for the parts of a turn whose subsystems have not been built:
-// the player's command turn, the computer player's tasks, the executors and
-// the force selection. Each does the least the turn engine needs.
+// the player's command turn, the executors and the force selection, and the
+// answer of no computer player. Each does the least the turn engine needs.
 #include "game/guidance/GuidanceCheck.h"
 #include "game/turn/ComputerPlayer.h"
 #include "game/turn/ForceSelection.h"
@@ -9,16 +9,6 @@
 #include "world/records/ForceData.h"
 
 namespace {
-
-// A computer force's turn: it ends at its first step.
-class CForceTurnStandInTask : public CForceTurnTask {
-public:
-    CForceTurnStandInTask(CTask* parent, CForceData* force)
-        : CForceTurnTask(parent, force)
-    {
-    }
-    void Step() override { SetNext(GetParent(), FALSE); }
-};
 
 // The player's turn without its commands: its first step runs what the
 // turn's start holds that needs no command (the guidance passes, unless the
@@ -57,15 +47,6 @@ private:
     int m_state = kStateFirst;
 };
 
-class CAssessmentStandInTask : public CProcess {
-public:
-    explicit CAssessmentStandInTask(CTask* parent)
-        : CProcess(parent)
-    {
-    }
-    void Step() override { SetNext(GetParent(), FALSE); }
-};
-
 class CStandInCommands : public IGameCommands {
 public:
     CTask* CreatePlayerTurnTask(CTask* parent, CForceData* force, BOOL resume) override
@@ -78,13 +59,12 @@ public:
     CTask* CreateUnitTacticSequence(CTask*, CUnitData*) override { return nullptr; }
 };
 
-class CStandInComputerPlayer : public IComputerPlayer {
+// Without the computer player (the turn engine on its own) the command
+// phase runs no task for a computer force and no assessment.
+class CNoComputerPlayer : public IComputerPlayer {
 public:
-    CTask* CreateForceTask(CTask* parent, CForceData* force) override
-    {
-        return new CForceTurnStandInTask(parent, force);
-    }
-    CTask* CreateAssessmentTask(CTask* parent) override { return new CAssessmentStandInTask(parent); }
+    CTask* CreateForceTask(CTask*, CForceData*) override { return nullptr; }
+    CTask* CreateAssessmentTask(CTask*) override { return nullptr; }
 };
 
 class CStandInForceSelection : public IForceSelection {
@@ -93,7 +73,7 @@ public:
 };
 
 CStandInCommands g_standInCommands;
-CStandInComputerPlayer g_standInPlayer;
+CNoComputerPlayer g_noComputerPlayer;
 CStandInForceSelection g_standInSelection;
 IGameCommands* g_commands = nullptr;
 IComputerPlayer* g_player = nullptr;
@@ -122,7 +102,7 @@ IComputerPlayer* SetComputerPlayer(IComputerPlayer* player)
 
 IComputerPlayer& GetComputerPlayer()
 {
-    return g_player ? *g_player : g_standInPlayer;
+    return g_player ? *g_player : g_noComputerPlayer;
 }
 
 IForceSelection* SetForceSelection(IForceSelection* selection)
