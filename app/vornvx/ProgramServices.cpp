@@ -1,5 +1,6 @@
 #include "app/vornvx/ProgramServices.h"
 
+#include "ai/ProgramComputerPlayer.h"
 #include "app/vornvx/ProgramScenes.h"
 #include "Event/ObjectEvent.h"
 #include "commands/ProgramCommands.h"
@@ -35,6 +36,8 @@ void InstallProgramServices()
     InstallGameCommands();
     // The search's events of a place, asked by the person commands.
     InstallCommandEvents();
+    // The computer forces play their command turns.
+    InstallComputerPlayer();
     // The main map view answers the display requests, the turn's processes
     // and the world records' map pictures.
     InstallMainmapDisplay();

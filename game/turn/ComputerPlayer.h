@@ -1,7 +1,7 @@
 // The computer player as the command phase sees it: the assessment of all
 // forces that opens every cycle, and the command turn of a force the player
-// does not control. The computer player installs its answer; until then both
-// end at their first step.
+// does not control. The computer player installs its answer; without it
+// the command phase runs neither.
 #pragma once
 
 class CForceData;
@@ -14,8 +14,7 @@ public:
     virtual CTask* CreateAssessmentTask(CTask* parent) = 0;
 };
 
-// Installs the computer player (null: the stand-ins) and answers the one
-// replaced.
+// Installs the computer player (null: none) and answers the one replaced.
 IComputerPlayer* SetComputerPlayer(IComputerPlayer* player);
-// The installed computer player, or the stand-ins; never null.
+// The installed computer player, or one that makes no tasks; never null.
 IComputerPlayer& GetComputerPlayer();

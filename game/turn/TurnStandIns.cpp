@@ -1,6 +1,6 @@
 // Stand-ins for the parts of a turn whose subsystems are not installed: the
-// commands (the player's command turn and the executors), the computer
-// player's tasks and the force selection. Each does the least the turn
+// commands (the player's command turn and the executors), the answer of no
+// computer player and the force selection. Each does the least the turn
 // engine needs.
 #include "game/turn/ComputerPlayer.h"
 #include "game/turn/ForceSelection.h"
@@ -9,25 +9,6 @@
 #include "world/records/ForceData.h"
 
 namespace {
-
-// A computer force's turn: it ends at its first step.
-class CForceTurnStandInTask : public CForceTurnTask {
-public:
-    CForceTurnStandInTask(CTask* parent, CForceData* force)
-        : CForceTurnTask(parent, force)
-    {
-    }
-    void Step() override { SetNext(GetParent(), FALSE); }
-};
-
-class CAssessmentStandInTask : public CProcess {
-public:
-    explicit CAssessmentStandInTask(CTask* parent)
-        : CProcess(parent)
-    {
-    }
-    void Step() override { SetNext(GetParent(), FALSE); }
-};
 
 class CStandInCommands : public IGameCommands {
 public:
@@ -40,13 +21,12 @@ public:
     CTask* CreateUnitTacticSequence(CTask*, CUnitData*) override { return nullptr; }
 };
 
-class CStandInComputerPlayer : public IComputerPlayer {
+// Without the computer player (the turn engine on its own) the command
+// phase runs no task for a computer force and no assessment.
+class CNoComputerPlayer : public IComputerPlayer {
 public:
-    CTask* CreateForceTask(CTask* parent, CForceData* force) override
-    {
-        return new CForceTurnStandInTask(parent, force);
-    }
-    CTask* CreateAssessmentTask(CTask* parent) override { return new CAssessmentStandInTask(parent); }
+    CTask* CreateForceTask(CTask*, CForceData*) override { return nullptr; }
+    CTask* CreateAssessmentTask(CTask*) override { return nullptr; }
 };
 
 class CStandInForceSelection : public IForceSelection {
@@ -55,7 +35,7 @@ public:
 };
 
 CStandInCommands g_standInCommands;
-CStandInComputerPlayer g_standInPlayer;
+CNoComputerPlayer g_noComputerPlayer;
 CStandInForceSelection g_standInSelection;
 IGameCommands* g_commands = nullptr;
 IComputerPlayer* g_player = nullptr;
@@ -84,7 +64,7 @@ IComputerPlayer* SetComputerPlayer(IComputerPlayer* player)
 
 IComputerPlayer& GetComputerPlayer()
 {
-    return g_player ? *g_player : g_standInPlayer;
+    return g_player ? *g_player : g_noComputerPlayer;
 }
 
 IForceSelection* SetForceSelection(IForceSelection* selection)

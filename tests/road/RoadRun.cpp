@@ -38,9 +38,11 @@
 #include "world/lists/PersonList.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/PolicyWord.h"
 #include "world/records/RuleDialogs.h"
 #include "world/store/FileNames.h"
 #include "world/store/GameConfig.h"
+#include "world/store/WorldStore.h"
 #include "world/store/SaveFormat.h"
 #include "world/store/WorldIo.h"
 
@@ -357,12 +359,24 @@ private:
         if (turnsDone >= m_options.turns) {
             m_result.endDayCount = progress.GetDayCount();
             m_result.body = SaveBody();
+            NoteComputerForces();
             m_done = true;
             return;
         }
         ClickEndTurn();
         m_clicked = turn;
         m_passesSinceClick = 0;
+    }
+
+    void NoteComputerForces()
+    {
+        for (int i = 0; i < kForceCount; ++i) {
+            CForceData* force = GetForceByIndex(i);
+            const bool used = IsGameObjectValid(force);
+            m_result.rankingPoints.push_back(used ? CPolicyWord(force->GetSpareWord()).GetRankingPoints() : -1);
+            if (used && !force->IsPlayerCorps())
+                ++m_result.computerForces;
+        }
     }
 
     // A left click in the middle of the button, where the screen shows it.

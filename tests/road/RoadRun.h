@@ -75,6 +75,11 @@ struct RoadResult {
     std::vector<BYTE> bodyAtSave; // the body when that save was made
     int passesAtSave = 0;
     int savedState = 0;
+    // At the end, for each force slot: -1 unused, else the ranking points
+    // the computer player's assessment left in its policy word; and how many
+    // forces the computer played.
+    std::vector<int> rankingPoints;
+    int computerForces = 0;
 };
 
 RoadResult RunRoad(const RoadOptions& options);

@@ -237,6 +237,24 @@ TEST(Road, BothDataFolderChecksStayEmptyOverTheWholeRun)
     EXPECT_TRUE(run.missingMessages.empty()) << Lines(run.missingMessages);
 }
 
+// The computer forces play through the computer player: its assessment
+// ranks every force record (50 for the strongest, one less for each next).
+TEST(Road, TheComputerForcesPlayAndEveryForceIsRanked)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    EXPECT_GT(run.computerForces, 0);
+    int ranked = 0;
+    for (int points : run.rankingPoints) {
+        if (points < 0)
+            continue;
+        ++ranked;
+        EXPECT_GE(points, 1);
+        EXPECT_LE(points, 50);
+    }
+    EXPECT_GE(ranked, run.computerForces) << "the player's forces are ranked too";
+}
+
 TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
 {
     const RoadResult& first = StraightRun();

@@ -775,4 +775,16 @@ TEST_F(WorldIoTest, ClearWorldEmptiesTheTables)
     EXPECT_TRUE(GetUserItemText(100).IsEmpty());
 }
 
+TEST_F(WorldIoTest, ANewGameKeepsNoPolicyOrPlanningWordOfTheLastOne)
+{
+    LoadPlayedWorld();
+    GetForceByIndex(1)->SetSpareWord(0x2123);
+    GetCityByIndex(0)->SetSpareWord(0x1000000);
+    GetBuildingByIndex(3)->SetSpareWord(0x50);
+    ClearWorld();
+    EXPECT_EQ(GetForceByIndex(1)->GetSpareWord(), 0u);
+    EXPECT_EQ(GetCityByIndex(0)->GetSpareWord(), 0u);
+    EXPECT_EQ(GetBuildingByIndex(3)->GetSpareWord(), 0u);
+}
+
 } // namespace

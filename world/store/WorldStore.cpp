@@ -82,6 +82,14 @@ template <class T, int N> void ClearAll(T (&table)[N])
         record.Clear();
 }
 
+// A record's own Clear leaves its policy word alone; a world cleared for the
+// next game must not keep the last game's policies and marks.
+template <class T, int N> void ClearPolicyWords(T (&table)[N])
+{
+    for (T& record : table)
+        record.SetSpareWord(0);
+}
+
 class WorldMapRecordTables : public IMapRecordTables {
 public:
     CMapObjectData* GetCityRecord(int index) override { return GetCityByIndex(index); }
@@ -376,6 +384,9 @@ void ClearRecordTables()
     ClearAll(t.squares);
     ClearAll(t.units);
     ClearAll(t.stateTitles);
+    ClearPolicyWords(t.forces);
+    ClearPolicyWords(t.cities);
+    ClearPolicyWords(t.buildings);
 }
 
 void ClearReferenceTables()

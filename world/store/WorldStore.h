@@ -177,7 +177,8 @@ class WorldStoreHandle : public CObject {
 // table in index order: areas, buildings, terrains, cities, fixed building
 // kinds, forces, tactics, items, ranks, persons, official titles, squares,
 // units, state titles. Stratagems, formations and the person snapshot are
-// left for the next scenario or save to overwrite.
+// left for the next scenario or save to overwrite. The policy words of the
+// forces, cities and buildings go back to 0 (a scenario carries none).
 void ClearRecordTables();
 // Clears every element of the reference tables (tactics, formations, items,
 // ranks, official titles, state titles, stratagems) and the user item texts.

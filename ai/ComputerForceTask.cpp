@@ -1,0 +1,172 @@
+#include "ai/ComputerForceTask.h"
+
+#include <iterator>
+
+#include "ai/HoushinPlanner.h"
+#include "world/records/ForceData.h"
+#include "world/records/PolicyWord.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+// The command types by their names in the command table.
+constexpr int kOpeningMainForce[] = {14, 12, 57, 58, 33, 36, 61, 24, 35, 22, 13, 17, 55, 16, 15, 34};
+constexpr int kOpeningCorps[] = {57, 58, 61, 24, 22};
+constexpr int kMarkedForce[] = {57, 58, 9, 59, 5, 4, 3, 33};
+constexpr int kTrialStory[] = {57, 58, 26, 25, 28, 27, 4, 5, 3};
+constexpr int kClosing[] = {63};
+
+constexpr int kPolicy0[] = {9, 59, 26, 25, 28, 27, 51, 4, 5, 56, 1, 2, 0, 3, 23, 29, 30, 31, 32};
+constexpr int kPolicy1[] = {26, 25, 28, 27, 51, 5, 1, 2, 0, 3, 31, 23};
+constexpr int kPolicy2[] = {9, 59, 26, 25, 28, 27, 51, 4, 5, 56, 1, 2, 0, 3, 30, 31, 29, 32, 23};
+constexpr int kPolicy3[] = {9, 59, 26, 25, 28, 27, 51, 4, 5, 56, 1, 2, 0, 3, 30, 31, 29, 32, 23};
+constexpr int kPolicy4[] = {9, 59, 26, 25, 28, 27, 51, 4, 5, 56, 30, 31, 29, 32, 3, 1, 2, 0, 23};
+constexpr int kPolicy5[] = {59, 26, 25, 28, 27, 51, 4, 5, 56, 1, 2, 0, 3, 23, 31};
+constexpr int kPolicy6[] = {26, 25, 28, 27, 51, 4, 5, 3, 1, 2, 0, 23, 31};
+
+struct ListRef {
+    const int* list;
+    int length;
+};
+
+template <std::size_t N> constexpr ListRef Ref(const int (&list)[N])
+{
+    return {list, static_cast<int>(N)};
+}
+
+constexpr ListRef kPolicyLists[] = {
+    Ref(kPolicy0), Ref(kPolicy1), Ref(kPolicy2), Ref(kPolicy3), Ref(kPolicy4), Ref(kPolicy5), Ref(kPolicy6)};
+
+bool Give(ListRef ref, const int*& list, int& length)
+{
+    list = ref.list;
+    length = ref.length;
+    return true;
+}
+
+// The 39 command types that have a planner class.
+constexpr int kPlannerTypes[] = {0, 1, 2, 3, 4, 5, 9, 10, 12, 13, 14, 15, 16, 17, 22, 23, 24, 25, 26, 27, 28, 29,
+    30, 31, 32, 33, 34, 35, 36, 51, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+
+} // namespace
+
+bool IsPlannerCommandType(int commandType)
+{
+    for (int type : kPlannerTypes)
+        if (type == commandType)
+            return true;
+    return false;
+}
+
+CComputerForceTask::CComputerForceTask(CTask* parent, CForceData* force)
+    : CComputerProcess(parent, force)
+{
+}
+
+int CComputerForceTask::CanRun()
+{
+    return CComputerProcess::CanRun() && !GetForce()->IsPlayerCorps() ? 1 : 0;
+}
+
+CTask* CComputerForceTask::CreatePlanner()
+{
+    return CreatePlanner(m_current);
+}
+
+CTask* CComputerForceTask::CreatePlanner(int commandType)
+{
+    switch (commandType) {
+    case CHoushinPlanner::kCommandType:
+        return new CHoushinPlanner(this, GetForce());
+    default:
+        // Every other planner comes with its own command's rules; until then
+        // its entry is skipped like a type without a planner.
+        return nullptr;
+    }
+}
+
+bool CComputerForceTask::GetPolicyList(const int*& list, int& length) const
+{
+    const int kind = CPolicyWord(GetForce()->GetSpareWord()).GetPolicyKind();
+    if (kind < 0 || kind >= static_cast<int>(std::size(kPolicyLists)))
+        return false;
+    return Give(kPolicyLists[kind], list, length);
+}
+
+bool CComputerForceTask::GetStageList(const int*& list, int& length, int stage) const
+{
+    CForceData* force = GetForce();
+    if (GetWorldHeader().scenarioKind == WorldHeader::kKindTrialStory)
+        return stage == 0 && Give(Ref(kTrialStory), list, length);
+    if (force->IsForceMarked()) {
+        if (stage == 0)
+            return Give(Ref(kMarkedForce), list, length);
+        return stage == 1 && Give(Ref(kClosing), list, length);
+    }
+    switch (stage) {
+    case 0:
+        return force->IsMainForce() ? Give(Ref(kOpeningMainForce), list, length)
+                                    : Give(Ref(kOpeningCorps), list, length);
+    case 1:
+        return GetPolicyList(list, length);
+    case 2:
+        return Give(Ref(kClosing), list, length);
+    default:
+        return false;
+    }
+}
+
+void CComputerForceTask::RunStartPasses()
+{
+    // The policy first, so that this turn's policy list already follows it.
+    // (The officer-move planner's facility evaluation joins here when that
+    // planner is built.)
+    CHoushinPlanner policy(static_cast<CTask*>(nullptr), GetForce());
+    policy.RunSteps();
+}
+
+void CComputerForceTask::Step()
+{
+    switch (m_state) {
+    case 0:
+    case 1:
+        m_state = 0;
+        SetNext(GetParent(), FALSE);
+        return;
+    case 2:
+        SetNext(GetParent(), FALSE);
+        return;
+    case kStateFetchList:
+    case kStateWalkList:
+        break;
+    default:
+        RunStartPasses();
+        m_stage = 0;
+        m_state = kStateFetchList;
+        break;
+    }
+    if (m_state == kStateFetchList) {
+        if (!GetStageList(m_list, m_length, m_stage)) {
+            m_state = 0;
+            return;
+        }
+        ++m_stage;
+        m_index = 0;
+        m_state = kStateWalkList;
+    }
+    if (!CheckCanRun()) {
+        m_state = 0;
+        SetNext(GetParent(), FALSE);
+        return;
+    }
+    while (m_index < m_length) {
+        m_current = m_list[m_index++];
+        if (m_current == -1)
+            continue;
+        if (CTask* planner = CreatePlanner()) {
+            SetNext(planner, TRUE);
+            return;
+        }
+    }
+    m_state = kStateFetchList;
+}

@@ -1,0 +1,77 @@
+#include "ai/PlannerExecutors.h"
+
+#include <memory>
+
+#include "commands/NaiseiExec.h"
+#include "commands/PersonnelExec.h"
+#include "world/records/PersonData.h"
+
+namespace {
+
+constexpr int kForecastSuccess = 1;
+constexpr int kForecastFailure = 3;
+
+class CCommandExecutors : public IPlannerExecutors {
+public:
+    CCommandExec* CreateExecutor(CTask* parent, int command, const CPersonList& persons, CGameData* target) override
+    {
+        switch (command) {
+        case 0:
+            return new CJunsatsuExec(parent, persons);
+        case 1:
+            return new CShougyouExec(parent, persons);
+        case 2:
+            return new CKaikonExec(parent, persons);
+        case 3:
+            return new CKaishuuExec(parent, persons);
+        case 5:
+            return new CKunrenExec(parent, persons);
+        case 13: {
+            CPersonData* person = DowncastGameObject<CPersonData>(persons.GetHead());
+            CPersonData* strategist = DowncastGameObject<CPersonData>(target);
+            return person && strategist ? new CGunshiExec(parent, person, strategist) : nullptr;
+        }
+        default:
+            // The others take more than persons and a target (amounts,
+            // decisions); their planners build them when they come.
+            return nullptr;
+        }
+    }
+};
+
+CCommandExecutors g_commandExecutors;
+IPlannerExecutors* g_executors = nullptr;
+
+} // namespace
+
+IPlannerExecutors* SetPlannerExecutors(IPlannerExecutors* executors)
+{
+    IPlannerExecutors* previous = g_executors;
+    g_executors = executors;
+    return previous;
+}
+
+IPlannerExecutors& GetPlannerExecutors()
+{
+    return g_executors ? *g_executors : g_commandExecutors;
+}
+
+int EstimateSuccess(int command, CGameData* person, CGameData* target)
+{
+    // Every executor built refills the program's executing persons: the
+    // estimate puts them back.
+    CPersonList saved;
+    saved.CopyFrom(GetExecutingPersons());
+    CPersonList persons;
+    persons.Add(person);
+    std::unique_ptr<CCommandExec> executor(
+        GetPlannerExecutors().CreateExecutor(static_cast<CTask*>(nullptr), command, persons, target));
+    int value = -1;
+    if (executor && executor->CheckCanRun() && executor->GetExecutingPerson()) {
+        const int outcome = executor->Forecast(false);
+        value = outcome == kForecastSuccess ? 100 : outcome == kForecastFailure ? 0 : executor->GetSuccessChance();
+    }
+    executor.reset();
+    GetExecutingPersons().CopyFrom(saved);
+    return value;
+}

@@ -1,0 +1,31 @@
+// Where planners get the command executors they run or only ask: one
+// installed maker, whose default builds the commands' own executors. Tests
+// install a recording maker to see which executor a planner asks for, with
+// which persons and target, and to script its start test and outcome.
+#pragma once
+
+#include "platform/win32/Types.h"
+
+class CCommandExec;
+class CGameData;
+class CPersonList;
+class CTask;
+
+class IPlannerExecutors {
+public:
+    virtual ~IPlannerExecutors() = default;
+    // The command's executor acted by the persons on the target, under the
+    // parent (null: a temporary one only to be asked); null when the command
+    // has no executor of that form.
+    virtual CCommandExec* CreateExecutor(CTask* parent, int command, const CPersonList& persons, CGameData* target) = 0;
+};
+
+// Installs a maker (null: the commands' own) and answers the one replaced.
+IPlannerExecutors* SetPlannerExecutors(IPlannerExecutors* executors);
+IPlannerExecutors& GetPlannerExecutors();
+
+// How likely the command by the person on the target is to succeed, in
+// percent, from a temporary executor: -1 when it cannot run; a certain
+// success 100, a certain failure 0, else the executor's own chance. The
+// executing persons of the program are as they were before.
+int EstimateSuccess(int command, CGameData* person, CGameData* target);
