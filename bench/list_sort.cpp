@@ -5,7 +5,8 @@
 // "x_numeric" and "x_name" are the ratios (dialog time / reference time);
 // the goals are at most 4 and 2.
 //   Before each timed sort the rows, and the reference's copy, go back to
-//   the world's order, outside the timing.
+//   the world's order, outside the timing. A header sort ends by redrawing
+//   the visible rows; "RedrawOnly" times that redraw on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +80,7 @@ void Run(benchmark::State& state, int header, std::vector<std::pair<Key, CGameDa
     std::vector<ListRow> rows(world.persons.size());
     CNameListDlg dlg(rows.data(), static_cast<int>(rows.size()), &kTemplate, &list, 0, 0);
     CGameListDlg::BuildTextCache(dlg.GetTable(), kNameParam);
+    dlg.SetupColumns(0);
     double dialogTime = 0, referenceTime = 0;
     for (auto _ : state) {
         Restore(dlg, world.persons);
@@ -120,6 +122,21 @@ void SortByName(benchmark::State& state)
     Run(state, 0, keys, [](const auto& a, const auto& b) { return std::strcmp(a.first.c_str(), b.first.c_str()) < 0; },
         "x_name");
 }
+
+// The 15 visible rows' texts made again, as every sort ends.
+void RedrawOnly(benchmark::State& state)
+{
+    World& world = GetWorld();
+    CGameDataList list;
+    for (CGameData* p : world.persons)
+        list.Add(p);
+    std::vector<ListRow> rows(world.persons.size());
+    CNameListDlg dlg(rows.data(), static_cast<int>(rows.size()), &kTemplate, &list, 0, 0);
+    dlg.SetupColumns(0);
+    for (auto _ : state)
+        dlg.RequestRefresh(2, true);
+}
+BENCHMARK(RedrawOnly)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 BENCHMARK(SortByNumericColumn)->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK(SortByName)->Unit(benchmark::kMicrosecond)->Iterations(400);

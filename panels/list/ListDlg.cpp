@@ -45,17 +45,6 @@ std::string ParamText(CGameData* record, int key)
     return static_cast<LPCSTR>(text);
 }
 
-int CachedCompare(CGameData* a, CGameData* b, int key)
-{
-    if (!g_textCache.index.empty()) {
-        const auto ia = g_textCache.index.find(a), ib = g_textCache.index.find(b);
-        if (ia != g_textCache.index.end() && ib != g_textCache.index.end())
-            return _mbscmp(g_textCache.texts[static_cast<size_t>(ia->second)].c_str(),
-                g_textCache.texts[static_cast<size_t>(ib->second)].c_str());
-    }
-    return _mbscmp(ParamText(a, key).c_str(), ParamText(b, key).c_str());
-}
-
 // The hidden value (-3) stays last both ways; 2 when neither is hidden.
 int CompareHidden(int va, int vb, BOOL descending)
 {
@@ -317,6 +306,7 @@ void CGameListDlg::SetupColumns(int first)
     m_columnCursor.SetPosition(std::clamp(first, 0, std::max(count - 1, 0)));
     std::fill(std::begin(m_widths), std::end(m_widths), -1);
     std::fill(std::begin(m_xs), std::end(m_xs), -1);
+    m_measured = 0;
     CGameData* prototype = m_table.GetRecord(0);
     if (!prototype)
         return;
@@ -325,6 +315,7 @@ void CGameListDlg::SetupColumns(int first)
     int used = 0;
     for (int c = 0; c < count; ++c, ++used) {
         const ColumnCells cells = MeasureColumn(prototype, c);
+        m_cells[c] = cells;
         CString label;
         prototype->GetParamLabel(cells.id, label);
         const int width = 8 * cells.cells + 8;
@@ -337,6 +328,7 @@ void CGameListDlg::SetupColumns(int first)
     }
     for (CListItemCtrl& row : m_rowCtrls)
         row.m_width = static_cast<SHORT>(x - kRowsX);
+    m_measured = used;
     m_checkColumn = kNoCheckColumn;
     if (ShowCheckColumn() && used < kHeaders) {
         m_headers[used].SetHeader(kCheckMark, kCheckColumnWidth, used, m_alternate, 0);
@@ -361,7 +353,9 @@ void CGameListDlg::BuildRowText(CString& out, int row) const
     std::string line;
     const int count = std::min(m_columns.Size(), kHeaders);
     for (int c = 0; c < count; ++c) {
-        const ColumnCells cells = MeasureColumn(record, c);
+        // The records of a list share their class: the columns measured on
+        // the first row serve every row.
+        const ColumnCells cells = c < m_measured ? m_cells[c] : MeasureColumn(record, c);
         CString value;
         record->GetParamText(cells.id, value);
         const LPCSTR text = value;
@@ -454,30 +448,95 @@ void CGameListDlg::HighlightControl(int id)
         SetCurrentControl(id);
 }
 
+namespace {
+
+// A row with what its comparison reads, taken once before the sort: the
+// value, the alignment of the record's column and, where the comparison can
+// come to it, the text.
+struct SortItem {
+    ListRow row;
+    int value = 0;
+    int alignment = 0;
+    const char* text = nullptr;
+};
+
+// CompareRowsByParam over taken values.
+int CompareItemsByParam(const SortItem& a, const SortItem& b, BOOL descending)
+{
+    if (a.alignment == 0 && a.value == -1 && b.value == -1)
+        return _mbscmp(a.text, b.text);
+    const int hidden = CompareHidden(a.value, b.value, descending);
+    return hidden != 2 ? hidden : CompareValues(a.value, b.value);
+}
+
+// CompareRowsByParamText over taken values and texts.
+int CompareItemsByText(const SortItem& a, const SortItem& b, BOOL descending)
+{
+    const int hidden = CompareHidden(a.value, b.value, descending);
+    return hidden != 2 ? hidden : _mbscmp(a.text, b.text);
+}
+
+const char* CachedText(CGameData* record)
+{
+    const auto found = g_textCache.index.find(record);
+    return found == g_textCache.index.end() ? nullptr : g_textCache.texts[static_cast<size_t>(found->second)].c_str();
+}
+
+} // namespace
+
 void CGameListDlg::SortByColumn()
 {
-    if (m_table.Count() == 0)
+    const int count = m_table.Count();
+    if (count == 0)
         return;
     CGameData* prototype = m_table.GetRecord(0);
-    BeginUpdate();
     const int p = m_columnCursor.GetPosition();
-    if (p < 0 || p >= kMaxColumns) {
-        EndUpdate();
+    if (p < 0 || p >= kMaxColumns)
         return;
-    }
+    BeginUpdate();
     m_sortDirections ^= 1u << p;
     const bool s = (m_sortDirections >> p) & 1u;
     const int id = m_columns.IdAt(p);
     const int key = prototype->MapParamId(id);
-    bool descending = false;
-    ListCompare compare = CompareRowsByParam;
-    if (IsTextSortColumn(id) || IsTextSortColumn(key)) {
-        compare = CompareRowsByParamText;
-        descending = !s;
-    } else {
-        descending = prototype->HasSortValue(id) ? !s : s;
+    const bool byText = IsTextSortColumn(id) || IsTextSortColumn(key);
+    const bool descending = byText ? !s : (prototype->HasSortValue(id) ? !s : s);
+    // The comparisons of CompareRowsByParam and CompareRowsByParamText, each
+    // record's values read once; the stable sort keeps equal keys in order.
+    std::vector<SortItem> items(static_cast<size_t>(count));
+    std::vector<std::string> texts(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        SortItem& item = items[static_cast<size_t>(i)];
+        item.row = m_table.GetRow(i);
+        CGameData* record = item.row.record;
+        if (!IsGameObjectValid(record)) {
+            item.text = "";
+            continue;
+        }
+        if (byText) {
+            item.value = record->GetParam(key);
+            item.text = CachedText(record);
+        } else {
+            item.value = record->GetSortValue(key);
+            ParamInfo info;
+            item.alignment = record->GetParamInfo(key, info).displayKind;
+        }
+        if (!item.text && (byText || (item.alignment == 0 && item.value == -1))) {
+            texts[static_cast<size_t>(i)] = ParamText(record, key);
+            item.text = texts[static_cast<size_t>(i)].c_str();
+        }
+        if (!item.text)
+            item.text = "";
     }
-    m_table.Sort(compare, key, descending ? TRUE : FALSE);
+    const int sign = descending ? -1 : 1;
+    const BOOL down = descending ? TRUE : FALSE;
+    if (byText)
+        std::stable_sort(items.begin(), items.end(),
+            [=](const SortItem& a, const SortItem& b) { return sign * CompareItemsByText(a, b, down) < 0; });
+    else
+        std::stable_sort(items.begin(), items.end(),
+            [=](const SortItem& a, const SortItem& b) { return sign * CompareItemsByParam(a, b, down) < 0; });
+    for (int i = 0; i < count; ++i)
+        m_table.SetRow(i, items[static_cast<size_t>(i)].row);
     RequestRefresh(kRefreshStates, true);
     if (p < kHeaders)
         m_headers[p].SetSortState(descending ? 2 : 1);
@@ -488,24 +547,39 @@ void CGameListDlg::SortByColumn()
 
 int CGameListDlg::CompareRowsByParam(CGameData* a, CGameData* b, int key, BOOL descending)
 {
-    const bool validA = IsGameObjectValid(a);
-    const int va = validA ? a->GetSortValue(key) : 0;
-    const int vb = IsGameObjectValid(b) ? b->GetSortValue(key) : 0;
-    ParamInfo info;
-    if (validA)
-        a->GetParamInfo(key, info);
-    if (info.displayKind == 0 && va == -1 && vb == -1)
-        return _mbscmp(ParamText(a, key).c_str(), ParamText(b, key).c_str());
-    const int hidden = CompareHidden(va, vb, descending);
-    return hidden != 2 ? hidden : CompareValues(va, vb);
+    SortItem items[2];
+    CGameData* records[2] = {a, b};
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        items[i].text = "";
+        if (!IsGameObjectValid(records[i]))
+            continue;
+        items[i].value = records[i]->GetSortValue(key);
+        ParamInfo info;
+        items[i].alignment = records[i]->GetParamInfo(key, info).displayKind;
+        texts[i] = ParamText(records[i], key);
+        items[i].text = texts[i].c_str();
+    }
+    return CompareItemsByParam(items[0], items[1], descending);
 }
 
 int CGameListDlg::CompareRowsByParamText(CGameData* a, CGameData* b, int key, BOOL descending)
 {
-    const int va = IsGameObjectValid(a) ? a->GetParam(key) : 0;
-    const int vb = IsGameObjectValid(b) ? b->GetParam(key) : 0;
-    const int hidden = CompareHidden(va, vb, descending);
-    return hidden != 2 ? hidden : CachedCompare(a, b, key);
+    SortItem items[2];
+    CGameData* records[2] = {a, b};
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        items[i].text = "";
+        if (!IsGameObjectValid(records[i]))
+            continue;
+        items[i].value = records[i]->GetParam(key);
+        items[i].text = CachedText(records[i]);
+        if (!items[i].text) {
+            texts[i] = ParamText(records[i], key);
+            items[i].text = texts[i].c_str();
+        }
+    }
+    return CompareItemsByText(items[0], items[1], descending);
 }
 
 void CGameListDlg::BuildTextCache(const ListRowTable& rows, int param)

@@ -213,6 +213,8 @@ protected:
     int m_widths[kMaxColumns];
     int m_xs[kMaxColumns];
     int m_checkColumn = kNoCheckColumn;
+    ColumnCells m_cells[kHeaders]; // as SetupColumns measured them
+    int m_measured = 0; // columns measured
     BYTE m_style = 0;
     int m_alternate = 0;
     CListItemCtrl m_rowCtrls[kRows];
