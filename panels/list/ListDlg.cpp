@@ -482,6 +482,43 @@ const char* CachedText(CGameData* record)
     return found == g_textCache.index.end() ? nullptr : g_textCache.texts[static_cast<size_t>(found->second)].c_str();
 }
 
+// What the comparison of a row reads of its record (an invalid record
+// counts 0); a text not in the cache is kept in store.
+void TakeItem(SortItem& item, int key, bool byText, std::string& store)
+{
+    item.text = "";
+    CGameData* record = item.row.record;
+    if (!IsGameObjectValid(record))
+        return;
+    const char* cached = nullptr;
+    if (byText) {
+        item.value = record->GetParam(key);
+        cached = CachedText(record);
+    } else {
+        item.value = record->GetSortValue(key);
+        ParamInfo info;
+        item.alignment = record->GetParamInfo(key, info).displayKind;
+    }
+    if (cached)
+        item.text = cached;
+    else if (byText || (item.alignment == 0 && item.value == -1)) {
+        store = ParamText(record, key);
+        item.text = store.c_str();
+    }
+}
+
+int CompareRecords(CGameData* a, CGameData* b, int key, BOOL descending, bool byText)
+{
+    SortItem items[2];
+    std::string texts[2];
+    items[0].row.record = a;
+    items[1].row.record = b;
+    for (int i = 0; i < 2; ++i)
+        TakeItem(items[i], key, byText, texts[i]);
+    return byText ? CompareItemsByText(items[0], items[1], descending)
+                  : CompareItemsByParam(items[0], items[1], descending);
+}
+
 } // namespace
 
 void CGameListDlg::SortByColumn()
@@ -507,25 +544,7 @@ void CGameListDlg::SortByColumn()
     for (int i = 0; i < count; ++i) {
         SortItem& item = items[static_cast<size_t>(i)];
         item.row = m_table.GetRow(i);
-        CGameData* record = item.row.record;
-        if (!IsGameObjectValid(record)) {
-            item.text = "";
-            continue;
-        }
-        if (byText) {
-            item.value = record->GetParam(key);
-            item.text = CachedText(record);
-        } else {
-            item.value = record->GetSortValue(key);
-            ParamInfo info;
-            item.alignment = record->GetParamInfo(key, info).displayKind;
-        }
-        if (!item.text && (byText || (item.alignment == 0 && item.value == -1))) {
-            texts[static_cast<size_t>(i)] = ParamText(record, key);
-            item.text = texts[static_cast<size_t>(i)].c_str();
-        }
-        if (!item.text)
-            item.text = "";
+        TakeItem(item, key, byText, texts[static_cast<size_t>(i)]);
     }
     const int sign = descending ? -1 : 1;
     const BOOL down = descending ? TRUE : FALSE;
@@ -547,39 +566,12 @@ void CGameListDlg::SortByColumn()
 
 int CGameListDlg::CompareRowsByParam(CGameData* a, CGameData* b, int key, BOOL descending)
 {
-    SortItem items[2];
-    CGameData* records[2] = {a, b};
-    std::string texts[2];
-    for (int i = 0; i < 2; ++i) {
-        items[i].text = "";
-        if (!IsGameObjectValid(records[i]))
-            continue;
-        items[i].value = records[i]->GetSortValue(key);
-        ParamInfo info;
-        items[i].alignment = records[i]->GetParamInfo(key, info).displayKind;
-        texts[i] = ParamText(records[i], key);
-        items[i].text = texts[i].c_str();
-    }
-    return CompareItemsByParam(items[0], items[1], descending);
+    return CompareRecords(a, b, key, descending, false);
 }
 
 int CGameListDlg::CompareRowsByParamText(CGameData* a, CGameData* b, int key, BOOL descending)
 {
-    SortItem items[2];
-    CGameData* records[2] = {a, b};
-    std::string texts[2];
-    for (int i = 0; i < 2; ++i) {
-        items[i].text = "";
-        if (!IsGameObjectValid(records[i]))
-            continue;
-        items[i].value = records[i]->GetParam(key);
-        items[i].text = CachedText(records[i]);
-        if (!items[i].text) {
-            texts[i] = ParamText(records[i], key);
-            items[i].text = texts[i].c_str();
-        }
-    }
-    return CompareItemsByText(items[0], items[1], descending);
+    return CompareRecords(a, b, key, descending, true);
 }
 
 void CGameListDlg::BuildTextCache(const ListRowTable& rows, int param)

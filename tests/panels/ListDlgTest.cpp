@@ -71,6 +71,61 @@ TEST(ListSort, AHeaderClickSortsByItsColumn)
     }
 }
 
+// A list whose column 2 sorts by text, with or without the text cache.
+class CTextSortList : public CGameListDlg {
+public:
+    using CGameListDlg::CGameListDlg;
+    bool IsTextSortColumn(int id) const override { return id == 2; }
+    int GetTextCacheParam() const override { return cache ? 2 : -1; }
+    bool cache = false;
+};
+
+TEST(ListSort, ATextColumnSortsByTextFirstAscendingWithHiddenValuesLast)
+{
+    const char* texts[] = {"曹操", "Bo", "劉備", "Al", "Bo"};
+    const int values[] = {0, 0, -3, 0, 0};
+    for (bool cache : {false, true}) {
+        std::vector<CListTestRecord> records(5);
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].params[2].text = texts[i];
+            records[i].params[2].value = values[i];
+        }
+        CGameDataList list;
+        FillList(list, records);
+        std::vector<ListRow> rows(records.size());
+        CTextSortList dlg(rows.data(), 5, &kTemplate, &list, 0, 0);
+        dlg.cache = cache;
+        if (cache)
+            CGameListDlg::BuildTextCache(dlg.GetTable(), 2);
+        dlg.HandleListControl(CGameListDlg::kFirstHeader + 1);
+        EXPECT_EQ(Order(dlg, records), (std::vector<int> {3, 1, 4, 0, 2})) << "cache " << cache;
+        dlg.HandleListControl(CGameListDlg::kFirstHeader + 1);
+        EXPECT_EQ(Order(dlg, records), (std::vector<int> {0, 1, 4, 3, 2})) << "cache " << cache;
+        EXPECT_EQ(CGameListDlg::HasTextCache(), cache);
+        CGameListDlg::DropTextCache();
+    }
+}
+
+TEST(ListSort, TheComparisonsKeepHiddenValuesAfterOthersBothWays)
+{
+    CListLabels labels;
+    CListTestRecord hidden, plain, none1, none2;
+    hidden.params[2].value = -3;
+    plain.params[2].value = 5;
+    none1.params[2] = {-1, "B"};
+    none2.params[2] = {-1, "A"};
+    for (BOOL descending : {FALSE, TRUE}) {
+        const int sign = descending ? -1 : 1;
+        EXPECT_GT(sign * CGameListDlg::CompareRowsByParam(&hidden, &plain, 2, descending), 0);
+        EXPECT_LT(sign * CGameListDlg::CompareRowsByParam(&plain, &hidden, 2, descending), 0);
+        EXPECT_GT(sign * CGameListDlg::CompareRowsByParamText(&hidden, &none1, 2, descending), 0);
+        EXPECT_EQ(CGameListDlg::CompareRowsByParam(&hidden, &hidden, 2, descending), 0);
+    }
+    EXPECT_GT(CGameListDlg::CompareRowsByParam(&none1, &none2, 2, FALSE), 0) << "by text";
+    EXPECT_LT(CGameListDlg::CompareRowsByParam(&none1, &plain, 2, FALSE), 0) << "as the smaller number";
+    EXPECT_EQ(CGameListDlg::CompareRowsByParam(nullptr, &plain, 2, FALSE), -1) << "an invalid record counts 0";
+}
+
 TEST(ListSort, APageChangeKeepsOnlyTheFirstColumnsDirection)
 {
     std::vector<CListTestRecord> records(2);
