@@ -765,6 +765,13 @@ BOOL CGameListDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         break;
     }
     case WM_MOUSEMOVE:
+        if (!ours && !(wParam & MK_LBUTTON)) {
+            // Over a check box the pointer highlights the box's row.
+            CListDlgCheckBox* box = nullptr;
+            POINT local {};
+            if (const int id = boxAt(x, y, &box, &local))
+                HighlightControl(id - (kFirstCheck - kFirstRow));
+        }
         if (ours) {
             const POINT local = localOf(pressed, x, y);
             if (pressed->Track(local.x, local.y))

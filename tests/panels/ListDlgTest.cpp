@@ -409,4 +409,25 @@ TEST_F(ListDlgRunTest, ASingleChoiceEndsWithOneAndItsRow)
     EXPECT_EQ(out.GetHead(), &records[7]);
 }
 
+TEST_F(ListDlgRunTest, ThePointerOverACheckBoxHighlightsItsRow)
+{
+    std::vector<CListTestRecord> records(4);
+    CGameDataList list;
+    FillList(list, records);
+    ListRow rows[4];
+    CScriptedList dlg(rows, 4, &kTemplate, &list, 3, 0);
+    dlg.m_pDoc = &m_doc;
+    ASSERT_TRUE(dlg.ShowCheckColumn());
+    int highlighted = 0;
+    dlg.script.push_back([&] {
+        dlg.ShowControl(CGameListDlg::kFirstCheck + 2);
+        const POINT at = At(dlg, CGameListDlg::kFirstCheck + 2, 4, 4);
+        ::SendMessage(dlg.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        highlighted = dlg.GetCurrentControlId();
+        dlg.EndModalLoop(2);
+    });
+    EXPECT_EQ(dlg.DoModal(), 2);
+    EXPECT_EQ(highlighted, CGameListDlg::kFirstRow + 2);
+}
+
 } // namespace
