@@ -123,6 +123,26 @@ TEST_F(CalcDlgTest, KeysAndButtonsMakeTheValue)
     }
 }
 
+TEST_F(CalcDlgTest, TheHelpAndCloseButtonsShowPicturesOfTheirOwn)
+{
+    // The alternate list frame's fill and bottom edge, which the pad must
+    // not take for its buttons.
+    ASSERT_TRUE(m_pictures.AddFilled(3833, 64, 64, 70));
+    ASSERT_TRUE(m_pictures.AddFilled(3834, 96, 16, 71));
+    ASSERT_TRUE(m_pictures.AddFrames(CCalcDlg::kHelpPicture, 20, 18, 4, 72));
+    ASSERT_TRUE(m_pictures.AddFrames(CCalcDlg::kClosePicture, 22, 14, 4, 73));
+    CCalcDlg pad(0, 100, 5);
+    pad.m_pDoc = &m_doc;
+    ASSERT_TRUE(pad.CreateDefault());
+    const CDIB* help = pad.GetControlPicture(CCalcDlg::kHelp);
+    const CDIB* close = pad.GetControlPicture(CCalcDlg::kClose);
+    ASSERT_TRUE(help && close);
+    EXPECT_EQ(help->GetWidth(), 20);
+    EXPECT_EQ(help->GetHeight(), 18);
+    EXPECT_EQ(close->GetWidth(), 22);
+    EXPECT_EQ(close->GetHeight(), 14);
+}
+
 TEST(CalcRepeatStep, LargerStepsOnlyOnceTheValueIsTheirMultiple)
 {
     EXPECT_EQ(CCalcDlg::GetRepeatStep(29, 0), 1);

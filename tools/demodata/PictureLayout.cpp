@@ -69,6 +69,46 @@ bool MainPanelResidentCell(int sheet, Size* cell)
     return true;
 }
 
+bool ListDialogSheet(int sheet, Size* size, int* frames)
+{
+    struct Run {
+        int first, last;
+        Size size;
+        int frames;
+    };
+    static constexpr Run kRuns[] = {
+        {289, 289, {64, 16}, 4}, // the check box
+        {293, 293, {32, 16}, 4}, {294, 294, {64, 16}, 4}, {295, 295, {32, 16}, 4}, // the row's highlight bar
+        {297, 297, {88, 104}, 1}, // the face still's frame
+        {301, 301, {144, 144}, 1}, // the other stills' frame
+        {303, 304, {480, 40}, 4}, {307, 307, {488, 56}, 4}, {308, 308, {432, 44}, 4}, // panel buttons
+        {314, 322, {24, 25}, 1}, // the rows panel's strips
+        {332, 332, {32, 24}, 4}, {333, 333, {64, 24}, 4}, {334, 334, {32, 24}, 4}, // the header
+        {335, 336, {8, 8}, 1}, // the sort indicators
+        {337, 337, {64, 64}, 1}, // the frame's fill
+        {338, 338, {64, 16}, 1}, {339, 340, {16, 64}, 1}, {341, 341, {64, 16}, 1}, // the frame's edges
+        {342, 346, {296, 216}, 1}, // its corners
+        {347, 349, {64, 32}, 4}, {358, 360, {64, 32}, 4}, // selection and mode buttons
+        {350, 352, {64, 48}, 4}, {355, 357, {64, 48}, 4}, // cancel and confirm buttons
+        {353, 354, {96, 24}, 4}, // close and help
+        {361, 361, {80, 72}, 1}, {362, 362, {16, 72}, 1}, {363, 363, {88, 72}, 1}, // the title plate
+        {364, 371, {24, 24}, 1}, // the tab panel
+        {380, 380, {348, 26}, 6}, // the tabs
+        {381, 381, {200, 200}, 1}, // the map mode's panel
+        {382, 382, {64, 80}, 1}, {383, 383, {16, 80}, 1}, {384, 384, {64, 80}, 1}, // the button plate
+        {983, 998, {120, 120}, 1}, // the formation stills
+    };
+    for (const Run& run : kRuns)
+        if (sheet >= run.first && sheet <= run.last) {
+            if (size)
+                *size = run.size;
+            if (frames)
+                *frames = run.frames;
+            return true;
+        }
+    return false;
+}
+
 const char* MainPanelCaption(int sheet)
 {
     for (const PanelSheet& panel : MainPanelSheets())

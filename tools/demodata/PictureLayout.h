@@ -70,6 +70,12 @@ constexpr Size kNarrationFrameBand {24, 16};
 constexpr int kMessagePlateFirst = 389;
 constexpr int kMessagePlateSecond = 385;
 
+// The list dialogs' resident pictures (panels/list): a sheet's whole size
+// and the number of state frames side by side in it (1: one picture); false
+// for a sheet the list dialogs do not draw. Their size is the sheet's own,
+// whatever grid the resident table registers it with.
+bool ListDialogSheet(int sheet, Size* size, int* frames);
+
 // The main panel's own pictures (the main view's sheets 6034..6072 and the
 // resident sheets the panel shows): their sizes follow the panel's layout
 // (map/panel/VornMainDlgLayout.h), buttons are four states side by side,

@@ -721,8 +721,28 @@ PictureArchiveFile File(const std::string& name, bool program = false)
     return f;
 }
 
+// A list dialog's picture in its own size: state frames side by side, or
+// one panel (the formation stills as diagrams).
+Canvas DrawListDialogSheet(int sheet)
+{
+    Size size {};
+    int frames = 1;
+    ListDialogSheet(sheet, &size, &frames);
+    Canvas c(size.width, size.height);
+    const unsigned seed = static_cast<unsigned>(sheet);
+    if (sheet >= 983)
+        DrawFormation(c, 0, 0, size.width, size.height, seed);
+    else if (frames > 1)
+        DrawStates(c, frames, size.width / frames, size.height, seed, &kBlankCaption);
+    else
+        DrawPanel(c, 0, 0, size.width, size.height, seed);
+    return c;
+}
+
 Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry, const Captions& captions)
 {
+    if (Size whole {}; ListDialogSheet(sheet, &whole, nullptr))
+        return DrawListDialogSheet(sheet);
     const int columns = (entry.id & kPictureGrid) ? static_cast<int>((entry.id >> 16) & 0xFF) : 0;
     const int rows = (entry.id & kPictureGrid) ? static_cast<int>((entry.id >> 24) & 0x7F) : 0;
     const Size cell = ResidentCellSize(sheet);

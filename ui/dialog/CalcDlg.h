@@ -70,9 +70,10 @@ public:
     static constexpr POINT kModeOneShift {292, -8};
     // What every change of the value repaints (before mode 1's shift).
     static constexpr RECT kValueArea {360, 159, 664, 356};
-    // The system buttons' pictures (four frames each).
-    static constexpr PictureId kHelpPicture = 3833;
-    static constexpr PictureId kClosePicture = 3834;
+    // The system buttons' pictures (four frames each). Numbers of their own:
+    // 3833 and 3834 are the alternate list frame's fill and bottom edge.
+    static constexpr PictureId kHelpPicture = 3859;
+    static constexpr PictureId kClosePicture = 3860;
 
     // The picture of an element in a mode (mode 2 takes mode 1's).
     struct ModePictures {
