@@ -15,12 +15,22 @@ struct LookColours {
     int text[CVornTextBtn::kStateCount];
     int outline[CVornTextBtn::kStateCount];
     POINT pressShift;
+    POINT textAt; // kNoOverride: centred
+    BlendMode blend;
 };
-constexpr LookColours kMenuLook {{22, 22, 6, 6, 15, 0, 15, 0}, {21, 21, 9, 9, 8, 7, 8, 7}, {0, 0}};
-constexpr LookColours kDecideLook {{13, 7, 7, 7, 15, 0, 15, 0}, {0, 20, 20, 20, 0, 7, 0, 7}, {2, 2}};
-constexpr LookColours kBackLook {{13, 7, 7, 7, 15, 0, 15, 0}, {0, 21, 21, 21, 0, 7, 0, 7}, {2, 2}};
-constexpr LONG kMenuTextX = 100;
+constexpr LONG kCentred = CVornTextBtn::kNoOverride;
 constexpr BlendMode kMenuBlend = 64;
+// Five colours (normal, hot, pressed, disabled, disabled and hot) fill the
+// eight states as 1, 2, 3, 3, 4, 5, 4, 5.
+constexpr LookColours kLooks[] = {
+    {{22, 22, 6, 6, 15, 0, 15, 0}, {21, 21, 9, 9, 8, 7, 8, 7}, {0, 0}, {100, kCentred}, kMenuBlend},
+    {{13, 7, 7, 7, 15, 0, 15, 0}, {0, 20, 20, 20, 0, 7, 0, 7}, {2, 2}, {kCentred, kCentred}, BLEND_PALETTE_ALPHA},
+    {{13, 7, 7, 7, 15, 0, 15, 0}, {0, 21, 21, 21, 0, 7, 0, 7}, {2, 2}, {kCentred, kCentred}, BLEND_PALETTE_ALPHA},
+    {{7, 22, 22, 22, 15, 15, 15, 15}, {0, 19, 19, 19, 8, 2, 8, 2}, {0, 0}, {128, 48}, kMenuBlend},
+    {{18, 18, 18, 8, 18, 8, 18, 8}, {0, 0, 0, 18, 0, 18, 0, 18}, {1, 1}, {kCentred, kCentred}, BLEND_PALETTE_ALPHA},
+    {{7, 22, 22, 22, 15, 15, 15, 15}, {0, 19, 19, 19, 8, 2, 8, 2}, {0, 0}, {kCentred, kCentred}, kMenuBlend},
+    {{22, 22, 22, 22, 15, 15, 15, 15}, {19, 19, 19, 19, 8, 2, 8, 2}, {0, 0}, {kCentred, kCentred}, kMenuBlend},
+};
 
 // The system buttons by look: help, then close.
 struct SystemButton {
@@ -48,18 +58,13 @@ CVornView* FindBackgroundView()
 
 void SetStartupButtonLook(CVornTextBtn& button, PictureId picture, StartupButtonLook look)
 {
-    const LookColours& colours
-        = look == StartupButtonLook::kMenu ? kMenuLook : look == StartupButtonLook::kDecide ? kDecideLook : kBackLook;
+    const LookColours& colours = kLooks[static_cast<int>(look)];
     button.SetPicture(picture);
     button.SetStateColors(colours.text);
     button.SetOutlineColors(colours.outline);
     button.SetPressedOffset(colours.pressShift.x, colours.pressShift.y);
-    if (look == StartupButtonLook::kMenu) {
-        button.m_blendMode = kMenuBlend;
-        button.SetLabelPosition(kMenuTextX, CVornTextBtn::kNoOverride);
-    } else {
-        button.m_blendMode = BLEND_PALETTE_ALPHA;
-    }
+    button.SetLabelPosition(colours.textAt.x, colours.textAt.y);
+    button.m_blendMode = colours.blend;
     button.OnChanged();
 }
 
@@ -147,6 +152,19 @@ void CStartupDlg::SetExplanation(int messageId, BOOL enabled)
         m_explanationObject->Invalidate();
         UnlockUpdate();
     }
+}
+
+void CStartupDlg::OnMouseMoveHook(UINT flags, int x, int y)
+{
+    CVornDlg::OnMouseMoveHook(flags, x, y);
+    const DialogControl* entry = ControlEntryOf(m_objectList.HitTest(x, y, nullptr));
+    OnHover(entry ? static_cast<int>(entry->id) : 0);
+}
+
+void CStartupDlg::OnControlPressed(DialogControl* entry)
+{
+    CVornDlg::OnControlPressed(entry);
+    OnHover(entry ? static_cast<int>(entry->id) : 0);
 }
 
 void CStartupDlg::Finish(int result)

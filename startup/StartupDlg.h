@@ -16,15 +16,20 @@
 
 class CVornView;
 
-// The three looks of the start-up screens' text buttons.
+// The looks of the start-up screens' text buttons.
 enum class StartupButtonLook {
     kMenu, // the large menu buttons
     kDecide, // "決定"
     kBack, // "返回"
+    kGalleryItem, // the gallery's movie buttons
+    kGalleryPage, // the gallery's page buttons
+    kMusicTrack, // the music room's track buttons
+    kPlayingTrack, // the music room's track now playing
 };
 // Binds the button to its picture and gives it the look: the text and
 // outline colours of each display state, the press shift and where the text
-// stands; menu buttons are drawn at blend level 64.
+// stands; menu buttons, gallery items and music tracks are drawn at blend
+// level 64.
 void SetStartupButtonLook(CVornTextBtn& button, PictureId picture, StartupButtonLook look);
 
 class CStartupDlg : public CVornDlg {
@@ -54,6 +59,9 @@ public:
     void Refresh() override;
     // Called before the close button ends the screen.
     virtual void BeforeClose() { }
+    // The pointer's moves and the presses of controls become hovers.
+    void OnMouseMoveHook(UINT flags, int x, int y) override;
+    void OnControlPressed(DialogControl* entry) override;
 
     // Shows the message in the explanation line, in the enabled or the
     // disabled colour; nothing when both are what it shows.
@@ -68,6 +76,9 @@ public:
     CVornView* GetBackgroundView() const { return m_backgroundView; }
 
 protected:
+    // The control under the pointer or pressed (0: none); screens show its
+    // explanation, or their default one.
+    virtual void OnHover(int) { }
     // Sets the result and ends the screen as OK does.
     void Finish(int result);
 

@@ -105,20 +105,7 @@ BOOL CStartupMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return CStartupDlg::OnCommand(wParam, lParam);
 }
 
-void CStartupMainDlg::OnMouseMoveHook(UINT flags, int x, int y)
-{
-    CStartupDlg::OnMouseMoveHook(flags, x, y);
-    const DialogControl* entry = ControlEntryOf(m_objectList.HitTest(x, y, nullptr));
-    Hover(entry ? static_cast<int>(entry->id) : 0);
-}
-
-void CStartupMainDlg::OnControlPressed(DialogControl* entry)
-{
-    CStartupDlg::OnControlPressed(entry);
-    Hover(entry ? static_cast<int>(entry->id) : 0);
-}
-
-void CStartupMainDlg::Hover(int id)
+void CStartupMainDlg::OnHover(int id)
 {
     if (id < kFirstButton || id >= kFirstButton + kEntryCount) {
         // Off the buttons the cursor stays on the last entry.

@@ -29,17 +29,16 @@ public:
     // Entries 1000..1007 answer 0..7, the quit entry -1.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnCancel() override { }
-    void OnMouseMoveHook(UINT flags, int x, int y) override;
-    void OnControlPressed(DialogControl* entry) override;
 
     // The entry the cursor icon stands at.
     int GetHoveredEntry() const { return m_hovered; }
     CMotionVO* GetCursor() const { return m_cursor; }
     const CPhasedSprite& GetIcon(int entry) const { return m_icons[entry]; }
 
+protected:
+    void OnHover(int id) override;
+
 private:
-    // The hover of a control id (0: none).
-    void Hover(int id);
     CStartupView* StartupView() const;
 
     DialogControl m_controls[kEntryCount] = {};

@@ -75,7 +75,8 @@ BOOL CStartupView::MakeScene()
 bool CStartupView::RegisterPictures()
 {
     return RegisterSheetRun(kFirstSheet, kLocalSheet - 1, 0) && RegisterSheetRun(kLocalSheet, kLocalSheet, 50)
-        && RegisterSheetRun(kEditionSheet, kLastSheet, 51);
+        && RegisterSheetRun(kEditionSheet, kLastSheet, 51)
+        && RegisterSheetRun(kGalleryFirstSheet, kGalleryLastSheet, kGalleryPalette);
 }
 
 bool CStartupView::LoadArchives()

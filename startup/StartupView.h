@@ -22,6 +22,11 @@ public:
     static constexpr int kLocalSheet = 3652;
     static constexpr int kEditionSheet = 3653;
     static constexpr int kLastSheet = 3665;
+    // The gallery's and the music room's sheets, which "G_BGGAL.r7" fills
+    // with its palettes from kGalleryPalette on.
+    static constexpr int kGalleryFirstSheet = 3884;
+    static constexpr int kGalleryLastSheet = 3946;
+    static constexpr LONG kGalleryPalette = 144;
 
     BOOL MakeScene() override;
     bool RegisterPictures() override;

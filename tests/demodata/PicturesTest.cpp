@@ -219,6 +219,7 @@ TEST_F(DemoPicturesTest, TheStartupScreensViewsFillEverySheetTheyRegister)
         const CRuntimeClass* view;
         int first, last;
     } views[] = {{RUNTIME_CLASS(CStartupView), CStartupView::kFirstSheet, CStartupView::kLastSheet},
+        {RUNTIME_CLASS(CStartupView), CStartupView::kGalleryFirstSheet, CStartupView::kGalleryLastSheet},
         {RUNTIME_CLASS(CTitleView), CTitleView::kFirstSheet, CTitleView::kFirstSheet + CTitleView::kSheetCount - 1},
         {RUNTIME_CLASS(CEndingView), CEndingView::kFirstSheet, CEndingView::kFirstSheet + CEndingView::kSheetCount - 1},
         {RUNTIME_CLASS(CRudaLogoView), CRudaLogoView::kLogoSheet, CRudaLogoView::kLogoSheet}};
@@ -230,6 +231,10 @@ TEST_F(DemoPicturesTest, TheStartupScreensViewsFillEverySheetTheyRegister)
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->RegisterPictures());
         ASSERT_TRUE(view->LoadArchives()) << GetPictureArchiveError();
+        if (v.view == RUNTIME_CLASS(CStartupView)) {
+            // The gallery's pictures, which the start-up loads for its side screens.
+            ASSERT_TRUE(LoadPictureArchive("G_BGGAL.r7", CStartupView::kGalleryPalette, CStartupView::kGalleryFirstSheet));
+        }
         for (int sheet = v.first; sheet <= v.last; ++sheet) {
             const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(sheet));
             ASSERT_NE(surface, nullptr) << sheet;

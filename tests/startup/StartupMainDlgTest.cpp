@@ -4,6 +4,8 @@
 
 #include "game/app/GameAccessors.h"
 #include "game/app/MainFrame.h"
+#include "startup/BGMDlg.h"
+#include "startup/GalleryDlg.h"
 #include "startup/StartupMainDlg.h"
 #include "startup/StartupOptionGroup.h"
 #include "startup/StartupText.h"
@@ -26,6 +28,9 @@ protected:
         ASSERT_TRUE(frame && frame->SwitchView(RUNTIME_CLASS(CStartupView)));
         m_view = DynamicDowncast<CStartupView>(m_app.GetGameDoc()->FindView(CGameDoc::kMainViewId));
         ASSERT_NE(m_view, nullptr);
+        // The gallery's and the music room's pictures, as the start-up loads them.
+        ASSERT_TRUE(LoadPictureArchive("G_BGGAL.r7", CStartupView::kGalleryPalette, CStartupView::kGalleryFirstSheet))
+            << GetPictureArchiveError();
     }
     void TearDown() override
     {
@@ -46,6 +51,11 @@ protected:
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     static void Command(CDialog& dialog, int id) { ::SendMessage(dialog.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+    static void PressEscape(CDialog& dialog)
+    {
+        ::SendMessage(dialog.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        ::SendMessage(dialog.m_hWnd, WM_KEYUP, VK_ESCAPE, 0);
+    }
 
     CTracedApp m_app;
     CStartupView* m_view = nullptr;
@@ -88,7 +98,7 @@ TEST_F(StartupMainDlgTest, EscapeLeavesTheMenuOpen)
     bool openAfterEscape = false;
     menu.script = [&](int pass) {
         if (pass == 1)
-            ::SendMessage(menu.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            PressEscape(menu);
         if (pass == 3) {
             openAfterEscape = menu.IsInModalLoop();
             Command(menu, 1002);
@@ -187,4 +197,150 @@ TEST_F(StartupMainDlgTest, AnOptionGroupAnswersTrueOnlyWhenAClickChangesTheChoic
     EXPECT_EQ(group.GetHovered(), 2);
     EXPECT_EQ(group.HitTest(centre(0), FALSE), 0);
     EXPECT_EQ(group.GetHovered(), 2) << "without highlight the hover stays";
+}
+
+namespace {
+
+// The gallery with its movies written down with the screen's visibility.
+class CRecordingGallery : public Scripted<CGalleryDlg> {
+public:
+    void PlayMovie(int movie) override
+    {
+        movies.push_back(movie);
+        shownWhilePlaying.push_back(::IsWindowVisible(m_hWnd) != FALSE);
+    }
+    std::vector<int> movies;
+    std::vector<bool> shownWhilePlaying;
+};
+
+// Art n is unlocked for n in the list, every other locked.
+void UnlockOnly(std::initializer_list<int> movies)
+{
+    for (int n = 2; n <= 17; ++n)
+        GetGameConfig().SetArtUnlocked(n, FALSE);
+    for (int n : movies)
+        GetGameConfig().SetArtUnlocked(n, TRUE);
+}
+
+} // namespace
+
+TEST_F(StartupMainDlgTest, TheGallerysFifteenthItemPlaysMovieThreeWithTheScreenHiddenMeanwhile)
+{
+    UnlockOnly({3, 17});
+    CGalleryDlg::ResetPlace();
+    CRecordingGallery gallery;
+    bool shownAfter = false;
+    bool lastEnabled = false;
+    gallery.script = [&](int pass) {
+        if (pass != 1)
+            return;
+        Command(gallery, CGalleryDlg::kFirstPage + 2);
+        lastEnabled = gallery.IsControlEnabled(CGalleryDlg::kFirstItem + 4) != FALSE;
+        Command(gallery, CGalleryDlg::kFirstItem + 3); // movie 17
+        Command(gallery, CGalleryDlg::kFirstItem + 4);
+        shownAfter = ::IsWindowVisible(gallery.m_hWnd) != FALSE;
+        Command(gallery, CGalleryDlg::kBackButton);
+    };
+    gallery.DoModal();
+    EXPECT_TRUE(lastEnabled) << "the last item is available by movie 3";
+    EXPECT_EQ(gallery.movies, (std::vector<int> {17, 3}));
+    EXPECT_EQ(gallery.shownWhilePlaying, (std::vector<bool> {false, false}));
+    EXPECT_TRUE(shownAfter);
+    EXPECT_EQ(gallery.GetResult(), CGalleryDlg::kBackResult);
+}
+
+TEST_F(StartupMainDlgTest, TheGalleryReopensOnThePageAndItemUsedLast)
+{
+    UnlockOnly({9, 10}); // the first two items of the second page
+    CGalleryDlg::ResetPlace();
+    {
+        CRecordingGallery gallery;
+        gallery.script = [&](int pass) {
+            if (pass != 1)
+                return;
+            Command(gallery, CGalleryDlg::kFirstPage + 1);
+            EXPECT_EQ(CGalleryDlg::GetItem(), 0) << "a new page starts on its first available item";
+            MoveTo(gallery, CentreOf(gallery, CGalleryDlg::kFirstItem + 1));
+            EXPECT_EQ(gallery.GetExplanationId(), CGalleryDlg::kItemExplanation);
+            MoveTo(gallery, CentreOf(gallery, CGalleryDlg::kFirstItem + 3)); // not available
+            EXPECT_EQ(gallery.GetExplanationId(), CGalleryDlg::kDefaultExplanation);
+            PressEscape(gallery);
+        };
+        gallery.DoModal();
+        EXPECT_EQ(gallery.GetResult(), CGalleryDlg::kBackResult) << "Escape goes back";
+    }
+    CRecordingGallery again;
+    bool pageChecked = false;
+    int current = 0;
+    again.script = [&](int pass) {
+        if (pass != 1)
+            return;
+        pageChecked = again.IsControlChecked(CGalleryDlg::kFirstPage + 1) != FALSE;
+        current = again.GetCurrentControlId();
+        Command(again, CStartupDlg::kCloseButton);
+    };
+    again.DoModal();
+    EXPECT_EQ(CGalleryDlg::GetPage(), 1);
+    EXPECT_EQ(CGalleryDlg::GetItem(), 1);
+    EXPECT_TRUE(pageChecked);
+    EXPECT_EQ(current, CGalleryDlg::kFirstItem + 1);
+    EXPECT_EQ(again.GetResult(), -1);
+}
+
+TEST_F(StartupMainDlgTest, TheMusicRoomPlaysWithMusicSwitchedOffAndLeavesTheSwitchAsItFoundIt)
+{
+    const struct {
+        int musicOn;
+        int leave; // the back button or the close button
+        int result;
+    } cases[] = {{0, CBGMDlg::kBackButton, CBGMDlg::kBackResult}, {0, CStartupDlg::kCloseButton, -1},
+        {1, CBGMDlg::kBackButton, CBGMDlg::kBackResult}, {1, CStartupDlg::kCloseButton, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("music " + std::to_string(c.musicOn) + ", leaving by " + std::to_string(c.leave));
+        GetGameConfig().SetPlayBGM(c.musicOn);
+        RecordingDialogSound sound;
+        Scripted<CBGMDlg> room;
+        int switchWhileOpen = -1;
+        room.script = [&](int pass) {
+            if (pass != 1)
+                return;
+            switchWhileOpen = GetGameConfig().GetPlayBGM();
+            Command(room, CBGMDlg::kFirstTrack + 14);
+            EXPECT_EQ(room.GetPlayingTrack(), 14);
+            ASSERT_NE(room.GetCursor(), nullptr);
+            EXPECT_EQ(room.GetCursor()->m_x, 762) << "the right column's cursor";
+            EXPECT_EQ(room.GetCursor()->m_y, 102 + 42 * 2);
+            sound.log.clear();
+            Command(room, c.leave);
+        };
+        room.DoModal();
+        EXPECT_EQ(switchWhileOpen, 1);
+        EXPECT_EQ(room.GetResult(), c.result);
+        EXPECT_EQ(GetGameConfig().GetPlayBGM(), c.musicOn);
+        std::vector<std::string> expected {"StopMusic 30 0", "ApplySettings 0"};
+        if (c.musicOn)
+            expected.push_back("PlayMusic 1 1 from 0");
+        EXPECT_EQ(sound.log, expected);
+    }
+    GetGameConfig().SetPlayBGM(0);
+}
+
+TEST_F(StartupMainDlgTest, AMusicRoomTrackStopsTheMusicAndPlaysItsTrackLooping)
+{
+    RecordingDialogSound sound;
+    Scripted<CBGMDlg> room;
+    room.script = [&](int pass) {
+        if (pass != 1)
+            return;
+        sound.log.clear();
+        Command(room, CBGMDlg::kFirstTrack + 4);
+        EXPECT_EQ(sound.log, (std::vector<std::string> {"StopMusic 30 0", "PlayMusic 4 1 from 0"}));
+        MoveTo(room, CentreOf(room, CBGMDlg::kFirstTrack + 4));
+        EXPECT_EQ(room.GetExplanationId(), CBGMDlg::kTrackExplanation);
+        MoveTo(room, POINT {700, 740});
+        EXPECT_EQ(room.GetExplanationId(), CBGMDlg::kDefaultExplanation);
+        Command(room, CBGMDlg::kBackButton);
+    };
+    room.DoModal();
+    GetGameConfig().SetPlayBGM(0);
 }

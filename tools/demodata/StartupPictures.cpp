@@ -118,6 +118,38 @@ picarchive::Picture DrawEditionSheet(int sheet)
     return DrawPlate(64, 64, seed).ToPicture();
 }
 
+// "G_BGGAL.r7": the gallery's and the music room's pictures.
+picarchive::Picture DrawGallerySheet(int sheet)
+{
+    constexpr int kItemWidths[5] = {552, 428, 396, 436, 624};
+    const unsigned seed = static_cast<unsigned>(sheet);
+    if (sheet >= 3886 && sheet <= 3908) // the track buttons
+        return DrawButtonStates(512, 64, seed).ToPicture();
+    if (sheet >= 3915 && sheet <= 3929) // the item buttons
+        return DrawButtonStates(kItemWidths[(sheet - 3915) % 5], 120, seed).ToPicture();
+    if (sheet >= 3931 && sheet <= 3945) // the previews
+        return DrawPlate(320, 240, seed).ToPicture();
+    switch (sheet) {
+    case 3909:
+        return DrawFrames(96, 96, 4, seed).ToPicture();
+    case 3910:
+    case 3930:
+        return DrawPlate(kScreenWidth, 80, seed).ToPicture();
+    case 3911:
+        return DrawPlate(kScreenWidth, 22, seed).ToPicture();
+    case 3912:
+        return DrawPlate(600, 618, seed).ToPicture();
+    case 3913:
+        return DrawPlate(480, 440, seed).ToPicture();
+    case 3914:
+        return DrawButtonStates(72, 40, seed).ToPicture();
+    case 3946: // the music room's cursor
+        return DrawFrames(32, 32, 4, seed).ToPicture();
+    default:
+        return DrawPlate(64, 64, seed).ToPicture();
+    }
+}
+
 PictureArchiveFile Archive(const char* name, bool program, std::vector<picarchive::Picture> pictures)
 {
     PictureArchiveFile f;
@@ -144,6 +176,11 @@ void AddStartupArchives(std::vector<PictureArchiveFile>& files)
     for (int sheet = CStartupView::kLocalSheet + 1; sheet <= CStartupView::kLastSheet; ++sheet)
         edition.push_back(DrawEditionSheet(sheet));
     files.push_back(Archive("G_StrtVX.r7", true, std::move(edition)));
+
+    std::vector<picarchive::Picture> gallery;
+    for (int sheet = CStartupView::kGalleryFirstSheet; sheet <= CStartupView::kGalleryLastSheet; ++sheet)
+        gallery.push_back(DrawGallerySheet(sheet));
+    files.push_back(Archive("G_BGGAL.r7", false, std::move(gallery)));
 
     // The title: the picture, two strips of eight frames and a line below.
     files.push_back(Archive("G_TitlVX.r7", true,

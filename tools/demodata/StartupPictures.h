@@ -1,6 +1,6 @@
 // The demo pictures of the screens around a game: the start-up view and
-// main menu, the title, the ending's sheets and the maker's logo shown at
-// closing.
+// main menu, the gallery and the music room, the title, the ending's sheets
+// and the maker's logo shown at closing.
 #pragma once
 
 #include <vector>
