@@ -10,6 +10,10 @@ class CRudaLogoView : public CVornView {
 public:
     static constexpr int kLogoSheet = 3000;
 
+    CRudaLogoView() = default;
+    // The objects go before the logo they show.
+    ~CRudaLogoView() override { m_objectList.RemoveAll(TRUE); }
+
     // Empties the object list and shows the logo drawable at the corner.
     virtual BOOL MakeScene();
     // The logo's sheet, not resident, on palette 0.

@@ -11,6 +11,10 @@ public:
     static constexpr int kFirstSheet = 3000;
     static constexpr int kSheetCount = 4;
 
+    CTitleView() = default;
+    // The objects go before the stills they show.
+    ~CTitleView() override { m_objectList.RemoveAll(TRUE); }
+
     BOOL MakeScene() override;
     bool RegisterPictures() override;
     // "G_TitlVX.r7" from the program's own folder.
