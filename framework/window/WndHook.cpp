@@ -375,6 +375,9 @@ BOOL EmuDestroyWindow(HWND h, bool viaRealWindow)
         }
     }
     if (viaRealWindow) {
+        // The system drops what is queued for the window it destroys; the
+        // records carried by those messages are ours to free.
+        FreeQueuedPostedRecords();
         if (g_realWindow)
             sys::DestroyWindow(g_realWindow);
         g_realWindow = nullptr;

@@ -1,7 +1,5 @@
 #include "game/app/MovieView.h"
 
-#include "framework/draw/Sprite.h"
-#include "framework/view/GameDoc.h"
 
 IMPLEMENT_DYNCREATE(CMovieView, CVornView)
 
@@ -12,15 +10,6 @@ void CMovieView::OnLeave(int entering)
     if (!entering)
         return;
     LockUpdate();
-    auto* black = new CDIB;
-    if (black->SetBlank(1024, 768, kBlack)) {
-        black->AddRef(); // the document's reference
-        if (CGameDoc* doc = GetGameDoc())
-            doc->SetBackground(black, CGameDoc::kMainViewId);
-        else
-            CSprite::Release(black);
-    } else {
-        delete black;
-    }
+    SetBlankBackground();
     UnlockUpdate();
 }

@@ -8,9 +8,6 @@ class CMovieView : public CVornView {
     DECLARE_DYNCREATE(CMovieView)
 public:
     // Leaving or arriving, the view's objects go; arriving, the document's
-    // background of the main view becomes a black drawable of the screen's size.
+    // background of the main view becomes the blank near-black of the screen's size.
     void OnLeave(int entering) override;
-
-    // The near-black the scene is filled with (0x00BBGGRR, top bit set).
-    static constexpr DWORD kBlack = 0x80080808u;
 };

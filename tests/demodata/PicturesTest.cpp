@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
 #include "map/display/FacilityPictureSets.h"
+#include "startup/EndingView.h"
+#include "startup/RudaLogoView.h"
+#include "startup/StartupView.h"
+#include "startup/TitleView.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "tools/demodata/PictureLayout.h"
@@ -207,3 +212,33 @@ TEST(DemoPictureLayoutTest, UnitSheetsCoverEveryKindPoseAndFacing)
 }
 
 } // namespace
+
+TEST_F(DemoPicturesTest, TheStartupScreensViewsFillEverySheetTheyRegister)
+{
+    const struct {
+        const CRuntimeClass* view;
+        int first, last;
+    } views[] = {{RUNTIME_CLASS(CStartupView), CStartupView::kFirstSheet, CStartupView::kLastSheet},
+        {RUNTIME_CLASS(CStartupView), CStartupView::kGalleryFirstSheet, CStartupView::kGalleryLastSheet},
+        {RUNTIME_CLASS(CTitleView), CTitleView::kFirstSheet, CTitleView::kFirstSheet + CTitleView::kSheetCount - 1},
+        {RUNTIME_CLASS(CEndingView), CEndingView::kFirstSheet, CEndingView::kFirstSheet + CEndingView::kSheetCount - 1},
+        {RUNTIME_CLASS(CRudaLogoView), CRudaLogoView::kLogoSheet, CRudaLogoView::kLogoSheet}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.view->m_lpszClassName);
+        registry.FreePictureSheets(true);
+        std::unique_ptr<CObject> made(v.view->CreateObject());
+        auto* view = DynamicDowncast<CVornView>(made.get());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->RegisterPictures());
+        ASSERT_TRUE(view->LoadArchives()) << GetPictureArchiveError();
+        if (v.view == RUNTIME_CLASS(CStartupView)) {
+            // The gallery's pictures, which the start-up loads for its side screens.
+            ASSERT_TRUE(LoadPictureArchive("G_BGGAL.r7", CStartupView::kGalleryPalette, CStartupView::kGalleryFirstSheet));
+        }
+        for (int sheet = v.first; sheet <= v.last; ++sheet) {
+            const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(sheet));
+            ASSERT_NE(surface, nullptr) << sheet;
+            EXPECT_NE(surface->m_pixels, nullptr) << "sheet " << sheet;
+        }
+    }
+}

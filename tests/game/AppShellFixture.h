@@ -26,6 +26,7 @@
 #include "tests/support/ScopedAppFolders.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WatchedBackend.h"
 #include "world/store/GameConfig.h"
 
 // The application with its start-up steps and idle passes written down.
@@ -125,24 +126,6 @@ private:
 class CSteppingClock : public CManualClock {
 public:
     ULONGLONG NowMilliseconds() override { return ++m_now; }
-};
-
-// The headless backend that shows a test each frame as it is presented.
-class CWatchedBackend : public CHeadlessBackend {
-public:
-    void Present(const WORD* pixels, int width, int height, int pitch) override
-    {
-        CHeadlessBackend::Present(pixels, width, height, pitch);
-        if (onPresent)
-            onPresent();
-    }
-    void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override
-    {
-        CHeadlessBackend::PresentRect(pixels, width, height, pitch, rect);
-        if (onPresent)
-            onPresent();
-    }
-    std::function<void()> onPresent;
 };
 
 class AppShellTest : public ::testing::Test {

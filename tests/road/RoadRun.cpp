@@ -27,13 +27,14 @@
 #include "map/anime/AnimeQueue.h"
 #include "map/view/MainmapView.h"
 #include "map/panel/VornMainDlg.h"
+#include "startup/RudaLogoView.h"
 #include "platform/dovaded/Dovaded.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WatchedBackend.h"
 #include "ui/message/MissingMessages.h"
 #include "world/lists/PersonList.h"
 #include "world/records/ForceData.h"
@@ -410,7 +411,34 @@ private:
     bool m_done = false;
 };
 
-void PlayGame(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CManualClock& clock)
+// The window's close button after the last turn: the quit box is answered
+// yes by the script, the maker's logo shows, and the program ends.
+void CloseTheGame(RoadResult& result, CWatchedBackend& backend, CVornApp& app)
+{
+    DWORD logoFirstFrame = 0;
+    backend.onPresent = [&] {
+        CGameDoc* doc = app.GetGameDoc();
+        if (!result.logoShown && doc && DynamicDowncast<CRudaLogoView>(doc->FindView(CGameDoc::kMainViewId))) {
+            result.logoShown = true;
+            logoFirstFrame = GetTickCount();
+        }
+    };
+    backend.Close();
+    for (int passes = 0; passes < kClickPasses; ++passes) {
+        if (!HookPumpMessages(&app.m_msgCur)) {
+            result.closed = true;
+            break;
+        }
+        app.OnIdle(0);
+    }
+    backend.onPresent = nullptr;
+    if (!result.closed)
+        result.problems.push_back("the close button answered yes did not end the program");
+    if (result.logoShown)
+        result.logoMilliseconds = GetTickCount() - logoFirstFrame;
+}
+
+void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& backend, CManualClock& clock)
 {
     CRoadApp app(clock, options.passMilliseconds);
     if (!app.InitInstance()) {
@@ -432,9 +460,11 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CHeadlessBackend& 
         }
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
+        else
+            CloseTheGame(result, backend, app);
     }
     result.openingPassed = (GetGameConfig().GetFlagData() & COpeningTask::kThemeSeenFlag) != 0;
-    app.ExitInstance();
+    result.exitCode = app.ExitInstance();
 }
 
 } // namespace
@@ -442,7 +472,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CHeadlessBackend& 
 RoadResult RunRoad(const RoadOptions& options)
 {
     RoadResult result;
-    CHeadlessBackend backend;
+    CWatchedBackend backend;
     SetWindowBackend(&backend);
     CYieldingClock clock;
     CScopedClock scopedClock(&clock);

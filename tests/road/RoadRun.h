@@ -5,7 +5,7 @@
 // seeded generators, no movies. The player plays by clicking the main
 // panel's end-of-turn button at its place on the screen whenever his turn
 // waits; every modal dialog that opens is answered by the script and written
-// down.
+// down. After the last turn he closes the window and answers the quit box yes.
 #pragma once
 
 #include <string>
@@ -80,6 +80,11 @@ struct RoadResult {
     // forces the computer played.
     std::vector<int> rankingPoints;
     int computerForces = 0;
+    // After the last turn the window's close button, the quit box answered yes:
+    bool closed = false; // the program ended through it
+    bool logoShown = false; // the maker's logo reached the screen meanwhile
+    DWORD logoMilliseconds = 0; // from the logo's first frame to the end of the run
+    int exitCode = -1;
 };
 
 RoadResult RunRoad(const RoadOptions& options);

@@ -194,6 +194,16 @@ TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)
     EXPECT_TRUE(ImageDiff().Matches(run.afterFirstTurn, "road_after_first_turn"));
 }
 
+TEST(Road, TheCloseButtonAnsweredYesShowsTheMakersLogoForTwoSecondsThenExitsWithCodeZero)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    EXPECT_TRUE(run.closed);
+    EXPECT_TRUE(run.logoShown);
+    EXPECT_GE(run.logoMilliseconds, 2000u);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
 TEST(Road, TwelveTurnsMoveTheDateTwelveTimesTenDaysAndTheFirstRunsTheYearAndTheQuarter)
 {
     const RoadResult& run = StraightRun();

@@ -3,7 +3,8 @@
 // player plays it: real SDL mouse events pushed into SDL's queue. Three
 // clicks on the main panel's end-turn button each end a waiting turn of the
 // player; then the window's close button, and a click on the yes of the
-// confirmation box, end the program with exit code 0 and nothing leaked.
+// confirmation box, show the maker's logo for two seconds and end the
+// program with exit code 0 and nothing leaked.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
+#include "startup/RudaLogoView.h"
 #include "tests/sdl/DemoGameSetup.h"
 #include "ui/dialog/MessageDlg.h"
 #include "ui/dialog/NarrationDlg.h"
@@ -85,6 +87,16 @@ public:
         }
         CSdlBackend::PollEvents(out);
     }
+    void Present(const WORD* pixels, int width, int height, int pitch) override
+    {
+        CSdlBackend::Present(pixels, width, height, pitch);
+        NoteLogo();
+    }
+    void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override
+    {
+        CSdlBackend::PresentRect(pixels, width, height, pitch, rect);
+        NoteLogo();
+    }
 
     bool timedOut = false;
     // The day count of each waiting turn of the player, in order.
@@ -99,8 +111,21 @@ public:
     // The question that follows each click on the button, answered yes.
     int endTurnQuestions = 0;
     std::vector<std::string> otherBoxes;
+    // When a frame of the maker's logo first reached the window.
+    bool logoShown = false;
+    DWORD logoShownAt = 0;
 
 private:
+    void NoteLogo()
+    {
+        CVornApp* app = GetGameApp();
+        CGameDoc* doc = app ? app->GetGameDoc() : nullptr;
+        if (!logoShown && doc && DynamicDowncast<CRudaLogoView>(doc->FindView(CGameDoc::kMainViewId))) {
+            logoShown = true;
+            logoShownAt = GetTickCount();
+        }
+    }
+
     void Play(DWORD now)
     {
         if (auto* box = ShownWindowOf<CMessageDlg>(); box && box->IsInModalLoop()) {
@@ -231,13 +256,14 @@ private:
 
 } // namespace
 
-TEST(SdlGamePlay, ThreeClicksOnEndTurnPlayThreeTurnsAndTheCloseButtonAnsweredYesEndsTheProgram)
+TEST(SdlGamePlay, ThreeClicksOnEndTurnPlayThreeTurnsAndTheCloseButtonAnsweredYesShowsTheLogoAndEndsTheProgram)
 {
     DemoGameSetup setup;
     ASSERT_TRUE(setup.Prepare());
 
     CPlayerAtTheWindow player;
     const int code = RunGameProgram(player);
+    const DWORD endedAt = GetTickCount();
 
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(player.timedOut);
@@ -252,6 +278,8 @@ TEST(SdlGamePlay, ThreeClicksOnEndTurnPlayThreeTurnsAndTheCloseButtonAnsweredYes
         EXPECT_NE(player.panelDates[i], player.panelDates[i - 1]) << "the panel shows each turn's date";
     EXPECT_TRUE(player.closePushed);
     EXPECT_FALSE(player.confirmation.empty()) << "the close button asks first";
+    EXPECT_TRUE(player.logoShown) << "the maker's logo reached the window";
+    EXPECT_GE(endedAt - player.logoShownAt, 2000u) << "and stayed two seconds";
     EXPECT_TRUE(player.otherBoxes.empty()) << player.otherBoxes.front();
     EXPECT_TRUE(player.LastError().empty()) << player.LastError();
 #if defined(__SANITIZE_ADDRESS__)

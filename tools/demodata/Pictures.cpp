@@ -13,6 +13,7 @@
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
+#include "tools/demodata/StartupPictures.h"
 
 namespace demodata {
 
@@ -1038,6 +1039,7 @@ bool BuildPictureArchives(std::vector<PictureArchiveFile>& files, std::string& e
     AddFacesAndStills(files);
     AddTerrainArchives(files);
     AddMapViewArchives(files, captions);
+    AddStartupArchives(files);
     return true;
 }
 

@@ -131,6 +131,20 @@ int CVornView::RunScreenFade(int kind, int endState)
     return 1;
 }
 
+void CVornView::SetBlankBackground()
+{
+    auto* blank = new CDIB;
+    if (!blank->SetBlank(1024, 768, kBlankColour)) {
+        delete blank;
+        return;
+    }
+    blank->AddRef(); // the document's reference
+    if (CGameDoc* doc = GetGameDoc())
+        doc->SetBackground(blank, CGameDoc::kMainViewId);
+    else
+        CSprite::Release(blank);
+}
+
 namespace {
 
 CVornView* ShownMainView()

@@ -58,6 +58,12 @@ public:
     // Starts a screen fade of the kind and pumps frames until the fade
     // state is the end state: 1, or 0 at once when no fade could start.
     int RunScreenFade(int kind, int endState);
+    // Gives the document a near-black drawable of the screen's size as the
+    // main view's background (a drawable that cannot be made is dropped).
+    void SetBlankBackground();
+
+    // The near-black of the plain scenes (0x00BBGGRR, top bit set).
+    static constexpr DWORD kBlankColour = 0x80080808u;
 
 protected:
     CMotionVOList m_objectList;

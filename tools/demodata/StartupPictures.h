@@ -1,0 +1,14 @@
+// The demo pictures of the screens around a game: the start-up view and
+// main menu, the gallery and the music room, the title, the ending's sheets
+// and the maker's logo shown at closing.
+#pragma once
+
+#include <vector>
+
+#include "tools/demodata/Pictures.h"
+
+namespace demodata {
+
+void AddStartupArchives(std::vector<PictureArchiveFile>& files);
+
+} // namespace demodata
