@@ -1,0 +1,11 @@
+// VornVXHard: the companion tool beside the game.
+#include "app/vornvxhard/ToolProgram.h"
+#include "hardtool/GameLink.h"
+#include "platform/sdl/SdlBackend.h"
+
+int main(int, char**)
+{
+    CSdlBackend backend;
+    CUnattachedGameLink link;
+    return RunToolProgram(backend, link);
+}

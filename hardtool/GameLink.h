@@ -1,0 +1,29 @@
+// What the tool does to the running game goes through a link (the local
+// channel to the game, when it is built). The engine's pass asks it to
+// attach, write the settings and tables, and put the game back at the end.
+#pragma once
+
+#include "hardtool/ToolSettings.h"
+
+// The engine's pass modes.
+constexpr int TickPoll = 1; // the one-second pass: look for the game, attach, keep the game in step
+constexpr int TickApplySettings = 4; // the settings changed: write them into the game
+
+class IGameLink {
+public:
+    virtual ~IGameLink() = default;
+    // One pass of the engine; answers the text for the status line (empty:
+    // the status line keeps its text).
+    virtual CString Tick(int mode, const ToolSettings& settings) = 0;
+    // Puts the game back as it was before the tool changed it.
+    virtual void RestoreGame() = 0;
+    virtual bool IsAttached() const = 0;
+};
+
+// The link until the channel to the game exists: the game is never found.
+class CUnattachedGameLink : public IGameLink {
+public:
+    CString Tick(int, const ToolSettings&) override { return "找不到游戏窗口!"; }
+    void RestoreGame() override { }
+    bool IsAttached() const override { return false; }
+};

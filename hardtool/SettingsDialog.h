@@ -1,0 +1,37 @@
+// The settings dialog (template 131): its own copy of the 66 values, taken
+// back by the main dialog only when it ends with OK.
+#pragma once
+
+#include "hardtool/ToolSettings.h"
+#include "platform/toolkit/Dialog.h"
+
+constexpr int kSettingsDialogTemplate = 131;
+constexpr int IDC_SAVE_SETTINGS = 1004;
+constexpr int IDC_PLAYER_FORCE = 1010;
+constexpr char kSplitPointOrderMessage[] = "分隔点大小关系错误!";
+
+class CompanionMainDialog;
+
+const tk::DialogTemplate& SettingsDialogTemplate();
+
+class SettingsDialog : public tk::CDialog {
+public:
+    SettingsDialog(CompanionMainDialog& main, const ToolSettings& values);
+
+    // Takes the values from the controls and checks the three split
+    // triples; on a decreasing pair the focus goes to its left field and the
+    // user is told. Answers whether the values may be taken.
+    bool ValidateSplitPoints();
+    // The focus after a failed check (the control id), 0 before.
+    int FocusControl() const { return m_focus; }
+
+    void OnOK() override;
+
+    ToolSettings& Values() { return m_values; }
+    const ToolSettings& Values() const { return m_values; }
+
+private:
+    CompanionMainDialog& m_main;
+    ToolSettings m_values;
+    int m_focus = 0;
+};
