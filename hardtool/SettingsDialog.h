@@ -18,10 +18,21 @@ class SettingsDialog : public tk::CDialog {
 public:
     SettingsDialog(CompanionMainDialog& main, const ToolSettings& values);
 
-    // Takes the values from the controls and checks the three split
-    // triples; on a decreasing pair the focus goes to its left field and the
-    // user is told. Answers whether the values may be taken.
+    // Fills the check boxes and fields from the values.
+    BOOL OnInitDialog() override;
+    // Takes the values from the controls: a field that holds no number, or
+    // one outside its limits, gets the standard message and the focus, and
+    // nothing is taken.
+    bool TakeValues();
+    // Takes the values and checks the three split triples; on a decreasing
+    // pair the focus goes to its left field and the user is told. Answers
+    // whether the values may be used.
     bool ValidateSplitPoints();
+    // Button 1004: the values shown, taken and checked, into the settings
+    // file of the current folder. They reach the tool's settings only
+    // through OK.
+    void SaveSettingsFile();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The focus after a failed check (the control id), 0 before.
     int FocusControl() const { return m_focus; }
 

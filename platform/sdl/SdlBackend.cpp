@@ -516,6 +516,31 @@ void CSdlBackend::SetMouseCapture(bool capture)
         SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
+bool CSdlBackend::ResizeClient(int width, int height)
+{
+    if (!m_window || !m_renderer || width <= 0 || height <= 0)
+        return false;
+    // The new texture keeps the pixel format of the one it replaces.
+    Uint32 format = SDL_PIXELFORMAT_RGB888;
+    if (m_texture)
+        SDL_QueryTexture(m_texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+        m_error = SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    m_texture = texture;
+    SDL_SetWindowSize(m_window, width, height);
+    SDL_RenderSetLogicalSize(m_renderer, width, height);
+    m_width = width;
+    m_height = height;
+    m_frame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    return true;
+}
+
 void CSdlBackend::Present(const WORD* pixels, int width, int height, int pitch)
 {
     PresentRect(pixels, width, height, pitch, RECT {0, 0, width, height});

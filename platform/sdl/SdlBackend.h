@@ -42,6 +42,7 @@ public:
     void SetTopmost(bool topmost) override;
     // A window in full screen stays where it is.
     void MoveWindow(int x, int y) override;
+    bool ResizeClient(int width, int height) override;
     void Minimize() override;
     void Restore() override;
     // SDL's text input runs only while this is on; its rectangle follows the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/toolkit/Canvas.h"
+#include "platform/win32/Backend.h"
 #include "platform/win32/WindowApi.h"
 
 namespace tk {
@@ -10,7 +11,6 @@ namespace tk {
 namespace {
 
 constexpr char kDialogClass[] = "tkDialog";
-constexpr char kControlClass[] = "tkControl";
 
 std::vector<CDialog*>& OpenDialogs()
 {
@@ -20,7 +20,7 @@ std::vector<CDialog*>& OpenDialogs()
 
 void RegisterClasses()
 {
-    for (LPCSTR name : { kDialogClass, kControlClass }) {
+    for (LPCSTR name : { kDialogClass }) {
         WNDCLASS existing {};
         if (::GetClassInfo(nullptr, name, &existing))
             continue;
@@ -32,6 +32,25 @@ void RegisterClasses()
 }
 
 HWND g_owner = nullptr;
+SIZE g_baseSize { 0, 0 }; // the window's size with no dialog larger than it open
+
+// The window holds the largest open dialog, and goes back to its own size
+// when that closes.
+void FitCanvas()
+{
+    Canvas& canvas = GetCanvas();
+    if (g_baseSize.cx == 0)
+        g_baseSize = { canvas.Width(), canvas.Height() };
+    SIZE want = g_baseSize;
+    for (const CDialog* d : OpenDialogs()) {
+        want.cx = std::max(want.cx, d->PixelSize().cx);
+        want.cy = std::max(want.cy, d->PixelSize().cy);
+    }
+    if (want.cx == canvas.Width() && want.cy == canvas.Height())
+        return;
+    if (GetWindowBackend().ResizeClient(want.cx, want.cy))
+        canvas.Resize(want.cx, want.cy);
+}
 
 MessageBoxSink& Sink()
 {
@@ -72,6 +91,41 @@ void CControl::Paint() const
         c.Text(r.left + (sunken ? 3 : 0), textY, m_text, kText, { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 });
         break;
     }
+    case ControlKind::CheckBox: {
+        const int box = 11;
+        const RECT b { r.left, r.top + (r.bottom - r.top - box) / 2, r.left + box, r.top + (r.bottom - r.top - box) / 2 + box };
+        c.Fill(b, kWindow);
+        c.Edge(b, true);
+        if (m_checked) {
+            // A tick: its short stroke down to the right, its long one up.
+            static const POINT tick[] = { { 2, 4 }, { 3, 5 }, { 4, 6 }, { 5, 5 }, { 6, 4 }, { 7, 3 }, { 8, 2 } };
+            for (const POINT& p : tick)
+                c.Fill({ b.left + p.x, b.top + p.y, b.left + p.x + 1, b.top + p.y + 3 }, kText);
+        }
+        c.Text(b.right + 4, textY, m_text, kText, { b.right + 4, r.top, r.right, r.bottom });
+        break;
+    }
+    case ControlKind::GroupBox: {
+        const int mid = r.top + c.LineHeight() / 2;
+        const RECT frame { r.left, mid, r.right, r.bottom };
+        c.Frame(frame, kShadow);
+        c.Frame({ frame.left + 1, frame.top + 1, frame.right + 1, frame.bottom + 1 }, kLight);
+        const int width = c.TextWidth(m_text);
+        c.Fill({ r.left + 6, r.top, r.left + 10 + width, r.top + c.LineHeight() }, kFace);
+        c.Text(r.left + 8, r.top, m_text, kText, r);
+        break;
+    }
+    case ControlKind::Edit: {
+        c.Fill(r, kWindow);
+        c.Edge(r, true);
+        const RECT inner { r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 };
+        c.Text(r.left + 3, textY, m_text, kText, inner);
+        if (HasFocus()) {
+            const int x = std::min<int>(r.left + 3 + c.TextWidth(m_text), inner.right - 1);
+            c.Fill({ x, inner.top + 1, x + 1, inner.bottom - 1 }, kText);
+        }
+        break;
+    }
     case ControlKind::PushButton: {
         c.Fill(r, kFace);
         c.Edge(r, m_pressed);
@@ -83,34 +137,52 @@ void CControl::Paint() const
     }
 }
 
-LRESULT CControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+bool CControl::HasFocus() const
 {
-    switch (message) {
-    case WM_LBUTTONDOWN:
-        if (m_template.kind == ControlKind::PushButton) {
-            m_pressed = true;
-            ::SetCapture(m_hWnd);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (m_pressed) {
-            m_pressed = false;
-            ::ReleaseCapture();
-            const POINT p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
-            RECT client {};
-            ::GetClientRect(m_hWnd, &client);
-            if (p.x >= 0 && p.y >= 0 && p.x < client.right && p.y < client.bottom)
-                ::SendMessage(m_owner.m_hWnd, WM_COMMAND, static_cast<WPARAM>(MAKELONG(static_cast<WORD>(m_template.id), BN_CLICKED)),
-                    reinterpret_cast<LPARAM>(m_hWnd));
-        }
-        return 0;
-    case WM_KEYDOWN:
-    case WM_CHAR:
-        // Keys the control does not take are the dialog's.
-        return ::SendMessage(m_owner.m_hWnd, message, wParam, lParam);
-    default:
-        return CWnd::WindowProc(message, wParam, lParam);
+    return m_owner.GetFocusControl() == m_template.id;
+}
+
+bool CControl::Contains(POINT p) const
+{
+    const RECT r = Rect();
+    return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom;
+}
+
+void CControl::OnMouse(UINT message, POINT p)
+{
+    const ControlKind kind = m_template.kind;
+    if (message == WM_LBUTTONDOWN) {
+        if (kind == ControlKind::Edit)
+            m_owner.GotoDlgCtrl(m_template.id);
+        m_pressed = kind == ControlKind::PushButton || kind == ControlKind::CheckBox;
+        return;
     }
+    if (message != WM_LBUTTONUP || !m_pressed)
+        return;
+    m_pressed = false;
+    if (!Contains(p))
+        return;
+    if (kind == ControlKind::CheckBox)
+        m_checked = !m_checked;
+    ::SendMessage(m_owner.m_hWnd, WM_COMMAND, static_cast<WPARAM>(MAKELONG(static_cast<WORD>(m_template.id), BN_CLICKED)),
+        0);
+}
+
+bool CControl::OnKey(UINT message, WPARAM wParam)
+{
+    if (m_template.kind != ControlKind::Edit)
+        return false;
+    if (message == WM_CHAR) {
+        if (wParam >= 0x20 && wParam < 0x7F && m_text.GetLength() < m_limit)
+            m_text += static_cast<char>(wParam);
+        return wParam != '\r' && wParam != 0x1B;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_BACK) {
+        if (!m_text.IsEmpty())
+            m_text = m_text.Left(m_text.GetLength() - 1);
+        return true;
+    }
+    return false;
 }
 
 CDialog::CDialog(const DialogTemplate& t)
@@ -139,16 +211,14 @@ BOOL CDialog::Create(HWND parent)
     const SIZE size = PixelSize();
     if (!CreateEx(0, kDialogClass, m_template.caption, WS_POPUP, 0, 0, size.cx, size.cy, parent, nullptr))
         return FALSE;
-    for (const ControlTemplate& t : m_template.controls) {
-        auto control = std::make_unique<CControl>(*this, t);
-        const RECT r = control->Rect();
-        if (!control->CreateEx(0, kControlClass, t.text, WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
-                r.bottom - r.top, m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(t.id))))
-            return FALSE;
-        m_controls.push_back(std::move(control));
-    }
+    m_controls.clear();
+    m_pressed = nullptr;
+    m_focusId = 0;
+    for (const ControlTemplate& t : m_template.controls)
+        m_controls.push_back(std::make_unique<CControl>(*this, t));
     m_ended = false;
     OpenDialogs().push_back(this);
+    FitCanvas();
     ::ShowWindow(m_hWnd, SW_SHOW);
     ::SetFocus(m_hWnd);
     OnInitDialog();
@@ -176,6 +246,7 @@ INT_PTR CDialog::DoModal()
     if (m_hWnd && ::IsWindow(m_hWnd))
         DestroyWindow();
     m_controls.clear();
+    FitCanvas();
     RedrawDialogs();
     return m_result;
 }
@@ -202,6 +273,31 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+        const POINT p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+        if (message == WM_LBUTTONDOWN) {
+            m_pressed = nullptr;
+            for (const auto& c : m_controls)
+                if (c->Contains(p) && c->Template().kind != ControlKind::GroupBox
+                    && c->Template().kind != ControlKind::Static)
+                    m_pressed = c.get();
+            if (m_pressed) {
+                ::SetCapture(m_hWnd);
+                m_pressed->OnMouse(message, p);
+            }
+        } else if (CControl* pressed = m_pressed) {
+            m_pressed = nullptr;
+            ::ReleaseCapture();
+            pressed->OnMouse(message, p);
+        }
+        return 0;
+    }
+    if (message == WM_CHAR || message == WM_KEYDOWN) {
+        // The focused field takes the keys it edits with.
+        CControl* focused = GetControl(m_focusId);
+        if (focused && focused->OnKey(message, wParam))
+            return 0;
+    }
     if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
         // The dialog's default keys: Enter is OK, Esc is Cancel.
         OnCommand(wParam == VK_RETURN ? IDOK : IDCANCEL, 0);
@@ -216,6 +312,26 @@ CControl* CDialog::GetControl(int id) const
         if (c->Template().id == id)
             return c.get();
     return nullptr;
+}
+
+void CDialog::GotoDlgCtrl(int id)
+{
+    const CControl* c = GetControl(id);
+    m_focusId = c ? id : 0;
+    // Typed text reaches a field only while it has the focus.
+    GetWindowBackend().EnableTextInput(c && c->Template().kind == ControlKind::Edit);
+}
+
+void CDialog::CheckDlgButton(int id, UINT state)
+{
+    if (CControl* c = GetControl(id))
+        c->SetCheck(state);
+}
+
+UINT CDialog::IsDlgButtonChecked(int id) const
+{
+    const CControl* c = GetControl(id);
+    return c ? c->GetCheck() : BST_UNCHECKED;
 }
 
 void CDialog::SetDlgItemText(int id, LPCSTR text)
@@ -242,6 +358,7 @@ void CDialog::Paint() const
 void SetDialogOwner(HWND owner)
 {
     g_owner = owner;
+    g_baseSize = { 0, 0 };
 }
 
 void RedrawDialogs()

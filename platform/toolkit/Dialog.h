@@ -1,7 +1,8 @@
 // The tool's standard dialogs and controls: templates laid out in dialog
-// units, a dialog window with its controls as child windows of the window
-// layer (through the window calls of platform/win32/WindowApi.h), painted
-// into the one canvas, and the modal loop. Names are the platform library's,
+// units, a dialog window of the window layer (through the window calls of
+// platform/win32/WindowApi.h) whose controls it hit-tests, focuses and
+// paints itself (a settings dialog has more controls than the layer has
+// windows), all painted into the one canvas, and the modal loop. Names are the platform library's,
 // kept inside namespace tk: the game's framework has its own CDialog.
 #pragma once
 
@@ -25,7 +26,10 @@ constexpr int kBaseUnitY = 13;
 constexpr int DialogX(int units) { return units * kBaseUnitX / 4; }
 constexpr int DialogY(int units) { return units * kBaseUnitY / 8; }
 
-enum class ControlKind { Static, PushButton };
+enum class ControlKind { Static, PushButton, CheckBox, GroupBox, Edit };
+
+constexpr UINT BST_UNCHECKED = 0;
+constexpr UINT BST_CHECKED = 1;
 
 struct ControlTemplate {
     ControlKind kind;
@@ -43,24 +47,36 @@ struct DialogTemplate {
 
 class CDialog;
 
-// One control of a dialog: a child window of the layer that paints itself
-// into the canvas and tells its dialog of clicks.
-class CControl : public CWnd {
+// One control of a dialog: it paints itself into the canvas and tells its
+// dialog of clicks.
+class CControl {
 public:
     CControl(CDialog& owner, const ControlTemplate& t);
     const ControlTemplate& Template() const { return m_template; }
     RECT Rect() const; // in the dialog's pixels
     const CString& Text() const { return m_text; }
     void SetText(LPCSTR text);
+    // A check box's state (BST_CHECKED or BST_UNCHECKED).
+    UINT GetCheck() const { return m_checked ? BST_CHECKED : BST_UNCHECKED; }
+    void SetCheck(UINT state) { m_checked = state == BST_CHECKED; }
+    // An edit field's longest text in bytes.
+    void SetLimitText(int bytes) { m_limit = bytes; }
+    bool HasFocus() const;
     void Paint() const;
+    bool Contains(POINT p) const;
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Mouse messages (in the dialog's pixels) and keys given to the control;
+    // true when it took them.
+    void OnMouse(UINT message, POINT p);
+    bool OnKey(UINT message, WPARAM wParam);
 
 private:
     CDialog& m_owner;
     ControlTemplate m_template;
     CString m_text;
     bool m_pressed = false;
+    bool m_checked = false;
+    int m_limit = 30;
 };
 
 class CDialog : public CWnd {
@@ -86,6 +102,11 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CControl* GetControl(int id) const;
+    // Moves the keyboard focus to a control (0: the dialog itself).
+    void GotoDlgCtrl(int id);
+    int GetFocusControl() const { return m_focusId; }
+    void CheckDlgButton(int id, UINT state);
+    UINT IsDlgButtonChecked(int id) const;
     void SetDlgItemText(int id, LPCSTR text);
     CString GetDlgItemText(int id) const;
     const DialogTemplate& Template() const { return m_template; }
@@ -97,6 +118,8 @@ public:
 protected:
     DialogTemplate m_template;
     std::vector<std::unique_ptr<CControl>> m_controls;
+    CControl* m_pressed = nullptr; // the control the mouse went down on
+    int m_focusId = 0;
     bool m_ended = false;
     int m_result = IDCANCEL;
 };

@@ -55,6 +55,14 @@ public:
         (void)x;
         (void)y;
     }
+    // Gives the open window a client area of width x height (the picture's
+    // size from now on). false when the backend cannot.
+    virtual bool ResizeClient(int width, int height)
+    {
+        (void)width;
+        (void)height;
+        return false;
+    }
     virtual void Minimize() { }
     // Brings a minimised window back.
     virtual void Restore() { }
