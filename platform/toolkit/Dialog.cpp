@@ -43,8 +43,8 @@ void FitCanvas()
         g_baseSize = { canvas.Width(), canvas.Height() };
     SIZE want = g_baseSize;
     for (const CDialog* d : OpenDialogs()) {
-        want.cx = std::max(want.cx, d->PixelSize().cx);
-        want.cy = std::max(want.cy, d->PixelSize().cy);
+        want.cx = std::max<LONG>(want.cx, DialogX(d->Template().x) + d->PixelSize().cx);
+        want.cy = std::max<LONG>(want.cy, DialogY(d->Template().y) + d->PixelSize().cy);
     }
     if (want.cx == canvas.Width() && want.cy == canvas.Height())
         return;
@@ -73,6 +73,13 @@ RECT CControl::Rect() const
     return { DialogX(t.x), DialogY(t.y), DialogX(t.x + t.cx), DialogY(t.y + t.cy) };
 }
 
+RECT CControl::CanvasRect() const
+{
+    RECT r = Rect();
+    const int dx = DialogX(m_owner.Template().x), dy = DialogY(m_owner.Template().y);
+    return { r.left + dx, r.top + dy, r.right + dx, r.bottom + dy };
+}
+
 void CControl::SetText(LPCSTR text)
 {
     m_text = text;
@@ -81,7 +88,7 @@ void CControl::SetText(LPCSTR text)
 void CControl::Paint() const
 {
     Canvas& c = GetCanvas();
-    const RECT r = Rect();
+    const RECT r = CanvasRect();
     const int textY = r.top + (r.bottom - r.top - c.LineHeight()) / 2 + 1;
     switch (m_template.kind) {
     case ControlKind::Static: {
@@ -209,7 +216,8 @@ BOOL CDialog::Create(HWND parent)
     if (!parent)
         parent = OpenDialogs().empty() ? g_owner : OpenDialogs().back()->m_hWnd;
     const SIZE size = PixelSize();
-    if (!CreateEx(0, kDialogClass, m_template.caption, WS_POPUP, 0, 0, size.cx, size.cy, parent, nullptr))
+    if (!CreateEx(0, kDialogClass, m_template.caption, WS_POPUP, DialogX(m_template.x), DialogY(m_template.y), size.cx,
+            size.cy, parent, nullptr))
         return FALSE;
     m_controls.clear();
     m_pressed = nullptr;
@@ -350,7 +358,8 @@ void CDialog::Paint() const
 {
     Canvas& c = GetCanvas();
     const SIZE size = PixelSize();
-    c.Fill({ 0, 0, size.cx, size.cy }, kFace);
+    const int x = DialogX(m_template.x), y = DialogY(m_template.y);
+    c.Fill({ x, y, x + size.cx, y + size.cy }, kFace);
     for (const auto& control : m_controls)
         control->Paint();
 }
@@ -379,7 +388,22 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (Sink())
         return Sink()(text, caption, type);
-    return ::MessageBox(owner, text, caption, type);
+    // A modal box over the newest dialog: the text and its OK button. Only
+    // the tool's OK boxes come here; the others go to the window layer's box.
+    if ((type & 0xF) != MB_OK || OpenDialogs().empty())
+        return ::MessageBox(owner, text, caption, type);
+    const CDialog& over = *OpenDialogs().back();
+    const int width = std::max(120, (GetCanvas().TextWidth(text) + 24) * 4 / kBaseUnitX);
+    const int x = std::max(0, (over.Template().cx - width) / 2);
+    const int y = std::max(0, (over.Template().cy - 50) / 2);
+    const DialogTemplate t { caption ? caption : "VornVXHard", width, 50,
+        { { ControlKind::GroupBox, -1, "", 0, 0, width, 50, 0 },
+            { ControlKind::Static, -1, text, 8, 12, width - 16, 10, 0 },
+            { ControlKind::PushButton, IDOK, "确定", (width - 40) / 2, 28, 40, 16, 0 } },
+        x, y };
+    CDialog box(t);
+    box.DoModal();
+    return IDOK;
 }
 
 } // namespace tk

@@ -43,6 +43,7 @@ struct DialogTemplate {
     const char* caption;
     int cx, cy; // dialog units
     std::vector<ControlTemplate> controls;
+    int x = 0, y = 0; // the dialog's place in the window, dialog units
 };
 
 class CDialog;
@@ -54,6 +55,7 @@ public:
     CControl(CDialog& owner, const ControlTemplate& t);
     const ControlTemplate& Template() const { return m_template; }
     RECT Rect() const; // in the dialog's pixels
+    RECT CanvasRect() const; // in the window's
     const CString& Text() const { return m_text; }
     void SetText(LPCSTR text);
     // A check box's state (BST_CHECKED or BST_UNCHECKED).

@@ -170,6 +170,40 @@ TEST_F(MainDialogRun, SettingsButtonOpensTheSettingsDialog)
     EXPECT_EQ(1, dialog.opened);
 }
 
+// Presses Enter at each poll.
+class EnterAtPoll : public RecordingGameLink {
+public:
+    explicit EnterAtPoll(CHeadlessBackend& backend) : m_backend(backend) { }
+    CString Tick(int mode, const ToolSettings& s) override
+    {
+        m_backend.KeyDown(VK_RETURN);
+        return RecordingGameLink::Tick(mode, s);
+    }
+
+private:
+    CHeadlessBackend& m_backend;
+};
+
+// Without a recorder a message is a modal box over the dialog; the timer
+// goes on under it (its poll presses Enter, which ends the box).
+TEST_F(MainDialogRun, MessageBoxIsModalOverTheDialogAndTheTimerRunsUnderIt)
+{
+    EnterAtPoll polling(backend);
+    CompanionMainDialog dialog(polling);
+    ASSERT_TRUE(dialog.Create());
+    const tk::MessageBoxSink recorder = tk::SetMessageBoxSink(nullptr);
+    struct Stepping : CManualClock {
+        ULONGLONG NowMilliseconds() override { return m_now += 50; }
+    } stepping;
+    CScopedClock scoped(&stepping);
+    const int frames = backend.m_framesPresented;
+    EXPECT_EQ(IDOK, tk::MessageBox(dialog.m_hWnd, "设置参数不完整!"));
+    tk::SetMessageBoxSink(recorder);
+    EXPECT_EQ(std::vector<int> { TickPoll }, polling.modes);
+    EXPECT_GT(backend.m_framesPresented, frames);
+    EXPECT_FALSE(dialog.IsEnded());
+}
+
 TEST_F(MainDialogRun, LooksAsStored)
 {
     CompanionMainDialog dialog(link);
