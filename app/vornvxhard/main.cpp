@@ -6,6 +6,8 @@
 int main(int, char**)
 {
     CSdlBackend backend;
+    // The tool's titles and typed text are Simplified Chinese.
+    backend.SetCodePage(936);
     CUnattachedGameLink link;
     return RunToolProgram(backend, link);
 }
