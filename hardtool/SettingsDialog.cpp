@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "hardtool/CompanionMainDialog.h"
+#include "platform/toolkit/FileDialog.h"
 
 namespace {
 
@@ -160,11 +161,22 @@ void SettingsDialog::OnOK()
         EndDialog(IDOK);
 }
 
+bool SettingsDialog::AskSaveFileName(CString& name)
+{
+    tk::CFileDialog dialog(FALSE, "txt", kSettingsFileName, tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT,
+        "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+    if (dialog.DoModal() != IDOK)
+        return false;
+    name = dialog.GetPathName();
+    return true;
+}
+
 void SettingsDialog::SaveSettingsFile()
 {
-    if (!ValidateSplitPoints())
+    CString name;
+    if (!ValidateSplitPoints() || !AskSaveFileName(name))
         return;
-    const CString message = WriteSettingsFile(kSettingsFileName, m_values);
+    const CString message = WriteSettingsFile(name, m_values);
     if (!message.IsEmpty())
         tk::MessageBox(m_hWnd, message);
 }

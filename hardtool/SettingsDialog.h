@@ -28,9 +28,9 @@ public:
     // pair the focus goes to its left field and the user is told. Answers
     // whether the values may be used.
     bool ValidateSplitPoints();
-    // Button 1004: the values shown, taken and checked, into the settings
-    // file of the current folder. They reach the tool's settings only
-    // through OK.
+    // Button 1004: the values shown, taken and checked, into a settings file
+    // the user names (the settings file of the current folder unless told
+    // otherwise). They reach the tool's settings only through OK.
     void SaveSettingsFile();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The focus after a failed check (the control id), 0 before.
@@ -40,6 +40,10 @@ public:
 
     ToolSettings& Values() { return m_values; }
     const ToolSettings& Values() const { return m_values; }
+
+protected:
+    // The save dialog: false when the user cancels.
+    virtual bool AskSaveFileName(CString& name);
 
 private:
     CompanionMainDialog& m_main;

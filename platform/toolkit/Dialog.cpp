@@ -388,22 +388,43 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (Sink())
         return Sink()(text, caption, type);
-    // A modal box over the newest dialog: the text and its OK button. Only
-    // the tool's OK boxes come here; the others go to the window layer's box.
-    if ((type & 0xF) != MB_OK || OpenDialogs().empty())
+    // A modal box over the newest dialog: the text and its OK button, or Yes
+    // and No. Other kinds go to the window layer's box.
+    const UINT kind = type & 0xF;
+    if ((kind != MB_OK && kind != MB_YESNO) || OpenDialogs().empty())
         return ::MessageBox(owner, text, caption, type);
     const CDialog& over = *OpenDialogs().back();
     const int width = std::max(120, (GetCanvas().TextWidth(text) + 24) * 4 / kBaseUnitX);
     const int x = std::max(0, (over.Template().cx - width) / 2);
     const int y = std::max(0, (over.Template().cy - 50) / 2);
-    const DialogTemplate t { caption ? caption : "VornVXHard", width, 50,
+    DialogTemplate t { caption ? caption : "VornVXHard", width, 50,
         { { ControlKind::GroupBox, -1, "", 0, 0, width, 50, 0 },
             { ControlKind::Static, -1, text, 8, 12, width - 16, 10, 0 },
-            { ControlKind::PushButton, IDOK, "确定", (width - 40) / 2, 28, 40, 16, 0 } },
+            { ControlKind::PushButton, kind == MB_YESNO ? IDYES : IDOK, kind == MB_YESNO ? "是" : "确定",
+                kind == MB_YESNO ? width / 2 - 44 : (width - 40) / 2, 28, 40, 16, 0 } },
         x, y };
-    CDialog box(t);
-    box.DoModal();
-    return IDOK;
+    if (kind == MB_YESNO)
+        t.controls.push_back({ ControlKind::PushButton, IDNO, "否", width / 2 + 4, 28, 40, 16, 0 });
+    // Each button ends the box with its own id; Enter is the first, Esc the last.
+    class CBox : public CDialog {
+    public:
+        CBox(const DialogTemplate& t, int yes, int no) : CDialog(t), m_yes(yes), m_no(no) { }
+        void OnOK() override { EndDialog(m_yes); }
+        void OnCancel() override { EndDialog(m_no); }
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+        {
+            const int id = LOWORD(wParam);
+            if (id == m_yes || id == m_no) {
+                EndDialog(id);
+                return TRUE;
+            }
+            return CDialog::OnCommand(wParam, lParam);
+        }
+
+    private:
+        int m_yes, m_no;
+    } box(t, kind == MB_YESNO ? IDYES : IDOK, kind == MB_YESNO ? IDNO : IDOK);
+    return static_cast<int>(box.DoModal());
 }
 
 } // namespace tk

@@ -4,11 +4,29 @@
 
 #include "hardtool/CompanionMainDialog.h"
 #include "platform/toolkit/Canvas.h"
+#include "platform/win32/FileSystem.h"
 #include "tests/hardtool/ToolWindowFixture.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/support/TempDir.h"
 
 namespace {
+
+// The save dialog's answer, as the user gave it.
+class NamingSettingsDialog : public SettingsDialog {
+public:
+    using SettingsDialog::SettingsDialog;
+    const char* answer = kSettingsFileName; // null: the user cancels
+    int asked = 0;
+
+protected:
+    bool AskSaveFileName(CString& name) override
+    {
+        ++asked;
+        if (answer)
+            name = answer;
+        return answer != nullptr;
+    }
+};
 
 class SettingsDialogTest : public ToolWindowTest {
 protected:
@@ -20,7 +38,7 @@ protected:
     // The settings dialog over the main dialog, on the main dialog's values.
     SettingsDialog& Open()
     {
-        dialog = std::make_unique<SettingsDialog>(main, main.Settings());
+        dialog = std::make_unique<NamingSettingsDialog>(main, main.Settings());
         EXPECT_TRUE(dialog->Create());
         return *dialog;
     }
@@ -44,7 +62,7 @@ protected:
     bool Focused(int id) const { return dialog->GetFocusControl() == id; }
 
     CompanionMainDialog main { link };
-    std::unique_ptr<SettingsDialog> dialog;
+    std::unique_ptr<NamingSettingsDialog> dialog;
 };
 
 TEST_F(SettingsDialogTest, ShowsTheValuesItWasGiven)
@@ -133,6 +151,19 @@ TEST_F(SettingsDialogTest, SaveWritesTheValuesShownWithoutTakingThem)
     EXPECT_EQ(TableReadResult::Complete, ReadSettingsFile(kSettingsFileName, saved).kind);
     EXPECT_EQ(-5, saved.GetLineValue(12));
     EXPECT_EQ(0, main.Settings().GetLineValue(12));
+}
+
+TEST_F(SettingsDialogTest, SaveWritesNothingWhenTheNameIsCancelledOrAFieldIsWrong)
+{
+    Open();
+    dialog->answer = nullptr;
+    Click(IDC_SAVE_SETTINGS);
+    EXPECT_EQ(-1, static_cast<int>(GetFileAttributesA(kSettingsFileName)));
+    dialog->answer = kSettingsFileName;
+    Type(1144, "51");
+    Click(IDC_SAVE_SETTINGS);
+    EXPECT_EQ(1, dialog->asked); // the wrong field stopped it before the name was asked
+    EXPECT_EQ(-1, static_cast<int>(GetFileAttributesA(kSettingsFileName)));
 }
 
 TEST_F(SettingsDialogTest, LooksAsStoredAndGrowsTheWindowWhileOpen)
