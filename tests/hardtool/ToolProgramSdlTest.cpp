@@ -8,6 +8,7 @@
 
 #include "app/vornvxhard/ToolProgram.h"
 #include "hardtool/GameLink.h"
+#include "platform/toolkit/Dialog.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "tests/hardtool/ToolFolder.h"
@@ -35,23 +36,50 @@ RgbImage Shown(CSdlBackend& backend)
     return image;
 }
 
-// At its second poll (the status line written by the first) the window is
-// looked at and then closed with its close box.
-class LookThenClose : public CUnattachedGameLink {
+void PushClick(SDL_Window* window, int x, int y)
+{
+    for (Uint32 type : { SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP }) {
+        SDL_Event e {};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+}
+
+// The user at the tool's polls: first a click on 设置; at the next poll
+// (the timer runs on under the settings dialog) the window is looked at and
+// the close box ends the settings dialog; at the third the main dialog is
+// looked at and closed.
+class UserAtPolls : public CUnattachedGameLink {
 public:
-    explicit LookThenClose(CSdlBackend& backend) : m_backend(backend) { }
+    explicit UserAtPolls(CSdlBackend& backend) : m_backend(backend) { }
     CString Tick(int mode, const ToolSettings& settings) override
     {
-        if (++polls == 2) {
-            title = SDL_GetWindowTitle(m_backend.Window());
-            shown = Shown(m_backend);
+        switch (++polls) {
+        case 1:
+            PushClick(m_backend.Window(), tk::DialogX(164 + 16), tk::DialogY(134 + 9));
+            break;
+        case 2:
+            settingsShown = Shown(m_backend);
             m_backend.RequestClose();
+            break;
+        default:
+            title = SDL_GetWindowTitle(m_backend.Window());
+            mainShown = Shown(m_backend);
+            m_backend.RequestClose();
+            break;
         }
         return CUnattachedGameLink::Tick(mode, settings);
     }
     int polls = 0;
     std::string title;
-    RgbImage shown;
+    RgbImage settingsShown;
+    RgbImage mainShown;
 
 private:
     CSdlBackend& m_backend;
@@ -62,7 +90,7 @@ public:
     ULONGLONG NowMilliseconds() override { return m_now += 5; }
 };
 
-TEST(ToolProgramOnSdl, ShowsTheMainDialogAndTheCloseBoxEndsWithZero)
+TEST(ToolProgramOnSdl, ShowsItsDialogsAsStoredAndTheCloseBoxEndsWithZero)
 {
     ScopedConfigHome home;
     ToolFolder folder;
@@ -70,15 +98,21 @@ TEST(ToolProgramOnSdl, ShowsTheMainDialogAndTheCloseBoxEndsWithZero)
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     SteppingClock clock;
     CScopedClock scoped(&clock);
+    // Two options on, as in the stored picture of the settings dialog.
+    std::string lines;
+    for (int line = 1; line <= kSettingsFileLines; ++line)
+        lines += std::to_string(line == 10 ? 1 : line == 11 ? 1 << 5 : ToolSettings().GetLineValue(line)) + "\r\n";
+    TempDir::WriteText(kSettingsFileName, lines);
     CSdlBackend backend;
     backend.SetCodePage(936);
-    LookThenClose link(backend);
+    UserAtPolls link(backend);
     EXPECT_EQ(0, RunToolProgram(backend, link));
     unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(2, link.polls);
+    EXPECT_EQ(3, link.polls);
     EXPECT_EQ("Quendra><", link.title);
     // The backend widens 5:5:5 its own way: a channel may differ by a little.
-    EXPECT_TRUE(ImageDiff().Matches(link.shown, "hardtool_main_dialog", ImageTolerance { 8, 0 }));
+    EXPECT_TRUE(ImageDiff().Matches(link.settingsShown, "hardtool_settings_dialog", ImageTolerance { 8, 0 }));
+    EXPECT_TRUE(ImageDiff().Matches(link.mainShown, "hardtool_main_dialog", ImageTolerance { 8, 0 }));
 }
 
 } // namespace
