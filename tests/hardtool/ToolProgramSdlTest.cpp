@@ -13,6 +13,7 @@
 #include "platform/win32/Clock.h"
 #include "tests/hardtool/ToolFolder.h"
 #include "tests/support/ImageDiff.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -34,21 +35,6 @@ RgbImage Shown(CSdlBackend& backend)
             out[2] = static_cast<BYTE>(p);
         }
     return image;
-}
-
-void PushClick(SDL_Window* window, int x, int y)
-{
-    for (Uint32 type : { SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP }) {
-        SDL_Event e {};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
 }
 
 // The user at the tool's polls: first a click on 设置; at the next poll
