@@ -51,6 +51,7 @@ public:
     void LoadToolTables();
 
     ToolSettings& Settings() { return m_settings; }
+    IGameLink& Link() { return m_link; }
     TableMarks& Marks() { return m_marks; }
     UINT_PTR TimerId() const { return m_timer; }
     CString StatusText() const { return GetDlgItemText(IDC_STATUS); }

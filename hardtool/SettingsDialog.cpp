@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "hardtool/CompanionMainDialog.h"
+#include "hardtool/ConvertGameText.h"
+#include "platform/win32/WindowApi.h"
 #include "platform/toolkit/FileDialog.h"
 
 namespace {
@@ -181,10 +183,46 @@ void SettingsDialog::SaveSettingsFile()
         tk::MessageBox(m_hWnd, message);
 }
 
+UINT SettingsDialog::RunPlayerForceMenu(const std::vector<tk::MenuItem>& items, POINT topLeft)
+{
+    return tk::TrackPopupMenu(items, topLeft);
+}
+
+void SettingsDialog::ShowPlayerForceMenu()
+{
+    IGameLink& link = m_main.Link();
+    std::vector<GameForce> forces;
+    if (!link.IsAttached() || !link.ReadPlayerForces(forces))
+        return;
+    std::vector<tk::MenuItem> items;
+    for (const GameForce& f : forces) {
+        if (f.index < 0 || f.index > static_cast<int>(kLastForceCommand - kFirstForceCommand))
+            continue;
+        std::string name = f.rulerName;
+        ConvertGameText(name.data());
+        items.push_back({ CString(name.c_str()), kFirstForceCommand + f.index, f.playerControlled });
+    }
+    const tk::CControl* button = GetControl(IDC_PLAYER_FORCE);
+    const RECT r = button ? button->CanvasRect() : RECT {};
+    const UINT chosen = RunPlayerForceMenu(items, { r.left, r.top });
+    if (chosen != 0)
+        ::SendMessage(m_hWnd, WM_COMMAND, chosen, 0);
+}
+
 BOOL SettingsDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) == IDC_SAVE_SETTINGS) {
+    const UINT id = LOWORD(wParam);
+    if (id == IDC_SAVE_SETTINGS) {
         SaveSettingsFile();
+        return TRUE;
+    }
+    if (id == IDC_PLAYER_FORCE) {
+        ShowPlayerForceMenu();
+        return TRUE;
+    }
+    if (id >= kFirstForceCommand && id <= kLastForceCommand) {
+        // A refused switch changes nothing.
+        m_main.Link().TogglePlayerForce(static_cast<int>(id - kFirstForceCommand));
         return TRUE;
     }
     return tk::CDialog::OnCommand(wParam, lParam);

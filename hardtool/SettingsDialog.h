@@ -9,6 +9,9 @@ constexpr int kSettingsDialogTemplate = 131;
 constexpr int IDC_SAVE_SETTINGS = 1004;
 constexpr int IDC_PLAYER_FORCE = 1010;
 constexpr char kSplitPointOrderMessage[] = "分隔点大小关系错误!";
+// The player-force menu's commands: the first plus the force's index.
+constexpr UINT kFirstForceCommand = 32771;
+constexpr UINT kLastForceCommand = 32820;
 
 class CompanionMainDialog;
 
@@ -32,6 +35,10 @@ public:
     // the user names (the settings file of the current folder unless told
     // otherwise). They reach the tool's settings only through OK.
     void SaveSettingsFile();
+    // Button 1010: while the tool is attached, the menu of the forces a
+    // player may take (the ruler's name, checked when the player has it);
+    // choosing one switches it. Not attached, or the game unreadable: nothing.
+    void ShowPlayerForceMenu();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The focus after a failed check (the control id), 0 before.
     int FocusControl() const { return m_focus; }
@@ -42,6 +49,8 @@ public:
     const ToolSettings& Values() const { return m_values; }
 
 protected:
+    // Shows the menu; answers the chosen command (0: none).
+    virtual UINT RunPlayerForceMenu(const std::vector<tk::MenuItem>& items, POINT topLeft);
     // The save dialog: false when the user cancels.
     virtual bool AskSaveFileName(CString& name);
 

@@ -32,6 +32,15 @@ void RegisterClasses()
 }
 
 HWND g_owner = nullptr;
+
+// A check mark in an 11-pixel box at (x, y): its short stroke down to the
+// right, its long one up.
+void DrawTick(Canvas& c, int x, int y)
+{
+    static const POINT tick[] = { { 2, 4 }, { 3, 5 }, { 4, 6 }, { 5, 5 }, { 6, 4 }, { 7, 3 }, { 8, 2 } };
+    for (const POINT& p : tick)
+        c.Fill({ x + p.x, y + p.y, x + p.x + 1, y + p.y + 3 }, kText);
+}
 SIZE g_baseSize { 0, 0 }; // the window's size with no dialog larger than it open
 
 // The window holds the largest open dialog, and goes back to its own size
@@ -103,12 +112,8 @@ void CControl::Paint() const
         const RECT b { r.left, r.top + (r.bottom - r.top - box) / 2, r.left + box, r.top + (r.bottom - r.top - box) / 2 + box };
         c.Fill(b, kWindow);
         c.Edge(b, true);
-        if (m_checked) {
-            // A tick: its short stroke down to the right, its long one up.
-            static const POINT tick[] = { { 2, 4 }, { 3, 5 }, { 4, 6 }, { 5, 5 }, { 6, 4 }, { 7, 3 }, { 8, 2 } };
-            for (const POINT& p : tick)
-                c.Fill({ b.left + p.x, b.top + p.y, b.left + p.x + 1, b.top + p.y + 3 }, kText);
-        }
+        if (m_checked)
+            DrawTick(c, b.left, b.top);
         c.Text(b.right + 4, textY, m_text, kText, { b.right + 4, r.top, r.right, r.bottom });
         break;
     }
@@ -375,6 +380,74 @@ void RedrawDialogs()
     for (const CDialog* d : OpenDialogs())
         d->Paint();
     GetCanvas().Present();
+}
+
+namespace {
+
+// The menu: one row a item, a click on a row chooses it.
+class CPopupMenu : public CDialog {
+public:
+    CPopupMenu(const DialogTemplate& t, const std::vector<MenuItem>& items) : CDialog(t), m_items(items) { }
+    UINT Chosen() const { return m_chosen; }
+
+    void Paint() const override
+    {
+        CDialog::Paint();
+        Canvas& c = GetCanvas();
+        const int x = DialogX(m_template.x), y = DialogY(m_template.y);
+        const SIZE size = PixelSize();
+        c.Edge({ x, y, x + size.cx, y + size.cy }, false);
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            const int top = y + 2 + static_cast<int>(i) * kRowPixels;
+            if (m_items[i].checked)
+                DrawTick(c, x + 4, top + 3);
+            c.Text(x + 18, top + 2, m_items[i].text, kText, { x + 2, top, x + size.cx - 2, top + kRowPixels });
+        }
+    }
+    // Every click comes here while the menu is up: one beside it closes it.
+    BOOL OnInitDialog() override
+    {
+        ::SetCapture(m_hWnd);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_LBUTTONUP) {
+            const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+            const int row = (y - 2) / kRowPixels;
+            if (x >= 0 && x < PixelSize().cx && y >= 2 && row < static_cast<int>(m_items.size()))
+                m_chosen = m_items[row].command;
+            ::ReleaseCapture();
+            EndDialog(IDOK);
+            return 0;
+        }
+        if (message == WM_LBUTTONDOWN)
+            return 0;
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+    static constexpr int kRowPixels = 18;
+
+private:
+    std::vector<MenuItem> m_items;
+    UINT m_chosen = 0;
+};
+
+} // namespace
+
+UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT topLeft)
+{
+    if (items.empty())
+        return 0;
+    int width = 0;
+    for (const MenuItem& item : items)
+        width = std::max(width, GetCanvas().TextWidth(item.text));
+    const int pixelsWide = width + 30, pixelsHigh = static_cast<int>(items.size()) * CPopupMenu::kRowPixels + 4;
+    // The template is in dialog units: rounded up so the rows fit.
+    const DialogTemplate t { "", (pixelsWide * 4 + kBaseUnitX - 1) / kBaseUnitX,
+        (pixelsHigh * 8 + kBaseUnitY - 1) / kBaseUnitY, {}, topLeft.x * 4 / kBaseUnitX, topLeft.y * 8 / kBaseUnitY };
+    CPopupMenu menu(t, items);
+    menu.DoModal();
+    return menu.Chosen();
 }
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink)

@@ -126,6 +126,16 @@ protected:
     int m_result = IDCANCEL;
 };
 
+// A pop-up menu of text items with check marks, shown over the newest
+// dialog with its top-left corner at a point of the window; it answers the
+// chosen item's command (0 when the user clicks beside it or presses Esc).
+struct MenuItem {
+    CString text;
+    UINT command;
+    bool checked;
+};
+UINT TrackPopupMenu(const std::vector<MenuItem>& items, POINT topLeft);
+
 // The window the program's first dialog stands on (the window layer's main
 // window); a later dialog stands on the newest open one.
 void SetDialogOwner(HWND owner);

@@ -17,8 +17,17 @@ public:
     using SettingsDialog::SettingsDialog;
     const char* answer = kSettingsFileName; // null: the user cancels
     int asked = 0;
+    std::vector<tk::MenuItem> menu; // the last menu shown
+    int menus = 0;
+    UINT choice = 0;
 
 protected:
+    UINT RunPlayerForceMenu(const std::vector<tk::MenuItem>& items, POINT) override
+    {
+        ++menus;
+        menu = items;
+        return choice;
+    }
     bool AskSaveFileName(CString& name) override
     {
         ++asked;
@@ -164,6 +173,47 @@ TEST_F(SettingsDialogTest, SaveWritesNothingWhenTheNameIsCancelledOrAFieldIsWron
     Click(IDC_SAVE_SETTINGS);
     EXPECT_EQ(1, dialog->asked); // the wrong field stopped it before the name was asked
     EXPECT_EQ(-1, static_cast<int>(GetFileAttributesA(kSettingsFileName)));
+}
+
+struct ForceMenuCase {
+    const char* name;
+    bool attached;
+    bool readable;
+    bool shown;
+};
+
+class PlayerForceMenu : public SettingsDialogTest, public testing::WithParamInterface<ForceMenuCase> { };
+
+TEST_P(PlayerForceMenu, IsShownOnlyWhileAttachedToAReadableGame)
+{
+    link.attached = GetParam().attached;
+    link.readable = GetParam().readable;
+    link.forces = { { 0, "\xBC\x42\xB3\xC6", false } };
+    Open();
+    Click(IDC_PLAYER_FORCE);
+    EXPECT_EQ(GetParam().shown ? 1 : 0, dialog->menus);
+    EXPECT_EQ(GetParam().attached ? 1 : 0, link.forceReads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, PlayerForceMenu,
+    testing::Values(ForceMenuCase { "NotAttached", false, true, false }, ForceMenuCase { "Unreadable", true, false, false },
+        ForceMenuCase { "Attached", true, true, true }),
+    [](const testing::TestParamInfo<ForceMenuCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogTest, PlayerForceMenuNamesRulersInSimplifiedWithThePlayersMarkAndChoosingSwitches)
+{
+    link.attached = true;
+    link.forces = { { 0, "\xBC\x42\xB3\xC6", false }, { 3, "\xB1\xE4\xBE\xDE", true } }; // 劉備, 曹操
+    Open();
+    dialog->choice = kFirstForceCommand + 3;
+    Click(IDC_PLAYER_FORCE);
+    ASSERT_EQ(2u, dialog->menu.size());
+    EXPECT_EQ(CString("刘备"), dialog->menu[0].text);
+    EXPECT_EQ(kFirstForceCommand, dialog->menu[0].command);
+    EXPECT_FALSE(dialog->menu[0].checked);
+    EXPECT_EQ(CString("曹操"), dialog->menu[1].text);
+    EXPECT_TRUE(dialog->menu[1].checked);
+    EXPECT_EQ(std::vector<int> { 3 }, link.toggled);
 }
 
 TEST_F(SettingsDialogTest, LooksAsStoredAndGrowsTheWindowWhileOpen)

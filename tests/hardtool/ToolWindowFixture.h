@@ -25,11 +25,27 @@ public:
         return "找不到游戏窗口!";
     }
     void RestoreGame() override { ++restores; }
-    bool IsAttached() const override { return false; }
+    bool IsAttached() const override { return attached; }
+    bool ReadPlayerForces(std::vector<GameForce>& out) override
+    {
+        ++forceReads;
+        out = forces;
+        return readable;
+    }
+    bool TogglePlayerForce(int index) override
+    {
+        toggled.push_back(index);
+        return true;
+    }
 
     std::vector<int> modes;
     ToolSettings lastSettings;
     int restores = 0;
+    bool attached = false;
+    bool readable = true;
+    std::vector<GameForce> forces;
+    int forceReads = 0;
+    std::vector<int> toggled;
 };
 
 class ToolWindowTest : public testing::Test {
