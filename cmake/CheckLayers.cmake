@@ -13,6 +13,8 @@ set(rules
   "platform/viroro|platform/win32,platform/audio"
   "platform/rivivuz|platform/win32,platform/audio"
   "platform/reroviro|platform/win32,platform/audio"
+  "platform/fonttext|platform/win32"
+  "platform/toolkit|platform/win32,platform/mfc,platform/fonttext"
   "framework|platform"
   "world|platform,framework"
   "ui|platform,framework,world"
@@ -24,7 +26,7 @@ set(rules
   "orders|platform,framework,world,ui,game,map,startup,panels,commands"
   "ai|platform,framework,world,ui,game,map,startup,panels,commands"
   "Event|platform,framework,world,ui,game,map,startup,panels,commands"
-  "hardtool|platform/win32,platform/mfc"
+  "hardtool|platform/win32,platform/mfc,platform/toolkit"
 )
 set(failures "")
 foreach(rule IN LISTS rules)

@@ -32,7 +32,7 @@ endfunction()
 
 # vorn_test_area(area LIBS libs...): one GoogleTest executable for tests/<area>.
 function(vorn_test_area area)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CP936" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
   if(NOT sources)
     return()
@@ -40,7 +40,11 @@ function(vorn_test_area area)
   set(name test_${area})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_test_support GTest::gtest GTest::gtest_main GTest::gmock)
-  vorn_game_charset(${name})
+  if(ARG_CP936)
+    target_compile_options(${name} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP936)
+  else()
+    vorn_game_charset(${name})
+  endif()
   # One ctest per test suite (cmake/GTestSuites.cmake), listed when ctest starts.
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   file(GENERATE OUTPUT "${suites_file}" CONTENT

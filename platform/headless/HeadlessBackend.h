@@ -25,6 +25,12 @@ public:
         m_lastWaitMs = timeoutMs;
     }
     void SetMouseCapture(bool capture) override { m_captured = capture; }
+    bool ResizeClient(int width, int height) override
+    {
+        m_width = width;
+        m_height = height;
+        return m_open;
+    }
     void Present(const WORD* pixels, int width, int height, int pitch) override;
     void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override;
     // Text input, its rectangle and the caret are kept as they were last set.

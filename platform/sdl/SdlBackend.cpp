@@ -26,9 +26,9 @@ size_t Utf8Length(unsigned char lead)
     return 1;
 }
 
-// Text crosses between the game's code page 950 and SDL's UTF-8. A character
-// the other side lacks is dropped whole (from UTF-8, all bytes of its
-// sequence), so that it never turns into stray bytes.
+// Text crosses between the program's code page (950, or 936 for the tool)
+// and SDL's UTF-8. A character the other side lacks is dropped whole (from
+// UTF-8, all bytes of its sequence), so that it never turns into stray bytes.
 std::string Convert(const char* from, const char* to, const std::string& text)
 {
     iconv_t cd = iconv_open(to, from);
@@ -248,7 +248,7 @@ bool CSdlBackend::OpenWindow(const char* title, int, int, int width, int height,
         m_error = SDL_GetError();
         return false;
     }
-    const std::string utf8 = Convert("CP950", "UTF-8", title ? title : "");
+    const std::string utf8 = Convert(m_codePage.c_str(), "UTF-8", title ? title : "");
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -322,7 +322,7 @@ void CSdlBackend::ShowWindow(bool show)
 void CSdlBackend::SetTitle(const char* title)
 {
     if (m_window)
-        SDL_SetWindowTitle(m_window, Convert("CP950", "UTF-8", title ? title : "").c_str());
+        SDL_SetWindowTitle(m_window, Convert(m_codePage.c_str(), "UTF-8", title ? title : "").c_str());
 }
 
 POINT CSdlBackend::GetClientOrigin()
@@ -439,7 +439,7 @@ void CSdlBackend::PollEvents(std::vector<BackendEvent>& out)
             // A committed composition ends before its characters arrive.
             if (m_composing)
                 EndComposition(out);
-            const std::string bytes = Convert("UTF-8", "CP950", e.text.text);
+            const std::string bytes = Convert("UTF-8", m_codePage.c_str(), e.text.text);
             for (unsigned char c : bytes)
                 out.push_back({WM_CHAR, c, 1});
             break;
@@ -469,8 +469,8 @@ void CSdlBackend::Compose(const char* utf8, int cursorChars, std::vector<Backend
             EndComposition(out);
         return;
     }
-    const std::string text = Convert("UTF-8", "CP950", utf8);
-    const std::string before = Convert("UTF-8", "CP950", std::string(utf8, Utf8Prefix(utf8, cursorChars)));
+    const std::string text = Convert("UTF-8", m_codePage.c_str(), utf8);
+    const std::string before = Convert("UTF-8", m_codePage.c_str(), std::string(utf8, Utf8Prefix(utf8, cursorChars)));
     if (!m_composing)
         out.push_back({WM_IME_STARTCOMPOSITION, 0, 0});
     m_composing = true;
@@ -514,6 +514,36 @@ void CSdlBackend::SetMouseCapture(bool capture)
 {
     if (m_window)
         SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void CSdlBackend::SetCodePage(UINT codePage)
+{
+    m_codePage = codePage == 936 ? "CP936" : "CP950";
+}
+
+bool CSdlBackend::ResizeClient(int width, int height)
+{
+    if (!m_window || !m_renderer || width <= 0 || height <= 0)
+        return false;
+    // The new texture keeps the pixel format of the one it replaces.
+    Uint32 format = SDL_PIXELFORMAT_RGB888;
+    if (m_texture)
+        SDL_QueryTexture(m_texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+        m_error = SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    m_texture = texture;
+    SDL_SetWindowSize(m_window, width, height);
+    SDL_RenderSetLogicalSize(m_renderer, width, height);
+    m_width = width;
+    m_height = height;
+    m_frame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    return true;
 }
 
 void CSdlBackend::Present(const WORD* pixels, int width, int height, int pitch)

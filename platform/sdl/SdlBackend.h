@@ -42,6 +42,10 @@ public:
     void SetTopmost(bool topmost) override;
     // A window in full screen stays where it is.
     void MoveWindow(int x, int y) override;
+    bool ResizeClient(int width, int height) override;
+    // The program's code page for window titles and typed text: 950 (the
+    // game's, and the start) or 936 (the companion tool's).
+    void SetCodePage(UINT codePage);
     void Minimize() override;
     void Restore() override;
     // SDL's text input runs only while this is on; its rectangle follows the
@@ -85,6 +89,7 @@ private:
     bool m_videoStarted = false;
     bool m_noDisplay = false; // a video driver without a display (dummy, offscreen)
     std::string m_error;
+    std::string m_codePage = "CP950";
     // The last presented picture: the caret inverts the pixels under it.
     std::vector<WORD> m_frame;
     bool m_textInput = false;

@@ -2,7 +2,7 @@
 // The SDL backend opens a system window; the headless backend keeps frames
 // in memory and takes scripted input. Input arrives as the Windows messages
 // the window-emulation layer expects (mouse positions in real-client
-// coordinates, Windows virtual-key numbers, WM_CHAR with code page 950
+// coordinates, Windows virtual-key numbers, WM_CHAR with the program's code page
 // bytes, WM_ACTIVATEAPP, WM_CLOSE for the window's close button).
 #pragma once
 
@@ -55,11 +55,19 @@ public:
         (void)x;
         (void)y;
     }
+    // Gives the open window a client area of width x height (the picture's
+    // size from now on). false when the backend cannot.
+    virtual bool ResizeClient(int width, int height)
+    {
+        (void)width;
+        (void)height;
+        return false;
+    }
     virtual void Minimize() { }
     // Brings a minimised window back.
     virtual void Restore() { }
     // Typed text, on while a text field takes input: the backend then turns
-    // typed text into WM_CHAR (code page 950 bytes) and the input method's
+    // typed text into WM_CHAR (bytes of the program's code page) and the input method's
     // compositions into the composition messages (platform/win32/Ime.h).
     // Off, keys arrive as keys only.
     virtual void EnableTextInput(bool on) { (void)on; }

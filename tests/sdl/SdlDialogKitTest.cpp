@@ -17,6 +17,7 @@
 #include "ui/dialog/StaticTexts.h"
 #include "ui/dialog/TextBtn.h"
 #include "ui/dialog/VornDlg.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
@@ -90,19 +91,6 @@ public:
     int passes = 0;
 };
 
-void PushButton(SDL_Window* window, Uint32 type, int x, int y)
-{
-    SDL_Event e {};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(window);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
 void PushWheel(SDL_Window* window, int notches)
 {
     SDL_Event e {};
@@ -167,8 +155,7 @@ TEST_F(SdlDialogKit, PushedClickEndsTheDialogAndTheWheelMovesItsScrollBar)
         } else if (pass == 20) {
             positionAfterWheel = dialog.bar.GetPosition();
             // The button lies at (230, 140) of the screen.
-            PushButton(m_backend.Window(), SDL_MOUSEBUTTONDOWN, 240, 150);
-            PushButton(m_backend.Window(), SDL_MOUSEBUTTONUP, 240, 150);
+            PushClick(m_backend.Window(), 240, 150);
         }
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -187,8 +174,7 @@ TEST_F(SdlDialogKit, YesNoBoxAnsweredByAPushedClickOnNoAnswersNo)
             return;
         RECT no {};
         box.GetControlObject(1001)->GetRect(&no);
-        PushButton(m_backend.Window(), SDL_MOUSEBUTTONDOWN, (no.left + no.right) / 2, (no.top + no.bottom) / 2);
-        PushButton(m_backend.Window(), SDL_MOUSEBUTTONUP, (no.left + no.right) / 2, (no.top + no.bottom) / 2);
+        PushClick(m_backend.Window(), (no.left + no.right) / 2, (no.top + no.bottom) / 2);
     };
     EXPECT_EQ(box.DoModal(), IDNO);
 }

@@ -20,6 +20,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
@@ -256,19 +257,6 @@ private:
     CVisualObjectList m_list;
 };
 
-void PushButtonEvent(SDL_Window* window, Uint32 type, int x, int y)
-{
-    SDL_Event e {};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(window);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
 } // namespace
 
 TEST_F(SdlDisplay, ClickOnADialogButtonEndsTheDialog)
@@ -282,8 +270,7 @@ TEST_F(SdlDisplay, ClickOnADialogButtonEndsTheDialog)
     DialogTemplate t {0x7002, "", WS_POPUP, 0, 1, 1, &ok, {200, 100, 600, 400}};
     CClickDialog dialog(&t, &doc);
     dialog.push = [&] {
-        PushButtonEvent(m_backend.Window(), SDL_MOUSEBUTTONDOWN, 235, 145);
-        PushButtonEvent(m_backend.Window(), SDL_MOUSEBUTTONUP, 235, 145);
+        PushClick(m_backend.Window(), 235, 145);
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(dialog.received.size(), 2u);

@@ -1,0 +1,68 @@
+// The tool's one main dialog: it lives for the whole run and holds all of
+// the tool's state (the settings, the tables' marks, the link to the game),
+// shows the engine's status line and opens the settings dialog.
+#pragma once
+
+#include "hardtool/GameLink.h"
+#include "hardtool/ToolSettings.h"
+#include "platform/toolkit/Dialog.h"
+
+constexpr int kMainDialogTemplate = 102;
+constexpr char kMainDialogCaption[] = "Quendra><";
+constexpr int IDC_STATUS = 1001;
+constexpr int IDC_SETTINGS = 1011;
+constexpr UINT_PTR kPollTimer = 39;
+constexpr UINT kPollPeriodMs = 1000;
+
+// The marks of the city, tactic and formation tables: read from their file
+// (bit 0; the city table: synchronisation on) and holding values taken from
+// the game that are not yet written back (bit 1).
+struct TableMarks {
+    bool cityFromFile = false;
+    bool cityTaken = false;
+    int tacticState = 0;
+    int formationState = 0;
+};
+
+const tk::DialogTemplate& MainDialogTemplate();
+
+class SettingsDialog;
+
+class CompanionMainDialog : public tk::CDialog {
+public:
+    explicit CompanionMainDialog(IGameLink& link);
+
+    // Start-up: the attach state reset, the defaults, timer 39 (a message
+    // when it cannot be set; the dialog then never ticks), the tables read.
+    BOOL OnInitDialog() override;
+    void OnTimer(UINT_PTR id) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The close box and Esc restore the game, stop the timer and end the
+    // dialog; Enter takes the same way (the dialog has no OK button).
+    void OnClose() override;
+    void OnOK() override { OnClose(); }
+    void OnCancel() override { OnClose(); }
+
+    // One engine pass; its answer goes to the status line.
+    void Tick(int mode);
+    // Button 1011: the settings dialog on a copy of the settings.
+    void OnSettings();
+    // The tables' files from the current folder (the settings file for now).
+    void LoadToolTables();
+
+    ToolSettings& Settings() { return m_settings; }
+    IGameLink& Link() { return m_link; }
+    TableMarks& Marks() { return m_marks; }
+    UINT_PTR TimerId() const { return m_timer; }
+    CString StatusText() const { return GetDlgItemText(IDC_STATUS); }
+
+protected:
+    // Runs the settings dialog modally and answers IDOK or IDCANCEL.
+    virtual INT_PTR RunSettingsDialog(SettingsDialog& dialog);
+
+private:
+    IGameLink& m_link;
+    ToolSettings m_settings;
+    TableMarks m_marks;
+    UINT_PTR m_timer = 0;
+};

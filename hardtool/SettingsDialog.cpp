@@ -1,0 +1,229 @@
+#include "hardtool/SettingsDialog.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "hardtool/CompanionMainDialog.h"
+#include "hardtool/ConvertGameText.h"
+#include "platform/win32/WindowApi.h"
+#include "platform/toolkit/FileDialog.h"
+
+namespace {
+
+using tk::ControlKind;
+using tk::ControlTemplate;
+
+constexpr int kRow = 11; // dialog units between check boxes
+constexpr int kNumberX = 462; // the column of numbers and buttons
+
+// Group boxes, check boxes, the numbers' captions and fields, and the buttons.
+std::vector<ControlTemplate> SettingsControls()
+{
+    std::vector<ControlTemplate> c;
+    c.push_back({ ControlKind::GroupBox, -1, "系统选项", 4, 4, 284, 300, 0 });
+    c.push_back({ ControlKind::GroupBox, -1, "难度选项", 292, 4, 166, 170, 0 });
+    c.push_back({ ControlKind::GroupBox, -1, "大地图迷雾", 292, 178, 166, 126, 0 });
+    int system = 0, difficulty = 0;
+    for (const ToolOption& o : kToolOptions) {
+        if (o.control == 1059) // 开启迷雾 heads its own group
+            c.push_back({ ControlKind::CheckBox, o.control, o.caption, 298, 190, 150, 10, 0 });
+        else if (o.line == kOptionMaskLine2) {
+            const int column = system / 13, row = system % 13;
+            c.push_back({ ControlKind::CheckBox, o.control, o.caption, 10 + 140 * column, 16 + kRow * row, 138, 10, 0 });
+            ++system;
+        } else {
+            c.push_back({ ControlKind::CheckBox, o.control, o.caption, 298, 16 + kRow * difficulty, 156, 10, 0 });
+            ++difficulty;
+        }
+    }
+    // The numbers: a caption above a row of fields, or beside a single field.
+    struct Block {
+        int first, count, x, y, fieldWidth;
+        bool captionAbove;
+    };
+    static const Block blocks[] = {
+        { kFundsSplit, 3, kNumberX, 6, 30, true },
+        { kProvisionsSplit, 3, kNumberX, 31, 30, true },
+        { kConscriptsSplit, 3, kNumberX, 56, 30, true },
+        { 9, 1, kNumberX, 82, 36, false },
+        { 10, 1, kNumberX, 96, 36, false },
+        { 11, 1, kNumberX, 110, 36, false },
+        { 12, 1, kNumberX, 124, 36, false },
+        { 13, 1, kNumberX, 138, 36, false },
+        { 14, 1, kNumberX, 152, 36, false },
+        { 15, 1, kNumberX, 166, 36, false },
+        { kUnitOfficerFactors, 5, kNumberX, 180, 28, true },
+        { 21, 3, 298, 204, 34, true },
+        { 24, 1, 298, 236, 36, false },
+        { 25, 1, 298, 252, 36, false },
+    };
+    for (const Block& b : blocks) {
+        const ToolNumber& first = kToolNumbers[b.first];
+        const int fieldY = b.captionAbove ? b.y + 11 : b.y;
+        const int fieldX = b.captionAbove ? b.x : b.x + 110;
+        c.push_back({ ControlKind::Static, -1, first.caption, b.x, b.y + 1, b.captionAbove ? 158 : 108, 10, 0 });
+        for (int k = 0; k < b.count; ++k)
+            c.push_back({ ControlKind::Edit, kToolNumbers[b.first + k].control, "", fieldX + k * (b.fieldWidth + 2),
+                fieldY, b.fieldWidth, 12, 0 });
+    }
+    static const struct {
+        int id;
+        const char* caption;
+    } buttons[] = { { 1006, "武将配置" }, { 1007, "都市配置" }, { 1009, "阵型配置" }, { 1008, "兵法配置" },
+        { IDC_PLAYER_FORCE, "玩家势力" }, { IDC_SAVE_SETTINGS, "保存设置" } };
+    for (int i = 0; i < 6; ++i)
+        c.push_back({ ControlKind::PushButton, buttons[i].id, buttons[i].caption, kNumberX + (i % 3) * 53,
+            212 + (i / 3) * 22, 50, 18, 0 });
+    c.push_back({ ControlKind::PushButton, IDOK, "确认", 515, 285, 50, 18, 0 });
+    c.push_back({ ControlKind::PushButton, IDCANCEL, "取消", 568, 285, 50, 18, 0 });
+    return c;
+}
+
+} // namespace
+
+const tk::DialogTemplate& SettingsDialogTemplate()
+{
+    static const tk::DialogTemplate t { "设置", 625, 310, SettingsControls() };
+    return t;
+}
+
+SettingsDialog::SettingsDialog(CompanionMainDialog& main, const ToolSettings& values)
+    : tk::CDialog(SettingsDialogTemplate())
+    , m_main(main)
+    , m_values(values)
+{
+}
+
+BOOL SettingsDialog::OnInitDialog()
+{
+    tk::CDialog::OnInitDialog();
+    for (int i = 0; i < kToolOptionCount; ++i)
+        CheckDlgButton(kToolOptions[i].control, m_values.options[i] ? tk::BST_CHECKED : tk::BST_UNCHECKED);
+    for (int i = 0; i < kToolNumberCount; ++i) {
+        CString text;
+        text.Format("%d", m_values.numbers[i]);
+        SetDlgItemText(kToolNumbers[i].control, text);
+        if (tk::CControl* field = GetControl(kToolNumbers[i].control))
+            field->SetLimitText(kToolNumbers[i].isSigned ? 5 : 3);
+    }
+    return TRUE;
+}
+
+bool SettingsDialog::TakeValues()
+{
+    ToolSettings taken = m_values;
+    for (int i = 0; i < kToolOptionCount; ++i)
+        taken.options[i] = IsDlgButtonChecked(kToolOptions[i].control) == tk::BST_CHECKED;
+    for (int i = 0; i < kToolNumberCount; ++i) {
+        const ToolNumber& n = kToolNumbers[i];
+        const CString text = GetDlgItemText(n.control);
+        const char* s = text;
+        while (*s == ' ')
+            ++s;
+        char* end = nullptr;
+        errno = 0;
+        const long value = std::strtol(s, &end, 10);
+        while (end && *end == ' ')
+            ++end;
+        const bool number = end != s && *end == '\0' && errno == 0 && (n.isSigned || *s != '-');
+        if (!number || value < n.minValue || value > n.maxValue) {
+            // The platform's standard data-exchange messages.
+            CString message;
+            if (!number)
+                message = n.isSigned ? "请输入一个整数。" : "请输入一个正整数。";
+            else
+                message.Format("请输入一个介于 %d 和 %d 之间的整数。", n.minValue, n.maxValue);
+            m_focus = n.control;
+            GotoDlgCtrl(n.control);
+            tk::MessageBox(m_hWnd, message);
+            return false;
+        }
+        taken.numbers[i] = static_cast<int>(value);
+    }
+    m_values = taken;
+    return true;
+}
+
+bool SettingsDialog::ValidateSplitPoints()
+{
+    if (!TakeValues())
+        return false;
+    const int fault = FindSplitPointFault(m_values);
+    if (fault == 0)
+        return true;
+    m_focus = fault;
+    GotoDlgCtrl(fault);
+    tk::MessageBox(m_hWnd, kSplitPointOrderMessage);
+    return false;
+}
+
+void SettingsDialog::OnOK()
+{
+    if (ValidateSplitPoints())
+        EndDialog(IDOK);
+}
+
+bool SettingsDialog::AskSaveFileName(CString& name)
+{
+    tk::CFileDialog dialog(FALSE, "txt", kSettingsFileName, tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT,
+        "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+    if (dialog.DoModal() != IDOK)
+        return false;
+    name = dialog.GetPathName();
+    return true;
+}
+
+void SettingsDialog::SaveSettingsFile()
+{
+    CString name;
+    if (!ValidateSplitPoints() || !AskSaveFileName(name))
+        return;
+    const CString message = WriteSettingsFile(name, m_values);
+    if (!message.IsEmpty())
+        tk::MessageBox(m_hWnd, message);
+}
+
+UINT SettingsDialog::RunPlayerForceMenu(const std::vector<tk::MenuItem>& items, POINT topLeft)
+{
+    return tk::TrackPopupMenu(items, topLeft);
+}
+
+void SettingsDialog::ShowPlayerForceMenu()
+{
+    IGameLink& link = m_main.Link();
+    std::vector<GameForce> forces;
+    if (!link.IsAttached() || !link.ReadPlayerForces(forces))
+        return;
+    std::vector<tk::MenuItem> items;
+    for (const GameForce& f : forces) {
+        if (f.index < 0 || f.index > static_cast<int>(kLastForceCommand - kFirstForceCommand))
+            continue;
+        std::string name = f.rulerName;
+        ConvertGameText(name.data());
+        items.push_back({ CString(name.c_str()), kFirstForceCommand + f.index, f.playerControlled });
+    }
+    const tk::CControl* button = GetControl(IDC_PLAYER_FORCE);
+    const RECT r = button ? button->CanvasRect() : RECT {};
+    const UINT chosen = RunPlayerForceMenu(items, { r.left, r.top });
+    if (chosen != 0)
+        ::SendMessage(m_hWnd, WM_COMMAND, chosen, 0);
+}
+
+BOOL SettingsDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (id == IDC_SAVE_SETTINGS) {
+        SaveSettingsFile();
+        return TRUE;
+    }
+    if (id == IDC_PLAYER_FORCE) {
+        ShowPlayerForceMenu();
+        return TRUE;
+    }
+    if (id >= kFirstForceCommand && id <= kLastForceCommand) {
+        // A refused switch changes nothing.
+        m_main.Link().TogglePlayerForce(static_cast<int>(id - kFirstForceCommand));
+        return TRUE;
+    }
+    return tk::CDialog::OnCommand(wParam, lParam);
+}

@@ -1,0 +1,34 @@
+// The tool's text tables: files of one decimal integer per line, read the way
+// the C library's atoi reads (an empty or non-numeric line reads as 0) and
+// written as "%d" with CR LF. Files are named by the caller; a bare name is
+// opened from the current folder.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/win32/Types.h"
+
+// How reading a table file ended.
+struct TableReadResult {
+    enum Kind { Complete, Missing, Incomplete, ReadError } kind = Missing;
+    int linesRead = 0;
+    int cause = 0; // of a read error: the file exception's cause
+    LONG osError = 0; // and the system's error number
+};
+
+// Reads up to lineCount lines and hands each line's value (line numbers from
+// 1) to store as soon as the line is read, so the lines before an early end
+// or a read error are kept. A file that cannot be opened is Missing.
+TableReadResult ReadNumberLines(LPCSTR name, int lineCount, const std::function<void(int line, int value)>& store);
+
+// How writing a table file ended.
+struct TableWriteResult {
+    enum Kind { Written, OpenFailed, WriteFailed } kind = Written;
+    int cause = 0;
+    LONG osError = 0;
+};
+
+// Creates the file (an existing one is replaced only when every byte was
+// written: the old file survives any failure) with one line per value.
+TableWriteResult WriteNumberLines(LPCSTR name, const std::vector<int>& values);

@@ -1,0 +1,231 @@
+#include "hardtool/SettingsDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "hardtool/CompanionMainDialog.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/win32/FileSystem.h"
+#include "tests/hardtool/ToolWindowFixture.h"
+#include "tests/support/ImageDiff.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The save dialog's answer, as the user gave it.
+class NamingSettingsDialog : public SettingsDialog {
+public:
+    using SettingsDialog::SettingsDialog;
+    const char* answer = kSettingsFileName; // null: the user cancels
+    int asked = 0;
+    std::vector<tk::MenuItem> menu; // the last menu shown
+    int menus = 0;
+    UINT choice = 0;
+
+protected:
+    UINT RunPlayerForceMenu(const std::vector<tk::MenuItem>& items, POINT) override
+    {
+        ++menus;
+        menu = items;
+        return choice;
+    }
+    bool AskSaveFileName(CString& name) override
+    {
+        ++asked;
+        if (answer)
+            name = answer;
+        return answer != nullptr;
+    }
+};
+
+class SettingsDialogTest : public ToolWindowTest {
+protected:
+    void SetUp() override
+    {
+        ToolWindowTest::SetUp();
+        ASSERT_TRUE(main.Create());
+    }
+    // The settings dialog over the main dialog, on the main dialog's values.
+    SettingsDialog& Open()
+    {
+        dialog = std::make_unique<NamingSettingsDialog>(main, main.Settings());
+        EXPECT_TRUE(dialog->Create());
+        return *dialog;
+    }
+    void Click(int id)
+    {
+        const RECT r = dialog->GetControl(id)->Rect();
+        backend.MouseDown(0, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        backend.MouseUp(0, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Pump();
+    }
+    // Clicks into a field, empties it and types the text.
+    void Type(int id, const char* text)
+    {
+        Click(id);
+        for (int i = 0; i < 6; ++i)
+            backend.KeyDown(VK_BACK);
+        for (const char* c = text; *c; ++c)
+            backend.Char(static_cast<BYTE>(*c));
+        Pump();
+    }
+    bool Focused(int id) const { return dialog->GetFocusControl() == id; }
+
+    CompanionMainDialog main { link };
+    std::unique_ptr<NamingSettingsDialog> dialog;
+};
+
+TEST_F(SettingsDialogTest, ShowsTheValuesItWasGiven)
+{
+    main.Settings().options[2] = 1;
+    main.Settings().numbers[9] = -12;
+    SettingsDialog& d = Open();
+    EXPECT_EQ(tk::BST_CHECKED, d.IsDlgButtonChecked(1033));
+    EXPECT_EQ(tk::BST_UNCHECKED, d.IsDlgButtonChecked(1013));
+    EXPECT_EQ(CString("-12"), d.GetDlgItemText(1039));
+    EXPECT_EQ(CString("98"), d.GetDlgItemText(1025));
+}
+
+TEST_F(SettingsDialogTest, OkTakesWhatTheUserSetAndEnds)
+{
+    Open();
+    Click(1067); // 士兵数减少兵法伤害
+    Type(1039, "-5");
+    Click(IDOK);
+    EXPECT_TRUE(dialog->IsEnded());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(1, dialog->Values().options[15]);
+    EXPECT_EQ(-5, dialog->Values().numbers[9]);
+}
+
+struct SplitEntry {
+    std::vector<int> values; // typed into 1020..1025 (funds, then provisions)
+    int focus; // 0: accepted
+};
+
+class SplitPointEntry : public SettingsDialogTest, public testing::WithParamInterface<SplitEntry> { };
+
+TEST_P(SplitPointEntry, DecreasingNeighboursAreRefusedWithTheFocusOnTheLeftField)
+{
+    Open();
+    for (int i = 0; i < 6; ++i)
+        Type(1020 + i, std::to_string(GetParam().values[i]).c_str());
+    EXPECT_EQ(GetParam().focus == 0, dialog->ValidateSplitPoints());
+    if (GetParam().focus == 0) {
+        EXPECT_TRUE(messages.empty());
+        return;
+    }
+    EXPECT_EQ(std::vector<std::string> { "分隔点大小关系错误!" }, messages);
+    EXPECT_EQ(GetParam().focus, dialog->FocusControl());
+    EXPECT_TRUE(Focused(GetParam().focus));
+}
+
+INSTANTIATE_TEST_SUITE_P(Triples, SplitPointEntry,
+    testing::Values(SplitEntry { { 12, 12, 12, 24, 49, 98 }, 0 }, SplitEntry { { 24, 12, 49, 24, 49, 98 }, 1020 },
+        SplitEntry { { 12, 24, 49, 49, 24, 98 }, 1023 }));
+
+struct BadEntry {
+    int control;
+    const char* text;
+    const char* message;
+};
+
+class BadFieldEntry : public SettingsDialogTest, public testing::WithParamInterface<BadEntry> { };
+
+TEST_P(BadFieldEntry, GetsTheStandardMessageAndKeepsTheDialog)
+{
+    Open();
+    Type(GetParam().control, GetParam().text);
+    Click(IDOK);
+    EXPECT_FALSE(dialog->IsEnded());
+    EXPECT_EQ(std::vector<std::string> { GetParam().message }, messages);
+    EXPECT_TRUE(Focused(GetParam().control));
+    EXPECT_EQ(ToolSettings(), dialog->Values());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, BadFieldEntry,
+    testing::Values(BadEntry { 1144, "51", "请输入一个介于 0 和 50 之间的整数。" }, // 兵力显示误差
+        BadEntry { 1045, "4", "请输入一个介于 5 和 10 之间的整数。" }, // 兵法伤害系数
+        BadEntry { 1039, "3001", "请输入一个介于 -3000 和 3000 之间的整数。" },
+        BadEntry { 1020, "x", "请输入一个正整数。" }, BadEntry { 1137, "-1", "请输入一个正整数。" },
+        BadEntry { 1039, "", "请输入一个整数。" }));
+
+TEST_F(SettingsDialogTest, SaveWritesTheValuesShownWithoutTakingThem)
+{
+    Open();
+    Type(1039, "-5");
+    Click(IDC_SAVE_SETTINGS);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(dialog->IsEnded());
+    ToolSettings saved;
+    EXPECT_EQ(TableReadResult::Complete, ReadSettingsFile(kSettingsFileName, saved).kind);
+    EXPECT_EQ(-5, saved.GetLineValue(12));
+    EXPECT_EQ(0, main.Settings().GetLineValue(12));
+}
+
+TEST_F(SettingsDialogTest, SaveWritesNothingWhenTheNameIsCancelledOrAFieldIsWrong)
+{
+    Open();
+    dialog->answer = nullptr;
+    Click(IDC_SAVE_SETTINGS);
+    EXPECT_EQ(-1, static_cast<int>(GetFileAttributesA(kSettingsFileName)));
+    dialog->answer = kSettingsFileName;
+    Type(1144, "51");
+    Click(IDC_SAVE_SETTINGS);
+    EXPECT_EQ(1, dialog->asked); // the wrong field stopped it before the name was asked
+    EXPECT_EQ(-1, static_cast<int>(GetFileAttributesA(kSettingsFileName)));
+}
+
+struct ForceMenuCase {
+    const char* name;
+    bool attached;
+    bool readable;
+    bool shown;
+};
+
+class PlayerForceMenu : public SettingsDialogTest, public testing::WithParamInterface<ForceMenuCase> { };
+
+TEST_P(PlayerForceMenu, IsShownOnlyWhileAttachedToAReadableGame)
+{
+    link.attached = GetParam().attached;
+    link.readable = GetParam().readable;
+    link.forces = { { 0, "\xBC\x42\xB3\xC6", false } };
+    Open();
+    Click(IDC_PLAYER_FORCE);
+    EXPECT_EQ(GetParam().shown ? 1 : 0, dialog->menus);
+    EXPECT_EQ(GetParam().attached ? 1 : 0, link.forceReads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, PlayerForceMenu,
+    testing::Values(ForceMenuCase { "NotAttached", false, true, false }, ForceMenuCase { "Unreadable", true, false, false },
+        ForceMenuCase { "Attached", true, true, true }),
+    [](const testing::TestParamInfo<ForceMenuCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogTest, PlayerForceMenuNamesRulersInSimplifiedWithThePlayersMarkAndChoosingSwitches)
+{
+    link.attached = true;
+    link.forces = { { 0, "\xBC\x42\xB3\xC6", false }, { 3, "\xB1\xE4\xBE\xDE", true } }; // 劉備, 曹操
+    Open();
+    dialog->choice = kFirstForceCommand + 3;
+    Click(IDC_PLAYER_FORCE);
+    ASSERT_EQ(2u, dialog->menu.size());
+    EXPECT_EQ(CString("刘备"), dialog->menu[0].text);
+    EXPECT_EQ(kFirstForceCommand, dialog->menu[0].command);
+    EXPECT_FALSE(dialog->menu[0].checked);
+    EXPECT_EQ(CString("曹操"), dialog->menu[1].text);
+    EXPECT_TRUE(dialog->menu[1].checked);
+    EXPECT_EQ(std::vector<int> { 3 }, link.toggled);
+}
+
+TEST_F(SettingsDialogTest, LooksAsStoredAndGrowsTheWindowWhileOpen)
+{
+    main.Settings().options[0] = main.Settings().options[20] = 1;
+    Open();
+    tk::RedrawDialogs();
+    EXPECT_EQ(tk::DialogX(625), backend.m_width);
+    EXPECT_TRUE(ImageDiff().FrameMatches(backend, "hardtool_settings_dialog"));
+    dialog->EndDialog(IDCANCEL);
+    dialog->DoModal(); // ends at once and closes
+    EXPECT_EQ(tk::DialogX(210), backend.m_width);
+}
+
+} // namespace
