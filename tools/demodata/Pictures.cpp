@@ -13,6 +13,7 @@
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
+#include "tools/demodata/ZoomInPictures.h"
 
 namespace demodata {
 
@@ -1018,6 +1019,7 @@ bool BuildPictureArchives(std::vector<PictureArchiveFile>& files, std::string& e
     AddFacesAndStills(files);
     AddTerrainArchives(files);
     AddMapViewArchives(files, captions);
+    AddZoomInArchives(files);
     return true;
 }
 
