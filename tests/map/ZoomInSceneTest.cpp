@@ -15,6 +15,7 @@
 #include "framework/window/GameApp.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/support/ImageDiff.h"
+#include "ui/font/GameFonts.h"
 #include "platform/dovaded/Dovaded.h"
 
 namespace {
@@ -53,8 +54,12 @@ class ZoomInSceneTest : public MainmapViewFixture {
 protected:
     void SetUp() override
     {
+        // The map behind the scene draws from the display generator too.
+        disp_srand(99);
         MainmapViewFixture::SetUp();
         m_appDocument.emplace(m_app, *m_vornDoc);
+        // The plates' texts and the map's own in the demo fonts.
+        ASSERT_EQ(LoadGameFonts(), 1);
         ASSERT_NE(MakeMainmap(), nullptr);
         disp_srand(99);
         ResetAnimeArena();
@@ -118,6 +123,24 @@ TEST_F(ZoomInSceneTest, AnEndMarkerSecondPlaysDarkenStageAndFinishOnly)
     Run(scene);
     EXPECT_EQ(scene.phases, (std::vector<int> {kZoomInPhaseNone, kZoomInPhaseDarken, kZoomInPhaseStage,
                                 kZoomInPhaseFinish}));
+}
+
+TEST_F(ZoomInSceneTest, EveryAssaultModeEndsAndTheHitsFollow)
+{
+    struct Case {
+        int kind, attackerFigure, defenderFigure;
+    } cases[] = {{1, 2, 17}, {5, 7, 17}, {7, 9, 17}, {8, 9, 17}, {10, 11, 17}, {11, 12, 17}, {13, 13, 19},
+        {14, 16, 22}, {15, 15, 21}};
+    for (const Case& c : cases) {
+        ZoomInParams p = Params(c.kind, c.attackerFigure, {14, 15, 16, 18, 19}, kZoomInStruckDown);
+        p.defenderFigure = c.defenderFigure;
+        CScriptedZoomIn scene(p);
+        Run(scene);
+        EXPECT_EQ(scene.phases, (std::vector<int> {kZoomInPhaseNone, kZoomInPhaseDarken, kZoomInPhaseStage,
+                                    kZoomInPhaseAssault, kZoomInPhaseHits, kZoomInPhaseFinish}))
+            << "kind " << c.kind;
+        m_list.DisposeAll();
+    }
 }
 
 TEST_F(ZoomInSceneTest, TheFinishWaitsFourSecondsAThirdWithAButtonHeld)
@@ -255,6 +278,9 @@ TEST_F(ZoomInSceneTest, AMissingPictureEndsTheStageBuildAndThePhasesPlayOn)
 
 TEST_F(ZoomInSceneTest, AFrameOfTheHitsMatchesTheStoredPicture)
 {
+    // The scene over an empty screen: the map's own state stays out of the picture.
+    ::ShowWindow(m_views.front(), SW_HIDE);
+    GetBackBuffer()->Fill(0);
     ZoomInParams p = Params(0, 2, {14, 15, 16, 18, 19}, kZoomInStruckDown | kZoomInContact);
     CScriptedZoomIn scene(p);
     bool taken = false;
