@@ -7,12 +7,14 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/draw/FrameBuffer.h"
 #include "framework/view/GameDoc.h"
 #include "framework/view/ScreenPresent.h"
 #include "framework/view/VOWindow.h"
 #include "framework/window/WndHook.h"
 #include "platform/win32/Backend.h"
 #include "platform/win32/WindowApi.h"
+#include "ui/motion/MotionVOList.h"
 
 namespace bench {
 
@@ -89,5 +91,23 @@ public:
 private:
     CVOWindow* m_view;
 };
+
+// A view whose objects are a motion list.
+class MotionView : public CVOWindow {
+public:
+    MotionView() { objects.m_pView = this; }
+    CVisualObjectList* GetObjectList() override { return &objects; }
+    CMotionVOList objects;
+};
+
+// Registers sheet number (palette 0) of width x height with the pattern's pixels.
+template <class Pattern> void Sheet(CFrameBuffer& registry, int number, int width, int height, Pattern pattern)
+{
+    CFrmBufElement* e = registry.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(number), 0}, false);
+    e->m_surface.Init(registry.GetPicturePalette(static_cast<PictureId>(number)), width, height, nullptr, true);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            e->m_surface.m_pixels[y * e->m_surface.m_stride + x] = pattern(x, y);
+}
 
 } // namespace bench

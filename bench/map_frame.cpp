@@ -44,12 +44,7 @@ using bench::kScreenWidth;
 using bench::Now;
 
 // The view of the benchmark: its objects are a motion list.
-class MapFrameView : public CVOWindow {
-public:
-    MapFrameView() { objects.m_pView = this; }
-    CVisualObjectList* GetObjectList() override { return &objects; }
-    CMotionVOList objects;
-};
+using MapFrameView = bench::MotionView;
 
 // The manager's view services answered by the view.
 class FrameManager : public CMapVOManager {
@@ -69,14 +64,7 @@ private:
     MapFrameView& m_view;
 };
 
-template <class Pattern> void Sheet(CFrameBuffer& registry, int number, int width, int height, Pattern pattern)
-{
-    CFrmBufElement* e = registry.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(number), 0}, false);
-    e->m_surface.Init(registry.GetPicturePalette(static_cast<PictureId>(number)), width, height, nullptr, true);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            e->m_surface.m_pixels[y * e->m_surface.m_stride + x] = pattern(x, y);
-}
+using bench::Sheet;
 
 // A figure of the foot kinds' cell (17 x 28): a body and a head on a
 // transparent cell, standing on the cell's bottom-right corner's row.

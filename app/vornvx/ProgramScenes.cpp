@@ -1,8 +1,11 @@
 #include "app/vornvx/ProgramScenes.h"
 
 #include "map/anime/AnimeQueue.h"
+#include "map/anime/MapScenes.h"
 #include "map/view/MainmapView.h"
 #include "map/motion/MapUnitMotionVO.h"
+#include "map/zoomin/ZoomInDlg.h"
+#include "map/zoomin/ZoomInTables.h"
 #include "startup/EndingView.h"
 #include "startup/LogoTask.h"
 #include "startup/StartupView.h"
@@ -41,4 +44,28 @@ void InstallGameScenes()
 {
     static CProgramScenes scenes;
     SetGameScenes(&scenes);
+}
+
+// --- the scenes the map hands its story to ---------------------------------------------------------
+
+namespace {
+
+// The battle scene and the dynamic effects' table are the program's own;
+// the other scenes still stand in.
+class CProgramMapScenes : public CMapSceneStandIns {
+public:
+    void RunZoomInScene(ZoomInParams& params) override { ::RunZoomInScene(params); }
+    BOOL LoadDynamicEffect(int effect, DWORD firstPicture, int paletteSlot) override
+    {
+        return ::LoadDynamicEffect(effect, static_cast<PictureId>(firstPicture), paletteSlot);
+    }
+    int GetDynamicEffectSound(int effect) override { return GetDynamicEffectSoundOf(effect); }
+};
+
+} // namespace
+
+void InstallMapScenes()
+{
+    static CProgramMapScenes scenes;
+    SetMapScenes(&scenes);
 }

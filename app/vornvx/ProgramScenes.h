@@ -18,3 +18,7 @@ public:
 };
 
 void InstallGameScenes();
+
+// The map's scenes: the battle scene and the dynamic effects over the
+// stand-ins of the scenes not built yet.
+void InstallMapScenes();

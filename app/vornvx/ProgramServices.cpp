@@ -31,6 +31,8 @@ void InstallProgramServices()
     InstallMainViewPictures();
     InstallBaseViewMusic();
     InstallGameScenes();
+    // The map plays its battles and dynamic effects through the program's scenes.
+    InstallMapScenes();
     // The executors of the units' standing orders; the turn's other requests
     // stay with the stand-ins for now.
     InstallGameCommands();

@@ -16,11 +16,7 @@ int TacticCodeToZoomInKind(int code)
     return -1;
 }
 
-namespace {
-
-// Types 1 and 3 are class 0, 0, 2 and 6 class 1, 4 and 5 the walled class
-// 2; the open field -1.
-int FortClassOf(int facilityType)
+int BuildingKindToFortClass(int facilityType)
 {
     switch (facilityType) {
     case 1:
@@ -38,12 +34,10 @@ int FortClassOf(int facilityType)
     }
 }
 
-} // namespace
-
 int ZoomInFigureKind(
     int kind, int equipment, int stateTitle, BOOL topRank, int facilityType, BOOL attacker, BOOL onWater)
 {
-    if (FortClassOf(facilityType) >= 0)
+    if (BuildingKindToFortClass(facilityType) >= 0)
         return attacker ? (kind == 11 ? 12 : 10) : 18;
     if (onWater) {
         switch (equipment) {

@@ -41,6 +41,10 @@ constexpr DWORD kZoomInStruckDown = 0x2;
 constexpr DWORD kZoomInOverlay = 0x4;
 constexpr DWORD kZoomInSpecialOverlay = 0x8;
 
+// The fort class of a side by the type of the facility it is stationed in:
+// types 1 and 3 are class 0, 0, 2 and 6 class 1, 4 and 5 the walled class
+// 2; -1 (none) and any other type the open field, -1.
+int BuildingKindToFortClass(int facilityType);
 // Tactic codes 0..11 are tactic kinds themselves, 31..34 become 12..15,
 // anything else -1.
 int TacticCodeToZoomInKind(int code);

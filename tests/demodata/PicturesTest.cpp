@@ -9,6 +9,7 @@
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
 #include "map/display/FacilityPictureSets.h"
+#include "map/zoomin/ZoomInTables.h"
 #include "startup/EndingView.h"
 #include "startup/RudaLogoView.h"
 #include "startup/StartupView.h"
@@ -241,4 +242,31 @@ TEST_F(DemoPicturesTest, TheStartupScreensViewsFillEverySheetTheyRegister)
             EXPECT_NE(surface->m_pixels, nullptr) << "sheet " << sheet;
         }
     }
+}
+
+// The battle scene's archives hold every figure action of the scene's table
+// in strips of eight frames, and every dynamic effect loads its four frames.
+TEST_F(DemoPicturesTest, BattleSceneArchivesHoldEveryRecordTheTablesName)
+{
+    for (int kind = 0; kind < kZoomInFigureKindCount; ++kind) {
+        BITMAPINFO256 palette {};
+        ASSERT_TRUE(ReadPaletteRecord("P_ZoomIn.r7", &palette, GetZoomInFigurePalette(kind))) << kind;
+        for (int action = 0; action < kZoomInActionCount; ++action) {
+            PictureId sheet = 0;
+            int record = 0;
+            if (!GetZoomInFigurePicture(kind, action, sheet, record))
+                continue;
+            CPictureSurface surface;
+            BITMAPINFO* header = reinterpret_cast<BITMAPINFO*>(&palette);
+            ASSERT_TRUE(ReadIndexedPicture("G_ZoomIn.r7", &surface, header, record)) << kind << " " << action;
+            EXPECT_EQ(surface.m_width % kZoomInFigureFrames, 0) << "eight frames of kind " << kind;
+        }
+    }
+    PictureSheetEntry sheets[4];
+    for (int i = 0; i < 4; ++i)
+        sheets[i] = {static_cast<PictureId>(30000 + i), 115};
+    ASSERT_TRUE(registry.RegisterPictureSheets(4, sheets, false));
+    for (int effect = 0; effect < kDynamicEffectCount; ++effect)
+        EXPECT_TRUE(LoadDynamicEffect(effect, 30000, 115)) << effect << ": " << GetPictureArchiveError();
+    EXPECT_FALSE(LoadDynamicEffect(kDynamicEffectCount, 30000, 115));
 }

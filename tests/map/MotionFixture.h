@@ -20,6 +20,16 @@
 #include "ui/motion/MotionVO.h"
 #include "ui/motion/MotionVOList.h"
 
+// The objects of a list that are of the class T.
+template <class T> std::vector<T*> ObjectsOfClass(CVisualObjectList& list)
+{
+    std::vector<T*> found;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        if (T* object = DynamicDowncast<T>(static_cast<CObject*>(list.GetNext(pos))))
+            found.push_back(object);
+    return found;
+}
+
 // The manager with nothing but the six view services of its own.
 class FakeViewManager : public CMapVOManager {
 public:
@@ -65,14 +75,7 @@ public:
         }
         return found;
     }
-    template <class T> std::vector<T*> OfClass()
-    {
-        std::vector<T*> found;
-        for (POSITION pos = list.GetHeadPosition(); pos;)
-            if (T* object = DynamicDowncast<T>(static_cast<CObject*>(list.GetNext(pos))))
-                found.push_back(object);
-        return found;
-    }
+    template <class T> std::vector<T*> OfClass() { return ObjectsOfClass<T>(list); }
 };
 
 class MotionTest : public ::testing::Test {

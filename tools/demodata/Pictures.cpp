@@ -14,6 +14,7 @@
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
 #include "tools/demodata/StartupPictures.h"
+#include "tools/demodata/ZoomInPictures.h"
 
 namespace demodata {
 
@@ -1040,6 +1041,7 @@ bool BuildPictureArchives(std::vector<PictureArchiveFile>& files, std::string& e
     AddTerrainArchives(files);
     AddMapViewArchives(files, captions);
     AddStartupArchives(files);
+    AddZoomInArchives(files);
     return true;
 }
 
