@@ -375,6 +375,9 @@ BOOL EmuDestroyWindow(HWND h, bool viaRealWindow)
         }
     }
     if (viaRealWindow) {
+        // The real window takes its queued messages with it; the records that
+        // messages to virtual windows carry would be lost with them.
+        FreeQueuedPostedRecords();
         if (g_realWindow)
             sys::DestroyWindow(g_realWindow);
         g_realWindow = nullptr;
