@@ -23,6 +23,7 @@ BOOL CompanionMainDialog::OnInitDialog()
 {
     tk::CDialog::OnInitDialog();
     m_settings.SetDefaults();
+    m_officers.SetDefaults();
     m_marks = TableMarks {};
     m_timer = SetTimer(kPollTimer, kPollPeriodMs, nullptr);
     if (m_timer == 0)
@@ -33,14 +34,15 @@ BOOL CompanionMainDialog::OnInitDialog()
 
 void CompanionMainDialog::LoadToolTables()
 {
-    const TableReadResult r = ReadSettingsFile(kSettingsFileName, m_settings);
-    CString message;
-    if (r.kind == TableReadResult::Incomplete)
-        message = "设置参数不完整!";
-    else if (r.kind == TableReadResult::ReadError)
-        message.Format("读设置参数文件失败!(%d, %d)", r.cause, static_cast<int>(r.osError));
-    if (!message.IsEmpty())
-        tk::MessageBox(m_hWnd, message);
+    // Each file in turn; a problem with one shows its message and loading goes on.
+    const CString messages[] = {
+        TableReadMessage(ReadSettingsFile(kSettingsFileName, m_settings), "设置参数不完整!", "读设置参数文件失败!(%d, %d)"),
+        TableReadMessage(
+            ReadOfficerFile(kOfficerFileName, m_officers), "武将配置参数不完整!", "读武将配置文件失败!(%d, %d)"),
+    };
+    for (const CString& message : messages)
+        if (!message.IsEmpty())
+            tk::MessageBox(m_hWnd, message);
 }
 
 void CompanionMainDialog::OnTimer(UINT_PTR id)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hardtool/GameLink.h"
+#include "hardtool/OfficerTable.h"
 #include "hardtool/ToolSettings.h"
 #include "platform/toolkit/Dialog.h"
 
@@ -47,12 +48,13 @@ public:
     void Tick(int mode);
     // Button 1011: the settings dialog on a copy of the settings.
     void OnSettings();
-    // The tables' files from the current folder (the settings file for now).
+    // The tables' files from the current folder (the settings and officer files for now).
     void LoadToolTables();
 
     ToolSettings& Settings() { return m_settings; }
     IGameLink& Link() { return m_link; }
     TableMarks& Marks() { return m_marks; }
+    OfficerTable& Officers() { return m_officers; }
     UINT_PTR TimerId() const { return m_timer; }
     CString StatusText() const { return GetDlgItemText(IDC_STATUS); }
 
@@ -64,5 +66,6 @@ private:
     IGameLink& m_link;
     ToolSettings m_settings;
     TableMarks m_marks;
+    OfficerTable m_officers;
     UINT_PTR m_timer = 0;
 };

@@ -1,12 +1,11 @@
 #include "hardtool/SettingsDialog.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "hardtool/CompanionMainDialog.h"
 #include "hardtool/ConvertGameText.h"
+#include "hardtool/OfficerTableDialog.h"
 #include "platform/win32/WindowApi.h"
-#include "platform/toolkit/FileDialog.h"
 
 namespace {
 
@@ -116,29 +115,10 @@ bool SettingsDialog::TakeValues()
         taken.options[i] = IsDlgButtonChecked(kToolOptions[i].control) == tk::BST_CHECKED;
     for (int i = 0; i < kToolNumberCount; ++i) {
         const ToolNumber& n = kToolNumbers[i];
-        const CString text = GetDlgItemText(n.control);
-        const char* s = text;
-        while (*s == ' ')
-            ++s;
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(s, &end, 10);
-        while (end && *end == ' ')
-            ++end;
-        const bool number = end != s && *end == '\0' && errno == 0 && (n.isSigned || *s != '-');
-        if (!number || value < n.minValue || value > n.maxValue) {
-            // The platform's standard data-exchange messages.
-            CString message;
-            if (!number)
-                message = n.isSigned ? "请输入一个整数。" : "请输入一个正整数。";
-            else
-                message.Format("请输入一个介于 %d 和 %d 之间的整数。", n.minValue, n.maxValue);
+        if (!TakeInt(n.control, n.minValue, n.maxValue, n.isSigned, taken.numbers[i])) {
             m_focus = n.control;
-            GotoDlgCtrl(n.control);
-            tk::MessageBox(m_hWnd, message);
             return false;
         }
-        taken.numbers[i] = static_cast<int>(value);
     }
     m_values = taken;
     return true;
@@ -165,12 +145,7 @@ void SettingsDialog::OnOK()
 
 bool SettingsDialog::AskSaveFileName(CString& name)
 {
-    tk::CFileDialog dialog(FALSE, "txt", kSettingsFileName, tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT,
-        "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
-    if (dialog.DoModal() != IDOK)
-        return false;
-    name = dialog.GetPathName();
-    return true;
+    return AskTableFileName(kSettingsFileName, name);
 }
 
 void SettingsDialog::SaveSettingsFile()
@@ -181,6 +156,11 @@ void SettingsDialog::SaveSettingsFile()
     const CString message = WriteSettingsFile(name, m_values);
     if (!message.IsEmpty())
         tk::MessageBox(m_hWnd, message);
+}
+
+INT_PTR SettingsDialog::RunTableDialog(tk::CDialog& dialog)
+{
+    return dialog.DoModal();
 }
 
 UINT SettingsDialog::RunPlayerForceMenu(const std::vector<tk::MenuItem>& items, POINT topLeft)
@@ -214,6 +194,11 @@ BOOL SettingsDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT id = LOWORD(wParam);
     if (id == IDC_SAVE_SETTINGS) {
         SaveSettingsFile();
+        return TRUE;
+    }
+    if (id == IDC_OFFICER_TABLE) {
+        OfficerTableDialog dialog(m_main.Officers());
+        RunTableDialog(dialog);
         return TRUE;
     }
     if (id == IDC_PLAYER_FORCE) {

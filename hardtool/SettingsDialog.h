@@ -8,6 +8,7 @@
 constexpr int kSettingsDialogTemplate = 131;
 constexpr int IDC_SAVE_SETTINGS = 1004;
 constexpr int IDC_PLAYER_FORCE = 1010;
+constexpr int IDC_OFFICER_TABLE = 1006;
 constexpr char kSplitPointOrderMessage[] = "分隔点大小关系错误!";
 // The player-force menu's commands: the first plus the force's index.
 constexpr UINT kFirstForceCommand = 32771;
@@ -35,6 +36,7 @@ public:
     // the user names (the settings file of the current folder unless told
     // otherwise). They reach the tool's settings only through OK.
     void SaveSettingsFile();
+    // Button 1006 opens the officer dialog on the main dialog's officer table.
     // Button 1010: while the tool is attached, the menu of the forces a
     // player may take (the ruler's name, checked when the player has it);
     // choosing one switches it. Not attached, or the game unreadable: nothing.
@@ -53,6 +55,8 @@ protected:
     virtual UINT RunPlayerForceMenu(const std::vector<tk::MenuItem>& items, POINT topLeft);
     // The save dialog: false when the user cancels.
     virtual bool AskSaveFileName(CString& name);
+    // Runs a table dialog modally.
+    virtual INT_PTR RunTableDialog(tk::CDialog& dialog);
 
 private:
     CompanionMainDialog& m_main;

@@ -180,11 +180,5 @@ CString WriteSettingsFile(LPCSTR name, const ToolSettings& settings)
     std::vector<int> lines;
     for (int line = 1; line <= kSettingsFileLines; ++line)
         lines.push_back(settings.GetLineValue(line));
-    const TableWriteResult result = WriteNumberLines(name, lines);
-    CString message;
-    if (result.kind == TableWriteResult::OpenFailed)
-        message = "打开设置参数文件失败!";
-    else if (result.kind == TableWriteResult::WriteFailed)
-        message.Format("写入设置参数文件失败!(%d, %d)", result.cause, static_cast<int>(result.osError));
-    return message;
+    return TableWriteMessage(WriteNumberLines(name, lines), "打开设置参数文件失败!", "写入设置参数文件失败!(%d, %d)");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/mfc/File.h"
+#include "platform/toolkit/FileDialog.h"
 
 namespace {
 
@@ -77,4 +78,42 @@ TableWriteResult WriteNumberLines(LPCSTR name, const std::vector<int>& values)
         file.Abort();
     }
     return result;
+}
+
+namespace {
+
+// The plain text for one kind of ending, the format with the cause and the
+// system's error number for the other, nothing for the rest.
+template <class Result>
+CString EndingMessage(const Result& result, decltype(Result::kind) plainKind, LPCSTR plain,
+    decltype(Result::kind) formatKind, LPCSTR format)
+{
+    CString message;
+    if (result.kind == plainKind)
+        message = plain;
+    else if (result.kind == formatKind)
+        message.Format(format, result.cause, static_cast<int>(result.osError));
+    return message;
+}
+
+} // namespace
+
+CString TableReadMessage(const TableReadResult& result, LPCSTR incomplete, LPCSTR readErrorFormat)
+{
+    return EndingMessage(result, TableReadResult::Incomplete, incomplete, TableReadResult::ReadError, readErrorFormat);
+}
+
+CString TableWriteMessage(const TableWriteResult& result, LPCSTR openFailed, LPCSTR writeErrorFormat)
+{
+    return EndingMessage(result, TableWriteResult::OpenFailed, openFailed, TableWriteResult::WriteFailed, writeErrorFormat);
+}
+
+bool AskTableFileName(LPCSTR defaultName, CString& name)
+{
+    tk::CFileDialog dialog(FALSE, "txt", defaultName, tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT,
+        "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+    if (dialog.DoModal() != IDOK)
+        return false;
+    name = dialog.GetPathName();
+    return true;
 }

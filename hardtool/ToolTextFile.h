@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 
 // How reading a table file ended.
@@ -32,3 +33,13 @@ struct TableWriteResult {
 // Creates the file (an existing one is replaced only when every byte was
 // written: the old file survives any failure) with one line per value.
 TableWriteResult WriteNumberLines(LPCSTR name, const std::vector<int>& values);
+
+// The message a table's file shows: empty when all went well (or, reading, when
+// there was no file); else the table's own text, the formats taking the
+// error's cause and the system's error number.
+// Asks where to save a table with the save dialog (the default name, text
+// files first, a question before replacing a file); false when the user cancels.
+bool AskTableFileName(LPCSTR defaultName, CString& name);
+
+CString TableReadMessage(const TableReadResult& result, LPCSTR incomplete, LPCSTR readErrorFormat);
+CString TableWriteMessage(const TableWriteResult& result, LPCSTR openFailed, LPCSTR writeErrorFormat);

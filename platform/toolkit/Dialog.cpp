@@ -1,6 +1,8 @@
 #include "platform/toolkit/Dialog.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 #include "platform/toolkit/Canvas.h"
 #include "platform/win32/Backend.h"
@@ -41,6 +43,19 @@ void DrawTick(Canvas& c, int x, int y)
     for (const POINT& p : tick)
         c.Fill({ x + p.x, y + p.y, x + p.x + 1, y + p.y + 3 }, kText);
 }
+// A small solid arrow in the middle of a button: down or up, right or left.
+void DrawArrow(Canvas& c, const RECT& b, bool vertical, bool forward)
+{
+    const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        const int step = forward ? i - 2 : 1 - i;
+        if (vertical)
+            c.Fill({ cx - 3 + i, cy + step, cx + 4 - i, cy + step + 1 }, kText);
+        else
+            c.Fill({ cx + step, cy - 3 + i, cx + step + 1, cy + 4 - i }, kText);
+    }
+}
+
 SIZE g_baseSize { 0, 0 }; // the window's size with no dialog larger than it open
 
 // The window holds the largest open dialog, and goes back to its own size
@@ -107,14 +122,64 @@ void CControl::Paint() const
         c.Text(r.left + (sunken ? 3 : 0), textY, m_text, kText, { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 });
         break;
     }
-    case ControlKind::CheckBox: {
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: {
         const int box = 11;
         const RECT b { r.left, r.top + (r.bottom - r.top - box) / 2, r.left + box, r.top + (r.bottom - r.top - box) / 2 + box };
         c.Fill(b, kWindow);
         c.Edge(b, true);
-        if (m_checked)
+        if (m_checked && m_template.kind == ControlKind::CheckBox)
             DrawTick(c, b.left, b.top);
+        else if (m_checked) // a radio button's dot
+            c.Fill({ b.left + 3, b.top + 3, b.right - 3, b.bottom - 3 }, kText);
         c.Text(b.right + 4, textY, m_text, kText, { b.right + 4, r.top, r.right, r.bottom });
+        break;
+    }
+    case ControlKind::ListBox: {
+        c.Fill(r, kWindow);
+        c.Edge(r, true);
+        const int rows = VisibleRows();
+        for (int i = 0; i < rows && m_top + i < GetCount(); ++i) {
+            const int top = r.top + 2 + i * kListRowPixels;
+            const RECT row { r.left + 2, top, r.right - 2, top + kListRowPixels };
+            const bool selected = m_top + i == m_selected;
+            if (selected)
+                c.Fill(row, kText);
+            c.Text(row.left + 2, top + 1, m_items[m_top + i], selected ? kWindow : kText, row);
+        }
+        break;
+    }
+    case ControlKind::DropDownList: {
+        c.Fill(r, kWindow);
+        c.Edge(r, true);
+        const int arrow = r.bottom - r.top - 4;
+        const RECT button { r.right - 2 - arrow, r.top + 2, r.right - 2, r.bottom - 2 };
+        c.Fill(button, kFace);
+        c.Edge(button, false);
+        DrawArrow(c, button, true, true);
+        c.Text(r.left + 3, textY, GetItemText(m_selected), kText, { r.left + 2, r.top + 2, button.left, r.bottom - 2 });
+        break;
+    }
+    case ControlKind::ScrollBar: {
+        c.Fill(r, kLight);
+        const bool vertical = (m_template.style & SBS_VERT) != 0;
+        const int thick = vertical ? r.right - r.left : r.bottom - r.top;
+        const RECT first = vertical ? RECT { r.left, r.top, r.right, r.top + thick } : RECT { r.left, r.top, r.left + thick, r.bottom };
+        const RECT last = vertical ? RECT { r.left, r.bottom - thick, r.right, r.bottom }
+                                   : RECT { r.right - thick, r.top, r.right, r.bottom };
+        for (const RECT& b : { first, last }) {
+            c.Fill(b, kFace);
+            c.Edge(b, false);
+        }
+        DrawArrow(c, first, vertical, false);
+        DrawArrow(c, last, vertical, true);
+        const int track = (vertical ? r.bottom - r.top : r.right - r.left) - 3 * thick;
+        const int span = std::max(1, m_max - m_min);
+        const int at = thick + (track > 0 ? track * (m_pos - m_min) / span : 0);
+        const RECT thumb = vertical ? RECT { r.left, r.top + at, r.right, r.top + at + thick }
+                                    : RECT { r.left + at, r.top, r.left + at + thick, r.bottom };
+        c.Fill(thumb, kFace);
+        c.Edge(thumb, false);
         break;
     }
     case ControlKind::GroupBox: {
@@ -149,6 +214,57 @@ void CControl::Paint() const
     }
 }
 
+int CControl::AddString(LPCSTR text)
+{
+    m_items.emplace_back(text);
+    return GetCount() - 1;
+}
+
+void CControl::ResetContent()
+{
+    m_items.clear();
+    m_selected = -1;
+    m_top = 0;
+}
+
+int CControl::SetCurSel(int index)
+{
+    if (index < 0 || index >= GetCount()) {
+        m_selected = -1;
+        return index == -1 ? 0 : LB_ERR;
+    }
+    m_selected = index;
+    const int rows = std::max(1, VisibleRows());
+    if (index < m_top)
+        m_top = index;
+    else if (index >= m_top + rows)
+        m_top = index - rows + 1;
+    return index;
+}
+
+CString CControl::GetItemText(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_items[index] : CString();
+}
+
+int CControl::VisibleRows() const
+{
+    const RECT r = Rect();
+    return std::max(0, (r.bottom - r.top - 4) / kListRowPixels);
+}
+
+void CControl::SetScrollRange(int minimum, int maximum)
+{
+    m_min = minimum;
+    m_max = std::max(minimum, maximum);
+    m_pos = std::clamp(m_pos, m_min, m_max);
+}
+
+void CControl::SetScrollPos(int pos)
+{
+    m_pos = std::clamp(pos, m_min, m_max);
+}
+
 bool CControl::HasFocus() const
 {
     return m_owner.GetFocusControl() == m_template.id;
@@ -163,10 +279,33 @@ bool CControl::Contains(POINT p) const
 void CControl::OnMouse(UINT message, POINT p)
 {
     const ControlKind kind = m_template.kind;
+    const RECT r = Rect();
     if (message == WM_LBUTTONDOWN) {
-        if (kind == ControlKind::Edit)
+        if (kind == ControlKind::Edit || kind == ControlKind::ListBox || kind == ControlKind::DropDownList)
             m_owner.GotoDlgCtrl(m_template.id);
-        m_pressed = kind == ControlKind::PushButton || kind == ControlKind::CheckBox;
+        if (kind == ControlKind::ListBox) {
+            const int row = m_top + (p.y - r.top - 2) / kListRowPixels;
+            if (p.y >= r.top + 2 && row < GetCount() && row != m_selected) {
+                SetCurSel(row);
+                Notify(LBN_SELCHANGE);
+            }
+        }
+        if (kind == ControlKind::ScrollBar) {
+            const bool vertical = (m_template.style & SBS_VERT) != 0;
+            const int along = vertical ? p.y - r.top : p.x - r.left;
+            const int length = vertical ? r.bottom - r.top : r.right - r.left;
+            const int thick = vertical ? r.right - r.left : r.bottom - r.top;
+            const int track = length - 3 * thick;
+            const int thumb = thick + (track > 0 ? track * (m_pos - m_min) / std::max(1, m_max - m_min) : 0);
+            UINT code = along < thumb ? SB_PAGEUP : SB_PAGEDOWN;
+            if (along < thick)
+                code = SB_LINEUP;
+            else if (along >= length - thick)
+                code = SB_LINEDOWN;
+            m_owner.OnScroll(code, m_pos, m_template.id);
+        }
+        m_pressed = kind == ControlKind::PushButton || kind == ControlKind::CheckBox || kind == ControlKind::RadioButton
+            || kind == ControlKind::DropDownList;
         return;
     }
     if (message != WM_LBUTTONUP || !m_pressed)
@@ -174,14 +313,43 @@ void CControl::OnMouse(UINT message, POINT p)
     m_pressed = false;
     if (!Contains(p))
         return;
+    if (kind == ControlKind::DropDownList) {
+        // The rows drop down under the field as a menu; choosing one selects it.
+        std::vector<MenuItem> rows;
+        for (int i = 0; i < GetCount(); ++i)
+            rows.push_back({ m_items[i], static_cast<UINT>(i + 1), i == m_selected });
+        const RECT canvas = CanvasRect();
+        const UINT chosen = TrackPopupMenu(rows, { canvas.left, canvas.bottom });
+        if (chosen != 0 && static_cast<int>(chosen) - 1 != m_selected) {
+            SetCurSel(static_cast<int>(chosen) - 1);
+            Notify(CBN_SELCHANGE);
+        }
+        return;
+    }
     if (kind == ControlKind::CheckBox)
         m_checked = !m_checked;
-    ::SendMessage(m_owner.m_hWnd, WM_COMMAND, static_cast<WPARAM>(MAKELONG(static_cast<WORD>(m_template.id), BN_CLICKED)),
-        0);
+    if (kind == ControlKind::RadioButton)
+        m_owner.CheckRadioInGroup(m_template.id);
+    Notify(BN_CLICKED);
+}
+
+void CControl::Notify(UINT code)
+{
+    ::SendMessage(m_owner.m_hWnd, WM_COMMAND, static_cast<WPARAM>(MAKELONG(static_cast<WORD>(m_template.id), code)), 0);
 }
 
 bool CControl::OnKey(UINT message, WPARAM wParam)
 {
+    const bool list = m_template.kind == ControlKind::ListBox || m_template.kind == ControlKind::DropDownList;
+    if (list && message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
+        // The arrow keys step the selection, stopping at the ends.
+        const int next = std::clamp(m_selected + (wParam == VK_UP ? -1 : 1), 0, GetCount() - 1);
+        if (GetCount() > 0 && next != m_selected) {
+            SetCurSel(next);
+            Notify(LBN_SELCHANGE);
+        }
+        return true;
+    }
     if (m_template.kind != ControlKind::Edit)
         return false;
     if (message == WM_CHAR) {
@@ -341,10 +509,64 @@ void CDialog::CheckDlgButton(int id, UINT state)
         c->SetCheck(state);
 }
 
+void CDialog::CheckRadioButton(int first, int last, int id)
+{
+    for (const auto& c : m_controls)
+        if (c->Template().id >= first && c->Template().id <= last)
+            c->SetCheck(c->Template().id == id ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CDialog::GetCheckedRadioButton(int first, int last) const
+{
+    for (const auto& c : m_controls)
+        if (c->Template().id >= first && c->Template().id <= last && c->GetCheck() == BST_CHECKED)
+            return c->Template().id;
+    return 0;
+}
+
+void CDialog::CheckRadioInGroup(int id)
+{
+    const auto at = std::find_if(m_controls.begin(), m_controls.end(), [id](const auto& c) { return c->Template().id == id; });
+    if (at == m_controls.end())
+        return;
+    const auto inGroup = [](const CControl& c) { return c.Template().kind == ControlKind::RadioButton; };
+    auto first = at;
+    while (first != m_controls.begin() && !((*first)->Template().style & WS_GROUP) && inGroup(**(first - 1)))
+        --first;
+    for (auto it = first; it != m_controls.end() && inGroup(**it) && (it == first || !((*it)->Template().style & WS_GROUP)); ++it)
+        (*it)->SetCheck(it == at ? BST_CHECKED : BST_UNCHECKED);
+}
+
 UINT CDialog::IsDlgButtonChecked(int id) const
 {
     const CControl* c = GetControl(id);
     return c ? c->GetCheck() : BST_UNCHECKED;
+}
+
+bool CDialog::TakeInt(int id, int minValue, int maxValue, bool isSigned, int& out)
+{
+    const CString text = GetDlgItemText(id);
+    const char* s = text;
+    while (*s == ' ')
+        ++s;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(s, &end, 10);
+    while (end && *end == ' ')
+        ++end;
+    const bool number = end != s && *end == '\0' && errno == 0 && (isSigned || *s != '-');
+    if (number && value >= minValue && value <= maxValue) {
+        out = static_cast<int>(value);
+        return true;
+    }
+    CString message;
+    if (!number)
+        message = isSigned ? "请输入一个整数。" : "请输入一个正整数。";
+    else
+        message.Format("请输入一个介于 %d 和 %d 之间的整数。", minValue, maxValue);
+    GotoDlgCtrl(id);
+    tk::MessageBox(m_hWnd, message);
+    return false;
 }
 
 void CDialog::SetDlgItemText(int id, LPCSTR text)
@@ -356,6 +578,8 @@ void CDialog::SetDlgItemText(int id, LPCSTR text)
 CString CDialog::GetDlgItemText(int id) const
 {
     const CControl* c = GetControl(id);
+    if (c && c->Template().kind == ControlKind::DropDownList)
+        return c->GetItemText(c->GetCurSel()); // a drop-down list's text is its chosen row
     return c ? c->Text() : CString();
 }
 

@@ -26,7 +26,26 @@ constexpr int kBaseUnitY = 13;
 constexpr int DialogX(int units) { return units * kBaseUnitX / 4; }
 constexpr int DialogY(int units) { return units * kBaseUnitY / 8; }
 
-enum class ControlKind { Static, PushButton, CheckBox, GroupBox, Edit };
+enum class ControlKind { Static, PushButton, CheckBox, RadioButton, GroupBox, Edit, ListBox, DropDownList, ScrollBar };
+
+// A radio button with this style starts a new group; the buttons after it up
+// to the next such one (or the next control that is not a radio button) are
+// its group, and a click checks one of them and clears the rest.
+constexpr DWORD WS_GROUP = 0x00020000;
+// A scroll bar with this style runs top to bottom, else left to right.
+constexpr DWORD SBS_VERT = 0x0001;
+
+// Notifications a list box or drop-down list sends when the user picks a row.
+constexpr UINT LBN_SELCHANGE = 1;
+constexpr UINT CBN_SELCHANGE = 1;
+constexpr int LB_ERR = -1;
+constexpr int CB_ERR = -1;
+
+// What a click on a scroll bar asks for; the dialog moves the thumb itself.
+constexpr UINT SB_LINEUP = 0;
+constexpr UINT SB_LINEDOWN = 1;
+constexpr UINT SB_PAGEUP = 2;
+constexpr UINT SB_PAGEDOWN = 3;
 
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
@@ -63,6 +82,25 @@ public:
     void SetCheck(UINT state) { m_checked = state == BST_CHECKED; }
     // An edit field's longest text in bytes.
     void SetLimitText(int bytes) { m_limit = bytes; }
+
+    // A list box's or drop-down list's rows and its selected row (-1: none).
+    int AddString(LPCSTR text);
+    void ResetContent();
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    int GetCurSel() const { return m_selected; }
+    // Selects a row (out of range: none) and scrolls a list box to show it.
+    int SetCurSel(int index);
+    CString GetItemText(int index) const;
+    int GetTopIndex() const { return m_top; }
+    // Rows a list box shows at once.
+    int VisibleRows() const;
+
+    // A scroll bar's range and thumb.
+    void SetScrollRange(int minimum, int maximum);
+    void SetScrollPos(int pos);
+    int GetScrollPos() const { return m_pos; }
+    int ScrollMin() const { return m_min; }
+    int ScrollMax() const { return m_max; }
     bool HasFocus() const;
     void Paint() const;
     bool Contains(POINT p) const;
@@ -72,13 +110,22 @@ public:
     void OnMouse(UINT message, POINT p);
     bool OnKey(UINT message, WPARAM wParam);
 
+    static constexpr int kListRowPixels = 16;
+
 private:
+    // Tells the dialog of a click or a new selection (WM_COMMAND).
+    void Notify(UINT code);
+
     CDialog& m_owner;
     ControlTemplate m_template;
     CString m_text;
     bool m_pressed = false;
     bool m_checked = false;
     int m_limit = 30;
+    std::vector<CString> m_items;
+    int m_selected = -1;
+    int m_top = 0;
+    int m_min = 0, m_max = 100, m_pos = 0;
 };
 
 class CDialog : public CWnd {
@@ -108,8 +155,21 @@ public:
     void GotoDlgCtrl(int id);
     int GetFocusControl() const { return m_focusId; }
     void CheckDlgButton(int id, UINT state);
+    // Checks one radio button of first..last and clears the others.
+    void CheckRadioButton(int first, int last, int id);
+    // The checked radio button of first..last (0: none).
+    int GetCheckedRadioButton(int first, int last) const;
+    // A click on a scroll bar: what it asks for (SB_LINEUP..SB_PAGEDOWN),
+    // the thumb as it stands and the bar's id. Nothing moves by itself.
+    virtual void OnScroll(UINT code, int pos, int id) { (void)code, (void)pos, (void)id; }
+    // Checks a clicked radio button and clears the rest of its group.
+    void CheckRadioInGroup(int id);
     UINT IsDlgButtonChecked(int id) const;
     void SetDlgItemText(int id, LPCSTR text);
+    // Takes a whole number from a field: one that holds no number (a minus
+    // sign counts only when the field is signed) or one outside min..max
+    // gets the platform's standard message and the focus, and nothing is taken.
+    bool TakeInt(int id, int minValue, int maxValue, bool isSigned, int& out);
     CString GetDlgItemText(int id) const;
     const DialogTemplate& Template() const { return m_template; }
     SIZE PixelSize() const;

@@ -13,8 +13,8 @@ DialogTemplate FileTemplate(BOOL open)
     return { open ? "打开" : "另存为", 220, 64,
         { { ControlKind::Static, -1, "文件名:", 6, 8, 50, 10, 0 },
             { ControlKind::Edit, IDC_FILE_NAME, "", 58, 6, 156, 12, 0 },
-            { ControlKind::Static, -1, "保存类型:", 6, 24, 50, 10, 0 },
-            { ControlKind::Static, IDC_FILE_TYPES, "", 58, 24, 156, 10, SS_SUNKEN },
+            { ControlKind::Static, -1, open ? "文件类型:" : "保存类型:", 6, 24, 50, 10, 0 },
+            { ControlKind::DropDownList, IDC_FILE_TYPES, "", 58, 22, 156, 13, 0 },
             { ControlKind::PushButton, IDOK, open ? "打开" : "保存", 110, 42, 50, 16, 0 },
             { ControlKind::PushButton, IDCANCEL, "取消", 164, 42, 50, 16, 0 } } };
 }
@@ -28,17 +28,31 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fi
     , m_flags(flags)
     , m_path(fileName)
 {
-    // The file types line shows the filter's first description.
+    // The filter alternates descriptions and patterns; the types list offers
+    // the descriptions.
     const CString types(filter ? filter : "");
-    const int bar = types.Find('|');
-    m_types = bar >= 0 ? types.Left(bar) : types;
+    int start = 0;
+    for (bool description = true; start < types.GetLength(); description = !description) {
+        int bar = types.Find('|', start);
+        if (bar < 0)
+            bar = types.GetLength();
+        if (bar == start)
+            break; // the closing "||"
+        if (description)
+            m_types.push_back(types.Mid(start, bar - start));
+        start = bar + 1;
+    }
 }
 
 BOOL CFileDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_FILE_NAME, m_path);
-    SetDlgItemText(IDC_FILE_TYPES, m_types);
+    if (CControl* types = GetControl(IDC_FILE_TYPES)) {
+        for (const CString& type : m_types)
+            types->AddString(type);
+        types->SetCurSel(0);
+    }
     if (CControl* field = GetControl(IDC_FILE_NAME))
         field->SetLimitText(260);
     GotoDlgCtrl(IDC_FILE_NAME);

@@ -1,5 +1,6 @@
 // The standard file-name dialog: a file name field (relative names are in
-// the current folder), the filter's first file type shown, and for saving a
+// the current folder), the filter's file types in a drop-down list with the
+// first chosen, and for saving a
 // question before an existing file is replaced.
 #pragma once
 
@@ -27,7 +28,7 @@ private:
     CString m_extension;
     DWORD m_flags;
     CString m_path;
-    CString m_types;
+    std::vector<CString> m_types; // the filter's descriptions
 };
 
 } // namespace tk

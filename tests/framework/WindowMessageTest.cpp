@@ -427,6 +427,16 @@ TEST_F(WindowMessages, RecordsStillQueuedWhenTheLayerEndsAreFreed)
     // TearDown ends the layer with this one still queued; the leak check sees it freed.
 }
 
+TEST_F(WindowMessages, RecordsStillQueuedWhenTheMainWindowIsDestroyedAreFreed)
+{
+    HWND main = MakeMainWindow();
+    HWND w = Make(WS_CHILD, 0, 0, 1, 1, main);
+    ASSERT_TRUE(PostMessage(w, WM_USER, 0, 0));
+    DestroyWindow(main);
+    EXPECT_EQ(sys::GetQueueLength(), 0);
+    // The leak check sees the carried record freed with the real window's queue.
+}
+
 TEST_F(WindowMessages, MouseButtonsCountInTheKeyState)
 {
     MakeMainWindow();

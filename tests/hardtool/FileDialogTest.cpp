@@ -76,3 +76,42 @@ TEST_F(FileDialogTest, EmptyNameKeepsTheDialog)
 }
 
 } // namespace
+
+namespace {
+
+class OpenFileDialogTest : public ToolWindowTest {
+protected:
+    tk::CFileDialog dialog { TRUE, "txt", "VornVXHardPerson.txt", tk::OFN_HIDEREADONLY,
+        "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||" };
+
+    void SetUp() override
+    {
+        ToolWindowTest::SetUp();
+        ASSERT_TRUE(dialog.Create());
+    }
+};
+
+TEST_F(OpenFileDialogTest, OffersEveryFileTypeOfTheFilterWithTheFirstChosen)
+{
+    const tk::CControl* types = dialog.GetControl(1153);
+    ASSERT_NE(nullptr, types);
+    ASSERT_EQ(2, types->GetCount());
+    EXPECT_EQ(CString("All Files (*.*)"), types->GetItemText(1));
+    EXPECT_EQ(CString("Text Files (*.txt)"), dialog.GetDlgItemText(1153));
+}
+
+TEST_F(OpenFileDialogTest, MissingFileIsReportedAndKeepsTheDialog)
+{
+    backend.KeyDown(VK_RETURN);
+    Pump();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_NE(std::string::npos, messages[0].find("找不到文件"));
+    EXPECT_FALSE(dialog.IsEnded());
+    TempDir::WriteText("VornVXHardPerson.txt", "1\r\n");
+    backend.KeyDown(VK_RETURN);
+    Pump();
+    EXPECT_TRUE(dialog.IsEnded());
+    EXPECT_EQ(CString("VornVXHardPerson.txt"), dialog.GetPathName());
+}
+
+} // namespace

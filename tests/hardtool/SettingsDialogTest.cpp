@@ -20,8 +20,14 @@ public:
     std::vector<tk::MenuItem> menu; // the last menu shown
     int menus = 0;
     UINT choice = 0;
+    std::vector<std::string> tables; // the captions of the table dialogs run
 
 protected:
+    INT_PTR RunTableDialog(tk::CDialog& table) override
+    {
+        tables.push_back(table.Template().caption);
+        return IDCANCEL;
+    }
     UINT RunPlayerForceMenu(const std::vector<tk::MenuItem>& items, POINT) override
     {
         ++menus;
@@ -226,6 +232,13 @@ TEST_F(SettingsDialogTest, LooksAsStoredAndGrowsTheWindowWhileOpen)
     dialog->EndDialog(IDCANCEL);
     dialog->DoModal(); // ends at once and closes
     EXPECT_EQ(tk::DialogX(210), backend.m_width);
+}
+
+TEST_F(SettingsDialogTest, OfficerButtonOpensTheOfficerDialog)
+{
+    Open();
+    Click(IDC_OFFICER_TABLE);
+    EXPECT_EQ(std::vector<std::string> { "武将配置" }, dialog->tables);
 }
 
 } // namespace

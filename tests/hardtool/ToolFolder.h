@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/FileSystem.h"
 #include "tests/support/TempDir.h"
 
 class ToolFolder {
@@ -25,3 +26,15 @@ private:
     TempDir m_dir;
     std::string m_previous;
 };
+
+// A save over a file holding "old" in the current folder while no byte can be
+// written; answers the save's message.
+template <class Save>
+auto SaveOverOldWithNoRoom(const char* name, Save save)
+{
+    TempDir::WriteText(name, "old");
+    CAtomicFileWriter::SetWriteLimitForTesting(0);
+    auto message = save();
+    CAtomicFileWriter::SetWriteLimitForTesting(-1);
+    return message;
+}

@@ -149,10 +149,8 @@ TEST(ToolSettingsFile, DecreasingSplitTripleTakesItsDefaults)
 TEST(ToolSettingsFile, FailedSaveReportsAndKeepsTheOldFile)
 {
     ToolFolder folder;
-    TempDir::WriteText(kSettingsFileName, "old");
-    CAtomicFileWriter::SetWriteLimitForTesting(0);
-    const CString message = WriteSettingsFile(kSettingsFileName, ToolSettings());
-    CAtomicFileWriter::SetWriteLimitForTesting(-1);
+    const CString message
+        = SaveOverOldWithNoRoom(kSettingsFileName, [] { return WriteSettingsFile(kSettingsFileName, ToolSettings()); });
     EXPECT_EQ(0, message.Find("写入设置参数文件失败!("));
     EXPECT_EQ("old", TempDir::ReadText(kSettingsFileName));
 }
