@@ -4,6 +4,7 @@
 // with exit code 0.
 #include <gtest/gtest.h>
 
+#include "framework/draw/PictureArchive.h"
 #include "framework/window/WndHook.h"
 #include "game/app/VornApp.h"
 #include "game/app/VornDoc.h"
@@ -70,9 +71,11 @@ TEST(SdlGameRun, TheGameReachesTheTurnLoopAndClosesWithItsSettingsSaved)
     CScopedClock scopedClock(&clock);
     DemoGameSetup setup;
     ASSERT_TRUE(setup.Prepare());
-    // The shell's stand-in scenes, also after a run of the program has
-    // installed the program's own.
+    // The shell's stand-in scenes and no main-view picture hooks, also after
+    // a run of the program has installed the program's own (its hooks ask the
+    // shown main view, which the stand-in scenes' movie view refuses).
     IGameScenes* programScenes = SetGameScenes(nullptr);
+    IMainViewPictures* programPictures = SetMainViewPictures(nullptr);
 
     CAnsweringBackend backend;
     SetWindowBackend(&backend);
@@ -88,6 +91,7 @@ TEST(SdlGameRun, TheGameReachesTheTurnLoopAndClosesWithItsSettingsSaved)
     }
     SetWindowBackend(nullptr);
     SetGameScenes(programScenes);
+    SetMainViewPictures(programPictures);
     EXPECT_TRUE(reached) << backend.LastError();
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(backend.boxAnswered) << "the close asked first";
