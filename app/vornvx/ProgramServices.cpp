@@ -6,6 +6,7 @@
 #include "game/turn/MonthTask.h"
 #include "map/view/MainmapDisplay.h"
 #include "map/panel/VornMainDlg.h"
+#include "orders/OrderDialogs.h"
 #include "ui/SquarePos.h"
 #include "ui/dialog/ChronologicalDlg.h"
 #include "ui/dialog/VornView.h"
@@ -32,6 +33,8 @@ void InstallProgramServices()
     // The executors of the units' standing orders; the turn's other requests
     // stay with the stand-ins for now.
     InstallGameCommands();
+    // The order dialogs the command front-ends run.
+    InstallOrderDialogs();
     // The main map view answers the display requests, the turn's processes
     // and the world records' map pictures.
     InstallMainmapDisplay();
