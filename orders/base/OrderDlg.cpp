@@ -18,8 +18,8 @@ constexpr int kTitleStyle = 2;
 constexpr int kConfirmCaptionLength = 4;
 // Shown when a command has no explanation of its own: "%sの説明文が用意されていません！"
 // in the Japanese code page, where its kana are.
-constexpr const char kNoExplanationFormat[] =
-    "%s\x82\xCC\x90\xE0\x96\xBE\x95\xB6\x82\xAA\x97p\x88\xD3\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81I";
+constexpr const char kNoExplanationFormat[] = "%s\x82\xCC\x90\xE0\x96\xBE\x95\xB6\x82\xAA\x97p\x88\xD3\x82\xB3\x82\xEA"
+                                              "\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81I";
 
 int TextLength(LPCSTR text)
 {

@@ -35,8 +35,8 @@ class COrderDlg : public CVornDlg {
 public:
     // The layout stays the leaf's; the second word plays no part. A default
     // explanation of 0 shows that the command has no explanation yet.
-    COrderDlg(OrderDialogLayout* layout, DWORD unused, int commandIndex, int defaultExplanation,
-        BOOL translucent = FALSE);
+    COrderDlg(
+        OrderDialogLayout* layout, DWORD unused, int commandIndex, int defaultExplanation, BOOL translucent = FALSE);
     ~COrderDlg() override;
 
     int GetCommandIndex() const { return m_commandIndex; }

@@ -27,7 +27,10 @@ constexpr DWORD kOrderHelpPicture = 252;
 constexpr DWORD kOrderControlFlag = 0x400;
 
 // The title tab's width for a command name of the given byte length.
-constexpr LONG GetOrderTitleTabWidth(int nameLength) { return 8 * nameLength + 32; }
+constexpr LONG GetOrderTitleTabWidth(int nameLength)
+{
+    return 8 * nameLength + 32;
+}
 
 // The six standard entries in the order they are added to the dialog; the
 // caller keeps them alive as long as the dialog.

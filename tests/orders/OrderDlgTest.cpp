@@ -53,8 +53,10 @@ TEST_P(OrderDlgEndCode, ExecuteConfirmsAndCancelCloseAndEscapeCancel)
             return;
         if (c.command)
             dialog.OnCommand(static_cast<WPARAM>(c.command), 0);
-        else
+        else {
             ::SendMessage(dialog.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            ::SendMessage(dialog.m_hWnd, WM_KEYUP, VK_ESCAPE, 0);
+        }
     };
     EXPECT_EQ(dialog.DoModal(), c.endCode);
     EXPECT_TRUE(dialog.IsClosing());
@@ -133,13 +135,13 @@ TEST_F(OrderDlgTest, TheStandardControlsAreAddedAfterTheLayoutsOwn)
         EXPECT_EQ(static_cast<int>(dialog.GetControlEntry(i)->id), expected[i]) << i;
 }
 
-TEST(NumberRequest, DefaultsOpenThePadAtItsMaximum)
+TEST_F(OrderDlgTest, ANumberRequestsDefaultsOpenThePadAtItsMaximum)
 {
     const NumberRequest request;
-    EXPECT_EQ(request.minimum, 0);
-    EXPECT_EQ(request.maximum, 9999999);
-    EXPECT_GT(request.initial, request.maximum);
-    EXPECT_EQ(request.title, nullptr);
+    CCalcDlg pad(request.minimum, request.maximum, request.initial, request.style, request.noCancel, request.title);
+    EXPECT_EQ(pad.GetMinimum(), 0);
+    EXPECT_EQ(pad.GetMaximum(), 9999999);
+    EXPECT_EQ(pad.GetValue(), 9999999);
 }
 
 TEST(OrderDialogsInstall, TheProgramsOrderDialogsAnswerTheFrontEnds)

@@ -27,6 +27,13 @@ public:
     {
         CreateStandardControls();
     }
+    // Its choice button is a member: the window goes first.
+    ~COrderLeafDlg() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+        m_objectList.RemoveAll(TRUE);
+    }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
@@ -42,10 +49,7 @@ public:
             return COrderDlg::OnCommand(wParam, lParam);
         }
     }
-    CDIB* GetControlPicture(int id) override
-    {
-        return id == kChoice ? &m_choice : COrderDlg::GetControlPicture(id);
-    }
+    CDIB* GetControlPicture(int id) override { return id == kChoice ? &m_choice : COrderDlg::GetControlPicture(id); }
     int CreateControls() override
     {
         COrderDlg::CreateControls();

@@ -32,7 +32,7 @@ BOOL ShowExplanation(CVornDlg& dialog, CVornExplanationItem& line, int& shownId,
 void FollowPointerExplanation(CVornDlg& dialog, LPARAM lParam, CVornExplanationItem& line, int& shownId, int defaultId)
 {
     const RECT& view = dialog.GetViewRect();
-    const CVisualObject* object =
-        dialog.GetMotionList()->HitTest(GET_X_LPARAM(lParam) + view.left, GET_Y_LPARAM(lParam) + view.top, nullptr);
+    const CVisualObject* object
+        = dialog.GetMotionList()->HitTest(GET_X_LPARAM(lParam) + view.left, GET_Y_LPARAM(lParam) + view.top, nullptr);
     ShowExplanation(dialog, line, shownId, ChooseExplanation(dialog, object, defaultId));
 }

@@ -38,5 +38,4 @@ BOOL ShowExplanation(CVornDlg& dialog, CVornExplanationItem& line, int& shownId,
 
 // On a mouse move (lParam: the point in the dialog's client coordinates):
 // the line shows the explanation of the control under the pointer.
-void FollowPointerExplanation(
-    CVornDlg& dialog, LPARAM lParam, CVornExplanationItem& line, int& shownId, int defaultId);
+void FollowPointerExplanation(CVornDlg& dialog, LPARAM lParam, CVornExplanationItem& line, int& shownId, int defaultId);
