@@ -8,6 +8,7 @@
 #include "game/turn/MonthTask.h"
 #include "map/view/MainmapDisplay.h"
 #include "map/panel/VornMainDlg.h"
+#include "orders/OrderDialogs.h"
 #include "ui/SquarePos.h"
 #include "ui/dialog/ChronologicalDlg.h"
 #include "ui/dialog/VornView.h"
@@ -40,6 +41,8 @@ void InstallProgramServices()
     InstallCommandEvents();
     // The computer forces play their command turns.
     InstallComputerPlayer();
+    // The order dialogs the command front-ends run.
+    InstallOrderDialogs();
     // The main map view answers the display requests, the turn's processes
     // and the world records' map pictures.
     InstallMainmapDisplay();

@@ -1,6 +1,7 @@
 #include "game/guidance/HoushinDlg.h"
 
 #include "framework/draw/VisualObject.h"
+#include "ui/dialog/ExplanationLine.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/ListRows.h"
 #include "world/records/HeishiPersonData.h"
@@ -53,8 +54,7 @@ DialogControl g_controls[] = {
     MakeGameControl(kCancelKind, kButton, CHoushinDlg::kCancel, kWidth - 168, 224, 80, 48, "中止"),
     MakeSystemButtonControl(0, CHoushinDlg::kClose, kWidth - 8, -36, kClosePicture),
     MakeSystemButtonControl(0, CHoushinDlg::kHelp, kWidth - 40, -56, kHelpPicture),
-    MakeGameControl(CHoushinDlg::kExplanationKind, 0, CHoushinDlg::kExplanation, -kDialogRect.left,
-        736 - kDialogRect.top, 1024, 32),
+    MakeExplanationLineControl(kDialogRect),
 };
 // clang-format on
 
@@ -215,29 +215,9 @@ BOOL CHoushinDlg::OnCommand(WPARAM wParam, LPARAM)
     }
 }
 
-void CHoushinDlg::TrackExplanation(int x, int y)
-{
-    CVisualObject* object = m_objectList.HitTest(x, y, nullptr);
-    const DialogControl* entry = ControlEntryOf(object);
-    auto* button = entry ? DynamicDowncast<CVornTextBtn>(object->GetSprite()) : nullptr;
-    int id = button ? button->GetExplanationId() : -1;
-    if (id == -1)
-        id = kDefaultExplanation;
-    if (id == m_shownExplanation)
-        return;
-    const BOOL highlighted = id == kDefaultExplanation || IsControlEnabled(static_cast<int>(entry->id));
-    m_explanation.SetHintText(GetMessageText(static_cast<DWORD>(id)), highlighted);
-    m_shownExplanation = id;
-    if (CVisualObject* line = GetControlObject(kExplanation)) {
-        LockUpdate();
-        line->Invalidate();
-        UnlockUpdate();
-    }
-}
-
 BOOL CHoushinDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message == WM_MOUSEMOVE)
-        TrackExplanation(GET_X_LPARAM(lParam) + m_rcView.left, GET_Y_LPARAM(lParam) + m_rcView.top);
+        FollowPointerExplanation(*this, lParam, m_explanation, m_shownExplanation, kDefaultExplanation);
     return CVornDlg::OnWndMsg(message, wParam, lParam, result);
 }

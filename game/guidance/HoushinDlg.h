@@ -64,8 +64,6 @@ public:
 private:
     void ChoosePolicy(int policy);
     void ChooseGuide();
-    // The explanation of the control under the point (dialog coordinates).
-    void TrackExplanation(int x, int y);
 
     CPersonList m_candidates;
     CUserHeishiPersonData* m_soldier;

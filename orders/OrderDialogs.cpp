@@ -1,0 +1,7 @@
+#include "orders/OrderDialogs.h"
+
+void InstallOrderDialogs()
+{
+    static COrderDialogs dialogs;
+    SetOrderDialogs(&dialogs);
+}

@@ -1,0 +1,11 @@
+// The order dialogs as the program installs them for the command
+// front-ends. Each order dialog adds its entry here when it is built; until
+// then an entry keeps the uninstalled answer (cancelled).
+#pragma once
+
+#include "commands/entries/OrderDialogs.h"
+
+class COrderDialogs : public IOrderDialogs { };
+
+// Installs the program's order dialogs (once; later calls keep them).
+void InstallOrderDialogs();
