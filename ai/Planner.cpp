@@ -479,3 +479,8 @@ int GetAptitudeKey(const CPersonData* person, int ability)
 {
     return person->GetAbility(ability) - std::min(person->GetAbilitySum() / 46, 10);
 }
+
+int GetIntelligenceServiceKey(const CPersonData* person)
+{
+    return person->GetAbility(kAbilityIntelligence) + std::min(person->GetYearsInService(), 10);
+}

@@ -150,3 +150,6 @@ int GetHighestAbilityKey(const CPersonData* person);
 int GetAbilityRankKey(const CPersonData* person);
 // The ability less up to 10 for a person strong in everything.
 int GetAptitudeKey(const CPersonData* person, int ability);
+// Intelligence plus the years of service (the year he joined counts as 1),
+// at most 10 of them: a long-serving adviser wins a close call.
+int GetIntelligenceServiceKey(const CPersonData* person);

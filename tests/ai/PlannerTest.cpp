@@ -242,6 +242,31 @@ TEST_F(PlannerTest, TheAptitudeKeysLowerAnAllRounderByUpToTenPoints)
     EXPECT_EQ(PercentOf(30, 120), 25);
 }
 
+TEST_F(PlannerTest, TheIntelligenceServiceKeyAddsUpToTenYearsOfService)
+{
+    CPersonData* person = MakeForce(0)->GetLeader();
+    person->SetBaseAbility(kAbilityIntelligence, 80);
+    person->RecalcAbilities();
+    const int intelligence = person->GetAbility(kAbilityIntelligence);
+    SetDay(DateToDayCount(150, 6, 1));
+    struct Case {
+        int startYear;
+        int expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {150, intelligence + 1, "joined this year"},
+        {142, intelligence + 9, "nine years"},
+        {141, intelligence + 10, "ten years"},
+        {140, intelligence + 10, "eleven years count as ten"},
+        {130, intelligence + 10, "twenty-one years count as ten"},
+    };
+    for (const Case& c : cases) {
+        person->SetServiceStartYear(c.startYear);
+        EXPECT_EQ(GetIntelligenceServiceKey(person), c.expected) << c.what;
+    }
+}
+
 TEST_F(PlannerTest, HostilityFollowsMainForceMarkCoalitionLinkAndFriendship)
 {
     CForceData* a = MakeForce(0);

@@ -200,6 +200,33 @@ TEST_F(PersonDataTest, YearsAreKeptFrom130)
     GetGameProgress().SetDayCount(saved);
 }
 
+TEST_F(PersonDataTest, YearsInServiceCountTheJoiningYearAsOne)
+{
+    const int saved = GetGameProgress().GetDayCount();
+    struct Case {
+        int today;
+        int startYear;
+        int expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {DateToDayCount(190, 1, 1), 190, 1, "joined on the first day of this year"},
+        {DateToDayCount(190, 12, 30), 190, 1, "still the joining year on its last day"},
+        {DateToDayCount(191, 1, 1), 190, 2, "a new year adds one"},
+        {DateToDayCount(190, 6, 1), 180, 11, "ten years after joining"},
+        {DateToDayCount(190, 6, 1), 100, 61, "a start before 130 is kept as 130"},
+    };
+    CPersonData* p = Officer(0, "A", "B", 1);
+    for (const Case& c : cases) {
+        GetGameProgress().SetDayCount(c.today);
+        p->SetServiceStartYear(c.startYear);
+        EXPECT_EQ(p->GetYearsInService(), c.expected) << c.what;
+    }
+    p->Clear();
+    EXPECT_EQ(p->GetYearsInService(), 61) << "a record never marked counts from 130";
+    GetGameProgress().SetDayCount(saved);
+}
+
 TEST_F(PersonDataTest, NamesComeFromTheMessageBanks)
 {
     banks.messages[1678 + 4 * 5] = "諸葛";
