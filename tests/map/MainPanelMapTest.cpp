@@ -89,27 +89,33 @@ protected:
         m_view.log.clear();
         return static_cast<CObservedPanel&>(*m_panel);
     }
-    // Moves persons of another force (never its leaders) into the force's
-    // ruler's unit until the force's corps holds count persons.
+    // Moves persons of another force into the force's ruler's unit until the
+    // force's corps holds count persons: first members that lead nothing,
+    // then, if the demo's forces run short of those, leaders (never a
+    // ruler).
     static void GrowCorps(CForceData* force, int count)
     {
         CUnitData* home = force->GetRuler()->GetUnitData();
         CPersonList persons;
         force->GetCorpsPersons(persons);
-        for (int f = 1; f < kForceCount && persons.GetCount() < count; ++f) {
-            CForceData* other = GetForceByIndex(f);
-            if (!IsGameObjectValid(other) || other == force)
-                continue;
-            CPersonList theirs;
-            other->GetCorpsPersons(theirs);
-            for (CGameDataList::Position pos = theirs.GetHeadPosition(); pos && persons.GetCount() < count;) {
-                auto* person = DynamicDowncast<CPersonData>(CGameDataList::GetNext(pos));
-                CUnitData* unit = person ? person->GetUnitData() : nullptr;
-                if (!unit || unit->GetLeader() == person || person == other->GetRuler())
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int f = 1; f < kForceCount && persons.GetCount() < count; ++f) {
+                CForceData* other = GetForceByIndex(f);
+                if (!IsGameObjectValid(other) || other == force)
                     continue;
-                unit->RemoveMember(person);
-                home->AddMember(person, false);
-                force->GetCorpsPersons(persons);
+                CPersonList theirs;
+                other->GetCorpsPersons(theirs);
+                for (CGameDataList::Position pos = theirs.GetHeadPosition(); pos && persons.GetCount() < count;) {
+                    auto* person = DynamicDowncast<CPersonData>(CGameDataList::GetNext(pos));
+                    CUnitData* unit = person ? person->GetUnitData() : nullptr;
+                    if (!unit || person == other->GetRuler())
+                        continue;
+                    if (unit->GetLeader() == person && pass == 0)
+                        continue;
+                    unit->RemoveMember(person);
+                    home->AddMember(person, false);
+                    force->GetCorpsPersons(persons);
+                }
             }
         }
         ASSERT_EQ(persons.GetCount(), count);
