@@ -24,6 +24,7 @@
 #include "map/panel/VornMainDlg.h"
 #include "tests/framework/WindowFixture.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tests/support/DemoMessageBanks.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/support/MapStoryFakes.h"
 #include "tests/support/ScopedAppFolders.h"
@@ -133,13 +134,7 @@ protected:
         const std::string data = DemoDataCopy::SourceFolder();
         m_folders = std::make_unique<ScopedAppFolders>(data + "/");
         ASSERT_EQ(LoadGameFonts(), 1);
-        m_mainPath = data + "/M_MsgVX.r7";
-        m_bioPath = data + "/M_RtdnVX.r7";
-        m_mainBank = std::make_unique<CGameMessageManager>(m_mainPath.c_str());
-        m_bioBank = std::make_unique<CGameMessageManager>(m_bioPath.c_str());
-        ASSERT_TRUE(m_mainBank->Init(0, kMainMessageBankSize, kMessageWorkSize));
-        ASSERT_TRUE(m_bioBank->Init(0, kBiographyMessageBankSize, kMessageWorkSize));
-        InstallMessageBanks(m_mainBank.get(), m_bioBank.get());
+        ASSERT_TRUE(m_banks.Install(data));
 
         ResetAnimeArena();
         ClearWorld();
@@ -232,8 +227,7 @@ protected:
     ScopedConfigHome m_home;
     CommonDialogApp m_app;
     std::unique_ptr<ScopedAppFolders> m_folders;
-    std::string m_mainPath, m_bioPath;
-    std::unique_ptr<CGameMessageManager> m_mainBank, m_bioBank;
+    CDemoMessageBanks m_banks;
     CFrameBuffer m_registry;
     CVornDoc m_doc;
     std::optional<ScopedAppDocument> m_appDocument;

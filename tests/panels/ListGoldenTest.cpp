@@ -16,6 +16,7 @@
 #include "panels/list/ListDlg.h"
 #include "tests/framework/WindowFixture.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tests/support/DemoMessageBanks.h"
 #include "tests/support/FullWorld.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/support/ImageDiff.h"
@@ -45,13 +46,7 @@ protected:
         const std::string data = DemoDataCopy::SourceFolder();
         m_folders = std::make_unique<ScopedAppFolders>(data + "/");
         ASSERT_EQ(LoadGameFonts(), 1);
-        m_mainPath = data + "/M_MsgVX.r7";
-        m_bioPath = data + "/M_RtdnVX.r7";
-        m_mainBank = std::make_unique<CGameMessageManager>(m_mainPath.c_str());
-        m_bioBank = std::make_unique<CGameMessageManager>(m_bioPath.c_str());
-        ASSERT_TRUE(m_mainBank->Init(0, kMainMessageBankSize, kMessageWorkSize));
-        ASSERT_TRUE(m_bioBank->Init(0, kBiographyMessageBankSize, kMessageWorkSize));
-        InstallMessageBanks(m_mainBank.get(), m_bioBank.get());
+        ASSERT_TRUE(m_banks.Install(data));
         ASSERT_TRUE(RegisterResidentPictureSheets());
         for (const CommonPictureArchive& a : kCommonPictureArchives)
             if (!a.programFolder) {
@@ -74,8 +69,7 @@ protected:
     CVornDoc m_doc;
     std::optional<ScopedAppDocument> m_appDocument;
     std::unique_ptr<ScopedAppFolders> m_folders;
-    std::string m_mainPath, m_bioPath;
-    std::unique_ptr<CGameMessageManager> m_mainBank, m_bioBank;
+    CDemoMessageBanks m_banks;
     CFrameBuffer m_registry;
     HWND m_main = nullptr;
 };
