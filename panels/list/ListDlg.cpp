@@ -1,6 +1,7 @@
 #include "panels/list/ListDlg.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -246,6 +247,8 @@ void CGameListDlg::InitControls()
             static_cast<DWORD>(kFirstCheck + i), kCheckX, kRowsY + 1 + kRowPitch * i, 16, 16);
     for (DialogControlEx& entry : m_entries)
         AddControlEntry(&entry);
+    for (int i = 0; i < kRows; ++i)
+        m_rowCtrls[i].SetTextSource(&CGameListDlg::RowTextOfSlot, this, i);
     std::fill(std::begin(m_widths), std::end(m_widths), -1);
     std::fill(std::begin(m_xs), std::end(m_xs), -1);
     m_style = 0;
@@ -398,12 +401,12 @@ void CGameListDlg::DrawRows()
     const int count = m_table.Count();
     const int shown = std::min(GetPageRows(), count);
     const bool checks = ShowCheckColumn();
+    // The texts are made when the rows are next drawn: a sort or a click
+    // that changes several pages of rows makes only the shown ones, once.
     for (int i = 0; i < shown; ++i) {
         const int row = m_rowCursor.top + i;
-        CString text;
-        BuildRowText(text, row);
         const DWORD flags = m_table.GetFlags(row);
-        m_rowCtrls[i].SetRow(text, IsSelectable() ? flags : 0, 1);
+        m_rowCtrls[i].SetRowLater(IsSelectable() ? flags : 0, 1);
         if (CVisualObject* object = GetControlObject(kFirstRow + i))
             object->Invalidate();
         if (checks) {
@@ -412,6 +415,14 @@ void CGameListDlg::DrawRows()
                 object->Invalidate();
         }
     }
+}
+
+void CGameListDlg::RowTextOfSlot(void* owner, int slot, CString& text)
+{
+    auto* dlg = static_cast<CGameListDlg*>(owner);
+    const int row = dlg->m_rowCursor.top + slot;
+    if (row >= 0 && row < dlg->m_table.Count())
+        dlg->BuildRowText(text, row);
 }
 
 void CGameListDlg::RefreshList(int bits)
@@ -483,8 +494,8 @@ const char* CachedText(CGameData* record)
 }
 
 // What the comparison of a row reads of its record (an invalid record
-// counts 0); a text not in the cache is kept in store.
-void TakeItem(SortItem& item, int key, bool byText, std::string& store)
+// counts 0); a text not in the cache is added to the store.
+void TakeItem(SortItem& item, int key, bool byText, std::deque<std::string>& store)
 {
     item.text = "";
     CGameData* record = item.row.record;
@@ -496,25 +507,27 @@ void TakeItem(SortItem& item, int key, bool byText, std::string& store)
         cached = CachedText(record);
     } else {
         item.value = record->GetSortValue(key);
-        ParamInfo info;
-        item.alignment = record->GetParamInfo(key, info).displayKind;
+        // The alignment only decides between two hidden values (-1).
+        if (item.value == -1) {
+            ParamInfo info;
+            item.alignment = record->GetParamInfo(key, info).displayKind;
+        }
     }
     if (cached)
         item.text = cached;
     else if (byText || (item.alignment == 0 && item.value == -1)) {
-        store = ParamText(record, key);
-        item.text = store.c_str();
+        item.text = store.emplace_back(ParamText(record, key)).c_str();
     }
 }
 
 int CompareRecords(CGameData* a, CGameData* b, int key, BOOL descending, bool byText)
 {
     SortItem items[2];
-    std::string texts[2];
+    std::deque<std::string> texts;
     items[0].row.record = a;
     items[1].row.record = b;
-    for (int i = 0; i < 2; ++i)
-        TakeItem(items[i], key, byText, texts[i]);
+    for (SortItem& item : items)
+        TakeItem(item, key, byText, texts);
     return byText ? CompareItemsByText(items[0], items[1], descending)
                   : CompareItemsByParam(items[0], items[1], descending);
 }
@@ -540,11 +553,11 @@ void CGameListDlg::SortByColumn()
     // The comparisons of CompareRowsByParam and CompareRowsByParamText, each
     // record's values read once; the stable sort keeps equal keys in order.
     std::vector<SortItem> items(static_cast<size_t>(count));
-    std::vector<std::string> texts(static_cast<size_t>(count));
+    std::deque<std::string> texts; // only the texts a comparison can come to
     for (int i = 0; i < count; ++i) {
         SortItem& item = items[static_cast<size_t>(i)];
         item.row = m_table.GetRow(i);
-        TakeItem(item, key, byText, texts[static_cast<size_t>(i)]);
+        TakeItem(item, key, byText, texts);
     }
     const int sign = descending ? -1 : 1;
     const BOOL down = descending ? TRUE : FALSE;
@@ -762,6 +775,7 @@ BOOL CGameListDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
                 object->Invalidate();
             return TRUE;
         }
+        PressHeaderAt(x, y);
         break;
     }
     case WM_MOUSEMOVE:
@@ -795,6 +809,22 @@ BOOL CGameListDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         break;
     }
     return CListBaseDlg::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CGameListDlg::PressHeaderAt(int x, int y)
+{
+    for (int i = 0; i < kHeaders; ++i) {
+        CVisualObject* object = IsControlShown(kFirstHeader + i) ? GetControlObject(kFirstHeader + i) : nullptr;
+        if (!object || !object->HitTest(x, y))
+            continue;
+        // The cursor marks the pressed header before its command arrives;
+        // the old and the new current header change their looks.
+        if (CVisualObject* old = GetControlObject(kFirstHeader + m_columnCursor.top + m_columnCursor.offset))
+            old->Invalidate();
+        m_columnCursor.offset = i - m_columnCursor.top;
+        object->Invalidate();
+        return;
+    }
 }
 
 void CGameListDlg::OnDestroy()
