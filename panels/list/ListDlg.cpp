@@ -461,27 +461,28 @@ void CGameListDlg::HighlightControl(int id)
 
 namespace {
 
-// A row with what its comparison reads, taken once before the sort: the
-// value, the alignment of the record's column and, where the comparison can
-// come to it, the text.
-struct SortItem {
-    ListRow row;
+// What a row's comparison reads, taken once before the sort, with the row's
+// index before it: 16 bytes, so that the sort moves little. The text is
+// present where the comparison can come to it: always by text; by value only
+// for a hidden value (-1) of a record whose column has alignment 0, the one
+// case that falls back to the text.
+struct SortKey {
     int value = 0;
-    int alignment = 0;
+    int row = 0;
     const char* text = nullptr;
 };
 
 // CompareRowsByParam over taken values.
-int CompareItemsByParam(const SortItem& a, const SortItem& b, BOOL descending)
+int CompareKeysByParam(const SortKey& a, const SortKey& b, BOOL descending)
 {
-    if (a.alignment == 0 && a.value == -1 && b.value == -1)
-        return _mbscmp(a.text, b.text);
+    if (a.text && a.value == -1 && b.value == -1)
+        return _mbscmp(a.text, b.text ? b.text : "");
     const int hidden = CompareHidden(a.value, b.value, descending);
     return hidden != 2 ? hidden : CompareValues(a.value, b.value);
 }
 
 // CompareRowsByParamText over taken values and texts.
-int CompareItemsByText(const SortItem& a, const SortItem& b, BOOL descending)
+int CompareKeysByText(const SortKey& a, const SortKey& b, BOOL descending)
 {
     const int hidden = CompareHidden(a.value, b.value, descending);
     return hidden != 2 ? hidden : _mbscmp(a.text, b.text);
@@ -493,43 +494,35 @@ const char* CachedText(CGameData* record)
     return found == g_textCache.index.end() ? nullptr : g_textCache.texts[static_cast<size_t>(found->second)].c_str();
 }
 
-// What the comparison of a row reads of its record (an invalid record
-// counts 0); a text not in the cache is added to the store.
-void TakeItem(SortItem& item, int key, bool byText, std::deque<std::string>& store)
+// What the comparison of a record reads (an invalid record counts 0); a
+// text not in the cache is added to the store.
+SortKey TakeKey(CGameData* record, int key, bool byText, std::deque<std::string>& store)
 {
-    item.text = "";
-    CGameData* record = item.row.record;
+    SortKey taken;
+    if (byText)
+        taken.text = "";
     if (!IsGameObjectValid(record))
-        return;
-    const char* cached = nullptr;
+        return taken;
     if (byText) {
-        item.value = record->GetParam(key);
-        cached = CachedText(record);
+        taken.value = record->GetParam(key);
+        const char* cached = CachedText(record);
+        taken.text = cached ? cached : store.emplace_back(ParamText(record, key)).c_str();
     } else {
-        item.value = record->GetSortValue(key);
+        taken.value = record->GetSortValue(key);
         // The alignment only decides between two hidden values (-1).
-        if (item.value == -1) {
-            ParamInfo info;
-            item.alignment = record->GetParamInfo(key, info).displayKind;
-        }
+        ParamInfo info;
+        if (taken.value == -1 && record->GetParamInfo(key, info).displayKind == 0)
+            taken.text = store.emplace_back(ParamText(record, key)).c_str();
     }
-    if (cached)
-        item.text = cached;
-    else if (byText || (item.alignment == 0 && item.value == -1)) {
-        item.text = store.emplace_back(ParamText(record, key)).c_str();
-    }
+    return taken;
 }
 
 int CompareRecords(CGameData* a, CGameData* b, int key, BOOL descending, bool byText)
 {
-    SortItem items[2];
     std::deque<std::string> texts;
-    items[0].row.record = a;
-    items[1].row.record = b;
-    for (SortItem& item : items)
-        TakeItem(item, key, byText, texts);
-    return byText ? CompareItemsByText(items[0], items[1], descending)
-                  : CompareItemsByParam(items[0], items[1], descending);
+    const SortKey ka = TakeKey(a, key, byText, texts);
+    const SortKey kb = TakeKey(b, key, byText, texts);
+    return byText ? CompareKeysByText(ka, kb, descending) : CompareKeysByParam(ka, kb, descending);
 }
 
 } // namespace
@@ -551,24 +544,36 @@ void CGameListDlg::SortByColumn()
     const bool byText = IsTextSortColumn(id) || IsTextSortColumn(key);
     const bool descending = byText ? !s : (prototype->HasSortValue(id) ? !s : s);
     // The comparisons of CompareRowsByParam and CompareRowsByParamText, each
-    // record's values read once; the stable sort keeps equal keys in order.
-    std::vector<SortItem> items(static_cast<size_t>(count));
+    // record's values read once; the stable sort keeps equal keys in order,
+    // and the rows move once at the end.
+    std::vector<ListRow> rows(static_cast<size_t>(count));
+    std::vector<SortKey> keys(static_cast<size_t>(count));
     std::deque<std::string> texts; // only the texts a comparison can come to
     for (int i = 0; i < count; ++i) {
-        SortItem& item = items[static_cast<size_t>(i)];
-        item.row = m_table.GetRow(i);
-        TakeItem(item, key, byText, texts);
+        rows[static_cast<size_t>(i)] = m_table.GetRow(i);
+        keys[static_cast<size_t>(i)] = TakeKey(rows[static_cast<size_t>(i)].record, key, byText, texts);
+        keys[static_cast<size_t>(i)].row = i;
     }
     const int sign = descending ? -1 : 1;
     const BOOL down = descending ? TRUE : FALSE;
     if (byText)
-        std::stable_sort(items.begin(), items.end(),
-            [=](const SortItem& a, const SortItem& b) { return sign * CompareItemsByText(a, b, down) < 0; });
-    else
-        std::stable_sort(items.begin(), items.end(),
-            [=](const SortItem& a, const SortItem& b) { return sign * CompareItemsByParam(a, b, down) < 0; });
+        std::stable_sort(keys.begin(), keys.end(),
+            [=](const SortKey& a, const SortKey& b) { return sign * CompareKeysByText(a, b, down) < 0; });
+    else if (std::any_of(keys.begin(), keys.end(), [](const SortKey& k) { return k.text != nullptr; }))
+        std::stable_sort(keys.begin(), keys.end(),
+            [=](const SortKey& a, const SortKey& b) { return sign * CompareKeysByParam(a, b, down) < 0; });
+    else {
+        // Without a text the order is plain: hidden values (-3), equal among
+        // themselves, last both ways and the rest by value in the direction.
+        const auto shown
+            = std::stable_partition(keys.begin(), keys.end(), [](const SortKey& k) { return k.value != -3; });
+        if (descending)
+            std::stable_sort(keys.begin(), shown, [](const SortKey& a, const SortKey& b) { return a.value > b.value; });
+        else
+            std::stable_sort(keys.begin(), shown, [](const SortKey& a, const SortKey& b) { return a.value < b.value; });
+    }
     for (int i = 0; i < count; ++i)
-        m_table.SetRow(i, items[static_cast<size_t>(i)].row);
+        m_table.SetRow(i, rows[static_cast<size_t>(keys[static_cast<size_t>(i)].row)]);
     RequestRefresh(kRefreshStates, true);
     if (p < kHeaders)
         m_headers[p].SetSortState(descending ? 2 : 1);
