@@ -117,11 +117,18 @@ DialogControl* CDialog::GetControlEntry(int index) const
 
 DialogControl* CDialog::FindControlEntry(int id) const
 {
-    const int count = GetControlCount();
-    for (int i = 0; i < count; ++i)
-        if (DialogControl* e = GetControlEntry(i); static_cast<int>(e->id) == id)
-            return e;
-    return nullptr;
+    // The first match in the numbering (the template's controls, then the
+    // extras in the order added), found in one walk of each: the extra list
+    // runs newest first, so its last match is the earliest added.
+    const int own = m_pTemplate && m_pTemplate->controls ? static_cast<int>(m_pTemplate->controlCount) : 0;
+    for (int i = 0; i < own; ++i)
+        if (static_cast<int>(m_pTemplate->controls[i].id) == id)
+            return &m_pTemplate->controls[i];
+    DialogControl* found = nullptr;
+    for (DialogControlEx* e = m_pExtraHead; e; e = e->pNext)
+        if (static_cast<int>(e->id) == id)
+            found = e;
+    return found;
 }
 
 DialogControlEx* CDialog::AddControlEntry(DialogControlEx* entry)

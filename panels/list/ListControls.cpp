@@ -131,15 +131,48 @@ CListItemCtrl::~CListItemCtrl()
 
 void CListItemCtrl::SetRow(LPCSTR text, DWORD flags, int kind)
 {
+    SetRowLooks(flags, kind);
+    m_textPending = false;
+    SetRowText(text);
+}
+
+void CListItemCtrl::SetTextSource(TextSource source, void* owner, int slot)
+{
+    m_source = source;
+    m_sourceOwner = owner;
+    m_sourceSlot = slot;
+}
+
+void CListItemCtrl::SetRowLater(DWORD flags, int kind)
+{
+    SetRowLooks(flags, kind);
+    m_textPending = m_source != nullptr;
+}
+
+void CListItemCtrl::MakePendingText()
+{
+    if (!m_textPending)
+        return;
+    m_textPending = false;
+    CString text;
+    m_source(m_sourceOwner, m_sourceSlot, text);
+    SetRowText(text);
+}
+
+void CListItemCtrl::SetRowLooks(DWORD flags, int kind)
+{
     m_rowFlags = flags & ~kRowCurrent;
     if (!(flags & kRowSelected) || (flags & kRowDisabled))
         m_pressedLook = 0;
-    const int height = HeightOfKind(kind, 28);
-    const int colour = (flags & kRowDisabled) ? kDisabledColour : kTextColour;
-    m_text.SetTextPlain(text ? text : "", m_width, height, colour, kFont16, kAlignTextLeft);
-    m_height = static_cast<SHORT>(height);
+    m_height = static_cast<SHORT>(HeightOfKind(kind, 28));
     if (m_barWidth != m_width)
         BuildBar();
+}
+
+void CListItemCtrl::SetRowText(LPCSTR text)
+{
+    const int colour = (m_rowFlags & kRowDisabled) ? kDisabledColour : kTextColour;
+    m_text.SetTextPlain(text ? text : "", m_width, m_height, colour, kFont16, kAlignTextLeft);
 }
 
 void CListItemCtrl::BuildBar()
@@ -180,6 +213,7 @@ void CListItemCtrl::Draw(int x, int y, const RECT& clip)
 {
     if (IsHidden())
         return;
+    MakePendingText();
     if (m_pBar) {
         m_pBar->SetColumn(GetHighlightFrame());
         m_pBar->Draw(x, y + (m_height - kBarHeight) / 2, clip);

@@ -49,6 +49,15 @@ public:
     // Height by kind: 0 32, 1 24, 2 16, others 28. The pressed look is kept
     // only for a selected row that is not disabled.
     void SetRow(LPCSTR text, DWORD flags, int kind);
+    // The same with the text left to the next draw: the flags, looks and
+    // size change at once; the text source is asked for the slot's text when
+    // the row is drawn (or MakePendingText is called). Without a source the
+    // text stays as it was.
+    using TextSource = void (*)(void* owner, int slot, CString& text);
+    void SetTextSource(TextSource source, void* owner, int slot);
+    void SetRowLater(DWORD flags, int kind);
+    bool IsTextPending() const { return m_textPending; }
+    void MakePendingText();
     // The bar's frame for the row's flags and the control's state.
     int GetHighlightFrame() const;
     DWORD GetRowFlags() const;
@@ -65,9 +74,15 @@ public:
     int m_looksActive = 1;
 
 private:
+    void SetRowLooks(DWORD flags, int kind);
+    void SetRowText(LPCSTR text);
     void BuildBar();
     CPhasedSprite* m_pBar = nullptr; // owned
     int m_barWidth = 0;
+    TextSource m_source = nullptr;
+    void* m_sourceOwner = nullptr;
+    int m_sourceSlot = 0;
+    bool m_textPending = false;
 };
 
 // A text button of a group driven by a shared paging cursor: it counts as

@@ -1,6 +1,7 @@
 #include "panels/list/ListDlg.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -246,6 +247,8 @@ void CGameListDlg::InitControls()
             static_cast<DWORD>(kFirstCheck + i), kCheckX, kRowsY + 1 + kRowPitch * i, 16, 16);
     for (DialogControlEx& entry : m_entries)
         AddControlEntry(&entry);
+    for (int i = 0; i < kRows; ++i)
+        m_rowCtrls[i].SetTextSource(&CGameListDlg::RowTextOfSlot, this, i);
     std::fill(std::begin(m_widths), std::end(m_widths), -1);
     std::fill(std::begin(m_xs), std::end(m_xs), -1);
     m_style = 0;
@@ -398,12 +401,12 @@ void CGameListDlg::DrawRows()
     const int count = m_table.Count();
     const int shown = std::min(GetPageRows(), count);
     const bool checks = ShowCheckColumn();
+    // The texts are made when the rows are next drawn: a sort or a click
+    // that changes several pages of rows makes only the shown ones, once.
     for (int i = 0; i < shown; ++i) {
         const int row = m_rowCursor.top + i;
-        CString text;
-        BuildRowText(text, row);
         const DWORD flags = m_table.GetFlags(row);
-        m_rowCtrls[i].SetRow(text, IsSelectable() ? flags : 0, 1);
+        m_rowCtrls[i].SetRowLater(IsSelectable() ? flags : 0, 1);
         if (CVisualObject* object = GetControlObject(kFirstRow + i))
             object->Invalidate();
         if (checks) {
@@ -412,6 +415,14 @@ void CGameListDlg::DrawRows()
                 object->Invalidate();
         }
     }
+}
+
+void CGameListDlg::RowTextOfSlot(void* owner, int slot, CString& text)
+{
+    auto* dlg = static_cast<CGameListDlg*>(owner);
+    const int row = dlg->m_rowCursor.top + slot;
+    if (row >= 0 && row < dlg->m_table.Count())
+        dlg->BuildRowText(text, row);
 }
 
 void CGameListDlg::RefreshList(int bits)
@@ -450,27 +461,28 @@ void CGameListDlg::HighlightControl(int id)
 
 namespace {
 
-// A row with what its comparison reads, taken once before the sort: the
-// value, the alignment of the record's column and, where the comparison can
-// come to it, the text.
-struct SortItem {
-    ListRow row;
+// What a row's comparison reads, taken once before the sort, with the row's
+// index before it: 16 bytes, so that the sort moves little. The text is
+// present where the comparison can come to it: always by text; by value only
+// for a hidden value (-1) of a record whose column has alignment 0, the one
+// case that falls back to the text.
+struct SortKey {
     int value = 0;
-    int alignment = 0;
+    int row = 0;
     const char* text = nullptr;
 };
 
 // CompareRowsByParam over taken values.
-int CompareItemsByParam(const SortItem& a, const SortItem& b, BOOL descending)
+int CompareKeysByParam(const SortKey& a, const SortKey& b, BOOL descending)
 {
-    if (a.alignment == 0 && a.value == -1 && b.value == -1)
-        return _mbscmp(a.text, b.text);
+    if (a.text && a.value == -1 && b.value == -1)
+        return _mbscmp(a.text, b.text ? b.text : "");
     const int hidden = CompareHidden(a.value, b.value, descending);
     return hidden != 2 ? hidden : CompareValues(a.value, b.value);
 }
 
 // CompareRowsByParamText over taken values and texts.
-int CompareItemsByText(const SortItem& a, const SortItem& b, BOOL descending)
+int CompareKeysByText(const SortKey& a, const SortKey& b, BOOL descending)
 {
     const int hidden = CompareHidden(a.value, b.value, descending);
     return hidden != 2 ? hidden : _mbscmp(a.text, b.text);
@@ -482,41 +494,35 @@ const char* CachedText(CGameData* record)
     return found == g_textCache.index.end() ? nullptr : g_textCache.texts[static_cast<size_t>(found->second)].c_str();
 }
 
-// What the comparison of a row reads of its record (an invalid record
-// counts 0); a text not in the cache is kept in store.
-void TakeItem(SortItem& item, int key, bool byText, std::string& store)
+// What the comparison of a record reads (an invalid record counts 0); a
+// text not in the cache is added to the store.
+SortKey TakeKey(CGameData* record, int key, bool byText, std::deque<std::string>& store)
 {
-    item.text = "";
-    CGameData* record = item.row.record;
+    SortKey taken;
+    if (byText)
+        taken.text = "";
     if (!IsGameObjectValid(record))
-        return;
-    const char* cached = nullptr;
+        return taken;
     if (byText) {
-        item.value = record->GetParam(key);
-        cached = CachedText(record);
+        taken.value = record->GetParam(key);
+        const char* cached = CachedText(record);
+        taken.text = cached ? cached : store.emplace_back(ParamText(record, key)).c_str();
     } else {
-        item.value = record->GetSortValue(key);
+        taken.value = record->GetSortValue(key);
+        // The alignment only decides between two hidden values (-1).
         ParamInfo info;
-        item.alignment = record->GetParamInfo(key, info).displayKind;
+        if (taken.value == -1 && record->GetParamInfo(key, info).displayKind == 0)
+            taken.text = store.emplace_back(ParamText(record, key)).c_str();
     }
-    if (cached)
-        item.text = cached;
-    else if (byText || (item.alignment == 0 && item.value == -1)) {
-        store = ParamText(record, key);
-        item.text = store.c_str();
-    }
+    return taken;
 }
 
 int CompareRecords(CGameData* a, CGameData* b, int key, BOOL descending, bool byText)
 {
-    SortItem items[2];
-    std::string texts[2];
-    items[0].row.record = a;
-    items[1].row.record = b;
-    for (int i = 0; i < 2; ++i)
-        TakeItem(items[i], key, byText, texts[i]);
-    return byText ? CompareItemsByText(items[0], items[1], descending)
-                  : CompareItemsByParam(items[0], items[1], descending);
+    std::deque<std::string> texts;
+    const SortKey ka = TakeKey(a, key, byText, texts);
+    const SortKey kb = TakeKey(b, key, byText, texts);
+    return byText ? CompareKeysByText(ka, kb, descending) : CompareKeysByParam(ka, kb, descending);
 }
 
 } // namespace
@@ -538,24 +544,36 @@ void CGameListDlg::SortByColumn()
     const bool byText = IsTextSortColumn(id) || IsTextSortColumn(key);
     const bool descending = byText ? !s : (prototype->HasSortValue(id) ? !s : s);
     // The comparisons of CompareRowsByParam and CompareRowsByParamText, each
-    // record's values read once; the stable sort keeps equal keys in order.
-    std::vector<SortItem> items(static_cast<size_t>(count));
-    std::vector<std::string> texts(static_cast<size_t>(count));
+    // record's values read once; the stable sort keeps equal keys in order,
+    // and the rows move once at the end.
+    std::vector<ListRow> rows(static_cast<size_t>(count));
+    std::vector<SortKey> keys(static_cast<size_t>(count));
+    std::deque<std::string> texts; // only the texts a comparison can come to
     for (int i = 0; i < count; ++i) {
-        SortItem& item = items[static_cast<size_t>(i)];
-        item.row = m_table.GetRow(i);
-        TakeItem(item, key, byText, texts[static_cast<size_t>(i)]);
+        rows[static_cast<size_t>(i)] = m_table.GetRow(i);
+        keys[static_cast<size_t>(i)] = TakeKey(rows[static_cast<size_t>(i)].record, key, byText, texts);
+        keys[static_cast<size_t>(i)].row = i;
     }
     const int sign = descending ? -1 : 1;
     const BOOL down = descending ? TRUE : FALSE;
     if (byText)
-        std::stable_sort(items.begin(), items.end(),
-            [=](const SortItem& a, const SortItem& b) { return sign * CompareItemsByText(a, b, down) < 0; });
-    else
-        std::stable_sort(items.begin(), items.end(),
-            [=](const SortItem& a, const SortItem& b) { return sign * CompareItemsByParam(a, b, down) < 0; });
+        std::stable_sort(keys.begin(), keys.end(),
+            [=](const SortKey& a, const SortKey& b) { return sign * CompareKeysByText(a, b, down) < 0; });
+    else if (std::any_of(keys.begin(), keys.end(), [](const SortKey& k) { return k.text != nullptr; }))
+        std::stable_sort(keys.begin(), keys.end(),
+            [=](const SortKey& a, const SortKey& b) { return sign * CompareKeysByParam(a, b, down) < 0; });
+    else {
+        // Without a text the order is plain: hidden values (-3), equal among
+        // themselves, last both ways and the rest by value in the direction.
+        const auto shown
+            = std::stable_partition(keys.begin(), keys.end(), [](const SortKey& k) { return k.value != -3; });
+        if (descending)
+            std::stable_sort(keys.begin(), shown, [](const SortKey& a, const SortKey& b) { return a.value > b.value; });
+        else
+            std::stable_sort(keys.begin(), shown, [](const SortKey& a, const SortKey& b) { return a.value < b.value; });
+    }
     for (int i = 0; i < count; ++i)
-        m_table.SetRow(i, items[static_cast<size_t>(i)].row);
+        m_table.SetRow(i, rows[static_cast<size_t>(keys[static_cast<size_t>(i)].row)]);
     RequestRefresh(kRefreshStates, true);
     if (p < kHeaders)
         m_headers[p].SetSortState(descending ? 2 : 1);
@@ -762,6 +780,7 @@ BOOL CGameListDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
                 object->Invalidate();
             return TRUE;
         }
+        PressHeaderAt(x, y);
         break;
     }
     case WM_MOUSEMOVE:
@@ -795,6 +814,22 @@ BOOL CGameListDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         break;
     }
     return CListBaseDlg::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CGameListDlg::PressHeaderAt(int x, int y)
+{
+    for (int i = 0; i < kHeaders; ++i) {
+        CVisualObject* object = IsControlShown(kFirstHeader + i) ? GetControlObject(kFirstHeader + i) : nullptr;
+        if (!object || !object->HitTest(x, y))
+            continue;
+        // The cursor marks the pressed header before its command arrives;
+        // the old and the new current header change their looks.
+        if (CVisualObject* old = GetControlObject(kFirstHeader + m_columnCursor.top + m_columnCursor.offset))
+            old->Invalidate();
+        m_columnCursor.offset = i - m_columnCursor.top;
+        object->Invalidate();
+        return;
+    }
 }
 
 void CGameListDlg::OnDestroy()

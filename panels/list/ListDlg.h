@@ -222,6 +222,9 @@ protected:
     CListDlgCheckBox m_checks[kRows];
 
 private:
+    static void RowTextOfSlot(void* owner, int slot, CString& text);
+    // Pressing a header moves the column cursor to it.
+    void PressHeaderAt(int x, int y);
     void InitControls();
     void HighlightCursorRow();
     DialogControlEx m_entries[kRows + kHeaders + kRows];

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,32 @@ TEST(ListSort, APageChangeKeepsOnlyTheFirstColumnsDirection)
     EXPECT_EQ(dlg.GetSortDirections(), 0x5u);
     dlg.KeepFirstSortDirection();
     EXPECT_EQ(dlg.GetSortDirections(), 0x1u);
+}
+
+TEST(ListSort, AHeaderSortLeavesTheRowTextsToTheNextDraw)
+{
+    CListLabels labels;
+    std::vector<CListTestRecord> records(20);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i].params[2] = {static_cast<int>(i), std::to_string(i), 4, 1};
+    std::vector<ListRow> rows(records.size());
+    CGameDataList list;
+    FillList(list, records);
+    CGameListDlg dlg(rows.data(), static_cast<int>(rows.size()), &kTemplate, &list, 0, 0);
+    dlg.SetupColumns(0);
+    for (CListTestRecord& r : records)
+        r.textReads = 0;
+    dlg.HandleListControl(CGameListDlg::kFirstHeader + 1);
+    int reads = 0;
+    for (const CListTestRecord& r : records)
+        reads += r.textReads;
+    EXPECT_EQ(reads, 0) << "the sort reads numbers, not the rows' texts";
+    EXPECT_TRUE(dlg.GetRowControl(0).IsTextPending());
+    dlg.GetRowControl(0).MakePendingText();
+    EXPECT_FALSE(dlg.GetRowControl(0).IsTextPending());
+    EXPECT_GT(records[19].textReads, 0) << "the first row after the sort is the largest value's";
+    for (size_t i = 0; i < 19; ++i)
+        EXPECT_EQ(records[i].textReads, 0) << i;
 }
 
 TEST(ListSort, AnEmptyListSortsAndDrawsNothing)
@@ -369,9 +397,6 @@ TEST(ListOptions, TheMaximumAndOptionsFollowTheirRules)
 
 // --- a modal run ---------------------------------------------------------------------------------
 
-class ListDlgRunTest : public DialogKitFixture {
-};
-
 class CScriptedList : public CGameListDlg {
 public:
     using CGameListDlg::CGameListDlg;
@@ -389,14 +414,32 @@ public:
     int passes = 0;
 };
 
+class ListDlgRunTest : public DialogKitFixture {
+protected:
+    void TearDown() override
+    {
+        dlg.reset();
+        DialogKitFixture::TearDown();
+    }
+    // A dialog over n fresh records.
+    CScriptedList& MakeDialog(size_t n, int maxSelect, int options)
+    {
+        records.resize(n);
+        rows.resize(n);
+        FillList(list, records);
+        dlg.emplace(rows.data(), static_cast<int>(n), &kTemplate, &list, maxSelect, options);
+        dlg->m_pDoc = &m_doc;
+        return *dlg;
+    }
+    std::vector<CListTestRecord> records;
+    std::vector<ListRow> rows;
+    CGameDataList list;
+    std::optional<CScriptedList> dlg;
+};
+
 TEST_F(ListDlgRunTest, ASingleChoiceEndsWithOneAndItsRow)
 {
-    std::vector<CListTestRecord> records(12);
-    CGameDataList list;
-    FillList(list, records);
-    ListRow rows[12];
-    CScriptedList dlg(rows, 12, &kTemplate, &list, 1, CListBaseDlg::kAskSingleChoice);
-    dlg.m_pDoc = &m_doc;
+    CScriptedList& dlg = MakeDialog(12, 1, CListBaseDlg::kAskSingleChoice);
     dlg.script.push_back([&] {
         EXPECT_TRUE(dlg.IsControlShown(CGameListDlg::kFirstRow + 11));
         EXPECT_FALSE(dlg.IsControlShown(CGameListDlg::kFirstRow + 12));
@@ -411,12 +454,7 @@ TEST_F(ListDlgRunTest, ASingleChoiceEndsWithOneAndItsRow)
 
 TEST_F(ListDlgRunTest, ThePointerOverACheckBoxHighlightsItsRow)
 {
-    std::vector<CListTestRecord> records(4);
-    CGameDataList list;
-    FillList(list, records);
-    ListRow rows[4];
-    CScriptedList dlg(rows, 4, &kTemplate, &list, 3, 0);
-    dlg.m_pDoc = &m_doc;
+    CScriptedList& dlg = MakeDialog(4, 3, 0);
     ASSERT_TRUE(dlg.ShowCheckColumn());
     int highlighted = 0;
     dlg.script.push_back([&] {
@@ -428,6 +466,23 @@ TEST_F(ListDlgRunTest, ThePointerOverACheckBoxHighlightsItsRow)
     });
     EXPECT_EQ(dlg.DoModal(), 2);
     EXPECT_EQ(highlighted, CGameListDlg::kFirstRow + 2);
+}
+
+TEST_F(ListDlgRunTest, PressingAHeaderMovesTheColumnCursorBeforeItsCommand)
+{
+    CScriptedList& dlg = MakeDialog(4, 0, 0);
+    int column = -1;
+    dlg.script.push_back([&] {
+        dlg.RequestRefresh(CGameListDlg::kRefreshColumns | CGameListDlg::kRefreshRows, true);
+        ASSERT_TRUE(dlg.IsControlShown(CGameListDlg::kFirstHeader + 2));
+        const POINT at = At(dlg, CGameListDlg::kFirstHeader + 2, 4, 4);
+        ::SendMessage(dlg.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        column = dlg.GetColumnCursor().top + dlg.GetColumnCursor().offset;
+        dlg.EndModalLoop(2);
+    });
+    EXPECT_EQ(dlg.DoModal(), 2);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(dlg.GetSortDirections(), 0u) << "no sort before the header's command";
 }
 
 } // namespace

@@ -31,6 +31,7 @@ public:
     BOOL HasSortValue(int paramId) override { return params[paramId].ownSortValue ? TRUE : FALSE; }
     BOOL GetParamText(int paramId, CString& text) override
     {
+        ++textReads;
         text = params[paramId].text.c_str();
         return TRUE;
     }
@@ -45,6 +46,7 @@ public:
         return info;
     }
     std::map<int, ListParam> params;
+    int textReads = 0; // GetParamText calls
 };
 
 // Labels by parameter id.

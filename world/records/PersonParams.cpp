@@ -202,10 +202,10 @@ int CPersonData::GetParam(int id)
         return CanUseHeihouIndex(n) ? 1 : 0;
     }
 
-    const bool marked = IsForceMarked() != FALSE;
-    const bool mode1 = GetCurrentGameMode() == 1;
-    CForceData* force = GetForce();
-    CForceData* corps = GetCorps();
+    // Most parameters need neither the force nor the mode: each case asks
+    // for what it reads, so that a list sort's value stays cheap.
+    const auto marked = [this] { return IsForceMarked() != FALSE; };
+    const auto mode1 = [] { return GetCurrentGameMode() == 1; };
     switch (id) {
     case 0:
         return GetPersonIndex();
@@ -229,12 +229,12 @@ int CPersonData::GetParam(int id)
     case 9:
         return GetBirthYear();
     case 10:
-        return mode1 || marked ? kParamHidden : GetAge();
+        return mode1() || marked() ? kParamHidden : GetAge();
     case 11:
         if (IsRuler())
             return 0x7FFFFFFF;
         if (IsServing())
-            return mode1 ? 1 : GetYearsInService();
+            return mode1() ? 1 : GetYearsInService();
         return -1;
     case 12: {
         const CChiikiBuildingData* base = GetBase();
@@ -255,16 +255,24 @@ int CPersonData::GetParam(int id)
             return static_cast<int>(ConvertMessageId(unit->GetBase()->GetTypedId()));
         return static_cast<int>(ConvertMessageId(unit->GetTypedId()));
     }
-    case 15:
+    case 15: {
+        CForceData* force = GetForce();
         return force ? force->GetIndex() : -1;
+    }
     case 16:
-    case 172:
+    case 172: {
+        CForceData* force = GetForce();
         return force ? force->GetParam(2) : kParamNoForce;
-    case 17:
+    }
+    case 17: {
+        CForceData* corps = GetCorps();
         return corps ? corps->GetIndex() : -1;
+    }
     case 18:
-    case 173:
+    case 173: {
+        CForceData* corps = GetCorps();
         return corps ? 50 - corps->GetIndex() : -1;
+    }
     case 19: {
         CForceData* home = GetHomeForce();
         return home ? 50 - home->GetIndex() : -1;
@@ -298,12 +306,14 @@ int CPersonData::GetParam(int id)
     case 81:
         if (IsRuler())
             return 256;
-        return force ? min(100, GetLoyaltyByIndex(force->GetIndex())) : -1;
+        if (CForceData* force = GetForce())
+            return min(100, GetLoyaltyByIndex(force->GetIndex()));
+        return -1;
     case 82: {
         CForceData* acting = GetGameProgress().GetActingForce();
         if (!acting)
             return kParamNoForce;
-        if (force && force->GetMainForce() == acting->GetMainForce())
+        if (CForceData* force = GetForce(); force && force->GetMainForce() == acting->GetMainForce())
             return IsRuler() ? 257 : 256;
         return min(100, GetLoyaltyByIndex(acting->GetMainForceIndex()));
     }
@@ -312,7 +322,7 @@ int CPersonData::GetParam(int id)
     case 178:
         if (IsRuler())
             return 78;
-        if (marked)
+        if (marked())
             return kParamHidden;
         if (m_status == kPersonFree)
             return kParamNoForce;
@@ -417,7 +427,9 @@ int CPersonData::GetParam(int id)
     case 180:
         if (IsRuler())
             return 256;
-        return force ? GetLoyaltyByIndex(force->GetIndex()) : -1;
+        if (CForceData* force = GetForce())
+            return GetLoyaltyByIndex(force->GetIndex());
+        return -1;
     case 185: {
         const int index = GetPersonIndex();
         return index >= 800 && index < 850 ? 1 : 0;
