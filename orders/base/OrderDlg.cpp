@@ -4,6 +4,8 @@
 
 #include "framework/draw/VisualObject.h"
 #include "ui/dialog/ExplanationLine.h"
+#include "ui/dialog/OrderDlgControls.h"
+#include "ui/dialog/PlateText.h"
 #include "ui/message/MessageText.h"
 #include "world/records/EnumTexts.h"
 
@@ -14,6 +16,19 @@ namespace {
 constexpr LONG kFrameDepth = 0;
 constexpr int kTitleColour = 6;
 constexpr int kTitleStyle = 2;
+constexpr int kTitleOutline = 9;
+// 執行 and 中止: one text colour table, an outline table each, the
+// buttons drawn with blend word 64.
+constexpr int kConfirmTextColours[CVornTextBtn::kStateCount] = {13, 7, 7, 7, 15, 0, 15, 0};
+constexpr int kExecuteOutlines[CVornTextBtn::kStateCount] = {0, 12, 12, 12, 0, 7, 0, 7};
+constexpr int kCancelOutlines[CVornTextBtn::kStateCount] = {0, 21, 21, 21, 0, 7, 0, 7};
+constexpr BlendMode kConfirmBlend = 64;
+// Kinds the order dialogs prepare in their own way.
+constexpr int kKindOrderBlank = 20;
+constexpr DWORD kOrderBlankFill = 0x80808000u;
+constexpr int kKindCaptionPlate = 64; // 64, 65: styles 0, 1
+constexpr int kKindValuePlate = 68; // 68, 69: lines 1, 2
+constexpr int kValuePlateColour = 7;
 // Byte lengths of "執行" and "中止".
 constexpr int kConfirmCaptionLength = 4;
 // Shown when a command has no explanation of its own: "%sの説明文が用意されていません！"
@@ -24,6 +39,14 @@ constexpr const char kNoExplanationFormat[] = "%s\x82\xCC\x90\xE0\x96\xBE\x95\xB
 int TextLength(LPCSTR text)
 {
     return text ? static_cast<int>(std::strlen(text)) : 0;
+}
+
+void StyleConfirmButton(CVornTextBtn& button, const int (&outlines)[CVornTextBtn::kStateCount])
+{
+    button.SetStateColors(kConfirmTextColours);
+    button.SetOutlineColors(outlines);
+    button.m_blendMode = kConfirmBlend;
+    button.OnChanged();
 }
 
 } // namespace
@@ -113,6 +136,11 @@ int COrderDlg::CreateControls()
     m_frame.Create(width, height, GetOrderTitleTabWidth(TextLength(GetCommandName(m_commandIndex))),
         12 * (2 * kConfirmCaptionLength + 6), 0);
     AddVisualObject(&m_frame, origin.left, origin.top, kFrameDepth, 0);
+    m_title.SetTextColor(kTitleColour);
+    m_title.SetShadowColor(-1);
+    m_title.SetOutlineColor(kTitleOutline);
+    StyleConfirmButton(m_execute, kExecuteOutlines);
+    StyleConfirmButton(m_cancel, kCancelOutlines);
     return 1;
 }
 
@@ -154,11 +182,47 @@ BOOL COrderDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
         m_title.SetStyle(kTitleStyle);
         return TRUE;
     }
-    if (kind == kExplanationLineKind) {
+    const int width = GetControlWidth(*entry);
+    const int height = GetControlHeight(*entry);
+    const LPCSTR caption = entry->caption ? entry->caption : "";
+    switch (kind) {
+    case kExplanationLineKind:
         m_explanation.SetText(GetDefaultExplanationText());
         return TRUE;
+    case kKindOrderBlank:
+        if (drawable)
+            drawable->SetBlank(width, height, kOrderBlankFill);
+        return TRUE;
+    case kKindCaptionPlate:
+    case kKindCaptionPlate + 1:
+        if (auto* plate = DynamicDowncast<CVornCaptionPlateText>(drawable))
+            plate->Create(caption, width, height, -1, kind - kKindCaptionPlate);
+        return TRUE;
+    case kKindValuePlate:
+    case kKindValuePlate + 1:
+        if (auto* plate = DynamicDowncast<CVornBasePlateText>(drawable))
+            plate->Create(caption, width, height, kValuePlateColour, kAlignTextCentre,
+                kind == kKindValuePlate ? CVornBasePlateText::kPlainLine : CVornBasePlateText::kEndedLine);
+        return TRUE;
+    case kKindOrderSeparator:
+        if (auto* separator = DynamicDowncast<COrderDlgSeparator>(drawable))
+            separator->SetWidth(width);
+        return TRUE;
+    case kKindOrderPictureButton:
+    case kKindOrderPictureButton + 1:
+        if (auto* button = DynamicDowncast<COrderDlgCGButton>(drawable)) {
+            button->SetButtonPicture(
+                kind == kKindOrderPictureButton ? COrderDlgCGButton::kFirstPicture : COrderDlgCGButton::kSecondPicture);
+            button->SetState(0);
+        }
+        return TRUE;
+    case kKindOrderToggleButton:
+        if (auto* toggle = DynamicDowncast<COrderDlgToggleButton>(drawable))
+            toggle->Build();
+        return TRUE;
+    default:
+        return CVornDlg::PrepareControl(drawable, entry);
     }
-    return CVornDlg::PrepareControl(drawable, entry);
 }
 
 int COrderDlg::QueryText(CString& text, int)
@@ -170,7 +234,8 @@ int COrderDlg::QueryText(CString& text, int)
 BOOL COrderDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message == WM_MOUSEMOVE)
-        FollowPointerExplanation(*this, lParam, m_explanation, m_shownExplanation, m_defaultExplanation);
+        FollowPointerExplanation(
+            *this, lParam, m_explanation, m_shownExplanation, m_defaultExplanation, GetDefaultExplanationText());
     return CVornDlg::OnWndMsg(message, wParam, lParam, result);
 }
 

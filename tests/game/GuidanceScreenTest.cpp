@@ -14,6 +14,7 @@
 #include "game/turn/GameCommands.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/game/GuidanceFixture.h"
+#include "tests/support/ControlCentre.h"
 #include "tests/support/WaitingPlayerTurn.h"
 #include "tests/support/SyntheticPictures.h"
 #include "ui/dialog/KunrenDlg.h"
@@ -45,14 +46,7 @@ public:
         CHoushinDlg::OnModalIdle();
     }
     // The centre of the control on the screen.
-    LPARAM CentreOf(int id)
-    {
-        RECT r {};
-        if (CVisualObject* object = GetControlObject(id))
-            object->GetRect(&r);
-        EXPECT_LT(r.left, r.right) << "control " << id << " lies on the screen";
-        return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
+    LPARAM CentreOf(int id) { return ControlCentre(*this, id); }
     // A click of the left button at the centre of the control.
     void Click(int id)
     {

@@ -1,6 +1,7 @@
 // The game's base dialog on the SDL backend (run with SDL_VIDEODRIVER=dummy):
 // pushed SDL events click a dialog's button, which ends it, and turn the
-// wheel over it, which moves its scroll bar.
+// wheel over it, which moves its scroll bar; a click on an order dialog's
+// 執行 confirms it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,12 +13,14 @@
 #include "framework/window/WndHook.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/WindowApi.h"
+#include "tests/support/ControlCentre.h"
+#include "tests/support/OrderLeafDlg.h"
+#include "tests/support/SdlEvents.h"
 #include "ui/dialog/MessageDlg.h"
 #include "ui/dialog/ScrollBarCtrl.h"
 #include "ui/dialog/StaticTexts.h"
 #include "ui/dialog/TextBtn.h"
 #include "ui/dialog/VornDlg.h"
-#include "tests/support/SdlEvents.h"
 
 namespace {
 
@@ -74,22 +77,25 @@ public:
     int scrollChanges = 0;
 };
 
-// The game's message box with a script on each pass of its loop.
-class CSdlMessageBox : public CMessageDlg {
+// A dialog with a script on each pass of its loop.
+template <class Dialog> class CSdlScripted : public Dialog {
 public:
-    using CMessageDlg::CMessageDlg;
+    using Dialog::Dialog;
     void OnModalIdle() override
     {
         ++passes;
         if (script)
             script(passes);
         if (passes > 2000)
-            EndModalLoop(99);
-        CMessageDlg::OnModalIdle();
+            this->EndModalLoop(99);
+        Dialog::OnModalIdle();
     }
     std::function<void(int)> script;
     int passes = 0;
 };
+// The game's message box and the order dialogs' test leaf.
+using CSdlMessageBox = CSdlScripted<CMessageDlg>;
+using CSdlOrderLeaf = CSdlScripted<COrderLeafDlg>;
 
 void PushWheel(SDL_Window* window, int notches)
 {
@@ -177,4 +183,19 @@ TEST_F(SdlDialogKit, YesNoBoxAnsweredByAPushedClickOnNoAnswersNo)
         PushClick(m_backend.Window(), (no.left + no.right) / 2, (no.top + no.bottom) / 2);
     };
     EXPECT_EQ(box.DoModal(), IDNO);
+}
+
+TEST_F(SdlDialogKit, PushedClickOnExecuteOfAnOrderDialogReturnsOne)
+{
+    CGameDoc doc;
+    CSdlOrderLeaf dialog;
+    dialog.m_pDoc = &doc;
+    dialog.script = [&](int pass) {
+        if (pass != 2)
+            return;
+        const LPARAM execute = ControlCentre(dialog, kOrderExecuteId);
+        PushClick(m_backend.Window(), GET_X_LPARAM(execute), GET_Y_LPARAM(execute));
+    };
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_TRUE(dialog.IsClosing());
 }

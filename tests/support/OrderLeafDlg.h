@@ -1,16 +1,18 @@
-// A small order dialog for the tests of the order dialogs: one choice
-// button, one pad request, and counters of its hooks (each preview with the
-// update lock and dirty state it ran under, each tick).
+// A small person-command dialog for the tests of the order dialogs: one
+// choice button, one toggle, one pad request, and counters of its hooks
+// (each preview with the update lock and dirty state it ran under, each tick).
 #pragma once
 
 #include <vector>
 
-#include "orders/base/OrderDlg.h"
+#include "orders/base/OrderPersonDlg.h"
+#include "ui/dialog/OrderDlgControls.h"
 
-class COrderLeafDlg : public COrderDlg {
+class COrderLeafDlg : public COrderPersonDlg {
 public:
     static constexpr int kChoice = 1000;
     static constexpr int kAskAmount = 1001;
+    static constexpr int kToggle = 1002;
     // A dialog number that has a help topic.
     static constexpr DWORD kDialogNumber = 470;
     static constexpr int kHelpTopic = 2;
@@ -23,9 +25,8 @@ public:
     };
 
     explicit COrderLeafDlg(int commandIndex = 0, int defaultExplanation = 0)
-        : COrderDlg(&Layout(), 0, commandIndex, defaultExplanation)
+        : COrderPersonDlg(&Layout(), 0, commandIndex, defaultExplanation)
     {
-        CreateStandardControls();
     }
     // Its choice button is a member: the window goes first.
     ~COrderLeafDlg() override
@@ -49,16 +50,18 @@ public:
             return COrderDlg::OnCommand(wParam, lParam);
         }
     }
-    CDIB* GetControlPicture(int id) override { return id == kChoice ? &m_choice : COrderDlg::GetControlPicture(id); }
-    int CreateControls() override
+    CDIB* GetControlPicture(int id) override
     {
-        COrderDlg::CreateControls();
-        SetupChoices();
-        UpdatePreview(false);
-        return 1;
+        if (id == kChoice)
+            return &m_choice;
+        return id == kToggle ? &m_toggle : COrderDlg::GetControlPicture(id);
     }
     void UpdatePreview(bool redraw) override { previews.push_back({redraw, m_nLockCount, m_nDirtyCount}); }
     void OnTick() override { ++ticks; }
+
+    CVornTextPartsBtn& ExecuteButton() { return m_execute; }
+    CVornTextPartsBtn& CancelButton() { return m_cancel; }
+    CVornText& Title() { return m_title; }
 
     NumberRequest request;
     int amount = 0;
@@ -71,10 +74,13 @@ private:
     {
         static DialogControl controls[] = {
             MakeGameControl(kKindPartsButton, kCtlPushButton | kOrderControlFlag, kChoice, 16, 16, 160, 40, "選擇"),
+            MakeGameControl(kKindOrderToggleButton, kCtlPushButton | kOrderControlFlag, kToggle, 16, 80, 80, 32),
         };
-        static OrderDialogLayout layout {kDialogNumber, "COrderLeafDlg", 0x80000000, 0, 0, 1, controls, kRect};
+        static OrderDialogLayout layout {kDialogNumber, "COrderLeafDlg", 0x80000000, 0, 0, 2, controls, kRect};
         return layout;
     }
 
+public:
     CVornTextPartsBtn m_choice;
+    COrderDlgToggleButton m_toggle;
 };

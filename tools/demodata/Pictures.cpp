@@ -11,6 +11,7 @@
 #include "world/store/FileNames.h"
 #include "map/display/UnitLayout.h"
 #include "tools/demodata/Fonts.h"
+#include "tools/demodata/OrderDialogPictures.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
 #include "tools/demodata/StartupPictures.h"
@@ -745,6 +746,8 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry, const Captio
 {
     if (Size whole {}; ListDialogSheet(sheet, &whole, nullptr))
         return DrawListDialogSheet(sheet);
+    if (Canvas own(1, 1); DrawOrderDialogSheet(sheet, &own))
+        return own;
     const int columns = (entry.id & kPictureGrid) ? static_cast<int>((entry.id >> 16) & 0xFF) : 0;
     const int rows = (entry.id & kPictureGrid) ? static_cast<int>((entry.id >> 24) & 0x7F) : 0;
     const Size cell = ResidentCellSize(sheet);

@@ -118,6 +118,12 @@ void CVornExplanationItem::Highlight()
     SetHintText(m_strText, TRUE);
 }
 
+void CVornExplanationItem::ShowHint(LPCSTR text, BOOL highlighted)
+{
+    m_shownHint = text ? text : "";
+    SetHintText(m_shownHint, highlighted);
+}
+
 BOOL CVornExplanationItem::IsLatest() const
 {
     return m_serial >= g_latestExplanation;

@@ -73,6 +73,10 @@ public:
     void SetText(LPCSTR text);
     // The hint look of its own text, highlighted.
     void Highlight();
+    // Another text in the hint look (highlighted or dim), kept to be read
+    // back; the item's own text stays.
+    void ShowHint(LPCSTR text, BOOL highlighted);
+    const CString& GetShownHint() const { return m_shownHint; }
     // The plate: the left end at 456 - width / 2, the middle over width
     // pixels, the right end behind it.
     void BuildPlate(int width) override;
@@ -86,6 +90,7 @@ public:
 private:
     CSprite* m_pPlate = nullptr; // owned
     CString m_strText;
+    CString m_shownHint;
     DWORD m_serial = 0;
     BOOL m_bPlateHidden = FALSE;
 };

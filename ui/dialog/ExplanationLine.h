@@ -23,19 +23,23 @@ class CVisualObject;
 class CVornExplanationItem;
 
 // What the line shows for the object under the pointer: a text button's
-// explanation id for its state, highlighted while the button is enabled;
-// anything else (and an id of -1) gives the default id, highlighted.
+// (kinds 0-2, 26-28) explanation id for its state, highlighted while the
+// button is enabled; a toggle's (kind 73) hint, always highlighted; anything
+// else (and an id of -1) gives the default id, highlighted.
 struct ExplanationChoice {
     int id;
     BOOL highlighted;
 };
 ExplanationChoice ChooseExplanation(CVornDlg& dialog, const CVisualObject* object, int defaultId);
 
-// Puts the choice on the line unless its id is already shown, remembers it
-// as shown and redraws the dialog's line under one update lock; TRUE when
-// the line changed.
-BOOL ShowExplanation(CVornDlg& dialog, CVornExplanationItem& line, int& shownId, const ExplanationChoice& choice);
+// Puts the choice on the line (the text, or without one the message of the
+// choice's id) unless its id is already shown, remembers it as shown and
+// redraws the dialog's line under one update lock; TRUE when the line changed.
+BOOL ShowExplanation(
+    CVornDlg& dialog, CVornExplanationItem& line, int& shownId, const ExplanationChoice& choice, LPCSTR text = nullptr);
 
 // On a mouse move (lParam: the point in the dialog's client coordinates):
-// the line shows the explanation of the control under the pointer.
-void FollowPointerExplanation(CVornDlg& dialog, LPARAM lParam, CVornExplanationItem& line, int& shownId, int defaultId);
+// the line shows the explanation of the control under the pointer; the
+// default id shows the default text when one is given.
+void FollowPointerExplanation(CVornDlg& dialog, LPARAM lParam, CVornExplanationItem& line, int& shownId, int defaultId,
+    LPCSTR defaultText = nullptr);

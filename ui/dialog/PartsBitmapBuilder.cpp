@@ -69,15 +69,30 @@ void CPartsBitmapBuilder::Tile(PictureId id, int x, int y, int length, bool hori
     }
 }
 
-std::unique_ptr<CSprite> CPartsBitmapBuilder::Finish(BlendMode blend)
+bool CPartsBitmapBuilder::HandOver(CSprite& sprite, BlendMode blend)
 {
     if (!m_bitmap)
-        return nullptr;
+        return false;
     if (m_lastUsed != kNoPicture)
         CopyPicturePalette(m_lastUsed, m_bitmap);
-    auto sprite = std::make_unique<CSprite>();
-    sprite->SetMemDIB(m_bitmap); // takes the builder's reference
+    sprite.SetMemDIB(m_bitmap); // takes the builder's reference
     m_bitmap = nullptr;
-    sprite->m_blendMode = blend;
-    return sprite;
+    sprite.m_blendMode = blend;
+    return true;
+}
+
+std::unique_ptr<CSprite> CPartsBitmapBuilder::Finish(BlendMode blend)
+{
+    auto sprite = std::make_unique<CSprite>();
+    return HandOver(*sprite, blend) ? std::move(sprite) : nullptr;
+}
+
+std::unique_ptr<CPhasedSprite> CPartsBitmapBuilder::FinishPhased(BlendMode blend, int rows, int columns)
+{
+    auto phased = std::make_unique<CPhasedSprite>();
+    if (!HandOver(*phased, blend))
+        return nullptr;
+    phased->SetRowCount(rows);
+    phased->SetColumnCount(columns);
+    return phased;
 }

@@ -46,8 +46,13 @@ public:
     // with the blend word. The caller owns the sprite; null when nothing is
     // being built.
     std::unique_ptr<CSprite> Finish(BlendMode blend);
+    // The same as a phased sprite of rows x columns cells.
+    std::unique_ptr<CPhasedSprite> FinishPhased(BlendMode blend, int rows, int columns);
 
 private:
+    // Gives the bitmap, with the colours of the last picture used, to the sprite.
+    bool HandOver(CSprite& sprite, BlendMode blend);
+
     CMemDIB* m_bitmap = nullptr; // one reference while building
     int m_width = 0;
     int m_height = 0;

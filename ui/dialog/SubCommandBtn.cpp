@@ -40,16 +40,7 @@ void CSubCommandBtn::BuildPicture()
         picture.Part(cell(kRightEnds), (i + 1) * w - right, 0);
         picture.Tile(cell(kMiddles), i * w + left, 0, w - left - right, true);
     }
-    std::unique_ptr<CSprite> built = picture.Finish(kPartBlend);
-    if (!built)
-        return;
-    auto phased = std::make_unique<CPhasedSprite>();
-    phased->SetMemDIB(built->m_pMemDIB);
-    built->m_pMemDIB = nullptr; // the phased sprite holds the bitmap's reference now
-    phased->SetRowCount(1);
-    phased->SetColumnCount(n);
-    phased->m_blendMode = kPartBlend;
-    m_pPicture = std::move(phased);
+    m_pPicture = picture.FinishPhased(kPartBlend, 1, n);
 }
 
 void CSubCommandBtn::Draw(int x, int y, const RECT& clip)
