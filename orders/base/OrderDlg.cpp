@@ -41,14 +41,6 @@ int TextLength(LPCSTR text)
     return text ? static_cast<int>(std::strlen(text)) : 0;
 }
 
-void StyleConfirmButton(CVornTextBtn& button, const int (&outlines)[CVornTextBtn::kStateCount])
-{
-    button.SetStateColors(kConfirmTextColours);
-    button.SetOutlineColors(outlines);
-    button.m_blendMode = kConfirmBlend;
-    button.OnChanged();
-}
-
 } // namespace
 
 COrderDlg::COrderDlg(OrderDialogLayout* layout, DWORD, int commandIndex, int defaultExplanation, BOOL translucent)
@@ -97,6 +89,14 @@ CString COrderDlg::GetDefaultExplanationText() const
     return text;
 }
 
+void COrderDlg::StyleConfirmButton(CVornTextBtn& button, BOOL cancel)
+{
+    button.SetStateColors(kConfirmTextColours);
+    button.SetOutlineColors(cancel ? kCancelOutlines : kExecuteOutlines);
+    button.m_blendMode = kConfirmBlend;
+    button.OnChanged();
+}
+
 BOOL COrderDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (static_cast<int>(LOWORD(wParam))) {
@@ -139,8 +139,8 @@ int COrderDlg::CreateControls()
     m_title.SetTextColor(kTitleColour);
     m_title.SetShadowColor(-1);
     m_title.SetOutlineColor(kTitleOutline);
-    StyleConfirmButton(m_execute, kExecuteOutlines);
-    StyleConfirmButton(m_cancel, kCancelOutlines);
+    StyleConfirmButton(m_execute, FALSE);
+    StyleConfirmButton(m_cancel, TRUE);
     return 1;
 }
 

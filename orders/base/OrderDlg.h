@@ -83,6 +83,10 @@ public:
     CString GetDefaultExplanationText() const;
 
 protected:
+    // The look of 執行 (and of 中止 with cancel): the order dialogs' state
+    // colours and blend word.
+    static void StyleConfirmButton(CVornTextBtn& button, BOOL cancel);
+
     CDialogDIB m_frame;
     CVornText m_title;
     CVornTextPartsBtn m_execute;

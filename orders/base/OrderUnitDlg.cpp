@@ -1,0 +1,195 @@
+#include "orders/base/OrderUnitDlg.h"
+
+#include <cstring>
+
+#include "framework/draw/Sprite.h"
+#include "framework/draw/VisualObject.h"
+#include "map/panel/VornMainDlg.h"
+#include "map/view/MainmapView.h"
+#include "ui/dialog/ExplanationLine.h"
+#include "ui/dialog/PartsBitmapBuilder.h"
+#include "ui/message/MessageText.h"
+
+IMPLEMENT_DYNAMIC(COrderUnitDlg, COrderDlg)
+
+namespace {
+
+constexpr LONG kButtonWidth = 88;
+constexpr LONG kButtonHeight = 44;
+constexpr LONG kOffScreen = -100;
+constexpr POINT kBarAt {808, 657};
+constexpr LONG kBarDepth = 2;
+constexpr POINT kListAt {834, 680};
+constexpr POINT kCancelAt {921, 680};
+constexpr POINT kCancelAloneAt {922, 680};
+constexpr LONG kBarShift = 22;
+constexpr BlendMode kPictureBlend = 64;
+constexpr LONG kPlateDepth = 3;
+constexpr LONG kTitleDepth = 4;
+constexpr POINT kTitleAt {61, 12};
+constexpr int kTitleCharWidth = 24;
+constexpr int kTitleColour = 14;
+constexpr int kTitleOutline = 10;
+constexpr int kTitleFont = 0;
+
+CVornMainDlg* PanelOf(CMainmapView* view)
+{
+    return view ? dynamic_cast<CVornMainDlg*>(view->GetMainPanelDialog()) : nullptr;
+}
+
+void MoveObject(CVisualObject* object, POINT to)
+{
+    if (object)
+        object->SetPos(to.x, to.y);
+}
+
+} // namespace
+
+COrderUnitDlg::COrderUnitDlg(
+    OrderDialogLayout* layout, DWORD unused, int commandIndex, int defaultExplanation, CMainmapView* owner)
+    : COrderDlg(layout, unused, commandIndex, defaultExplanation, FALSE)
+    , m_owner(owner)
+{
+    CreateStandardControls();
+}
+
+COrderUnitDlg::~COrderUnitDlg()
+{
+    // The drawables are members: the window goes while they still exist.
+    if (m_hWnd)
+        DestroyWindow();
+    m_objectList.RemoveAll(TRUE);
+}
+
+void COrderUnitDlg::CreateStandardControls()
+{
+    const struct {
+        int id;
+        LPCSTR caption;
+    } buttons[2] = {{kListButtonId, "一覽"}, {kOrderCancelId, "中止"}};
+    for (int i = 0; i < 2; ++i) {
+        static_cast<DialogControl&>(m_buttonEntries[i])
+            = MakeGameControl(kKindTextButton, kCtlPushButton | kOrderControlFlag, static_cast<DWORD>(buttons[i].id),
+                kOffScreen, kOffScreen, kButtonWidth, kButtonHeight, buttons[i].caption);
+        m_buttonEntries[i].pNext = nullptr;
+        AddControlEntry(&m_buttonEntries[i]);
+    }
+    AddExplanationLine();
+}
+
+BOOL COrderUnitDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (static_cast<int>(LOWORD(wParam))) {
+    case kListButtonId:
+        OnListButton();
+        return TRUE;
+    default:
+        // 中止 cancels as in every order dialog.
+        return COrderDlg::OnCommand(wParam, lParam);
+    }
+}
+
+int COrderUnitDlg::CreateControls()
+{
+    // No frame, title or confirm buttons of the order dialog: a bar instead.
+    CVornDlg::CreateControls();
+    if (CVornMainDlg* panel = PanelOf(m_owner)) {
+        m_panelState = panel->SlideObjectPanel(FALSE, TRUE);
+        panel->SetFaceHidden(TRUE);
+        m_panelPutAside = TRUE;
+    }
+    if (CDIB* bar = NewPictureDrawable(kBarPicture)) {
+        bar->m_blendMode = kPictureBlend;
+        if (!AddVisualObject(bar, kBarAt.x, kBarAt.y, kBarDepth, kBarFlag))
+            CSprite::Release(bar);
+    }
+    const struct {
+        CVornTextBtn& button;
+        int id;
+        PictureId face;
+        POINT at;
+        BOOL cancel;
+    } buttons[2] = {{m_listButton, kListButtonId, kListFace, kListAt, FALSE},
+        {m_unitCancel, kOrderCancelId, kCancelFace, kCancelAt, TRUE}};
+    for (const auto& b : buttons) {
+        b.button.SetPicture(b.face);
+        StyleConfirmButton(b.button, b.cancel);
+        MoveObject(GetControlObject(b.id), b.at);
+    }
+    SetRefreshInterval(kRefreshInterval);
+    return 1;
+}
+
+CDIB* COrderUnitDlg::GetControlPicture(int id)
+{
+    if (id == kListButtonId)
+        return &m_listButton;
+    if (id == kOrderCancelId)
+        return &m_unitCancel;
+    return COrderDlg::GetControlPicture(id);
+}
+
+void COrderUnitDlg::Refresh()
+{
+    CVornDlg::Refresh();
+    if (m_owner)
+        m_owner->PumpFrames();
+}
+
+void COrderUnitDlg::OnDestroy()
+{
+    COrderDlg::OnDestroy();
+    if (!m_panelPutAside)
+        return;
+    m_panelPutAside = FALSE;
+    if (CVornMainDlg* panel = PanelOf(m_owner)) {
+        panel->SlideObjectPanel(m_panelState, TRUE);
+        panel->SetFaceHidden(FALSE);
+    }
+}
+
+void COrderUnitDlg::SetTitlePlate(LPCSTR text)
+{
+    const int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    const int characters = length / 2;
+    const SIZE left = PictureSizeOr0(kPlateLeft);
+    const int width
+        = static_cast<int>(left.cx + characters * PictureSizeOr0(kPlateMiddle).cx + PictureSizeOr0(kPlateRight).cx);
+    LockUpdate();
+    m_titlePlate.Create("", width, static_cast<int>(left.cy), 1, kPlateLeft, kPlateMiddle, kPlateRight);
+    m_titlePlate.SetPlateBlend(kPictureBlend);
+    m_titleText.SetText(
+        text, characters * kTitleCharWidth, kTitleCharWidth, kTitleColour, kTitleFont, kAlignTextCentre);
+    m_titleText.SetOutlineColor(kTitleOutline);
+    if (!m_titleShown) {
+        AddVisualObject(&m_titlePlate, 0, 0, kPlateDepth, 0);
+        AddVisualObject(&m_titleText, kTitleAt.x, kTitleAt.y, kTitleDepth, 0);
+        m_titleShown = TRUE;
+    }
+    InvalidateAll();
+    UnlockUpdate();
+}
+
+void COrderUnitDlg::HideListButton()
+{
+    LockUpdate();
+    for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {
+        auto* object = static_cast<CVisualObject*>(m_objectList.GetNext(pos));
+        if (object->m_dwFlags & kBarFlag)
+            object->SetPos(object->m_x + kBarShift, object->m_y);
+    }
+    HideControl(kListButtonId);
+    EnableControl(kListButtonId, FALSE);
+    MoveObject(GetControlObject(kOrderCancelId), kCancelAloneAt);
+    UnlockUpdate();
+}
+
+void COrderUnitDlg::SetHint(int message)
+{
+    m_explanation.SetHintText(GetMessageText(static_cast<DWORD>(message)), TRUE);
+    if (CVisualObject* line = GetControlObject(kExplanationLineId)) {
+        LockUpdate();
+        line->Invalidate();
+        UnlockUpdate();
+    }
+}
