@@ -6,6 +6,7 @@
 #include "framework/draw/VisualObject.h"
 #include "map/panel/VornMainDlg.h"
 #include "map/view/MainmapView.h"
+#include "platform/win32/WindowApi.h"
 #include "ui/dialog/ExplanationLine.h"
 #include "ui/dialog/PartsBitmapBuilder.h"
 #include "ui/message/MessageText.h"
@@ -146,6 +147,53 @@ void COrderUnitDlg::OnDestroy()
         panel->SlideObjectPanel(m_panelState, TRUE);
         panel->SetFaceHidden(FALSE);
     }
+}
+
+BOOL COrderUnitDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const BOOL handled = COrderDlg::OnWndMsg(message, wParam, lParam, result);
+    const HWND map = m_owner ? m_owner->m_hWnd : nullptr;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+        if (map)
+            ::PostMessage(map, message, wParam, lParam);
+        break;
+    case WM_LBUTTONUP: {
+        const POINT point {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (map)
+            ::PostMessage(map, message, CMainmapView::kPostedKeyFlags, lParam);
+        if (CVornMainDlg* panel = PanelOf(m_owner))
+            panel->ClickOverviewMap(point);
+        m_clickConsumed = IsReleaseConsumed(point);
+        break;
+    }
+    default:
+        break;
+    }
+    return handled;
+}
+
+BOOL COrderUnitDlg::IsReleaseConsumed(POINT point)
+{
+    if (m_owner && m_owner->IsEdgeCursorShown())
+        return TRUE;
+    if (CVornMainDlg* panel = PanelOf(m_owner)) {
+        RECT area {};
+        if (panel->HitOverviewMap(point)
+            || (panel->m_hWnd && ::GetWindowRect(panel->m_hWnd, &area) && PtInRect(&area, point)))
+            return TRUE;
+    }
+    for (int id : {kListButtonId, static_cast<int>(kOrderCancelId)}) {
+        RECT button {};
+        CVisualObject* object = GetControlObject(id);
+        if (object && object->m_z >= 0) {
+            object->GetRect(&button);
+            if (PtInRect(&button, point))
+                return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 void COrderUnitDlg::SetTitlePlate(LPCSTR text)

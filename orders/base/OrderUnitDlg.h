@@ -38,6 +38,9 @@ public:
     // The main map's frames while the dialog runs.
     void Refresh() override;
     void OnDestroy() override;
+    // Presses, moves and releases go on to the main map after the dialog's
+    // own handling; a release marks whether it was the dialog's own click.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // 一覽 and 中止 off screen until the opening places them, then the line.
     void CreateStandardControls() override;
 
@@ -51,6 +54,9 @@ public:
     void HideListButton();
     // The message as a plain hint on the explanation line.
     void SetHint(int message);
+    // Whether the last release fell on the main panel or its overview map,
+    // on 一覽 or 中止, or under one of the map's edge cursors: not a pick.
+    BOOL IsClickConsumed() const { return m_clickConsumed; }
 
     const CVornPartsPlateText& GetTitlePlate() const { return m_titlePlate; }
     const CVornText& GetTitleText() const { return m_titleText; }
@@ -66,4 +72,8 @@ protected:
     BOOL m_panelState = TRUE;
     BOOL m_panelPutAside = FALSE;
     BOOL m_titleShown = FALSE;
+    BOOL m_clickConsumed = FALSE;
+
+private:
+    BOOL IsReleaseConsumed(POINT point);
 };

@@ -4,6 +4,7 @@
 
 #include "framework/draw/VisualObject.h"
 #include "orders/base/OrderUnitDlg.h"
+#include "tests/support/ControlCentre.h"
 #include "tests/ui/CommonDialogFixture.h"
 
 namespace {
@@ -80,6 +81,20 @@ TEST_F(OrderUnitDlgTest, HidingTheListButtonMovesTheBarAndTheCancelButton)
     EXPECT_EQ(BarOf(dialog)->m_x, 808 + 22);
     EXPECT_EQ(dialog.GetControlObject(kOrderCancelId)->m_x, 922);
     EXPECT_FALSE(dialog.IsControlEnabled(COrderUnitDlg::kListButtonId));
+}
+
+TEST_F(OrderUnitDlgTest, AReleaseOnTheBarsButtonsIsNotAPick)
+{
+    UnitLeaf dialog;
+    ASSERT_TRUE(dialog.CreateDefault());
+    const LPARAM onList = ControlCentre(dialog, COrderUnitDlg::kListButtonId);
+    const LPARAM onCancel = ControlCentre(dialog, kOrderCancelId);
+    ::SendMessage(dialog.m_hWnd, WM_LBUTTONUP, 0, onList);
+    EXPECT_TRUE(dialog.IsClickConsumed());
+    ::SendMessage(dialog.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(300, 300));
+    EXPECT_FALSE(dialog.IsClickConsumed()) << "the map's own place";
+    ::SendMessage(dialog.m_hWnd, WM_LBUTTONUP, 0, onCancel);
+    EXPECT_TRUE(dialog.IsClickConsumed());
 }
 
 TEST_F(OrderUnitDlgTest, ListRunsTheLeafsListAndCancelEndsWithTwo)
