@@ -86,6 +86,22 @@ TEST_F(PersonnelPlannersTest, AForceBelowSevenCitiesAbolishesItsCorpsOnePerTry)
     }
 }
 
+TEST_F(PersonnelPlannersTest, ANewCorpsTakesItsShareOfOfficersAndSoldiersCutTowardZero)
+{
+    CCityData* second = NewCity(1, force, 3, 6);
+    NewCity(2, force, 6, 6);
+    NewPerson(201, kPersonOfficer, &second->GetGarrison());
+    NewPerson(202, kPersonOfficer, &GetCityByIndex(2)->GetGarrison());
+    force->SetFunds(90001);
+    force->SetProvisions(10000);
+    CIninPlanner planner(host, force);
+    CIninData decision;
+    decision.cities.Add(second);
+    planner.ComputeCorpsSupplies(decision);
+    EXPECT_EQ(decision.funds, 30000) << "one of three officers";
+    EXPECT_EQ(decision.provisions, 3333) << "one of three garrisons of 5,000";
+}
+
 class IninAreasTest : public AiMapWorldTest {
 protected:
     // City index of the force at the region's corner, in the area.

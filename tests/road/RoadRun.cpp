@@ -37,6 +37,7 @@
 #include "tests/support/WatchedBackend.h"
 #include "ui/message/MissingMessages.h"
 #include "world/lists/PersonList.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -382,6 +383,11 @@ private:
             m_result.rankingPoints.push_back(used ? CPolicyWord(force->GetSpareWord()).GetRankingPoints() : -1);
             if (used && !force->IsPlayerCorps())
                 ++m_result.computerForces;
+        }
+        for (int id = 0; id < kMapObjectFirstUnit; ++id) {
+            const CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
+            if (IsGameObjectValid(facility) && CPolicyWord(facility->GetSpareWord()).GetConstructionValue() > 0)
+                ++m_result.facilitiesWithConstructionValue;
         }
     }
 

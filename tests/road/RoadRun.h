@@ -94,6 +94,8 @@ struct RoadResult {
     std::vector<RoadCity> computerCitiesAtStart;
     std::vector<RoadCity> computerCitiesAtEnd;
     std::vector<std::string> suppliesOutOfRange;
+    // At the end: the facilities whose construction value is above 0.
+    int facilitiesWithConstructionValue = 0;
     // After the last turn the window's close button, the quit box answered yes:
     bool closed = false; // the program ended through it
     bool logoShown = false; // the maker's logo reached the screen meanwhile

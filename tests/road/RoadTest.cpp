@@ -287,6 +287,15 @@ TEST(Road, TheComputerCitiesAreWorkedAndNoForcesSuppliesLeaveTheirRange)
     EXPECT_GT(gained * 2, kept) << gained << " of " << kept << " computer cities gained";
 }
 
+// The program renews the facilities' construction values with the map's
+// adjacency.
+TEST(Road, TheFacilitiesCarryConstructionValues)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    EXPECT_GT(run.facilitiesWithConstructionValue, 0);
+}
+
 TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
 {
     const RoadResult& first = StraightRun();
