@@ -3,6 +3,9 @@
 #include <iterator>
 
 #include "ai/HoushinPlanner.h"
+#include "ai/IninPlanner.h"
+#include "ai/NaiseiPlanners.h"
+#include "ai/PersonnelPlanners.h"
 #include "world/records/ForceData.h"
 #include "world/records/PolicyWord.h"
 #include "world/store/WorldStore.h"
@@ -78,6 +81,32 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
     switch (commandType) {
     case CHoushinPlanner::kCommandType:
         return new CHoushinPlanner(this, GetForce());
+    case CJunsatsuPlanner::kCommandType:
+        return new CJunsatsuPlanner(this, GetForce());
+    case CShougyouPlanner::kCommandType:
+        return new CShougyouPlanner(this, GetForce());
+    case CKaikonPlanner::kCommandType:
+        return new CKaikonPlanner(this, GetForce());
+    case CKaishuuPlanner::kCommandType:
+        return new CKaishuuPlanner(this, GetForce());
+    case CChouheiPlanner::kCommandType:
+        return new CChouheiPlanner(this, GetForce());
+    case CKunrenPlanner::kCommandType:
+        return new CKunrenPlanner(this, GetForce());
+    case CBaibaiPlanner::kCommandType:
+        return new CBaibaiPlanner(this, GetForce());
+    case CIninPlanner::kCommandType:
+        return new CIninPlanner(this, GetForce());
+    case CGunshiPlanner::kCommandType:
+        return new CGunshiPlanner(this, GetForce());
+    case CShakuiPlanner::kCommandType:
+        return new CShakuiPlanner(this, GetForce());
+    case CHoubiPlanner::kCommandType:
+        return new CHoubiPlanner(this, GetForce());
+    case CJuyoPlanner::kCommandType:
+        return new CJuyoPlanner(this, GetForce());
+    case CBosshuuPlanner::kCommandType:
+        return new CBosshuuPlanner(this, GetForce());
     default:
         // Every other planner comes with its own command's rules; until then
         // its entry is skipped like a type without a planner.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "game/turn/CommandBase.h"
+#include "world/lists/GameDataList.h"
 
 class CChiikiBuildingData;
 class CCityData;
@@ -77,9 +78,31 @@ private:
     int m_plannerState = kTaskStateFirst;
 };
 
+// A planner of one command type.
+template <int Type> class CTypedPlanner : public CPlanner {
+public:
+    static constexpr int kCommandType = Type;
+    CTypedPlanner(CTask* parent, CForceData* actor)
+        : CPlanner(parent, Type, actor)
+    {
+    }
+};
+
 // The tries a planner gets for a tries byte b: b x f / 3 rounded, within 1..b,
 // with f = 3, one less when restrained, one less on beginner difficulty.
 int ComputePlannerTries(int b, bool restrained, bool beginner);
+
+// Sorts the list by key(record), highest first (mode 0) or lowest first
+// (mode 1), equal keys in list order; each key stays as the record's work
+// value.
+template <class Key> void SortByWorkValue(CGameDataList& list, Key key, int mode)
+{
+    for (CGameDataList::Position pos = list.GetHeadPosition(); pos;) {
+        CGameData* record = CGameDataList::GetNext(pos);
+        record->SetWorkValue(key(record));
+    }
+    list.SortByKey(KeyWorkValue, mode);
+}
 
 // value x 100 / total; 100 when total is 0 or less.
 int PercentOf(int value, int total);

@@ -37,6 +37,20 @@ public:
             return nullptr;
         }
     }
+    CCommandExec* CreateAmountExecutor(
+        CTask* parent, int command, const CPersonList& persons, CGameData*, int amount) override
+    {
+        switch (command) {
+        case 4:
+            return new CChouheiExec(parent, persons, amount);
+        case 6:
+            return new CKounyuuExec(parent, persons, amount);
+        case 7:
+            return new CBaikyakuExec(parent, persons, amount);
+        default:
+            return nullptr;
+        }
+    }
 };
 
 CCommandExecutors g_commandExecutors;

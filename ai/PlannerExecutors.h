@@ -18,6 +18,11 @@ public:
     // parent (null: a temporary one only to be asked); null when the command
     // has no executor of that form.
     virtual CCommandExec* CreateExecutor(CTask* parent, int command, const CPersonList& persons, CGameData* target) = 0;
+    // The same for the commands that carry an amount: conscription (4,
+    // soldiers), buying (6) and selling (7) provisions; null for any other.
+    virtual CCommandExec* CreateAmountExecutor(
+        CTask* parent, int command, const CPersonList& persons, CGameData* target, int amount)
+        = 0;
 };
 
 // Installs a maker (null: the commands' own) and answers the one replaced.

@@ -17,16 +17,7 @@ namespace {
 
 constexpr int kSupplyCap = CForceData::kTreasuryCap;
 
-// City work marks and facility marks of this turn.
-constexpr DWORD kCityMerchant = 0x1;
-constexpr DWORD kCityMerchantVisiting = 0x2;
-constexpr DWORD kCityConscripted = 0x4;
-constexpr DWORD kCityPatrolled = 0x8;
-constexpr DWORD kCityCommerceDone = 0x10;
-constexpr DWORD kCityCultivated = 0x20;
-constexpr DWORD kCityTraded = 0x40;
-constexpr WORD kFacilityRepaired = 0x1;
-constexpr WORD kFacilityTrained = 0x2;
+using namespace NaiseiMarks;
 
 // The text that a pair without a dialogue of its own gets.
 constexpr DWORD kPlainPairText = 5871;

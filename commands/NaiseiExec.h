@@ -11,6 +11,20 @@
 
 class CChiikiBuildingData;
 
+// The marks the domestic commands leave: on a city's flag word (cleared each
+// month; the first two tell a market) and on a facility's flag word.
+namespace NaiseiMarks {
+constexpr DWORD kCityMerchant = 0x1;
+constexpr DWORD kCityMerchantVisiting = 0x2;
+constexpr DWORD kCityConscripted = 0x4;
+constexpr DWORD kCityPatrolled = 0x8;
+constexpr DWORD kCityCommerceDone = 0x10;
+constexpr DWORD kCityCultivated = 0x20;
+constexpr DWORD kCityTraded = 0x40;
+constexpr WORD kFacilityRepaired = 0x1;
+constexpr WORD kFacilityTrained = 0x2;
+} // namespace NaiseiMarks
+
 class CNaiseiExec : public CCityCommandExec {
 public:
     CNaiseiExec(CTask* parent, int command, const CPersonList& officers)

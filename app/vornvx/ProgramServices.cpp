@@ -1,6 +1,7 @@
 #include "app/vornvx/ProgramServices.h"
 
 #include "ai/ProgramComputerPlayer.h"
+#include "ai/RegionShares.h"
 #include "app/vornvx/ProgramScenes.h"
 #include "Event/ObjectEvent.h"
 #include "commands/ProgramCommands.h"
@@ -18,6 +19,7 @@
 #include "world/store/PostLoadPasses.h"
 #include "world/store/SoundSettings.h"
 #include "world/store/StoreReferenceLinks.h"
+#include "world/store/WorldStore.h"
 #include "world/store/WorldFaceQueries.h"
 
 void InstallProgramServices()
@@ -41,6 +43,8 @@ void InstallProgramServices()
     InstallCommandEvents();
     // The computer forces play their command turns.
     InstallComputerPlayer();
+    // Every rebuild of the map's adjacency renews the facilities' construction values.
+    SetRegionShareUpdater(&UpdateRegionShares);
     // The order dialogs the command front-ends run.
     InstallOrderDialogs();
     // The main map view answers the display requests, the turn's processes

@@ -1,10 +1,14 @@
 // The computer force turn: which planners a force's turn asks for, in which
 // order, and when the turn ends.
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "ai/ComputerForceTask.h"
 #include "ai/HoushinPlanner.h"
+#include "ai/IninPlanner.h"
+#include "ai/NaiseiPlanners.h"
+#include "ai/PersonnelPlanners.h"
 #include "tests/ai/AiWorld.h"
 
 namespace {
@@ -42,6 +46,11 @@ public:
 private:
     std::function<void()> m_action;
 };
+
+template <class T> bool IsA(CTask* task)
+{
+    return dynamic_cast<T*>(task) != nullptr;
+}
 
 const std::vector<int> kOpeningMain = {14, 12, 57, 58, 33, 36, 61, 24, 35, 22, 13, 17, 55, 16, 15, 34};
 const std::vector<int> kOpeningCorps = {57, 58, 61, 24, 22};
@@ -164,16 +173,33 @@ TEST_F(ComputerForceTaskTest, ThePlayersOwnForceIsRefused)
     EXPECT_TRUE(PlayTurn(force).empty());
 }
 
-TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesOnlyThePolicyPlannerYet)
+TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBuiltPlanners)
 {
     CForceData* force = MakeForce(0);
     CComputerForceTask task(host, force);
+    const std::map<int, std::function<bool(CTask*)>> built = {
+        {CHoushinPlanner::kCommandType, IsA<CHoushinPlanner>},
+        {0, IsA<CJunsatsuPlanner>},
+        {1, IsA<CShougyouPlanner>},
+        {2, IsA<CKaikonPlanner>},
+        {3, IsA<CKaishuuPlanner>},
+        {4, IsA<CChouheiPlanner>},
+        {5, IsA<CKunrenPlanner>},
+        {61, IsA<CBaibaiPlanner>},
+        {12, IsA<CIninPlanner>},
+        {13, IsA<CGunshiPlanner>},
+        {14, IsA<CShakuiPlanner>},
+        {15, IsA<CHoubiPlanner>},
+        {16, IsA<CJuyoPlanner>},
+        {17, IsA<CBosshuuPlanner>},
+    };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {
         known += IsPlannerCommandType(type) ? 1 : 0;
         CTask* planner = task.CreatePlanner(type);
-        if (type == CHoushinPlanner::kCommandType)
-            EXPECT_NE(dynamic_cast<CHoushinPlanner*>(planner), nullptr);
+        const auto found = built.find(type);
+        if (found != built.end())
+            EXPECT_TRUE(found->second(planner)) << "type " << type;
         else
             EXPECT_EQ(planner, nullptr) << "type " << type << ": no planner yet, its entry is skipped";
         delete planner;

@@ -9,6 +9,7 @@
 #include "ai/PlannerExecutors.h"
 #include "commands/CommandExec.h"
 #include "tests/ai/AiWorld.h"
+#include "tests/ai/RecordingExecutors.h"
 
 namespace {
 
@@ -23,56 +24,6 @@ public:
         persons.Add(GetActorLeader());
         return GetPlannerExecutors().CreateExecutor(this, GetCommandType(), persons, nullptr);
     }
-};
-
-// An executor whose start test, forecast and chance the test sets; it ends
-// at its first step.
-class CScriptedExec : public CCommandExec {
-public:
-    CScriptedExec(CTask* parent, int command, const CPersonList& persons, bool canRun, int forecast, int chance)
-        : CCommandExec(parent, command, persons, kExecApplyEffect)
-        , m_canRun(canRun)
-        , m_forecast(forecast)
-        , m_chance(chance)
-    {
-    }
-    int CanRun() override { return m_canRun && CCommandExec::CanRun() ? 1 : 0; }
-    int Forecast(bool) override { return m_forecast; }
-    int GetSuccessChance() override { return m_chance; }
-
-private:
-    bool m_canRun;
-    int m_forecast;
-    int m_chance;
-};
-
-// Writes down every executor asked for; each one's start test and outcome
-// are the maker's settings at the time.
-class CRecordingExecutors : public IPlannerExecutors {
-public:
-    CRecordingExecutors()
-        : m_previous(SetPlannerExecutors(this))
-    {
-    }
-    ~CRecordingExecutors() override { SetPlannerExecutors(m_previous); }
-    CCommandExec* CreateExecutor(CTask* parent, int command, const CPersonList& persons, CGameData* target) override
-    {
-        asked.push_back({command, persons.GetHead(), target, parent != nullptr});
-        return new CScriptedExec(parent, command, persons, canRun, forecast, chance);
-    }
-    struct Request {
-        int command;
-        CGameData* person;
-        CGameData* target;
-        bool withParent;
-    };
-    std::vector<Request> asked;
-    bool canRun = true;
-    int forecast = -1;
-    int chance = 40;
-
-private:
-    IPlannerExecutors* m_previous;
 };
 
 class PlannerTest : public AiWorldTest {

@@ -37,6 +37,8 @@
 #include "tests/support/WatchedBackend.h"
 #include "ui/message/MissingMessages.h"
 #include "world/lists/PersonList.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PolicyWord.h"
@@ -346,6 +348,9 @@ private:
             if (m_options.loadSave)
                 game_srand(m_options.loadedState);
         }
+        if (m_result.playerTurns == 1)
+            NoteComputerCities(m_result.computerCitiesAtStart);
+        NoteSuppliesOutOfRange();
         if (turnsDone == 1)
             m_result.afterFirstTurn = FrameToRgb(m_backend);
         if (turnsDone == m_options.saveAfterTurn) {
@@ -361,6 +366,7 @@ private:
             m_result.endDayCount = progress.GetDayCount();
             m_result.body = SaveBody();
             NoteComputerForces();
+            NoteComputerCities(m_result.computerCitiesAtEnd);
             m_done = true;
             return;
         }
@@ -377,6 +383,35 @@ private:
             m_result.rankingPoints.push_back(used ? CPolicyWord(force->GetSpareWord()).GetRankingPoints() : -1);
             if (used && !force->IsPlayerCorps())
                 ++m_result.computerForces;
+        }
+        for (int id = 0; id < kMapObjectFirstUnit; ++id) {
+            const CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
+            if (IsGameObjectValid(facility) && CPolicyWord(facility->GetSpareWord()).GetConstructionValue() > 0)
+                ++m_result.facilitiesWithConstructionValue;
+        }
+    }
+
+    static void NoteComputerCities(std::vector<RoadCity>& cities)
+    {
+        for (int i = 0; i < kCityCount; ++i) {
+            CCityData* city = GetCityByIndex(i);
+            const CForceData* corps = IsGameObjectValid(city) ? city->GetCorps() : nullptr;
+            if (IsGameObjectValid(corps) && !corps->IsPlayerCorps())
+                cities.push_back({i, city->GetPopularSupport(), city->GetCommerce(), city->GetTroops()});
+        }
+    }
+
+    void NoteSuppliesOutOfRange()
+    {
+        for (int i = 0; i < kForceCount; ++i) {
+            const CForceData* force = GetForceByIndex(i);
+            if (!IsGameObjectValid(force))
+                continue;
+            const auto outside = [](int n) { return n < 0 || n > CForceData::kTreasuryCap; };
+            if (outside(force->GetFunds()) || outside(force->GetProvisions()))
+                m_result.suppliesOutOfRange.push_back("force " + std::to_string(i) + " on day "
+                    + std::to_string(GetGameProgress().GetDayCount()) + ": funds " + std::to_string(force->GetFunds())
+                    + ", provisions " + std::to_string(force->GetProvisions()));
         }
     }
 

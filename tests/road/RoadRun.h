@@ -54,6 +54,14 @@ struct RoadExecution {
     bool queueEmptyAfterPlayback = false;
 };
 
+// A city of a computer force as the run saw it.
+struct RoadCity {
+    int index = -1;
+    int order = 0;
+    int commerce = 0;
+    int troops = 0;
+};
+
 struct RoadResult {
     bool started = false; // the application started
     bool openingPassed = false;
@@ -80,6 +88,14 @@ struct RoadResult {
     // forces the computer played.
     std::vector<int> rankingPoints;
     int computerForces = 0;
+    // The computer forces' cities at the first player's wait and at the end;
+    // every force whose funds or provisions stood outside 0..1,000,000 at a
+    // player's wait.
+    std::vector<RoadCity> computerCitiesAtStart;
+    std::vector<RoadCity> computerCitiesAtEnd;
+    std::vector<std::string> suppliesOutOfRange;
+    // At the end: the facilities whose construction value is above 0.
+    int facilitiesWithConstructionValue = 0;
     // After the last turn the window's close button, the quit box answered yes:
     bool closed = false; // the program ended through it
     bool logoShown = false; // the maker's logo reached the screen meanwhile

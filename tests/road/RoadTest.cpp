@@ -265,6 +265,37 @@ TEST(Road, TheComputerForcesPlayAndEveryForceIsRanked)
     EXPECT_GE(ranked, run.computerForces) << "the player's forces are ranked too";
 }
 
+// The computer forces work their cities: twelve turns raise public order,
+// commerce or troops in most of them, and no treasury leaves its range.
+TEST(Road, TheComputerCitiesAreWorkedAndNoForcesSuppliesLeaveTheirRange)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    EXPECT_TRUE(run.suppliesOutOfRange.empty()) << Lines(run.suppliesOutOfRange);
+    int kept = 0;
+    int gained = 0;
+    for (const RoadCity& before : run.computerCitiesAtStart) {
+        for (const RoadCity& after : run.computerCitiesAtEnd) {
+            if (after.index != before.index)
+                continue;
+            ++kept;
+            if (after.order > before.order || after.commerce > before.commerce || after.troops > before.troops)
+                ++gained;
+        }
+    }
+    ASSERT_GT(kept, 0);
+    EXPECT_GT(gained * 2, kept) << gained << " of " << kept << " computer cities gained";
+}
+
+// The program renews the facilities' construction values with the map's
+// adjacency.
+TEST(Road, TheFacilitiesCarryConstructionValues)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    EXPECT_GT(run.facilitiesWithConstructionValue, 0);
+}
+
 TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
 {
     const RoadResult& first = StraightRun();

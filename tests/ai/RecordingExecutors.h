@@ -1,0 +1,69 @@
+// The executors the planners ask for, written down instead of run: each is a
+// scripted executor whose start test, forecast and chance the test sets, and
+// which ends at its first step.
+#pragma once
+
+#include <vector>
+
+#include "ai/PlannerExecutors.h"
+#include "commands/CommandExec.h"
+
+class CScriptedExec : public CCommandExec {
+public:
+    CScriptedExec(CTask* parent, int command, const CPersonList& persons, bool canRun, int forecast, int chance)
+        : CCommandExec(parent, command, persons, kExecApplyEffect)
+        , m_canRun(canRun)
+        , m_forecast(forecast)
+        , m_chance(chance)
+    {
+    }
+    int CanRun() override { return m_canRun && CCommandExec::CanRun() ? 1 : 0; }
+    int Forecast(bool) override { return m_forecast; }
+    int GetSuccessChance() override { return m_chance; }
+
+private:
+    bool m_canRun;
+    int m_forecast;
+    int m_chance;
+};
+
+// Installed while it lives; each executor's start test and outcome are the
+// maker's settings at the time.
+class CRecordingExecutors : public IPlannerExecutors {
+public:
+    CRecordingExecutors()
+        : m_previous(SetPlannerExecutors(this))
+    {
+    }
+    ~CRecordingExecutors() override { SetPlannerExecutors(m_previous); }
+    CCommandExec* CreateExecutor(CTask* parent, int command, const CPersonList& persons, CGameData* target) override
+    {
+        return Record(parent, command, persons, target, 0);
+    }
+    CCommandExec* CreateAmountExecutor(
+        CTask* parent, int command, const CPersonList& persons, CGameData* target, int amount) override
+    {
+        return Record(parent, command, persons, target, amount);
+    }
+    struct Request {
+        int command;
+        CGameData* person;
+        CGameData* target;
+        bool withParent;
+        int persons;
+        int amount;
+    };
+    std::vector<Request> asked;
+    bool canRun = true;
+    int forecast = -1;
+    int chance = 40;
+
+private:
+    CCommandExec* Record(CTask* parent, int command, const CPersonList& persons, CGameData* target, int amount)
+    {
+        asked.push_back({command, persons.GetHead(), target, parent != nullptr, persons.GetCount(), amount});
+        return new CScriptedExec(parent, command, persons, canRun, forecast, chance);
+    }
+
+    IPlannerExecutors* m_previous;
+};
