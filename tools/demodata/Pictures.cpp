@@ -14,6 +14,7 @@
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
 #include "tools/demodata/StartupPictures.h"
+#include "tools/demodata/IkkiPictures.h"
 #include "tools/demodata/ZoomInPictures.h"
 
 namespace demodata {
@@ -1042,6 +1043,7 @@ bool BuildPictureArchives(std::vector<PictureArchiveFile>& files, std::string& e
     AddMapViewArchives(files, captions);
     AddStartupArchives(files);
     AddZoomInArchives(files);
+    AddIkkiArchives(files);
     return true;
 }
 
