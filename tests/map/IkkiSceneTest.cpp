@@ -273,11 +273,22 @@ TEST_F(IkkiSceneTest, AReplacementFadesTheOldDuellistRaisesTheOtherSideAndTheCro
     CScriptedDuel scene(script);
     BlendMode faded = 1234;
     int raised = -1, effects = -1, setCount = -1;
+    // A pixel of the side's standing pose: the demo's women wear other colours.
+    auto cloth = [] {
+        RECT cell;
+        const CPictureSurface* surface = GetFrameBuffer()->LookupPicture(kIkkiDuellistSheet + 10, &cell);
+        return surface && surface->m_pixels ? surface->m_pixels[50 * surface->m_stride + 32] : -1;
+    };
+    int clothBefore = -1, clothAfter = -1;
     scene.after = [&](CScriptedDuel& s, const CIkkiActBase& action, int step) {
         if (action.GetKind() != kIkkiActEntry || static_cast<const CIkkiActEntry&>(action).face != 3)
             return;
-        if (step == 1)
+        if (step == 0)
+            clothBefore = cloth();
+        if (step == 1) {
             faded = s.GetDuellist(1)->GetMode();
+            clothAfter = cloth();
+        }
         if (step == 3) {
             raised = s.GetPanel(0).GetStamina();
             setCount = s.GetPanel(1).GetSetCount();
@@ -286,6 +297,8 @@ TEST_F(IkkiSceneTest, AReplacementFadesTheOldDuellistRaisesTheOtherSideAndTheCro
     };
     Run(scene);
     EXPECT_EQ(faded, BLEND_HIDDEN) << "the old duellist faded out";
+    EXPECT_NE(clothBefore, -1);
+    EXPECT_NE(clothBefore, clothAfter) << "the side's sheets hold the other sex's pictures";
     EXPECT_EQ(setCount, 2);
     EXPECT_EQ(raised, 90) << "70 + 20";
     EXPECT_GE(effects, 6) << "the new side's crowd cheers with effects";
