@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "map/ikki/DynamicEffectVO.h"
+#include "map/ikki/IkkiDlg.h"
 #include "map/ikki/IkkiObjects.h"
 #include "map/zoomin/ZoomInTables.h"
 #include "platform/win32/Clock.h"
@@ -275,4 +276,14 @@ TEST_F(IkkiObjectsTest, ABalloonLineKeepsAtMost2048BytesAndWholeCharacters)
     CIkkiMessageDlg balloon(text.c_str(), -1, 0, nullptr);
     EXPECT_EQ(std::string(balloon.GetLine(0)).size(), 2047u);
     EXPECT_EQ(balloon.GetWidest(), 2047);
+}
+
+TEST(IkkiBackdropTest, TheBackdropFollowsTerrainClassAndSeason)
+{
+    struct Case {
+        int terrainClass, season, record;
+    } cases[] = {{0, 0, 0}, {0, 1, 0}, {0, 2, 1}, {0, 3, 2}, {2, 1, 4}, {2, 2, 5}, {2, 3, 6}, {1, 3, 3}, {6, 0, 3},
+        {9, 2, 3}, {-1, 0, 3}, {3, 2, 7}, {4, 0, 7}, {7, 3, 7}, {5, 1, 8}, {0, 9, 0}, {2, -1, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IkkiBackdropIndex(c.terrainClass, c.season), c.record) << c.terrainClass << " " << c.season;
 }
