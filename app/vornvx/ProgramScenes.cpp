@@ -2,6 +2,7 @@
 
 #include "map/anime/AnimeQueue.h"
 #include "map/anime/MapScenes.h"
+#include "map/ikki/IkkiDlg.h"
 #include "map/view/MainmapView.h"
 #include "map/motion/MapUnitMotionVO.h"
 #include "map/zoomin/ZoomInDlg.h"
@@ -55,6 +56,7 @@ namespace {
 class CProgramMapScenes : public CMapSceneStandIns {
 public:
     void RunZoomInScene(ZoomInParams& params) override { ::RunZoomInScene(params); }
+    void RunDuelScene(CIkkiScript& script) override { PlayDuel(script); }
     BOOL LoadDynamicEffect(int effect, DWORD firstPicture, int paletteSlot) override
     {
         return ::LoadDynamicEffect(effect, static_cast<PictureId>(firstPicture), paletteSlot);

@@ -7,6 +7,7 @@
 #include "commands/ProgramCommands.h"
 #include "framework/view/Screenshot.h"
 #include "game/turn/MonthTask.h"
+#include "map/ikki/DynamicEffectVO.h"
 #include "map/view/MainmapDisplay.h"
 #include "map/panel/VornMainDlg.h"
 #include "orders/OrderDialogs.h"
@@ -36,6 +37,8 @@ void InstallProgramServices()
     InstallGameScenes();
     // The map plays its battles and dynamic effects through the program's scenes.
     InstallMapScenes();
+    // The training dialog plays its dynamic effect with the map's effect object.
+    InstallDynamicEffects();
     // The executors of the units' standing orders; the turn's other requests
     // stay with the stand-ins for now.
     InstallGameCommands();

@@ -27,6 +27,11 @@ public:
         CSoundManager* m = GetAppSoundManager();
         return m ? m->IsChannelPlaying(channel) : FALSE;
     }
+    void SetChannelPan(int channel, int pan) override
+    {
+        if (CSoundManager* m = GetAppSoundManager())
+            m->SetChannelPan(channel, pan);
+    }
     void SetEffectVolume(int percent) override
     {
         if (CSoundManager* m = GetAppSoundManager())

@@ -14,6 +14,9 @@ public:
     virtual void StopEffect(int channel, int fade) = 0;
     virtual void SetChannelVolume(int channel, int percent) = 0;
     virtual BOOL IsChannelPlaying(int channel) = 0;
+    // Pan -100..100 of an effect channel; 0 the centre. The battle scene
+    // leaves the pans alone, so a sound that records only it need not.
+    virtual void SetChannelPan(int, int) { }
     virtual void SetEffectVolume(int percent) = 0;
     virtual void StopAllEffects() = 0;
     virtual void PlayAmbientEffect(int effect, BOOL loop) = 0;

@@ -15,6 +15,7 @@
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
 #include "tools/demodata/StartupPictures.h"
+#include "tools/demodata/IkkiPictures.h"
 #include "tools/demodata/ZoomInPictures.h"
 
 namespace demodata {
@@ -1045,6 +1046,7 @@ bool BuildPictureArchives(std::vector<PictureArchiveFile>& files, std::string& e
     AddMapViewArchives(files, captions);
     AddStartupArchives(files);
     AddZoomInArchives(files);
+    AddIkkiArchives(files);
     return true;
 }
 

@@ -142,18 +142,6 @@ Canvas FigureStrip(int figureKind, int action)
     return c;
 }
 
-// Eight (or four, or sixteen) frames of a round effect that grows and fades.
-Canvas EffectStrip(int frames, int size, int r, int g, int b)
-{
-    Canvas c(size * frames, size);
-    for (int f = 0; f < frames; ++f) {
-        const int radius = std::max(2, size / 2 * (f + 2) / (frames + 2));
-        const int fade = 255 - 150 * f / frames;
-        c.Disc(f * size + size / 2, size / 2, radius, CubeColour(r * fade / 255, g * fade / 255, b * fade / 255));
-    }
-    return c;
-}
-
 // Sixteen directions of an arrow, clockwise from straight up.
 Canvas ArrowStrip()
 {
@@ -273,15 +261,6 @@ Canvas DynamicEffectFrame(int effect, int frame)
     return c;
 }
 
-// The general colours with colour 0 clear: the scene draws its pictures
-// through each colour's own opacity.
-Palette ClearZeroPalette()
-{
-    Palette palette = GeneralPalette();
-    palette.colours[0][3] = 0;
-    return palette;
-}
-
 PictureArchiveFile Archive(const char* name)
 {
     PictureArchiveFile f;
@@ -290,6 +269,27 @@ PictureArchiveFile Archive(const char* name)
 }
 
 } // namespace
+
+// Eight (or four, or sixteen) frames of a round effect that grows and fades.
+Canvas EffectStrip(int frames, int size, int r, int g, int b)
+{
+    Canvas c(size * frames, size);
+    for (int f = 0; f < frames; ++f) {
+        const int radius = std::max(2, size / 2 * (f + 2) / (frames + 2));
+        const int fade = 255 - 150 * f / frames;
+        c.Disc(f * size + size / 2, size / 2, radius, CubeColour(r * fade / 255, g * fade / 255, b * fade / 255));
+    }
+    return c;
+}
+
+// The general colours with colour 0 clear: the scene draws its pictures
+// through each colour's own opacity.
+Palette ClearZeroPalette()
+{
+    Palette palette = GeneralPalette();
+    palette.colours[0][3] = 0;
+    return palette;
+}
 
 void AddZoomInArchives(std::vector<PictureArchiveFile>& files)
 {
