@@ -11,6 +11,8 @@
 #include "framework/draw/PictureCache.h"
 #include "world/store/FileNames.h"
 #include "map/display/UnitLayout.h"
+#include "map/panel/VornMainDlg.h"
+#include "map/panel/VornMainDlgLayout.h"
 #include "ui/dialog/AlternateLookPictures.h"
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/PictureArt.h"
@@ -778,8 +780,16 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry, const Captio
                 // The small map's layer buttons.
                 DrawStates(c, 4, cell.width / 4, cell.height, seed, CaptionOf(captions, sheet));
                 col = cx;
-            } else if (sheet == 1156 || sheet == 1160)
+            } else if (sheet == 1156 || sheet == 1160) {
                 DrawPanel(c, x, y, cell.width, cell.height, seed); // the ranking's plates
+                if (sheet == 1156) {
+                    // The small map shows through the ranking's background.
+                    const POINT at = CVornMainDlg::kSmallMapAt;
+                    const POINT plate = mainpanel::kRankingAt;
+                    const SIZE map = CVornMainDlg::kSmallMapSize;
+                    c.FillRect(at.x - plate.x, at.y - plate.y, map.cx, map.cy, 0);
+                }
+            }
             else if (sheet >= 999 && sheet <= 1219)
                 DrawOverviewPiece(c, x, y, cell.width, cell.height, Mix(seed, static_cast<unsigned>(col)));
             else if (sheet >= 1220 && sheet <= 1253)
