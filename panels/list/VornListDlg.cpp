@@ -34,6 +34,8 @@ constexpr int kTabTop = 75;
 constexpr int kTabStep = 62;
 constexpr int kFrameDepth = 0;
 constexpr int kFramePartDepth = 1;
+constexpr int kMapModePicture = 381;
+constexpr int kMapPanelSlot = 7;
 
 int Bytes(LPCSTR text)
 {
@@ -547,6 +549,13 @@ void CVornListDlg::EnterMapMode()
     const bool alternate = m_alternate != 0;
     m_frame = RECT {56, alternate ? 30 : 24, 968, alternate ? 738 : 744};
     BuildFrame();
+    // The panel beside the map: the kind's own in the alternate look.
+    const int panel = alternate ? GetModePanelPicture() : kMapModePicture;
+    if (CSprite* sprite = panel >= 0 ? NewPictureSprite(static_cast<PictureId>(panel)) : nullptr) {
+        sprite->AddRef();
+        const POINT at = alternate ? POINT {88, 92} : POINT {92, 496};
+        m_frameObjects[kMapPanelSlot] = AddVisualObject(sprite, at.x, at.y, kFramePartDepth, 0);
+    }
     PlaceControls();
     BuildMapPanel();
     if (m_map) {

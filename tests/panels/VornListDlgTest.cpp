@@ -429,6 +429,17 @@ protected:
         ASSERT_TRUE(m_pictures.AddFilled(1161, 800, 400, 0));
         ASSERT_TRUE(m_pictures.AddFilled(1162, 800, 400, 0));
         ASSERT_TRUE(m_pictures.AddFrames(1154, 8, 8, 4, 10));
+        ASSERT_TRUE(m_pictures.AddFilled(381, 200, 200, 12)); // the map mode's panel
+    }
+    // Whether an object of the dialog shows the picture.
+    static bool ShowsPicture(CVornDlg& d, int sheet)
+    {
+        for (POSITION pos = d.GetObjectList()->GetHeadPosition(); pos;) {
+            auto* o = static_cast<CVisualObject*>(d.GetObjectList()->GetNext(pos));
+            if (o->m_z >= 0 && o->GetSprite() && PictureSheetNumber(o->GetSprite()->m_pictureId) == sheet)
+                return true;
+        }
+        return false;
     }
     void TearDown() override
     {
@@ -468,6 +479,7 @@ TEST_F(VornListMapModeTest, TheMapAndListButtonsSwitchModes)
         Command(CVornListDlg::kMapButton);
         rowsInMap = d.IsControlShown(CGameListDlg::kFirstRow);
         listButtonInMap = d.IsControlShown(CVornListDlg::kListButton);
+        EXPECT_TRUE(ShowsPicture(d, 381)) << "the map mode's panel";
         Command(CVornListDlg::kListButton);
         rowsAfter = d.IsControlShown(CGameListDlg::kFirstRow);
         d.EndModalLoop(2);
