@@ -5,6 +5,7 @@
 #include "map/ikki/IkkiDlg.h"
 #include "map/view/MainmapView.h"
 #include "map/motion/MapUnitMotionVO.h"
+#include "map/smallmap/SmallMap.h"
 #include "map/zoomin/ZoomInDlg.h"
 #include "map/zoomin/ZoomInTables.h"
 #include "startup/EndingView.h"
@@ -62,6 +63,12 @@ public:
         return ::LoadDynamicEffect(effect, static_cast<PictureId>(firstPicture), paletteSlot);
     }
     int GetDynamicEffectSound(int effect) override { return GetDynamicEffectSoundOf(effect); }
+    IPanelSmallMap* CreateMainScreenSmallMap(CVornDlg& window, int x, int y, LONG depth, CSquareData* focus,
+        BOOL largeFrame, BOOL shown, BOOL unitsShown, BOOL layerShown, BOOL citiesShown) override
+    {
+        return CreateSmallMapForMainScreen(
+            window, x, y, depth, focus, largeFrame, shown, unitsShown, layerShown, citiesShown);
+    }
 };
 
 } // namespace

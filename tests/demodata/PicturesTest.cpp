@@ -16,7 +16,10 @@
 #include "startup/TitleView.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ScopedAppFolders.h"
+#include "tools/demodata/DemoWorld.h"
 #include "tools/demodata/PictureLayout.h"
+#include "ui/dialog/AlternateLookPictures.h"
+#include "map/smallmap/SmallMap.h"
 
 namespace {
 
@@ -270,3 +273,57 @@ TEST_F(DemoPicturesTest, BattleSceneArchivesHoldEveryRecordTheTablesName)
         EXPECT_TRUE(LoadDynamicEffect(effect, 30000, 115)) << effect << ": " << GetPictureArchiveError();
     EXPECT_FALSE(LoadDynamicEffect(kDynamicEffectCount, 30000, 115));
 }
+
+namespace {
+
+// The alternate look's sheets load from "G_Start2.r7" where the pad, the
+// scroll bar and the list dialog set them up, each in its normal sheet's
+// size and cells.
+TEST_F(DemoPicturesTest, TheAlternateLookLoadsItsSheetsInTheirNormalSizes)
+{
+    ASSERT_TRUE(RegisterResidentPictureSheets());
+    const CommonPictureArchive& common = kCommonPictureArchives[0]; // the normal look's controls
+    ASSERT_TRUE(LoadPictureArchive(common.name, common.paletteBase, common.pictureBase));
+    ASSERT_TRUE(PrepareAlternateLookPictures()) << GetPictureArchiveError();
+    const int opens = GetPictureArchiveOpenCount();
+    ASSERT_TRUE(PrepareAlternateLookPictures());
+    EXPECT_EQ(GetPictureArchiveOpenCount(), opens) << "loaded once while the screen lasts";
+    for (int sheet = kAlternateLookFirstSheet; sheet <= kAlternateLookLastSheet; ++sheet) {
+        const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(sheet));
+        ASSERT_NE(surface, nullptr) << sheet;
+        EXPECT_NE(surface->m_pixels, nullptr) << "sheet " << sheet;
+        const int normal = GetNormalLookSheet(sheet);
+        if (normal < 0)
+            continue;
+        demodata::Size size {};
+        if (demodata::ListDialogSheet(normal, &size, nullptr)) {
+            EXPECT_EQ(surface->m_width, size.width) << "sheet " << sheet;
+        }
+        RECT cell {}, normalCell {};
+        ASSERT_TRUE(registry.GetPictureCellRect(PictureCellId(static_cast<WORD>(sheet), 1, 1), &cell)) << sheet;
+        ASSERT_TRUE(registry.GetPictureCellRect(PictureCellId(static_cast<WORD>(normal), 1, 1), &normalCell));
+        EXPECT_EQ(cell.right - cell.left, normalCell.right - normalCell.left) << "sheet " << sheet;
+    }
+}
+
+// The small maps are drawn from the demo map: every demo city's square
+// projects onto land of the main screen's background and onto its own
+// territory in the layer.
+TEST_F(DemoPicturesTest, TheSmallMapShowsEveryDemoCityOnItsOwnTerritory)
+{
+    ASSERT_TRUE(RegisterResidentPictureSheets());
+    ASSERT_TRUE(LoadPictureArchive("G_MMap.r7", 295, 999)) << GetPictureArchiveError();
+    const CPictureSurface* land = registry.GetPictureSurface(1163);
+    const CPictureSurface* layer = registry.GetPictureSurface(1161);
+    ASSERT_TRUE(land && layer);
+    EXPECT_EQ(land->m_width, 800);
+    EXPECT_EQ(land->m_height, 400);
+    const ScenarioBuilder scenario = demodata::MakeDemoScenario();
+    for (const ScenarioCity& city : scenario.cities) {
+        const POINT p = SmallMap::SquareToSmallMap(city.x, city.y);
+        EXPECT_NE(*land->PixelAddress(p.x, p.y), *land->PixelAddress(0, 399)) << "city " << city.index;
+        EXPECT_EQ(*layer->PixelAddress(p.x, p.y), city.index + 1) << "city " << city.index;
+    }
+}
+
+} // namespace

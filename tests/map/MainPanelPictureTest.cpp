@@ -3,6 +3,7 @@
 #include "tests/map/MainPanelFixture.h"
 
 #include "map/anime/AnimeStoryData.h"
+#include "map/smallmap/SmallMap.h"
 #include "tests/support/ImageDiff.h"
 #include "world/lists/UnitList.h"
 #include "world/records/UnitData.h"
@@ -57,4 +58,33 @@ TEST_F(MainPanelPictureTest, ExecutionLayoutShowsTheLogAndTheMissions)
     }
     Present();
     EXPECT_TRUE(m_diff.FrameMatches(m_backend, "main_panel_execution"));
+}
+
+namespace {
+
+// The program's small map beside the ranking.
+class CProgramSmallMapScenes : public RecordingMapScenes {
+public:
+    IPanelSmallMap* CreateMainScreenSmallMap(CVornDlg& window, int x, int y, LONG depth, CSquareData* focus,
+        BOOL largeFrame, BOOL shown, BOOL units, BOOL layer, BOOL cities) override
+    {
+        return CreateSmallMapForMainScreen(window, x, y, depth, focus, largeFrame, shown, units, layer, cities);
+    }
+};
+
+} // namespace
+
+TEST_F(MainPanelPictureTest, TheRankingShowsTheSmallMapWithCitiesFacilitiesUnitsAndTheViewFrame)
+{
+    GetGameConfig().SetFlagDataBits(0x200 | 0x400 | 0x800, TRUE); // territories, cities, units
+    for (int i = 0; i < 4; ++i)
+        GetUnitByIndex(i)->SetOrderCode(38, FALSE);
+    CProgramSmallMapScenes scenes;
+    CVornMainDlg& panel = MakePanel();
+    panel.SetDate((190u << 16) | (4u << 8) | 11u, FALSE);
+    panel.SetPanelForce(Force());
+    panel.SetRankingMode(TRUE);
+    ASSERT_TRUE(panel.IsRankingMode());
+    Present();
+    EXPECT_TRUE(m_diff.FrameMatches(m_backend, "main_panel_small_map"));
 }

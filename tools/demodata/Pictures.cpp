@@ -5,15 +5,20 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
 #include "world/store/FileNames.h"
 #include "map/display/UnitLayout.h"
+#include "map/panel/VornMainDlg.h"
+#include "map/panel/VornMainDlgLayout.h"
+#include "ui/dialog/AlternateLookPictures.h"
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/OrderDialogPictures.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
+#include "tools/demodata/SmallMapPictures.h"
 #include "tools/demodata/StartupPictures.h"
 #include "tools/demodata/IkkiPictures.h"
 #include "tools/demodata/ZoomInPictures.h"
@@ -745,6 +750,8 @@ Canvas DrawListDialogSheet(int sheet)
 
 Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry, const Captions& captions)
 {
+    if (std::optional<Canvas> smallMap = DrawSmallMapSheet(sheet))
+        return *smallMap;
     if (Size whole {}; ListDialogSheet(sheet, &whole, nullptr))
         return DrawListDialogSheet(sheet);
     if (Canvas own(1, 1); DrawOrderDialogSheet(sheet, &own))
@@ -777,8 +784,16 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry, const Captio
                 // The small map's layer buttons.
                 DrawStates(c, 4, cell.width / 4, cell.height, seed, CaptionOf(captions, sheet));
                 col = cx;
-            } else if (sheet == 1156 || sheet == 1160)
+            } else if (sheet == 1156 || sheet == 1160) {
                 DrawPanel(c, x, y, cell.width, cell.height, seed); // the ranking's plates
+                if (sheet == 1156) {
+                    // The small map shows through the ranking's background.
+                    const POINT at = CVornMainDlg::kSmallMapAt;
+                    const POINT plate = mainpanel::kRankingAt;
+                    const SIZE map = CVornMainDlg::kSmallMapSize;
+                    c.FillRect(at.x - plate.x, at.y - plate.y, map.cx, map.cy, 0);
+                }
+            }
             else if (sheet >= 999 && sheet <= 1219)
                 DrawOverviewPiece(c, x, y, cell.width, cell.height, Mix(seed, static_cast<unsigned>(col)));
             else if (sheet >= 1220 && sheet <= 1253)
@@ -824,6 +839,30 @@ void AddCommonArchives(std::vector<PictureArchiveFile>& files, const Captions& c
         f.writer.AddPictureBlock(pictures);
         files.push_back(std::move(f));
     }
+}
+
+// "G_Start2.r7", the start-up screens' second archive: its sheets from
+// 3808 on are the alternate look of the number pad, the scroll bar and the
+// list dialogs, each drawn in the size and cells of its normal sheet; the
+// others are plain plates.
+void AddStart2Archive(std::vector<PictureArchiveFile>& files, const Captions& captions)
+{
+    const PictureSheetEntry* table = GetResidentPictureSheets();
+    PictureArchiveFile f = File("G_Start2.r7");
+    std::vector<Picture> pictures;
+    for (int sheet = kStart2FirstSheet; sheet <= kStart2LastSheet; ++sheet) {
+        const int normal = GetNormalLookSheet(sheet);
+        if (normal >= 0) {
+            pictures.push_back(DrawResidentSheet(normal, table[normal], captions).ToPicture());
+            continue;
+        }
+        Canvas plate(64, 64);
+        DrawPanel(plate, 0, 0, 64, 64, static_cast<unsigned>(sheet));
+        pictures.push_back(plate.ToPicture());
+    }
+    f.writer.AddPaletteBlock({GeneralPalette()});
+    f.writer.AddPictureBlock(pictures);
+    files.push_back(std::move(f));
 }
 
 void AddFacesAndStills(std::vector<PictureArchiveFile>& files)
@@ -1041,6 +1080,7 @@ bool BuildPictureArchives(std::vector<PictureArchiveFile>& files, std::string& e
         return false;
     files.clear();
     AddCommonArchives(files, captions);
+    AddStart2Archive(files, captions);
     AddFacesAndStills(files);
     AddTerrainArchives(files);
     AddMapViewArchives(files, captions);

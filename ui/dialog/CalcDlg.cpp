@@ -5,6 +5,7 @@
 #include "framework/draw/VisualObject.h"
 #include "platform/dovaded/Dovaded.h"
 #include "platform/win32/System.h"
+#include "ui/dialog/AlternateLookPictures.h"
 #include "ui/dialog/StaticTexts.h"
 #include "ui/motion/MotionClock.h"
 
@@ -156,6 +157,8 @@ void CCalcDlg::DarkenSnapshot()
 
 int CCalcDlg::CreateControls()
 {
+    // The help and close buttons (and mode 1's pictures) are the alternate look's.
+    PrepareAlternateLookPictures();
     CVornDlg::CreateControls();
     const ModePictures& pictures = Pictures();
     m_pBackgroundObject = AddVisualObject(&m_background, 0, 0, kSnapshotDepth, 0);

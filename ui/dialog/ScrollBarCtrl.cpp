@@ -5,6 +5,7 @@
 #include "framework/draw/RectMath.h"
 #include "framework/window/WndHook.h"
 #include "platform/win32/WindowApi.h"
+#include "ui/dialog/AlternateLookPictures.h"
 #include "ui/dialog/PictureParts.h"
 #include "ui/dialog/VornDlg.h"
 #include "ui/motion/MotionClock.h"
@@ -48,6 +49,8 @@ void CVornScrollBarCtrl::SetupWithPictures(int height, int minimum, int maximum,
     m_position = m_previousPosition = position;
     m_thumbLength = kMinThumbLength;
     m_pictureStyle = style ? 1 : 0;
+    if (m_pictureStyle && !(style0 && style1))
+        PrepareAlternateLookPictures();
     const PictureId* tables[2]
         = {style0 && style1 ? style0 : kStylePictures[0], style0 && style1 ? style1 : kStylePictures[1]};
     for (int part = 0; part < kPicturePartCount; ++part) {

@@ -1,0 +1,524 @@
+// The game list dialog on the headless backend: the scroll bar, the close
+// mode, the kept view state, select-all, the cancel rules, the options of
+// the entry points, the picked row's end code and the frame's width.
+#include "panels/list/VornListDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "tests/panels/ListRecords.h"
+#include "tests/support/FullWorld.h"
+#include "tests/ui/DialogKitFixture.h"
+#include "world/records/CityData.h"
+#include "world/store/StoreReferenceLinks.h"
+#include "world/store/WorldIo.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+const BYTE kColumns[] = {1, 2};
+const ListDlgTemplate kTemplate {"選擇", 405, kColumns, 2, -1, nullptr, 0};
+const BYTE kPageIds[] = {2};
+const ListPage kSevenPages[7] = {{kPageIds, 1, "一"}, {kPageIds, 1, "二"}, {kPageIds, 1, "三"}, {kPageIds, 1, "四"},
+    {kPageIds, 1, "五"}, {kPageIds, 1, "六"}, {kPageIds, 1, "七"}};
+const ListDlgTemplate kPagedTemplate {"選擇", 405, kColumns, 2, -1, kSevenPages, 7};
+
+CVornListDlg::ViewState g_kept;
+
+class CScriptedVornList : public CVornListDlg {
+public:
+    using CVornListDlg::CVornListDlg;
+    void OnModalIdle() override
+    {
+        if (step < script.size())
+            script[step++]();
+        else if (++idle > 200)
+            EndModalLoop(99);
+        CVornListDlg::OnModalIdle();
+    }
+    bool AskQuestion(DWORD message) override
+    {
+        asked.push_back(message);
+        return answer;
+    }
+    void SaveViewState(const ViewState& state) override { g_kept = state; }
+    ViewState LoadViewState() override { return g_kept; }
+    LPCSTR GetBrowseTitle() override { return "一覽"; }
+
+    std::vector<std::function<void()>> script;
+    size_t step = 0;
+    int idle = 0;
+    std::vector<DWORD> asked;
+    bool answer = false;
+};
+
+class VornListDlgTest : public DialogKitFixture {
+protected:
+    void TearDown() override
+    {
+        dlg.reset();
+        DialogKitFixture::TearDown();
+    }
+    CScriptedVornList& Make(size_t n, int maxSelect, int options = 0, const ListDlgTemplate* t = &kTemplate)
+    {
+        records.resize(n);
+        rows.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            records[i].params[1].text = "名" + std::to_string(i);
+        FillList(list, records);
+        dlg.reset();
+        dlg.emplace(rows.data(), static_cast<int>(n), t, &list, maxSelect, 0, options, nullptr);
+        dlg->m_pDoc = &m_doc;
+        current = &*dlg;
+        return *dlg;
+    }
+
+public:
+    void Key(UINT key)
+    {
+        ::SendMessage(current->m_hWnd, WM_KEYDOWN, key, 0);
+        ::SendMessage(current->m_hWnd, WM_KEYUP, key, 0);
+    }
+    void Command(int id) { ::SendMessage(current->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+    std::vector<CListTestRecord> records;
+    std::vector<ListRow> rows;
+    CGameDataList list;
+    std::optional<CScriptedVornList> dlg;
+    CVornListDlg* current = nullptr; // the one the input goes to
+};
+
+TEST_F(VornListDlgTest, SixteenRowsShowTheScrollBarAndFifteenHideIt)
+{
+    const struct {
+        size_t rows;
+        bool shown;
+    } cases[] = {{16, true}, {15, false}};
+    for (const auto& c : cases) {
+        CScriptedVornList& d = Make(c.rows, 0);
+        bool shown = false;
+        int minimum = -1, maximum = -1;
+        d.script.push_back([&] {
+            shown = d.IsControlShown(CVornListDlg::kScrollBar);
+            minimum = d.GetScrollBarCtrl().GetMinimum();
+            maximum = d.GetScrollBarCtrl().GetMaximum();
+            d.EndModalLoop(2);
+        });
+        d.DoModal();
+        EXPECT_EQ(shown, c.shown) << c.rows;
+        if (c.shown) {
+            EXPECT_EQ(minimum, 0);
+            EXPECT_EQ(maximum, 1);
+        }
+    }
+}
+
+TEST_F(VornListDlgTest, CloseModeReadsCloseAndShowsTheBrowseTitle)
+{
+    CScriptedVornList& d = Make(3, 0);
+    d.ApplyOptions(CVornListDlg::kApplyCloseMode, nullptr);
+    d.script.push_back([&] { d.EndModalLoop(2); });
+    d.DoModal();
+    EXPECT_STREQ(static_cast<LPCSTR>(d.GetTitlePlate().GetTitle()), "一覽");
+    EXPECT_STREQ(d.GetCancelText(), "關閉");
+}
+
+TEST_F(VornListDlgTest, KeptStateRestoresTopAndCurrentRowAndClampsARowPastTheEnd)
+{
+    const struct {
+        const char* what;
+        size_t rows;
+        CVornListDlg::ViewState kept;
+        int top, current;
+    } cases[] = {
+        {"restored", 30, {10, 12}, 10, 12},
+        {"a kept pair past the end is clamped", 20, {40, 45}, 5, 19},
+        {"negative values are clamped", 20, {-3, -1}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        g_kept = c.kept;
+        CScriptedVornList& d = Make(c.rows, 0, 0);
+        d.ApplyOptions(CVornListDlg::kApplyKeepState, nullptr);
+        int top = -1, current = -1;
+        d.script.push_back([&] {
+            top = d.GetRowCursor().top;
+            current = d.GetTable().GetCurrent();
+            d.EndModalLoop(2);
+        });
+        d.DoModal();
+        EXPECT_EQ(top, c.top) << c.what;
+        EXPECT_EQ(current, c.current) << c.what;
+    }
+}
+
+TEST_F(VornListDlgTest, CancellingKeepsTheStateForTheNextOpening)
+{
+    g_kept = {};
+    CScriptedVornList& d = Make(30, 0);
+    d.ApplyOptions(CVornListDlg::kApplyKeepState, nullptr);
+    d.script.push_back([&] {
+        d.GetScrollBarCtrl().SetPosition(8);
+        d.OnScrollChanged();
+        d.GetTable().SetFlags(9, kRowCurrent, kRowFlagsSet);
+        Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(d.DoModal(), 2);
+    EXPECT_EQ(g_kept.top, 8);
+    EXPECT_EQ(g_kept.current, 9);
+}
+
+TEST_F(VornListDlgTest, AnEmptyListKeepsItsStateUntouched)
+{
+    g_kept = {4, 7};
+    CScriptedVornList& d = Make(0, 0);
+    d.ApplyOptions(CVornListDlg::kApplyKeepState, nullptr);
+    d.script.push_back([&] { d.EndModalLoop(2); });
+    d.DoModal();
+    EXPECT_EQ(d.GetTable().GetCurrent(), -1);
+}
+
+int RefuseMoreThanThree(const CGameDataList& records)
+{
+    return records.GetCount() <= 3;
+}
+
+TEST_F(VornListDlgTest, SelectAllTakesTheFirstRowsUpToTheMaximumAndStopsAtARefusal)
+{
+    const struct {
+        RowCheck check;
+        int selected;
+    } cases[] = {{nullptr, 5}, {&RefuseMoreThanThree, 3}};
+    for (const auto& c : cases) {
+        CScriptedVornList& d = Make(8, 5);
+        d.SetRowCheck(c.check);
+        d.script.push_back([&] {
+            Command(CVornListDlg::kSelectAllButton);
+            d.EndModalLoop(2);
+        });
+        d.DoModal();
+        EXPECT_EQ(d.GetTable().GetCounter(1), c.selected);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ((d.GetTable().GetFlags(i) & kRowSelected) != 0, i < c.selected) << i;
+    }
+}
+
+TEST_F(VornListDlgTest, ClearAllDeselectsEveryRow)
+{
+    CScriptedVornList& d = Make(8, 5);
+    d.script.push_back([&] {
+        Command(CVornListDlg::kSelectAllButton);
+        Command(CVornListDlg::kClearAllButton);
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    EXPECT_EQ(d.GetTable().GetCounter(1), 0);
+}
+
+TEST_F(VornListDlgTest, EscapeAndRightClickAskFirstWithCancelAsksAndDoNothingWithNoCancel)
+{
+    const struct {
+        const char* what;
+        bool asks, noCancel, answer;
+        std::function<void(VornListDlgTest&)> input;
+        size_t questions;
+        int end;
+    } cases[] = {
+        {"Escape, no", true, false, false, [](VornListDlgTest& t) { t.Key(VK_ESCAPE); }, 1, 99},
+        {"Escape, yes", true, false, true, [](VornListDlgTest& t) { t.Key(VK_ESCAPE); }, 1, 2},
+        {"right click, yes", true, false, true,
+            [](VornListDlgTest& t) { ::SendMessage(t.dlg->m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(500, 700)); }, 1, 2},
+        {"Escape without cancel", true, true, true, [](VornListDlgTest& t) { t.Key(VK_ESCAPE); }, 0, 99},
+        {"cancel button without asking", false, false, false,
+            [](VornListDlgTest& t) { t.Command(CVornListDlg::kCancelButton); }, 0, 2},
+    };
+    for (const auto& c : cases) {
+        CScriptedVornList& d = Make(3, 0);
+        d.SetCancelAsks(c.asks);
+        d.answer = c.answer;
+        if (c.noCancel)
+            d.ApplyOptions(CVornListDlg::kApplyNoCancel, nullptr);
+        d.script.push_back([&] { c.input(*this); });
+        EXPECT_EQ(d.DoModal(), c.end) << c.what;
+        EXPECT_EQ(d.asked.size(), c.questions) << c.what;
+        if (!d.asked.empty()) {
+            EXPECT_EQ(d.asked[0], CVornListDlg::kCancelQuestion) << c.what;
+        }
+    }
+}
+
+int RefuseMoreThanTwo(const CGameDataList& records)
+{
+    return records.GetCount() <= 2;
+}
+
+std::vector<int> RowsWith(const ListRowTable& table, DWORD bit)
+{
+    std::vector<int> out;
+    for (int i = 0; i < table.Count(); ++i)
+        if (table.GetFlags(i) & bit)
+            out.push_back(i);
+    return out;
+}
+
+TEST_F(VornListDlgTest, ADragSelectsItsRangeAndStopsAtTheLastAllowedRow)
+{
+    const struct {
+        const char* what;
+        RowCheck check;
+        std::vector<int> disabledDuring, selected;
+    } cases[] = {
+        {"every row allowed", nullptr, {}, {1, 2, 3, 4}},
+        {"the callback refuses a third", &RefuseMoreThanTwo, {0, 3, 4, 5, 6, 7}, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        CScriptedVornList& d = Make(8, 8);
+        d.SetRowCheck(c.check);
+        std::vector<int> disabled, marked;
+        d.script.push_back([&] {
+            const POINT from = At(d, CGameListDlg::kFirstRow + 1, 30, 10);
+            const POINT to = At(d, CGameListDlg::kFirstRow + 4, 30, 10);
+            ::SendMessage(d.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+            ::SendMessage(d.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+            disabled = RowsWith(d.GetTable(), kRowDisabled);
+            marked = RowsWith(d.GetTable(), kRowMarked);
+            ::SendMessage(d.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+            d.EndModalLoop(2);
+        });
+        d.DoModal();
+        EXPECT_EQ(marked, (std::vector<int> {1, 2, 3, 4})) << c.what;
+        EXPECT_EQ(disabled, c.disabledDuring) << c.what << ": until the release";
+        EXPECT_EQ(RowsWith(d.GetTable(), kRowSelected), c.selected) << c.what;
+        EXPECT_TRUE(RowsWith(d.GetTable(), kRowMarked).empty()) << c.what;
+        EXPECT_FALSE(d.GetDragState().started) << c.what;
+    }
+}
+
+TEST_F(VornListDlgTest, ADragOfASelectedRowDeselectsItsRange)
+{
+    CScriptedVornList& d = Make(8, 8);
+    d.script.push_back([&] {
+        Command(CVornListDlg::kSelectAllButton);
+        const POINT from = At(d, CGameListDlg::kFirstRow + 5, 30, 10);
+        const POINT to = At(d, CGameListDlg::kFirstRow + 3, 30, 10);
+        ::SendMessage(d.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        ::SendMessage(d.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        ::SendMessage(d.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    EXPECT_EQ(RowsWith(d.GetTable(), kRowSelected), (std::vector<int> {0, 1, 2, 6, 7}));
+}
+
+TEST_F(VornListDlgTest, ADragBelowTheRowsScrollsOnTheTimerAndExtendsTheRange)
+{
+    CScriptedVornList& d = Make(20, 20);
+    int top = -1;
+    POINT below {};
+    d.script.push_back([&] {
+        const POINT from = At(d, CGameListDlg::kFirstRow + 12, 30, 10);
+        below = At(d, CGameListDlg::kFirstRow + 14, 30, 40);
+        ::SendMessage(d.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        ::SendMessage(d.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(below.x, below.y));
+    });
+    d.script.push_back([] { });
+    d.script.push_back([&] {
+        top = d.GetRowCursor().top;
+        ::SendMessage(d.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(below.x, below.y));
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    ASSERT_GT(top, 0) << "the rows scrolled";
+    std::vector<int> expected;
+    for (int i = 12; i <= top + 14; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(RowsWith(d.GetTable(), kRowSelected), expected);
+}
+
+TEST_F(VornListDlgTest, EveryOptionBitIsObservable)
+{
+    CGameDataList marked;
+    const struct {
+        int bit;
+        std::function<bool(CScriptedVornList&)> holds;
+    } cases[] = {
+        {CVornListDlg::kApplyMarkList, [](CScriptedVornList& d) { return d.GetTable().GetCounter(1) == 1; }},
+        {CVornListDlg::kApplyNoCancel, [](CScriptedVornList& d) { return (d.GetOptions() & 0x1) != 0; }},
+        {CVornListDlg::kApplySingleChoice, [](CScriptedVornList& d) { return d.IsSingleChoice(); }},
+        {CVornListDlg::kApplyViewOnly, [](CScriptedVornList& d) { return d.IsViewOnly(); }},
+        {CVornListDlg::kApplyPickReturnsRow, [](CScriptedVornList& d) { return d.IsPickReturnsRow(); }},
+        {CVornListDlg::kApplyKeepState, [](CScriptedVornList& d) { return d.IsKeepState(); }},
+        {CVornListDlg::kApplyCloseMode, [](CScriptedVornList& d) { return d.IsCloseMode(); }},
+    };
+    for (const auto& c : cases) {
+        CScriptedVornList& d = Make(3, 1);
+        marked.RemoveAll();
+        marked.Add(&records[1]);
+        EXPECT_FALSE(c.holds(d)) << c.bit;
+        d.ApplyOptions(c.bit, &marked);
+        EXPECT_TRUE(c.holds(d)) << c.bit;
+    }
+}
+
+TEST_F(VornListDlgTest, APickThatReturnsTheRowEndsWithTheRowsId)
+{
+    CScriptedVornList& d = Make(6, 1);
+    d.ApplyOptions(CVornListDlg::kApplyPickReturnsRow, nullptr);
+    d.script.push_back([&] { Command(CGameListDlg::kFirstRow + 4); });
+    EXPECT_EQ(d.DoModal(), CGameListDlg::kFirstRow + 4);
+    CGameDataList out;
+    ASSERT_EQ(d.GetRows(out, 1), 1);
+    EXPECT_EQ(out.GetHead(), &records[4]);
+}
+
+TEST_F(VornListDlgTest, TheFrameCoversTheTabsOfSevenPagesAndLeavesRoomForTheButtons)
+{
+    CScriptedVornList& d = Make(3, 0, 0, &kPagedTemplate);
+    RECT frame {};
+    d.script.push_back([&] {
+        frame = d.GetFrame();
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    EXPECT_GE(frame.right - frame.left - 80, 20 + 70 * 7);
+    // Two selection buttons at the left and confirm and cancel at the right.
+    CScriptedVornList& multi = Make(3, 3);
+    multi.script.push_back([&] {
+        frame = multi.GetFrame();
+        multi.EndModalLoop(2);
+    });
+    multi.DoModal();
+    const int c = frame.right - 80 - 80 - (80 + 8);
+    const int b = frame.left + 88 + 112 + 112;
+    EXPECT_GE(c - b, 32) << "widened until the bottom buttons are 32 pixels apart";
+    EXPECT_NEAR(frame.left + frame.right, 1024, 1) << "and centred";
+}
+
+// --- map mode ------------------------------------------------------------------------------------
+
+// A city list of the full-size world with its overview map in mode 0.
+class CCityMapList : public CScriptedVornList {
+public:
+    using CScriptedVornList::CScriptedVornList;
+    int CreateControls() override
+    {
+        CScriptedVornList::CreateControls();
+        auto* map = new OverviewSmallMap;
+        map->Create(0, this, &GetTable(), GetMaxSelect(), 86, 86, 2, false, false, true, true);
+        SetMapObject(map);
+        return 1;
+    }
+    bool IsMapViewShown() override { return mapShown; }
+    void SetMapViewShown(bool on) override { mapShown = on; }
+    bool mapShown = false;
+};
+
+class VornListMapModeTest : public VornListDlgTest {
+protected:
+    static constexpr POINT kCity3 {86 + 610, 86 + 168};
+    static constexpr POINT kCity4 {86 + 566, 86 + 190};
+
+    void SetUp() override
+    {
+        VornListDlgTest::SetUp();
+        InstallStoreReferenceLinks();
+        ASSERT_TRUE(fullworld::Load());
+        ASSERT_TRUE(m_pictures.AddFilled(1163, 800, 400, 1));
+        ASSERT_TRUE(m_pictures.AddFilled(1161, 800, 400, 0));
+        ASSERT_TRUE(m_pictures.AddFilled(1162, 800, 400, 0));
+        ASSERT_TRUE(m_pictures.AddFrames(1154, 8, 8, 4, 10));
+        ASSERT_TRUE(m_pictures.AddFilled(381, 200, 200, 12)); // the map mode's panel
+    }
+    // Whether an object of the dialog shows the picture.
+    static bool ShowsPicture(CVornDlg& d, int sheet)
+    {
+        for (POSITION pos = d.GetObjectList()->GetHeadPosition(); pos;) {
+            auto* o = static_cast<CVisualObject*>(d.GetObjectList()->GetNext(pos));
+            if (o->m_z >= 0 && o->GetSprite() && PictureSheetNumber(o->GetSprite()->m_pictureId) == sheet)
+                return true;
+        }
+        return false;
+    }
+    void TearDown() override
+    {
+        map.reset();
+        VornListDlgTest::TearDown();
+        ClearWorld();
+        SetReferenceLinks(nullptr);
+    }
+    CCityMapList& MakeMapList(int maxSelect)
+    {
+        cities.RemoveAll();
+        for (int i : {3, 4, 5})
+            cities.Add(GetCityByIndex(i));
+        cityRows.assign(3, ListRow {});
+        map.emplace(cityRows.data(), 3, &kTemplate, &cities, maxSelect, 0, 0, nullptr);
+        map->m_pDoc = &m_doc;
+        map->SetMapButton(true);
+        current = &*map;
+        return *map;
+    }
+    void Click(POINT p)
+    {
+        ::SendMessage(map->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        ::SendMessage(map->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    }
+
+    CGameDataList cities;
+    std::vector<ListRow> cityRows;
+    std::optional<CCityMapList> map;
+};
+
+TEST_F(VornListMapModeTest, TheMapAndListButtonsSwitchModes)
+{
+    CCityMapList& d = MakeMapList(2);
+    bool rowsInMap = true, listButtonInMap = false, rowsAfter = false;
+    d.script.push_back([&] {
+        Command(CVornListDlg::kMapButton);
+        rowsInMap = d.IsControlShown(CGameListDlg::kFirstRow);
+        listButtonInMap = d.IsControlShown(CVornListDlg::kListButton);
+        EXPECT_TRUE(ShowsPicture(d, 381)) << "the map mode's panel";
+        Command(CVornListDlg::kListButton);
+        rowsAfter = d.IsControlShown(CGameListDlg::kFirstRow);
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    EXPECT_FALSE(rowsInMap);
+    EXPECT_TRUE(listButtonInMap);
+    EXPECT_TRUE(rowsAfter);
+    EXPECT_FALSE(d.IsMapViewShown());
+}
+
+TEST_F(VornListMapModeTest, AReleaseOverAMarkerTogglesItsRow)
+{
+    CCityMapList& d = MakeMapList(2);
+    std::vector<int> afterFirst, afterSecond;
+    d.script.push_back([&] {
+        Command(CVornListDlg::kMapButton);
+        Click(kCity4);
+        afterFirst = RowsWith(d.GetTable(), kRowSelected);
+        Click(kCity4);
+        afterSecond = RowsWith(d.GetTable(), kRowSelected);
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    EXPECT_EQ(afterFirst, (std::vector<int> {1}));
+    EXPECT_TRUE(afterSecond.empty());
+}
+
+TEST_F(VornListMapModeTest, ASinglePickConfirmsThroughItsRowsCommand)
+{
+    CCityMapList& d = MakeMapList(1);
+    d.script.push_back([&] {
+        Command(CVornListDlg::kMapButton);
+        Click(kCity3);
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    CGameDataList out;
+    ASSERT_EQ(d.GetRows(out, 1), 1);
+    EXPECT_EQ(out.GetHead(), GetCityByIndex(3));
+}
+
+} // namespace
