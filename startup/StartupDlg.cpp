@@ -1,5 +1,7 @@
 #include "startup/StartupDlg.h"
 
+#include <algorithm>
+
 #include "framework/view/GameDoc.h"
 #include "framework/window/GameApp.h"
 #include "platform/mfc/Document.h"
@@ -30,6 +32,7 @@ constexpr LookColours kLooks[] = {
     {{18, 18, 18, 8, 18, 8, 18, 8}, {0, 0, 0, 18, 0, 18, 0, 18}, {1, 1}, {kCentred, kCentred}, BLEND_PALETTE_ALPHA},
     {{7, 22, 22, 22, 15, 15, 15, 15}, {0, 19, 19, 19, 8, 2, 8, 2}, {0, 0}, {kCentred, kCentred}, kMenuBlend},
     {{22, 22, 22, 22, 15, 15, 15, 15}, {19, 19, 19, 19, 8, 2, 8, 2}, {0, 0}, {kCentred, kCentred}, kMenuBlend},
+    {{22, 22, 6, 6, 15, 0, 15, 0}, {21, 21, 9, 9, 8, 7, 8, 7}, {0, 0}, {kCentred, kCentred}, BLEND_PALETTE_ALPHA},
 };
 
 // The system buttons by look: help, then close.
@@ -55,6 +58,26 @@ CVornView* FindBackgroundView()
 }
 
 } // namespace
+
+void SetStartupDescription(CVornText& label, LPCSTR text)
+{
+    constexpr int kPixelsPerByte = 8;
+    constexpr int kLineHeight = 20;
+    constexpr int kColour = 7;
+    int longest = 0;
+    int lines = 1;
+    int run = 0;
+    for (LPCSTR p = text ? text : ""; *p; ++p) {
+        if (*p == '\n') {
+            ++lines;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    label.SetTextPlain(text ? text : "", kPixelsPerByte * std::max(longest, 1), kLineHeight * lines, kColour, 0,
+        kAlignTextLeft);
+}
 
 void SetStartupButtonLook(CVornTextBtn& button, PictureId picture, StartupButtonLook look)
 {
@@ -171,4 +194,22 @@ void CStartupDlg::Finish(int result)
 {
     m_result = result;
     OnOK();
+}
+
+CVisualObject* CStartupDlg::AddStill(CSprite& still, PictureId picture, LONG x, LONG y, LONG depth, BlendMode blend)
+{
+    if (!still.SetPicture(picture))
+        return nullptr;
+    still.m_blendMode = blend;
+    return AddVisualObject(&still, x, y, depth, 0);
+}
+
+void CStartupDlg::ShowInObject(CVisualObject* object, CDIB* drawable)
+{
+    if (!object)
+        return;
+    LockUpdate();
+    object->Invalidate(); // where the old drawable was
+    object->SetSprite(drawable);
+    UnlockUpdate();
 }

@@ -16,6 +16,10 @@
 
 class CVornView;
 
+// A description on the start-up screens: the text in colour 7, boxed at 8
+// pixels per byte of its longest line and 20 pixels per line.
+void SetStartupDescription(CVornText& label, LPCSTR text);
+
 // The looks of the start-up screens' text buttons.
 enum class StartupButtonLook {
     kMenu, // the large menu buttons
@@ -25,6 +29,7 @@ enum class StartupButtonLook {
     kGalleryPage, // the gallery's page buttons
     kMusicTrack, // the music room's track buttons
     kPlayingTrack, // the music room's track now playing
+    kStoryStage, // the story stage screens' story buttons: text centred, no blend level
 };
 // Binds the button to its picture and gives it the look: the text and
 // outline colours of each display state, the press shift and where the text
@@ -81,6 +86,11 @@ protected:
     virtual void OnHover(int) { }
     // Sets the result and ends the screen as OK does.
     void Finish(int result);
+    // The picture as a still of the screen; null (nothing added) when the
+    // picture is missing.
+    CVisualObject* AddStill(CSprite& still, PictureId picture, LONG x, LONG y, LONG depth, BlendMode blend = 0);
+    // The object shows the drawable from now on (nothing without an object).
+    void ShowInObject(CVisualObject* object, CDIB* drawable);
 
     CVornView* m_backgroundView = nullptr;
     int m_result = -1;

@@ -1,5 +1,6 @@
 #include "startup/StartupMainDlg.h"
 
+#include "startup/FileExists.h"
 #include "startup/StartupView.h"
 #include "ui/dialog/PhasedSprites.h"
 #include "ui/motion/MotionVO.h"
@@ -35,9 +36,10 @@ DialogTemplate g_mainMenuTemplate {0, "", WS_POPUP, 0, 0, 0, nullptr, {0, 0, 102
 
 } // namespace
 
-CStartupMainDlg::CStartupMainDlg(BOOL galleryEnabled)
+CStartupMainDlg::CStartupMainDlg(BOOL galleryEnabled, BOOL loadEnabled)
     : CStartupDlg(&g_mainMenuTemplate, TRUE)
     , m_galleryEnabled(galleryEnabled)
+    , m_loadEnabled(loadEnabled)
 {
     for (int i = 0; i < kEntryCount; ++i)
         m_controls[i] = MakeGameControl(kKindTextButton + 1, kCtlPushButton, static_cast<DWORD>(kFirstButton + i), 0,
@@ -81,6 +83,7 @@ int CStartupMainDlg::CreateControls()
         LoadPhasedSprite(&m_icons[i], kEntries[i].icon, 1, kIconFrames, 0, 0);
     }
     EnableControl(kGalleryButton, m_galleryEnabled);
+    EnableControl(kLoadButton, m_loadEnabled);
     m_cursor = AddMotionObject(
         &m_icons[0], kIconFrames, 1, kCursorAt.x, kCursorAt.y, kCursorDepth, 0, kIconInterval);
     m_hovered = 0;
@@ -95,7 +98,8 @@ BOOL CStartupMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
     if (id >= kFirstButton && id < kQuitButton) {
-        Finish(id - kFirstButton);
+        if (IsControlEnabled(id)) // a disabled entry (load, gallery) never answers
+            Finish(id - kFirstButton);
         return TRUE;
     }
     if (id == kQuitButton) {
@@ -129,7 +133,7 @@ void CStartupMainDlg::OnHover(int id)
 
 int RunStartupMainDlg(BOOL galleryEnabled)
 {
-    CStartupMainDlg menu(galleryEnabled);
+    CStartupMainDlg menu(galleryEnabled, AnySaveSlotFileExists());
     menu.DoModal();
     return menu.GetResult();
 }

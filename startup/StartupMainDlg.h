@@ -15,13 +15,15 @@ class CStartupMainDlg : public CStartupDlg {
 public:
     static constexpr int kEntryCount = 9;
     static constexpr int kFirstButton = 1000;
+    static constexpr int kLoadButton = 1001;
     static constexpr int kGalleryButton = 1006;
     static constexpr int kQuitButton = 1008;
     static constexpr int kIconFrames = 8;
     static constexpr DWORD kIconInterval = 250;
 
-    // The gallery entry is enabled only when some gallery picture is unlocked.
-    explicit CStartupMainDlg(BOOL galleryEnabled);
+    // The gallery entry is enabled only when some gallery picture is
+    // unlocked, the load entry only when there is a save to load.
+    explicit CStartupMainDlg(BOOL galleryEnabled, BOOL loadEnabled = TRUE);
     ~CStartupMainDlg() override;
 
     CDIB* GetControlPicture(int id) override;
@@ -46,8 +48,10 @@ private:
     CPhasedSprite m_icons[kEntryCount];
     CMotionVO* m_cursor = nullptr; // an object of the list
     BOOL m_galleryEnabled = FALSE;
+    BOOL m_loadEnabled = TRUE;
     int m_hovered = kEntryCount;
 };
 
-// Runs the main menu and answers its result.
+// Runs the main menu, its load entry enabled while the save folder holds a
+// save, and answers its result.
 int RunStartupMainDlg(BOOL galleryEnabled);

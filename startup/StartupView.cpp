@@ -76,6 +76,7 @@ bool CStartupView::RegisterPictures()
 {
     return RegisterSheetRun(kFirstSheet, kLocalSheet - 1, 0) && RegisterSheetRun(kLocalSheet, kLocalSheet, 50)
         && RegisterSheetRun(kEditionSheet, kLastSheet, 51)
+        && RegisterSheetRun(kStart2FirstSheet, kStart2LastSheet, kStart2Palette)
         && RegisterSheetRun(kGalleryFirstSheet, kGalleryLastSheet, kGalleryPalette);
 }
 

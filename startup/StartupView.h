@@ -21,7 +21,12 @@ public:
     static constexpr int kFirstSheet = 3600;
     static constexpr int kLocalSheet = 3652;
     static constexpr int kEditionSheet = 3653;
-    static constexpr int kLastSheet = 3665;
+    static constexpr int kLastSheet = 3667;
+    // The story and tutorial screens' sheets, which "G_Start2.r7" fills with
+    // its palettes from kStart2Palette on (the start-up loads it once).
+    static constexpr int kStart2FirstSheet = 3672;
+    static constexpr int kStart2LastSheet = 3744;
+    static constexpr LONG kStart2Palette = 59;
     // The gallery's and the music room's sheets, which "G_BGGAL.r7" fills
     // with its palettes from kGalleryPalette on.
     static constexpr int kGalleryFirstSheet = 3884;

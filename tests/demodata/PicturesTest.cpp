@@ -224,6 +224,7 @@ TEST_F(DemoPicturesTest, TheStartupScreensViewsFillEverySheetTheyRegister)
         int first, last;
     } views[] = {{RUNTIME_CLASS(CStartupView), CStartupView::kFirstSheet, CStartupView::kLastSheet},
         {RUNTIME_CLASS(CStartupView), CStartupView::kGalleryFirstSheet, CStartupView::kGalleryLastSheet},
+        {RUNTIME_CLASS(CStartupView), CStartupView::kStart2FirstSheet, CStartupView::kStart2LastSheet},
         {RUNTIME_CLASS(CTitleView), CTitleView::kFirstSheet, CTitleView::kFirstSheet + CTitleView::kSheetCount - 1},
         {RUNTIME_CLASS(CEndingView), CEndingView::kFirstSheet, CEndingView::kFirstSheet + CEndingView::kSheetCount - 1},
         {RUNTIME_CLASS(CRudaLogoView), CRudaLogoView::kLogoSheet, CRudaLogoView::kLogoSheet}};
@@ -236,8 +237,9 @@ TEST_F(DemoPicturesTest, TheStartupScreensViewsFillEverySheetTheyRegister)
         ASSERT_TRUE(view->RegisterPictures());
         ASSERT_TRUE(view->LoadArchives()) << GetPictureArchiveError();
         if (v.view == RUNTIME_CLASS(CStartupView)) {
-            // The gallery's pictures, which the start-up loads for its side screens.
+            // The gallery's and the story screens' pictures, which the start-up loads for its side screens.
             ASSERT_TRUE(LoadPictureArchive("G_BGGAL.r7", CStartupView::kGalleryPalette, CStartupView::kGalleryFirstSheet));
+            ASSERT_TRUE(LoadPictureArchive("G_Start2.r7", CStartupView::kStart2Palette, CStartupView::kStart2FirstSheet));
         }
         for (int sheet = v.first; sheet <= v.last; ++sheet) {
             const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(sheet));

@@ -1,64 +1,33 @@
 // The start-up screens' base and the main menu on the headless backend over
 // the demo data, in front of the start-up view.
+#include <filesystem>
 #include <memory>
 
 #include "game/app/GameAccessors.h"
 #include "game/app/MainFrame.h"
+#include "platform/win32/FileSystem.h"
 #include "startup/BGMDlg.h"
+#include "startup/FileExists.h"
 #include "startup/GalleryDlg.h"
 #include "startup/StartupMainDlg.h"
 #include "startup/StartupOptionGroup.h"
 #include "startup/StartupText.h"
 #include "startup/StartupView.h"
-#include "tests/game/AppShellFixture.h"
-#include "tests/ui/CommonDialogFixture.h"
+#include "tests/startup/StartupScreenFixture.h"
 #include "ui/motion/MotionVO.h"
+#include "world/store/FileNames.h"
 
 namespace {
 
-class StartupMainDlgTest : public AppShellTest {
+class StartupMainDlgTest : public StartupScreenTest {
 protected:
     void SetUp() override
     {
-        AppShellTest::SetUp();
-        ASSERT_TRUE(m_app.InitInstance());
-        LoadDemoCommonPictures();
-        InstallMainViewPictures();
-        CMainFrame* frame = GetMainFrame();
-        ASSERT_TRUE(frame && frame->SwitchView(RUNTIME_CLASS(CStartupView)));
-        m_view = DynamicDowncast<CStartupView>(m_app.GetGameDoc()->FindView(CGameDoc::kMainViewId));
-        ASSERT_NE(m_view, nullptr);
+        StartupScreenTest::SetUp();
         // The gallery's and the music room's pictures, as the start-up loads them.
         ASSERT_TRUE(LoadPictureArchive("G_BGGAL.r7", CStartupView::kGalleryPalette, CStartupView::kGalleryFirstSheet))
             << GetPictureArchiveError();
     }
-    void TearDown() override
-    {
-        m_app.ExitInstance();
-        SetMainViewPictures(nullptr);
-        AppShellTest::TearDown();
-    }
-    // The pointer moved over a point of the screen (the menu covers it).
-    static void MoveTo(CDialog& dialog, POINT at)
-    {
-        ::SendMessage(dialog.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    }
-    static POINT CentreOf(CDialog& dialog, int id)
-    {
-        RECT r {};
-        if (CVisualObject* o = dialog.GetControlObject(id))
-            o->GetRect(&r);
-        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
-    static void Command(CDialog& dialog, int id) { ::SendMessage(dialog.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
-    static void PressEscape(CDialog& dialog)
-    {
-        ::SendMessage(dialog.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
-        ::SendMessage(dialog.m_hWnd, WM_KEYUP, VK_ESCAPE, 0);
-    }
-
-    CTracedApp m_app;
-    CStartupView* m_view = nullptr;
 };
 
 } // namespace
@@ -343,4 +312,82 @@ TEST_F(StartupMainDlgTest, AMusicRoomTrackStopsTheMusicAndPlaysItsTrackLooping)
     };
     room.DoModal();
     GetGameConfig().SetPlayBGM(0);
+}
+
+namespace {
+
+// A file of the name in the user's save folder.
+void WriteSaveFolderFile(const char* name)
+{
+    char folder[kPathBufferSize];
+    ASSERT_TRUE(GetSaveFolder(folder, sizeof(folder)));
+    const std::string posix = MapWindowsPath(folder);
+    std::filesystem::create_directories(posix);
+    TempDir::WriteText(posix + "/" + name, "x");
+}
+
+} // namespace
+
+TEST_F(StartupMainDlgTest, ASaveSlotFileIsFoundByItsNamePatternWithoutCase)
+{
+    EXPECT_FALSE(AnySaveSlotFileExists()) << "no save folder";
+    WriteSaveFolderFile("D_Auto01.R7");
+    WriteSaveFolderFile("D_Sav003.R7.tmp");
+    EXPECT_FALSE(AnySaveSlotFileExists()) << "an auto-save is no slot";
+    WriteSaveFolderFile("d_sav003.r7");
+    EXPECT_TRUE(AnySaveSlotFileExists());
+    EXPECT_FALSE(FileExists(nullptr));
+}
+
+TEST_F(StartupMainDlgTest, WithoutASaveTheLoadEntryIsDisabledAndExplainedByMessage8059)
+{
+    for (BOOL saved : {FALSE, TRUE}) {
+        Scripted<CStartupMainDlg> menu(TRUE, saved);
+        BOOL enabled = -1;
+        int explanation = 0;
+        menu.script = [&](int pass) {
+            if (pass != 1)
+                return;
+            enabled = menu.IsControlEnabled(CStartupMainDlg::kLoadButton);
+            MoveTo(menu, CentreOf(menu, CStartupMainDlg::kLoadButton));
+            explanation = menu.GetExplanationId();
+            Command(menu, CStartupMainDlg::kLoadButton);
+            if (menu.GetResult() == -1) // the entry did not answer
+                Command(menu, CStartupMainDlg::kQuitButton);
+        };
+        menu.DoModal();
+        EXPECT_EQ(enabled, saved);
+        EXPECT_EQ(explanation, saved ? 8060 : 8059);
+        EXPECT_EQ(menu.GetResult(), saved ? 1 : -1);
+    }
+}
+
+namespace {
+
+// Clicks given once the menu runs (input given before it opens is dropped):
+// timer 1 clicks the load entry, timer 2 (later) the close button.
+CHeadlessBackend* g_clickBackend = nullptr;
+void ClickOnTimer(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    const POINT at = id == 1 ? POINT {236, 240} : POINT {988, 28};
+    g_clickBackend->MouseMove(at.x, at.y);
+    g_clickBackend->MouseDown(0, at.x, at.y);
+    g_clickBackend->MouseUp(0, at.x, at.y);
+}
+
+} // namespace
+
+TEST_F(StartupMainDlgTest, TheMenuRunAtStartOffersLoadingOnlyWhileASaveFileIsThere)
+{
+    g_clickBackend = &m_backend;
+    for (bool saved : {false, true}) {
+        if (saved)
+            WriteSaveFolderFile("D_Sav012.R7");
+        ASSERT_NE(::SetTimer(nullptr, 1, 1000, ClickOnTimer), 0u);
+        ASSERT_NE(::SetTimer(nullptr, 2, 3000, ClickOnTimer), 0u);
+        EXPECT_EQ(RunStartupMainDlg(TRUE), saved ? 1 : -1) << saved;
+        ::KillTimer(nullptr, 2);
+    }
+    g_clickBackend = nullptr;
 }

@@ -97,6 +97,10 @@ bool ListDialogSheet(int sheet, Size* size, int* frames)
         {381, 381, {200, 200}, 1}, // the map mode's panel
         {382, 382, {64, 80}, 1}, {383, 383, {16, 80}, 1}, {384, 384, {64, 80}, 1}, // the button plate
         {983, 998, {120, 120}, 1}, // the formation stills
+        // The save and load screen: the slots' lines, the page buttons, the
+        // history marks, the note's picture, the bottom band and page plate.
+        {282, 284, {4032, 112}, 4}, {285, 285, {256, 32}, 4}, {286, 287, {48, 48}, 1}, {288, 288, {112, 48}, 1},
+        {130, 130, {1024, 32}, 1}, {143, 143, {512, 104}, 1},
     };
     for (const Run& run : kRuns)
         if (sheet >= run.first && sheet <= run.last) {

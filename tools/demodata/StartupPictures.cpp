@@ -85,6 +85,7 @@ picarchive::Picture DrawStartSheet(int sheet)
     case 3626:
         return DrawButtonStates(104, 56, seed).ToPicture();
     case 3638: // the menu plate
+    case 3639: // the story screens' plate
         return DrawPlate(560, 560, seed).ToPicture();
     case 3640:
     case 3641:
@@ -114,7 +115,26 @@ picarchive::Picture DrawEditionSheet(int sheet)
     if (sheet == 3655)
         return DrawPlate(kScreenWidth, 64, seed).ToPicture();
     if (sheet == 3662)
-        return DrawButtonStates(512, 36, seed).ToPicture();
+        return DrawButtonStates(164, 52, seed).ToPicture();
+    if (sheet >= 3656 && sheet <= 3660) // the flow chart's marks
+        return DrawFrames(40, 40, 1, seed).ToPicture();
+    if (sheet == 3661) // the flow chart
+        return DrawPlate(600, 560, seed).ToPicture();
+    if (sheet >= 3663 && sheet <= 3667) // the chapters' pictures
+        return DrawPlate(400, 320, seed).ToPicture();
+    return DrawPlate(64, 64, seed).ToPicture();
+}
+
+// "G_Start2.r7": the tutorial and story screens' pictures.
+picarchive::Picture DrawStart2Sheet(int sheet)
+{
+    const unsigned seed = static_cast<unsigned>(sheet);
+    if (sheet >= 3680 && sheet <= 3685) // the tutorials' pictures
+        return DrawPlate(400, 280, seed).ToPicture();
+    if (sheet == 3741) // under the description
+        return DrawPlate(440, 200, seed).ToPicture();
+    if (sheet == 3744) // the tutorial panel
+        return DrawPlate(480, 320, seed).ToPicture();
     return DrawPlate(64, 64, seed).ToPicture();
 }
 
@@ -176,6 +196,11 @@ void AddStartupArchives(std::vector<PictureArchiveFile>& files)
     for (int sheet = CStartupView::kLocalSheet + 1; sheet <= CStartupView::kLastSheet; ++sheet)
         edition.push_back(DrawEditionSheet(sheet));
     files.push_back(Archive("G_StrtVX.r7", true, std::move(edition)));
+
+    std::vector<picarchive::Picture> start2;
+    for (int sheet = CStartupView::kStart2FirstSheet; sheet <= CStartupView::kStart2LastSheet; ++sheet)
+        start2.push_back(DrawStart2Sheet(sheet));
+    files.push_back(Archive("G_Start2.r7", false, std::move(start2)));
 
     std::vector<picarchive::Picture> gallery;
     for (int sheet = CStartupView::kGalleryFirstSheet; sheet <= CStartupView::kGalleryLastSheet; ++sheet)

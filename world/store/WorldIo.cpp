@@ -322,6 +322,8 @@ bool ReadSaveSummary(SaveSummary* summary, int slot)
     if (!summary)
         return false;
     std::memset(summary, 0, sizeof(*summary));
+    if (!IsSaveSlot(slot))
+        return false;
     // Room for a head longer than its 112 bytes: only the 112 are used.
     std::vector<BYTE> head(4096);
     CSaveDataFile file;
@@ -581,6 +583,8 @@ bool SaveGameFile(const char* path, const char* title)
 
 bool SaveGameToSlot(int slot, const char* title)
 {
+    if (!IsSaveSlot(slot))
+        return false;
     return SaveGameFile(SaveFileName(slot), title);
 }
 

@@ -102,8 +102,16 @@ struct SaveSummary {
     char rulerName[11];
     char scenarioName[33];
 };
-// false for a null summary, a missing file or head chunk, or a head shorter
-// than 112 bytes; the summary is zeroed first in every case.
+// The save slots are 0..39: a slot outside them (the save screen's -1 or
+// 40, cancel) names no file, and the calls below answer false for it.
+constexpr int kSaveSlotCount = 40;
+constexpr bool IsSaveSlot(int slot)
+{
+    return static_cast<unsigned>(slot) < static_cast<unsigned>(kSaveSlotCount);
+}
+// false for a null summary, a slot outside 0..39, a missing file or head
+// chunk, or a head shorter than 112 bytes; the summary is zeroed first in
+// every case.
 bool ReadSaveSummary(SaveSummary* summary, int slot);
 
 // Clears the world, reads the save's scenario, then the save over it, and
@@ -133,6 +141,7 @@ void WriteSaveWorld(ByteCursor& cursor);
 bool BuildSaveBody(BYTE* buffer, size_t capacity, const char* title);
 // false when nothing usable was written; a save already there stays intact.
 bool SaveGameFile(const char* path, const char* title);
+// false, writing nothing, for a slot outside 0..39.
 bool SaveGameToSlot(int slot, const char* title);
 // One of five auto-save files, each for ten days, with an empty title.
 bool AutoSave();
