@@ -13,6 +13,7 @@
 #include "map/display/UnitLayout.h"
 #include "map/panel/VornMainDlg.h"
 #include "map/panel/VornMainDlgLayout.h"
+#include "startup/StartupView.h"
 #include "ui/dialog/AlternateLookPictures.h"
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/OrderDialogPictures.h"
@@ -841,16 +842,20 @@ void AddCommonArchives(std::vector<PictureArchiveFile>& files, const Captions& c
     }
 }
 
-// "G_Start2.r7", the start-up screens' second archive: its sheets from
-// 3808 on are the alternate look of the number pad, the scroll bar and the
-// list dialogs, each drawn in the size and cells of its normal sheet; the
-// others are plain plates.
+// "G_Start2.r7", the start-up screens' second archive: the tutorial and
+// story screens' pictures first; its sheets from 3808 on are the alternate
+// look of the number pad, the scroll bar and the list dialogs, each drawn in
+// the size and cells of its normal sheet; the others are plain plates.
 void AddStart2Archive(std::vector<PictureArchiveFile>& files, const Captions& captions)
 {
     const PictureSheetEntry* table = GetResidentPictureSheets();
     PictureArchiveFile f = File("G_Start2.r7");
     std::vector<Picture> pictures;
     for (int sheet = kStart2FirstSheet; sheet <= kStart2LastSheet; ++sheet) {
+        if (sheet >= CStartupView::kStart2FirstSheet && sheet <= CStartupView::kStart2LastSheet) {
+            pictures.push_back(DrawStart2Sheet(sheet));
+            continue;
+        }
         const int normal = GetNormalLookSheet(sheet);
         if (normal >= 0) {
             pictures.push_back(DrawResidentSheet(normal, table[normal], captions).ToPicture());

@@ -125,19 +125,6 @@ picarchive::Picture DrawEditionSheet(int sheet)
     return DrawPlate(64, 64, seed).ToPicture();
 }
 
-// "G_Start2.r7": the tutorial and story screens' pictures.
-picarchive::Picture DrawStart2Sheet(int sheet)
-{
-    const unsigned seed = static_cast<unsigned>(sheet);
-    if (sheet >= 3680 && sheet <= 3685) // the tutorials' pictures
-        return DrawPlate(400, 280, seed).ToPicture();
-    if (sheet == 3741) // under the description
-        return DrawPlate(440, 200, seed).ToPicture();
-    if (sheet == 3744) // the tutorial panel
-        return DrawPlate(480, 320, seed).ToPicture();
-    return DrawPlate(64, 64, seed).ToPicture();
-}
-
 // "G_BGGAL.r7": the gallery's and the music room's pictures.
 picarchive::Picture DrawGallerySheet(int sheet)
 {
@@ -182,6 +169,18 @@ PictureArchiveFile Archive(const char* name, bool program, std::vector<picarchiv
 
 } // namespace
 
+picarchive::Picture DrawStart2Sheet(int sheet)
+{
+    const unsigned seed = static_cast<unsigned>(sheet);
+    if (sheet >= 3680 && sheet <= 3685) // the tutorials' pictures
+        return DrawPlate(400, 280, seed).ToPicture();
+    if (sheet == 3741) // under the description
+        return DrawPlate(440, 200, seed).ToPicture();
+    if (sheet == 3744) // the tutorial panel
+        return DrawPlate(480, 320, seed).ToPicture();
+    return DrawPlate(64, 64, seed).ToPicture();
+}
+
 void AddStartupArchives(std::vector<PictureArchiveFile>& files)
 {
     files.push_back(Archive("G_RLgVX.r7", true, {DrawMakerLogo().ToPicture()}));
@@ -196,11 +195,6 @@ void AddStartupArchives(std::vector<PictureArchiveFile>& files)
     for (int sheet = CStartupView::kLocalSheet + 1; sheet <= CStartupView::kLastSheet; ++sheet)
         edition.push_back(DrawEditionSheet(sheet));
     files.push_back(Archive("G_StrtVX.r7", true, std::move(edition)));
-
-    std::vector<picarchive::Picture> start2;
-    for (int sheet = CStartupView::kStart2FirstSheet; sheet <= CStartupView::kStart2LastSheet; ++sheet)
-        start2.push_back(DrawStart2Sheet(sheet));
-    files.push_back(Archive("G_Start2.r7", false, std::move(start2)));
 
     std::vector<picarchive::Picture> gallery;
     for (int sheet = CStartupView::kGalleryFirstSheet; sheet <= CStartupView::kGalleryLastSheet; ++sheet)

@@ -11,4 +11,8 @@ namespace demodata {
 
 void AddStartupArchives(std::vector<PictureArchiveFile>& files);
 
+// A sheet of the tutorial and story screens' range of "G_Start2.r7" (the
+// archive itself is written with the alternate-look pictures it also holds).
+picarchive::Picture DrawStart2Sheet(int sheet);
+
 } // namespace demodata
