@@ -2,6 +2,7 @@
 
 #include "map/anime/AnimeQueue.h"
 #include "map/anime/MapScenes.h"
+#include "map/anime/SlideShowDlg.h"
 #include "map/view/MainmapView.h"
 #include "map/motion/MapUnitMotionVO.h"
 #include "map/zoomin/ZoomInDlg.h"
@@ -50,8 +51,8 @@ void InstallGameScenes()
 
 namespace {
 
-// The battle scene and the dynamic effects' table are the program's own;
-// the other scenes still stand in.
+// The battle scene, the dynamic effects' table and the slide shows are the
+// program's own; the other scenes still stand in.
 class CProgramMapScenes : public CMapSceneStandIns {
 public:
     void RunZoomInScene(ZoomInParams& params) override { ::RunZoomInScene(params); }
@@ -60,6 +61,10 @@ public:
         return ::LoadDynamicEffect(effect, static_cast<PictureId>(firstPicture), paletteSlot);
     }
     int GetDynamicEffectSound(int effect) override { return GetDynamicEffectSoundOf(effect); }
+    int RunSlideShowScene(const SlideShowList& slides, int music) override
+    {
+        return RunSlideShowDialog(slides, music);
+    }
 };
 
 } // namespace
