@@ -2,6 +2,7 @@
 
 #include "map/anime/AnimeQueue.h"
 #include "map/anime/MapScenes.h"
+#include "map/anime/SeasonChangeAnimeDlg.h"
 #include "map/anime/SlideShowDlg.h"
 #include "map/view/MainmapView.h"
 #include "map/motion/MapUnitMotionVO.h"
@@ -51,8 +52,8 @@ void InstallGameScenes()
 
 namespace {
 
-// The battle scene, the dynamic effects' table and the slide shows are the
-// program's own; the other scenes still stand in.
+// The battle scene, the dynamic effects' table, the slide shows and the
+// change of season are the program's own; the other scenes still stand in.
 class CProgramMapScenes : public CMapSceneStandIns {
 public:
     void RunZoomInScene(ZoomInParams& params) override { ::RunZoomInScene(params); }
@@ -65,6 +66,7 @@ public:
     {
         return RunSlideShowDialog(slides, music);
     }
+    void RunSeasonChangeScene(CMainmapView& view, int season) override { RunSeasonChangeDialog(view, season); }
 };
 
 } // namespace
