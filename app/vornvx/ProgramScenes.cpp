@@ -5,6 +5,7 @@
 #include "map/anime/SeasonChangeAnimeDlg.h"
 #include "map/anime/SlideShowDlg.h"
 #include "map/view/MainmapView.h"
+#include "map/motion/MapEffectVO.h"
 #include "map/motion/MapUnitMotionVO.h"
 #include "map/zoomin/ZoomInDlg.h"
 #include "map/zoomin/ZoomInTables.h"
@@ -52,8 +53,9 @@ void InstallGameScenes()
 
 namespace {
 
-// The battle scene, the dynamic effects' table, the slide shows and the
-// change of season are the program's own; the other scenes still stand in.
+// The battle scene, the dynamic effects' table, the slide shows, the change
+// of season and the map's effect objects are the program's own; the other
+// scenes still stand in.
 class CProgramMapScenes : public CMapSceneStandIns {
 public:
     void RunZoomInScene(ZoomInParams& params) override { ::RunZoomInScene(params); }
@@ -67,6 +69,18 @@ public:
         return RunSlideShowDialog(slides, music);
     }
     void RunSeasonChangeScene(CMainmapView& view, int season) override { RunSeasonChangeDialog(view, season); }
+    CMotionVO* CreateUpDownNumber(LPCSTR text, int style, POINT point, LONG depth, int delay, int value) override
+    {
+        return CMapUpDownNumberVO::Create(style, text, point, depth, value, delay);
+    }
+    CMapMotionVO* CreateFormationSpread(CVornMapUnitData& record) override { return CJinkeiShikaiVO::Create(record); }
+    CMapMotionVO* CreateWaves(CVornMapUnitData& record) override { return CTaikiNamiVO::Create(record); }
+    CMapMotionVO* CreateStateBadge(int statePicture) override { return CreateMapStatusIcon(statePicture); }
+    POINT GetBadgeOffset(const CVornMapData& record) override { return MapEffectAnchor(record); }
+    void StartStandMarker(CMapVOManager& manager, CMapUnitMotionVO& figure, int) override
+    {
+        AddMapPartPuffs(manager, figure);
+    }
 };
 
 } // namespace
