@@ -172,6 +172,10 @@ TEST_F(SeasonChangeTest, ThreePulsesEndOnThePlainPictureWhileTheMapKeepsAnimatin
 
 TEST_F(SeasonChangeTest, AFrameDuringThePulseMatchesTheStoredPicture)
 {
+    // The dialog over an empty screen: the map's own state stays out of the
+    // picture, which is the map's corner where the season shows.
+    ::ShowWindow(m_views.front(), SW_HIDE);
+    GetBackBuffer()->Fill(0);
     CScriptedSeasonChange dialog(*m_view, 3);
     bool taken = false;
     RgbImage frame;
@@ -179,7 +183,11 @@ TEST_F(SeasonChangeTest, AFrameDuringThePulseMatchesTheStoredPicture)
         // The second step of the first pulse: the brighter copy.
         if (!taken && d.GetPulseStep() == 3 && d.ShownPicture() == 1) {
             taken = true;
-            frame = FrameToRgb(m_backend);
+            const RgbImage screen = FrameToRgb(m_backend);
+            frame.width = 128;
+            frame.height = 96;
+            for (int y = 0; y < frame.height; ++y)
+                frame.rgb.insert(frame.rgb.end(), screen.At(0, y), screen.At(frame.width, y));
         }
     };
     Run(dialog);
