@@ -59,6 +59,7 @@ public:
     // plain picture, kTintCopies + 1 the label.
     const CVisualObject* GetSeasonObject(int which) const;
     const CSprite* GetTintSprite(int copy) const { return copy >= 0 && copy < kTintCopies ? m_tints[copy] : nullptr; }
+    int GetSeason() const { return m_season; }
     int GetPulseStep() const { return m_pulseStep; }
     BOOL HasSwitchedSeason() const { return m_switched; }
 

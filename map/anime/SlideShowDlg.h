@@ -41,6 +41,7 @@ public:
     void OnDestroy() override;
     CDIB* GetControlPicture(int) override { return nullptr; }
 
+    const SlideShowList& GetList() const { return m_list; }
     int GetIndex() const { return m_index; }
     BOOL IsCancelled() const { return m_cancelled; }
     BOOL IsCancelAllowed() const { return m_cancelAllowed; }
