@@ -2,10 +2,12 @@
 // numbers, the formation marker and its rebuild, the wakes of vessels, the
 // status icons, the anchors above objects, the puffs around a part (drawn
 // from the display generator only), and the start-up values of the map.
+#include "map/anime/MapScenes.h"
 #include "map/anime/SlideShow.h"
 #include "map/display/MapStartupTables.h"
 #include "map/motion/MapEffectVO.h"
 #include "platform/dovaded/Dovaded.h"
+#include "tests/map/DemoMapFixture.h"
 #include "tests/map/MotionFixture.h"
 #include "world/records/JinkeiData.h"
 #include "world/store/WorldStore.h"
@@ -280,4 +282,40 @@ TEST(MapStartupTables, TheMapStartsWithItsTablesReady)
     EXPECT_EQ(GetSeasonChangeSlides()->count, 10);
     EXPECT_EQ(kInfoPanelAnchor.x, 0);
     EXPECT_EQ(kInfoPanelAnchor.y, -44);
+}
+
+namespace {
+
+// The map's scenes making the real numbers, over a glyph strip of their own.
+class NumberScenes : public CMapSceneStandIns {
+public:
+    NumberScenes() { m_previous = SetMapScenes(this); }
+    ~NumberScenes() override { SetMapScenes(m_previous); }
+    CMotionVO* CreateUpDownNumber(LPCSTR text, int style, POINT point, LONG depth, int delay, int value) override
+    {
+        return CMapUpDownNumberVO::Create(style, text, point, depth, value, delay);
+    }
+
+private:
+    IMapScenes* m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(DemoMapTest, ADamageRecordShowsItsRisingAndSinkingNumbersASecondApartPerObject)
+{
+    CMotionVO::InitPool();
+    CSyntheticPictures glyphs;
+    ASSERT_TRUE(glyphs.AddFilled(CMapUpDownNumberVO::kGlyphPicture, 144, 120, 9));
+    NumberScenes scenes;
+    const int values[6] = {-120, 0, 5, 30, 0, 0};
+    queue.AppendDamage(GetUnitByIndex(0), GetUnitByIndex(1), values);
+    Run();
+    const std::vector<CMapUpDownNumberVO*> numbers = ObjectsOfClass<CMapUpDownNumberVO>(manager.list);
+    ASSERT_EQ(numbers.size(), 3u);
+    std::vector<std::pair<int, bool>> seen; // step, waiting
+    for (CMapUpDownNumberVO* number : numbers)
+        seen.emplace_back(number->m_step, number->m_wait.IsWaiting());
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>> {{4, false}, {-4, true}, {-4, false}}));
+    EXPECT_EQ(numbers[0]->m_z, 100000);
 }
