@@ -3,7 +3,10 @@
 #include "map/anime/AnimeQueue.h"
 #include "map/anime/MapScenes.h"
 #include "map/ikki/IkkiDlg.h"
+#include "map/anime/SeasonChangeAnimeDlg.h"
+#include "map/anime/SlideShowDlg.h"
 #include "map/view/MainmapView.h"
+#include "map/motion/MapEffectVO.h"
 #include "map/motion/MapUnitMotionVO.h"
 #include "map/smallmap/SmallMap.h"
 #include "map/zoomin/ZoomInDlg.h"
@@ -52,8 +55,9 @@ void InstallGameScenes()
 
 namespace {
 
-// The battle scene and the dynamic effects' table are the program's own;
-// the other scenes still stand in.
+// The battle and duel scenes, the dynamic effects' table, the slide shows,
+// the change of season, the map's effect objects and the main panel's small
+// map are the program's own; the other scenes still stand in.
 class CProgramMapScenes : public CMapSceneStandIns {
 public:
     void RunZoomInScene(ZoomInParams& params) override { ::RunZoomInScene(params); }
@@ -68,6 +72,23 @@ public:
     {
         return CreateSmallMapForMainScreen(
             window, x, y, depth, focus, largeFrame, shown, unitsShown, layerShown, citiesShown);
+    }
+    int RunSlideShowScene(const SlideShowList& slides, int music) override
+    {
+        return RunSlideShowDialog(slides, music);
+    }
+    void RunSeasonChangeScene(CMainmapView& view, int season) override { RunSeasonChangeDialog(view, season); }
+    CMotionVO* CreateUpDownNumber(LPCSTR text, int style, POINT point, LONG depth, int delay, int value) override
+    {
+        return CMapUpDownNumberVO::Create(style, text, point, depth, value, delay);
+    }
+    CMapMotionVO* CreateFormationSpread(CVornMapUnitData& record) override { return CJinkeiShikaiVO::Create(record); }
+    CMapMotionVO* CreateWaves(CVornMapUnitData& record) override { return CTaikiNamiVO::Create(record); }
+    CMapMotionVO* CreateStateBadge(int statePicture) override { return CreateMapStatusIcon(statePicture); }
+    POINT GetBadgeOffset(const CVornMapData& record) override { return MapEffectAnchor(record); }
+    void StartStandMarker(CMapVOManager& manager, CMapUnitMotionVO& figure, int) override
+    {
+        AddMapPartPuffs(manager, figure);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "map/anime/SlideShow.h"
 
+#include "framework/draw/BlendMode.h"
 #include "map/anime/MapScenes.h"
 
 namespace {
@@ -24,6 +25,26 @@ SlideShowStep g_eventSteps[4] = {
     {6078, 0, 0, 64, 3000, -1},
 };
 
+// Three flash pictures, the last one fading out, then two hidden steps;
+// every step plays effect 0.
+constexpr DWORD Additive(int level)
+{
+    return static_cast<DWORD>(level) * 256 + BLEND_ADDITIVE;
+}
+constexpr SlideShowStep kSeasonChangeSteps[kSeasonChangeSlideCount] = {
+    {10968, 0, 0, Additive(163), 100, 0},
+    {10969, 0, 0, Additive(163), 100, 0},
+    {10970, 0, 0, Additive(163), 100, 0},
+    {10971, 0, 0, Additive(163), 50, 0},
+    {10971, 0, 0, Additive(163), 50, 0},
+    {10971, 0, 0, Additive(122), 100, 0},
+    {10971, 0, 0, Additive(81), 100, 0},
+    {10971, 0, 0, Additive(40), 100, 0},
+    {10971, 0, 0, BLEND_HIDDEN, 100, 0},
+    {10971, 0, 0, BLEND_HIDDEN, 100, 0},
+};
+
+const SlideShowList kSeasonChangeSlides {kSeasonChangeSteps, kSeasonChangeSlideCount};
 const SlideShowList kCommandPhaseSlides {kCommandPhaseSteps, 4};
 const SlideShowList kExecutionPhaseSlides {kExecutionPhaseSteps, 4};
 const SlideShowList kEventSlides {g_eventSteps, 4};
@@ -49,4 +70,9 @@ const SlideShowList* GetEventSlides(int sound)
 {
     g_eventSteps[0].sound = sound;
     return &kEventSlides;
+}
+
+const SlideShowList* GetSeasonChangeSlides()
+{
+    return &kSeasonChangeSlides;
 }

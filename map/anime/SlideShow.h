@@ -29,3 +29,6 @@ int RunSlideShow(const SlideShowList* list, int music);
 const SlideShowList* GetCommandPhaseSlides();
 const SlideShowList* GetExecutionPhaseSlides();
 const SlideShowList* GetEventSlides(int sound);
+// The ten slides of the flash that opens the change of season.
+constexpr int kSeasonChangeSlideCount = 10;
+const SlideShowList* GetSeasonChangeSlides();

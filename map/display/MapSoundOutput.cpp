@@ -24,6 +24,11 @@ public:
         if (CSoundManager* sound = Sound())
             sound->ChangeMusic(track, loop);
     }
+    BOOL IsMusicPlaying() override
+    {
+        CSoundManager* sound = Sound();
+        return sound ? sound->IsMusicPlaying() : FALSE;
+    }
     void SaveAll(BOOL stop) override
     {
         if (CSoundManager* sound = Sound())
@@ -49,6 +54,11 @@ public:
     {
         if (CSoundManager* sound = Sound())
             sound->StopAllEffects();
+    }
+    void SetEffectVolume(int percent) override
+    {
+        if (CSoundManager* sound = Sound())
+            sound->SetEffectVolume(percent);
     }
     void PlayAmbientEffect(int effect, BOOL loop) override
     {

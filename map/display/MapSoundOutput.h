@@ -13,6 +13,7 @@ public:
     // Every effect the key owns fades out over fade steps.
     virtual void StopEffectsByKey(int key, int fade) = 0;
     virtual void ChangeMusic(int track, BOOL loop) = 0;
+    virtual BOOL IsMusicPlaying() = 0;
     // Keeps music and effects aside (silencing them with stop) and brings
     // them back.
     virtual void SaveAll(BOOL stop) = 0;
@@ -24,6 +25,8 @@ public:
     // and volume again; those gone or out of hearing stop.
     virtual void UpdatePositionalEffects(int key) = 0;
     virtual void StopAllEffects() = 0;
+    // The volume of every effect channel, in percent.
+    virtual void SetEffectVolume(int percent) = 0;
     // The ambient channel (the battle's background noise).
     virtual void PlayAmbientEffect(int effect, BOOL loop) = 0;
     virtual void StopAmbientEffect(int fade) = 0;

@@ -25,6 +25,7 @@
 #include "game/turn/MonthTask.h"
 #include "game/turn/TurnTask.h"
 #include "map/anime/AnimeQueue.h"
+#include "map/anime/SeasonChangeAnimeDlg.h"
 #include "map/view/MainmapView.h"
 #include "map/panel/VornMainDlg.h"
 #include "startup/RudaLogoView.h"
@@ -481,6 +482,18 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         return;
     }
     result.started = true;
+    // The slide shows and changes of season as they reach the screen.
+    const CSlideShowDlg* shown = nullptr;
+    backend.onPresent = [&] {
+        auto* show = DynamicDowncast<CSlideShowDlg>(CWnd::FromHandle(::GetActiveWindow()));
+        if (show && show != shown) {
+            if (auto* season = DynamicDowncast<CSeasonChangeAnimeDlg>(show))
+                result.seasonChanges.push_back(season->GetSeason());
+            else
+                result.slideShows.push_back(GetSlideOf(show->GetList(), 0).picture);
+        }
+        shown = show;
+    };
     {
         CScriptedDialogs dialogs(result.dialogs);
         CRoadDriver driver(options, result, backend, app);
@@ -493,6 +506,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
             ++result.passes;
             driver.Observe();
         }
+        backend.onPresent = nullptr;
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else

@@ -75,6 +75,10 @@ struct RoadResult {
     std::vector<std::string> dialogs; // every modal dialog, as answered
     std::vector<RoadMonth> months;
     std::vector<RoadExecution> executions;
+    // The scenes the map played: slide shows by their first picture, and the
+    // seasons it changed to.
+    std::vector<int> slideShows;
+    std::vector<int> seasonChanges;
     std::vector<std::string> missingFiles;
     std::vector<std::string> missingMessages;
     RgbImage afterFirstTurn; // the screen when the second turn's player waits

@@ -239,6 +239,16 @@ TEST(Road, EveryExecutionPhasePlaysItsQueueOutAndResetsTheArena)
     }
 }
 
+TEST(Road, EveryTurnPlaysBothPhasesSlideShowsAndMonthFourChangesTheSeason)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    // The command phase's banner is picture 6073, the execution phase's 6074.
+    EXPECT_GE(std::count(run.slideShows.begin(), run.slideShows.end(), 6073), kTurns);
+    EXPECT_EQ(std::count(run.slideShows.begin(), run.slideShows.end(), 6074), kTurns);
+    EXPECT_EQ(run.seasonChanges, (std::vector<int> {1}));
+}
+
 TEST(Road, BothDataFolderChecksStayEmptyOverTheWholeRun)
 {
     const RoadResult& run = StraightRun();

@@ -254,6 +254,7 @@ private:
 class RecordingMapSound : public IMapSoundOutput {
 public:
     std::vector<std::string> log;
+    bool musicPlaying = false;
 
     RecordingMapSound() { m_previous = SetMapSoundOutput(this); }
     ~RecordingMapSound() override { SetMapSoundOutput(m_previous); }
@@ -265,11 +266,14 @@ public:
     }
     void StopEffectsByKey(int key, int fade) override { log.push_back(StoryLine("StopEffectsByKey %d %d", key, fade)); }
     void ChangeMusic(int track, BOOL loop) override { log.push_back(StoryLine("ChangeMusic %d %d", track, loop)); }
+    // Answers musicPlaying, which a test sets.
+    BOOL IsMusicPlaying() override { return musicPlaying ? TRUE : FALSE; }
     void SaveAll(BOOL stop) override { log.push_back(StoryLine("SaveAll %d", stop)); }
     void RestoreAll() override { log.push_back("RestoreAll"); }
     void PlayEffectOnSpareChannel(int effect) override { log.push_back(StoryLine("PlaySpare %d", effect)); }
     void UpdatePositionalEffects(int key) override { log.push_back(StoryLine("UpdatePositional %d", key)); }
     void StopAllEffects() override { log.push_back("StopAllEffects"); }
+    void SetEffectVolume(int percent) override { log.push_back(StoryLine("EffectVolume %d", percent)); }
     void PlayAmbientEffect(int effect, BOOL loop) override
     {
         log.push_back(StoryLine("PlayAmbient %d %d", effect, loop));

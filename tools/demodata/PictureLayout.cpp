@@ -326,13 +326,14 @@ std::vector<SheetPlan> MapViewSheets()
     add(5631, 5632, 31, 8, 1, effect8, Art::Effect);
     add(5633, 5634, 32, 4, 1, effect4, Art::Effect);
     add(5635, 5637, 33, 4, 1, effect4, Art::Effect);
-    add(5638, 5638, 34, 4, 1, effect4, Art::Effect);
+    add(5638, 5638, 34, 8, 1, effect8, Art::Effect);
     add(5639, 5639, 35, 4, 1, effect4, Art::Effect);
     add(5640, 5642, 36, 8, 1, effect8, Art::Effect);
     add(5643, 5645, 37, 8, 1, effect8, Art::Effect);
     add(5646, 5649, 38, 8, 1, {8 * 24, 16}, Art::Marker);
     add(5650, 5661, 39, 0, 0, {48, 48}, Art::Panel); // message plate frames
-    add(5662, 5662, 40, 0, 0, {64, 64}, Art::Effect);
+    // The number glyphs: 12 cells of 12 x 20, a row pair for each of three colours.
+    add(5662, 5662, 40, 0, 0, {144, 120}, Art::Effect);
     // Facility pictures.
     const int facilityPalettes[][3]
         = {{5663, 5673, 41}, {5674, 5684, 42}, {5685, 5695, 43}, {5696, 5737, 44}, {5738, 5842, 45}, {5843, 5946, 46}};

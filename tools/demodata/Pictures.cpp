@@ -649,6 +649,37 @@ Canvas DrawEffect(int sheet, const SheetPlan& plan)
     return c;
 }
 
+// The number glyphs of the map: twelve cells of 12 x 20 per row (the digits,
+// then "+" and "-") drawn as segments, rows in pairs per colour variant
+// (a number written with "+" in the first, the others in the second).
+Canvas DrawNumberGlyphs(Size size)
+{
+    Canvas c(size.width, size.height);
+    // Segments a..g of a seven-segment digit, as bits 0..6.
+    static constexpr int kDigits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    for (int row = 0; row * 20 < size.height; ++row) {
+        const int variant = row / 2;
+        const std::uint8_t ink = row % 2 == 0 ? Colour(120 + 60 * variant, 255, 120) : Colour(255, 90 + 60 * variant, 60);
+        const int top = row * 20;
+        for (int glyph = 0; glyph < 12; ++glyph) {
+            const int x = glyph * 12;
+            if (glyph >= 10) {
+                c.FillRect(x + 2, top + 9, 8, 2, ink);
+                if (glyph == 10)
+                    c.FillRect(x + 5, top + 6, 2, 8, ink);
+                continue;
+            }
+            const int bits = kDigits[glyph];
+            const int seg[7][4] = {{3, 2, 6, 2}, {9, 3, 2, 6}, {9, 11, 2, 6}, {3, 16, 6, 2}, {1, 11, 2, 6},
+                {1, 3, 2, 6}, {3, 9, 6, 2}};
+            for (int k = 0; k < 7; ++k)
+                if (bits & (1 << k))
+                    c.FillRect(x + seg[k][0], top + seg[k][1], seg[k][2], seg[k][3], ink);
+        }
+    }
+    return c;
+}
+
 // A facility: walls, gate and roofs, sized by its run of sheets.
 Canvas DrawBuilding(int sheet, Size size, int floors)
 {
@@ -1004,6 +1035,8 @@ Canvas DrawMapViewSheet(const SheetPlan& plan, const Captions& captions)
             return DrawBuilding(s, plan.size, floors);
         }
     }
+    if (s == 5662)
+        return DrawNumberGlyphs(plan.size);
     if (plan.art == Art::Effect || plan.art == Art::UnitFigure)
         return DrawEffect(s, plan);
     Canvas c(plan.size.width, plan.size.height);
