@@ -2,8 +2,11 @@
 
 #include "commands/CommandExec.h"
 #include "platform/dovaded/Dovaded.h"
+#include "world/lists/PersonList.h"
+#include "world/lists/ReferenceLists.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 
@@ -72,6 +75,24 @@ int GetGekireiSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
     return (actor->HasLearnedHeihou(kTacticEncourage) ? 20 : 0) + (Ability(actor, kAbilityIntelligence) - 30) / 2;
 }
 
+int GetKyuuenSuccessChance(CPersonData* actor, CUnitData* target)
+{
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
+        return 0;
+    // Either lack alone leaves nothing to rescue.
+    if (!target->TestFlags(CUnitData::kFlagOnField) || target->GetTroops() >= target->GetMaxTroops())
+        return 0;
+    return (Ability(actor, kAbilityLeadership) - 30) * 5 / 4;
+}
+
+int GetRikanSuccessChance(CPersonData* actor, CPersonData* target)
+{
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
+        return 0;
+    return min(40, (7 - target->GetRighteousness()) * 5 - Ability(target, kAbilityIntelligence)
+            + Ability(actor, kAbilityIntelligence));
+}
+
 int GetYakiuchiSuccessChance(CPersonData* actor, CChiikiBuildingData* target)
 {
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(target) || target->GetDurability() <= kBurnDurabilityMin)
@@ -98,6 +119,64 @@ int GetRyuugenSuccessChance(CPersonData* actor, CForceData* first, CForceData* s
     const CPersonData* strategist = first->GetStrategist();
     const int s = IsGameObjectValid(strategist) ? strategist->GetAbility(kAbilityIntelligence) : 60;
     return min(40, Ability(actor, kAbilityIntelligence) - (Ability(first->GetRuler(), kAbilityIntelligence) + s) / 2);
+}
+
+int DasshuChances::Best() const
+{
+    return max(item, max(people, funds));
+}
+
+int CollectOwnCaptivesAt(CPersonData* actor, CChiikiBuildingData* target, CPersonList& list)
+{
+    list.RemoveAll();
+    CForceData* force = IsGameObjectValid(actor) ? actor->GetForce() : nullptr;
+    if (!IsGameObjectValid(force) || !IsGameObjectValid(target))
+        return 0;
+    CPersonList here;
+    here.FillAtLocation(target, false);
+    for (auto pos = here.GetHeadPosition(); pos;) {
+        auto* person = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos));
+        CForceData* home = person && person->GetStatus() == kPersonCaptive ? person->GetHomeForce() : nullptr;
+        if (IsGameObjectValid(home) && home->GetMainForce() == force->GetMainForce())
+            list.Add(person);
+    }
+    return list.GetCount();
+}
+
+DasshuChances GetDasshuChances(CPersonData* actor, CChiikiBuildingData* target)
+{
+    DasshuChances c;
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
+        return c;
+    const int war = Ability(actor, kAbilityWar);
+    if (kakuritsu(50, 11, 1)) {
+        CPersonList here;
+        here.FillAtLocation(target, false);
+        for (auto pos = here.GetHeadPosition(); pos;) {
+            auto* person = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos));
+            CItemList items;
+            if (!person || person->GetItems(items) == 0)
+                continue;
+            for (auto at = items.GetHeadPosition(); at;) {
+                auto* item = DowncastGameObject<CItemData>(CItemList::GetNext(at));
+                if (item && (!c.loot || item->GetWorth() < c.loot->GetWorth())) {
+                    c.loot = item;
+                    c.holder = person;
+                }
+            }
+        }
+        if (c.loot)
+            c.item = war - 2 * c.loot->GetWorth() - c.holder->GetHighestAbility();
+    }
+    CPersonList captives;
+    if (const int n = CollectOwnCaptivesAt(actor, target, captives))
+        c.people = n + war / 20;
+    CForceData* corps = target->GetCorps();
+    if (IsGameObjectValid(corps) && corps->GetFunds() > 0) {
+        const int defence = (2 * Ability(target->GetLeader(), kAbilityLeadership) + 30) / 3;
+        c.funds = min(25, war - target->GetTroops() / 1000 - defence);
+    }
+    return c;
 }
 
 int ForecastFromChance(int chance, int accuracy, std::uint32_t seed)

@@ -8,7 +8,9 @@
 
 class CChiikiBuildingData;
 class CForceData;
+class CItemData;
 class CPersonData;
+class CPersonList;
 class CUnitData;
 
 // 25 偽報: 0 when (on arrival) the unit is not in state 1 or 5 or a member
@@ -22,6 +24,12 @@ int GetKakuranSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
 // 27 激勵: 0 when (on arrival) the unit is in state 8; else 20 when the actor
 // has learned tactic 28, plus (INT - 30) / 2.
 int GetGekireiSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
+// 28 救援: 0 when the target lacks unit flag 8 (not on the field) or its
+// troops are at its limit; else (LEAD - 30) x 5 / 4.
+int GetKyuuenSuccessChance(CPersonData* actor, CUnitData* target);
+// 29 離間: min(40, (7 - Q) x 5 - the target's INT + INT), Q the target's
+// righteousness.
+int GetRikanSuccessChance(CPersonData* actor, CPersonData* target);
 // 30 燒夷: 0 at durability 100 or less; else min(50, WAR - 2 x LEAD of the
 // facility's leading person / 3 - 20).
 int GetYakiuchiSuccessChance(CPersonData* actor, CChiikiBuildingData* target);
@@ -33,6 +41,27 @@ int GetYakiuchiDurabilityLoss(CPersonData* actor, CChiikiBuildingData* target, i
 // INT + S) / 2), ruler the first force's, S its strategist's intelligence
 // (60 without one).
 int GetRyuugenSuccessChance(CPersonData* actor, CForceData* first, CForceData* second);
+
+// 31 奪取's three chances against a facility, each 0 when it has nothing to
+// take: the item (only on a 50% draw, which every asking makes), the own
+// people held captive there, the funds of the facility's corps.
+struct DasshuChances {
+    int item = 0;
+    int people = 0;
+    int funds = 0;
+    // The least valuable item carried by a person at the facility (the first
+    // of equals in person order) and its holder; null when none.
+    CItemData* loot = nullptr;
+    CPersonData* holder = nullptr;
+    // The largest of the three: the command's chance.
+    int Best() const;
+};
+// A = WAR - 2 x the item's worth - the holder's highest ability; B = n + WAR
+// / 20 with n captives of the actor's force there; C = min(25, WAR - troops /
+// 1000 - (2 x LEAD of the facility's leading person + 30) / 3).
+DasshuChances GetDasshuChances(CPersonData* actor, CChiikiBuildingData* target);
+// The captives at the facility whose home force is the actor's force's.
+int CollectOwnCaptivesAt(CPersonData* actor, CChiikiBuildingData* target, CPersonList& list);
 
 // The generic strategy forecast: 3 (failure foreseen) when exactly one of
 // "the roll is below the chance" and "the roll is below the accuracy"

@@ -25,21 +25,10 @@ constexpr int kTutorialPlayMode = 2;
 constexpr int kTutorialBurnTarget = 27;
 constexpr WORD kTutorialBurnArrived = 0x4000;
 constexpr WORD kTutorialBurnDone = 0x8000;
-
-bool IsPlayers(const CGameData* record)
-{
-    return IsGameObjectValid(record) && record->IsPlayerForce();
-}
-
-CPersonData* SpeakerFor(CPersonData* person)
-{
-    return IsGameObjectValid(person) ? person : FindPersonByNumber(kNarratorNumber);
-}
-
-void Bubble(const DisplayText& text, CPersonData* speaker, CGameData* anchor)
-{
-    GetDisplayRequests().QueueMapMessage(text, speaker, anchor, -1, 0, -1);
-}
+// The tactic whose holder sees through every trick, the state of an elated
+// unit and the formation that resists false reports.
+constexpr int kTacticSeeThrough = 22;
+constexpr int kFormationHalvesReports = 7;
 
 } // namespace
 
@@ -57,6 +46,82 @@ int CKeiryakuExec::Forecast(bool show)
     return result;
 }
 
+bool CKeiryakuExec::IsPlayers(const CGameData* record)
+{
+    return IsGameObjectValid(record) && record->IsPlayerForce();
+}
+
+CPersonData* CKeiryakuExec::SpeakerFor(CPersonData* person)
+{
+    return IsGameObjectValid(person) ? person : FindPersonByNumber(kNarratorNumber);
+}
+
+void CKeiryakuExec::Bubble(const DisplayText& text, CPersonData* speaker, CGameData* anchor)
+{
+    GetDisplayRequests().QueueMapMessage(text, speaker, anchor, -1, 0, -1);
+}
+
+void CKeiryakuExec::LogAt(const DisplayText& text, CGameData* anchor, CForceData* actorForce, CForceData* targetForce)
+{
+    CForceData* colouring = IsPlayers(actorForce) ? actorForce : IsPlayers(targetForce) ? targetForce : nullptr;
+    GetDisplayRequests().AddMapLog(text, colouring ? 1 : 2, anchor, colouring);
+}
+
+void CKeiryakuExec::CoolFriendship(CForceData* from, CForceData* toward)
+{
+    if (IsGameObjectValid(from) && IsGameObjectValid(toward))
+        from->ChangeFriendship(toward, -(rnd(3, 11, 1) + 1), true);
+}
+
+int CKeiryakuExec::TrickFailureBubble(CUnitData* target, int formationBubble, int plainBubble)
+{
+    if (target->GetState() == CUnitData::kStateElated)
+        return 10745;
+    if (UnitHasTacticHolder(target, kTacticSeeThrough))
+        return 10754;
+    return target->GetEffectiveFormationIndex() == kFormationHalvesReports ? formationBubble : plainBubble;
+}
+
+int CKeiryakuExec::EnemyFieldUnitTest(CUnitData* target, bool stateAccepted)
+{
+    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(target) || !target->TestFlags(CUnitData::kFlagOnField))
+        return 0;
+    if (GetExecutionKind() == kExecSequence && !stateAccepted)
+        return 0;
+    CForceData* force = GetExecutingForce();
+    CForceData* other = target->GetForce();
+    if (!force || !IsGameObjectValid(other) || other == force)
+        return 0;
+    return (force->IsInCoalition() && other->IsInCoalition()) || force->IsLinkedWith(other) ? 0 : 1;
+}
+
+int CKeiryakuExec::OwnFieldUnitTest(CUnitData* target)
+{
+    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(target) || !target->TestFlags(CUnitData::kFlagOnField))
+        return 0;
+    CForceData* force = GetExecutingForce();
+    return force && target->IsSameForceAs(force) ? 1 : 0;
+}
+
+int CKeiryakuExec::EnemyFacilityTest(CChiikiBuildingData* target)
+{
+    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(target) || !target->IsGarrisonFacility())
+        return 0;
+    CForceData* owner = target->GetForce();
+    return IsGameObjectValid(owner) && owner != GetExecutingForce() ? 1 : 0;
+}
+
+CGameData* CKeiryakuExec::GetTargetRecord() const
+{
+    return GetTargetObject();
+}
+
+COrderRecord CKeiryakuExec::MakeOrder(int roll) const
+{
+    CGameData* target = GetTargetRecord();
+    return COrderRecord(GetCommand(), target ? target->GetIdWord() : kNoTargetId, kNoTargetId, roll);
+}
+
 void CKeiryakuExec::ApplyEffect()
 {
     MarkAndSound();
@@ -64,14 +129,14 @@ void CKeiryakuExec::ApplyEffect()
     CMapObjectData* target = GetTargetObject();
     if (!person || !target)
         return;
-    Announce(DisplayText(GetAnnouncement(), {person, GetExecutingCorpsLeader(), target}));
+    Announce(DisplayText(GetAnnouncement(), {person, GetExecutingCorpsLeader(), GetTargetRecord()}));
     const int roll = GameRnd(100, 0, static_cast<std::uint32_t>(GetForecastSeed()));
-    SendAgent(GetPersons(), COrderRecord(GetCommand(), target->GetIdWord(), kNoTargetId, roll), target);
+    SendAgent(GetPersons(), MakeOrder(roll), target);
 }
 
 int CKeiryakuExec::GetForecastSeed()
 {
-    return static_cast<int>(CommandRollCode(true, GetTargetObject(), GetExecutingPerson(), nullptr));
+    return static_cast<int>(CommandRollCode(true, GetTargetRecord(), GetExecutingPerson(), nullptr));
 }
 
 int CKeiryakuExec::StoredRoll() const
@@ -82,6 +147,14 @@ int CKeiryakuExec::StoredRoll() const
     COrderRecord order;
     agent->GetOrderRecord(order, TRUE);
     return order.GetRoll();
+}
+
+void CKeiryakuExec::Perform()
+{
+    CPersonData* actor = GetExecutingPerson();
+    if (actor && IsGameObjectValid(GetTargetRecord()))
+        Arrive(actor);
+    Conclude();
 }
 
 void CKeiryakuExec::Conclude()
@@ -98,15 +171,7 @@ void CKeiryakuExec::Conclude()
 
 int CYakiuchiExec::CanRun()
 {
-    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(m_target) || !m_target->IsGarrisonFacility())
-        return 0;
-    CForceData* owner = m_target->GetForce();
-    return IsGameObjectValid(owner) && owner != GetExecutingForce() ? 1 : 0;
-}
-
-CMapObjectData* CYakiuchiExec::GetTargetObject() const
-{
-    return IsGameObjectValid(m_target) ? m_target : nullptr;
+    return EnemyFacilityTest(m_target);
 }
 
 int CYakiuchiExec::GetSuccessChance()
@@ -115,15 +180,10 @@ int CYakiuchiExec::GetSuccessChance()
 }
 
 
-void CYakiuchiExec::Perform()
+void CYakiuchiExec::Arrive(CPersonData* actor)
 {
-    CPersonData* actor = GetExecutingPerson();
     CForceData* force = GetExecutingForce();
     CForceData* corps = GetExecutingCorps();
-    if (!actor || !IsGameObjectValid(m_target)) {
-        Conclude();
-        return;
-    }
     IDisplayRequests& display = GetDisplayRequests();
     CPersonData* speaker = SpeakerFor(m_target->GetLeader());
     CForceData* targetForce = m_target->GetForce();
@@ -169,33 +229,18 @@ void CYakiuchiExec::Perform()
             GetGameProgress().SetTutorialFlag(kTutorialBurnDone, TRUE);
     } else {
         InjurePerson(actor, min(7, actor->GetHealth() + (roll - chance) / 10), true);
-        if (force && IsGameObjectValid(targetForce))
-            force->ChangeFriendship(targetForce, -(rnd(3, 11, 1) + 1), true);
+        CoolFriendship(force, targetForce);
         Bubble(DisplayText(10651, {speaker, actor, m_target, corps}), speaker, m_target);
         display.AddMapLog(DisplayText(playerActor ? 9948 : 9949, {actor, m_target}), logKind, m_target, colouring);
     }
-    Conclude();
 }
 
 // --- 25 偽報 ------------------------------------------------------------------------
 
 int CGihouExec::CanRun()
 {
-    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(m_target) || !m_target->TestFlags(CUnitData::kFlagOnField))
-        return 0;
-    const int state = m_target->GetState();
-    if (GetExecutionKind() == kExecSequence && state != 1 && state != 5)
-        return 0;
-    CForceData* force = GetExecutingForce();
-    CForceData* other = m_target->GetForce();
-    if (!force || !IsGameObjectValid(other) || other == force)
-        return 0;
-    return (force->IsInCoalition() && other->IsInCoalition()) || force->IsLinkedWith(other) ? 0 : 1;
-}
-
-CMapObjectData* CGihouExec::GetTargetObject() const
-{
-    return IsGameObjectValid(m_target) ? m_target : nullptr;
+    const int state = IsGameObjectValid(m_target) ? m_target->GetState() : 0;
+    return EnemyFieldUnitTest(m_target, state == 1 || state == 5);
 }
 
 int CGihouExec::GetSuccessChance()
@@ -204,14 +249,9 @@ int CGihouExec::GetSuccessChance()
 }
 
 
-void CGihouExec::Perform()
+void CGihouExec::Arrive(CPersonData* actor)
 {
-    CPersonData* actor = GetExecutingPerson();
     CForceData* force = GetExecutingForce();
-    if (!actor || !IsGameObjectValid(m_target)) {
-        Conclude();
-        return;
-    }
     CPersonData* leader = m_target->GetLeader();
     const bool playerActor = IsPlayers(GetExecutingCorps());
     if (playerActor)
@@ -223,18 +263,12 @@ void CGihouExec::Perform()
         Bubble(DisplayText(10555, {leader, m_target->GetBase()}), leader, m_target);
     } else {
         CForceData* other = m_target->GetForce();
-        if (force && IsGameObjectValid(other))
-            force->ChangeFriendship(other, -(rnd(3, 11, 1) + 1), true);
-        const int bubble = m_target->GetState() == 8          ? 10745
-            : UnitHasTacticHolder(m_target, 22)                ? 10754
-            : m_target->GetEffectiveFormationIndex() == 7      ? 10573
-                                                               : 10564;
-        Bubble(DisplayText(bubble, {leader, actor}), leader, m_target);
+        CoolFriendship(force, other);
+        Bubble(DisplayText(TrickFailureBubble(m_target, 10573, 10564), {leader, actor}), leader, m_target);
         if (playerActor)
             GetDisplayRequests().AddMapLog(DisplayText(9926, {actor, leader, m_target->GetCorps()}), 1, m_target, force);
         else
             GetDisplayRequests().AddMapLog(DisplayText(9927, {leader, force}), IsPlayers(other) ? 1 : 2, m_target,
                 IsPlayers(other) ? other : nullptr);
     }
-    Conclude();
 }

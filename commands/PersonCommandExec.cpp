@@ -1,6 +1,9 @@
 #include "commands/PersonCommandExec.h"
 
+#include "commands/DasshuExec.h"
 #include "commands/KeiryakuExec.h"
+#include "commands/KeiryakuForceExec.h"
+#include "commands/KeiryakuUnitExec.h"
 #include "commands/TansakuExec.h"
 #include "commands/TouyouExec.h"
 
@@ -171,8 +174,6 @@ CChiikiBuildingData* CPersonCommandExec::TargetFacilityOfOrder() const
     return OrderTargetOf(GetActingObject(), static_cast<const CChiikiBuildingData*>(nullptr));
 }
 
-namespace {
-
 COrderRecord StandingOrderOf(CUnitData* agent)
 {
     COrderRecord order;
@@ -180,8 +181,6 @@ COrderRecord StandingOrderOf(CUnitData* agent)
         agent->GetOrderRecord(order, TRUE);
     return order;
 }
-
-} // namespace
 
 CChiikiBuildingData* OrderTargetOf(CUnitData* agent, const CChiikiBuildingData*)
 {
@@ -192,6 +191,16 @@ CUnitData* OrderTargetOf(CUnitData* agent, const CUnitData*)
 {
     CUnitData* unit = IsGameObjectValid(agent) ? StandingOrderOf(agent).GetObjectUnit() : nullptr;
     return IsGameObjectValid(unit) ? unit : nullptr;
+}
+
+CPersonData* OrderTargetOf(CUnitData* agent, const CPersonData*)
+{
+    if (!IsGameObjectValid(agent))
+        return nullptr;
+    CPersonTargetOrderRecord order;
+    order.CopyFrom(StandingOrderOf(agent));
+    CPersonData* person = order.GetObjectPerson();
+    return IsGameObjectValid(person) ? person : nullptr;
 }
 
 // --- the person actions ---------------------------------------------------------
@@ -348,8 +357,20 @@ PersonExecutorMaker GetPersonExecutorMaker(int orderCode)
         return MakeFromAgent<CTouyouExec>;
     case 25:
         return MakeFromAgent<CGihouExec>;
+    case 26:
+        return MakeFromAgent<CKakuranExec>;
+    case 27:
+        return MakeFromAgent<CGekireiExec>;
+    case 28:
+        return MakeFromAgent<CKyuuenExec>;
+    case 29:
+        return MakeFromAgent<CRikanExec>;
     case 30:
         return MakeFromAgent<CYakiuchiExec>;
+    case 31:
+        return MakeFromAgent<CDasshuExec>;
+    case 32:
+        return MakeFromAgent<CRyuugenExec>;
     case 37:
         return MakeRecall;
     default:

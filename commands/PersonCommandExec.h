@@ -79,10 +79,14 @@ protected:
     int ActionTest(CChiikiBuildingData* target);
 };
 
+// The agent's standing order (an empty record for an invalid unit).
+COrderRecord StandingOrderOf(CUnitData* agent);
+
 // The target an agent's standing order names, when it is of the kind asked
 // (a facility: a city or a regional facility); null else.
 CChiikiBuildingData* OrderTargetOf(CUnitData* agent, const CChiikiBuildingData*);
 CUnitData* OrderTargetOf(CUnitData* agent, const CUnitData*);
+CPersonData* OrderTargetOf(CUnitData* agent, const CPersonData*);
 
 // A command of the level aimed at one target, from a decision (one person
 // and the target) or from an agent's standing order.

@@ -12,6 +12,11 @@ int KeyFieldOrder(CListBlock* block)
     return CFieldOrderRunner::OrderKey(GetListElement<CUnitData>(block));
 }
 
+int IsStepping(CListBlock* block)
+{
+    return CFieldOrderRunner::TakesDailyStep(GetListElement<CUnitData>(block)) ? 1 : 0;
+}
+
 } // namespace
 
 CTask* CUnitOrderRunner::CreateExecutor(CUnitData* unit)
@@ -36,6 +41,14 @@ int CFieldOrderRunner::OrderKey(CUnitData* unit)
     if (!unit || !unit->IsOnFieldOrder())
         return 0;
     return limsub(255, GetJinkeiValueD(unit->GetFormation())) * 256 + unit->GetOrderCode();
+}
+
+bool CFieldOrderRunner::TakesDailyStep(const CUnitData* unit)
+{
+    if (!unit)
+        return false;
+    const int code = unit->GetOrderCode();
+    return unit->IsOnFieldOrder() || (unit->IsAgent() && code >= kFirstPersonOrder && code <= kLastPersonOrder);
 }
 
 int CFieldOrderRunner::Start()
@@ -64,7 +77,7 @@ void CFieldOrderRunner::Step()
         m_state = kStateSort;
         [[fallthrough]];
     case kStateSort:
-        m_units.FillWhere(CUnitList::IsOnFieldOrder);
+        m_units.FillWhere(IsStepping);
         m_units.SortByKey(KeyFieldOrder, 0);
         m_state = kStateUnits;
         [[fallthrough]];

@@ -2,7 +2,8 @@
 // objects) one by one from the lists it builds when it starts and runs, as
 // its child, the executor that the commands make for them:
 //   - the field-order runner: the retreat and pursuit passes, then every unit
-//     on a field order, the most mobile formations first;
+//     on a field order, the most mobile formations first, then the agents on
+//     person commands, which take their daily step toward the target;
 //   - the engagement runner: movements, contact bookkeeping, attacks on the
 //     targeted objects, tactic sequences, field works and agent missions;
 //   - the agent runner, after the playback: the diplomatic missions and
@@ -55,8 +56,13 @@ public:
     int GetResult() override;
 
     // For a unit on a field order: limsub(255, its formation's value D) x
-    // 256 + its order code; else 0.
+    // 256 + its order code; else 0 (so the walking agents come last).
     static int OrderKey(CUnitData* unit);
+    // A unit on a field order (38..52), or an agent on a person command
+    // (21..37).
+    static bool TakesDailyStep(const CUnitData* unit);
+    static constexpr int kFirstPersonOrder = 21;
+    static constexpr int kLastPersonOrder = 37;
 
 private:
     int m_state = kTaskStateFirst;

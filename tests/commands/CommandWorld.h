@@ -15,6 +15,7 @@
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/UnitData.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldStore.h"
 
@@ -88,6 +89,12 @@ protected:
         item->SetState(CItemData::kStateAtPlace);
         item->SetLocation(city->GetIndex());
         return item;
+    }
+    // The person left the agent and walks home in a unit on a recall (37).
+    static bool IsGoingHome(CPersonData* person, CUnitData* agent)
+    {
+        CUnitData* unit = person->GetUnitData();
+        return unit && unit != agent && unit->GetOrderCode() == 37;
     }
     // Force A's strategist, new in city A.
     CPersonData* AppointStrategist(int index)

@@ -106,3 +106,44 @@ TEST_F(KeiryakuChancesTest, TheGenericForecastIsRightExactlyWhenTheRollIsBelowTh
         }
     }
 }
+
+TEST_F(KeiryakuChancesTest, ARescueHasNoChanceOffTheFieldOrAtTheTroopLimit)
+{
+    SetAbility(actor, kAbilityLeadership, 100);
+    const struct {
+        const char* what;
+        bool onField;
+        int troopsBelowLimit;
+        int expected;
+    } cases[] = {
+        // (100 - 30) x 5 / 4.
+        {"on the field below the limit", true, 1000, 87},
+        // Either lack alone is enough: off the field below the limit too.
+        {"off the field below the limit", false, 1000, 0},
+        {"on the field at the limit", true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        unit->SetFlags(c.onField ? TRUE : FALSE, CUnitData::kFlagOnField);
+        unit->SetTroops(unit->GetMaxTroops() - c.troopsBelowLimit, 60000);
+        EXPECT_EQ(GetKyuuenSuccessChance(actor, unit), c.expected);
+    }
+}
+
+TEST_F(KeiryakuChancesTest, DiscordWeighsRighteousnessAndBothIntelligencesUpToForty)
+{
+    const struct {
+        int righteousness, targetIntelligence, actorIntelligence, expected;
+    } cases[] = {
+        {0, 50, 100, 40},
+        {7, 50, 60, 10},
+        {10, 80, 60, -35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        member->SetRighteousness(c.righteousness);
+        SetIntelligence(member, c.targetIntelligence);
+        SetIntelligence(actor, c.actorIntelligence);
+        EXPECT_EQ(GetRikanSuccessChance(actor, member), c.expected);
+    }
+}

@@ -42,11 +42,6 @@ protected:
         agent->SetTravelDays(0);
         return agent;
     }
-    bool IsGoingHome(CUnitData* agent) const
-    {
-        CUnitData* unit = actor->GetUnitData();
-        return unit && unit != agent && unit->GetOrderCode() == 37;
-    }
 
     CPersonData* actor = nullptr;
 };
@@ -67,7 +62,7 @@ TEST_F(KeiryakuExecTest, ABurnBelowTheChanceTakesDurabilityAndTheAgentGoesHomePr
     EXPECT_TRUE(display.Has(10633));
     EXPECT_TRUE(display.Has(10642));
     EXPECT_TRUE(display.Has(9944));
-    EXPECT_TRUE(IsGoingHome(agent));
+    EXPECT_TRUE(IsGoingHome(actor, agent));
 }
 
 TEST_F(KeiryakuExecTest, AFailedBurnInjuresTheActorAndCoolsTheFriendship)
@@ -82,7 +77,7 @@ TEST_F(KeiryakuExecTest, AFailedBurnInjuresTheActorAndCoolsTheFriendship)
     EXPECT_LT(forceA->GetFriendship(forceB), friendship);
     EXPECT_TRUE(display.Has(10651));
     EXPECT_TRUE(display.Has(9948));
-    EXPECT_TRUE(IsGoingHome(agent));
+    EXPECT_TRUE(IsGoingHome(actor, agent));
 }
 
 TEST_F(KeiryakuExecTest, TheTutorialBurnOfFacility27MarksArrivalThenSuccess)
@@ -169,7 +164,7 @@ TEST_F(GihouExecTest, AFalseReportBelowTheChanceSendsTheUnitBackForFiveToSevenDa
     RunAsChild(new CGihouExec(host, agent, kExecSequence));
     EXPECT_EQ(enemy->GetState(), CUnitData::kStateFalseReport);
     EXPECT_TRUE(display.Has(10555));
-    EXPECT_TRUE(IsGoingHome(agent));
+    EXPECT_TRUE(IsGoingHome(actor, agent));
 }
 
 TEST_F(GihouExecTest, AFailedReportSaysWhyInItsBubble)
@@ -188,7 +183,7 @@ TEST_F(GihouExecTest, AFailedReportSaysWhyInItsBubble)
         EXPECT_EQ(enemy->GetState(), 1);
         EXPECT_TRUE(display.Has(c.bubble));
         EXPECT_TRUE(display.Has(9926));
-        EXPECT_TRUE(IsGoingHome(agent));
+        EXPECT_TRUE(IsGoingHome(actor, agent));
     }
 }
 

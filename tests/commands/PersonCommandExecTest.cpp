@@ -6,6 +6,7 @@
 
 #include "commands/PersonCommandExec.h"
 #include "commands/ProgramCommands.h"
+#include "game/turn/UnitOrderRunner.h"
 #include "tests/commands/CommandWorld.h"
 #include "world/lists/UnitList.h"
 #include "world/records/BuildingData.h"
@@ -171,6 +172,21 @@ TEST_F(PersonCommandExecTest, TheAgentWalksADayAlongTheLineAndLandsOnTheTarget)
     EXPECT_EQ(agent->GetMapPosition().y, goal.y);
     EXPECT_EQ(AdvanceAgent(agent), 0) << "standing on the target";
     EXPECT_EQ(AdvanceAgent(nullptr), 0);
+}
+
+TEST_F(PersonCommandExecTest, TheFieldOrderRunnerWalksTheAgentADayThroughTheCommands)
+{
+    CChiikiBuildingData* target = NewBuilding(0, 1, forceA, cityA, 15, 11);
+    CUnitData* agent = MovedAgent({officers[0]}, target);
+    ASSERT_NE(agent, nullptr);
+    const POINT start = agent->GetMapPosition();
+    const int total = GetMapDistance(start, target->GetMapPosition());
+    CProgramCommands commands(GetGameCommands());
+    IGameCommands* previous = SetGameCommands(&commands);
+    RunAsChild(new CFieldOrderRunner(host));
+    SetGameCommands(previous);
+    EXPECT_NEAR(GetMapDistance(agent->GetMapPosition(), target->GetMapPosition()), total - 30, 1);
+    EXPECT_EQ(officers[0]->GetUnitData(), agent) << "still on the way";
 }
 
 TEST_F(PersonCommandExecTest, TheAgentEntersTheTargetOnlyWhenItsDaysAreOver)

@@ -233,6 +233,27 @@ TEST_F(ExecutionPhaseTest, MobileFormationsActFirstAndTheHigherOrderAmongEquals)
     EXPECT_EQ(CFieldOrderRunner::OrderKey(agentUnit), 0);
 }
 
+TEST_F(ExecutionPhaseTest, AgentsOnPersonCommandsTakeTheirDailyStepAfterTheFieldUnits)
+{
+    auto unit = [&](int index, int code, bool agent) {
+        CUnitData* u = NewFieldUnit(index, a, home, 4 + index, 4, agent ? 0 : 1000, 60,
+            {NewPerson(10 + index, kPersonOfficer, nullptr)}, code);
+        u->SetFlags(agent ? TRUE : FALSE, CUnitData::kFlagAgent);
+        return u;
+    };
+    unit(0, 22, true);
+    unit(1, 38, false);
+    unit(2, 37, true);
+    unit(3, 22, false); // no agent: no step of its own
+    unit(4, 21, true);
+    CRecordingExecutors executors;
+    CHostTask root;
+    root.Give(new CFieldOrderRunner(&root));
+    EXPECT_GT(root.RunToEnd(), 0);
+    EXPECT_EQ(executors.units, (std::vector<int> {1, 0, 2, 4})) << "the field unit, then the agents in table order";
+    EXPECT_EQ(executors.kinds, (std::vector<int> {1, 1, 1, 1}));
+}
+
 TEST_F(ExecutionPhaseTest, TheMusicTellsBattlesAndMarchesOfThePlayersAndTheirHighRank)
 {
     std::vector<BYTE> bytes(kKanshakuFormSize);

@@ -1,7 +1,9 @@
 // The doubly linked pointer list under every record list: nodes with next and
 // previous links and one element pointer, head, tail, element count, and a
-// chain of free nodes. Nodes are allocated in blocks and kept until the list
-// is emptied, so building and throwing away lists costs few allocations.
+// chain of free nodes. The first few nodes live in the list itself; further
+// nodes are allocated in blocks and kept until the list is emptied, so a
+// short list built and thrown away (an executor's officers, a search's
+// result) allocates nothing.
 //
 // A node pointer is a position in the list; it stays valid until that node
 // is removed. Removing from an empty list answers null and changes nothing.
@@ -9,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 template <class T> class TPtrNodeList {
@@ -135,6 +138,7 @@ public:
     {
         m_head = m_tail = m_free = nullptr;
         m_count = 0;
+        m_inlineInUse = false;
         m_blocks.clear();
     }
 
@@ -151,6 +155,12 @@ public:
 private:
     Node* NewNode(Node* prev, Node* next, T* element)
     {
+        if (!m_free && !m_inlineInUse) {
+            m_inlineInUse = true;
+            Node* inlineNodes = reinterpret_cast<Node*>(m_inline);
+            for (int i = kInlineNodes - 1; i >= 0; --i)
+                m_free = new (&inlineNodes[i]) Node {m_free, nullptr, nullptr};
+        }
         if (!m_free) {
             m_blocks.push_back(std::make_unique<Node[]>(static_cast<size_t>(m_blockSize)));
             Node* block = m_blocks.back().get();
@@ -178,8 +188,14 @@ private:
             RemoveAll();
     }
 
+    static constexpr int kInlineNodes = 4;
+
     int m_blockSize;
     int m_count = 0;
+    bool m_inlineInUse = false;
+    // Raw room for the first nodes: they are made when first needed, so an
+    // empty list costs no initialisation.
+    alignas(Node) unsigned char m_inline[kInlineNodes * sizeof(Node)];
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     Node* m_free = nullptr;
