@@ -392,6 +392,78 @@ void CShingunExec::Perform()
     m_target->ReceiveUnit(unit, true);
 }
 
+// --- 51 輸送 and 52 撤退 ------------------------------------------------------------------------
+
+namespace {
+
+CChiikiBuildingData* TransportDestination(CUnitData* unit)
+{
+    if (!IsGameObjectValid(unit))
+        return nullptr;
+    if (CChiikiBuildingData* second = GetRegionalBuildingByTypedId(unit->GetOrderSecondId()))
+        return second;
+    return GetRegionalBuildingByTypedId(unit->GetOrderObjectId());
+}
+
+} // namespace
+
+CYusouOrderExec::CYusouOrderExec(
+    CTask* parent, CUnitData* unit, CChiikiBuildingData* destination, BOOL retreatAllowed, CSquareData* chase)
+    : CShingunExec(parent, 51, unit, kExecApplyEffect, destination)
+{
+    m_policies.retreatAllowed = retreatAllowed;
+    m_policies.chase = chase;
+}
+
+CYusouOrderExec::CYusouOrderExec(CTask* parent, CUnitData* unit, int kind)
+    : CShingunExec(parent, 51, unit, kind, TransportDestination(unit))
+{
+}
+
+void CYusouOrderExec::ApplyEffect()
+{
+    CUnitData* unit = GetUnit();
+    if (!IsGameObjectValid(unit) || !IsGameObjectValid(m_target))
+        return;
+    const bool isNew = !(unit->GetOrderCode() == 51 && TransportDestination(unit) == m_target);
+    unit->CancelOrder();
+    unit->SetOrderRecord(CYusouOrderRecord(m_target));
+    // A transport keeps its other policies.
+    unit->SetRetreatAllowed(m_policies.retreatAllowed);
+    unit->SetStopSquare(m_policies.chase);
+    ReportOrder(isNew, DisplayText(5833, {unit->GetLeader(), CorpsLeaderOf(unit), m_target}));
+    MarkOrderGiven();
+}
+
+CTettaiOrderExec::CTettaiOrderExec(
+    CTask* parent, CUnitData* unit, CChiikiBuildingData* destination, const MarchPolicies& policies)
+    : CShingunExec(parent, 52, unit, kExecApplyEffect, destination)
+{
+    m_policies = policies;
+}
+
+CTettaiOrderExec::CTettaiOrderExec(CTask* parent, CUnitData* unit, int kind)
+    : CShingunExec(parent, 52, unit, kind,
+          IsGameObjectValid(unit) ? GetRegionalBuildingByTypedId(unit->GetOrderObjectId()) : nullptr)
+{
+}
+
+void CTettaiOrderExec::ApplyEffect()
+{
+    CUnitData* unit = GetUnit();
+    if (!IsGameObjectValid(unit) || !IsGameObjectValid(m_target))
+        return;
+    const bool isNew = !(unit->GetOrderCode() == 52 && unit->GetOrderObjectId() == m_target->GetIdWord());
+    unit->CancelOrder();
+    unit->SetOrderRecord(CTettaiOrderRecord(m_target));
+    // A withdrawal heads straight for its destination: the relay square stays as it was.
+    MarchPolicies policies = m_policies;
+    policies.chase = unit->GetStopSquare();
+    policies.ApplyTo(unit);
+    ReportOrder(isNew, DisplayText(5851, {unit->GetLeader(), CorpsLeaderOf(unit), m_target}));
+    MarkOrderGiven();
+}
+
 // --- 40..50 the field works ------------------------------------------------------------
 
 namespace {
@@ -576,6 +648,8 @@ const UnitOrderExecutorMaker kMakers[] = {
     Make<CDoruiAExec>,
     Make<CDoruiBExec>,
     Make<CSekiheiExec>,
+    Make<CYusouOrderExec>,
+    Make<CTettaiOrderExec>,
 };
 
 } // namespace

@@ -192,6 +192,28 @@ protected:
     MarchPolicies m_policies;
 };
 
+// --- 51 輸送 and 52 撤退 ------------------------------------------------------------------------
+
+// A unit goes to a facility of its side and is taken in there: from a
+// decision it gets the order; from its standing order it marches and, once
+// inside the destination's rectangle, enters it.
+class CYusouOrderExec : public CShingunExec {
+public:
+    CYusouOrderExec(CTask* parent, CUnitData* unit, CChiikiBuildingData* destination, BOOL retreatAllowed,
+        CSquareData* chase);
+    // The destination: the facility of the order's second id, else of its
+    // object id.
+    CYusouOrderExec(CTask* parent, CUnitData* unit, int kind);
+    void ApplyEffect() override;
+};
+
+class CTettaiOrderExec : public CShingunExec {
+public:
+    CTettaiOrderExec(CTask* parent, CUnitData* unit, CChiikiBuildingData* destination, const MarchPolicies& policies);
+    CTettaiOrderExec(CTask* parent, CUnitData* unit, int kind);
+    void ApplyEffect() override;
+};
+
 // --- 40..50 the field works ------------------------------------------------------------
 
 class CKousakuExec : public CUnitCommandExec {
