@@ -114,7 +114,6 @@ void GetCombatValues(CMapObjectData* side, CMapObjectData* opponent, int& attack
 void CKougekiExec::EstimateCombatValues(
     CMapObjectData* attacker, CMapObjectData* defender, int& attack, int& defence, int& kind, int& count)
 {
-    CKougekiExec process(nullptr, defender);
     CMapObjectList targeting;
     count = targeting.FillUnitsTargeting(attacker) + (targeting.Contains(defender) ? 0 : 1);
     kind = 0;

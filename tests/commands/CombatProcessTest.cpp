@@ -103,6 +103,21 @@ TEST_F(CombatProcessTest, SidesOfHalfAMillionTroopsLoseWithinTheirTroops)
     EXPECT_LE(losses.attacker, 500000);
 }
 
+TEST_F(CombatProcessTest, AnEstimateGivesTheAttackersValuesWithoutAFight)
+{
+    CUnitData* attacker = Attacker(0, forceB, 3, 2, 5000, 60, cityA);
+    int attack = 0, defence = 0, kind = -1, count = 0;
+    CKougekiExec::EstimateCombatValues(attacker, cityA, attack, defence, kind, count);
+    int expectedAttack = 0, expectedDefence = 0, expectedKind = 0;
+    GetCombatValues(attacker, cityA, expectedAttack, expectedDefence, expectedKind, 1);
+    EXPECT_EQ(count, 1) << "nobody targets the attacker";
+    EXPECT_EQ(attack, expectedAttack);
+    EXPECT_EQ(defence, expectedDefence);
+    EXPECT_EQ(kind, 0) << "the attacker reaches the city";
+    EXPECT_EQ(attacker->GetTroopCount(), 5000);
+    EXPECT_EQ(cityA->GetTroops(), 5000);
+}
+
 TEST_F(CombatProcessTest, AttackersFightInOrderOfMoraleEqualsKeepingTheirPlace)
 {
     CUnitData* first = Attacker(0, forceB, 3, 2, 1000, 50, cityA);
