@@ -455,13 +455,13 @@ ScenarioBuilder MakeDemoScenario()
     agent.orderCode = 22;
     agent.orderObject = (4u << 16) | 1u; // the second facility
     b.units.push_back(agent);
-    // A computer army marching on another computer force's city, so that
-    // every execution phase marches, engages and fights.
-    ScenarioUnit raider {kDemoRaiderUnitId - 250, 1, 4000, 70, 1, 2, 20, 11};
+    // A computer army marching on another computer force's palisade, so
+    // that every execution phase marches, engages and fights.
+    ScenarioUnit raider {kDemoRaiderUnitId - 250, 1, 4000, 70, 1, 2, 17, 12};
     raider.base = 2;
     raider.flags = 0x8;
     raider.orderCode = 38;
-    raider.orderObject = (5u << 16) | static_cast<DWORD>(kDemoRaidedCity);
+    raider.orderObject = (4u << 16) | static_cast<DWORD>(kDemoRaidedFacility - 50);
     b.units.push_back(raider);
 
     // Items: some held by persons, some waiting in cities.
