@@ -300,6 +300,16 @@ CUnitData* CCommandExec::FormFieldUnit(CUnitData* unit, CChiikiBuildingData* bas
     return unit;
 }
 
+std::vector<CPersonData*> PersonsOf(const CGameDataList& list)
+{
+    std::vector<CPersonData*> persons;
+    for (auto pos = list.GetHeadPosition(); pos;) {
+        if (auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
+            persons.push_back(person);
+    }
+    return persons;
+}
+
 void ResetMembersValue(CUnitData* unit)
 {
     if (!IsGameObjectValid(unit))

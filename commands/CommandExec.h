@@ -17,6 +17,8 @@
 // another one waits to run never changes whom the waiting one acts with.
 #pragma once
 
+#include <vector>
+
 #include "game/turn/Process.h"
 #include "world/lists/PersonList.h"
 
@@ -175,6 +177,9 @@ public:
 };
 
 // --- helpers of the concrete executors ---------------------------------------
+
+// The persons of the list, in its order.
+std::vector<CPersonData*> PersonsOf(const CGameDataList& list);
 
 // Person flag 0x1000 (acted this turn) on every person of the list.
 void MarkPersonsActed(const CGameDataList& persons);

@@ -31,16 +31,6 @@ namespace {
 // remaining days run out.
 constexpr int kAgentDayLength = 30;
 
-std::vector<CPersonData*> PersonsOf(const CGameDataList& list)
-{
-    std::vector<CPersonData*> persons;
-    for (auto pos = list.GetHeadPosition(); pos;) {
-        if (auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
-            persons.push_back(person);
-    }
-    return persons;
-}
-
 // Highest rating first; equals keep their order.
 void SortByRating(std::vector<CPersonData*>& persons)
 {

@@ -4,6 +4,7 @@
 #include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
 #include "commands/PersonCommandExec.h"
+#include "commands/UnitCommandExec.h"
 #include "world/records/UnitData.h"
 
 namespace {
@@ -25,6 +26,8 @@ UnitExecutorMaker GetUnitExecutorMaker(int orderCode)
         return nullptr;
     if (PersonExecutorMaker person = GetPersonExecutorMaker(orderCode))
         return person;
+    if (UnitOrderExecutorMaker unit = GetUnitOrderExecutorMaker(orderCode))
+        return unit;
     return kUnitExecutorMakers[orderCode - kFirstOrderCode];
 }
 
@@ -43,7 +46,8 @@ CTask* CProgramCommands::CreateUnitExecutor(CTask* runner, CUnitData* unit, int 
 
 CTask* CProgramCommands::CreateAttackExecutor(CTask* runner, CGameData* target)
 {
-    return m_previous->CreateAttackExecutor(runner, target);
+    auto* defender = DowncastGameObject<CMapObjectData>(target);
+    return IsGameObjectValid(defender) ? new CKougekiExec(runner, defender) : nullptr;
 }
 
 CTask* CProgramCommands::CreateRecallExecutor(CTask* runner, CUnitData* unit, int kind, BOOL flag)

@@ -1,7 +1,7 @@
 // The commands' answer to the turn engine: the player's command turn, the
 // executors of the units' standing orders and the recall come from here.
-// What the commands do not make yet (the attack executors, the tactic sequences) is
-// handed on to the answer that was installed before.
+// What the commands do not make yet (the tactic sequences) is handed on to
+// the answer that was installed before.
 #pragma once
 
 #include "game/turn/GameCommands.h"
@@ -19,6 +19,7 @@ public:
     CTask* CreatePlayerTurnTask(CTask* parent, CForceData* force, BOOL resume) override;
     // Null for an invalid unit and for an order code without an executor.
     CTask* CreateUnitExecutor(CTask* runner, CUnitData* unit, int kind) override;
+    // The combat process on the target; null for an object that is not valid.
     CTask* CreateAttackExecutor(CTask* runner, CGameData* target) override;
     // The recall executor (37) with the flag as its keep flag.
     CTask* CreateRecallExecutor(CTask* runner, CUnitData* unit, int kind, BOOL flag) override;

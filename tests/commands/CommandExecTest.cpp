@@ -3,11 +3,13 @@
 // unit-order factory and the program's commands.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "commands/CommandExec.h"
 #include "commands/ComputerProcess.h"
 #include "commands/ProgramCommands.h"
+#include "commands/UnitCommandExec.h"
 #include "commands/turn/PlayerTurnTask.h"
 #include "tests/commands/CommandWorld.h"
 #include "world/records/MapGeometry.h"
@@ -305,9 +307,18 @@ TEST_F(CommandExecTest, TheProgramsCommandsMakeThePlayersTurnAndHandOnWhatTheyDo
     ASSERT_NE(dynamic_cast<CPlayerTurnTask*>(turn), nullptr);
     EXPECT_EQ(static_cast<CPlayerTurnTask*>(turn)->GetForce(), forceA);
     delete turn;
-    commands.CreateAttackExecutor(host, cityB);
+    // The attack on a target is the commands' own combat process.
+    std::unique_ptr<CTask> attack(commands.CreateAttackExecutor(host, cityB));
+    auto* process = dynamic_cast<CKougekiExec*>(attack.get());
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(process->GetExecutionKind(), kExecWait);
+    EXPECT_EQ(process->GetKey(), 22000);
+    EXPECT_EQ(process->GetUserValue(), 0);
+    EXPECT_EQ(process->GetCombatState(), CKougekiExec::kCombatSort);
+    EXPECT_EQ(process->GetTarget(), cityB);
+    EXPECT_EQ(commands.CreateAttackExecutor(host, nullptr), nullptr);
     commands.CreateUnitTacticSequence(host, nullptr);
-    EXPECT_EQ(previous.asked, "attack tactics ");
+    EXPECT_EQ(previous.asked, "tactics ");
 
     // Installed over an answer, they hand on to it; installed again, still to it.
     previous.asked.clear();
@@ -315,8 +326,8 @@ TEST_F(CommandExecTest, TheProgramsCommandsMakeThePlayersTurnAndHandOnWhatTheyDo
     InstallGameCommands();
     InstallGameCommands();
     EXPECT_NE(&GetGameCommands(), &previous);
-    GetGameCommands().CreateAttackExecutor(host, forceB);
-    EXPECT_EQ(previous.asked, "attack ");
+    GetGameCommands().CreateUnitTacticSequence(host, nullptr);
+    EXPECT_EQ(previous.asked, "tactics ");
     SetGameCommands(before);
 }
 

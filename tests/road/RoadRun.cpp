@@ -33,6 +33,8 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tools/demodata/DemoWorld.h"
+#include "world/records/MapObjectData.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WatchedBackend.h"
@@ -301,6 +303,8 @@ private:
             m_result.executions.emplace_back();
         }
         RoadExecution& record = m_result.executions.back();
+        if (CMapObjectData* raider = GetMapObjectById(demodata::kDemoRaiderUnitId); IsGameObjectValid(raider))
+            record.raiderAttacking = record.raiderAttacking || raider->IsAttacking();
         const int state = phase->GetState();
         if (state == CExecutionPhaseTask::kStateWaitPlayback && !record.playedBack) {
             record.arenaBeforePlayback = GetAnimeArenaUsed();
@@ -312,6 +316,7 @@ private:
             record.ended = true;
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
+            record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
         }
     }
 

@@ -52,6 +52,11 @@ struct RoadExecution {
     bool ended = false; // the phase came past its playback
     size_t arenaAfterPlayback = 0;
     bool queueEmptyAfterPlayback = false;
+    // Seen at the passes of the phase: whether the computer raider was ever
+    // marked as attacking (its engagement opened); and the durability of the
+    // facility it besieges when the phase is past.
+    bool raiderAttacking = false;
+    int siegedDurability = -1;
 };
 
 // A city of a computer force as the run saw it.

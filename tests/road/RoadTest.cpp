@@ -5,6 +5,8 @@
 // two-process test play meanwhile.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -247,6 +249,28 @@ TEST(Road, EveryTurnPlaysBothPhasesSlideShowsAndMonthFourChangesTheSeason)
     EXPECT_GE(std::count(run.slideShows.begin(), run.slideShows.end(), 6073), kTurns);
     EXPECT_EQ(std::count(run.slideShows.begin(), run.slideShows.end(), 6074), kTurns);
     EXPECT_EQ(run.seasonChanges, (std::vector<int> {1}));
+}
+
+// Force 1's army marches on force 2's palisade and besieges it: it opens its
+// engagement in the first execution phase, and each of the first ten phases
+// wears the palisade down further (the raid breaks off after that); the
+// palisade never recovers within the run.
+TEST(Road, TheComputerRaidMarchesAndFightsInTheExecutionPhases)
+{
+    constexpr size_t kSiegePhases = 10;
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    ASSERT_GE(run.executions.size(), kSiegePhases);
+    EXPECT_TRUE(run.executions.front().raiderAttacking);
+    int before = std::numeric_limits<int>::max();
+    for (size_t i = 0; i < run.executions.size(); ++i) {
+        SCOPED_TRACE("turn " + std::to_string(i + 1));
+        if (i < kSiegePhases)
+            EXPECT_LT(run.executions[i].siegedDurability, before);
+        else
+            EXPECT_LE(run.executions[i].siegedDurability, before);
+        before = run.executions[i].siegedDurability;
+    }
 }
 
 TEST(Road, BothDataFolderChecksStayEmptyOverTheWholeRun)

@@ -411,6 +411,8 @@ ScenarioBuilder MakeDemoScenario()
             place = forceFacility[force];
         if (force == 1 && rank == 5)
             place = kDemoAgentUnitId; // walking to another facility of his corps
+        if (force == 1 && rank == 9)
+            place = kDemoRaiderUnitId;
         if (force == 3 && rank == 9) {
             status = 5; // a free person waiting in a city
             place = kWardCity;
@@ -453,6 +455,14 @@ ScenarioBuilder MakeDemoScenario()
     agent.orderCode = 22;
     agent.orderObject = (4u << 16) | 1u; // the second facility
     b.units.push_back(agent);
+    // A computer army marching on another computer force's palisade, so
+    // that every execution phase marches, engages and fights.
+    ScenarioUnit raider {kDemoRaiderUnitId - 250, 1, 4000, 70, 1, 2, 17, 12};
+    raider.base = 2;
+    raider.flags = 0x8;
+    raider.orderCode = 38;
+    raider.orderObject = (4u << 16) | static_cast<DWORD>(kDemoRaidedFacility - 50);
+    b.units.push_back(raider);
 
     // Items: some held by persons, some waiting in cities.
     b.items.clear();

@@ -17,6 +17,11 @@ constexpr int kWardCity = 7;
 // The map-object id of force 1's agent unit, on a move order when the game
 // starts.
 constexpr int kDemoAgentUnitId = 254;
+// The map-object id of force 1's army on a standing attack order against
+// force 2's palisade, a short march away: a long siege that goes on in every
+// execution phase.
+constexpr int kDemoRaiderUnitId = 255;
+constexpr int kDemoRaidedFacility = 57;
 // The bridge carries the road over the river at this square.
 constexpr int kBridgeX = 12, kBridgeY = 8;
 

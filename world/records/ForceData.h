@@ -281,6 +281,9 @@ public:
     CString GetLinkTargetName() const;
     // The link is fulfilled (whichever of the two owns it).
     void EndLink(CForceData* other);
+    // A unit of this force attacks the link's place: the link with the
+    // linked force is fulfilled.
+    void HandleLinkAttack(CForceData* linked) { EndLink(linked); }
     // Each link between the two ends broken.
     void BreakLink(CForceData* other, bool expired);
     bool IsNeighbourOf(const CForceData* other) const;

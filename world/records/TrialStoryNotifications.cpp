@@ -19,6 +19,13 @@ CNoStory g_none;
 ITrialStoryNotifications* g_notifications = nullptr;
 } // namespace
 
+bool ITrialStoryNotifications::NotifyTrialUnitEngages(CMapObjectData*, CMapObjectData*)
+{
+    return false;
+}
+
+void ITrialStoryNotifications::NotifyTrialUnitEmbarkChanged(CUnitData*, POINT) { }
+
 void SetTrialStoryNotifications(ITrialStoryNotifications* notifications)
 {
     g_notifications = notifications;

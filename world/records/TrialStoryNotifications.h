@@ -7,6 +7,8 @@
 // the answer in place while none is installed.
 #pragma once
 
+#include "platform/win32/Types.h"
+
 class CChiikiBuildingData;
 class CForceData;
 class CMapObjectData;
@@ -36,6 +38,12 @@ public:
     virtual int NotifyTrialForceDestroyed(int value, CPersonData* ruler, CForceData* victor) = 0;
     // A new story game: the resident story object of the current stage.
     virtual void CreateTrialStoryObject() = 0;
+    // The attack on a target takes its next attacking unit: true ends the
+    // attack at once (default false).
+    virtual bool NotifyTrialUnitEngages(CMapObjectData* unit, CMapObjectData* target);
+    // A move took the unit from land to water or back (default nothing);
+    // the position is the unit's new centre in map units.
+    virtual void NotifyTrialUnitEmbarkChanged(CUnitData* unit, POINT position);
 };
 
 void SetTrialStoryNotifications(ITrialStoryNotifications* notifications);

@@ -457,6 +457,10 @@ public:
     // another target or goes home.
     void OnTargetLost(DWORD lostId, bool detach, CGameData* cause);
     void CancelOrder(DWORD lostId, bool detach, CGameData* cause);
+    // A new order replaces the current one: a facility slot the unit was
+    // still building becomes vacant again, flag 0x80000 goes and the order
+    // code becomes none.
+    void CancelOrder() { StopConstruction(); }
     // The units a cancel moves: an agent, or a unit out of its garrison on
     // a field order (codes 38..52). Any other unit's cancel does nothing.
     bool IsMovedByCancel() const { return IsAgent() || (!IsGarrison() && IsOnFieldOrder()); }
