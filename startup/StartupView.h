@@ -23,7 +23,9 @@ public:
     static constexpr int kEditionSheet = 3653;
     static constexpr int kLastSheet = 3667;
     // The story and tutorial screens' sheets, which "G_Start2.r7" fills with
-    // its palettes from kStart2Palette on (the start-up loads it once).
+    // its palettes from kStart2Palette on. The archive also holds the
+    // alternate look from sheet 3808 on: load it once, through
+    // PrepareAlternateLookPictures, which registers the sheets left.
     static constexpr int kStart2FirstSheet = 3672;
     static constexpr int kStart2LastSheet = 3744;
     static constexpr LONG kStart2Palette = 59;

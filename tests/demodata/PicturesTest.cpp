@@ -239,7 +239,9 @@ TEST_F(DemoPicturesTest, TheStartupScreensViewsFillEverySheetTheyRegister)
         if (v.view == RUNTIME_CLASS(CStartupView)) {
             // The gallery's and the story screens' pictures, which the start-up loads for its side screens.
             ASSERT_TRUE(LoadPictureArchive("G_BGGAL.r7", CStartupView::kGalleryPalette, CStartupView::kGalleryFirstSheet));
-            ASSERT_TRUE(LoadPictureArchive("G_Start2.r7", CStartupView::kStart2Palette, CStartupView::kStart2FirstSheet));
+            // "G_Start2.r7" also holds the alternate look: it is loaded through
+            // the one preparation that registers the rest of its sheets.
+            ASSERT_TRUE(PrepareAlternateLookPictures()) << GetPictureArchiveError();
         }
         for (int sheet = v.first; sheet <= v.last; ++sheet) {
             const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(sheet));

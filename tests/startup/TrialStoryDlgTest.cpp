@@ -12,6 +12,7 @@
 #include "startup/TutorialDlg.h"
 #include "tests/startup/StartupScreenFixture.h"
 #include "tests/support/RiffFixtures.h"
+#include "ui/dialog/AlternateLookPictures.h"
 #include "ui/message/MissingMessages.h"
 #include "world/store/FileNames.h"
 #include "world/store/SaveFormat.h"
@@ -86,8 +87,7 @@ protected:
     void SetUp() override
     {
         StartupScreenTest::SetUp();
-        ASSERT_TRUE(LoadPictureArchive("G_Start2.r7", CStartupView::kStart2Palette, CStartupView::kStart2FirstSheet))
-            << GetPictureArchiveError();
+        ASSERT_TRUE(PrepareAlternateLookPictures()) << GetPictureArchiveError(); // loads "G_Start2.r7"
         ClearProgress();
     }
     void TearDown() override
