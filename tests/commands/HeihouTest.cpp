@@ -564,4 +564,38 @@ TEST_F(HeihouTest, OnlyChargesAndRamsRescueAndOnlyAtGradeTen)
     }
 }
 
+TEST_F(HeihouTest, ACriticalTacticOfAPlayerOfficerOffersGuidanceAndAComputerOfficersDoesNot)
+{
+    RecordingGuidanceNotices notices;
+    for (bool players : {true, false}) {
+        MakeUnits(players ? forceA : forceB, players ? forceB : forceA);
+        own[0]->SetHomeCorps(players ? forceA : forceB);
+        foe->SetHomeCorps(players ? forceB : forceA);
+        notices.notices.clear();
+        CHeihouFuntouExec charge(host, own[0], Context(10, 20), 0);
+        ScriptedRolls rolls({}, 0); // the critical chance of 1 holds
+        charge.Execute();
+        using Notices = std::vector<std::pair<CGameData*, int>>;
+        const Notices expected = players ? Notices {{own[0], 1 + 4}} : Notices {};
+        EXPECT_EQ(notices.notices, expected) << players;
+        EXPECT_FALSE(charge.IsDefenderDestroyed());
+        EXPECT_LT(defender->GetTroopCount(), 5000) << "the tactic fought the exchange";
+    }
+}
+
+TEST_F(HeihouTest, ASequenceRunsItsFirstOfficersChargeAndEndsWithTheExchangeFought)
+{
+    AddMembers(3);
+    attacker->SetFormationIndex(1); // favoured: the charge is certain
+    for (int i = 0; i < 3; ++i)
+        own[i]->SetAssignedTacticIndex(1);
+    host->SetKey(kHeihouCombatKey);
+    ScriptedRolls rolls({}, 0);
+    RunAsChild(new CHeihouSequence(host, attacker, defender, 10, 20));
+    EXPECT_EQ(host->GetChild(), nullptr) << "the sequence ended";
+    EXPECT_EQ(host->GetUserValue(), kHeihouReportFought);
+    EXPECT_EQ(own[0]->GetTacticCooldown(), 6) << "the first officer fired";
+    EXPECT_LT(defender->GetTroopCount(), 5000);
+}
+
 } // namespace
