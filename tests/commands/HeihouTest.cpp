@@ -10,6 +10,7 @@
 #include "commands/tactics/HeihouSequence.h"
 #include "commands/tactics/HeihouTactics.h"
 #include "tests/commands/CommandWorld.h"
+#include "tests/game/TurnWorld.h"
 #include "world/records/BuildingData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/HeihouData.h"
@@ -596,6 +597,26 @@ TEST_F(HeihouTest, ASequenceRunsItsFirstOfficersChargeAndEndsWithTheExchangeFoug
     EXPECT_EQ(host->GetUserValue(), kHeihouReportFought);
     EXPECT_EQ(own[0]->GetTacticCooldown(), 6) << "the first officer fired";
     EXPECT_LT(defender->GetTroopCount(), 5000);
+}
+
+TEST_F(HeihouTest, TheBattleSceneIsQueuedOnlyForAFightShownToThePlayerWithThePresentationOn)
+{
+    struct Case {
+        bool shown, option, scene;
+    };
+    for (const Case& c : {Case {true, true, true}, Case {true, false, false}, Case {false, true, false}}) {
+        MakeUnits(c.shown ? forceA : forceB, forceB);
+        GetGameConfig().SetEditionFlag(16, c.option ? TRUE : FALSE);
+        ScopedMainMapView view(journal);
+        CHostTask root(&view.document);
+        CHeihouFuntouExec charge(&root, own[0], Context(10, 20), 0);
+        ScriptedRolls rolls({}, 99);
+        charge.Execute();
+        EXPECT_EQ(view.map.Count("zoom in"), c.scene ? 1 : 0) << c.shown << c.option;
+        EXPECT_EQ(view.map.Count("notify 18"), c.scene ? 1 : 0);
+        EXPECT_EQ(view.map.Count("notify 19"), c.scene ? 1 : 0);
+        EXPECT_EQ(view.map.Count("damage"), 1) << "the damage figure in any case";
+    }
 }
 
 } // namespace

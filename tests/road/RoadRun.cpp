@@ -7,7 +7,6 @@
 
 #include "app/vornvx/ProgramScenes.h"
 #include "app/vornvx/ProgramServices.h"
-#include "commands/tactics/HeihouSequence.h"
 #include "commands/turn/PlayerTurnTask.h"
 #include "framework/file/MissingDataFiles.h"
 #include "framework/view/ScreenPresent.h"
@@ -306,7 +305,6 @@ private:
         RoadExecution& record = m_result.executions.back();
         if (CMapObjectData* raider = GetMapObjectById(demodata::kDemoRaiderUnitId); IsGameObjectValid(raider))
             record.raiderAttacking = record.raiderAttacking || raider->IsAttacking();
-        ObserveTactics(phase->FindLeaf(), record);
         const int state = phase->GetState();
         if (state == CExecutionPhaseTask::kStateWaitPlayback && !record.playedBack) {
             record.arenaBeforePlayback = GetAnimeArenaUsed();
@@ -320,23 +318,6 @@ private:
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
         }
-    }
-
-    // Each task is counted once, when it is first seen at the leaf.
-    void ObserveTactics(CTask* leaf, RoadExecution& record)
-    {
-        auto* tactic = dynamic_cast<CHeihouExec*>(leaf);
-        auto* sequence = dynamic_cast<CHeihouSequence*>(tactic ? tactic->GetParent() : leaf);
-        auto* support = dynamic_cast<CHeihouSupportSequence*>(tactic ? tactic->GetParent() : leaf);
-        if (tactic && tactic != m_lastTactic)
-            ++record.tacticsFired;
-        if (sequence && sequence != m_lastSequence)
-            ++record.tacticSequences;
-        if (support && support != m_lastSupport)
-            ++record.supportSequences;
-        m_lastTactic = tactic;
-        m_lastSequence = sequence;
-        m_lastSupport = support;
     }
 
     void ObservePlayer(CForceTurnTask* leaf)
@@ -466,9 +447,6 @@ private:
     CVornMainDlg* m_panel = nullptr;
     bool m_inMonth = false;
     bool m_inExecution = false;
-    CTask* m_lastTactic = nullptr;
-    CTask* m_lastSequence = nullptr;
-    CTask* m_lastSupport = nullptr;
     CForceTurnTask* m_clicked = nullptr;
     int m_passesSinceClick = 0;
     bool m_done = false;

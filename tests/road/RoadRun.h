@@ -57,11 +57,6 @@ struct RoadExecution {
     // facility it besieges when the phase is past.
     bool raiderAttacking = false;
     int siegedDurability = -1;
-    // The battle tactics seen: the fights' tactic sequences, the tactics
-    // that fired in them, and the units' support sequences.
-    int tacticSequences = 0;
-    int tacticsFired = 0;
-    int supportSequences = 0;
 };
 
 // A city of a computer force as the run saw it.
