@@ -5,6 +5,8 @@
 #include "commands/turn/PlayerTurnTask.h"
 #include "commands/PersonCommandExec.h"
 #include "commands/UnitCommandExec.h"
+#include "commands/HeihouFactory.h"
+#include "commands/tactics/HeihouSequence.h"
 #include "world/records/UnitData.h"
 
 namespace {
@@ -59,7 +61,7 @@ CTask* CProgramCommands::CreateRecallExecutor(CTask* runner, CUnitData* unit, in
 
 CTask* CProgramCommands::CreateUnitTacticSequence(CTask* runner, CUnitData* unit)
 {
-    return m_previous->CreateUnitTacticSequence(runner, unit);
+    return IsGameObjectValid(unit) ? new CHeihouSupportSequence(runner, unit) : nullptr;
 }
 
 void InstallGameCommands()
@@ -69,4 +71,5 @@ void InstallGameCommands()
     if (&GetGameCommands() != &commands)
         commands.SetPrevious(GetGameCommands());
     SetGameCommands(&commands);
+    SetHeihouSequenceMaker(&CreateCombatHeihouSequence);
 }

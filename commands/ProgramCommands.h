@@ -1,7 +1,7 @@
 // The commands' answer to the turn engine: the player's command turn, the
-// executors of the units' standing orders and the recall come from here.
-// What the commands do not make yet (the tactic sequences) is handed on to
-// the answer that was installed before.
+// executors of the units' standing orders, the recall and the units' support
+// tactics come from here. What the commands do not make is handed on to the
+// answer that was installed before.
 #pragma once
 
 #include "game/turn/GameCommands.h"
@@ -23,6 +23,7 @@ public:
     CTask* CreateAttackExecutor(CTask* runner, CGameData* target) override;
     // The recall executor (37) with the flag as its keep flag.
     CTask* CreateRecallExecutor(CTask* runner, CUnitData* unit, int kind, BOOL flag) override;
+    // The support sequence of a valid unit (encouragement and treatment).
     CTask* CreateUnitTacticSequence(CTask* runner, CUnitData* unit) override;
 
 private:
@@ -35,7 +36,7 @@ using UnitExecutorMaker = CCommandExec* (*)(CTask* runner, CUnitData* unit, int 
 // whose executor does not exist yet.
 UnitExecutorMaker GetUnitExecutorMaker(int orderCode);
 
-// Installs the commands over the answer in place (the stand-ins at start)
-// and fills the command menus' captions; installing again keeps the answer
-// they hand on to.
+// Installs the commands over the answer in place (the stand-ins at start),
+// the combat's tactic sequences, and fills the command menus' captions;
+// installing again keeps the answer they hand on to.
 void InstallGameCommands();

@@ -8,8 +8,10 @@
 
 #include "commands/CommandExec.h"
 #include "commands/ComputerProcess.h"
+#include "commands/HeihouFactory.h"
 #include "commands/ProgramCommands.h"
 #include "commands/UnitCommandExec.h"
+#include "commands/tactics/HeihouSequence.h"
 #include "commands/turn/PlayerTurnTask.h"
 #include "tests/commands/CommandWorld.h"
 #include "world/records/MapGeometry.h"
@@ -299,7 +301,7 @@ TEST_F(CommandExecTest, TheFactoryMakesNothingForAnInvalidUnitOrAnOrderOutsideTh
     EXPECT_EQ(previous.asked, "") << "the unit executors are the commands' own";
 }
 
-TEST_F(CommandExecTest, TheProgramsCommandsMakeThePlayersTurnAndHandOnWhatTheyDoNotMakeYet)
+TEST_F(CommandExecTest, TheProgramsCommandsMakeThePlayersTurnTheCombatAndTheSupportTactics)
 {
     CRecordingCommands previous;
     CProgramCommands commands(previous);
@@ -317,17 +319,23 @@ TEST_F(CommandExecTest, TheProgramsCommandsMakeThePlayersTurnAndHandOnWhatTheyDo
     EXPECT_EQ(process->GetCombatState(), CKougekiExec::kCombatSort);
     EXPECT_EQ(process->GetTarget(), cityB);
     EXPECT_EQ(commands.CreateAttackExecutor(host, nullptr), nullptr);
-    commands.CreateUnitTacticSequence(host, nullptr);
-    EXPECT_EQ(previous.asked, "tactics ");
+    // A unit's support tactics are the commands' own sequence.
+    EXPECT_EQ(commands.CreateUnitTacticSequence(host, nullptr), nullptr);
+    CUnitData* unit = NewFieldUnit(0, forceA, cityA, 3, 3, 1000, 50, {officers[1]});
+    std::unique_ptr<CTask> support(commands.CreateUnitTacticSequence(host, unit));
+    EXPECT_NE(dynamic_cast<CHeihouSupportSequence*>(support.get()), nullptr);
+    EXPECT_EQ(previous.asked, "");
 
-    // Installed over an answer, they hand on to it; installed again, still to it.
-    previous.asked.clear();
+    // Installed over an answer, they stand in its place (installed again,
+    // still), and the combat process gets its tactic sequences.
     IGameCommands* before = SetGameCommands(&previous);
+    HeihouSequenceMaker maker = SetHeihouSequenceMaker(nullptr);
     InstallGameCommands();
     InstallGameCommands();
     EXPECT_NE(&GetGameCommands(), &previous);
-    GetGameCommands().CreateUnitTacticSequence(host, nullptr);
-    EXPECT_EQ(previous.asked, "tactics ");
+    EXPECT_EQ(GetGameCommands().CreateUnitTacticSequence(host, nullptr), nullptr);
+    EXPECT_EQ(previous.asked, "");
+    EXPECT_EQ(SetHeihouSequenceMaker(maker), &CreateCombatHeihouSequence);
     SetGameCommands(before);
 }
 

@@ -1,0 +1,80 @@
+// The tactic sequences. In a fight the combat process runs one
+// CHeihouSequence for a side: it decides which officers try their tactics
+// and in which order, makes one tactic task per try through its factories,
+// runs it as its child and chains a follow-up after a tactic that left the
+// enemy disordered. In the execution phase a CHeihouSupportSequence lets up
+// to five officers of a unit fire the support tactics (28, 29).
+#pragma once
+
+#include "commands/tactics/HeihouExec.h"
+
+class CMapObjectData;
+
+class CHeihouSequence : public CProcess {
+public:
+    enum : int {
+        kStateChoose = 1000,
+        kStateFacility = 1001,
+        kStateFormation = 1002,
+        kStateDuel = 1003,
+        kStateOfficers = 1004,
+        kStateFollowUp = 1005,
+    };
+
+    CHeihouSequence(CTask* parent, CUnitData* attacker, CUnitData* defender, int attackerLoss, int defenderLoss);
+
+    int CanRun() override;
+    void Step() override;
+
+    // The factories: a new tactic task for the person (owned by the caller)
+    // or null. Person: his assigned tactic; facility: the garrison's
+    // facility's tactics; formation: the unit's special formation.
+    CHeihouExec* CreatePersonHeihou(CPersonData* person);
+    CHeihouExec* CreateFacilityHeihou(CPersonData* person);
+    CHeihouExec* CreateFormationHeihou(CPersonData* person);
+
+    int GetState() const { return m_state; }
+    CPersonList& GetQueue() { return m_queue; }
+    CPersonData* GetDuelChallenger() const { return m_challenger; }
+    CPersonData* GetLastActor() const { return m_lastActor; }
+    int GetFollowUpFlag() const { return m_followUp; }
+    const HeihouContext& GetContext() const { return m_context; }
+
+private:
+    void TakeChildResult();
+    void ChooseStep();
+    void ChooseFollowUp();
+    // Runs the tactic as the child; false for none.
+    bool RunTactic(CHeihouExec* tactic);
+
+    CPersonData* m_challenger = nullptr;
+    CPersonList m_queue;
+    CPersonData* m_lastActor = nullptr;
+    int m_followUp = 0;
+    int m_formationTurnTaken = 0;
+    HeihouContext m_context;
+    int m_state = kStateChoose;
+};
+
+class CHeihouSupportSequence : public CProcess {
+public:
+    CHeihouSupportSequence(CTask* parent, CUnitData* unit);
+
+    int CanRun() override;
+    void Step() override;
+    // Tactic 28 or 29 of the person; null for any other.
+    CHeihouExec* CreateSupportHeihou(CPersonData* person);
+
+    int GetState() const { return m_state; }
+    CPersonList& GetQueue() { return m_queue; }
+
+private:
+    CPersonList m_queue;
+    HeihouContext m_context;
+    int m_state = kTaskStateFirst;
+};
+
+// The combat process's maker of a side's sequence (the units of both map
+// objects); null when the acting side has no unit.
+CTask* CreateCombatHeihouSequence(
+    CTask* process, CMapObjectData* user, CMapObjectData* opponent, int userLoss, int opponentLoss);
