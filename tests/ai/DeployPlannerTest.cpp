@@ -174,6 +174,7 @@ TEST_F(DeployPlannerTest, ACitySourceWhoseNextTakeIsTooSmallLeavesAndTheAllocati
     source->GetGarrison().SetMorale(100);
     for (int i = 0; i < 3; ++i)
         Officer(300 + i, source, 50)->SetShakui(10);
+    own->GetLeader()->SetFlags(0x1000, true); // the ruler has acted this turn
     CBuildingData* fort = NewBuilding(0, kKindFort, other, GetCityByIndex(1), 7, 4, 10000);
     fort->SetDurability(200);
     CChiikiBuildingList sources;
