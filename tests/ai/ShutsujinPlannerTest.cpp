@@ -217,3 +217,31 @@ TEST_F(ShutsujinPlannerTest, AFullSortieSendsUpToFiveUnitsWithFullPlansOnOneTarg
 }
 
 } // namespace
+
+namespace {
+
+// With the commands' own executors: the planner's first plan forms a unit at
+// city 0 that marches on city 1.
+TEST_F(ShutsujinPlannerTest, WithTheCommandsExecutorsASortieFormsAUnitMarchingOnTheTarget)
+{
+    for (int i = 0; i < 10; ++i)
+        GetPersonByIndex(i)->SetLearnedHeihou(i % 6, true);
+    RunWithinSeconds(20, "the sortie", [&] {
+        host->Give(new CShutsujinPlanner(host, own));
+        EXPECT_GT(host->RunToEnd(), 0);
+    });
+    int marching = 0;
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (!IsGameObjectValid(unit) || unit->GetCorps() != own)
+            continue;
+        ++marching;
+        EXPECT_EQ(unit->GetOrderCode(), 38) << "an attack";
+        EXPECT_EQ(unit->GetOrderObjectFacility(), target);
+        EXPECT_GE(unit->GetTroops(), 5000);
+    }
+    EXPECT_GE(marching, 1);
+    EXPECT_LE(marching, 5);
+}
+
+} // namespace
