@@ -4,8 +4,10 @@
 
 #include "ai/HoushinPlanner.h"
 #include "ai/IninPlanner.h"
+#include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/ShutsujinPlanner.h"
 #include "world/records/ForceData.h"
 #include "world/records/PolicyWord.h"
 #include "world/store/WorldStore.h"
@@ -107,6 +109,10 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CJuyoPlanner(this, GetForce());
     case CBosshuuPlanner::kCommandType:
         return new CBosshuuPlanner(this, GetForce());
+    case CShutsujinPlanner::kCommandType:
+        return new CShutsujinPlanner(this, GetForce());
+    case CKensetsuPlanner::kCommandType:
+        return new CKensetsuPlanner(this, GetForce());
     default:
         // Every other planner comes with its own command's rules; until then
         // its entry is skipped like a type without a planner.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "commands/DeployExec.h"
 #include "commands/NaiseiExec.h"
 #include "commands/PersonnelExec.h"
 #include "world/records/PersonData.h"
@@ -47,6 +48,20 @@ public:
             return new CKounyuuExec(parent, persons, amount);
         case 7:
             return new CBaikyakuExec(parent, persons, amount);
+        default:
+            return nullptr;
+        }
+    }
+    CCommandExec* CreatePlanExecutor(
+        CTask* parent, int command, CPersonData* person, const CHoushinKetteiData& plan) override
+    {
+        if (!person)
+            return nullptr;
+        switch (command) {
+        case 9:
+            return new CShutsujinExec(parent, person, plan);
+        case 10:
+            return new CKensetsuExec(parent, person, plan);
         default:
             return nullptr;
         }

@@ -8,6 +8,8 @@
 
 class CCommandExec;
 class CGameData;
+class CHoushinKetteiData;
+class CPersonData;
 class CPersonList;
 class CTask;
 
@@ -22,6 +24,11 @@ public:
     // soldiers), buying (6) and selling (7) provisions; null for any other.
     virtual CCommandExec* CreateAmountExecutor(
         CTask* parent, int command, const CPersonList& persons, CGameData* target, int amount)
+        = 0;
+    // The commands that send a unit out with a decided plan, ordered by the
+    // person: sortie (9) and construction (10); null for any other.
+    virtual CCommandExec* CreatePlanExecutor(
+        CTask* parent, int command, CPersonData* person, const CHoushinKetteiData& plan)
         = 0;
 };
 

@@ -7,8 +7,10 @@
 #include "ai/ComputerForceTask.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IninPlanner.h"
+#include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/ShutsujinPlanner.h"
 #include "tests/ai/AiWorld.h"
 
 namespace {
@@ -192,6 +194,8 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {15, IsA<CHoubiPlanner>},
         {16, IsA<CJuyoPlanner>},
         {17, IsA<CBosshuuPlanner>},
+        {9, IsA<CShutsujinPlanner>},
+        {10, IsA<CKensetsuPlanner>},
     };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {

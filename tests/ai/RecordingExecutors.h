@@ -7,6 +7,9 @@
 
 #include "ai/PlannerExecutors.h"
 #include "commands/CommandExec.h"
+#include "commands/DeployExec.h"
+#include "world/records/MapObjectData.h"
+#include "world/records/PersonData.h"
 
 class CScriptedExec : public CCommandExec {
 public:
@@ -45,6 +48,14 @@ public:
     {
         return Record(parent, command, persons, target, amount);
     }
+    CCommandExec* CreatePlanExecutor(
+        CTask* parent, int command, CPersonData* person, const CHoushinKetteiData& plan) override
+    {
+        plans.push_back(plan);
+        CPersonList persons;
+        persons.Add(person);
+        return Record(parent, command, persons, plan.target, plan.troops);
+    }
     struct Request {
         int command;
         CGameData* person;
@@ -54,6 +65,8 @@ public:
         int amount;
     };
     std::vector<Request> asked;
+    // The decided plans of the sortie and construction executors, in order.
+    std::vector<CHoushinKetteiData> plans;
     bool canRun = true;
     int forecast = -1;
     int chance = 40;

@@ -1,0 +1,674 @@
+#include "ai/ShutsujinPlanner.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "ai/PlannerExecutors.h"
+#include "world/lists/PersonList.h"
+#include "world/records/AreaData.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/CityData.h"
+#include "world/records/FixedBuildingData.h"
+#include "world/records/JinkeiData.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/records/PolicyWord.h"
+#include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
+#include "world/search/UnitMapping.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+constexpr int kReadyMorale = 90;
+constexpr int kCityTake = 10000;
+constexpr int kOtherTake = 5000;
+constexpr int kMostUnits = 5;
+constexpr int kFacilityGate = 2;
+constexpr int kMarkedTargetTroops = 50000;
+constexpr int kAlliedAttackTroops = 10000;
+constexpr int kRestrainedTroops = 70000;
+constexpr int kEvenOddsRuler = 3;
+constexpr WORD kSquareEastWest = 0x1000;
+constexpr WORD kSquareNorthSouth = 0x2000;
+
+CChiikiBuildingData* Facility(CGameData* record)
+{
+    return static_cast<CChiikiBuildingData*>(record);
+}
+
+bool IsCityOrGate(const CChiikiBuildingData* facility)
+{
+    return facility->IsCity() || facility->GetFacilityType() == kFacilityGate;
+}
+
+bool IsFieldWorks(int code)
+{
+    return code >= 40 && code <= 50;
+}
+
+CSquareData* SquareOf(CMapObjectData* object)
+{
+    return GetSquareAtPoint(object->GetSquarePosition());
+}
+
+// The squares of the whole-map route from the object to the square.
+int SearchPath(CSquareList& path, CMapObjectData* from, CSquareData* to)
+{
+    CUnitSquareMapping search;
+    search.InitFromMapObject(from, to);
+    return search.SearchList(path);
+}
+
+// The usable units whose force is the force.
+std::vector<CUnitData*> UnitsOf(const CForceData* force)
+{
+    std::vector<CUnitData*> units;
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (IsGameObjectValid(unit) && unit->GetForce() == force->GetForce())
+            units.push_back(unit);
+    }
+    return units;
+}
+
+// The city of the facilities whose summed strength is lowest.
+CChiikiBuildingData* WeakestCity(const CGameDataList& facilities)
+{
+    return CShutsujinPlanner::FindWeakestCityOf(facilities);
+}
+
+} // namespace
+
+CShutsujinPlanner::CShutsujinPlanner(CTask* parent, CForceData* actor)
+    : CDeployPlanner(parent, kCommandType, actor)
+{
+}
+
+// --- start and ranking -----------------------------------------------------------------
+
+int CShutsujinPlanner::Start()
+{
+    if (!CPlanner::CanRun() || GetActor()->GetFunds() < kLeastFunds)
+        return 0;
+    CChiikiBuildingList frontier;
+    if (ListFacilitiesNearOwn(frontier, GetActor()) == 0)
+        return 0;
+    return RankSourceCities(frontier) > 0 ? 1 : 0;
+}
+
+bool CShutsujinPlanner::IsReadySource(CChiikiBuildingData* facility)
+{
+    return IsGameObjectValid(facility) && facility->GetTroops() > 0
+        && facility->GetGarrison().GetMemberCount() > 0 && facility->GetMorale() >= kReadyMorale;
+}
+
+int CShutsujinPlanner::RankSourceCities(const CGameDataList& frontier)
+{
+    CChiikiBuildingList own;
+    GetOwnFacilities(own, &frontier);
+    m_sourceCities.RemoveAll();
+    for (CGameDataList::Position pos = own.GetHeadPosition(); pos;)
+        if (CCityData* city = Facility(CGameDataList::GetNext(pos))->GetOwningCity())
+            city->SetWorkValue(0);
+    for (CGameDataList::Position pos = own.GetHeadPosition(); pos;) {
+        CChiikiBuildingData* facility = Facility(CGameDataList::GetNext(pos));
+        CCityData* city = facility->GetOwningCity();
+        if (!IsReadySource(facility) || !IsGameObjectValid(city))
+            continue;
+        city->SetWorkValue(city->GetWorkValue() + facility->GetTroops());
+        if (!m_sourceCities.Contains(city))
+            m_sourceCities.Add(city);
+    }
+    m_sourceCities.SortByKey(KeyWorkValue, 0);
+    return m_sourceCities.GetCount();
+}
+
+// --- targets ------------------------------------------------------------------------------
+
+int CShutsujinPlanner::GetFacilityStrength(CChiikiBuildingData* facility)
+{
+    long long strength = facility->GetTroops();
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (!IsGameObjectValid(unit) || unit->GetBase() != facility || unit->IsDormant())
+            continue;
+        const DWORD away = CUnitData::kFlagGarrison | CUnitData::kFlagAgent | CUnitData::kFlagOnField;
+        if (!(unit->GetFlagWord() & away))
+            strength += unit->GetTroops();
+    }
+    return static_cast<int>(std::min<long long>(strength, INT_MAX));
+}
+
+CChiikiBuildingData* CShutsujinPlanner::FindWeakestCityOf(const CGameDataList& facilities)
+{
+    for (CGameDataList::Position pos = facilities.GetHeadPosition(); pos;)
+        if (CCityData* city = Facility(CGameDataList::GetNext(pos))->GetOwningCity())
+            city->SetWorkValue(0);
+    CCityList cities;
+    for (CGameDataList::Position pos = facilities.GetHeadPosition(); pos;) {
+        CChiikiBuildingData* facility = Facility(CGameDataList::GetNext(pos));
+        CCityData* city = facility->GetOwningCity();
+        if (!IsGameObjectValid(city))
+            continue;
+        city->SetWorkValue(city->GetWorkValue() + GetFacilityStrength(facility));
+        if (!cities.Contains(city))
+            cities.Add(city);
+    }
+    cities.SortByKey(KeyWorkValue, 1);
+    return cities.IsEmpty() ? nullptr : Facility(cities.GetHead());
+}
+
+CChiikiBuildingData* CShutsujinPlanner::ChooseTarget(CCityData* city)
+{
+    CCityList near;
+    city->GetNeighbourCities(near);
+    near.Add(city);
+    if (CChiikiBuildingData* target = ChoosePolicyTarget(near))
+        return target;
+    if (CChiikiBuildingData* target = FindWeakestHostileCity(near))
+        return target;
+    if (CChiikiBuildingData* target = FindUnownedCity(near))
+        return target;
+    return FindWeakestFacility(near);
+}
+
+CChiikiBuildingData* CShutsujinPlanner::ChoosePolicyTarget(const CCityList& cities)
+{
+    const CPolicyWord word(GetActor()->GetSpareWord());
+    const int kind = word.GetPolicyKind();
+    if (kind != 2 && kind != 3 && kind != 4)
+        return nullptr;
+    CForceData* force = kind == 2 ? word.GetTargetForce() : nullptr;
+    CChiikiBuildingData* building = kind == 3 ? word.GetTargetFacility() : nullptr;
+    CAreaData* area = kind == 4 ? word.GetTargetArea() : nullptr;
+    CChiikiBuildingList collected;
+    for (CGameDataList::Position pos = cities.GetHeadPosition(); pos;) {
+        CCityData* city = static_cast<CCityData*>(CGameDataList::GetNext(pos));
+        if (kind == 4 && (!area || city->GetArea() != area))
+            continue;
+        CChiikiBuildingList slots;
+        city->GetAllFacilitySlots(slots);
+        for (CGameDataList::Position at = slots.GetHeadPosition(); at;) {
+            CChiikiBuildingData* slot = Facility(CGameDataList::GetNext(at));
+            if (!IsHostileFacility(GetActor(), slot))
+                continue;
+            if (kind == 3 && slot == building)
+                return slot;
+            if ((kind == 2 && force && slot->GetForce() == force->GetForce()) || kind == 4)
+                collected.Add(slot);
+        }
+    }
+    return kind == 3 ? nullptr : WeakestCity(collected);
+}
+
+CChiikiBuildingData* CShutsujinPlanner::FindWeakestHostileCity(const CCityList& cities)
+{
+    CChiikiBuildingList collected;
+    for (CGameDataList::Position pos = cities.GetHeadPosition(); pos;) {
+        CCityData* city = static_cast<CCityData*>(CGameDataList::GetNext(pos));
+        if (city->IsUnowned())
+            continue;
+        CChiikiBuildingList slots;
+        city->GetAllFacilitySlots(slots);
+        for (CGameDataList::Position at = slots.GetHeadPosition(); at;)
+            if (CChiikiBuildingData* slot = Facility(CGameDataList::GetNext(at)); IsHostileFacility(GetActor(), slot))
+                collected.Add(slot);
+    }
+    return WeakestCity(collected);
+}
+
+CChiikiBuildingData* CShutsujinPlanner::FindUnownedCity(const CCityList& cities)
+{
+    for (CGameDataList::Position pos = cities.GetHeadPosition(); pos;)
+        if (CChiikiBuildingData* city = Facility(CGameDataList::GetNext(pos)); city->IsUnowned())
+            return city;
+    return nullptr;
+}
+
+CChiikiBuildingData* CShutsujinPlanner::FindWeakestFacility(const CCityList& cities)
+{
+    CChiikiBuildingList collected;
+    for (CGameDataList::Position pos = cities.GetHeadPosition(); pos;) {
+        CChiikiBuildingList working;
+        static_cast<CCityData*>(CGameDataList::GetNext(pos))->GetFacilities(working);
+        for (CGameDataList::Position at = working.GetHeadPosition(); at;) {
+            CChiikiBuildingData* facility = Facility(CGameDataList::GetNext(at));
+            if (IsHostileFacility(GetActor(), facility) || facility->IsUnowned()) {
+                facility->SetWorkValue(GetFacilityStrength(facility));
+                collected.Add(facility);
+            }
+        }
+    }
+    collected.SortByKey(KeyWorkValue, 1);
+    return collected.IsEmpty() ? nullptr : Facility(collected.GetHead());
+}
+
+CChiikiBuildingData* CShutsujinPlanner::ChooseTargetForMarkedForce(CCityData* city)
+{
+    CChiikiBuildingList candidates;
+    CCityList near;
+    city->GetNeighbourCities(near);
+    for (CGameDataList::Position pos = near.GetHeadPosition(); pos;)
+        static_cast<CCityData*>(CGameDataList::GetNext(pos))->GetFacilities(candidates, nullptr, nullptr);
+    CChiikiBuildingList slots;
+    city->GetAllFacilitySlots(slots);
+    candidates.AddFrom(slots);
+    CChiikiBuildingList accepted;
+    CForceData* main = GetActor()->GetMainForce();
+    for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {
+        CChiikiBuildingData* facility = Facility(CGameDataList::GetNext(pos));
+        if (!IsOrdinaryFacility(facility) || facility->IsUnowned())
+            continue;
+        CForceData* owner = facility->GetForce();
+        const bool player = owner && owner->IsPlayerForce();
+        if (!player && facility->GetTroops() < kMarkedTargetTroops)
+            continue;
+        int chance = 40;
+        if (player) {
+            const int spare = std::max(0, 89 - main->GetFriendship(owner));
+            chance = spare * spare / 100;
+        }
+        if (Chance(chance)) {
+            facility->SetWorkValue(facility->GetTroops());
+            accepted.Add(facility);
+        }
+    }
+    accepted.SortByKey(KeyWorkValue, 0);
+    return accepted.IsEmpty() ? nullptr : Facility(accepted.GetHead());
+}
+
+// --- the way to the target -------------------------------------------------------------
+
+bool CShutsujinPlanner::IsWorkingAt(CUnitData* unit, const CChiikiBuildingData* facility)
+{
+    if (!IsFieldWorks(unit->GetOrderCode()))
+        return false;
+    if (unit->GetOrderObjectFacility() == facility)
+        return true;
+    CSquareData* square = unit->GetOrderObjectSquare();
+    return square && square->GetChiikiBuilding() == facility;
+}
+
+bool CShutsujinPlanner::IsMarchingOn(CUnitData* unit, const CChiikiBuildingData* facility)
+{
+    if (IsFieldWorks(unit->GetOrderCode())
+        || (unit->GetFlagWord() & (CUnitData::kFlagGarrison | CUnitData::kFlagAgent)))
+        return false;
+    return unit->GetOrderObjectFacility() == facility || unit->GetOrderSecondFacility() == facility;
+}
+
+CChiikiBuildingData* CShutsujinPlanner::FindFirstHostileOnPath(CChiikiBuildingData* launch, CChiikiBuildingData* target)
+{
+    m_pathRegions.RemoveAll();
+    if (!IsGameObjectValid(launch) || !IsGameObjectValid(target))
+        return nullptr;
+    const std::vector<CUnitData*> units = UnitsOf(GetActor());
+    CSquareList path;
+    SearchPath(path, launch, SquareOf(target));
+    for (CGameDataList::Position pos = path.GetHeadPosition(); pos;) {
+        CSquareData* square = static_cast<CSquareData*>(CGameDataList::GetNext(pos));
+        if (CChiikiBuildingData* region = square->GetChiikiBuilding(); region && !m_pathRegions.Contains(region))
+            m_pathRegions.Add(region);
+        CChiikiBuildingData* building = square->GetBuildingAt();
+        if (!building || building->IsCityFacility() || building->GetForce() == launch->GetForce())
+            continue;
+        for (CUnitData* unit : units)
+            if (IsWorkingAt(unit, building))
+                return nullptr;
+        if (IsHostileFacility(GetActor(), building))
+            return building;
+    }
+    return target;
+}
+
+int CShutsujinPlanner::CollectSources(CChiikiBuildingData* target)
+{
+    m_chosen.RemoveAll();
+    CCityData* home = target->GetOwningCity();
+    if (!IsGameObjectValid(home))
+        return 0;
+    CCityList near;
+    home->GetNeighbourCities(near);
+    CChiikiBuildingList candidates;
+    for (int id = 0; id < kFacilityIds; ++id)
+        if (CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id); facility && facility->GetOwningCity() == home)
+            candidates.Add(facility);
+    candidates.AddFrom(near);
+    CChiikiBuildingList around;
+    ListAdjacentFacilities(around, target);
+    for (CGameDataList::Position pos = around.GetHeadPosition(); pos;)
+        if (CChiikiBuildingData* facility = Facility(CGameDataList::GetNext(pos)); near.Contains(facility->GetOwningCity()))
+            candidates.Add(facility);
+    CSquareData* goal = SquareOf(target);
+    for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {
+        CChiikiBuildingData* source = Facility(CGameDataList::GetNext(pos));
+        if (!source->BelongsToCorps(GetActor()) || !IsReadySource(source) || m_chosen.Contains(source))
+            continue;
+        CSquareList path;
+        SearchPath(path, source, goal);
+        bool blocked = false;
+        for (CGameDataList::Position at = path.GetHeadPosition(); at && !blocked;) {
+            CSquareData* square = static_cast<CSquareData*>(CGameDataList::GetNext(at));
+            if (square->IsWater())
+                MarkWaterPath(source);
+            CChiikiBuildingData* building = square->GetBuildingAt();
+            if (!building)
+                continue;
+            if (building->IsCityFacility())
+                MarkCityFacilityPath(source);
+            else if (building != target && IsHostileFacility(GetActor(), building))
+                blocked = true;
+        }
+        if (!blocked)
+            m_chosen.Add(source);
+    }
+    return m_chosen.GetCount();
+}
+
+bool CShutsujinPlanner::IsAlliedAttackUnderway(CChiikiBuildingData* target, CChiikiBuildingData* launch)
+{
+    std::vector<CUnitData*> onTarget;
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (IsAttackingFacility(unit, launch))
+            return false;
+        if (IsAttackingFacility(unit, target))
+            onTarget.push_back(unit);
+    }
+    CForceData* actor = GetActor();
+    for (CUnitData* unit : onTarget) {
+        CForceData* corps = unit->GetCorps();
+        if (unit->GetTroops() < kAlliedAttackTroops || !IsGameObjectValid(corps))
+            continue;
+        const bool coalition = actor->IsInCoalition() && corps->IsInCoalition();
+        const bool linked = IsGameObjectValid(corps->GetLinkedForce())
+            && corps->GetLinkTargetId() == target->GetGarrison().GetTypedId();
+        if (coalition || linked || corps->GetMainForce() == actor->GetMainForce())
+            return true;
+    }
+    return false;
+}
+
+bool CShutsujinPlanner::PassesBalanceCheck(CChiikiBuildingData* target, const CGameDataList& sources, int& enemyStrength)
+{
+    if (!IsGameObjectValid(target->GetCorps()))
+        return true;
+    CForceData* actor = GetActor();
+    const bool shielded = IsShieldedForce(actor);
+    long long sum = 0;
+    long long reserves = 0;
+    for (CGameDataList::Position pos = sources.GetHeadPosition(); pos;) {
+        CChiikiBuildingData* source = Facility(CGameDataList::GetNext(pos));
+        sum += source->GetTroops();
+        long long attackers = 0;
+        for (int i = 0; i < kUnitCount; ++i)
+            if (CUnitData* unit = GetUnitByIndex(i); IsAttackingFacility(unit, source))
+                attackers += unit->GetTroops();
+        long long reserve = std::max<long long>(source->IsCity() ? 10000 : 0, 2 * attackers / 3);
+        if (shielded && IsCityOrGate(source)) {
+            CChiikiBuildingList nearby;
+            CCityData* home = source->GetOwningCity();
+            CCityList near;
+            if (home) {
+                home->GetNeighbourCities(near);
+                for (CGameDataList::Position at = near.GetHeadPosition(); at;)
+                    static_cast<CCityData*>(CGameDataList::GetNext(at))->GetFacilities(nearby, nullptr, nullptr);
+                CChiikiBuildingList slots;
+                home->GetAllFacilitySlots(slots);
+                nearby.AddFrom(slots);
+            }
+            int strongest = 0;
+            for (CGameDataList::Position at = nearby.GetHeadPosition(); at;) {
+                CChiikiBuildingData* other = Facility(CGameDataList::GetNext(at));
+                if (other != target && IsHostileFacility(actor, other))
+                    strongest = std::max(strongest, other->GetTroops());
+            }
+            enemyStrength = strongest;
+            reserve = std::max<long long>(reserve, strongest / 2);
+        }
+        reserves += reserve;
+    }
+    const long long available = sum - reserves;
+    const long long defence = GetFacilityStrength(target);
+    CPersonData* ruler = GetActorRuler();
+    CForceData* main = actor->GetMainForce();
+    if (main->IsInCoalition() && main->GetLinkTargetId() == target->GetTypedId())
+        return defence * 75 / 100 < available;
+    if (ruler && ruler->GetPersonNumber() == kEvenOddsRuler)
+        return defence * 100 / 100 < available;
+    if (shielded)
+        return defence * 150 / 100 < available;
+    if (defence * 125 / 100 < available)
+        return true;
+    return IsRestrainedForce(actor) && sum >= kRestrainedTroops && ruler && Chance(ruler->GetAmbition() + 5);
+}
+
+CChiikiBuildingData* CShutsujinPlanner::TryDetour()
+{
+    if (m_pathRegions.GetCount() <= 2)
+        return nullptr;
+    CChiikiBuildingList rest;
+    rest.CopyFrom(m_pathRegions);
+    CChiikiBuildingData* start = Facility(rest.RemoveHead());
+    CChiikiBuildingData* target = Facility(rest.RemoveTail());
+    CChiikiBuildingData* site = Facility(rest.GetTail());
+    if (!start->IsCity() || !site->IsVacant() || site->IsUnderConstruction())
+        return nullptr;
+    CForceData* actor = GetActor();
+    for (CUnitData* unit : UnitsOf(actor))
+        if (IsMarchingOn(unit, target))
+            return nullptr;
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (!IsGameObjectValid(unit) || !IsFieldWorks(unit->GetOrderCode()))
+            continue;
+        CSquareData* square = unit->GetOrderObjectSquare();
+        if (square && square->GetChiikiBuilding() == site)
+            return nullptr;
+    }
+    for (CGameDataList::Position pos = rest.GetHeadPosition(); pos;) {
+        CChiikiBuildingData* region = Facility(CGameDataList::GetNext(pos));
+        if (region->IsOwnedByForce(actor) && (region->IsGarrisonFacility() || region->IsUnderConstruction()))
+            return nullptr;
+    }
+    if (start->GetTroops() / 2 >= target->GetTroops())
+        return nullptr;
+    return Chance(25 * rest.GetCount()) ? site : nullptr;
+}
+
+// --- one try -------------------------------------------------------------------------------
+
+bool CShutsujinPlanner::PrepareTry()
+{
+    if (!m_chosen.IsEmpty() && IsGameObjectValid(m_target))
+        return true;
+    m_chosen.RemoveAll();
+    m_target = nullptr;
+    while (!m_sourceCities.IsEmpty()) {
+        CCityData* city = static_cast<CCityData*>(m_sourceCities.RemoveHead());
+        CChiikiBuildingData* candidate
+            = city->IsForceMarked() ? ChooseTargetForMarkedForce(city) : ChooseTarget(city);
+        if (!candidate)
+            continue;
+        CChiikiBuildingData* launch = nullptr;
+        for (int id = 0; id < kFacilityIds; ++id) {
+            CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
+            if (facility && facility->GetOwningCity() == city && facility->BelongsToCorps(GetActor())
+                && (!launch || facility->GetTroops() > launch->GetTroops()))
+                launch = facility;
+        }
+        if (!launch)
+            continue;
+        m_target = FindFirstHostileOnPath(launch, candidate);
+        if (!m_target || m_target == city || CollectSources(m_target) == 0)
+            continue;
+        int enemy = 0;
+        if (!IsAlliedAttackUnderway(m_target, launch) && !PassesBalanceCheck(m_target, m_chosen, enemy))
+            continue;
+        SetEnemyStrength(enemy);
+        if (CChiikiBuildingData* site = TryDetour()) {
+            m_chosen.RemoveAll();
+            m_chosen.Add(launch);
+            m_target = site;
+        }
+        CDeployPlan plan;
+        ResetReserves();
+        if (TryAssignActors(plan, m_chosen, m_target, 0, kMostUnits)) {
+            m_chosen.CopyFrom(plan.sources);
+            return true;
+        }
+    }
+    m_chosen.RemoveAll();
+    m_target = nullptr;
+    return false;
+}
+
+bool CShutsujinPlanner::SelectActors(CGameDataList& out, CGameDataList& candidates, CGameData* target, DWORD)
+{
+    return AllocateSources(out, candidates, target);
+}
+
+CTask* CShutsujinPlanner::CreateExecutor()
+{
+    CDeployPlan plan;
+    CChiikiBuildingData* source = Facility(m_chosen.RemoveHead());
+    if (!source || !IsGameObjectValid(m_target))
+        return nullptr;
+    if (m_target->IsVacant()) {
+        plan.kind = CDeployPlan::kConstruction;
+        // One unit builds; the other sources stay at home.
+        m_chosen.RemoveAll();
+    } else {
+        plan.kind = m_target->IsUnowned() ? CDeployPlan::kOccupation : CDeployPlan::kSortie;
+    }
+    if (!ChooseOfficers(plan, source))
+        return nullptr;
+    AssignHeihou(plan, source, m_target);
+    AssignFormations(plan, GetActor()->GetFunds(), source, m_target);
+    SetFieldPolicies(plan);
+    plan.SetTarget(m_target);
+    plan.decided.target = plan.target;
+    if (plan.kind != CDeployPlan::kConstruction)
+        return CreateSortieExecutor(plan);
+    int budget = GetActor()->GetFunds();
+    if (!ChooseBuildSquare(plan, source, m_target) || !ChooseBuildingKind(plan, budget, plan.decided.site))
+        return nullptr;
+    return CreateConstructionExecutor(plan);
+}
+
+void CShutsujinPlanner::SetPlanTarget(CChiikiBuildingData* target, const CGameDataList& sources)
+{
+    m_target = target;
+    m_chosen.CopyFrom(sources);
+}
+
+bool CShutsujinPlanner::HasTriesLeft()
+{
+    return CPlanner::HasTriesLeft()
+        && (!m_sourceCities.IsEmpty() || (!m_chosen.IsEmpty() && IsGameObjectValid(m_target)));
+}
+
+CJinkeiData* CShutsujinPlanner::ChooseFormation(CGameDataList& candidates, bool)
+{
+    SortByWorkValue(candidates, [](CGameData* f) { return static_cast<CJinkeiData*>(f)->GetParam(4); }, 0);
+    CJinkeiData* first = DowncastGameObject<CJinkeiData>(candidates.GetHead());
+    return IsGameObjectValid(first) ? first : nullptr;
+}
+
+// --- the unit --------------------------------------------------------------------------------
+
+bool CShutsujinPlanner::ChooseOfficers(CDeployPlan& plan, CChiikiBuildingData* source)
+{
+    plan.decided.Reset(true);
+    CPersonList available;
+    int count = 0;
+    GetAvailableOfficersAt(available, count, source);
+    if (available.IsEmpty())
+        return false;
+    SortByWorkValue(available, [](CGameData* p) { return static_cast<int>(static_cast<CPersonData*>(p)->GetRankKey()); }, 0);
+    CPersonData* leader = static_cast<CPersonData*>(available.RemoveHead());
+    plan.decided.officers.Add(leader);
+    const int examined = available.GetCount() / 2;
+    int looked = 0;
+    for (CGameDataList::Position pos = available.GetHeadPosition(); pos && looked < examined; ++looked) {
+        if (plan.decided.officers.GetCount() >= kMostUnits)
+            break;
+        CPersonData* person = static_cast<CPersonData*>(CGameDataList::GetNext(pos));
+        if (Chance(100 - person->GetCompatibilityDistance(leader)))
+            plan.decided.officers.Add(person);
+    }
+    const int troops = std::min(source->GetTroops() - GetKeptTroops(source), leader->GetMaxTroops());
+    if (troops < (source->IsCity() ? kCityTake : kOtherTake))
+        return false;
+    plan.decided.troops = troops;
+    return true;
+}
+
+void CShutsujinPlanner::SetFieldPolicies(CDeployPlan& plan)
+{
+    CPersonData* leader = plan.GetLeader();
+    const bool marked = leader && leader->GetForce() && leader->GetForce()->IsForceMarked();
+    plan.decided.attackOnApproach = marked ? TRUE : FALSE;
+    plan.decided.retreatAllowed = marked ? FALSE : TRUE;
+    plan.decided.pursuitAllowed = marked ? TRUE : FALSE;
+    plan.decided.fieldOrderKind = TRUE;
+}
+
+bool CShutsujinPlanner::ChooseBuildSquare(CDeployPlan& plan, CChiikiBuildingData* source, CChiikiBuildingData* target)
+{
+    CSquareList& site = target->GetRegionMarkSquares();
+    CSquareData* best = nullptr;
+    int bestKey = 0;
+    for (CGameDataList::Position pos = site.GetHeadPosition(); pos;) {
+        CSquareData* square = static_cast<CSquareData*>(CGameDataList::GetNext(pos));
+        CSquareList fromSource;
+        CSquareList fromTarget;
+        const int a = SearchPath(fromSource, source, square);
+        const int b = SearchPath(fromTarget, target, square);
+        const int key = std::max(40000 - (a + b), 0);
+        if (!best || key > bestKey) {
+            best = square;
+            bestKey = key;
+        }
+    }
+    plan.decided.site = best;
+    return best != nullptr;
+}
+
+bool CShutsujinPlanner::ChooseBuildingKind(CDeployPlan& plan, int& budget, CSquareData* square)
+{
+    CFixedBuildingList buildable;
+    if (buildable.FillBuildable(&plan.decided.officers, budget) == 0)
+        return false;
+    CFixedBuildingList candidates;
+    auto keep = [&](std::initializer_list<int> kinds) {
+        for (int kind : kinds)
+            if (CFixedBuildingData* record = GetFixedBuildingByIndex(kind); buildable.Contains(record))
+                candidates.Add(record);
+    };
+    if (IsRestrainedForce(GetActor()) && Chance(33) && square) {
+        if (square->GetFlags() & kSquareEastWest)
+            keep({11, 13, 15, 16});
+        else if (square->GetFlags() & kSquareNorthSouth)
+            keep({10, 12, 14, 16});
+    }
+    if (candidates.IsEmpty())
+        keep({6, 7, 8, 9});
+    if (candidates.IsEmpty())
+        return false;
+    const CGameDataList& officers = plan.decided.officers;
+    SortByWorkValue(
+        candidates, [&officers](CGameData* k) { return GetConstructionCost(officers, k->GetIndex()); },
+        budget <= 5000 ? 1 : 0);
+    candidates.TruncateTo(3);
+    CGameData* kind = candidates.GetRandom();
+    plan.decided.buildingKind = kind->GetIndex();
+    budget = std::max(budget - GetConstructionCost(officers, kind->GetIndex()), 0);
+    return true;
+}
+
+CTask* CShutsujinPlanner::CreateConstructionExecutor(CDeployPlan& plan)
+{
+    return GetPlannerExecutors().CreatePlanExecutor(this, 10, GetActorLeader(), plan.decided);
+}
