@@ -95,6 +95,8 @@ public:
     }
     CListDlgStill* CreateRowPicture() override { return new (std::nothrow) Still; }
     int GetRowPictureWidth() override { return 56; }
+    // Ten tabs to a row from (232, 115), right of the picture.
+    POINT GetTabPosition(int i) override { return POINT {232 + 62 * (i % 10), 115 + 32 * (i / 10)}; }
 
 protected:
     using CListKindDlg::CListKindDlg;

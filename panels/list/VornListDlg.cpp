@@ -398,10 +398,16 @@ void CVornListDlg::PlaceControls()
         MoveControl(kFirstRow + i, rowX, y);
         MoveControl(kFirstCheck + i, f.left + 52, y + 1);
     }
-    for (int i = 0; i < kPageTabs; ++i)
-        MoveControl(kFirstPage + i, f.left + 86 + kTabStep * (i % kTabsPerRow),
-            f.top + kTabTop + (i >= kTabsPerRow ? 32 : 0));
+    for (int i = 0; i < kPageTabs; ++i) {
+        const POINT at = GetTabPosition(i);
+        MoveControl(kFirstPage + i, at.x, at.y);
+    }
     MoveControl(kScrollBar, rowX + GetRowControl(0).m_width, f.top + kHeaderTop + dy);
+}
+
+POINT CVornListDlg::GetTabPosition(int i)
+{
+    return POINT {m_frame.left + 86 + kTabStep * (i % kTabsPerRow), m_frame.top + kTabTop + (i >= kTabsPerRow ? 32 : 0)};
 }
 
 void CVornListDlg::BuildFrame()

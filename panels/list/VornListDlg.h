@@ -98,6 +98,8 @@ public:
     // kind (null here: no picture), the column's width, and the record the
     // still shows. The still follows the current row in list mode.
     virtual CListDlgStill* CreateRowPicture() { return nullptr; }
+    // Where page tab i stands: seven to a row along the frame's top here.
+    virtual POINT GetTabPosition(int i);
     virtual int GetRowPictureWidth() { return 0; }
     bool HasRowPicture() const { return m_picture != nullptr; }
     void SetRowPictureRecord(CGameData* record);

@@ -23,6 +23,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 #include "ui/dialog/MapObjectMenu.h"
@@ -648,4 +649,27 @@ TEST_F(ListKindsTest, TheKindsWithPicturesShowTheCurrentRowsRecordInTheirStill)
     CForceListDlg forceList(&forces, 1, 0, 0, nullptr);
     forceList.DoModal();
     EXPECT_FALSE(pictured) << "a kind without pictures has no still";
+}
+
+TEST_F(ListKindsTest, TheFormationListShowsItsStillLeftOfTheRowsAndItsTabsFrom232And115)
+{
+    CJinkeiList formations;
+    for (int i = 0; i < 3; ++i)
+        formations.Add(GetJinkeiByIndex(i));
+    CListScript script;
+    bool pictured = false, columnStyle = false;
+    POINT second {};
+    script.Add([&](CVornListDlg& d) {
+        pictured = d.HasRowPicture();
+        columnStyle = (d.GetStyle() & CGameListDlg::kStylePictureColumn) != 0;
+        if (CVisualObject* tab = d.GetControlObject(CGameListDlg::kFirstPage + 1))
+            second = POINT {tab->m_x, tab->m_y};
+        CListScript::Command(d, CVornListDlg::kCancelButton);
+    });
+    std::unique_ptr<CVornListDlg> d(CreateListDlg(kListFormation, &formations, 1, 0, nullptr));
+    EXPECT_EQ(d->DoModal(), 2);
+    EXPECT_TRUE(pictured);
+    EXPECT_TRUE(columnStyle);
+    EXPECT_EQ(second.x, 232 + 62);
+    EXPECT_EQ(second.y, 115);
 }
