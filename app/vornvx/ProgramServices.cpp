@@ -11,6 +11,7 @@
 #include "map/view/MainmapDisplay.h"
 #include "map/panel/VornMainDlg.h"
 #include "orders/OrderDialogs.h"
+#include "panels/list/ListDialogServices.h"
 #include "ui/SquarePos.h"
 #include "ui/dialog/ChronologicalDlg.h"
 #include "ui/dialog/VornView.h"
@@ -57,6 +58,9 @@ void InstallProgramServices()
     InstallMainPanel();
     // The rules show a force's chronicle; their other questions go on to the shell's answers.
     InstallChronicleRuleDialog();
+    // The list dialogs choose persons, forces, map objects, successors and
+    // state titles for the processes below them.
+    InstallListDialogs();
     // Every scenario and save read runs the passes that make the world whole.
     InstallPostLoadPasses();
     // The person records ask the running game's play mode (mode 1 hides ages).

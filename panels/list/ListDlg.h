@@ -176,6 +176,7 @@ public:
     // A page change keeps only column 0's direction.
     void KeepFirstSortDirection() { m_sortDirections &= 1u; }
     void SetStyle(BYTE style) { m_style = style; }
+    BYTE GetStyle() const { return m_style; }
     void SetAlternateLook(int alternate) { m_alternate = alternate; }
     CListItemCtrl& GetRowControl(int i) { return m_rowCtrls[i]; }
     CListColumnCtrl& GetHeader(int i) { return m_headers[i]; }

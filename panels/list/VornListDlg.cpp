@@ -36,6 +36,8 @@ constexpr int kFrameDepth = 0;
 constexpr int kFramePartDepth = 1;
 constexpr int kMapModePicture = 381;
 constexpr int kMapPanelSlot = 7;
+constexpr LONG kPictureDepth = 5;
+constexpr int kPictureBottom = 704;
 
 int Bytes(LPCSTR text)
 {
@@ -396,10 +398,16 @@ void CVornListDlg::PlaceControls()
         MoveControl(kFirstRow + i, rowX, y);
         MoveControl(kFirstCheck + i, f.left + 52, y + 1);
     }
-    for (int i = 0; i < kPageTabs; ++i)
-        MoveControl(kFirstPage + i, f.left + 86 + kTabStep * (i % kTabsPerRow),
-            f.top + kTabTop + (i >= kTabsPerRow ? 32 : 0));
+    for (int i = 0; i < kPageTabs; ++i) {
+        const POINT at = GetTabPosition(i);
+        MoveControl(kFirstPage + i, at.x, at.y);
+    }
     MoveControl(kScrollBar, rowX + GetRowControl(0).m_width, f.top + kHeaderTop + dy);
+}
+
+POINT CVornListDlg::GetTabPosition(int i)
+{
+    return POINT {m_frame.left + 86 + kTabStep * (i % kTabsPerRow), m_frame.top + kTabTop + (i >= kTabsPerRow ? 32 : 0)};
 }
 
 void CVornListDlg::BuildFrame()
@@ -455,7 +463,7 @@ void CVornListDlg::UpdateButtons()
     if (m_viewOnly || m_pickReturnsRow || !m_hWnd)
         return;
     const int selected = m_table.GetCounter(1);
-    EnableControl(kOkButton, selected > 0);
+    EnableControl(kOkButton, selected > 0 && selected >= m_minSelect);
     if (m_maxSelect > 0) {
         bool more = selected < m_maxSelect;
         if (more && m_check) {
@@ -546,6 +554,7 @@ void CVornListDlg::EnterMapMode()
         HideControl(id);
     ShowCheckColumn() ? ShowControl(kClearAllButton) : HideControl(kClearAllButton);
     ShowControl(kListButton);
+    RemovePicture();
     const bool alternate = m_alternate != 0;
     m_frame = RECT {56, alternate ? 30 : 24, 968, alternate ? 738 : 744};
     BuildFrame();
@@ -594,7 +603,7 @@ BOOL CVornListDlg::OnMapMessage(UINT message, WPARAM wParam, int x, int y)
 {
     switch (message) {
     case WM_MOUSEMOVE:
-        m_map->OnMouseMove(x, y, (wParam & MK_LBUTTON) != 0);
+        OnMapHover(m_map->OnMouseMove(x, y, (wParam & MK_LBUTTON) != 0));
         return FALSE; // the buttons still follow the pointer
     case WM_LBUTTONDOWN: {
         int hovered = -1;
@@ -665,6 +674,64 @@ void CVornListDlg::RefreshList(int bits)
     m_frame = ComputeFrameRect();
     BuildFrame();
     PlaceControls();
+    UpdatePicture();
+    TrackPicture();
+}
+
+// --- the picture column --------------------------------------------------------------------------
+
+void CVornListDlg::RemovePicture()
+{
+    if (m_pictureObject)
+        m_objectList.Remove(m_pictureObject, TRUE);
+    m_pictureObject = nullptr;
+    m_picture = nullptr;
+}
+
+void CVornListDlg::UpdatePicture()
+{
+    RemovePicture();
+    if (!m_pictureTracking || m_drag.started)
+        return;
+    CListDlgStill* still = CreateRowPicture();
+    if (!still)
+        return;
+    still->Prepare();
+    still->AddRef();
+    m_picture = still;
+    m_pictureObject = AddVisualObject(
+        still, m_frame.left - still->m_width + 40, m_frame.top + kHeaderTop + OffsetY(), kPictureDepth, 0);
+}
+
+void CVornListDlg::TrackPicture()
+{
+    if (!m_picture || !m_pictureObject)
+        return;
+    const int row = m_table.GetCurrent();
+    if (row < m_rowCursor.top || row >= m_rowCursor.top + std::min(GetPageRows(), m_table.Count()))
+        return;
+    CGameData* record = m_table.GetRecord(row);
+    if (record == GetRowPictureRecord())
+        return;
+    SetRowPictureRecord(record);
+    // Level with the row, raised so that its bottom stays on the screen's rows.
+    const int y = m_frame.top + kRowsTop + OffsetY() + kRowPitch * (row - m_rowCursor.top);
+    m_pictureObject->SetPos(m_pictureObject->m_x, std::min(y, kPictureBottom - m_picture->m_height));
+    m_pictureObject->Invalidate();
+}
+
+void CVornListDlg::SetRowPictureRecord(CGameData* record)
+{
+    if (!m_picture || m_picture->GetRecord() == record)
+        return;
+    m_picture->SetRecord(record);
+    if (m_pictureObject)
+        m_pictureObject->Invalidate();
+}
+
+CGameData* CVornListDlg::GetRowPictureRecord() const
+{
+    return m_picture ? m_picture->GetRecord() : nullptr;
 }
 
 void CVornListDlg::OnScrollChanged()
@@ -684,6 +751,8 @@ void CVornListDlg::OnScrollChanged()
 void CVornListDlg::OnModalIdle()
 {
     UpdateButtons();
+    if (!IsMapViewShown())
+        TrackPicture();
     if (m_drag.started && m_drag.outside)
         AutoScrollDrag();
     CGameListDlg::OnModalIdle();
@@ -957,6 +1026,8 @@ BOOL CVornListDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CVornListDlg::OnOK()
 {
+    if (IsSelectable() && m_table.GetCounter(1) < m_minSelect)
+        return; // too few rows chosen yet
     if (m_keepState)
         SaveState();
     if (IsSelectable()) {
@@ -984,6 +1055,8 @@ void CVornListDlg::OnDestroy()
         SaveState();
     for (CVisualObject*& object : m_frameObjects)
         object = nullptr; // the list deletes them with the dialog
+    m_pictureObject = nullptr;
+    m_picture = nullptr;
     m_map.reset();
     CGameListDlg::OnDestroy();
 }

@@ -74,6 +74,10 @@ public:
     void SetMapButton(bool on) { m_mapButton = on; }
     bool HasMapButton() const { return m_mapButton; }
     void SetCancelAsks(bool on) { m_cancelAsks = on; }
+    // The fewest rows a confirmation takes: 決定 stays disabled below it (0:
+    // any selection, as without a minimum).
+    void SetMinSelect(int minimum) { m_minSelect = minimum; }
+    int GetMinSelect() const { return m_minSelect; }
     // -1 hides the reset button, else its enabled state.
     void SetResetButtonState(int state) { m_resetState = state; }
 
@@ -90,6 +94,17 @@ public:
     // The kind's kept pair (nothing kept here).
     virtual void SaveViewState(const ViewState&) { }
     virtual ViewState LoadViewState() { return {}; }
+    // The picture column of the kinds with pictures: a new still of the
+    // kind (null here: no picture), the column's width, and the record the
+    // still shows. The still follows the current row in list mode.
+    virtual CListDlgStill* CreateRowPicture() { return nullptr; }
+    // Where page tab i stands: seven to a row along the frame's top here.
+    virtual POINT GetTabPosition(int i);
+    virtual int GetRowPictureWidth() { return 0; }
+    bool HasRowPicture() const { return m_picture != nullptr; }
+    void SetRowPictureRecord(CGameData* record);
+    CGameData* GetRowPictureRecord() const;
+    CVisualObject* GetRowPictureObject() const { return m_pictureObject; }
     // The list's title when it only shows; the selection title here.
     virtual LPCSTR GetBrowseTitle() { return GetTitle(); }
     // The row control's width, the scroll bar's beyond 15 rows and the check
@@ -108,6 +123,9 @@ public:
     virtual bool IsMapViewShown() { return false; }
     virtual void SetMapViewShown(bool) { }
     virtual void BuildMapPanel() { }
+    // The pointer moved over the map in map mode; changed: the map's current
+    // row changed with it.
+    virtual void OnMapHover(bool) { }
     void SetMapObject(SmallMap* map);
     SmallMap* GetMapObject() const { return m_map.get(); }
     void EnterMapMode();
@@ -133,6 +151,7 @@ public:
     CListDlgTitlePlate& GetTitlePlate() { return m_titlePlate; }
     CListPageCtrl& GetTab(int i) { return m_tabs[i]; }
     LPCSTR GetPromptText() const;
+    const CVornExplanationItem& GetExplanationItem() const { return m_explanationItem; }
 
     const DragState& GetDragState() const { return m_drag; }
     // A drag selects ranges in a list that shows the check column.
@@ -167,6 +186,11 @@ protected:
     void AutoScrollDrag();
     // The pointer over the map in map mode; TRUE when the map took it.
     BOOL OnMapMessage(UINT message, WPARAM wParam, int x, int y);
+    // The picture column: a new still where the rows begin (none while a
+    // drag runs or without tracking), and the still moved to the current row.
+    void UpdatePicture();
+    void TrackPicture();
+    void RemovePicture();
     // Not more than the maximum, and the check callback agrees.
     bool IsAllowed(const CGameDataList& records) const;
 
@@ -192,9 +216,12 @@ protected:
     bool m_cancelAsks = false;
     bool m_stateSaved = false;
     int m_resetState = -1;
+    int m_minSelect = 0;
     int m_prompt = 0;
     DragState m_drag;
     std::unique_ptr<SmallMap> m_map;
+    CListDlgStill* m_picture = nullptr; // shown by m_pictureObject, which the list deletes
+    CVisualObject* m_pictureObject = nullptr;
 
 private:
     void InitControls();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -28,6 +29,7 @@
 #include "map/anime/SeasonChangeAnimeDlg.h"
 #include "map/view/MainmapView.h"
 #include "map/panel/VornMainDlg.h"
+#include "panels/list/ListKinds.h"
 #include "startup/RudaLogoView.h"
 #include "platform/dovaded/Dovaded.h"
 #include "platform/win32/Clock.h"
@@ -116,22 +118,20 @@ public:
     void RunKunrenDlg(int effect) override { Note("training effect " + std::to_string(effect), 0); }
     void ShowPersonView(CPersonData*, CForceData*) override { Note("person view", 0); }
 
-    // A list that cannot be declined takes its first candidate; any other is cancelled.
+    // The lists open the program's real list dialogs, which the road answers
+    // with clicks (AnswerListDialog).
     int RunPersonListDlg(
         CPersonList& candidates, int mode, DWORD title, CPersonList& chosen, const PersonListLayout* layout) override
     {
         Note("person list " + std::to_string(mode) + " " + std::to_string(title), 0);
-        if (!layout || candidates.IsEmpty())
-            return 0;
-        chosen.Add(candidates.GetHead());
-        return kPersonDialogChosen;
+        return m_person ? m_person->RunPersonListDlg(candidates, mode, title, chosen, layout) : 0;
     }
     int RunOrderShikanShoguuDlg(CPersonData*) override { return Note("offer of service, declined", 0); }
 
-    CPersonData* SelectPerson(CPersonList&, const DisplayText&) override
+    CPersonData* SelectPerson(CPersonList& candidates, const DisplayText& prompt) override
     {
-        Note("person selection, none", 0);
-        return nullptr;
+        Note("person selection " + std::to_string(prompt.number), 0);
+        return Next().SelectPerson(candidates, prompt);
     }
     CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override
     {
@@ -157,6 +157,70 @@ private:
     IDisplayDialogs* m_display = nullptr;
     ISceneDialogs* m_scene = nullptr;
     IPersonDialogs* m_person = nullptr;
+};
+
+// A list dialog while it runs, answered with clicks where the
+// screen shows its controls: 取消 where the caller goes on without a choice
+// (the month task's list, the successor), else the first row, and 決定 when
+// a row's click does not confirm by itself. Each answer is written down.
+class CListDialogClicks {
+public:
+    CListDialogClicks(CHeadlessBackend& backend, std::vector<std::string>& list)
+        : m_backend(backend)
+        , m_list(list)
+    {
+    }
+
+    // At every wait of a modal loop. A dialog still open long after its
+    // answer is answered again (another dialog may have taken its place).
+    void Poll()
+    {
+        auto* d = DynamicDowncast<CVornListDlg>(CWnd::FromHandle(::GetActiveWindow()));
+        if (!d || !(d->GetModalFlags() & CDialog::kContinueModal)) {
+            m_answered = nullptr;
+            return;
+        }
+        if (d == m_answered && ++m_waits < kWaitsBeforeAgain)
+            return;
+        m_answered = d;
+        m_waits = 0;
+        const ListPage* first = d->GetPage(0);
+        bool appointment = false;
+        for (const ListPage* page : kPersonAppointmentPages)
+            appointment = appointment || first == page;
+        const bool declinable = !appointment && d->IsControlEnabled(CVornListDlg::kCancelButton);
+        const std::string page = first && first->tabName ? first->tabName : "";
+        if (declinable) {
+            m_list.push_back("list " + Text(d->GetTitle()) + " " + page + ", cancelled");
+            Click(*d, CVornListDlg::kCancelButton);
+            return;
+        }
+        m_list.push_back("list " + Text(d->GetTitle()) + " " + page + ", the first row");
+        Click(*d, CGameListDlg::kFirstRow);
+        if (!d->IsSinglePick())
+            Click(*d, CVornListDlg::kOkButton);
+    }
+
+private:
+    void Click(CVornListDlg& d, int id)
+    {
+        CVisualObject* control = d.GetControlObject(id);
+        if (!control)
+            return;
+        RECT rect;
+        control->GetRect(&rect);
+        const int x = static_cast<int>((rect.left + rect.right) / 2);
+        const int y = static_cast<int>((rect.top + rect.bottom) / 2);
+        m_backend.MouseMove(x, y);
+        m_backend.MouseDown(0, x, y);
+        m_backend.MouseUp(0, x, y);
+    }
+
+    static constexpr int kWaitsBeforeAgain = 500;
+    CHeadlessBackend& m_backend;
+    std::vector<std::string>& m_list;
+    const CVornListDlg* m_answered = nullptr;
+    int m_waits = 0;
 };
 
 // The start-up screens as a player who loads his save from them: the save is
@@ -192,7 +256,13 @@ public:
 // until their time has come, and nothing else would move the clock for them.
 class CYieldingClock : public CManualClock {
 public:
-    void SleepMilliseconds(DWORD ms) override { CManualClock::SleepMilliseconds(ms ? ms : 1); }
+    void SleepMilliseconds(DWORD ms) override
+    {
+        CManualClock::SleepMilliseconds(ms ? ms : 1);
+        if (onSleep)
+            onSleep();
+    }
+    std::function<void()> onSleep;
 };
 
 class CRoadApp : public CVornApp {
@@ -479,7 +549,7 @@ void CloseTheGame(RoadResult& result, CWatchedBackend& backend, CVornApp& app)
         result.logoMilliseconds = GetTickCount() - logoFirstFrame;
 }
 
-void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& backend, CManualClock& clock)
+void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& backend, CYieldingClock& clock)
 {
     CRoadApp app(clock, options.passMilliseconds);
     if (!app.InitInstance()) {
@@ -489,6 +559,8 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     result.started = true;
     // The slide shows and changes of season as they reach the screen.
     const CSlideShowDlg* shown = nullptr;
+    CListDialogClicks lists(backend, result.dialogs);
+    clock.onSleep = [&] { lists.Poll(); };
     backend.onPresent = [&] {
         auto* show = DynamicDowncast<CSlideShowDlg>(CWnd::FromHandle(::GetActiveWindow()));
         if (show && show != shown) {
@@ -519,6 +591,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     }
     result.openingPassed = (GetGameConfig().GetFlagData() & COpeningTask::kThemeSeenFlag) != 0;
     result.exitCode = app.ExitInstance();
+    clock.onSleep = nullptr;
 }
 
 } // namespace

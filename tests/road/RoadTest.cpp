@@ -188,6 +188,25 @@ TEST(Road, EveryPlayerTurnOpensWithItsNarrationAndEveryClickAsksTheEndTurnQuesti
     EXPECT_EQ(CountDialogs(run, "box 2 ", "本旬的指令嗎"), run.clicksThatEndedTheTurn);
 }
 
+// The person lists, successor and state-title choices open the program's
+// list dialogs; each is answered by clicks and written down right after its
+// request.
+TEST(Road, EveryListDialogThatOpensIsAnsweredByClicks)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    const std::vector<std::string>& lines = run.dialogs;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool request = line.rfind("person list ", 0) == 0 || line.rfind("person selection ", 0) == 0
+            || line.rfind("state titles ", 0) == 0;
+        if (!request)
+            continue;
+        ASSERT_LT(i + 1, lines.size()) << line;
+        EXPECT_EQ(lines[i + 1].rfind("list ", 0), 0u) << line << " was answered by " << lines[i + 1];
+    }
+}
+
 TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)
 {
     const RoadResult& run = StraightRun();

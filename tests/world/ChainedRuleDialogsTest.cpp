@@ -48,3 +48,21 @@ TEST(ChainedRuleDialogs, EachQuestionReachesTheAnswerThatTakesItInEitherOrder)
         EXPECT_TRUE(GetRuleDialogs().AskYesNo(DisplayText {})) << "the headless answers are back";
     }
 }
+
+// The program installs its answers at every start: an answer that is
+// already lower in the chain stays there, so the chain never hands on in a
+// circle.
+TEST(ChainedRuleDialogs, InstallingAnAnswerAlreadyInTheChainLeavesTheChainAsItIs)
+{
+    YesNoAnswer yesNo;
+    ChronicleAnswer chronicle;
+    yesNo.Install();
+    chronicle.Install();
+    yesNo.Install();
+    EXPECT_EQ(&GetRuleDialogs(), static_cast<IRuleDialogs*>(&chronicle));
+    EXPECT_EQ(GetRuleDialogs().ShowSelectDlg(DisplayText {}, 3), 0) << "handed on to the end, not in a circle";
+    EXPECT_FALSE(GetRuleDialogs().AskYesNo(DisplayText {}));
+    chronicle.Withdraw();
+    yesNo.Withdraw();
+    EXPECT_TRUE(GetRuleDialogs().AskYesNo(DisplayText {}));
+}

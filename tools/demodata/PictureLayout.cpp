@@ -95,6 +95,7 @@ bool ListDialogSheet(int sheet, Size* size, int* frames)
         {364, 371, {24, 24}, 1}, // the tab panel
         {380, 380, {348, 26}, 6}, // the tabs
         {381, 381, {200, 200}, 1}, // the map mode's panel
+        {1168, 1169, {848, 600}, 1}, // the force and city lists' panel frames in the alternate look
         {382, 382, {64, 80}, 1}, {383, 383, {16, 80}, 1}, {384, 384, {64, 80}, 1}, // the button plate
         {983, 998, {120, 120}, 1}, // the formation stills
         // The save and load screen: the slots' lines, the page buttons, the

@@ -33,8 +33,14 @@ IRuleDialogs& GetRuleDialogs()
 
 void CChainedRuleDialogs::Install()
 {
-    if (&GetRuleDialogs() == this)
-        return;
+    // An answer already in the chain stays where it is: putting it on top
+    // again would make the chain hand on in a circle.
+    for (IRuleDialogs* answer = &GetRuleDialogs(); answer;) {
+        if (answer == this)
+            return;
+        auto* chained = dynamic_cast<CChainedRuleDialogs*>(answer);
+        answer = chained ? chained->m_next : nullptr;
+    }
     m_next = &GetRuleDialogs();
     SetRuleDialogs(this);
 }
