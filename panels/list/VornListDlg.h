@@ -104,6 +104,20 @@ public:
     // Map mode (the city and force lists): their map-mode picture, whether
     // the map shows, and the panel beside it. The map object is the kind's,
     // made when its dialog is set up; the dialog deletes it.
+    // The picture column (kinds with pictures: the picture shows the record
+    // of the hovered row). CreateRowPicture gives a new drawable, not yet
+    // counted; the dialog keeps it as an object of its list.
+    virtual void SetRowPictureRecord(CGameData*) { }
+    virtual CGameData* GetRowPictureRecord() { return nullptr; }
+    virtual bool HasRowPicture() { return false; }
+    virtual int GetRowPictureWidth() { return 0; }
+    virtual CDIB* CreateRowPicture() { return nullptr; }
+    // The picture beside the rows made again (none while dragging or with
+    // tracking off), and moved to the hovered row's record and height.
+    void UpdatePicture();
+    void TrackPicture();
+    CVisualObject* GetPictureObject() const { return m_pictureObject; }
+
     virtual int GetModePanelPicture() { return -1; }
     virtual bool IsMapViewShown() { return false; }
     virtual void SetMapViewShown(bool) { }
@@ -150,6 +164,7 @@ public:
     void OnScrollChanged() override;
     void RefreshList(int bits) override;
     void UpdateButtons() override;
+    void HighlightControl(int id) override;
     void OnDestroy() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -157,6 +172,9 @@ protected:
     void LayoutButtons();
     void PlaceControls();
     void BuildFrame();
+    // The panels behind the rows and the tabs (list mode).
+    void BuildPanels();
+    void RemovePicture();
     void EnableRowControls();
     int ButtonWidth(int id) const;
     // The page slot of the row control under the point, -1 none.
@@ -177,7 +195,10 @@ protected:
     CVornScrollBarCtrl m_scrollBar;
     CVornExplanationItem m_explanationItem;
     CListPageCtrl m_tabs[kPageTabs];
-    CVisualObject* m_frameObjects[10] = {};
+    // The frame, its corners and edges, the button plate, the map mode's
+    // panel, the rows panel and the tab panel.
+    CVisualObject* m_frameObjects[14] = {};
+    CVisualObject* m_pictureObject = nullptr;
     RECT m_frame {0, 0, 0, 0};
     const ListPage* m_pages = nullptr;
     int m_kindPageCount = 0;
