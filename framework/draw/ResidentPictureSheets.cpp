@@ -52,15 +52,12 @@ void GridOf(int sheet, int palette, BYTE* columns, BYTE* rows)
             *columns = 2;
             *rows = 1;
         }
-    } else if (sheet >= 1220 && sheet <= 1253) {
-        const int inRun = (sheet - 1220) % 7;
-        if (inRun == 0) {
-            *columns = 4;
-            *rows = 1;
-        } else if (inRun == 1) {
-            *columns = 8;
-            *rows = 1;
-        }
+    } else if (sheet == 1220 || sheet == 1221 || sheet == 1238 || sheet == 1252) {
+        *columns = 4; // the candidate marks: four frames
+        *rows = 1;
+    } else if (sheet >= 1246 && sheet <= 1251) {
+        *columns = 8; // the status icons and the animated square mark: eight frames
+        *rows = 1;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "map/display/FacilityPictureSets.h"
 #include "map/display/MapDisplayData.h"
 #include "map/display/MapInfoPictures.h"
+#include "map/display/MapStartupTables.h"
 
 IMPLEMENT_DYNAMIC(CMapInfoVO, CMapMotionVO)
 
@@ -31,7 +32,8 @@ POINT CMapInfoVO::PlatePoint(CVornMapData& record)
 {
     if (record.IsMovable()) {
         const POINT pole = record.GetPolePoint();
-        return POINT {pole.x + kUnitPlateOffset.x, pole.y + kUnitPlateOffset.y};
+        // A unit's plate stands at the map's information panel anchor above its flag pole.
+        return POINT {pole.x + kInfoPanelAnchor.x, pole.y + kInfoPanelAnchor.y};
     }
     POINT at = record.GetPixelPos();
     if (const auto* building = DynamicDowncast<CVornMapBuildingData>(&record)) {

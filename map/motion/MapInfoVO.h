@@ -14,8 +14,6 @@ public:
     static constexpr LONG kDepthOffset = 80000;
     static constexpr LONG kRaise = 10000;
     static constexpr DWORD kInterval = 125;
-    // From a unit's flag pole to the plate.
-    static constexpr POINT kUnitPlateOffset {0, -44};
 
     explicit CMapInfoVO(CVornMapData* record);
 

@@ -59,6 +59,13 @@ constexpr LONG kSeasonLayer = 3;
 constexpr LONG kExplanationLayer = 9;
 constexpr LONG kPromptLayer = 5;
 
+// A label of the force info's resource line: x from the force panel's origin.
+constexpr DialogControl ResourceLabel(DWORD id, LONG x, SIZE size)
+{
+    return MakeGameControl(kKindText + 1, 0, id, kForcePanelOrigin.x + x, kForcePanelOrigin.y + kResourceLineY,
+        size.cx, size.cy);
+}
+
 // The panel's controls, in template order (radio runs stay together).
 // clang-format off
 const DialogControl kPanelControls[] = {
@@ -82,13 +89,13 @@ const DialogControl kPanelControls[] = {
     MakeGameControl(kKindText + 1, 0, 1102, 186, 12, 40, 20),
     MakeGameControl(kKindText + 1, 0, 1103, 26, 10, 64, 20),
     // The force info: the ruler, then three captions and values.
-    MakeGameControl(kKindText + 1, 0, 1104, 283, 16, 112, 20),
-    MakeGameControl(kKindText + 1, 0, 1105, 400, 14, 48, 20),
-    MakeGameControl(kKindText + 1, 0, 1106, 448, 14, 56, 20),
-    MakeGameControl(kKindText + 1, 0, 1107, 508, 14, 48, 20),
-    MakeGameControl(kKindText + 1, 0, 1108, 556, 14, 56, 20),
-    MakeGameControl(kKindText + 1, 0, 1109, 400, 36, 48, 20),
-    MakeGameControl(kKindText + 1, 0, 1110, 448, 36, 56, 20),
+    MakeGameControl(kKindText + 1, 0, 1104, kRulerAt.x, kRulerAt.y, kRulerSize.cx, kRulerSize.cy),
+    ResourceLabel(1105, kResourceCaptionX[0], kResourceCaptionSize),
+    ResourceLabel(1106, kResourceValueX[0], kResourceValueSize[0]),
+    ResourceLabel(1107, kResourceCaptionX[1], kResourceCaptionSize),
+    ResourceLabel(1108, kResourceValueX[1], kResourceValueSize[1]),
+    ResourceLabel(1109, kResourceCaptionX[2], kResourceCaptionSize),
+    ResourceLabel(1110, kResourceValueX[2], kResourceValueSize[2]),
     // The info box: three captions and values of the region under the pointer.
     MakeGameControl(kKindText + 2, 0, 1111, 830, 741, 32, 12),
     MakeGameControl(kKindText + 2, 0, 1112, 862, 741, 64, 12),

@@ -69,6 +69,18 @@ constexpr POINT kForceInfoAt {275, 11};
 constexpr POINT kInfoFrameAt {824, 738};
 constexpr POINT kExplanationAt {0, 736};
 
+// --- the force info's resource line: captions and values on one row 19
+// below the force panel's origin, each value 40 right of its caption
+constexpr POINT kForcePanelOrigin {-34, -5};
+constexpr LONG kResourceLineY = 19;
+constexpr LONG kResourceCaptionX[3] = {385, 465, 569}; // 信望, 資金, 兵糧
+constexpr LONG kResourceValueX[3] = {425, 505, 609};
+constexpr SIZE kResourceCaptionSize {40, 20};
+constexpr SIZE kResourceValueSize[3] = {{40, 20}, {64, 20}, {40, 20}};
+// The ruler's name stands before the line.
+constexpr POINT kRulerAt {283, 16};
+constexpr SIZE kRulerSize {64, 20};
+
 // --- the artwork's places
 constexpr POINT kGaugeAt {301, 29};
 constexpr POINT kPromptAt {16, 72};

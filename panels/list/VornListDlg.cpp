@@ -7,6 +7,8 @@
 #include "game/display/DisplayRequests.h"
 #include "ui/dialog/AlternateLookPictures.h"
 #include "ui/dialog/BitmapSprites.h"
+#include "ui/dialog/PictureParts.h"
+#include "ui/font/VornText.h"
 #include "ui/message/MessageText.h"
 
 IMPLEMENT_DYNAMIC(CVornListDlg, CGameListDlg)
@@ -35,9 +37,24 @@ constexpr int kTabStep = 62;
 constexpr int kFrameDepth = 0;
 constexpr int kFramePartDepth = 1;
 constexpr int kMapModePicture = 381;
+// The frame objects' slots: the fill, the five corner pieces, the button
+// plate, the map mode's panel, the four edges, the rows and the tab panel.
 constexpr int kMapPanelSlot = 7;
-constexpr LONG kPictureDepth = 5;
+constexpr int kFirstEdgeSlot = 8;
+constexpr int kRowsPanelSlot = 12;
+constexpr int kTabPanelSlot = 13;
+constexpr int kRowsFont = 1; // the rows' font: 8 pixels to a half-width glyph
+// The picture beside the rows: its depth and the lowest its bottom may reach.
+constexpr int kPictureDepth = 5;
 constexpr int kPictureBottom = 704;
+// A control's highlighted looks: the current control, the pointer over it.
+constexpr int kHighlightedState = kLookCurrent | kLookHover;
+// The rows panel: a header strip, a second strip (one tab row only) and the
+// body, each a left end, a middle tiled across and a right end.
+constexpr PictureId kRowsPanelParts[3][3] = {{314, 315, 316}, {317, 318, 319}, {320, 321, 322}};
+// The tab panel's border: top-left, top, top-right, left, right,
+// bottom-left, bottom, bottom-right; its middle stays open.
+constexpr PictureId kTabPanelFirstPart = 364;
 
 int Bytes(LPCSTR text)
 {
@@ -57,6 +74,40 @@ CSprite* TiledSprite(PictureId picture, int width, int height)
         bitmap->TilePicture(surface, all, all);
     }
     return sprite;
+}
+
+// The width in pixels of a row text laid out as the rows lay it out (their
+// font, no box around it).
+int RowTextWidth(LPCSTR text)
+{
+    CVornText scratch;
+    scratch.Setup(text, CListItemCtrl::kTextColour, 0, 0, kRowsFont);
+    return scratch.m_width;
+}
+
+SIZE PictureExtent(PictureId picture)
+{
+    SIZE size {0, 0};
+    GetPictureSize(picture, &size);
+    return size;
+}
+
+void TileInto(CMemDIB* bitmap, PictureId picture, const RECT& area)
+{
+    CFrameBuffer* registry = GetFrameBuffer();
+    if (CPictureSurface* surface = registry ? registry->GetPictureSurface(picture) : nullptr)
+        bitmap->TilePicture(surface, area, area);
+}
+
+// A band of the bitmap from y to y + height: the left end, the middle tiled
+// across and the right end (null: left open), each tiled down.
+void DrawBand(CMemDIB* bitmap, const PictureId parts[3], int width, int y, int height)
+{
+    const int left = static_cast<int>(PictureExtent(parts[0]).cx), right = static_cast<int>(PictureExtent(parts[2]).cx);
+    TileInto(bitmap, parts[0], RECT {0, y, left, y + height});
+    if (parts[1])
+        TileInto(bitmap, parts[1], RECT {left, y, width - right, y + height});
+    TileInto(bitmap, parts[2], RECT {width - right, y, width, y + height});
 }
 
 } // namespace
@@ -219,8 +270,10 @@ int CVornListDlg::CreateControls()
     CGameListDlg::CreateControls();
     HideControl(kScrollBar);
     m_pageCursor.Init(GetPageCount(), kPageTabs, 1);
-    for (int i = 0; i < kPageTabs; ++i)
+    for (int i = 0; i < kPageTabs; ++i) {
+        m_tabs[i].Bind(&m_pageCursor);
         HideControl(kFirstPage + i);
+    }
     SelectPage(m_pageCursor.GetPosition());
     if (!IsSelectable())
         m_pictureTracking = false;
@@ -327,16 +380,21 @@ BOOL CVornListDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
 RECT CVornListDlg::ComputeFrameRect()
 {
     // The widest top-row text of every page, the current page put back.
+    // The cells measured for the shown page do not fit the others: each
+    // page's top row is measured afresh.
     const ListColumnSet current = GetColumns();
+    const int measured = m_measured;
+    m_measured = 0;
     int widest = 0;
     const int pages = std::max(GetPageCount(), 1);
     for (int k = 0; k < pages; ++k) {
         SelectPage(k);
         CString text;
-        BuildRowText(text, 0);
-        widest = std::max(widest, 8 * text.GetLength());
+        BuildRowText(text, m_rowCursor.top);
+        widest = std::max(widest, RowTextWidth(text));
     }
     SetColumns(current);
+    m_measured = measured;
     const int count = m_table.Count();
     int d = widest + (count >= 16 ? 16 : 0) + (ShowCheckColumn() ? kCheckColumnWidth : 0);
     const int pageArea = 20 + 70 * std::min(GetPageCount(), kTabsPerRow);
@@ -433,10 +491,85 @@ void CVornListDlg::BuildFrame()
     place(3, NewPictureSprite(a ? 3841 : 345), f.right - 240, f.top - 16, kFramePartDepth);
     place(4, NewPictureSprite(a ? 3838 : 342), f.left - 56, f.bottom - 216, kFramePartDepth);
     place(5, NewPictureSprite(a ? 3840 : 344), f.right - 240, f.bottom - 216, kFramePartDepth);
+    // The edges between the corners: the top one beyond a width of 304, the
+    // bottom one beyond 448, and the two sides.
+    const SIZE corner = PictureExtent(a ? 3839 : 343);
+    const int width = f.right - f.left;
+    const LONG outerLeft = f.left - 56, outerRight = f.right - 240 + corner.cx;
+    const LONG across = (f.right - 240) - (outerLeft + corner.cx);
+    const LONG down = (f.bottom - 216) - (f.top - 16 + corner.cy);
+    const PictureId top = a ? 3837 : 341, bottom = a ? 3834 : 338, leftSide = a ? 3835 : 339, rightSide = a ? 3836 : 340;
+    if (width > 304 && across > 0)
+        place(kFirstEdgeSlot, TiledSprite(top, across, PictureExtent(top).cy), outerLeft + corner.cx, f.top - 16,
+            kFramePartDepth);
+    if (width > 448 && across > 0)
+        place(kFirstEdgeSlot + 1, TiledSprite(bottom, across, PictureExtent(bottom).cy), outerLeft + corner.cx,
+            f.bottom - 216 + corner.cy - PictureExtent(bottom).cy, kFramePartDepth);
+    if (down > 0) {
+        place(kFirstEdgeSlot + 2, TiledSprite(leftSide, PictureExtent(leftSide).cx, down), outerLeft,
+            f.top - 16 + corner.cy, kFramePartDepth);
+        place(kFirstEdgeSlot + 3, TiledSprite(rightSide, PictureExtent(rightSide).cx, down),
+            outerRight - PictureExtent(rightSide).cx, f.top - 16 + corner.cy, kFramePartDepth);
+    }
     // The button plate under the bottom buttons.
     const bool wide = IsSinglePick() || ShowCheckColumn() || (m_maxSelect > 1 && !IsSingleChoice());
     const int plate = wide ? 24 * std::max(Bytes(kOkText), Bytes(kCancelText)) + 252 : 12 * Bytes(kCancelText) + 212;
     place(6, TiledSprite(a ? 3881 : 383, plate, 80), f.right - plate + 24, f.bottom - 64, kFramePartDepth);
+}
+
+void CVornListDlg::BuildPanels()
+{
+    for (int slot : {kRowsPanelSlot, kTabPanelSlot})
+        if (m_frameObjects[slot]) {
+            m_objectList.Remove(m_frameObjects[slot], TRUE);
+            m_frameObjects[slot] = nullptr;
+        }
+    const RECT& f = m_frame;
+    const bool twoTabRows = (m_style & kStyleTwoTabRows) != 0;
+    const int dy = OffsetY();
+    auto add = [&](int slot, CSprite* sprite, LONG x, LONG y) {
+        if (!sprite)
+            return;
+        sprite->AddRef();
+        m_frameObjects[slot] = AddVisualObject(sprite, x, y, kFramePartDepth, 0);
+    };
+    // The rows panel: the header strip, the second strip with one tab row,
+    // the body down to the last shown row.
+    const int listWidth = GetListWidth();
+    const int visible = std::min(std::max(m_table.Count(), 1), kPageRowsShown);
+    CMemDIB* bitmap = nullptr;
+    const int rowsWidth = listWidth + 2, rowsHeight = 24 * visible + 30;
+    if (CSprite* rows = NewBitmapSprite(rowsWidth, rowsHeight, &bitmap)) {
+        int y = 0;
+        for (int band = 0; band < 2; ++band) {
+            if (band == 1 && twoTabRows)
+                continue;
+            const int h = static_cast<int>(PictureExtent(kRowsPanelParts[band][0]).cy);
+            DrawBand(bitmap, kRowsPanelParts[band], rowsWidth, y, h);
+            y += h;
+        }
+        DrawBand(bitmap, kRowsPanelParts[2], rowsWidth, y, rowsHeight - y);
+        add(kRowsPanelSlot, rows, f.left + 39, f.top + 115 + dy);
+    }
+    // The tab panel: a border around the tabs, open in the middle.
+    const int pageArea = 20 + 70 * std::min(GetPageCount(), kTabsPerRow);
+    const int tabsWidth = std::max(pageArea, listWidth), tabsHeight = 52 + dy;
+    if (CSprite* tabs = GetPageCount() > 1 ? NewBitmapSprite(tabsWidth, tabsHeight, &bitmap) : nullptr) {
+        const PictureId p = kTabPanelFirstPart;
+        const PictureId topBand[3] = {p, p + 1, p + 2}, side[3] = {p + 3, 0, p + 4}, bottom[3] = {p + 5, p + 6, p + 7};
+        const int topH = static_cast<int>(PictureExtent(p).cy), bottomH = static_cast<int>(PictureExtent(p + 5).cy);
+        DrawBand(bitmap, topBand, tabsWidth, 0, topH);
+        DrawBand(bitmap, side, tabsWidth, topH, tabsHeight - topH - bottomH);
+        DrawBand(bitmap, bottom, tabsWidth, tabsHeight - bottomH, bottomH);
+        add(kTabPanelSlot, tabs, f.left + 40, f.top + 64);
+    }
+}
+
+void CVornListDlg::HighlightControl(int id)
+{
+    CGameListDlg::HighlightControl(id);
+    if (!IsMapViewShown())
+        TrackPicture();
 }
 
 // --- buttons -------------------------------------------------------------------------------------
@@ -542,6 +675,7 @@ void CVornListDlg::EnterMapMode()
 {
     SetMapViewShown(true);
     BeginUpdate();
+    RemovePicture();
     for (int i = 0; i < kRows; ++i) {
         HideControl(kFirstRow + i);
         HideControl(kFirstCheck + i);
@@ -554,7 +688,6 @@ void CVornListDlg::EnterMapMode()
         HideControl(id);
     ShowCheckColumn() ? ShowControl(kClearAllButton) : HideControl(kClearAllButton);
     ShowControl(kListButton);
-    RemovePicture();
     const bool alternate = m_alternate != 0;
     m_frame = RECT {56, alternate ? 30 : 24, 968, alternate ? 738 : 744};
     BuildFrame();
@@ -673,6 +806,7 @@ void CVornListDlg::RefreshList(int bits)
     }
     m_frame = ComputeFrameRect();
     BuildFrame();
+    BuildPanels();
     PlaceControls();
     UpdatePicture();
     TrackPicture();
@@ -707,8 +841,16 @@ void CVornListDlg::TrackPicture()
 {
     if (!m_picture || !m_pictureObject)
         return;
-    const int row = m_table.GetCurrent();
-    if (row < m_rowCursor.top || row >= m_rowCursor.top + std::min(GetPageRows(), m_table.Count()))
+    // The row under the pointer, else the current row, among the shown ones.
+    const int shown = std::min(GetPageRows(), m_table.Count());
+    int row = -1;
+    for (int i = 0; i < shown && row < 0; ++i) {
+        if (IsControlShown(kFirstRow + i) && (m_rowCtrls[i].m_state & kHighlightedState))
+            row = m_rowCursor.top + i;
+    }
+    if (row < 0)
+        row = m_table.GetCurrent();
+    if (row < m_rowCursor.top || row >= m_rowCursor.top + shown)
         return;
     CGameData* record = m_table.GetRecord(row);
     if (record == GetRowPictureRecord())
@@ -716,6 +858,7 @@ void CVornListDlg::TrackPicture()
     SetRowPictureRecord(record);
     // Level with the row, raised so that its bottom stays on the screen's rows.
     const int y = m_frame.top + kRowsTop + OffsetY() + kRowPitch * (row - m_rowCursor.top);
+    m_pictureObject->Invalidate();
     m_pictureObject->SetPos(m_pictureObject->m_x, std::min(y, kPictureBottom - m_picture->m_height));
     m_pictureObject->Invalidate();
 }
@@ -743,6 +886,7 @@ void CVornListDlg::OnScrollChanged()
         if (CVisualObject* bar = GetControlObject(kScrollBar))
             bar->Invalidate();
         RefreshList(kRefreshStates);
+        TrackPicture();
         EndUpdate();
     }
     EnableRowControls();
@@ -788,6 +932,7 @@ void CVornListDlg::DragTo(int row)
         m_drag.moved = true;
         CancelPress(); // the release ends the drag, not a click of the row
     }
+    RemovePicture();
     if (m_drag.deselect) {
         for (int i = 0; i < count; ++i)
             m_table.SetFlags(i, kRowDisabled, kRowFlagsClear);
@@ -854,6 +999,8 @@ void CVornListDlg::EndDrag()
         m_table.SetFlags(i, kRowDisabled, kRowFlagsClear);
     RequestRefresh(kRefreshStates, true);
     EnableRowControls();
+    UpdatePicture();
+    TrackPicture();
     UpdateButtons();
 }
 
@@ -1005,8 +1152,10 @@ BOOL CVornListDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     }
     if (id >= kFirstPage && id < kFirstPage + kPageTabs) {
-        m_pageCursor.offset = id - kFirstPage - m_pageCursor.top;
-        SelectPage(m_pageCursor.top + m_pageCursor.offset);
+        // The tab's page becomes the cursor's: beyond 18 pages the tabs move
+        // along so that one tab stays before it.
+        m_pageCursor.SetPosition(m_pageCursor.top + (id - kFirstPage));
+        SelectPage(m_pageCursor.GetPosition());
         RequestRefresh(0x52, true);
         return TRUE;
     }

@@ -119,6 +119,7 @@ public:
     // Map mode (the city and force lists): their map-mode picture, whether
     // the map shows, and the panel beside it. The map object is the kind's,
     // made when its dialog is set up; the dialog deletes it.
+
     virtual int GetModePanelPicture() { return -1; }
     virtual bool IsMapViewShown() { return false; }
     virtual void SetMapViewShown(bool) { }
@@ -169,6 +170,7 @@ public:
     void OnScrollChanged() override;
     void RefreshList(int bits) override;
     void UpdateButtons() override;
+    void HighlightControl(int id) override;
     void OnDestroy() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -176,6 +178,8 @@ protected:
     void LayoutButtons();
     void PlaceControls();
     void BuildFrame();
+    // The panels behind the rows and the tabs (list mode).
+    void BuildPanels();
     void EnableRowControls();
     int ButtonWidth(int id) const;
     // The page slot of the row control under the point, -1 none.
@@ -201,7 +205,9 @@ protected:
     CVornScrollBarCtrl m_scrollBar;
     CVornExplanationItem m_explanationItem;
     CListPageCtrl m_tabs[kPageTabs];
-    CVisualObject* m_frameObjects[10] = {};
+    // The frame, its corners and edges, the button plate, the map mode's
+    // panel, the rows panel and the tab panel.
+    CVisualObject* m_frameObjects[14] = {};
     RECT m_frame {0, 0, 0, 0};
     const ListPage* m_pages = nullptr;
     int m_kindPageCount = 0;

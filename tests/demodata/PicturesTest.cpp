@@ -330,4 +330,41 @@ TEST_F(DemoPicturesTest, TheSmallMapShowsEveryDemoCityOnItsOwnTerritory)
     }
 }
 
+// The season change centres its flash on the screen and shows the season's
+// name 6 pixels in and 7 down on the season badge; a status icon is one row of
+// eight frames of the cell its anchor centres.
+TEST_F(DemoPicturesTest, SeasonFlashBadgesAndStatusIconsHaveTheShapesTheirPlayersCut)
+{
+    ASSERT_TRUE(RegisterResidentPictureSheets());
+    ASSERT_TRUE(LoadPictureArchive("G_Marker.r7", 311, 1220)) << GetPictureArchiveError();
+    for (int icon = 1246; icon <= 1250; ++icon) {
+        const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(icon));
+        ASSERT_NE(surface, nullptr) << icon;
+        EXPECT_EQ(surface->m_width, 8 * 32) << icon;
+        EXPECT_EQ(surface->m_height, 32) << icon;
+        for (int frame = 0; frame < 8; ++frame)
+            EXPECT_NE(*surface->PixelAddress(32 * frame + 16, 16), 0) << icon << " frame " << frame;
+    }
+    ASSERT_TRUE(Register(demodata::TerrainSheets()));
+    ASSERT_TRUE(LoadPictureArchive("P_MapEtc.r7", 112, -1)) << GetPictureArchiveError();
+    ASSERT_TRUE(LoadPictureArchive("G_MapCov.r7", -1, 10968)) << GetPictureArchiveError();
+    for (int cover = 10968; cover <= 10971; ++cover) {
+        const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(cover));
+        ASSERT_NE(surface, nullptr) << cover;
+        EXPECT_EQ(surface->m_width, 1024) << cover;
+        EXPECT_EQ(surface->m_height, 768) << cover;
+        EXPECT_NE(*surface->PixelAddress(512, 384), 0) << cover;
+        EXPECT_EQ(*surface->PixelAddress(0, 0) != 0, cover == 10971) << "only the last flash covers the corners";
+    }
+    ASSERT_TRUE(Register(demodata::MapViewSheets()));
+    ASSERT_TRUE(LoadPictureArchive("G_Main.r7", 60, 5975)) << GetPictureArchiveError();
+    for (int badge = 6039; badge <= 6042; ++badge) {
+        const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(badge));
+        ASSERT_NE(surface, nullptr) << badge;
+        EXPECT_EQ(surface->m_width, 6 + 16 + 6) << badge;
+        EXPECT_EQ(surface->m_height, 7 + 16 + 7) << badge;
+        EXPECT_NE(*surface->PixelAddress(6 + 8, 7 + 8), 0) << "the name stands on the badge";
+    }
+}
+
 } // namespace

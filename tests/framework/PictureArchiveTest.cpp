@@ -438,7 +438,12 @@ TEST_F(PictureArchiveTest, ResidentTableKeepsTheGridFormsAndPaletteRuns)
         int rows;
     } rows[] = {{0, 200, 0, 0}, {8, 201, 4, 1}, {29, 202, 4, 1}, {490, 266, 0, 0}, {491, 285, 4, 8}, {543, 289, 4, 6},
         {914, 290, 4, 6}, {915, 291, 3, 3}, {1219, 310, 0, 0}, {1254, 267, 0, 0}, {1366, 282, 0, 0}, {1368, 284, 0, 0},
-        {1369, 316, 0, 0}, {1393, 317, 0, 0}, {1424, 325, 0, 0}};
+        {1369, 316, 0, 0}, {1393, 317, 0, 0}, {1424, 325, 0, 0},
+        // The marker sheets: candidate marks in four frames, the status icons
+        // and the animated square mark in eight, ring segments and badges whole.
+        {1220, 311, 4, 1}, {1221, 311, 4, 1}, {1222, 311, 0, 0}, {1237, 313, 0, 0}, {1238, 313, 4, 1},
+        {1241, 314, 0, 0}, {1246, 314, 8, 1}, {1247, 314, 8, 1}, {1248, 315, 8, 1}, {1249, 315, 8, 1},
+        {1250, 315, 8, 1}, {1251, 315, 8, 1}, {1252, 315, 4, 1}, {1253, 315, 0, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.sheet);
         EXPECT_EQ(PictureSheetNumber(table[r.sheet].id), r.sheet);

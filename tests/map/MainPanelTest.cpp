@@ -81,6 +81,30 @@ TEST_F(MainPanelTest, PeriodFollowsTheDayAndSeasonTheMonth)
     EXPECT_STREQ(panel.GetShownText(CVornMainDlg::kYearLabel), year);
 }
 
+// The force's prestige, money and food stand on one line: the captions 80
+// and 104 pixels apart, each value 40 to the right of its caption.
+TEST_F(MainPanelTest, TheForceResourcesStandOnOneLineAtTheirSpacing)
+{
+    CVornMainDlg& panel = MakePanel();
+    panel.SetPanelForce(Force());
+    const struct {
+        int id;
+        LONG dx; // from the prestige caption
+    } cases[] = {{1105, 0}, {1106, 40}, {1107, 80}, {1108, 120}, {1109, 184}, {1110, 224}};
+    const CVisualObject* first = panel.GetControlObject(1105);
+    ASSERT_NE(first, nullptr);
+    for (const auto& c : cases) {
+        const CVisualObject* label = panel.GetControlObject(c.id);
+        ASSERT_NE(label, nullptr) << c.id;
+        EXPECT_TRUE(panel.IsControlShown(c.id)) << c.id;
+        EXPECT_EQ(label->m_x - first->m_x, c.dx) << c.id;
+        EXPECT_EQ(label->m_y, first->m_y) << c.id;
+    }
+    const CVisualObject* ruler = panel.GetControlObject(CVornMainDlg::kRulerLabel);
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_LE(ruler->m_x + mainpanel::kRulerSize.cx, first->m_x) << "the ruler's name ends before the line";
+}
+
 TEST_F(MainPanelTest, GaugeShowsItsShareAndPauseOnlyBetweenTheEnds)
 {
     CVornMainDlg& panel = MakePanel();

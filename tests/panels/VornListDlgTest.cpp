@@ -11,6 +11,11 @@
 
 #include "tests/panels/ListRecords.h"
 #include "tests/support/FullWorld.h"
+#include "tests/support/GameFontFixtures.h"
+#include "tests/support/ScopedAppFolders.h"
+#include "tests/support/TempDir.h"
+#include "ui/dialog/BitmapSprites.h"
+#include "ui/font/GameFonts.h"
 #include "tests/ui/DialogKitFixture.h"
 #include "world/records/CityData.h"
 #include "world/store/StoreReferenceLinks.h"
@@ -394,6 +399,217 @@ TEST_F(VornListDlgTest, TheFrameCoversTheTabsOfSevenPagesAndLeavesRoomForTheButt
     const int b = frame.left + 88 + 112 + 112;
     EXPECT_GE(c - b, 32) << "widened until the bottom buttons are 32 pixels apart";
     EXPECT_NEAR(frame.left + frame.right, 1024, 1) << "and centred";
+}
+
+// --- pages, the frame's parts and the picture column ----------------------------------------------
+
+const BYTE kPageRuns[20] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+const ListPage kTwentyPages[20] = {{&kPageRuns[0], 1, "甲"}, {&kPageRuns[1], 1, "乙"}, {&kPageRuns[2], 1, "丙"},
+    {&kPageRuns[3], 1, "丁"}, {&kPageRuns[4], 1, "戊"}, {&kPageRuns[5], 1, "己"}, {&kPageRuns[6], 1, "庚"},
+    {&kPageRuns[7], 1, "辛"}, {&kPageRuns[8], 1, "壬"}, {&kPageRuns[9], 1, "癸"}, {&kPageRuns[10], 1, "子"},
+    {&kPageRuns[11], 1, "丑"}, {&kPageRuns[12], 1, "寅"}, {&kPageRuns[13], 1, "卯"}, {&kPageRuns[14], 1, "辰"},
+    {&kPageRuns[15], 1, "巳"}, {&kPageRuns[16], 1, "午"}, {&kPageRuns[17], 1, "未"}, {&kPageRuns[18], 1, "申"},
+    {&kPageRuns[19], 1, "酉"}};
+const ListDlgTemplate kTwentyPageTemplate {"選擇", 405, kColumns, 2, -1, kTwentyPages, 20};
+const BYTE kWideIds[] = {3};
+const ListPage kNarrowThenWide[2] = {{kPageIds, 1, "一"}, {kWideIds, 1, "二"}};
+const ListDlgTemplate kNarrowThenWideTemplate {"選擇", 405, kColumns, 2, -1, kNarrowThenWide, 2};
+constexpr int kWideCells = 60;
+
+// With more than 18 pages the tabs move along: the chosen page keeps one tab
+// before it, and the later pages come within reach.
+TEST_F(VornListDlgTest, PagesBeyondEighteenBringTheirTabsAlong)
+{
+    CScriptedVornList& d = Make(3, 0, 0, &kTwentyPageTemplate);
+    struct Seen {
+        const BYTE* ids;
+        int shownTabs;
+        int currentTab;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        Seen s {d.GetColumns().ids, 0, -1};
+        for (int i = 0; i < CVornListDlg::kPageTabs; ++i) {
+            s.shownTabs += d.IsControlShown(CGameListDlg::kFirstPage + i) ? 1 : 0;
+            if (d.GetTab(i).IsCurrent())
+                s.currentTab = i;
+        }
+        seen.push_back(s);
+    };
+    d.script.push_back([&] { Command(CGameListDlg::kFirstPage + 17); });
+    d.script.push_back(look);
+    d.script.push_back([&] { Command(CGameListDlg::kFirstPage + 17); });
+    d.script.push_back([&] {
+        look();
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].ids, kTwentyPages[17].ids);
+    EXPECT_EQ(seen[0].shownTabs, 18);
+    EXPECT_EQ(seen[0].currentTab, 15) << "the tabs start at page 2";
+    EXPECT_EQ(seen[1].ids, kTwentyPages[19].ids) << "the last tab now shows the last page";
+    EXPECT_EQ(seen[1].currentTab, 17);
+}
+
+// The frame's width comes from the row texts as the rows lay them out: the
+// test fonts are loaded for it.
+class VornListFrameTest : public VornListDlgTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_fonts = new TempDir;
+        WriteTestGameFonts(s_fonts->Path(), {0xA4A4});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_fonts;
+        s_fonts = nullptr;
+    }
+    void SetUp() override
+    {
+        VornListDlgTest::SetUp();
+        ScopedAppFolders folders(s_fonts->Path());
+        ASSERT_EQ(LoadGameFonts(), 1);
+    }
+    // A list whose second page has one column of kWideCells cells.
+    CScriptedVornList& MakeWide(size_t rows, int maxSelect)
+    {
+        CScriptedVornList& d = Make(rows, maxSelect, 0, &kNarrowThenWideTemplate);
+        for (CListTestRecord& r : records) {
+            r.params[3].width = kWideCells;
+            r.params[3].text = "寬";
+        }
+        return d;
+    }
+    // The object at (x, y) whose drawable is width x height, or null.
+    static CVisualObject* ObjectAt(CVornDlg& d, LONG x, LONG y, LONG width, LONG height)
+    {
+        for (POSITION pos = d.GetObjectList()->GetHeadPosition(); pos;) {
+            auto* o = static_cast<CVisualObject*>(d.GetObjectList()->GetNext(pos));
+            RECT r {};
+            o->GetRect(&r);
+            if (o->m_x == x && o->m_y == y && r.right - r.left == width && r.bottom - r.top == height)
+                return o;
+        }
+        return nullptr;
+    }
+    static inline TempDir* s_fonts = nullptr;
+};
+
+TEST_F(VornListFrameTest, TheFrameIsAsWideAsTheWidestPagesTopRow)
+{
+    CScriptedVornList& d = MakeWide(3, 0);
+    RECT frame {};
+    const BYTE* shownIds = nullptr;
+    d.script.push_back([&] {
+        frame = d.GetFrame();
+        shownIds = d.GetColumns().ids;
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    EXPECT_EQ(shownIds, kPageIds) << "the first page stays the shown one";
+    EXPECT_GE(frame.right - frame.left - 80, 8 * kWideCells) << "the second page's row is measured with its own cells";
+}
+
+TEST_F(VornListFrameTest, TheFrameHasItsEdgesAndThePanelsBehindTheRowsAndTabs)
+{
+    const struct {
+        PictureId sheet;
+        int width, height;
+    } parts[] = {{337, 64, 64}, {342, 296, 216}, {343, 296, 216}, {344, 296, 216}, {345, 296, 216}, {346, 296, 216},
+        {338, 64, 16}, {341, 64, 16}, {339, 16, 64}, {340, 16, 64}};
+    for (const auto& p : parts)
+        ASSERT_TRUE(m_pictures.AddFilled(p.sheet, p.width, p.height, 9));
+    for (PictureId sheet = 314; sheet <= 322; ++sheet)
+        ASSERT_TRUE(m_pictures.AddFilled(sheet, 24, 25, 9));
+    for (PictureId sheet = 364; sheet <= 371; ++sheet)
+        ASSERT_TRUE(m_pictures.AddFilled(sheet, 24, 24, 9));
+    CScriptedVornList& d = MakeWide(15, 0);
+    RECT f {};
+    int listWidth = 0;
+    std::vector<const char*> missing;
+    d.script.push_back([&] {
+        f = d.GetFrame();
+        listWidth = d.GetListWidth();
+        const LONG across = (f.right - 240) - (f.left - 56 + 296), down = (f.bottom - 216) - (f.top - 16 + 216);
+        const struct {
+            const char* what;
+            LONG x, y, width, height;
+        } expected[] = {
+            {"top edge", f.left + 240, f.top - 16, across, 16},
+            {"bottom edge", f.left + 240, f.bottom - 16, across, 16},
+            {"left edge", f.left - 56, f.top + 200, 16, down},
+            {"right edge", f.right + 40, f.top + 200, 16, down},
+            {"rows panel", f.left + 39, f.top + 115, listWidth + 2, 24 * 15 + 30},
+            {"tab panel", f.left + 40, f.top + 64, std::max(20 + 70 * 2, listWidth), 52},
+        };
+        for (const auto& e : expected)
+            if (e.width <= 0 || e.height <= 0 || !ObjectAt(d, e.x, e.y, e.width, e.height))
+                missing.push_back(e.what);
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    EXPECT_GT(f.right - f.left, 448) << "wide enough for both long edges";
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << (missing.empty() ? "" : missing[0]);
+}
+
+// A kind with pictures: the picture stands left of the rows and follows the
+// row under the pointer, its bottom kept at or above y 704.
+class CTallStill : public CListDlgStill {
+public:
+    CTallStill(int width, int height)
+        : CListDlgStill({width, height}, {width, height}, {0, 0}, kNoPicture)
+    {
+    }
+
+protected:
+    CDIB* NewRecordPicture(CGameData*) const override { return nullptr; }
+};
+
+class CPictureList : public CScriptedVornList {
+public:
+    using CScriptedVornList::CScriptedVornList;
+    static constexpr int kWidth = 56, kHeight = 300;
+    int GetRowPictureWidth() override { return kWidth; }
+    CListDlgStill* CreateRowPicture() override { return new CTallStill(kWidth, kHeight); }
+};
+
+TEST_F(VornListDlgTest, ThePictureFollowsTheHighlightedRowAndStaysAbove704)
+{
+    records.resize(16);
+    rows.resize(16);
+    FillList(list, records);
+    CPictureList d(rows.data(), 16, &kTemplate, &list, 1, 0, 0, nullptr);
+    d.m_pDoc = &m_doc;
+    current = &d;
+    struct Seen {
+        LONG x, y;
+        CGameData* record;
+        LONG rowY;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](int slot) {
+        d.HighlightControl(CGameListDlg::kFirstRow + slot);
+        const CVisualObject* picture = d.GetRowPictureObject();
+        const CVisualObject* row = d.GetControlObject(CGameListDlg::kFirstRow + slot);
+        seen.push_back({picture ? picture->m_x : -1, picture ? picture->m_y : -1, d.GetRowPictureRecord(), row ? row->m_y : -1});
+    };
+    RECT frame {};
+    d.script.push_back([&] {
+        frame = d.GetFrame();
+        look(2);
+        look(14);
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].x, frame.left - CPictureList::kWidth + 40);
+    EXPECT_EQ(seen[0].record, &records[2]);
+    EXPECT_EQ(seen[0].y, seen[0].rowY);
+    EXPECT_EQ(seen[1].record, &records[14]);
+    EXPECT_GT(seen[1].rowY + CPictureList::kHeight, 704);
+    EXPECT_EQ(seen[1].y, 704 - CPictureList::kHeight) << "raised so that its bottom stays at 704";
 }
 
 // --- map mode ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "map/display/FacilityPictureSets.h"
 #include "map/display/UnitLayout.h"
 #include "map/motion/UnitMotionVO.h"
+#include "tools/demodata/SeasonPictures.h"
 
 namespace demodata {
 
@@ -17,8 +18,8 @@ const std::vector<PanelSheet>& MainPanelSheets()
         {6036, {276, 126}, Art::Panel, 0}, // the mission area
         {6037, {32, 16}, Art::LineTile, 4}, // a mission line's middle
         {6038, {64, 3}, Art::Button, 1}, // the days bar
-        {6039, {64, 28}, Art::Panel, 0}, // the four seasons
-        {6040, {64, 28}, Art::Panel, 0}, {6041, {64, 28}, Art::Panel, 0}, {6042, {64, 28}, Art::Panel, 0},
+        {6039, kSeasonBadge, Art::Panel, 0}, // the four seasons
+        {6040, kSeasonBadge, Art::Panel, 0}, {6041, kSeasonBadge, Art::Panel, 0}, {6042, kSeasonBadge, Art::Panel, 0},
         {6043, {224, 26}, Art::Button, 4, "國境"}, // the territory borders
         {6044, {224, 24}, Art::Button, 4, "設施"}, // the three list pages
         {6045, {224, 24}, Art::Button, 4, "武將"}, {6046, {224, 24}, Art::Button, 4, "部隊"},
@@ -198,7 +199,7 @@ std::vector<SheetPlan> TerrainSheets()
     add(10788, 10793, 108, {128, 96}, Art::Decoration);
     add(10794, 10805, 109, {32, 26}, Art::BorderLine);
     add(10806, 10967, 110, kMask, Art::Mask);
-    add(10968, 10971, 113, {64, 32}, Art::MapMark);
+    add(10968, 10971, 113, kMapCover, Art::MapMark); // the season change's flash
     add(10972, 11067, 111, {64, 32}, Art::MapMark);
     add(11068, 11069, 114, {64, 32}, Art::MapMark);
     return plans;

@@ -19,6 +19,7 @@
 #include "tools/demodata/OrderDialogPictures.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
+#include "tools/demodata/SeasonPictures.h"
 #include "tools/demodata/SmallMapPictures.h"
 #include "tools/demodata/StartupPictures.h"
 #include "tools/demodata/IkkiPictures.h"
@@ -828,6 +829,8 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry, const Captio
             }
             else if (sheet >= 999 && sheet <= 1219)
                 DrawOverviewPiece(c, x, y, cell.width, cell.height, Mix(seed, static_cast<unsigned>(col)));
+            else if (sheet >= kFirstStatusIcon && sheet <= kLastStatusIcon)
+                DrawStatusIconFrame(c, x, y, cell.width, cell.height, sheet - kFirstStatusIcon, col);
             else if (sheet >= 1220 && sheet <= 1253)
                 DrawMarker(c, x, y, cell.width, cell.height, seed + static_cast<unsigned>(col));
             else if (columns > 1 && rows == 1) {
@@ -951,6 +954,8 @@ Canvas DrawTerrainSheet(const SheetPlan& plan)
     case Art::BorderLine:
         return DrawBorderLine(s);
     default:
+        if (s >= kFirstMapCover && s < kFirstMapCover + 4)
+            return DrawMapCover(s - kFirstMapCover);
         return DrawMapMark(s);
     }
 }
@@ -1037,6 +1042,8 @@ Canvas DrawMapViewSheet(const SheetPlan& plan, const Captions& captions)
     }
     if (s == 5662)
         return DrawNumberGlyphs(plan.size);
+    if (s >= kFirstSeasonBadge && s < kFirstSeasonBadge + 4)
+        return DrawSeasonBadge(s - kFirstSeasonBadge);
     if (plan.art == Art::Effect || plan.art == Art::UnitFigure)
         return DrawEffect(s, plan);
     Canvas c(plan.size.width, plan.size.height);
