@@ -83,7 +83,10 @@ public:
     int RunTargetList(const TargetListRequest& request, CGameData*& chosen) override
     {
         asked.push_back(request);
-        rowCounts.push_back(request.rows ? request.rows->GetCount() : 0);
+        rows.emplace_back();
+        if (request.rows)
+            for (CGameDataList::Position pos = request.rows->GetHeadPosition(); pos;)
+                rows.back().push_back(CGameDataList::GetNext(pos));
         const size_t n = asked.size() - 1;
         chosen = n < choices.size() ? choices[n] : nullptr;
         return n < answers.size() ? answers[n] : 2;
@@ -92,7 +95,7 @@ public:
     std::vector<int> answers; // end codes, one per opening
     std::vector<CGameData*> choices;
     std::vector<TargetListRequest> asked;
-    std::vector<int> rowCounts;
+    std::vector<std::vector<CGameData*>> rows; // each opening's rows in order
 
 private:
     ITargetListRunner* m_previous = nullptr;

@@ -134,6 +134,11 @@ TEST_F(OrderShingunTest, TheListOpensFirstWhenTheSettingsAskAndItsMapButtonClear
         EXPECT_EQ(target, c.targetChosen ? m_target : nullptr) << c.what;
         ASSERT_EQ(list.asked.size(), 1u) << c.what;
         EXPECT_EQ(list.asked[0].kind, 0) << c.what;
+        ASSERT_EQ(list.rows[0].size(), static_cast<size_t>(m_facilities.GetCount())) << c.what;
+        for (size_t i = 1; i < list.rows[0].size(); ++i)
+            EXPECT_GE(GetTargetFacilitySortKey(DynamicDowncast<CChiikiBuildingData>(list.rows[0][i - 1])),
+                GetTargetFacilitySortKey(DynamicDowncast<CChiikiBuildingData>(list.rows[0][i])))
+                << c.what << ": the transport order, highest first";
         EXPECT_EQ((GetGameConfig().GetFlagData() & 0x40000) != 0, c.listFirstAfter) << c.what;
         EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers()) << c.what;
     }
