@@ -3,6 +3,8 @@
 // square, a structure or the relay square itself changes nothing; the list
 // first when the settings ask for it, its map button back to the map; the
 // two places where the relay square is fixed by hand.
+#include <memory>
+
 #include "map/anime/AnimeData.h"
 #include "map/ground/MapGrid.h"
 #include "orders/unit/OrderShingunDlg.h"
@@ -141,6 +143,33 @@ TEST_F(OrderShingunTest, TheListOpensFirstWhenTheSettingsAskAndItsMapButtonClear
                 << c.what << ": the transport order, highest first";
         EXPECT_EQ((GetGameConfig().GetFlagData() & 0x40000) != 0, c.listFirstAfter) << c.what;
         EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers()) << c.what;
+    }
+}
+
+// The opening: the title plate by list mode, and the route from the actor
+// towards the target, or for a retreat towards its default destination.
+TEST_F(OrderShingunTest, TheOpeningShowsTheRouteToTheTargetOrTheRetreatsDefaultDestination)
+{
+    const POINT goal = m_target->GetSquarePosition();
+    struct Case {
+        bool retreat;
+        const char* title;
+    };
+    for (const Case c : {Case {false, "選擇對象"}, Case {true, "選擇設施"}}) {
+        std::unique_ptr<COrderShingunDlg> dialog = c.retreat
+            ? std::make_unique<COrderShingunDlg>(m_view, m_actor, m_facilities, m_target, nullptr)
+            : std::make_unique<COrderShingunDlg>(
+                m_view, m_actor, m_facilities, m_target, nullptr, COrderShingunDlg::kListObjects);
+        ASSERT_TRUE(dialog->CreateDefault());
+        EXPECT_STREQ(dialog->GetTitlePlateText(), c.title);
+        EXPECT_EQ(dialog->GetTarget(), c.retreat ? nullptr : m_target);
+        ASSERT_FALSE(m_view->Route().empty()) << c.retreat;
+        EXPECT_EQ(m_view->Route().back().x, goal.x) << c.retreat;
+        EXPECT_EQ(m_view->Route().back().y, goal.y) << c.retreat;
+        EXPECT_EQ(m_view->CandidatesIn(2) + m_view->CandidatesIn(3), m_facilities.GetCount())
+            << "every candidate has its marker";
+        dialog->OnCommand(kOrderCancelId, 0);
+        EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers()) << c.retreat;
     }
 }
 
