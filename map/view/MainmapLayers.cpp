@@ -303,10 +303,10 @@ void CMainmapView::DrawAnimatedMarks()
 
 // --- 34 the relay point -----------------------------------------------------------------------------------
 
-CVisualObject* CMainmapView::SetRelayPoint(CChiikiBuildingData* facility)
+CVisualObject* CMainmapView::SetRelayPoint(CSquarePos square)
 {
     LockUpdate();
-    m_relayFacility = facility;
+    m_relaySquare = square;
     DrawRelayPoint();
     UnlockUpdate();
     CObList objects;
@@ -317,7 +317,7 @@ CVisualObject* CMainmapView::SetRelayPoint(CChiikiBuildingData* facility)
 void CMainmapView::ClearRelayPoint()
 {
     LockUpdate();
-    m_relayFacility = nullptr;
+    m_relaySquare = CSquarePos(-1, -1);
     RemoveKey(kMapKeyRelayPoint);
     UnlockUpdate();
 }
@@ -325,10 +325,9 @@ void CMainmapView::ClearRelayPoint()
 void CMainmapView::DrawRelayPoint()
 {
     RemoveKey(kMapKeyRelayPoint);
-    if (!IsGameObjectValid(m_relayFacility))
+    if (!IsSquareOnMap(m_relaySquare.x, m_relaySquare.y))
         return;
-    const POINT square = m_relayFacility->GetSquarePosition();
-    const POINT point = RaiseByGround(MapSquareCenterToPixel(square.x, square.y));
+    const POINT point = RaiseByGround(MapSquareCenterToPixel(m_relaySquare.x, m_relaySquare.y));
     if (!InRect(point, m_rcView))
         return;
     auto* sprite = new CFlagRelayPointSprite;

@@ -163,7 +163,9 @@ public:
     void SetSquareMark(CSquarePos square, int kind);
     void AddAnimatedMarks(CSquareList& squares);
     void ClearAnimatedMarks();
-    CVisualObject* SetRelayPoint(CChiikiBuildingData* facility);
+    // The relay flag stands on any square, a facility's or an empty one.
+    CVisualObject* SetRelayPoint(CSquarePos square);
+    CSquarePos GetRelayPoint() const { return m_relaySquare; }
     void ClearRelayPoint();
     void EnableRegionHover();
     void DisableRegionHover();
@@ -232,7 +234,7 @@ protected:
     BOOL m_edgeScroll = TRUE;
     std::vector<CSquarePos> m_markedSquares;
     std::vector<CSquarePos> m_animatedSquares;
-    CChiikiBuildingData* m_relayFacility = nullptr;
+    CSquarePos m_relaySquare {-1, -1};
     CMapObjectList m_candidates[4];
     std::vector<int> m_markGrid;
     BOOL m_cursorReset = FALSE;

@@ -9,9 +9,19 @@
 #include "platform/win32/WindowApi.h"
 #include "ui/dialog/ExplanationLine.h"
 #include "ui/dialog/PartsBitmapBuilder.h"
+#include "map/ground/MapGrid.h"
+#include "ui/dialog/MapObjectMenu.h"
 #include "ui/message/MessageText.h"
+#include "world/lists/MapLists.h"
+#include "world/records/MapObjectData.h"
+#include "world/records/SquareData.h"
+#include "world/search/UnitMapping.h"
 
 IMPLEMENT_DYNAMIC(COrderUnitDlg, COrderDlg)
+
+static_assert(COrderUnitDlg::kEveryMapObject
+    == (kPickOwnFacilities | kPickOwnUnits | kPickCorpsFacilities | kPickCorpsUnits | kPickOtherFacilities
+        | kPickOtherUnits));
 
 namespace {
 
@@ -90,6 +100,21 @@ BOOL COrderUnitDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     }
 }
 
+int COrderUnitDlg::DoModal()
+{
+    const int code = COrderDlg::DoModal();
+    if (HasPick())
+        ClearMapLayers();
+    return code;
+}
+
+void COrderUnitDlg::OnCancel()
+{
+    DropPick();
+    ClearMapLayers();
+    COrderDlg::OnCancel();
+}
+
 int COrderUnitDlg::CreateControls()
 {
     // No frame, title or confirm buttons of the order dialog: a bar instead.
@@ -166,6 +191,8 @@ BOOL COrderUnitDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         if (CVornMainDlg* panel = PanelOf(m_owner))
             panel->ClickOverviewMap(point);
         m_clickConsumed = IsReleaseConsumed(point);
+        if (!m_clickConsumed)
+            OnMapClick(point);
         break;
     }
     default:
@@ -178,12 +205,10 @@ BOOL COrderUnitDlg::IsReleaseConsumed(POINT point)
 {
     if (m_owner && m_owner->IsEdgeCursorShown())
         return TRUE;
-    if (CVornMainDlg* panel = PanelOf(m_owner)) {
-        RECT area {};
-        if (panel->HitOverviewMap(point)
-            || (panel->m_hWnd && ::GetWindowRect(panel->m_hWnd, &area) && PtInRect(&area, point)))
+    // The panel's window covers the screen; only its pictures are the panel.
+    if (CVornMainDlg* panel = PanelOf(m_owner))
+        if (panel->HitOverviewMap(point) || panel->GetObjectList()->HitTest(point.x, point.y, nullptr))
             return TRUE;
-    }
     for (int id : {kListButtonId, static_cast<int>(kOrderCancelId)}) {
         RECT button {};
         CVisualObject* object = GetControlObject(id);
@@ -199,6 +224,7 @@ BOOL COrderUnitDlg::IsReleaseConsumed(POINT point)
 void COrderUnitDlg::SetTitlePlate(LPCSTR text)
 {
     const int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    m_titlePlateText = text ? text : "";
     const int characters = length / 2;
     const SIZE left = PictureSizeOr0(kPlateLeft);
     const int width
@@ -240,4 +266,75 @@ void COrderUnitDlg::SetHint(int message)
         line->Invalidate();
         UnlockUpdate();
     }
+}
+
+void COrderUnitDlg::ShowRouteViaRelay(CMapObjectData* actor, CSquareData* relay, CSquareData* target)
+{
+    if (!m_owner || !actor || !relay || !target || (relay->GetFlags() & kStructureBits))
+        return;
+    CChiikiBuildingData* closed = target->GetBuildingAt();
+    const POINT at = actor->GetSquarePosition();
+    CSquareList route;
+    CSquareList onward;
+    CUnitSquareAvoidMapping(actor, closed, GetMapSquare(at.x, at.y), relay).SearchList(route);
+    CUnitSquareAvoidMapping(actor, closed, relay, target).SearchList(onward);
+    // The relay square ends the first leg and starts the second: once.
+    if (!route.IsEmpty())
+        route.RemoveTail();
+    route.AddFrom(onward);
+    m_owner->LockUpdate();
+    m_owner->ClearAnimatedMarks();
+    m_owner->ClearRelayPoint();
+    m_owner->AddAnimatedMarks(route);
+    const POINT relayAt = relay->GetPosition();
+    m_owner->SetRelayPoint(CSquarePos(relayAt.x, relayAt.y));
+    m_owner->UnlockUpdate();
+}
+
+void COrderUnitDlg::ShowRouteTo(CMapObjectData* actor, CSquareData* target)
+{
+    if (!m_owner || !actor || !target)
+        return;
+    CUnitSquareMapping search;
+    search.InitFromMapObject(actor, target);
+    CSquareList route;
+    search.SearchList(route);
+    m_owner->LockUpdate();
+    m_owner->ClearAnimatedMarks();
+    m_owner->AddAnimatedMarks(route);
+    m_owner->UnlockUpdate();
+}
+
+void COrderUnitDlg::ClearMapLayers()
+{
+    if (!m_owner)
+        return;
+    m_owner->LockUpdate();
+    m_owner->ClearSquareMarks();
+    m_owner->DisableRegionHover();
+    m_owner->ClearAnimatedMarks();
+    m_owner->ClearRelayPoint();
+    m_owner->SetPointerPicturesBright(FALSE);
+    m_owner->HidePointerPictures();
+    m_owner->ClearSquarePictures();
+    m_owner->ClearCandidatesAndRedraw();
+    m_owner->UnlockUpdate();
+}
+
+CMapObjectData* COrderUnitDlg::ChooseCandidateAt(POINT point, const CGameDataList& candidates)
+{
+    if (!m_owner)
+        return nullptr;
+    CMapObjectList under;
+    m_owner->CollectObjectsAtPoint(under, point, kEveryMapObject);
+    CMapObjectList offered;
+    for (CGameDataList::Position pos = under.GetHeadPosition(); pos;)
+        if (CGameData* object = CGameDataList::GetNext(pos); candidates.Contains(object))
+            offered.Add(object);
+    return ChooseMapObjectByMenu(offered, point);
+}
+
+bool COrderUnitDlg::IsCityOrFacility(const CGameData* object)
+{
+    return object && (object->GetKind() == kGameDataBuilding || object->GetKind() == kGameDataCity);
 }

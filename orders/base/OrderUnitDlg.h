@@ -9,6 +9,10 @@
 #include "ui/dialog/PlateText.h"
 
 class CMainmapView;
+class CGameData;
+class CGameDataList;
+class CMapObjectData;
+class CSquareData;
 
 class COrderUnitDlg : public COrderDlg {
     DECLARE_DYNAMIC(COrderUnitDlg)
@@ -22,6 +26,10 @@ public:
     static constexpr PictureId kPlateRight = 6056;
     static constexpr DWORD kBarFlag = 2; // the bar's visual objects
     static constexpr DWORD kRefreshInterval = 16;
+    // Every kind of map object the map collects under a point.
+    static constexpr int kEveryMapObject = 0x3F;
+    // A square's structure (walls, works): flag bits 1..8.
+    static constexpr WORD kStructureBits = 0x1FE;
 
     // The owner view is the main map the dialog works on (may be null: no
     // panel to put aside, no map to pump).
@@ -31,6 +39,10 @@ public:
 
     // 一覽 runs OnListButton, 中止 cancels; the rest as every order dialog.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The dialog's run; the layers it drew on the map go when it ends with a pick.
+    int DoModal() override;
+    // The pick is dropped and the layers go before the dialog cancels.
+    void OnCancel() override;
     // The kit's controls without the order dialog's frame, then the bar and
     // its two buttons, the main panel put aside, the 16 ms refresh.
     int CreateControls() override;
@@ -54,21 +66,45 @@ public:
     void HideListButton();
     // The message as a plain hint on the explanation line.
     void SetHint(int message);
+    // The actor's route through the relay square to the target square (the
+    // facility on the target square closed to both searches), with the relay
+    // flag on the relay square; a relay square with a structure changes nothing.
+    void ShowRouteViaRelay(CMapObjectData* actor, CSquareData* relay, CSquareData* target);
     // Whether the last release fell on the main panel or its overview map,
     // on 一覽 or 中止, or under one of the map's edge cursors: not a pick.
     BOOL IsClickConsumed() const { return m_clickConsumed; }
 
     const CVornPartsPlateText& GetTitlePlate() const { return m_titlePlate; }
     const CVornText& GetTitleText() const { return m_titleText; }
+    LPCSTR GetTitlePlateText() const { return m_titlePlateText; }
     CMainmapView* GetOwnerView() const { return m_owner; }
 
 protected:
+    // A city or a facility (not a unit).
+    static bool IsCityOrFacility(const CGameData* object);
+    // Whether the derived dialog holds a pick, and dropping it.
+    virtual bool HasPick() const { return false; }
+    virtual void DropPick() { }
+    // A release on the map that was not the dialog's own click: what the
+    // derived dialog's pick means (the point in the map view's coordinates).
+    virtual void OnMapClick(POINT) { }
+    // The candidates the map collects under the point, offered in the menu
+    // when there are several: the chosen one, or null.
+    CMapObjectData* ChooseCandidateAt(POINT point, const CGameDataList& candidates);
+    // The actor's route straight to the square, on the cleared route layer.
+    void ShowRouteTo(CMapObjectData* actor, CSquareData* target);
+    // Every layer a picking dialog draws on the map goes: square marks, the
+    // hovered region, the route, the relay flag, the pointer's and the
+    // target's pictures and the candidates' marks.
+    void ClearMapLayers();
+
     CMainmapView* m_owner;
     CVornTextBtn m_listButton;
     CVornTextBtn m_unitCancel;
     DialogControlEx m_buttonEntries[2] {};
     CVornPartsPlateText m_titlePlate;
     CVornText m_titleText;
+    CString m_titlePlateText;
     BOOL m_panelState = TRUE;
     BOOL m_panelPutAside = FALSE;
     BOOL m_titleShown = FALSE;

@@ -410,7 +410,8 @@ TEST_F(MainmapViewTest, EveryLayerSetterMakesItsKeysAndDepthsAndEachClearRemoves
             [&] { view->ClearSquareMarks(); }},
         {kMapKeyAnimatedMarks, kAnimatedMarkDepth, [&] { view->AddAnimatedMarks(squares); },
             [&] { view->ClearAnimatedMarks(); }},
-        {kMapKeyRelayPoint, kRelayPointDepth, [&] { view->SetRelayPoint(nearby); }, [&] { view->ClearRelayPoint(); }},
+        {kMapKeyRelayPoint, kRelayPointDepth, [&] { view->SetRelayPoint(nearby->GetSquarePosition()); },
+            [&] { view->ClearRelayPoint(); }},
         {kMapKeyRegionHover, kSquareMarkDepth,
             [&] {
                 view->EnableRegionHover();
@@ -455,6 +456,41 @@ TEST_F(MainmapViewTest, EveryLayerSetterMakesItsKeysAndDepthsAndEachClearRemoves
             }
         }
     }
+}
+
+// The relay flag stands on any square: an empty one in the middle of the
+// view, and the square of a facility in view, each at its lifted centre.
+TEST_F(MainmapViewTest, TheRelayFlagStandsAtTheCentreOfAnEmptySquareOrAFacilitysSquare)
+{
+    CMainmapView* view = MakeMainmap();
+    auto inView = [&](CSquarePos s) {
+        const POINT p = RaiseByGround(MapSquareCenterToPixel(s.x, s.y));
+        return p.x >= view->m_rcView.left && p.x < view->m_rcView.right && p.y >= view->m_rcView.top
+            && p.y < view->m_rcView.bottom;
+    };
+    const POINT centre = Centre(view);
+    CSquarePos empty = PickSquareAtMapPixel(centre.x, centre.y);
+    while (GetMapSquare(empty.x, empty.y) && GetMapSquare(empty.x, empty.y)->GetBuildingAt())
+        ++empty.x;
+    CSquarePos facility {-1, -1};
+    for (int id = 0; id < 250 && facility.x < 0; ++id)
+        if (auto* f = DynamicDowncast<CChiikiBuildingData>(GetMapRecordById(id));
+            IsGameObjectValid(f) && inView(f->GetSquarePosition()))
+            facility = f->GetSquarePosition();
+    ASSERT_TRUE(inView(empty));
+    ASSERT_GE(facility.x, 0);
+    for (const CSquarePos square : {empty, facility}) {
+        CVisualObject* flag = view->SetRelayPoint(square);
+        ASSERT_NE(flag, nullptr) << square.x << "," << square.y;
+        const POINT at = RaiseByGround(MapSquareCenterToPixel(square.x, square.y));
+        EXPECT_EQ(flag->m_x, at.x);
+        EXPECT_EQ(flag->m_y, at.y);
+        EXPECT_EQ(CountKey(view, kMapKeyRelayPoint), 1) << "one flag at a time";
+        EXPECT_EQ(view->GetRelayPoint().x, square.x);
+        EXPECT_EQ(view->GetRelayPoint().y, square.y);
+    }
+    view->ClearRelayPoint();
+    EXPECT_EQ(CountKey(view, kMapKeyRelayPoint), 0);
 }
 
 // The terrain back buffer as it is, row by row.

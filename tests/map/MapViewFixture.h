@@ -230,17 +230,17 @@ protected:
     }
 
     // The view with its pictures, entered into play (panel made when asked).
-    CMainmapView* MakeMainmap(bool withPanel = false, bool enter = true)
+    template <class View = CMainmapView> View* MakeMainmap(bool withPanel = false, bool enter = true)
     {
         s_panel = withPanel ? &m_panel : nullptr;
         SetMainmapPanelMaker(withPanel ? +[](CMainmapView&) -> IMainmapPanel* { return s_panel; } : nullptr);
-        auto* view = MakeView<CMainmapView>(RECT {0, 0, 1024, 768});
+        auto* view = MakeView<View>(RECT {0, 0, 1024, 768});
         if (!view)
             return nullptr;
         // The screen's pictures as a view switch prepares them: the view's
         // sheets and archives, and the common ones.
         struct Hooks : IMainViewPictures {
-            CMainmapView* view;
+            View* view;
             bool RegisterPictures() override { return view->RegisterPictures(); }
             bool LoadArchives() override { return view->LoadArchives(); }
         } hooks;

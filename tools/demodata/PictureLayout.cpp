@@ -28,7 +28,11 @@ const std::vector<PanelSheet>& MainPanelSheets()
         {6049, {224, 26}, Art::Button, 4, "情報"}, // list (the information lists)
         {6050, {224, 26}, Art::Button, 4, "說明"}, // help
         {6051, {64, 16}, Art::Button, 4, "▲"}, // the list's scroll buttons
-        {6052, {64, 16}, Art::Button, 4, "▼"}, {6057, {400, 200}, Art::Panel, 0}, // the right frame
+        {6052, {64, 16}, Art::Button, 4, "▼"},
+        // The unit-command dialogs' bar under 一覽 and 中止, and the three
+        // parts of their title plate (the middle one a character wide).
+        {6053, {216, 111}, Art::Panel, 0}, {6054, {61, 48}, Art::Panel, 0}, {6055, {24, 48}, Art::Panel, 0},
+        {6056, {24, 48}, Art::Panel, 0}, {6057, {400, 200}, Art::Panel, 0}, // the right frame
         {6058, {600, 36}, Art::Panel, 0}, // the prompt plate
         {6059, {188, 569}, Art::Panel, 0}, // the object panel
         {6060, {16, 284}, Art::Panel, 0}, // the list without scrolling

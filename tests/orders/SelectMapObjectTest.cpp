@@ -1,0 +1,175 @@
+// Choosing a target on the live main map or in a list: one click on one
+// candidate chooses it, two under the click open the menu, a non-candidate
+// does nothing; region mode takes the region of the clicked square unless
+// the square takes no pick; the runner switches between map and list and
+// remembers the last one in the settings per kind.
+#include "map/ground/MapGrid.h"
+#include "orders/unit/SelectMapObjectDlg.h"
+#include "tests/orders/MapPickFixture.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/MapObjectData.h"
+#include "world/records/SquareData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+class SelectMapObjectTest : public PickingWorldFixture {
+protected:
+    void SetUp() override
+    {
+        PickingWorldFixture::SetUp();
+        ASSERT_TRUE(FindPointOver(m_view, m_units, 1, m_onUnit, m_hit)) << "a unit in view";
+        m_unit = DowncastGameObject<CMapObjectData>(m_hit.GetHead());
+        ASSERT_TRUE(FindPointOver(m_view, m_facilities, 1, m_onFacility, m_hit)) << "a facility in view";
+        m_facility = DowncastGameObject<CMapObjectData>(m_hit.GetHead());
+    }
+
+    POINT m_onUnit {};
+    POINT m_onFacility {};
+    CMapObjectData* m_unit = nullptr;
+    CMapObjectData* m_facility = nullptr;
+};
+
+TEST_F(SelectMapObjectTest, TheRunnerSwitchesBetweenMapAndListAndRemembersTheLastPerKind)
+{
+    enum Chosen { Kept, OnMap, FromList };
+    struct Case {
+        const char* what;
+        int kind;
+        bool listFirst;
+        const char* steps; // c click the candidate, l 一覽, x 中止
+        std::vector<int> listAnswers;
+        int result;
+        Chosen chosen;
+        bool listFirstAfter;
+    };
+    const Case cases[] = {
+        {"unit on the map", 12, false, "c", {}, 1, OnMap, false},
+        {"unit map cancel", 12, false, "x", {}, 0, Kept, false},
+        {"unit list button, list choice", 12, false, "l", {1}, 1, FromList, true},
+        {"unit list first, list cancel", 12, true, "", {2}, 0, Kept, true},
+        {"unit list first, map button, map click", 12, true, "c", {7503}, 1, OnMap, false},
+        {"facility list button, list choice", 0, false, "l", {1}, 1, FromList, true},
+        {"facility list first, map button, map cancel", 0, true, "x", {7503}, 0, Kept, false},
+    };
+    for (const Case& c : cases) {
+        const bool units = c.kind == 12;
+        const DWORD bit = units ? 0x20000u : 0x10000u;
+        GetGameConfig().SetFlagDataBits(bit, c.listFirst ? TRUE : FALSE);
+        CMapObjectList& candidates = units ? m_units : m_facilities;
+        CMapObjectData* picked = units ? m_unit : m_facility;
+        CMapObjectData* listed = DowncastGameObject<CMapObjectData>(candidates.GetTail());
+        CMapObjectData* before = DowncastGameObject<CMapObjectData>(candidates.GetAtIndex(1));
+        std::vector<PickStep> steps;
+        for (const char* s = c.steps; *s; ++s)
+            steps.push_back(*s == 'c' ? ClickAt(units ? m_onUnit : m_onFacility) : *s == 'l' ? PressList() : PressCancel());
+        DriveDialogs(m_view, steps);
+        CScriptedTargetList list;
+        list.answers = c.listAnswers;
+        list.choices.assign(c.listAnswers.size(), listed);
+        CMapObjectData* target = before;
+        const int result = units ? SelectUnitTarget(nullptr, target, candidates, 6039, nullptr, 0, nullptr)
+                                 : SelectFacilityTarget(nullptr, target, candidates, 8180, nullptr, 0, nullptr);
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(target, c.chosen == Kept ? before : c.chosen == OnMap ? picked : listed) << c.what;
+        EXPECT_EQ((GetGameConfig().GetFlagData() & bit) != 0, c.listFirstAfter) << c.what;
+        EXPECT_EQ(list.asked.size(), c.listAnswers.size()) << c.what;
+        if (!list.asked.empty()) {
+            EXPECT_EQ(list.asked[0].kind, c.kind) << c.what;
+            EXPECT_EQ(list.asked[0].preselected, before) << c.what;
+        }
+        EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers()) << c.what;
+    }
+}
+
+TEST_F(SelectMapObjectTest, TwoCandidatesUnderTheClickOpenTheMenuAndANonCandidateDoesNothing)
+{
+    CMapObjectList everything;
+    everything.CopyFrom(m_units);
+    everything.AddFrom(m_facilities);
+    POINT onTwo {};
+    CMapObjectList two;
+    ASSERT_TRUE(FindPointOver(m_view, everything, 2, onTwo, two)) << "two objects overlap somewhere in view";
+    CMapObjectData* second = DowncastGameObject<CMapObjectData>(two.GetTail());
+    int menus = 0;
+    MenuPassWatcher watcher([&](CMenuDlg& menu, int) {
+        ++menus;
+        menu.OnCommand(CMenuDlg::kFirstItemId + 1, 0);
+    });
+    {
+        Scripted<CSelectMapObjectDlg> dialog(m_view, everything, 0, 6039, CSelectMapObjectDlg::kObjectMode);
+        dialog.script = [&](int pass) {
+            if (pass == 2)
+                ClickAt(onTwo)(dialog);
+        };
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_GT(menus, 0);
+        EXPECT_EQ(dialog.GetTarget(), second);
+    }
+    {
+        CMapObjectList onlyUnits;
+        onlyUnits.CopyFrom(m_units);
+        Scripted<CSelectMapObjectDlg> dialog(m_view, onlyUnits, 0, 6039, CSelectMapObjectDlg::kObjectMode);
+        dialog.script = [&](int pass) {
+            if (pass == 2)
+                ClickAt(m_onFacility)(dialog);
+            if (pass == 40)
+                dialog.OnCommand(kOrderCancelId, 0);
+        };
+        EXPECT_EQ(dialog.DoModal(), 2) << "a facility is no unit candidate";
+        EXPECT_EQ(dialog.GetTarget(), nullptr);
+    }
+    EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers());
+}
+
+TEST_F(SelectMapObjectTest, RegionModeTakesTheClickedSquaresRegionUnlessTheSquareTakesNoPick)
+{
+    CSquareData* square = m_view->GetSquareAtViewPoint(m_onFacility);
+    ASSERT_NE(square, nullptr);
+    CChiikiBuildingData* region = square->GetChiikiBuilding();
+    ASSERT_TRUE(IsGameObjectValid(region));
+    const WORD flags = square->GetFlags();
+    struct Case {
+        bool noPick;
+        int code;
+    };
+    for (const Case c : {Case {true, 2}, Case {false, 1}}) {
+        square->SetFlags(c.noPick ? static_cast<WORD>(flags | CSelectMapObjectDlg::kNoPickFlag) : flags);
+        Scripted<CSelectMapObjectDlg> dialog(m_view, m_facilities, 0, 6039, CSelectMapObjectDlg::kRegionMode);
+        dialog.script = [&](int pass) {
+            if (pass == 2)
+                ClickAt(m_onFacility)(dialog);
+            if (pass == 40)
+                dialog.OnCommand(kOrderCancelId, 0);
+        };
+        EXPECT_EQ(dialog.DoModal(), c.code) << c.noPick;
+        EXPECT_EQ(dialog.GetTarget(), c.noPick ? nullptr : region) << c.noPick;
+        EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers()) << c.noPick;
+    }
+    square->SetFlags(flags);
+}
+
+TEST_F(SelectMapObjectTest, TheTitlePlateNamesTheCandidatesKind)
+{
+    CMapObjectList mixed;
+    mixed.Add(m_unit);
+    mixed.Add(m_facility);
+    struct Case {
+        const CGameDataList* candidates;
+        int mode;
+        const char* title;
+    };
+    const Case cases[] = {
+        {&m_facilities, CSelectMapObjectDlg::kObjectMode, "選擇設施"},
+        {&m_units, CSelectMapObjectDlg::kObjectMode, "選擇部隊"},
+        {&mixed, CSelectMapObjectDlg::kObjectMode, "選擇對象"},
+        {&m_facilities, CSelectMapObjectDlg::kRegionMode, "選擇地域"},
+    };
+    for (const Case& c : cases) {
+        CSelectMapObjectDlg dialog(m_view, *c.candidates, 0, 6039, c.mode);
+        ASSERT_TRUE(dialog.CreateDefault());
+        EXPECT_STREQ(dialog.GetTitlePlateText(), c.title);
+    }
+}
+
+} // namespace
