@@ -5,6 +5,8 @@
 #include "commands/DeployExec.h"
 #include "commands/NaiseiExec.h"
 #include "commands/PersonnelExec.h"
+#include "commands/TekkyoExec.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/PersonData.h"
 
 namespace {
@@ -27,6 +29,11 @@ public:
             return new CKaishuuExec(parent, persons);
         case 5:
             return new CKunrenExec(parent, persons);
+        case 8: {
+            CPersonData* person = DowncastGameObject<CPersonData>(persons.GetHead());
+            auto* facility = DowncastGameObject<CChiikiBuildingData>(target);
+            return person && facility ? new CTekkyoExec(parent, person, facility) : nullptr;
+        }
         case 13: {
             CPersonData* person = DowncastGameObject<CPersonData>(persons.GetHead());
             CPersonData* strategist = DowncastGameObject<CPersonData>(target);

@@ -12,9 +12,11 @@
 #include "world/records/ForceData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
 #include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
+#include "world/rules/WorldRules.h"
 #include "world/search/UnitBlockMapping.h"
 #include "world/search/UnitMapping.h"
 #include "world/store/WorldStore.h"
@@ -591,8 +593,11 @@ void CKousakuExec::Perform()
     unit->SetFlag(CUnitData::kFlagBuilding, FALSE);
     QueueWork(unit, slot, 1);
     QueueBuildingRefresh(slot);
-    if (corps && corps->IsPlayerCorps())
+    if (corps && corps->IsPlayerCorps()) {
         display.AddMapLog(DisplayText(9911, {slot}), 1, m_site, corps);
+        AddChronicleEntryIfPlayer(19, corps, corps, GetPersonIndexOf(corps->GetRuler()), slot->GetId(),
+            slot->GetFacilityType());
+    }
     if (leader)
         display.QueueMapMessage(DisplayText(10537, {leader, slot}), leader, unit, 0, 0, 0);
     RewardUnitMembers(unit, slot, 0, 6);

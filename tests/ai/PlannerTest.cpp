@@ -8,8 +8,10 @@
 #include "ai/Planner.h"
 #include "ai/PlannerExecutors.h"
 #include "commands/CommandExec.h"
+#include "commands/TekkyoExec.h"
 #include "tests/ai/AiWorld.h"
 #include "tests/ai/RecordingExecutors.h"
+#include "world/records/BuildingData.h"
 
 namespace {
 
@@ -256,6 +258,19 @@ TEST_F(PlannerTest, HostilityFollowsMainForceMarkCoalitionLinkAndFriendship)
     }
     EXPECT_FALSE(IsHostileForce(a, aCorps)) << "one main force";
     EXPECT_FALSE(IsHostileForce(a, GetForceByIndex(9))) << "an empty slot";
+}
+
+TEST_F(PlannerTest, TheCommandsOwnMakerDismantlesTheFacilityItIsGiven)
+{
+    CForceData* force = MakeForce(0);
+    CPersonList persons;
+    persons.Add(force->GetLeader());
+    CChiikiBuildingData* facility = NewBuilding(3, 10, force, nullptr, 6, 6);
+    std::unique_ptr<CCommandExec> dismantle(GetPlannerExecutors().CreateExecutor(nullptr, 8, persons, facility));
+    auto* exec = dynamic_cast<CTekkyoExec*>(dismantle.get());
+    ASSERT_NE(exec, nullptr);
+    EXPECT_EQ(exec->GetFacility(), facility);
+    EXPECT_EQ(GetPlannerExecutors().CreateExecutor(nullptr, 8, persons, nullptr), nullptr) << "no facility";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/commands/CommandWorld.h"
 #include "world/lists/MapLists.h"
 #include "world/records/BuildingData.h"
+#include "world/records/ChronicleLog.h"
 #include "world/records/FixedBuildingData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/SquareData.h"
@@ -250,20 +251,109 @@ TEST_F(FieldWorksTest, ProgressStopsAtTheMaximumAndCompletionGarrisonsTheBuilder
     EXPECT_FALSE(unit->IsValid() && unit->IsOnFieldOrder()) << "the builder entered the new works";
 }
 
+TEST_F(FieldWorksTest, StartingTheWorksSendsTheSlotsOtherBuildersHome)
+{
+    CUnitData* starter = Builder(0, 1, 100);
+    CUnitData* sameSlot = Builder(1, 50, 1000);
+    CUnitData* elsewhere = Builder(2, 50, 1000);
+    elsewhere->SetOrderRecord(CShuuiOrderRecord(40, GetSquareAtXY(14, 3)));
+    Build(starter);
+    EXPECT_EQ(slot->GetDurability(), 1);
+    EXPECT_EQ(starter->GetOrderCode(), 40);
+    EXPECT_EQ(sameSlot->GetOrderCode(), 52) << "a second builder of the slot goes home";
+    EXPECT_EQ(sameSlot->GetOrderObjectId(), cityA->GetIdWord());
+    EXPECT_EQ(elsewhere->GetOrderCode(), 40) << "a builder of another site keeps on";
+}
+
+TEST_F(FieldWorksTest, CompletionGarrisonsTheBuilderButSendsItHomeInHostileTerritory)
+{
+    const struct {
+        const char* name;
+        bool hostile;
+    } cases[] = {{"hostile territory", true}, {"own territory", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The slot vacant again.
+        slot->SetFixedBuilding(nullptr);
+        slot->SetDurability(0);
+        slot->GetGarrison().ClearMembers();
+        slot->SetOwningCity(c.hostile ? cityB : cityA);
+        if (c.hostile)
+            forceB->ChangeFriendship(forceA, -50, false);
+        GetChronicleLog().ClearAll();
+        CUnitData* unit = Builder(0, 100, 40000);
+        CPersonData* leader = unit->GetLeader();
+        Build(unit);
+        Build(unit);
+        ASSERT_FALSE(slot->IsUnderConstruction());
+        EXPECT_EQ(slot->HasPersonHere(leader), !c.hostile) << "the builder garrisons the works";
+        EXPECT_EQ(leader->GetBase(), c.hostile ? static_cast<CChiikiBuildingData*>(cityA) : slot);
+        EXPECT_FALSE(GetChronicleLog().IsSlotEmpty(forceA->GetRuler())) << "the player's chronicle notes the works";
+    }
+}
+
 } // namespace
 
 namespace {
 
 class WithdrawalTest : public UnitOrderTest { };
 
-TEST_F(WithdrawalTest, AReissuedWithdrawalToTheSameFacilityIsToldAsAPlainOrder)
+TEST_F(WithdrawalTest, AReissuedTransportOrWithdrawalToTheSameFacilityIsToldAsAPlainOrder)
 {
-    CUnitData* unit = Unit(0, forceA, 6, 6, -1);
-    for (int round = 0; round < 2; ++round)
-        CTettaiOrderExec(host, unit, cityA, MarchPolicies {}).ApplyEffect();
-    EXPECT_EQ(unit->GetOrderCode(), 52);
-    EXPECT_EQ(display.Count(5851), 1);
-    EXPECT_EQ(display.Count(5879), 1);
+    const struct {
+        int code;
+        DWORD first;
+    } cases[] = {{51, 5833}, {52, 5851}};
+    for (const auto& c : cases) {
+        display.Clear();
+        CUnitData* unit = Unit(0, forceA, 6, 6, -1);
+        for (int round = 0; round < 2; ++round) {
+            if (c.code == 51)
+                CYusouOrderExec(host, unit, cityA, FALSE, nullptr).ApplyEffect();
+            else
+                CTettaiOrderExec(host, unit, cityA, MarchPolicies {}).ApplyEffect();
+        }
+        EXPECT_EQ(unit->GetOrderCode(), c.code);
+        EXPECT_EQ(display.Count(c.first), 1) << c.code;
+        EXPECT_EQ(display.Count(5879), 1) << c.code;
+    }
+}
+
+TEST_F(WithdrawalTest, TransportAndWithdrawalMarchDailyAndOnlyATransportHeadsForItsRelaySquareFirst)
+{
+    const struct {
+        int code;
+        bool relay;
+        bool toRelay;
+    } cases[] = {{51, true, true}, {51, false, false}, {52, true, false}, {52, false, false}};
+    for (const auto& c : cases) {
+        CUnitData* unit = Unit(0, forceA, 10, 2, c.code);
+        unit->SetOrderObjectId(cityA->GetIdWord());
+        unit->SetOrderSecondId(0xFFFFFFFFu);
+        unit->SetStopSquare(c.relay ? GetSquareAtXY(8, 12) : nullptr);
+        searches.goals.clear();
+        searches.reached = RECT {40, 5, 50, 15};
+        March(unit);
+        ASSERT_EQ(searches.goals.size(), 1u) << c.code;
+        EXPECT_EQ(searches.goals[0], c.toRelay ? GetSquareAtXY(8, 12) : GetSquareAtPoint(cityA->GetSquarePosition()))
+            << c.code << " relay " << c.relay;
+        EXPECT_EQ(unit->GetMapPosition().x, 45) << "one day's step";
+    }
+}
+
+TEST_F(WithdrawalTest, ATransportsDestinationIsItsOrdersSecondIdWhenValidElseItsObject)
+{
+    CBuildingData* depot = NewBuilding(3, 6, forceA, cityA, 12, 8);
+    const struct {
+        DWORD second;
+        CChiikiBuildingData* destination;
+    } cases[] = {{depot->GetIdWord(), depot}, {0xFFFFFFFFu, cityA}};
+    for (const auto& c : cases) {
+        CUnitData* unit = Unit(0, forceA, 10, 2, 51);
+        unit->SetOrderObjectId(cityA->GetIdWord());
+        unit->SetOrderSecondId(c.second);
+        EXPECT_EQ(CYusouOrderExec(host, unit, kExecSequence).GetTarget(), c.destination);
+    }
 }
 
 TEST_F(WithdrawalTest, ATransportKeepsItsOtherPoliciesAndTakesTheRelaySquare)
