@@ -1,0 +1,559 @@
+#include "panels/info/InfoDlg.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/draw/VisualObject.h"
+#include "game/display/DisplayRequests.h"
+#include "map/view/MainmapView.h"
+#include "map/view/VornMapView.h"
+#include "ui/dialog/PartsBitmapBuilder.h"
+#include "ui/message/MessageText.h"
+#include "world/records/GameData.h"
+
+IMPLEMENT_DYNAMIC(CInfoDlg, CVornDlg)
+
+namespace {
+
+constexpr LONG kBackDepth = 0;
+constexpr LONG kFrameDepth = 1;
+constexpr LONG kExplanationDepth = 8;
+constexpr POINT kExplanationAt {0, 736};
+constexpr PictureId kBackground = 51;
+constexpr PictureId kCloseBoxPicture = 305;
+constexpr PictureId kHelpPicture = 306;
+constexpr int kEntryColour = 7;
+constexpr int kEntryFont = 1;
+constexpr int kTextColour = 7;
+constexpr int kTextFont = 1;
+// The title bar.
+constexpr PictureId kTitleBar = 84;
+constexpr PictureId kNamePlate = 90;
+constexpr PictureId kFirstFieldPicture = 114;
+constexpr PictureId kSecondFieldPicture = 115;
+constexpr POINT kTitleBarAt {56, 35};
+constexpr POINT kTitleTextAt {110, 50};
+constexpr int kTitleUnit = 12;
+constexpr int kTitleHeight = 28;
+// Plates of the item styles 0-4: picture and the text's offset on it.
+struct PlateStyle {
+    PictureId picture;
+    POINT offset;
+};
+constexpr PlateStyle kPlateStyles[5] = {{69, {17, 4}}, {72, {8, 4}}, {75, {8, 4}}, {101, {11, 4}}, {95, {4, 4}}};
+constexpr int kPlainStyle = 5;
+constexpr int kValueStyle = 4;
+
+int TextBytes(LPCSTR text)
+{
+    return text ? static_cast<int>(std::strlen(text)) : 0;
+}
+
+bool IsHoverKind(int kind)
+{
+    return kind == CInfoDlg::kKindSideEntry || kind == CInfoDlg::kKindCloseButton
+        || kind == CInfoDlg::kKindPageButton || kind == CInfoDlg::kKindRelatedButton;
+}
+
+} // namespace
+
+const CInfoDlg::ListStyle& CInfoDlg::StyleOf(int listStyle)
+{
+    static const ListStyle kStyles[3] = {
+        {907, 64, "%-8s", 53, 872}, {898, 80, "%-10s", 55, 864}, {890, 96, "%-12s", 57, 856}};
+    return kStyles[std::clamp(listStyle - 4, 0, 2)];
+}
+
+CInfoDlg::CInfoDlg(int templateId, const CGameDataList* list, CGameData* first, const InfoDlgKind* kind,
+    const DialogControl* kindControls, int kindControlCount)
+    : CVornDlg(nullptr)
+    , m_kind(kind ? *kind : InfoDlgKind {})
+{
+    m_kind.listRows = std::clamp(m_kind.listRows, 0, kMaxEntries);
+    if (list)
+        for (CGameDataList::Position pos = list->GetHeadPosition(); pos;)
+            m_records.push_back(CGameDataList::GetNext(pos));
+    const auto found = std::find(m_records.begin(), m_records.end(), first);
+    m_shown = found == m_records.end() ? 0 : static_cast<int>(found - m_records.begin());
+    m_entryCount = std::min(m_kind.listRows, GetRecordCount());
+
+    DialogTemplate head {static_cast<DWORD>(templateId), "", WS_POPUP, 0, 1, 0, nullptr, RECT {0, 0, 1024, 768}};
+    SetupFromTemplate(&head);
+    const ListStyle& style = StyleOf(m_kind.listStyle);
+    m_controls.push_back(MakeGameControl(kKindCloseButton, kCtlPushButton, kCloseId, 875, 687, 108, 44, "關閉"));
+    m_controls.push_back(MakeSystemButtonControl(0, kCloseBoxId, 964, 56, kCloseBoxPicture));
+    m_controls.push_back(MakeSystemButtonControl(0, kHelpId, 934, 33, kHelpPicture));
+    for (int i = 0; i < m_entryCount; ++i)
+        m_controls.push_back(MakeGameControl(kKindSideEntry, kCtlPushButton, static_cast<DWORD>(kFirstEntry + i),
+            style.listX, kEntryTop + kEntryPitch * i, style.entryWidth, kEntryHeight));
+    m_controls.push_back(MakeGameControl(kKindScrollBar, 0, kScrollBarId, style.listX + style.entryWidth + 4, 123,
+        CVornScrollBarCtrl::kBarWidth, std::max(0, m_kind.listRows * kEntryPitch - 2)));
+    for (int i = 0; kindControls && i < std::min(kindControlCount, kMaxKindControls); ++i)
+        m_controls.push_back(kindControls[i]);
+    m_head.controls = m_controls.data();
+    m_head.controlCount = static_cast<DWORD>(m_controls.size());
+    m_explanationText = GetMessageText(static_cast<DWORD>(m_kind.explanation));
+}
+
+CInfoDlg::~CInfoDlg()
+{
+    // The drawables are the panel's own: the window and its objects go first.
+    if (m_hWnd)
+        DestroyWindow();
+    m_objectList.RemoveAll(TRUE);
+}
+
+CGameData* CInfoDlg::GetShownRecord() const
+{
+    return m_shown >= 0 && m_shown < GetRecordCount() ? m_records[static_cast<size_t>(m_shown)] : nullptr;
+}
+
+CString CInfoDlg::GetEntryText(int i) const
+{
+    if (i < 0 || i >= m_entryCount)
+        return {};
+    CGameData* record = m_records[static_cast<size_t>(m_scroll + i)];
+    CString name, text;
+    if (IsGameObjectValid(record))
+        record->GetParamText(m_kind.nameParam, name);
+    text.Format(StyleOf(m_kind.listStyle).format, static_cast<LPCSTR>(name));
+    return text;
+}
+
+CInfoParamText* CInfoDlg::GetValueText(int i)
+{
+    return i >= 0 && i < GetItemCount() ? m_values[static_cast<size_t>(i)].get() : nullptr;
+}
+
+CInfoParamText* CInfoDlg::GetLabelText(int i)
+{
+    return i >= 0 && i < static_cast<int>(m_labels.size()) ? m_labels[static_cast<size_t>(i)].get() : nullptr;
+}
+
+int CInfoDlg::CreateControls()
+{
+    CVornDlg::CreateControls();
+    BuildPanel();
+    const int range = std::max(0, GetRecordCount() - m_entryCount);
+    m_scroll = std::min(m_shown, range);
+    m_scrollBar.SetMinimum(0);
+    m_scrollBar.SetMaximum(range);
+    m_scrollBar.SetPage(std::max(1, m_entryCount));
+    m_scrollBar.SetPosition(m_scroll);
+    if (GetRecordCount() <= m_kind.listRows)
+        HideControl(kScrollBarId);
+    FillEntries();
+    DrawValues();
+    SetCurrentControl(kCloseId);
+    return 1;
+}
+
+CDIB* CInfoDlg::GetControlPicture(int id)
+{
+    switch (id) {
+    case kCloseId:
+        return &m_closeButton;
+    case kCloseBoxId:
+        return &m_closeBox;
+    case kHelpId:
+        return &m_helpButton;
+    case kScrollBarId:
+        return &m_scrollBar;
+    default:
+        if (id >= kFirstEntry && id < kFirstEntry + m_entryCount)
+            return &m_entries[id - kFirstEntry];
+        if (CListDlgButton* button = GetRelatedButton(id))
+            return button;
+        return GetKindControlPicture(id);
+    }
+}
+
+BOOL CInfoDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
+{
+    if (!entry)
+        return CVornDlg::PrepareControl(drawable, entry);
+    const int kind = GetControlKind(*entry);
+    switch (kind) {
+    case kKindSideEntry:
+        if (auto* button = DynamicDowncast<CVornTextBtn>(drawable))
+            button->SetTextSized("", GetControlWidth(*entry), GetControlHeight(*entry), kEntryColour, kEntryFont, 0);
+        return TRUE;
+    case kKindCloseButton:
+    case kKindPageButton:
+    case kKindRelatedButton:
+        if (auto* button = DynamicDowncast<CListDlgButton>(drawable))
+            button->SetButton(entry->caption, -1, kind == kKindCloseButton ? 0 : (kind == kKindPageButton ? 3 : 4));
+        return TRUE;
+    default:
+        return CVornDlg::PrepareControl(drawable, entry);
+    }
+}
+
+DialogControl CInfoDlg::RelatedButton(int id, int y, LPCSTR caption, int kind)
+{
+    return MakeGameControl(kind, kCtlPushButton, static_cast<DWORD>(id), kRelatedX, y, 120, 40, caption);
+}
+
+CListDlgButton* CInfoDlg::GetRelatedButton(int id)
+{
+    if (id >= kFirstRelated && id < kFirstRelated + kRelatedCount)
+        return &m_related[id - kFirstRelated];
+    return id == 0 ? &m_related[kRelatedCount] : nullptr;
+}
+
+void CInfoDlg::CloseWithButton(int id)
+{
+    m_closingButton = id;
+    OnOK();
+}
+
+// Building -----------------------------------------------------------------------------------------
+
+void CInfoDlg::BuildPanel()
+{
+    AddPicture(kBackground, 0, 0, kBackDepth);
+    AddVisualObject(&m_explanation, kExplanationAt.x, kExplanationAt.y, kExplanationDepth, 0);
+    m_explanation.SetText(m_explanationText);
+    const ListStyle& style = StyleOf(m_kind.listStyle);
+    if (auto frame = NewJoinedPictures(
+            style.frame, m_kind.listRows * kEntryPitch - 8, style.frame + 1, kInfoPlateBlend))
+        AddVisualObject(Own(std::move(frame)), style.frameX, 72, kFrameDepth, 0);
+}
+
+CVisualObject* CInfoDlg::AddPicture(PictureId id, int x, int y, LONG depth, DWORD flags)
+{
+    auto sprite = std::make_unique<CSprite>();
+    if (!sprite->SetPicture(id))
+        return nullptr;
+    return AddVisualObject(Own(std::move(sprite)), x, y, depth, flags);
+}
+
+CVisualObject* CInfoDlg::AddFramedPlate(const RECT& rect, DWORD flags)
+{
+    auto frame = NewNinePartFrame(rect.right - rect.left, rect.bottom - rect.top, kInfoPlateBlend);
+    if (!frame)
+        return nullptr;
+    return AddVisualObject(Own(std::move(frame)), rect.left, rect.top, kFrameDepth, flags);
+}
+
+void CInfoDlg::AddHorizontalSeparator(int x, int y, int length, DWORD flags)
+{
+    if (auto bar = NewThreePartBar(78, length + 6, false, kInfoPlateBlend))
+        AddVisualObject(Own(std::move(bar)), x - 4, y, kFrameDepth + 1, flags);
+}
+
+void CInfoDlg::AddVerticalSeparator(int x, int y, int length, DWORD flags)
+{
+    if (auto bar = NewThreePartColumn(81, length + 6, false, kInfoPlateBlend))
+        AddVisualObject(Own(std::move(bar)), x, y - 4, kFrameDepth + 1, flags);
+}
+
+void CInfoDlg::AddTitleBar(LPCSTR title, int nameWidth, int textWidth, bool firstField, bool secondField)
+{
+    m_titleText = title ? title : "";
+    m_titleNameWidth = nameWidth;
+    m_titleTextWidth = textWidth;
+    const int length = TextBytes(m_titleText);
+    RebuildTitleBackground(firstField, secondField);
+    m_titleLabel.SetText(m_titleText, kTitleUnit * length + 4, kTitleHeight, kTextColour, 0, kAlignTextCentre);
+    AddVisualObject(&m_titleLabel, kTitleTextAt.x, kTitleTextAt.y, kItemDepth, 0);
+    const int nameX = kTitleTextAt.x + kTitleUnit * length + 24;
+    const int nameWidthPx = nameWidth * kTitleUnit + 4;
+    m_namePlate.SetPlate(NewThreePartBar(kNamePlate, nameWidthPx + 16, false, kInfoPlateBlend), {8, 0});
+    m_namePlate.SetText("", nameWidthPx, kTitleHeight, kTextColour, 0, kAlignTextCentre);
+    AddVisualObject(&m_namePlate, nameX, kTitleTextAt.y, kItemDepth, 0);
+    const int secondWidthPx = textWidth * kTitleUnit + 4;
+    m_secondPlate.SetPlate(NewThreePartBar(kNamePlate, secondWidthPx + 16, false, kInfoPlateBlend), {8, 0});
+    m_secondPlate.SetText("", secondWidthPx, kTitleHeight, kTextColour, 0, kAlignTextLeft);
+    AddVisualObject(&m_secondPlate, nameX + nameWidthPx + 24, kTitleTextAt.y, kItemDepth, 0);
+    const int w = nameWidth + length + textWidth + 3;
+    const int fieldX = std::max(0, w - 2) * kTitleUnit + 143 + 11;
+    if (firstField) {
+        m_firstField.SetText("", 48, 24, kTextColour, kTextFont, kAlignTextCentre);
+        AddVisualObject(&m_firstField, fieldX, 52, kItemDepth, 0);
+    }
+    if (secondField) {
+        m_secondField.SetText("", 96, 24, kTextColour, kTextFont, kAlignTextCentre);
+        AddVisualObject(&m_secondField, fieldX + (firstField ? 18 + 48 : 0), 52, kItemDepth, 0);
+    }
+}
+
+void CInfoDlg::RebuildTitleBackground(bool firstField, bool secondField)
+{
+    // The person pages' flags hold bit 1 too: the title's objects carry exactly flag 1.
+    std::vector<CVisualObject*> titled;
+    for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {
+        auto* object = static_cast<CVisualObject*>(m_objectList.GetNext(pos));
+        if (object && object->m_dwFlags == kTitleFlag)
+            titled.push_back(object);
+    }
+    for (CVisualObject* object : titled) {
+        CDIB* drawable = object->GetSprite();
+        m_objectList.Remove(object, TRUE);
+        std::erase_if(m_owned, [drawable](const std::unique_ptr<CDIB>& owned) { return owned.get() == drawable; });
+    }
+    const int w = m_titleNameWidth + TextBytes(m_titleText) + m_titleTextWidth + 3;
+    const int wide = w + (firstField ? 6 : 0) + (secondField ? 10 : 0);
+    if (auto bar = NewThreePartBar(kTitleBar, 56 + 4 * (3 * wide + 18), false, kInfoPlateBlend))
+        AddVisualObject(Own(std::move(bar)), kTitleBarAt.x, kTitleBarAt.y, 1, kTitleFlag);
+    const int fieldX = std::max(0, w - 2) * kTitleUnit + 143;
+    if (firstField)
+        AddPicture(kFirstFieldPicture, fieldX, 48, 1, kTitleFlag);
+    if (secondField)
+        AddPicture(kSecondFieldPicture, fieldX + (firstField ? 18 + 48 : 0), 48, 1, kTitleFlag);
+}
+
+std::unique_ptr<CInfoParamText> CInfoDlg::MakeItemText(
+    int plateStyle, int widthChars, LPCSTR text, int alignment, int colour)
+{
+    auto item = std::make_unique<CInfoParamText>();
+    const int width = widthChars * 8;
+    if (plateStyle >= 0 && plateStyle < kPlainStyle) {
+        const PlateStyle& plate = kPlateStyles[plateStyle];
+        item->SetPlate(NewThreePartBar(plate.picture, width + 2 * plate.offset.x, false,
+                           plateStyle == kValueStyle ? kInfoPlateBlend : BLEND_PALETTE_ALPHA),
+            plate.offset);
+        item->SetText(text, width, 16, colour, kTextFont, plateStyle == kValueStyle ? alignment : kAlignTextCentre);
+    } else {
+        item->SetText(text, width, 16, colour, kTextFont, alignment);
+    }
+    item->SetShadowColor(0);
+    return item;
+}
+
+void CInfoDlg::BuildItems(const InfoParamItem* items, int count, int slot, DWORD flags)
+{
+    const size_t needed = static_cast<size_t>(slot + count);
+    if (m_values.size() < needed) {
+        m_labels.resize(needed);
+        m_values.resize(needed);
+        m_itemAlignments.resize(needed, 0);
+        m_itemParams.resize(needed, -1);
+    }
+    CGameData* record = GetShownRecord();
+    for (int i = 0; i < count; ++i) {
+        const InfoParamItem& item = items[i];
+        const size_t s = static_cast<size_t>(slot + i);
+        CString label;
+        if (item.paramId >= 0 && IsGameObjectValid(record))
+            record->GetParamLabel(item.paramId, label);
+        m_labels[s] = MakeItemText(item.plateStyle, item.labelWidth, label, item.alignment, kTextColour);
+        AddVisualObject(m_labels[s].get(), item.x, item.y, kItemDepth, flags);
+        m_itemAlignments[s] = item.alignment;
+        m_itemParams[s] = item.paramId;
+        if (item.valueWidth <= 0)
+            continue;
+        const int gap = item.plateStyle == 3 ? 4 : 6;
+        m_values[s] = MakeItemText(kValueStyle, item.valueWidth, "", item.alignment, kTextColour);
+        AddVisualObject(m_values[s].get(), item.x + m_labels[s]->GetWidth() + gap, item.y, kItemDepth, flags);
+    }
+}
+
+CInfoParamText* CInfoDlg::AddOwnText(
+    int plateStyle, int x, int y, int widthChars, LPCSTR text, int alignment, DWORD flags, int colour)
+{
+    CInfoParamText* item = Own(MakeItemText(plateStyle, widthChars, text, alignment, colour));
+    item->ShowText(text, plateStyle == kPlainStyle || plateStyle == kValueStyle ? alignment : kAlignTextCentre);
+    AddVisualObject(item, x, y, kItemDepth, flags);
+    return item;
+}
+
+void CInfoDlg::SetValueText(int slot, LPCSTR text, int alignment)
+{
+    if (CInfoParamText* value = GetValueText(slot))
+        value->ShowText(text, alignment);
+}
+
+void CInfoDlg::SetLabelText(int slot, LPCSTR text)
+{
+    if (CInfoParamText* label = GetLabelText(slot))
+        label->ShowText(text, kAlignTextCentre);
+}
+
+// Values -------------------------------------------------------------------------------------------
+
+int CInfoDlg::DrawValues()
+{
+    CGameData* record = GetShownRecord();
+    if (!IsGameObjectValid(record))
+        return 0;
+    FillParamItems(record);
+    return 1;
+}
+
+void CInfoDlg::FillParamItems(CGameData* record)
+{
+    CString text;
+    record->GetParamText(m_kind.nameParam, text);
+    m_namePlate.ShowText(text, kAlignTextCentre);
+    for (int i = 0; i < GetItemCount(); ++i) {
+        if (m_itemParams[static_cast<size_t>(i)] < 0 || !m_values[static_cast<size_t>(i)])
+            continue;
+        text.Empty();
+        record->GetParamText(m_itemParams[static_cast<size_t>(i)], text);
+        m_values[static_cast<size_t>(i)]->ShowText(text, m_itemAlignments[static_cast<size_t>(i)]);
+    }
+}
+
+void CInfoDlg::ShowRecord(int index)
+{
+    if (index < 0 || index >= GetRecordCount())
+        return;
+    m_shown = index;
+    LockUpdate();
+    DrawValues();
+    InvalidateAll();
+    UnlockUpdate();
+}
+
+void CInfoDlg::TakeMapSnapshot(CGameData* object, const RECT& rect, LONG depth)
+{
+    auto* view = DynamicDowncast<CMainmapView>(FindMainMapView());
+    if (!view || !IsGameObjectValid(object))
+        return;
+    RECT mapRect {};
+    view->GetObjectRect(mapRect, object, SIZE {rect.right - rect.left, rect.bottom - rect.top});
+    CMemDIB* picture = RenderMapSnapshot(view, mapRect, -1);
+    if (!picture)
+        return;
+    auto sprite = std::make_unique<CSprite>();
+    sprite->SetMemDIB(picture); // takes the picture's reference
+    if (m_snapshot)
+        m_snapshot->SetSprite(sprite.get());
+    else
+        m_snapshot = AddVisualObject(sprite.get(), rect.left, rect.top, depth, 0);
+    m_snapshotSprite = std::move(sprite);
+}
+
+void CInfoDlg::ShowObjectsWithFlag(DWORD flag, bool show)
+{
+    for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {
+        auto* object = static_cast<CVisualObject*>(m_objectList.GetNext(pos));
+        if (!object || object->m_dwFlags != flag || !object->GetSprite())
+            continue;
+        CDIB* drawable = object->GetSprite();
+        drawable->m_blendMode = show ? (drawable->m_blendMode & ~BLEND_HIDDEN) : (drawable->m_blendMode | BLEND_HIDDEN);
+        object->Invalidate();
+    }
+}
+
+// Side list ----------------------------------------------------------------------------------------
+
+void CInfoDlg::FillEntries()
+{
+    const ListStyle& style = StyleOf(m_kind.listStyle);
+    for (int i = 0; i < m_entryCount; ++i)
+        m_entries[i].SetTextSized(GetEntryText(i), style.entryWidth, kEntryHeight, kEntryColour, kEntryFont, 0);
+}
+
+void CInfoDlg::OnScrollChanged()
+{
+    const int position = std::clamp(m_scrollBar.GetPosition(), 0, std::max(0, GetRecordCount() - m_entryCount));
+    if (position == m_scroll)
+        return;
+    m_scroll = position;
+    LockUpdate();
+    FillEntries();
+    InvalidateAll();
+    UnlockUpdate();
+}
+
+void CInfoDlg::StepEntry(int direction)
+{
+    const int current = GetCurrentControlId() - kFirstEntry;
+    const int next = current + direction;
+    if (next >= 0 && next < m_entryCount) {
+        SetCurrentControl(kFirstEntry + next);
+        return;
+    }
+    const int scroll = std::clamp(m_scroll + direction, 0, std::max(0, GetRecordCount() - m_entryCount));
+    if (scroll == m_scroll)
+        return;
+    m_scroll = scroll;
+    m_scrollBar.SetPosition(scroll);
+    LockUpdate();
+    FillEntries();
+    InvalidateAll();
+    UnlockUpdate();
+}
+
+// Commands and input -------------------------------------------------------------------------------
+
+BOOL CInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
+    if (id >= kFirstEntry && id < kFirstEntry + kMaxEntries) {
+        if (id - kFirstEntry < m_entryCount)
+            ShowRecord(m_scroll + id - kFirstEntry);
+        return TRUE;
+    }
+    switch (id) {
+    case kCloseId:
+    case kCloseBoxId:
+        OnCancel();
+        return TRUE;
+    case kHelpId:
+        ShowHelp();
+        return TRUE;
+    case kScrollBarId:
+        return TRUE;
+    default:
+        return CVornDlg::OnCommand(wParam, lParam);
+    }
+}
+
+int CInfoDlg::GetControlHelpMessage(int id, BOOL)
+{
+    return id == kCloseId ? kCloseHelp : -1;
+}
+
+void CInfoDlg::ShowControlHelp(int id, BOOL enabled)
+{
+    const int message = GetControlHelpMessage(id, enabled);
+    m_explanationText = message == -1 ? CString() : CString(GetMessageText(static_cast<DWORD>(message)));
+    LockUpdate();
+    m_explanation.ShowHint(m_explanationText, enabled);
+    UnlockUpdate();
+}
+
+void CInfoDlg::HoverAt(int x, int y)
+{
+    CVisualObject* object = m_objectList.HitTest(x, y, nullptr);
+    const DialogControl* entry = ControlEntryOf(object);
+    const int id = entry ? static_cast<int>(entry->id) : -1;
+    const BOOL enabled = entry ? IsControlEnabled(id) : FALSE;
+    if (entry && enabled && IsHoverKind(GetControlKind(*entry)) && GetCurrentControlId() != id)
+        SetCurrentControl(id);
+    if (m_hoverKnown && object == m_hovered)
+        return;
+    m_hoverKnown = true;
+    m_hovered = object;
+    ShowControlHelp(id, enabled);
+}
+
+BOOL CInfoDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
+        const int current = GetCurrentControlId();
+        if (current >= kFirstEntry && current < kFirstEntry + m_entryCount) {
+            StepEntry(wParam == VK_UP ? -1 : 1);
+            *result = 0;
+            return TRUE;
+        }
+    }
+    if (message != WM_MOUSEMOVE)
+        return CVornDlg::OnWndMsg(message, wParam, lParam, result);
+    const auto alive = m_alive;
+    const BOOL handled = CVornDlg::OnWndMsg(message, wParam, lParam, result);
+    if (*alive && m_hWnd && !(wParam & MK_LBUTTON))
+        HoverAt(GET_X_LPARAM(lParam) + m_rcView.left, GET_Y_LPARAM(lParam) + m_rcView.top);
+    return handled;
+}
+
+void CInfoDlg::OnDestroy()
+{
+    CVornDlg::OnDestroy();
+    m_snapshot = nullptr;
+    m_hovered = nullptr;
+    m_hoverKnown = false;
+}
