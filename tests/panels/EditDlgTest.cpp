@@ -1,0 +1,202 @@
+// The data editor: the base's name column and its rows by the dialog's
+// height, the explanation of a disabled button, and the person editor over
+// working copies of the full-size world's persons with a scripted number pad.
+#include "panels/edit/EditPersonDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "tests/panels/DemoScreenFixture.h"
+#include "tests/panels/ListRecords.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/store/SideFiles.h"
+
+namespace {
+
+// The pad as a script: each call records its request and answers the next
+// value (none left: cancelled).
+std::vector<EditPadRequest> g_requests;
+std::deque<int> g_answers;
+bool ScriptedPad(const EditPadRequest& request, int& value)
+{
+    g_requests.push_back(request);
+    if (g_answers.empty())
+        return false;
+    value = g_answers.front();
+    g_answers.pop_front();
+    return true;
+}
+
+TEST(EditBaseRows, TheNameRowsFollowTheDialogHeightAndTheStartUpLayoutHas21)
+{
+    std::vector<CListTestRecord> records(30);
+    CGameDataList list;
+    FillList(list, records);
+    const struct {
+        int height;
+        BOOL startup;
+        int rows;
+    } cases[] = {{595, FALSE, 13}, {596, FALSE, 14}, {740, FALSE, 14}, {741, FALSE, 20}, {595, TRUE, 21}};
+    for (const auto& c : cases) {
+        CEditBaseDlg dlg(0, RECT {0, 0, 1024, c.height}, &list, nullptr, 0, 1, c.startup);
+        EXPECT_EQ(dlg.GetVisibleRowCount(), c.rows) << c.height << (c.startup ? " start-up" : "");
+        EXPECT_EQ(dlg.GetNameRowCount(), c.rows);
+    }
+    CEditBaseDlg few(0, RECT {0, 0, 1024, 768}, &list, &records[10], 0, 1, FALSE);
+    EXPECT_EQ(few.GetCurrentPosition(), 10);
+    CListTestRecord stranger;
+    CEditBaseDlg other(0, RECT {0, 0, 1024, 768}, &list, &stranger, 0, 1, FALSE);
+    EXPECT_EQ(other.GetCurrentPosition(), 0) << "a first record not in the list shows the list's first";
+}
+
+class EditPersonTest : public DemoScreenFixture {
+protected:
+    void SetUp() override
+    {
+        DemoScreenFixture::SetUp();
+        m_previousPad = SetEditNumberPad(ScriptedPad);
+        g_requests.clear();
+        g_answers.clear();
+        for (int i = 0; i < kPersonCount && copies.size() < 6; ++i) {
+            CPersonData* live = GetPersonByIndex(i);
+            if (IsGameObjectValid(live) && live->GetStatus() == kPersonOfficer && IsGameObjectValid(live->GetForce()))
+                copies.emplace_back().Assign(*live);
+        }
+        ASSERT_EQ(copies.size(), 6u);
+        for (CPersonData& copy : copies)
+            list.Add(&copy);
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        SetEditNumberPad(m_previousPad);
+        DemoScreenFixture::TearDown();
+    }
+    CEditPersonDlg& Open(size_t first, BOOL startup = FALSE)
+    {
+        dlg.emplace(&copies[first], &list, startup);
+        dlg->m_pDoc = &m_doc;
+        EXPECT_TRUE(dlg->CreateDefault());
+        return *dlg;
+    }
+    void Press(int id) { ::SendMessage(dlg->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+    bool RestoreEnabled() { return dlg->IsControlEnabled(CEditBaseDlg::kRestoreId) != FALSE; }
+
+    EditNumberPad m_previousPad = nullptr;
+    std::deque<CPersonData> copies;
+    CGameDataList list;
+    std::optional<CEditPersonDlg> dlg;
+};
+
+TEST_F(EditPersonTest, FewerPersonsThanRowsMakeOnlyTheirRowsAndHideTheScrollBar)
+{
+    CEditPersonDlg& editor = Open(2);
+    EXPECT_EQ(editor.GetNameRowCount(), 6);
+    EXPECT_FALSE(editor.ControlExists(CEditBaseDlg::kFirstName + 6));
+    EXPECT_FALSE(editor.IsControlShown(CEditBaseDlg::kScrollBarId));
+    EXPECT_EQ(editor.GetEditedPerson(), &copies[2]);
+    EXPECT_FALSE(RestoreEnabled()) << "取消 starts disabled";
+}
+
+TEST_F(EditPersonTest, AnEmptyListShowsNothingAndEditsNothing)
+{
+    CGameDataList empty;
+    CEditPersonDlg editor(nullptr, &empty, FALSE);
+    editor.m_pDoc = &m_doc;
+    ASSERT_TRUE(editor.CreateDefault());
+    EXPECT_EQ(editor.GetNameRowCount(), 0);
+    EXPECT_EQ(editor.GetEditedPerson(), nullptr);
+    g_answers = {50};
+    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditPersonDlg::kFirstAbility, 0);
+    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kRestoreId, 0);
+    EXPECT_TRUE(g_requests.empty());
+}
+
+TEST_F(EditPersonTest, HoveringADisabledButtonClearsTheLine)
+{
+    CEditPersonDlg& editor = Open(0);
+    editor.ShowHoverHelp(CEditBaseDlg::kCloseId);
+    EXPECT_FALSE(editor.GetExplanationText().IsEmpty());
+    editor.ShowHoverHelp(CEditBaseDlg::kRestoreId);
+    EXPECT_TRUE(editor.GetExplanationText().IsEmpty());
+}
+
+TEST_F(EditPersonTest, ABaseAbilityOfZeroOpensAsOneInTheCopy)
+{
+    copies[1].SetBaseAbility(kAbilityWar, 0);
+    CEditPersonDlg& editor = Open(1);
+    EXPECT_EQ(copies[1].GetBaseAbility(kAbilityWar), 1);
+    EXPECT_EQ(std::string(editor.GetRowValueText(1)), "  1");
+}
+
+TEST_F(EditPersonTest, LoyaltyOutsideTheRangeOpensThePadAt100AndAnUnchangedOkStoresNothing)
+{
+    copies[0].SetLoyalty(180);
+    ASSERT_EQ(copies[0].GetLoyalty(), 180);
+    Open(0);
+    g_answers = {100};
+    Press(CEditPersonDlg::kLoyalty);
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].initial, 100);
+    EXPECT_EQ(g_requests[0].minimum, 0);
+    EXPECT_EQ(g_requests[0].maximum, 100);
+    EXPECT_EQ(copies[0].GetLoyalty(), 180) << "nothing is written for an unchanged value";
+}
+
+TEST_F(EditPersonTest, APadClosedWithoutOkChangesNothing)
+{
+    Open(0);
+    const int before = copies[0].GetBaseAbility(kAbilityLeadership);
+    Press(CEditPersonDlg::kFirstAbility);
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].minimum, 1);
+    EXPECT_EQ(g_requests[0].maximum, 99);
+    EXPECT_EQ(copies[0].GetBaseAbility(kAbilityLeadership), before);
+    EXPECT_FALSE(RestoreEnabled());
+}
+
+TEST_F(EditPersonTest, AMasteryToggledTwiceLeavesRestoreDisabled)
+{
+    Open(0);
+    Press(CEditPersonDlg::kFirstMastery + 4);
+    EXPECT_TRUE(RestoreEnabled());
+    Press(CEditPersonDlg::kFirstMastery + 4);
+    EXPECT_FALSE(RestoreEnabled());
+}
+
+TEST_F(EditPersonTest, RestorePutsTheLivePersonBack)
+{
+    Open(3);
+    CPersonData* live = GetPersonByIndex(copies[3].GetIndex());
+    const int base = live->GetBaseAbility(kAbilityPolitics);
+    g_answers = {base == 99 ? 98 : base + 1};
+    Press(CEditPersonDlg::kFirstAbility + kAbilityPolitics);
+    EXPECT_NE(copies[3].GetBaseAbility(kAbilityPolitics), base);
+    EXPECT_TRUE(RestoreEnabled());
+    EXPECT_EQ(live->GetBaseAbility(kAbilityPolitics), base) << "the editor works on the copy";
+    Press(CEditBaseDlg::kRestoreId);
+    EXPECT_EQ(copies[3].GetBaseAbility(kAbilityPolitics), base);
+    EXPECT_FALSE(copies[3].IsDifferentFrom(*live));
+    EXPECT_FALSE(RestoreEnabled());
+}
+
+TEST_F(EditPersonTest, AtStartUpEditingBackToTheScenarioValuesClearsTheEditedFlag)
+{
+    SnapshotPersons();
+    const int index = copies[0].GetIndex();
+    SetPersonEditFlag(index, 0);
+    Open(0, TRUE);
+    const int base = copies[0].GetBaseAbility(kAbilityWar);
+    g_answers = {base == 99 ? 98 : base + 1, base};
+    Press(CEditPersonDlg::kFirstAbility + kAbilityWar);
+    EXPECT_EQ(GetPersonEditFlag(index), 1);
+    EXPECT_EQ(g_requests.back().mode, 1) << "the pad opens in its start-up layout";
+    Press(CEditPersonDlg::kFirstAbility + kAbilityWar);
+    EXPECT_EQ(GetPersonEditFlag(index), 0);
+}
+
+} // namespace
