@@ -7,22 +7,18 @@
 #include "ui/message/MessageText.h"
 #include "world/records/GameData.h"
 
-IMPLEMENT_DYNAMIC(CEditBaseDlg, CVornDlg)
+IMPLEMENT_DYNAMIC(CEditBaseDlg, CRecordBrowseDlg)
 
 namespace {
 
 constexpr LONG kExplanationDepth = 8;
 constexpr LONG kTextDepth = 4;
 constexpr int kNameWidth = 80;
-constexpr int kNameHeight = 16;
-constexpr int kNameColour = 7;
 constexpr int kFont = 1;
 constexpr int kRowHeight = 28;
 constexpr PictureId kCloseBoxPicture[2] = {1284, 3624};
 constexpr PictureId kHelpPicture[2] = {1293, 3623};
 // The kinds of the editor's own entries.
-constexpr int kKindNameRow = 0x2C;
-constexpr int kKindEditButton = 0x33;
 
 bool RunNumberPadDialog(const EditPadRequest& request, int& value)
 {
@@ -54,28 +50,21 @@ EditNumberPad SetEditNumberPad(EditNumberPad pad)
 
 CEditBaseDlg::CEditBaseDlg(int templateId, const RECT& rect, const CGameDataList* list, CGameData* first,
     int explanation, int nameParam, BOOL startup, const DialogControl* kindControls, int kindControlCount)
-    : CVornDlg(nullptr)
-    , m_nameParam(nameParam)
+    : CRecordBrowseDlg(list, first, nameParam, "%-8s", kNameWidth)
     , m_mode(startup ? 1 : 0)
     , m_height(rect.bottom - rect.top)
 {
-    if (list)
-        for (CGameDataList::Position pos = list->GetHeadPosition(); pos;)
-            m_records.push_back(CGameDataList::GetNext(pos));
-    const auto found = std::find(m_records.begin(), m_records.end(), first);
-    m_position = found == m_records.end() ? 0 : static_cast<int>(found - m_records.begin());
-    m_nameRows = std::min(GetVisibleRowCount(), GetRecordCount());
+    SetEntryRoom(GetVisibleRowCount());
 
     DialogTemplate head {static_cast<DWORD>(templateId), "", WS_POPUP, 0, 1, 0, nullptr, rect};
     SetupFromTemplate(&head);
     const int width = static_cast<int>(rect.right - rect.left);
-    m_controls.push_back(MakeGameControl(kKindEditButton, kCtlPushButton, kCloseId, width - 144, m_height - 64, 120, 48, "關閉"));
-    m_controls.push_back(MakeGameControl(kKindEditButton, kCtlPushButton, kRestoreId, width - 272, m_height - 64, 120, 48, "取消"));
+    m_controls.push_back(MakeGameControl(kKindCloseButton, kCtlPushButton, kCloseId, width - 144, m_height - 64, 120, 48, "關閉"));
+    m_controls.push_back(MakeGameControl(kKindCloseButton, kCtlPushButton, kRestoreId, width - 272, m_height - 64, 120, 48, "取消"));
     m_controls.push_back(MakeSystemButtonControl(0, kCloseBoxId, width - 56, 16, kCloseBoxPicture[m_mode]));
     m_controls.push_back(MakeSystemButtonControl(0, kHelpId, width - 100, 16, kHelpPicture[m_mode]));
-    for (int i = 0; i < m_nameRows; ++i)
-        m_controls.push_back(MakeGameControl(kKindNameRow, kCtlPushButton, static_cast<DWORD>(kFirstName + i),
-            m_mode ? 788 : width - 232, m_mode ? 24 * i + 120 : 24 * i + 136, kNameWidth, kNameHeight));
+    for (int i = 0; i < GetEntryCount(); ++i)
+        m_controls.push_back(EntryControl(i, kKindSideEntry, m_mode ? 788 : width - 232, m_mode ? 24 * i + 120 : 24 * i + 136));
     const int rows = GetVisibleRowCount();
     m_controls.push_back(MakeGameControl(kKindScrollBar, 0, kScrollBarId, m_mode ? 876 : width - 135,
         m_mode ? 116 : 130, CVornScrollBarCtrl::kBarWidth, m_mode ? 24 * rows : 24 * rows + 24));
@@ -86,7 +75,7 @@ CEditBaseDlg::CEditBaseDlg(int templateId, const RECT& rect, const CGameDataList
     }
     m_head.controls = m_controls.data();
     m_head.controlCount = static_cast<DWORD>(m_controls.size());
-    m_explanationText = GetMessageText(static_cast<DWORD>(explanation));
+    ShowExplanation(GetMessageText(static_cast<DWORD>(explanation)), TRUE);
 }
 
 CEditBaseDlg::~CEditBaseDlg()
@@ -103,23 +92,6 @@ int CEditBaseDlg::GetVisibleRowCount() const
     if (m_height < 596)
         return 13;
     return m_height <= 740 ? 14 : 20;
-}
-
-CGameData* CEditBaseDlg::GetCurrentRecord() const
-{
-    return m_position >= 0 && m_position < GetRecordCount() ? m_records[static_cast<size_t>(m_position)] : nullptr;
-}
-
-CString CEditBaseDlg::GetNameRowText(int i) const
-{
-    if (i < 0 || i >= m_nameRows)
-        return {};
-    CGameData* record = m_records[static_cast<size_t>(m_scroll + i)];
-    CString name, text;
-    if (IsGameObjectValid(record))
-        record->GetParamText(m_nameParam, name);
-    text.Format("%-8s", static_cast<LPCSTR>(name));
-    return text;
 }
 
 const CString& CEditBaseDlg::GetRowValueText(int row) const
@@ -146,18 +118,11 @@ int CEditBaseDlg::MakeRowControls(const EditRowDesc* rows, int count, DialogCont
 
 int CEditBaseDlg::CreateControls()
 {
-    CVornDlg::CreateControls();
+    CRecordBrowseDlg::CreateControls();
     BuildEditLayout();
-    const int range = std::max(0, GetRecordCount() - GetVisibleRowCount());
-    m_scroll = std::min(m_position, range);
-    m_scrollBar.SetMinimum(0);
-    m_scrollBar.SetMaximum(range);
-    m_scrollBar.SetPage(GetVisibleRowCount());
-    m_scrollBar.SetPosition(m_scroll);
-    if (GetRecordCount() <= GetVisibleRowCount())
-        HideControl(kScrollBarId);
+    SetupScrollBar(GetVisibleRowCount());
     EnableControl(kRestoreId, FALSE);
-    FillNames();
+    FillEntries();
     LoadRecord();
     SetCurrentControl(kCloseId);
     return 1;
@@ -165,52 +130,20 @@ int CEditBaseDlg::CreateControls()
 
 void CEditBaseDlg::BuildEditLayout()
 {
-    AddVisualObject(&m_explanation, 0, 736, kExplanationDepth, 0);
-    m_explanation.SetText(m_explanationText);
+    AddExplanationLine(kExplanationDepth);
     m_nameText.SetText("", 12 * 16 + 4, 24, 7, 0, kAlignTextCentre);
     AddVisualObject(&m_nameText, 110, 50, kTextDepth, 0);
     m_secondText.SetText("", 12 * 10 + 4, 24, 7, 0, kAlignTextCentre);
     AddVisualObject(&m_secondText, 340, 50, kTextDepth, 0);
 }
 
-CDIB* CEditBaseDlg::GetControlPicture(int id)
+CDIB* CEditBaseDlg::GetOwnControlPicture(int id)
 {
-    switch (id) {
-    case kCloseId:
-        return &m_closeButton;
-    case kRestoreId:
+    if (id == kRestoreId)
         return &m_restoreButton;
-    case kCloseBoxId:
-        return &m_closeBox;
-    case kHelpId:
-        return &m_helpButton;
-    case kScrollBarId:
-        return &m_scrollBar;
-    default:
-        if (id >= kFirstName && id < kFirstName + m_nameRows)
-            return &m_names[id - kFirstName];
-        if (CDIB* own = GetKindControlPicture(id))
-            return own;
-        return RowButton(id);
-    }
-}
-
-BOOL CEditBaseDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
-{
-    if (!entry)
-        return CVornDlg::PrepareControl(drawable, entry);
-    switch (GetControlKind(*entry)) {
-    case kKindNameRow:
-        if (auto* button = DynamicDowncast<CVornTextBtn>(drawable))
-            button->SetTextSized("", kNameWidth, kNameHeight, kNameColour, kFont, 0);
-        return TRUE;
-    case kKindEditButton:
-        if (auto* button = DynamicDowncast<CListDlgButton>(drawable))
-            button->SetButton(entry->caption, -1, 0);
-        return TRUE;
-    default:
-        return CVornDlg::PrepareControl(drawable, entry);
-    }
+    if (CDIB* own = GetKindControlPicture(id))
+        return own;
+    return RowButton(id);
 }
 
 // Rows ---------------------------------------------------------------------------------------------
@@ -294,31 +227,11 @@ bool CEditBaseDlg::AskNumber(const EditPadRequest& request, int& value) const
     return g_pad && g_pad(request, value);
 }
 
-// Names --------------------------------------------------------------------------------------------
-
-void CEditBaseDlg::FillNames()
-{
-    for (int i = 0; i < m_nameRows; ++i)
-        m_names[i].SetTextSized(GetNameRowText(i), kNameWidth, kNameHeight, kNameColour, kFont, 0);
-}
-
-void CEditBaseDlg::OnScrollChanged()
-{
-    const int position = std::clamp(m_scrollBar.GetPosition(), 0, std::max(0, GetRecordCount() - m_nameRows));
-    if (position == m_scroll)
-        return;
-    m_scroll = position;
-    LockUpdate();
-    FillNames();
-    InvalidateAll();
-    UnlockUpdate();
-}
-
 void CEditBaseDlg::ShowPosition(int i)
 {
     if (i < 0 || i >= GetRecordCount())
         return;
-    m_position = i;
+    SetShownIndex(i);
     LockUpdate();
     LoadRecord();
     InvalidateAll();
@@ -330,28 +243,11 @@ void CEditBaseDlg::ShowPosition(int i)
 BOOL CEditBaseDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
-    if (id >= kFirstName && id < kFirstName + kMaxNames) {
-        if (id - kFirstName < m_nameRows)
-            ShowPosition(m_scroll + id - kFirstName);
+    if (id == kRestoreId || RowButton(id)) {
+        OnEditCommand(id);
         return TRUE;
     }
-    switch (id) {
-    case kCloseId:
-    case kCloseBoxId:
-        OnCancel();
-        return TRUE;
-    case kHelpId:
-        ShowHelp();
-        return TRUE;
-    case kScrollBarId:
-        return TRUE;
-    default:
-        if (id == kRestoreId || RowButton(id)) {
-            OnEditCommand(id);
-            return TRUE;
-        }
-        return CVornDlg::OnCommand(wParam, lParam);
-    }
+    return CRecordBrowseDlg::OnCommand(wParam, lParam);
 }
 
 int CEditBaseDlg::GetControlHelpId(int id)
@@ -366,37 +262,11 @@ int CEditBaseDlg::GetControlHelpId(int id)
 void CEditBaseDlg::ShowHoverHelp(int id)
 {
     const int help = id >= 0 && IsControlEnabled(id) ? GetControlHelpId(id) : -1;
-    m_explanationText = help == -1 ? CString() : CString(GetMessageText(static_cast<DWORD>(help)));
-    LockUpdate();
-    m_explanation.ShowHint(m_explanationText, TRUE);
-    UnlockUpdate();
+    ShowExplanation(help == -1 ? CString() : CString(GetMessageText(static_cast<DWORD>(help))), TRUE);
 }
 
-void CEditBaseDlg::HoverAt(int x, int y)
+void CEditBaseDlg::OnHoverObject(CVisualObject* object)
 {
-    CVisualObject* object = m_objectList.HitTest(x, y, nullptr);
-    if (m_hoverKnown && object == m_hovered)
-        return;
-    m_hoverKnown = true;
-    m_hovered = object;
     const DialogControl* entry = ControlEntryOf(object);
     ShowHoverHelp(entry ? static_cast<int>(entry->id) : -1);
-}
-
-BOOL CEditBaseDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message != WM_MOUSEMOVE)
-        return CVornDlg::OnWndMsg(message, wParam, lParam, result);
-    const auto alive = m_alive;
-    const BOOL handled = CVornDlg::OnWndMsg(message, wParam, lParam, result);
-    if (*alive && m_hWnd && !(wParam & MK_LBUTTON))
-        HoverAt(GET_X_LPARAM(lParam) + m_rcView.left, GET_Y_LPARAM(lParam) + m_rcView.top);
-    return handled;
-}
-
-void CEditBaseDlg::OnDestroy()
-{
-    CVornDlg::OnDestroy();
-    m_hovered = nullptr;
-    m_hoverKnown = false;
 }

@@ -9,12 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "panels/info/RecordBrowseDlg.h"
 #include "panels/list/ListControls.h"
-#include "ui/dialog/EditCtrl.h"
-#include "ui/dialog/ScrollBarCtrl.h"
 #include "ui/dialog/SysBtn.h"
-#include "ui/dialog/VornDlg.h"
-#include "world/lists/GameDataList.h"
 
 class CGameData;
 class CVisualObject;
@@ -50,16 +47,11 @@ struct EditRowDesc {
     int alignment;
 };
 
-class CEditBaseDlg : public CVornDlg {
+class CEditBaseDlg : public CRecordBrowseDlg {
     DECLARE_DYNAMIC(CEditBaseDlg)
 public:
-    static constexpr int kCloseId = 11030;
-    static constexpr int kCloseBoxId = 11031;
-    static constexpr int kHelpId = 11032;
     static constexpr int kRestoreId = 11033;
-    static constexpr int kFirstName = 2000;
-    static constexpr int kMaxNames = 25;
-    static constexpr int kScrollBarId = 7509;
+    static constexpr int kFirstName = kFirstEntry;
     static constexpr int kFirstRow = 1000;
     static constexpr int kCloseHelp = 8354;
     static constexpr int kMaxOwnControls = 80;
@@ -71,14 +63,11 @@ public:
     ~CEditBaseDlg() override;
 
     int GetMode() const { return m_mode; }
-    int GetCurrentPosition() const { return m_position; }
-    CGameData* GetCurrentRecord() const;
-    int GetRecordCount() const { return static_cast<int>(m_records.size()); }
+    int GetCurrentPosition() const { return GetShownIndex(); }
+    CGameData* GetCurrentRecord() const { return GetShownRecord(); }
     // Mode 1: 21; mode 0 by the dialog's height: 13 below 596, 14 up to 740, 20 above.
     int GetVisibleRowCount() const;
-    int GetNameRowCount() const { return m_nameRows; }
-    CString GetNameRowText(int i) const;
-    const CString& GetExplanationText() const { return m_explanationText; }
+    int GetNameRowCount() const { return GetEntryCount(); }
     const CString& GetRowValueText(int row) const;
     int GetCurrentRestoreHelpId() const { return m_restoreHelp; }
     // The row entries of the table, for the constructor of a subclass.
@@ -99,11 +88,8 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int CreateControls() override;
-    CDIB* GetControlPicture(int id) override;
-    BOOL PrepareControl(CDIB* drawable, DialogControl* entry) override;
-    void OnScrollChanged() override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    void OnDestroy() override;
+    CDIB* GetOwnControlPicture(int id) override;
+    void OnEntryPicked(int index) override { ShowPosition(index); }
 
 protected:
     void SetRestoreHelpIds(int enabled, int disabled);
@@ -121,28 +107,15 @@ protected:
     CVornTextBtn* RowButton(int id);
 
 private:
-    void FillNames();
-    void HoverAt(int x, int y);
+    void OnHoverObject(CVisualObject* object) override;
 
-    std::vector<CGameData*> m_records;
-    int m_position = 0;
-    int m_scroll = 0;
-    int m_nameParam = 0;
     int m_mode = 0;
     int m_height = 0;
-    int m_nameRows = 0;
     int m_restoreHelp = -1;
     int m_restoreEnabledHelp = -1;
     int m_restoreDisabledHelp = -1;
     std::vector<DialogControl> m_controls;
-    CListDlgButton m_closeButton;
     CListDlgButton m_restoreButton;
-    CVornSysBtn m_closeBox;
-    CVornSysBtn m_helpButton;
-    CVornTextBtn m_names[kMaxNames];
-    CVornScrollBarCtrl m_scrollBar;
-    CVornExplanationItem m_explanation;
-    CString m_explanationText;
     CVornText m_nameText;
     CVornText m_secondText;
     const EditRowDesc* m_rows = nullptr;
@@ -151,6 +124,4 @@ private:
     std::vector<CString> m_rowShown;
     std::vector<std::unique_ptr<CVornTextBtn>> m_kindButtons;
     std::vector<int> m_kindButtonIds;
-    const CVisualObject* m_hovered = nullptr;
-    bool m_hoverKnown = false;
 };

@@ -11,19 +11,16 @@
 #include "ui/message/MessageText.h"
 #include "world/records/GameData.h"
 
-IMPLEMENT_DYNAMIC(CInfoDlg, CVornDlg)
+IMPLEMENT_DYNAMIC(CInfoDlg, CRecordBrowseDlg)
 
 namespace {
 
 constexpr LONG kBackDepth = 0;
 constexpr LONG kFrameDepth = 1;
 constexpr LONG kExplanationDepth = 8;
-constexpr POINT kExplanationAt {0, 736};
 constexpr PictureId kBackground = 51;
 constexpr PictureId kCloseBoxPicture = 305;
 constexpr PictureId kHelpPicture = 306;
-constexpr int kEntryColour = 7;
-constexpr int kEntryFont = 1;
 constexpr int kTextColour = 7;
 constexpr int kTextFont = 1;
 // The title bar.
@@ -66,16 +63,12 @@ const CInfoDlg::ListStyle& CInfoDlg::StyleOf(int listStyle)
 
 CInfoDlg::CInfoDlg(int templateId, const CGameDataList* list, CGameData* first, const InfoDlgKind* kind,
     const DialogControl* kindControls, int kindControlCount)
-    : CVornDlg(nullptr)
+    : CRecordBrowseDlg(list, first, kind ? kind->nameParam : 0, StyleOf(kind ? kind->listStyle : 4).format,
+          StyleOf(kind ? kind->listStyle : 4).entryWidth)
     , m_kind(kind ? *kind : InfoDlgKind {})
 {
     m_kind.listRows = std::clamp(m_kind.listRows, 0, kMaxEntries);
-    if (list)
-        for (CGameDataList::Position pos = list->GetHeadPosition(); pos;)
-            m_records.push_back(CGameDataList::GetNext(pos));
-    const auto found = std::find(m_records.begin(), m_records.end(), first);
-    m_shown = found == m_records.end() ? 0 : static_cast<int>(found - m_records.begin());
-    m_entryCount = std::min(m_kind.listRows, GetRecordCount());
+    SetEntryRoom(m_kind.listRows);
 
     DialogTemplate head {static_cast<DWORD>(templateId), "", WS_POPUP, 0, 1, 0, nullptr, RECT {0, 0, 1024, 768}};
     SetupFromTemplate(&head);
@@ -83,16 +76,15 @@ CInfoDlg::CInfoDlg(int templateId, const CGameDataList* list, CGameData* first, 
     m_controls.push_back(MakeGameControl(kKindCloseButton, kCtlPushButton, kCloseId, 875, 687, 108, 44, "關閉"));
     m_controls.push_back(MakeSystemButtonControl(0, kCloseBoxId, 964, 56, kCloseBoxPicture));
     m_controls.push_back(MakeSystemButtonControl(0, kHelpId, 934, 33, kHelpPicture));
-    for (int i = 0; i < m_entryCount; ++i)
-        m_controls.push_back(MakeGameControl(kKindSideEntry, kCtlPushButton, static_cast<DWORD>(kFirstEntry + i),
-            style.listX, kEntryTop + kEntryPitch * i, style.entryWidth, kEntryHeight));
+    for (int i = 0; i < GetEntryCount(); ++i)
+        m_controls.push_back(EntryControl(i, kKindSideEntry, style.listX, kEntryTop + kEntryPitch * i));
     m_controls.push_back(MakeGameControl(kKindScrollBar, 0, kScrollBarId, style.listX + style.entryWidth + 4, 123,
         CVornScrollBarCtrl::kBarWidth, std::max(0, m_kind.listRows * kEntryPitch - 2)));
     for (int i = 0; kindControls && i < std::min(kindControlCount, kMaxKindControls); ++i)
         m_controls.push_back(kindControls[i]);
     m_head.controls = m_controls.data();
     m_head.controlCount = static_cast<DWORD>(m_controls.size());
-    m_explanationText = GetMessageText(static_cast<DWORD>(m_kind.explanation));
+    ShowExplanation(GetMessageText(static_cast<DWORD>(m_kind.explanation)), TRUE);
 }
 
 CInfoDlg::~CInfoDlg()
@@ -101,23 +93,6 @@ CInfoDlg::~CInfoDlg()
     if (m_hWnd)
         DestroyWindow();
     m_objectList.RemoveAll(TRUE);
-}
-
-CGameData* CInfoDlg::GetShownRecord() const
-{
-    return m_shown >= 0 && m_shown < GetRecordCount() ? m_records[static_cast<size_t>(m_shown)] : nullptr;
-}
-
-CString CInfoDlg::GetEntryText(int i) const
-{
-    if (i < 0 || i >= m_entryCount)
-        return {};
-    CGameData* record = m_records[static_cast<size_t>(m_scroll + i)];
-    CString name, text;
-    if (IsGameObjectValid(record))
-        record->GetParamText(m_kind.nameParam, name);
-    text.Format(StyleOf(m_kind.listStyle).format, static_cast<LPCSTR>(name));
-    return text;
 }
 
 CInfoParamText* CInfoDlg::GetValueText(int i)
@@ -132,60 +107,35 @@ CInfoParamText* CInfoDlg::GetLabelText(int i)
 
 int CInfoDlg::CreateControls()
 {
-    CVornDlg::CreateControls();
+    CRecordBrowseDlg::CreateControls();
     BuildPanel();
-    const int range = std::max(0, GetRecordCount() - m_entryCount);
-    m_scroll = std::min(m_shown, range);
-    m_scrollBar.SetMinimum(0);
-    m_scrollBar.SetMaximum(range);
-    m_scrollBar.SetPage(std::max(1, m_entryCount));
-    m_scrollBar.SetPosition(m_scroll);
-    if (GetRecordCount() <= m_kind.listRows)
-        HideControl(kScrollBarId);
+    SetupScrollBar(m_kind.listRows);
     FillEntries();
     DrawValues();
     SetCurrentControl(kCloseId);
     return 1;
 }
 
-CDIB* CInfoDlg::GetControlPicture(int id)
+CDIB* CInfoDlg::GetOwnControlPicture(int id)
 {
-    switch (id) {
-    case kCloseId:
-        return &m_closeButton;
-    case kCloseBoxId:
-        return &m_closeBox;
-    case kHelpId:
-        return &m_helpButton;
-    case kScrollBarId:
-        return &m_scrollBar;
-    default:
-        if (id >= kFirstEntry && id < kFirstEntry + m_entryCount)
-            return &m_entries[id - kFirstEntry];
-        if (CListDlgButton* button = GetRelatedButton(id))
-            return button;
-        return GetKindControlPicture(id);
-    }
+    if (CListDlgButton* button = GetRelatedButton(id))
+        return button;
+    return GetKindControlPicture(id);
 }
 
 BOOL CInfoDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
 {
     if (!entry)
-        return CVornDlg::PrepareControl(drawable, entry);
+        return CRecordBrowseDlg::PrepareControl(drawable, entry);
     const int kind = GetControlKind(*entry);
     switch (kind) {
-    case kKindSideEntry:
-        if (auto* button = DynamicDowncast<CVornTextBtn>(drawable))
-            button->SetTextSized("", GetControlWidth(*entry), GetControlHeight(*entry), kEntryColour, kEntryFont, 0);
-        return TRUE;
-    case kKindCloseButton:
     case kKindPageButton:
     case kKindRelatedButton:
         if (auto* button = DynamicDowncast<CListDlgButton>(drawable))
-            button->SetButton(entry->caption, -1, kind == kKindCloseButton ? 0 : (kind == kKindPageButton ? 3 : 4));
+            button->SetButton(entry->caption, -1, kind == kKindPageButton ? 3 : 4);
         return TRUE;
     default:
-        return CVornDlg::PrepareControl(drawable, entry);
+        return CRecordBrowseDlg::PrepareControl(drawable, entry);
     }
 }
 
@@ -212,8 +162,7 @@ void CInfoDlg::CloseWithButton(int id)
 void CInfoDlg::BuildPanel()
 {
     AddPicture(kBackground, 0, 0, kBackDepth);
-    AddVisualObject(&m_explanation, kExplanationAt.x, kExplanationAt.y, kExplanationDepth, 0);
-    m_explanation.SetText(m_explanationText);
+    AddExplanationLine(kExplanationDepth);
     const ListStyle& style = StyleOf(m_kind.listStyle);
     if (auto frame = NewJoinedPictures(
             style.frame, m_kind.listRows * kEntryPitch - 8, style.frame + 1, kInfoPlateBlend))
@@ -399,7 +348,7 @@ void CInfoDlg::ShowRecord(int index)
 {
     if (index < 0 || index >= GetRecordCount())
         return;
-    m_shown = index;
+    SetShownIndex(index);
     LockUpdate();
     DrawValues();
     InvalidateAll();
@@ -437,70 +386,18 @@ void CInfoDlg::ShowObjectsWithFlag(DWORD flag, bool show)
     }
 }
 
-// Side list ----------------------------------------------------------------------------------------
-
-void CInfoDlg::FillEntries()
-{
-    const ListStyle& style = StyleOf(m_kind.listStyle);
-    for (int i = 0; i < m_entryCount; ++i)
-        m_entries[i].SetTextSized(GetEntryText(i), style.entryWidth, kEntryHeight, kEntryColour, kEntryFont, 0);
-}
-
-void CInfoDlg::OnScrollChanged()
-{
-    const int position = std::clamp(m_scrollBar.GetPosition(), 0, std::max(0, GetRecordCount() - m_entryCount));
-    if (position == m_scroll)
-        return;
-    m_scroll = position;
-    LockUpdate();
-    FillEntries();
-    InvalidateAll();
-    UnlockUpdate();
-}
+// Side list ---------------------------------------------------------------------------------------
 
 void CInfoDlg::StepEntry(int direction)
 {
-    const int current = GetCurrentControlId() - kFirstEntry;
-    const int next = current + direction;
-    if (next >= 0 && next < m_entryCount) {
+    const int next = GetCurrentControlId() - kFirstEntry + direction;
+    if (next >= 0 && next < GetEntryCount())
         SetCurrentControl(kFirstEntry + next);
-        return;
-    }
-    const int scroll = std::clamp(m_scroll + direction, 0, std::max(0, GetRecordCount() - m_entryCount));
-    if (scroll == m_scroll)
-        return;
-    m_scroll = scroll;
-    m_scrollBar.SetPosition(scroll);
-    LockUpdate();
-    FillEntries();
-    InvalidateAll();
-    UnlockUpdate();
+    else
+        ScrollTo(GetScrollPosition() + direction);
 }
 
 // Commands and input -------------------------------------------------------------------------------
-
-BOOL CInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
-    if (id >= kFirstEntry && id < kFirstEntry + kMaxEntries) {
-        if (id - kFirstEntry < m_entryCount)
-            ShowRecord(m_scroll + id - kFirstEntry);
-        return TRUE;
-    }
-    switch (id) {
-    case kCloseId:
-    case kCloseBoxId:
-        OnCancel();
-        return TRUE;
-    case kHelpId:
-        ShowHelp();
-        return TRUE;
-    case kScrollBarId:
-        return TRUE;
-    default:
-        return CVornDlg::OnCommand(wParam, lParam);
-    }
-}
 
 int CInfoDlg::GetControlHelpMessage(int id, BOOL)
 {
@@ -510,24 +407,16 @@ int CInfoDlg::GetControlHelpMessage(int id, BOOL)
 void CInfoDlg::ShowControlHelp(int id, BOOL enabled)
 {
     const int message = GetControlHelpMessage(id, enabled);
-    m_explanationText = message == -1 ? CString() : CString(GetMessageText(static_cast<DWORD>(message)));
-    LockUpdate();
-    m_explanation.ShowHint(m_explanationText, enabled);
-    UnlockUpdate();
+    ShowExplanation(message == -1 ? CString() : CString(GetMessageText(static_cast<DWORD>(message))), enabled);
 }
 
-void CInfoDlg::HoverAt(int x, int y)
+void CInfoDlg::OnHoverObject(CVisualObject* object)
 {
-    CVisualObject* object = m_objectList.HitTest(x, y, nullptr);
     const DialogControl* entry = ControlEntryOf(object);
     const int id = entry ? static_cast<int>(entry->id) : -1;
     const BOOL enabled = entry ? IsControlEnabled(id) : FALSE;
     if (entry && enabled && IsHoverKind(GetControlKind(*entry)) && GetCurrentControlId() != id)
         SetCurrentControl(id);
-    if (m_hoverKnown && object == m_hovered)
-        return;
-    m_hoverKnown = true;
-    m_hovered = object;
     ShowControlHelp(id, enabled);
 }
 
@@ -535,25 +424,17 @@ BOOL CInfoDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
 {
     if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
         const int current = GetCurrentControlId();
-        if (current >= kFirstEntry && current < kFirstEntry + m_entryCount) {
+        if (current >= kFirstEntry && current < kFirstEntry + GetEntryCount()) {
             StepEntry(wParam == VK_UP ? -1 : 1);
             *result = 0;
             return TRUE;
         }
     }
-    if (message != WM_MOUSEMOVE)
-        return CVornDlg::OnWndMsg(message, wParam, lParam, result);
-    const auto alive = m_alive;
-    const BOOL handled = CVornDlg::OnWndMsg(message, wParam, lParam, result);
-    if (*alive && m_hWnd && !(wParam & MK_LBUTTON))
-        HoverAt(GET_X_LPARAM(lParam) + m_rcView.left, GET_Y_LPARAM(lParam) + m_rcView.top);
-    return handled;
+    return CRecordBrowseDlg::OnWndMsg(message, wParam, lParam, result);
 }
 
 void CInfoDlg::OnDestroy()
 {
-    CVornDlg::OnDestroy();
+    CRecordBrowseDlg::OnDestroy();
     m_snapshot = nullptr;
-    m_hovered = nullptr;
-    m_hoverKnown = false;
 }

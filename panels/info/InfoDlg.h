@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "panels/info/InfoParts.h"
+#include "panels/info/RecordBrowseDlg.h"
 #include "panels/list/ListControls.h"
-#include "ui/dialog/EditCtrl.h"
-#include "ui/dialog/ScrollBarCtrl.h"
 #include "ui/dialog/SysBtn.h"
-#include "ui/dialog/VornDlg.h"
-#include "world/lists/GameDataList.h"
 
 class CGameData;
 class CVisualObject;
@@ -43,21 +40,12 @@ struct InfoDlgKind {
     RECT snapshot; // the map snapshot's area (facility and city panels)
 };
 
-class CInfoDlg : public CVornDlg {
+class CInfoDlg : public CRecordBrowseDlg {
     DECLARE_DYNAMIC(CInfoDlg)
 public:
-    static constexpr int kCloseId = 11030;
-    static constexpr int kCloseBoxId = 11031;
-    static constexpr int kHelpId = 11032;
-    static constexpr int kFirstEntry = 2000;
-    static constexpr int kMaxEntries = 25;
-    static constexpr int kScrollBarId = 7509;
     static constexpr int kEntryPitch = 20;
     static constexpr int kEntryTop = 124;
-    static constexpr int kEntryHeight = 16;
     // Kind codes of the template entries the panel gives its own looks.
-    static constexpr int kKindSideEntry = 0x2C;
-    static constexpr int kKindCloseButton = 0x33;
     static constexpr int kKindPageButton = 0x36;
     static constexpr int kKindRelatedButton = 0x40;
     // The explanation of the close button.
@@ -87,17 +75,7 @@ public:
     int GetClosingButton() const { return m_closingButton; }
     CGameData* GetLastRecord() const { return GetShownRecord(); }
 
-    // The shown record: the list's record at the shown index (null for an
-    // empty list).
-    CGameData* GetShownRecord() const;
-    int GetShownIndex() const { return m_shown; }
-    int GetRecordCount() const { return static_cast<int>(m_records.size()); }
-    int GetEntryCount() const { return m_entryCount; }
-    int GetScrollPosition() const { return m_scroll; }
     const InfoDlgKind& GetKind() const { return m_kind; }
-    // The text an entry shows (empty past the shown ones).
-    CString GetEntryText(int i) const;
-    const CString& GetExplanationText() const { return m_explanationText; }
     // The value and label texts of item i (null outside the items).
     CInfoParamText* GetValueText(int i);
     CInfoParamText* GetLabelText(int i);
@@ -114,12 +92,11 @@ public:
     virtual int GetControlHelpMessage(int id, BOOL enabled);
     // The drawable of a kind's control (null: the base has none).
     virtual CDIB* GetKindControlPicture(int) { return nullptr; }
+    void OnEntryPicked(int index) override { ShowRecord(index); }
 
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int CreateControls() override;
-    CDIB* GetControlPicture(int id) override;
+    CDIB* GetOwnControlPicture(int id) override;
     BOOL PrepareControl(CDIB* drawable, DialogControl* entry) override;
-    void OnScrollChanged() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnDestroy() override;
 
@@ -179,29 +156,16 @@ protected:
     CString m_titleText;
     int m_titleNameWidth = 0;
     int m_titleTextWidth = 0;
-    bool m_pressedDown = false;
 
 private:
-    void FillEntries();
     void StepEntry(int direction);
-    void HoverAt(int x, int y);
+    void OnHoverObject(CVisualObject* object) override;
     std::unique_ptr<CInfoParamText> MakeItemText(int plateStyle, int widthChars, LPCSTR text, int alignment, int colour);
 
     int m_closingButton = -1;
     CListDlgButton m_related[kRelatedCount + 1]; // 1000..1004, then the unit panel's 0
     InfoDlgKind m_kind;
-    std::vector<CGameData*> m_records;
-    int m_shown = 0;
-    int m_scroll = 0;
-    int m_entryCount = 0;
     std::vector<DialogControl> m_controls;
-    CListDlgButton m_closeButton;
-    CVornSysBtn m_closeBox;
-    CVornSysBtn m_helpButton;
-    CVornTextBtn m_entries[kMaxEntries];
-    CVornScrollBarCtrl m_scrollBar;
-    CVornExplanationItem m_explanation;
-    CString m_explanationText;
     CInfoParamText m_titleLabel;
     CInfoParamText m_namePlate;
     CInfoParamText m_secondPlate;
@@ -214,6 +178,4 @@ private:
     std::vector<std::unique_ptr<CDIB>> m_owned;
     CVisualObject* m_snapshot = nullptr;
     std::unique_ptr<CSprite> m_snapshotSprite;
-    const CVisualObject* m_hovered = nullptr;
-    bool m_hoverKnown = false;
 };
