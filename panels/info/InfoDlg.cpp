@@ -4,9 +4,6 @@
 #include <cstring>
 
 #include "framework/draw/VisualObject.h"
-#include "game/display/DisplayRequests.h"
-#include "map/view/MainmapView.h"
-#include "map/view/VornMapView.h"
 #include "ui/dialog/PartsBitmapBuilder.h"
 #include "ui/message/MessageText.h"
 #include "world/records/GameData.h"
@@ -355,25 +352,6 @@ void CInfoDlg::ShowRecord(int index)
     UnlockUpdate();
 }
 
-void CInfoDlg::TakeMapSnapshot(CGameData* object, const RECT& rect, LONG depth)
-{
-    auto* view = DynamicDowncast<CMainmapView>(FindMainMapView());
-    if (!view || !IsGameObjectValid(object))
-        return;
-    RECT mapRect {};
-    view->GetObjectRect(mapRect, object, SIZE {rect.right - rect.left, rect.bottom - rect.top});
-    CMemDIB* picture = RenderMapSnapshot(view, mapRect, -1);
-    if (!picture)
-        return;
-    auto sprite = std::make_unique<CSprite>();
-    sprite->SetMemDIB(picture); // takes the picture's reference
-    if (m_snapshot)
-        m_snapshot->SetSprite(sprite.get());
-    else
-        m_snapshot = AddVisualObject(sprite.get(), rect.left, rect.top, depth, 0);
-    m_snapshotSprite = std::move(sprite);
-}
-
 void CInfoDlg::ShowObjectsWithFlag(DWORD flag, bool show)
 {
     for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {
@@ -436,5 +414,4 @@ BOOL CInfoDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
 void CInfoDlg::OnDestroy()
 {
     CRecordBrowseDlg::OnDestroy();
-    m_snapshot = nullptr;
 }

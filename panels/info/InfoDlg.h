@@ -139,9 +139,6 @@ protected:
     const CString& GetSecondPlateText() const { return m_secondPlate.GetShownText(); }
     // The common steps of DrawValues: the name plate and every parameter item.
     void FillParamItems(CGameData* record);
-    // The map around the record into the rectangle (dialog coordinates);
-    // nothing without a main map view.
-    void TakeMapSnapshot(CGameData* object, const RECT& rect, LONG depth);
     // Hides or shows every visual object that carries the flag.
     void ShowObjectsWithFlag(DWORD flag, bool show);
     // A new owned drawable.
@@ -176,6 +173,4 @@ private:
     std::vector<int> m_itemAlignments;
     std::vector<int> m_itemParams;
     std::vector<std::unique_ptr<CDIB>> m_owned;
-    CVisualObject* m_snapshot = nullptr;
-    std::unique_ptr<CSprite> m_snapshotSprite;
 };

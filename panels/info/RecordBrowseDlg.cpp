@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "framework/draw/VisualObject.h"
+#include "game/display/DisplayRequests.h"
+#include "map/view/MainmapView.h"
+#include "map/view/VornMapView.h"
 #include "world/records/GameData.h"
 
 IMPLEMENT_DYNAMIC(CRecordBrowseDlg, CVornDlg)
@@ -193,9 +196,30 @@ BOOL CRecordBrowseDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
     return handled;
 }
 
+bool CRecordBrowseDlg::TakeMapSnapshot(CGameData* object, const RECT& rect, LONG depth)
+{
+    auto* view = DynamicDowncast<CMainmapView>(FindMainMapView());
+    if (!view || !IsGameObjectValid(object))
+        return false;
+    RECT mapRect {};
+    view->GetObjectRect(mapRect, object, SIZE {rect.right - rect.left, rect.bottom - rect.top});
+    CMemDIB* picture = RenderMapSnapshot(view, mapRect, -1);
+    if (!picture)
+        return false;
+    auto sprite = std::make_unique<CSprite>();
+    sprite->SetMemDIB(picture); // takes the picture's reference
+    if (m_snapshot)
+        m_snapshot->SetSprite(sprite.get());
+    else
+        m_snapshot = AddVisualObject(sprite.get(), rect.left, rect.top, depth, 0);
+    m_snapshotSprite = std::move(sprite);
+    return m_snapshot != nullptr;
+}
+
 void CRecordBrowseDlg::OnDestroy()
 {
     CVornDlg::OnDestroy();
+    m_snapshot = nullptr;
     m_hovered = nullptr;
     m_hoverKnown = false;
 }

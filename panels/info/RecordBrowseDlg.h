@@ -5,6 +5,7 @@
 // bottom that follows the pointer.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "panels/list/ListControls.h"
@@ -77,6 +78,10 @@ protected:
     virtual void OnEntryPicked(int index) = 0;
     // The drawable of a control of the subclass (null: none).
     virtual CDIB* GetOwnControlPicture(int) { return nullptr; }
+    // The main map around the record into the rectangle (dialog
+    // coordinates), replacing the previous snapshot; false (nothing shown)
+    // without a main map view or a picture.
+    bool TakeMapSnapshot(CGameData* object, const RECT& rect, LONG depth);
     // The object under the pointer changed (null: none).
     virtual void OnHoverObject(CVisualObject* object) = 0;
 
@@ -96,6 +101,8 @@ private:
     CVornTextBtn m_entries[kMaxEntries];
     CVornExplanationItem m_explanation;
     CString m_explanationText;
+    CVisualObject* m_snapshot = nullptr;
+    std::unique_ptr<CSprite> m_snapshotSprite;
     const CVisualObject* m_hovered = nullptr;
     bool m_hoverKnown = false;
 };

@@ -1,6 +1,7 @@
 // The data editor: the base's name column and its rows by the dialog's
 // height, the explanation of a disabled button, and the person editor over
 // working copies of the full-size world's persons with a scripted number pad.
+#include "panels/edit/EditBuildingDlg.h"
 #include "panels/edit/EditPersonDlg.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "tests/panels/DemoScreenFixture.h"
 #include "tests/panels/ListRecords.h"
+#include "world/records/BuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 #include "world/store/SideFiles.h"
@@ -53,7 +55,8 @@ TEST(EditBaseRows, TheNameRowsFollowTheDialogHeightAndTheStartUpLayoutHas21)
     EXPECT_EQ(other.GetCurrentPosition(), 0) << "a first record not in the list shows the list's first";
 }
 
-class EditPersonTest : public DemoScreenFixture {
+// The full-size world with the scripted pad installed.
+class ScriptedPadTest : public DemoScreenFixture {
 protected:
     void SetUp() override
     {
@@ -61,6 +64,20 @@ protected:
         m_previousPad = SetEditNumberPad(ScriptedPad);
         g_requests.clear();
         g_answers.clear();
+    }
+    void TearDown() override
+    {
+        SetEditNumberPad(m_previousPad);
+        DemoScreenFixture::TearDown();
+    }
+    EditNumberPad m_previousPad = nullptr;
+};
+
+class EditPersonTest : public ScriptedPadTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedPadTest::SetUp();
         for (int i = 0; i < kPersonCount && copies.size() < 6; ++i) {
             CPersonData* live = GetPersonByIndex(i);
             if (IsGameObjectValid(live) && live->GetStatus() == kPersonOfficer && IsGameObjectValid(live->GetForce()))
@@ -73,8 +90,7 @@ protected:
     void TearDown() override
     {
         dlg.reset();
-        SetEditNumberPad(m_previousPad);
-        DemoScreenFixture::TearDown();
+        ScriptedPadTest::TearDown();
     }
     CEditPersonDlg& Open(size_t first, BOOL startup = FALSE)
     {
@@ -86,7 +102,6 @@ protected:
     void Press(int id) { ::SendMessage(dlg->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
     bool RestoreEnabled() { return dlg->IsControlEnabled(CEditBaseDlg::kRestoreId) != FALSE; }
 
-    EditNumberPad m_previousPad = nullptr;
     std::deque<CPersonData> copies;
     CGameDataList list;
     std::optional<CEditPersonDlg> dlg;
@@ -197,6 +212,73 @@ TEST_F(EditPersonTest, AtStartUpEditingBackToTheScenarioValuesClearsTheEditedFla
     EXPECT_EQ(g_requests.back().mode, 1) << "the pad opens in its start-up layout";
     Press(CEditPersonDlg::kFirstAbility + kAbilityWar);
     EXPECT_EQ(GetPersonEditFlag(index), 0);
+}
+
+class EditBuildingTest : public ScriptedPadTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedPadTest::SetUp();
+        for (int i = 0; i < kBuildingCount && !live; ++i) {
+            CBuildingData* b = GetBuildingByIndex(i);
+            if (IsGameObjectValid(b) && !CChiikiEditBuildingDlg::IsObstacleType(b->GetFacilityType()))
+                live = b;
+        }
+        ASSERT_NE(live, nullptr);
+        copy.CopyFrom(*live);
+        list.Add(&copy);
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        ScriptedPadTest::TearDown();
+    }
+    CChiikiEditBuildingDlg& Open()
+    {
+        dlg.emplace(&copy, &list, FALSE);
+        dlg->m_pDoc = &m_doc;
+        EXPECT_TRUE(dlg->CreateDefault());
+        return *dlg;
+    }
+    void Press(int id) { ::SendMessage(dlg->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+    CBuildingData* live = nullptr;
+    CBuildingData copy;
+    CGameDataList list;
+    std::optional<CChiikiEditBuildingDlg> dlg;
+};
+
+TEST_F(EditBuildingTest, AGarrisonGivenTroopsGetsMorale70AndEmptiedAgainMorale0)
+{
+    copy.SetTroops(0, copy.GetMaxTroops());
+    copy.GetGarrison().SetMorale(0);
+    Open();
+    EXPECT_FALSE(dlg->IsControlEnabled(CChiikiEditBuildingDlg::kMorale)) << "no morale to edit without troops";
+    g_answers = {1000, 0};
+    Press(CChiikiEditBuildingDlg::kTroops);
+    EXPECT_EQ(copy.GetTroops(), 1000);
+    EXPECT_EQ(copy.GetMorale(), 70);
+    EXPECT_TRUE(dlg->IsControlEnabled(CChiikiEditBuildingDlg::kMorale));
+    Press(CChiikiEditBuildingDlg::kTroops);
+    EXPECT_EQ(copy.GetTroops(), 0);
+    EXPECT_EQ(copy.GetMorale(), 0);
+    EXPECT_EQ(g_requests[0].maximum, copy.GetMaxTroops());
+}
+
+TEST_F(EditBuildingTest, AFailedSnapshotStillLeavesTheLiveFacilityItsOwnValues)
+{
+    const int durability = live->GetDurability(), troops = live->GetTroops(), morale = live->GetMorale();
+    copy.SetDurability(durability > 1 ? durability - 1 : durability + 1);
+    copy.SetTroops(troops + 500, copy.GetMaxTroops());
+    Open(); // no main map view here: the snapshot fails
+    EXPECT_EQ(live->GetDurability(), durability);
+    EXPECT_EQ(live->GetTroops(), troops);
+    EXPECT_EQ(live->GetMorale(), morale);
+    EXPECT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+    Press(CEditBaseDlg::kRestoreId);
+    EXPECT_EQ(copy.GetDurability(), durability) << "取消 takes the live values";
+    EXPECT_EQ(copy.GetTroops(), troops);
+    EXPECT_FALSE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
 }
 
 } // namespace
