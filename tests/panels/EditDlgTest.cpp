@@ -2,6 +2,7 @@
 // height, the explanation of a disabled button, and the person editor over
 // working copies of the full-size world's persons with a scripted number pad.
 #include "panels/edit/EditBuildingDlg.h"
+#include "panels/edit/EditCityDlg.h"
 #include "panels/edit/EditPersonDlg.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "tests/panels/DemoScreenFixture.h"
 #include "tests/panels/ListRecords.h"
 #include "world/records/BuildingData.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 #include "world/store/SideFiles.h"
@@ -278,6 +280,75 @@ TEST_F(EditBuildingTest, AFailedSnapshotStillLeavesTheLiveFacilityItsOwnValues)
     Press(CEditBaseDlg::kRestoreId);
     EXPECT_EQ(copy.GetDurability(), durability) << "取消 takes the live values";
     EXPECT_EQ(copy.GetTroops(), troops);
+    EXPECT_FALSE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+}
+
+class EditCityTest : public ScriptedPadTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedPadTest::SetUp();
+        for (int i = 0; i < kCityCount && !city; ++i)
+            if (CCityData* c = GetCityByIndex(i); IsGameObjectValid(c) && c->GetTroops() > 0 && c->GetCommerce() > 150)
+                city = c;
+        ASSERT_NE(city, nullptr);
+        backup.CopyFrom(*city);
+        list.Add(city);
+        backups.Add(&backup);
+        dlg.emplace(city, &list, &backups);
+        dlg->m_pDoc = &m_doc;
+        ASSERT_TRUE(dlg->CreateDefault());
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        ScriptedPadTest::TearDown();
+    }
+    void Press(int id) { ::SendMessage(dlg->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+    CCityData* city = nullptr;
+    CCityData backup;
+    CGameDataList list;
+    CGameDataList backups;
+    std::optional<CEditCityDlg> dlg;
+};
+
+TEST_F(EditCityTest, ACommerceCapBelowTheCommerceLowersItToTheCap)
+{
+    const int cap = std::max(100, city->GetCommerce() - 50);
+    g_answers = {cap};
+    Press(CEditCityDlg::kMaxCommerce);
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].minimum, 100);
+    EXPECT_EQ(g_requests[0].maximum, 1000);
+    EXPECT_EQ(city->GetMaxCommerce(), cap);
+    EXPECT_EQ(city->GetCommerce(), cap);
+    EXPECT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+}
+
+TEST_F(EditCityTest, TheTroopsTheCityAlreadyHasChangeNothingNotEvenMorale)
+{
+    city->GetGarrison().SetMorale(33);
+    const int troops = city->GetTroops();
+    g_answers = {troops};
+    Press(CEditCityDlg::kTroops);
+    EXPECT_EQ(city->GetTroops(), troops);
+    EXPECT_EQ(city->GetMorale(), 33);
+}
+
+TEST_F(EditCityTest, RestoreCopiesTheValuesBackFromTheBackup)
+{
+    const int order = city->GetPopularSupport(), troops = city->GetTroops();
+    g_answers = {order == 0 ? 1 : order - 1, 0};
+    Press(CEditCityDlg::kPublicOrder);
+    Press(CEditCityDlg::kTroops);
+    EXPECT_EQ(city->GetTroops(), 0);
+    EXPECT_EQ(city->GetMorale(), 0);
+    ASSERT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+    Press(CEditBaseDlg::kRestoreId);
+    EXPECT_EQ(city->GetPopularSupport(), order);
+    EXPECT_EQ(city->GetTroops(), troops);
+    EXPECT_EQ(city->GetMorale(), backup.GetMorale());
     EXPECT_FALSE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
 }
 

@@ -1,0 +1,45 @@
+// The city editor: a city's public order, commerce, agriculture,
+// durability, populations, garrison and caps, written into the live city;
+// the copy of the city in the caller's backup list is its reference.
+#pragma once
+
+#include "panels/edit/EditBaseDlg.h"
+
+class CCityData;
+
+class CEditCityDlg : public CEditBaseDlg {
+    DECLARE_DYNAMIC(CEditCityDlg)
+public:
+    static constexpr int kPublicOrder = 1000;
+    static constexpr int kCommerce = 1001;
+    static constexpr int kAgriculture = 1002;
+    static constexpr int kDurability = 1003;
+    static constexpr int kCivilians = 1004;
+    static constexpr int kRecruits = 1005;
+    static constexpr int kTroops = 1006;
+    static constexpr int kMorale = 1007;
+    static constexpr int kMaxCommerce = 1010;
+    static constexpr int kMaxAgriculture = 1011;
+    static constexpr int kMaxDurability = 1012;
+
+    // The backup list stays the caller's.
+    CEditCityDlg(CGameData* first, const CGameDataList* list, const CGameDataList* backups);
+    ~CEditCityDlg() override;
+
+    CCityData* GetEditedCity() const { return m_city; }
+
+    void BuildEditLayout() override;
+    BOOL LoadRecord() override;
+    int GetFieldHelpId(int id) override;
+    void OnEditCommand(int id) override;
+
+private:
+    void EditNumber(int id);
+    int ValueOf(int id) const;
+    // False when nothing changed.
+    bool StoreValue(int id, int value);
+
+    const CGameDataList* m_backups;
+    CCityData* m_city = nullptr;
+    CCityData* m_backup = nullptr;
+};
