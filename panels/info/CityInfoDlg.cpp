@@ -1,6 +1,5 @@
 #include "panels/info/CityInfoDlg.h"
 
-#include "world/lists/UnitList.h"
 #include "world/records/CityData.h"
 
 IMPLEMENT_DYNAMIC(CCityInfoDlg, CVornDlg)
@@ -24,16 +23,8 @@ const InfoParamItem kCityItems[CCityInfoDlg::kItemCount] = {
     {0, 280, 516, 8, 13, 30, 1}, {0, 280, 560, 8, 13, 120, 1}, {0, 280, 592, 8, 13, 104, 1},
     {0, 280, 624, 8, 13, 105, 1}};
 
-constexpr int kTroopScale = 500000;
 constexpr int kOrderScale = 1000;
-constexpr LONG kSnapshotDepth = 6;
-
-CString Ratio(LPCSTR format, int value, int maximum)
-{
-    CString text;
-    text.Format(format, value, maximum);
-    return text;
-}
+const InfoPlaceSlots kPlaceSlots {18, 19, 500000, 12, 13, CCityInfoDlg::kUnitsButton, CCityInfoDlg::kPersonsButton};
 
 } // namespace
 
@@ -83,15 +74,7 @@ int CCityInfoDlg::DrawValues()
     SetValueText(9, Ratio("%4d/%4d", city->GetPopularSupport(), kOrderScale), kAlignTextRight);
     SetValueText(10, Ratio("%4d/%4d", city->GetCommerce(), city->GetMaxCommerce()), kAlignTextRight);
     SetValueText(11, Ratio("%4d/%4d", city->GetAgriculture(), city->GetMaxAgriculture()), kAlignTextRight);
-    SetValueText(18, Ratio("%6d/%6d", city->GetTroops(), kTroopScale), kAlignTextRight);
-    SetValueText(19, Ratio("%6d/%6d", city->GetWounded(), kTroopScale), kAlignTextRight);
-    SetValueText(12, Ratio("%4d/%4d", city->GetDurability(), city->GetMaxDurability()), kAlignTextRight);
-    if (city->GetTroops() > 0)
-        SetValueText(13, Ratio("%3d/%3d", city->GetMorale(), 100), kAlignTextRight);
-    TakeMapSnapshot(city, GetKind().snapshot, kSnapshotDepth);
-    CUnitList units;
-    EnableControl(kUnitsButton, city->GetFieldUnitsHere(units) > 0);
-    EnableControl(kPersonsButton, city->CountPersonsHere() > 0);
+    ShowPlaceValues(city, kPlaceSlots);
     InvalidateAll();
     UnlockUpdate();
     return 1;
@@ -103,20 +86,9 @@ int CCityInfoDlg::GetControlHelpMessage(int id, BOOL enabled)
     case kRegionsButton:
         return 8349;
     case kUnitsButton:
-        return enabled ? 8351 : 8350;
     case kPersonsButton:
-        return enabled ? 8353 : 8352;
+        return PlaceButtonHelp(id, enabled, kPlaceSlots);
     default:
         return CInfoDlg::GetControlHelpMessage(id, enabled);
     }
-}
-
-BOOL CCityInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
-    if (id >= kRegionsButton && id <= kPersonsButton) {
-        CloseWithButton(id);
-        return TRUE;
-    }
-    return CInfoDlg::OnCommand(wParam, lParam);
 }

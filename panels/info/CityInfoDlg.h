@@ -23,7 +23,6 @@ public:
     void BuildPanel() override;
     int DrawValues() override;
     int GetControlHelpMessage(int id, BOOL enabled) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
 };

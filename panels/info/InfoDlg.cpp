@@ -6,6 +6,8 @@
 #include "framework/draw/VisualObject.h"
 #include "ui/dialog/PartsBitmapBuilder.h"
 #include "ui/message/MessageText.h"
+#include "world/lists/UnitList.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/GameData.h"
 
 IMPLEMENT_DYNAMIC(CInfoDlg, CRecordBrowseDlg)
@@ -15,6 +17,7 @@ namespace {
 constexpr LONG kBackDepth = 0;
 constexpr LONG kFrameDepth = 1;
 constexpr LONG kExplanationDepth = 8;
+constexpr LONG kSnapshotDepth = 6;
 constexpr PictureId kBackground = 51;
 constexpr PictureId kCloseBoxPicture = 305;
 constexpr PictureId kHelpPicture = 306;
@@ -376,6 +379,45 @@ void CInfoDlg::StepEntry(int direction)
 }
 
 // Commands and input -------------------------------------------------------------------------------
+
+BOOL CInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
+    if (GetRelatedButton(id) && FindControlEntry(id)) {
+        OnRelatedButton(id);
+        return TRUE;
+    }
+    return CRecordBrowseDlg::OnCommand(wParam, lParam);
+}
+
+CString CInfoDlg::Ratio(LPCSTR format, int value, int maximum)
+{
+    CString text;
+    text.Format(format, value, maximum);
+    return text;
+}
+
+void CInfoDlg::ShowPlaceValues(CChiikiBuildingData* place, const InfoPlaceSlots& slots)
+{
+    SetValueText(slots.troops, Ratio("%6d/%6d", place->GetTroops(), slots.scale), kAlignTextRight);
+    SetValueText(slots.wounded, Ratio("%6d/%6d", place->GetWounded(), slots.scale), kAlignTextRight);
+    SetValueText(slots.durability, Ratio("%4d/%4d", place->GetDurability(), place->GetMaxDurability()), kAlignTextRight);
+    if (place->GetTroops() > 0)
+        SetValueText(slots.morale, Ratio("%3d/%3d", place->GetMorale(), 100), kAlignTextRight);
+    TakeMapSnapshot(place, m_kind.snapshot, kSnapshotDepth);
+    CUnitList units;
+    EnableControl(slots.unitsButton, place->GetFieldUnitsHere(units) > 0);
+    EnableControl(slots.personsButton, place->CountPersonsHere() > 0);
+}
+
+int CInfoDlg::PlaceButtonHelp(int id, BOOL enabled, const InfoPlaceSlots& slots)
+{
+    if (id == slots.unitsButton)
+        return enabled ? 8351 : 8350;
+    if (id == slots.personsButton)
+        return enabled ? 8353 : 8352;
+    return -1;
+}
 
 int CInfoDlg::GetControlHelpMessage(int id, BOOL)
 {

@@ -14,6 +14,7 @@
 #include "panels/list/ListControls.h"
 #include "ui/dialog/SysBtn.h"
 
+class CChiikiBuildingData;
 class CGameData;
 class CVisualObject;
 
@@ -38,6 +39,11 @@ struct InfoDlgKind {
     int listStyle; // 4, 5 or 6
     int listRows; // side-list lines shown at once, at most 25
     RECT snapshot; // the map snapshot's area (facility and city panels)
+};
+
+// The item slots and buttons a facility or city panel shows its place's values in.
+struct InfoPlaceSlots {
+    int troops, wounded, scale, durability, morale, unitsButton, personsButton;
 };
 
 class CInfoDlg : public CRecordBrowseDlg {
@@ -94,6 +100,10 @@ public:
     virtual CDIB* GetKindControlPicture(int) { return nullptr; }
     void OnEntryPicked(int index) override { ShowRecord(index); }
 
+    // A related-list button of the kind (1000..1004, the unit panel's 0) goes to OnRelatedButton.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Closes the panel with the button; the person panel's page buttons switch pages instead.
+    virtual void OnRelatedButton(int id) { CloseWithButton(id); }
     int CreateControls() override;
     CDIB* GetOwnControlPicture(int id) override;
     BOOL PrepareControl(CDIB* drawable, DialogControl* entry) override;
@@ -139,6 +149,14 @@ protected:
     const CString& GetSecondPlateText() const { return m_secondPlate.GetShownText(); }
     // The common steps of DrawValues: the name plate and every parameter item.
     void FillParamItems(CGameData* record);
+    // What the facility and city panels show of a place: troops and
+    // wounded over the scale, durability over its maximum, morale over 100
+    // only with troops (the parameter's text stays otherwise), the map
+    // around it, and its units and persons buttons enabled by what is there.
+    void ShowPlaceValues(CChiikiBuildingData* place, const InfoPlaceSlots& slots);
+    // The help of those two buttons: 8350/8351 and 8352/8353 (disabled / enabled); -1 for another.
+    static int PlaceButtonHelp(int id, BOOL enabled, const InfoPlaceSlots& slots);
+    static CString Ratio(LPCSTR format, int value, int maximum);
     // Hides or shows every visual object that carries the flag.
     void ShowObjectsWithFlag(DWORD flag, bool show);
     // A new owned drawable.

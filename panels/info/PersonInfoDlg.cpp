@@ -182,19 +182,10 @@ int CPersonInfoDlg::GetControlHelpMessage(int id, BOOL enabled)
     }
 }
 
-BOOL CPersonInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+void CPersonInfoDlg::OnRelatedButton(int id)
 {
-    switch (static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)))) {
-    case kItemsButton:
-        CloseWithButton(kItemsButton);
-        return TRUE;
-    case kStatusButton:
-        ShowPage(0);
-        return TRUE;
-    case kTacticsButton:
-        ShowPage(1);
-        return TRUE;
-    default:
-        return CInfoDlg::OnCommand(wParam, lParam);
-    }
+    if (id == kStatusButton || id == kTacticsButton)
+        ShowPage(id == kTacticsButton ? 1 : 0);
+    else
+        CloseWithButton(id);
 }

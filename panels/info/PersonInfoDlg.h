@@ -40,7 +40,7 @@ public:
     int DrawValues() override;
     int GetControlHelpMessage(int id, BOOL enabled) override;
     int CreateControls() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnRelatedButton(int id) override;
 
 private:
     CPersonData* m_person = nullptr;

@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "panels/info/ChiikiBuildingInfoDlg.h"
 #include "panels/info/CityInfoDlg.h"
 #include "panels/info/PersonInfoDlg.h"
 #include "tests/panels/DemoScreenFixture.h"
 #include "ui/message/MissingMessages.h"
 #include "world/lists/UnitList.h"
+#include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/PersonData.h"
 
@@ -122,6 +124,32 @@ TEST_F(InfoPanelsTest, TheCityPanelShowsMoraleOnlyWithTroopsAndEnablesItsButtons
     EXPECT_EQ(Value(panel, 13), std::string(paramText)) << "without troops the parameter's own text stays";
     Command(panel, CCityInfoDlg::kPersonsButton);
     EXPECT_EQ(panel.GetClosingButton(), CCityInfoDlg::kPersonsButton);
+}
+
+TEST_F(InfoPanelsTest, AFacilityWithoutTroopsKeepsItsMoraleParameterTextAndWithTroopsShowsTheRatio)
+{
+    CGameDataList facilities;
+    for (int i = 0; i < kBuildingCount && facilities.GetCount() < 5; ++i)
+        if (IsGameObjectValid(GetBuildingByIndex(i)))
+            facilities.Add(GetBuildingByIndex(i));
+    ASSERT_GT(facilities.GetCount(), 0);
+    auto* facility = DowncastGameObject<CChiikiBuildingData>(facilities.GetHead());
+    facility->SetTroops(0, facility->GetMaxTroops());
+    CChiikiBuildingInfoDlg panel(facility, &facilities);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    CString text;
+    facility->GetParamText(5, text);
+    EXPECT_EQ(Value(panel, 11), std::string(text));
+    EXPECT_EQ(panel.IsControlEnabled(CChiikiBuildingInfoDlg::kPersonsButton) != FALSE, facility->CountPersonsHere() > 0);
+    facility->SetTroops(1200, facility->GetMaxTroops());
+    facility->GetGarrison().SetMorale(64);
+    panel.ShowRecord(0);
+    EXPECT_EQ(Value(panel, 11), " 64/100");
+    EXPECT_EQ(Value(panel, 9), "  1200/250000");
+    Command(panel, CChiikiBuildingInfoDlg::kUnitsButton);
+    EXPECT_EQ(panel.GetClosingButton(), CChiikiBuildingInfoDlg::kUnitsButton);
+    EXPECT_EQ(panel.GetLastRecord(), facility);
 }
 
 TEST_F(InfoPanelsTest, ThePersonAndCityPanelsMatchTheirStoredPicturesAndMissNoText)
