@@ -383,7 +383,7 @@ void CInfoDlg::StepEntry(int direction)
 BOOL CInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
-    if (GetRelatedButton(id) && FindControlEntry(id)) {
+    if ((GetRelatedButton(id) || id == kCardId) && FindControlEntry(id)) {
         OnRelatedButton(id);
         return TRUE;
     }

@@ -66,6 +66,8 @@ public:
     static constexpr int kRelatedX = 888;
     static constexpr int kLastRelatedY = 629;
     static constexpr int kRelatedPitch = 44;
+    // The corps and force panels' officer card, which leads to a list too.
+    static constexpr int kCardId = 2200;
 
     // The kind's own template entries (related-list buttons, cards) come
     // after the base's; the list is the caller's and stays so.

@@ -7,12 +7,14 @@
 
 #include "panels/info/ChiikiBuildingInfoDlg.h"
 #include "panels/info/CityInfoDlg.h"
+#include "panels/info/ForceInfoDlg.h"
 #include "panels/info/PersonInfoDlg.h"
 #include "tests/panels/DemoScreenFixture.h"
 #include "ui/message/MissingMessages.h"
 #include "world/lists/UnitList.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
+#include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 
 namespace {
@@ -150,6 +152,36 @@ TEST_F(InfoPanelsTest, AFacilityWithoutTroopsKeepsItsMoraleParameterTextAndWithT
     Command(panel, CChiikiBuildingInfoDlg::kUnitsButton);
     EXPECT_EQ(panel.GetClosingButton(), CChiikiBuildingInfoDlg::kUnitsButton);
     EXPECT_EQ(panel.GetLastRecord(), facility);
+}
+
+TEST_F(InfoPanelsTest, TheForcePanelShowsDashesWithoutACoalitionAndTheNamesWithOne)
+{
+    CGameDataList forces;
+    for (int i = 0; i < fullworld::kMainForces && forces.GetCount() < 3; ++i)
+        forces.Add(GetForceByIndex(i));
+    auto* first = DowncastGameObject<CForceData>(forces.GetHead());
+    auto* other = GetForceByIndex(1);
+    {
+        CForceInfoDlg panel(first, &forces);
+        panel.m_pDoc = &m_doc;
+        ASSERT_TRUE(panel.CreateDefault());
+        ASSERT_EQ(panel.GetCoalitionLeader(), nullptr);
+        EXPECT_EQ(Value(panel, 21), "－－－－");
+        EXPECT_EQ(Value(panel, 22), "－－－－");
+        EXPECT_EQ(Value(panel, 23), "--");
+        EXPECT_EQ(panel.IsControlEnabled(CForceInfoDlg::kCitiesButton) != FALSE, first->CountCities() > 0);
+        Command(panel, CForceInfoDlg::kRulerCard);
+        EXPECT_EQ(panel.GetClosingButton(), CForceInfoDlg::kRulerCard);
+    }
+    first->SetCoalitionLeader(true);
+    other->SetCoalitionTarget(true);
+    CForceInfoDlg panel(first, &forces);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    EXPECT_EQ(Value(panel, 21), std::string(first->GetRulerName()));
+    EXPECT_EQ(Value(panel, 22), std::string(other->GetRulerName()));
+    Command(panel, CInfoDlg::kFirstEntry + 2);
+    EXPECT_EQ(Value(panel, 21), "") << "a force without a coalition role shows nothing there";
 }
 
 TEST_F(InfoPanelsTest, ThePersonAndCityPanelsMatchTheirStoredPicturesAndMissNoText)
