@@ -25,7 +25,7 @@ const EditRowDesc kRows[8] = {{0, 121, 425, 88, 8, 120, 50, 1}, {0, 121, 461, 88
     {0, 461, 460, 88, 8, 168, 33, 1}, {0, 461, 496, 88, 8, 168, 2, 1}, {0, 461, 532, 88, 8, 168, 5, 1}};
 
 struct CityLayout {
-    DialogControl controls[11];
+    DialogControl controls[21];
     int count = 0;
     CityLayout()
     {
@@ -34,6 +34,19 @@ struct CityLayout {
         for (int i = 0; i < 3; ++i)
             controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton,
                 static_cast<DWORD>(CEditCityDlg::kMaxCommerce + i), 341, 460 + 36 * i, 88, 28, kCaps[i]);
+        controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton | kCtlGroupToggle,
+            CEditCityDlg::kRockToggle, 557, 581, 52, 28, "落石");
+        controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton | kCtlGroupToggle,
+            CEditCityDlg::kPlatformToggle, 613, 581, 52, 28, "射台");
+        static constexpr const char* kSpecials[8] = {"齊射", "連射", "連弩", "妖術", "混亂", "陷阱", "攻心", "幻術"};
+        static constexpr POINT kAt[8] = {
+            {212, 581}, {268, 581}, {324, 581}, {380, 581}, {212, 617}, {268, 617}, {324, 617}, {380, 617}};
+        // Controls 1013..1020 in order of their tactics: 1020 (妖術) stands fourth in the first line.
+        static constexpr int kPlace[8] = {0, 1, 2, 4, 5, 6, 7, 3};
+        for (int i = 0; i < 8; ++i)
+            controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton | kCtlGroupRadio,
+                static_cast<DWORD>(CEditCityDlg::kFirstSpecial + i), kAt[kPlace[i]].x, kAt[kPlace[i]].y, 52, 28,
+                kSpecials[kPlace[i]]);
     }
 };
 const CityLayout kLayout;
@@ -81,7 +94,10 @@ BOOL CEditCityDlg::LoadRecord()
     auto* city = DowncastGameObject<CCityData>(GetCurrentRecord());
     if (!city)
         return FALSE;
-    m_city = city;
+    if (city != m_city) {
+        m_city = city;
+        SetUpTactics();
+    }
     m_backup = nullptr;
     for (CGameDataList::Position pos = m_backups ? m_backups->GetHeadPosition() : nullptr; pos;) {
         auto* backup = DowncastGameObject<CCityData>(CGameDataList::GetNext(pos));
@@ -101,7 +117,9 @@ BOOL CEditCityDlg::LoadRecord()
     SetParamValueText(7, city->GetTroops() < 1 || city->GetMorale() < 1 ? CString("---")
                                                                        : Ratio("%3d/%3d", city->GetMorale(), 100));
     EnableControl(kMorale, city->GetTroops() > 0);
-    EnableRestore(m_backup && !SameValues(*city, *m_backup));
+    EnableRestore(m_backup
+        && (!SameValues(*city, *m_backup) || m_special != m_specialAtLoad || IsFlagOn(kRockToggle) != m_flagsAtLoad[0]
+            || IsFlagOn(kPlatformToggle) != m_flagsAtLoad[1]));
     InvalidateAll();
     UnlockUpdate();
     return TRUE;
@@ -190,6 +208,56 @@ bool CEditCityDlg::StoreValue(int id, int value)
     }
 }
 
+bool CEditCityDlg::IsFlagOn(int toggle) const
+{
+    const int tactic = toggle == kRockToggle ? 39 : 40;
+    const int type = toggle == kRockToggle ? 6 : 5;
+    return m_city->HasHeihou(tactic) || m_city->GetFacilityType() == type;
+}
+
+void CEditCityDlg::SetUpTactics()
+{
+    m_flagsAtLoad[0] = IsFlagOn(kRockToggle);
+    m_flagsAtLoad[1] = IsFlagOn(kPlatformToggle);
+    m_flagsAtLoad[0] ? CheckControl(kRockToggle) : UncheckControl(kRockToggle);
+    m_flagsAtLoad[1] && !m_flagsAtLoad[0] ? CheckControl(kPlatformToggle) : UncheckControl(kPlatformToggle);
+    m_special = -1;
+    for (int i = 0; i < kSpecialCount; ++i) {
+        const bool first = m_special < 0 && m_city->HasHeihou(kSpecialTactics[i]);
+        if (first)
+            m_special = kSpecialTactics[i];
+        first ? CheckControl(kFirstSpecial + i) : UncheckControl(kFirstSpecial + i);
+    }
+    m_specialAtLoad = m_special;
+}
+
+void CEditCityDlg::PressToggle(int toggle)
+{
+    const int other = toggle == kRockToggle ? kPlatformToggle : kRockToggle;
+    if (IsFlagOn(toggle)) {
+        // Pressed while on: neither stays.
+        UncheckControl(kRockToggle);
+        UncheckControl(kPlatformToggle);
+        m_city->SetHeihou(39, false);
+        m_city->SetHeihou(40, false);
+        return;
+    }
+    UncheckControl(other);
+    m_city->SetHeihou(other == kRockToggle ? 39 : 40, false);
+    m_city->SetHeihou(toggle == kRockToggle ? 39 : 40, true);
+    CheckControl(toggle);
+}
+
+void CEditCityDlg::PressSpecial(int slot)
+{
+    for (int i = 0; i < kSpecialCount; ++i)
+        i == slot ? CheckControl(kFirstSpecial + i) : UncheckControl(kFirstSpecial + i);
+    if (m_special >= 0)
+        m_city->SetHeihou(m_special, false);
+    m_special = kSpecialTactics[slot];
+    m_city->SetHeihou(m_special, true);
+}
+
 void CEditCityDlg::EditNumber(int id)
 {
     CCityData& c = *m_city;
@@ -225,8 +293,19 @@ void CEditCityDlg::OnEditCommand(int id)
             c.SetDurability(m_backup->GetDurability());
             c.SetTroops(m_backup->GetTroops(), c.GetMaxTroops());
             c.GetGarrison().SetMorale(m_backup->GetMorale());
+            for (int tactic : {39, 40, 9, 10, 11, 23, 24, 25, 26, 30})
+                c.SetHeihou(tactic, m_backup->HasHeihou(tactic));
             RefreshObjectDisplay(m_city);
         }
+        SetUpTactics();
+        LoadRecord();
+        return;
+    }
+    if (id == kRockToggle || id == kPlatformToggle || (id >= kFirstSpecial && id < kFirstSpecial + kSpecialCount)) {
+        if (id >= kFirstSpecial)
+            PressSpecial(id - kFirstSpecial);
+        else
+            PressToggle(id);
         LoadRecord();
         return;
     }
@@ -239,7 +318,10 @@ int CEditCityDlg::GetFieldHelpId(int id)
     static constexpr int kHelp[] = {8491, 8492, 8493, 8494, 8488, 8489, 8490, 8495, 8412, 8414, 8497, 8498, 8499};
     if (id == kMorale)
         return m_city && m_city->GetTroops() > 0 ? 8496 : 8495;
+    static constexpr int kSpecialHelp[kSpecialCount] = {1248, 1251, 1254, 1290, 1293, 1296, 1299, 1311};
     if (id >= kPublicOrder && id < kPublicOrder + static_cast<int>(std::size(kHelp)))
         return kHelp[id - kPublicOrder];
+    if (id >= kFirstSpecial && id < kFirstSpecial + kSpecialCount)
+        return kSpecialHelp[id - kFirstSpecial];
     return -1;
 }

@@ -18,15 +18,23 @@ public:
     static constexpr int kRecruits = 1005;
     static constexpr int kTroops = 1006;
     static constexpr int kMorale = 1007;
+    static constexpr int kRockToggle = 1008; // 落石: tactic flag 39
+    static constexpr int kPlatformToggle = 1009; // 射台: tactic flag 40
     static constexpr int kMaxCommerce = 1010;
     static constexpr int kMaxAgriculture = 1011;
     static constexpr int kMaxDurability = 1012;
+    // The special-tactic radios 1013..1020 and their tactics.
+    static constexpr int kFirstSpecial = 1013;
+    static constexpr int kSpecialCount = 8;
+    static constexpr int kSpecialTactics[kSpecialCount] = {9, 10, 11, 23, 24, 25, 26, 30};
 
     // The backup list stays the caller's.
     CEditCityDlg(CGameData* first, const CGameDataList* list, const CGameDataList* backups);
     ~CEditCityDlg() override;
 
     CCityData* GetEditedCity() const { return m_city; }
+    // The special tactic now and when the city was shown (-1 none).
+    int GetSpecialTactic() const { return m_special; }
 
     void BuildEditLayout() override;
     BOOL LoadRecord() override;
@@ -38,8 +46,17 @@ private:
     int ValueOf(int id) const;
     // False when nothing changed.
     bool StoreValue(int id, int value);
+    // Whether a toggle's tactic is on: its flag, or the facility type that carries it.
+    bool IsFlagOn(int toggle) const;
+    void PressToggle(int toggle);
+    void PressSpecial(int slot);
+    // The toggles and radios as for a newly shown city.
+    void SetUpTactics();
 
     const CGameDataList* m_backups;
     CCityData* m_city = nullptr;
     CCityData* m_backup = nullptr;
+    int m_special = -1;
+    int m_specialAtLoad = -1;
+    bool m_flagsAtLoad[2] = {false, false};
 };

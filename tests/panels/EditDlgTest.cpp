@@ -352,4 +352,33 @@ TEST_F(EditCityTest, RestoreCopiesTheValuesBackFromTheBackup)
     EXPECT_FALSE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
 }
 
+TEST_F(EditCityTest, TheCheckedSpecialTacticPressedAgainStaysSetAndAnotherReplacesIt)
+{
+    Press(CEditCityDlg::kFirstSpecial + 3); // 混亂, tactic 23
+    EXPECT_TRUE(city->HasHeihou(23));
+    EXPECT_TRUE(dlg->IsControlChecked(CEditCityDlg::kFirstSpecial + 3));
+    Press(CEditCityDlg::kFirstSpecial + 3);
+    EXPECT_TRUE(city->HasHeihou(23)) << "pressed again, the tactic stays";
+    EXPECT_EQ(dlg->GetSpecialTactic(), 23);
+    Press(CEditCityDlg::kFirstSpecial + 7); // 妖術, tactic 30
+    EXPECT_FALSE(city->HasHeihou(23));
+    EXPECT_TRUE(city->HasHeihou(30));
+    EXPECT_FALSE(dlg->IsControlChecked(CEditCityDlg::kFirstSpecial + 3));
+}
+
+TEST_F(EditCityTest, TheRockAndPlatformTogglesExcludeEachOther)
+{
+    if (city->GetFacilityType() == 5 || city->GetFacilityType() == 6)
+        GTEST_SKIP() << "the city's type carries one of them";
+    city->SetHeihou(39, false);
+    city->SetHeihou(40, false);
+    Press(CEditCityDlg::kRockToggle);
+    EXPECT_TRUE(city->HasHeihou(39));
+    Press(CEditCityDlg::kPlatformToggle);
+    EXPECT_FALSE(city->HasHeihou(39));
+    EXPECT_TRUE(city->HasHeihou(40));
+    Press(CEditCityDlg::kPlatformToggle);
+    EXPECT_FALSE(city->HasHeihou(39) || city->HasHeihou(40)) << "pressed while on, both go";
+}
+
 } // namespace
