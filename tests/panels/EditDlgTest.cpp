@@ -3,6 +3,7 @@
 // working copies of the full-size world's persons with a scripted number pad.
 #include "panels/edit/EditBuildingDlg.h"
 #include "panels/edit/EditCityDlg.h"
+#include "panels/edit/EditCorpsDlg.h"
 #include "panels/edit/EditPersonDlg.h"
 
 #include <gtest/gtest.h>
@@ -379,6 +380,42 @@ TEST_F(EditCityTest, TheRockAndPlatformTogglesExcludeEachOther)
     EXPECT_TRUE(city->HasHeihou(40));
     Press(CEditCityDlg::kPlatformToggle);
     EXPECT_FALSE(city->HasHeihou(39) || city->HasHeihou(40)) << "pressed while on, both go";
+}
+
+TEST_F(ScriptedPadTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestoresTheirFunds)
+{
+    CForceData* force = GetForceByIndex(0);
+    // Seven more corps join force 0, which has itself and one corps already.
+    for (int i = 39; i < 46; ++i)
+        GetForceByIndex(i)->SetMainForce(force);
+    std::vector<CForceData*> world;
+    for (int i = 0; i < kForceCount; ++i)
+        world.push_back(GetForceByIndex(i));
+    const std::vector<CForceData*> sorted = CEditCorpsDlg::SortedCorpsOf(*force, world);
+    ASSERT_EQ(sorted.size(), 9u);
+    for (size_t k = 1; k < sorted.size(); ++k)
+        EXPECT_GE(CEditCorpsDlg::CorpsSortKey(*sorted[k - 1]), CEditCorpsDlg::CorpsSortKey(*sorted[k]));
+    std::deque<CForceData> copies;
+    CGameDataList backups;
+    for (CForceData* live : world) {
+        copies.emplace_back().CopyFrom(*live);
+        backups.Add(&copies.back());
+    }
+    CGameDataList forces;
+    forces.Add(force);
+    CEditCorpsDlg editor(force, &forces, &backups);
+    editor.m_pDoc = &m_doc;
+    ASSERT_TRUE(editor.CreateDefault());
+    for (int j = 0; j < CEditCorpsDlg::kSlots; ++j)
+        EXPECT_EQ(editor.GetCorps(j), sorted[static_cast<size_t>(j)]) << j;
+    const int funds = sorted[2]->GetFunds();
+    g_answers = {funds + 100};
+    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditCorpsDlg::kFirstFunds + 2, 0);
+    EXPECT_EQ(sorted[2]->GetFunds(), funds + 100);
+    EXPECT_TRUE(editor.IsControlEnabled(CEditBaseDlg::kRestoreId));
+    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kRestoreId, 0);
+    EXPECT_EQ(sorted[2]->GetFunds(), funds);
+    EXPECT_FALSE(editor.IsControlEnabled(CEditBaseDlg::kRestoreId));
 }
 
 } // namespace
