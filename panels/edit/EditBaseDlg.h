@@ -55,6 +55,9 @@ public:
     static constexpr int kFirstRow = 1000;
     static constexpr int kCloseHelp = 8354;
     static constexpr int kMaxOwnControls = 80;
+    // Where the city and facility editors show the map around their record.
+    static constexpr RECT kSnapshotRect {122, 129, 634, 385};
+    static constexpr LONG kSnapshotDepth = 6;
 
     // The dialog rect's height picks the name rows in mode 0; the kind's own
     // entries come after the base's.

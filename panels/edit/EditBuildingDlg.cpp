@@ -15,8 +15,6 @@ constexpr int kExplanation[2] = {8509, 8504};
 constexpr int kRestoreHelp[2][2] = {{8505, 8506}, {8510, 8511}};
 constexpr int kNameParam = 15;
 constexpr RECT kRect {0, 0, 1024, 768};
-constexpr RECT kSnapshotRect {122, 129, 634, 385};
-constexpr LONG kSnapshotDepth = 6;
 const EditRowDesc kRows[3] = {
     {0, 117, 425, 88, 8, 120, 55, 1}, {0, 372, 425, 88, 8, 168, 2, 1}, {0, 372, 461, 88, 8, 168, 5, 1}};
 DialogControl g_rowControls[3];
