@@ -1,0 +1,144 @@
+#include "panels/info/ForceInfoDlg.h"
+
+#include "world/lists/UnitList.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
+
+IMPLEMENT_DYNAMIC(CForceInfoDlg, CInfoDlg)
+
+namespace {
+
+const InfoDlgKind kForceKind {8357, 2, 4, 14, {0, 0, 0, 0}};
+
+const DialogControl kForceControls[] = {
+    CInfoDlg::RelatedButton(CForceInfoDlg::kCorpsButton, 453, "軍團"),
+    CInfoDlg::RelatedButton(CForceInfoDlg::kCitiesButton, 497, "都市"),
+    CInfoDlg::RelatedButton(CForceInfoDlg::kRegionsButton, 541, "地域"),
+    CInfoDlg::RelatedButton(CForceInfoDlg::kUnitsButton, 585, "部隊"),
+    CInfoDlg::RelatedButton(CForceInfoDlg::kPersonsButton, 629, "武將"),
+    MakeGameControl(kKindCardItem, kCtlPushButton, CForceInfoDlg::kRulerCard, 150, 120, CVornCardItemCtrl::kWidth,
+        CVornCardItemCtrl::kHeight),
+};
+
+const InfoParamItem kForceItems[CForceInfoDlg::kItemCount] = {{2, 366, 120, 4, 6, 6, 2}, {2, 366, 152, 4, 6, 14, 2},
+    {2, 366, 184, 4, 6, 12, 1}, {2, 366, 216, 4, 6, 72, 2}, {2, 508, 120, 4, 8, 10, 2}, {2, 508, 152, 4, 8, 136, 1},
+    {2, 508, 184, 4, 8, 137, 1}, {2, 508, 216, 4, 8, 177, 1}, {0, 96, 288, 8, 8, 23, 1}, {0, 96, 320, 8, 8, 24, 1},
+    {0, 96, 352, 8, 8, 25, 1}, {0, 96, 384, 8, 8, 26, 1}, {0, 304, 288, 8, 10, 159, 1}, {0, 304, 320, 8, 10, 161, 1},
+    {0, 304, 352, 8, 10, 163, 1}, {0, 304, 384, 8, 10, 165, 1}, {0, 528, 288, 8, 8, 167, 1},
+    {0, 528, 320, 8, 8, 169, 1}, {0, 528, 352, 8, 8, 171, 1}, {0, 528, 384, 8, 8, 173, 1},
+    {0, 96, 428, 8, 8, 130, 2}, {0, 96, 460, 8, 8, -1, 2}, {0, 96, 492, 8, 8, -1, 2}, {0, 96, 524, 8, 8, -1, 1},
+    {0, 304, 428, 8, 10, 131, 2}, {0, 304, 460, 8, 10, 132, 2}, {0, 304, 492, 8, 10, 134, 1}};
+
+constexpr int kLeaderSlot = 21;
+constexpr int kTargetSlot = 22;
+constexpr int kPeriodSlot = 23;
+constexpr int kCoalitionCounterParam = 135;
+
+int CountFieldUnits(const CForceData& force)
+{
+    CUnitList units;
+    force.GetUnits(units);
+    int n = 0;
+    for (auto pos = units.GetHeadPosition(); pos;)
+        if (auto* unit = DowncastGameObject<CUnitData>(units.GetNext(pos)); unit && unit->IsOnFieldOrder())
+            ++n;
+    return n;
+}
+
+} // namespace
+
+CForceInfoDlg::CForceInfoDlg(CGameData* first, const CGameDataList* list)
+    : CInfoDlg(kTemplateId, list, first, &kForceKind, kForceControls, 6)
+{
+}
+
+CForceInfoDlg::~CForceInfoDlg()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    m_objectList.RemoveAll(TRUE);
+}
+
+CDIB* CForceInfoDlg::GetKindControlPicture(int id)
+{
+    return id == kRulerCard ? &m_card : nullptr;
+}
+
+void CForceInfoDlg::BuildPanel()
+{
+    CInfoDlg::BuildPanel();
+    AddFramedPlate({76, 100, 670, 260});
+    AddFramedPlate({76, 268, 740, 568});
+    AddTitleBar("勢力情報", 8, 10, false, false);
+    AddOwnText(1, 96, 120, 4, "君主", kAlignTextCentre);
+    BuildItems(kForceItems, kItemCount, 0);
+    SetLabelText(kLeaderSlot, "聯盟盟主");
+    SetLabelText(kTargetSlot, "聯盟標的");
+    SetLabelText(kPeriodSlot, "聯盟期間");
+    AddHorizontalSeparator(96, 416, 192);
+    AddHorizontalSeparator(304, 416, 208);
+    AddHorizontalSeparator(528, 416, 192);
+    for (int x : {294, 518})
+        for (int y : {288, 428})
+            AddVerticalSeparator(x, y, 120);
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (!IsGameObjectValid(force))
+            continue;
+        if (!m_leader && force->IsCoalitionLeader())
+            m_leader = force;
+        if (!m_target && force->IsCoalitionTarget())
+            m_target = force;
+    }
+}
+
+int CForceInfoDlg::DrawValues()
+{
+    auto* force = DowncastGameObject<CForceData>(GetShownRecord());
+    if (!force)
+        return 0;
+    LockUpdate();
+    FillParamItems(force);
+    CString text;
+    force->GetParamText(154, text);
+    SetSecondPlate(text);
+    m_card.SetGameObject(force->GetRuler());
+    if (!m_leader) {
+        SetValueText(kLeaderSlot, "－－－－", kAlignTextCentre);
+        SetValueText(kTargetSlot, "－－－－", kAlignTextCentre);
+        SetValueText(kPeriodSlot, "--", kAlignTextRight);
+    } else if (force->IsCoalitionMember() || force->IsCoalitionLeader() || force->IsCoalitionTarget()) {
+        SetValueText(kLeaderSlot, m_leader->GetRulerName(), kAlignTextCentre);
+        SetValueText(kTargetSlot, m_target ? m_target->GetRulerName() : CString(), kAlignTextCentre);
+        text.Format("%d", force->GetParam(kCoalitionCounterParam));
+        SetValueText(kPeriodSlot, text, kAlignTextRight);
+    } else {
+        for (int slot : {kLeaderSlot, kTargetSlot, kPeriodSlot})
+            SetValueText(slot, "", kAlignTextCentre);
+    }
+    EnableControl(kCitiesButton, force->CountCities() > 0);
+    EnableControl(kUnitsButton, CountFieldUnits(*force) > 0);
+    InvalidateAll();
+    UnlockUpdate();
+    return 1;
+}
+
+int CForceInfoDlg::GetControlHelpMessage(int id, BOOL enabled)
+{
+    switch (id) {
+    case kCorpsButton:
+        return 8346;
+    case kCitiesButton:
+        return enabled ? 8348 : 8347;
+    case kRegionsButton:
+        return 8349;
+    case kUnitsButton:
+        return enabled ? 8351 : 8350;
+    case kPersonsButton:
+        return 8353;
+    default:
+        return CInfoDlg::GetControlHelpMessage(id, enabled);
+    }
+}

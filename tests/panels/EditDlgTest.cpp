@@ -1,0 +1,421 @@
+// The data editor: the base's name column and its rows by the dialog's
+// height, the explanation of a disabled button, and the person editor over
+// working copies of the full-size world's persons with a scripted number pad.
+#include "panels/edit/EditBuildingDlg.h"
+#include "panels/edit/EditCityDlg.h"
+#include "panels/edit/EditCorpsDlg.h"
+#include "panels/edit/EditPersonDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "tests/panels/DemoScreenFixture.h"
+#include "tests/panels/ListRecords.h"
+#include "world/records/BuildingData.h"
+#include "world/records/CityData.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/store/SideFiles.h"
+
+namespace {
+
+// The pad as a script: each call records its request and answers the next
+// value (none left: cancelled).
+std::vector<EditPadRequest> g_requests;
+std::deque<int> g_answers;
+bool ScriptedPad(const EditPadRequest& request, int& value)
+{
+    g_requests.push_back(request);
+    if (g_answers.empty())
+        return false;
+    value = g_answers.front();
+    g_answers.pop_front();
+    return true;
+}
+
+TEST(EditBaseRows, TheNameRowsFollowTheDialogHeightAndTheStartUpLayoutHas21)
+{
+    std::vector<CListTestRecord> records(30);
+    CGameDataList list;
+    FillList(list, records);
+    const struct {
+        int height;
+        BOOL startup;
+        int rows;
+    } cases[] = {{595, FALSE, 13}, {596, FALSE, 14}, {740, FALSE, 14}, {741, FALSE, 20}, {595, TRUE, 21}};
+    for (const auto& c : cases) {
+        CEditBaseDlg dlg(0, RECT {0, 0, 1024, c.height}, &list, nullptr, 0, 1, c.startup);
+        EXPECT_EQ(dlg.GetVisibleRowCount(), c.rows) << c.height << (c.startup ? " start-up" : "");
+        EXPECT_EQ(dlg.GetNameRowCount(), c.rows);
+    }
+    CEditBaseDlg few(0, RECT {0, 0, 1024, 768}, &list, &records[10], 0, 1, FALSE);
+    EXPECT_EQ(few.GetCurrentPosition(), 10);
+    CListTestRecord stranger;
+    CEditBaseDlg other(0, RECT {0, 0, 1024, 768}, &list, &stranger, 0, 1, FALSE);
+    EXPECT_EQ(other.GetCurrentPosition(), 0) << "a first record not in the list shows the list's first";
+}
+
+// The full-size world with the scripted pad installed.
+class ScriptedPadTest : public DemoScreenFixture {
+protected:
+    void SetUp() override
+    {
+        DemoScreenFixture::SetUp();
+        m_previousPad = SetEditNumberPad(ScriptedPad);
+        g_requests.clear();
+        g_answers.clear();
+    }
+    void TearDown() override
+    {
+        SetEditNumberPad(m_previousPad);
+        DemoScreenFixture::TearDown();
+    }
+    EditNumberPad m_previousPad = nullptr;
+};
+
+class EditPersonTest : public ScriptedPadTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedPadTest::SetUp();
+        for (int i = 0; i < kPersonCount && copies.size() < 6; ++i) {
+            CPersonData* live = GetPersonByIndex(i);
+            if (IsGameObjectValid(live) && live->GetStatus() == kPersonOfficer && IsGameObjectValid(live->GetForce()))
+                copies.emplace_back().Assign(*live);
+        }
+        ASSERT_EQ(copies.size(), 6u);
+        for (CPersonData& copy : copies)
+            list.Add(&copy);
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        ScriptedPadTest::TearDown();
+    }
+    CEditPersonDlg& Open(size_t first, BOOL startup = FALSE)
+    {
+        dlg.emplace(&copies[first], &list, startup);
+        dlg->m_pDoc = &m_doc;
+        EXPECT_TRUE(dlg->CreateDefault());
+        return *dlg;
+    }
+    void Press(int id) { ::SendMessage(dlg->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+    bool RestoreEnabled() { return dlg->IsControlEnabled(CEditBaseDlg::kRestoreId) != FALSE; }
+
+    std::deque<CPersonData> copies;
+    CGameDataList list;
+    std::optional<CEditPersonDlg> dlg;
+};
+
+TEST_F(EditPersonTest, FewerPersonsThanRowsMakeOnlyTheirRowsAndHideTheScrollBar)
+{
+    CEditPersonDlg& editor = Open(2);
+    EXPECT_EQ(editor.GetNameRowCount(), 6);
+    EXPECT_FALSE(editor.ControlExists(CEditBaseDlg::kFirstName + 6));
+    EXPECT_FALSE(editor.IsControlShown(CEditBaseDlg::kScrollBarId));
+    EXPECT_EQ(editor.GetEditedPerson(), &copies[2]);
+    EXPECT_FALSE(RestoreEnabled()) << "取消 starts disabled";
+}
+
+TEST_F(EditPersonTest, AnEmptyListShowsNothingAndEditsNothing)
+{
+    CGameDataList empty;
+    CEditPersonDlg editor(nullptr, &empty, FALSE);
+    editor.m_pDoc = &m_doc;
+    ASSERT_TRUE(editor.CreateDefault());
+    EXPECT_EQ(editor.GetNameRowCount(), 0);
+    EXPECT_EQ(editor.GetEditedPerson(), nullptr);
+    g_answers = {50};
+    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditPersonDlg::kFirstAbility, 0);
+    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kRestoreId, 0);
+    EXPECT_TRUE(g_requests.empty());
+}
+
+TEST_F(EditPersonTest, HoveringADisabledButtonClearsTheLine)
+{
+    CEditPersonDlg& editor = Open(0);
+    editor.ShowHoverHelp(CEditBaseDlg::kCloseId);
+    EXPECT_FALSE(editor.GetExplanationText().IsEmpty());
+    editor.ShowHoverHelp(CEditBaseDlg::kRestoreId);
+    EXPECT_TRUE(editor.GetExplanationText().IsEmpty());
+}
+
+TEST_F(EditPersonTest, ABaseAbilityOfZeroOpensAsOneInTheCopy)
+{
+    copies[1].SetBaseAbility(kAbilityWar, 0);
+    CEditPersonDlg& editor = Open(1);
+    EXPECT_EQ(copies[1].GetBaseAbility(kAbilityWar), 1);
+    EXPECT_EQ(std::string(editor.GetRowValueText(1)), "  1");
+}
+
+TEST_F(EditPersonTest, LoyaltyOutsideTheRangeOpensThePadAt100AndAnUnchangedOkStoresNothing)
+{
+    copies[0].SetLoyalty(180);
+    ASSERT_EQ(copies[0].GetLoyalty(), 180);
+    Open(0);
+    g_answers = {100};
+    Press(CEditPersonDlg::kLoyalty);
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].initial, 100);
+    EXPECT_EQ(g_requests[0].minimum, 0);
+    EXPECT_EQ(g_requests[0].maximum, 100);
+    EXPECT_EQ(copies[0].GetLoyalty(), 180) << "nothing is written for an unchanged value";
+}
+
+TEST_F(EditPersonTest, APadClosedWithoutOkChangesNothing)
+{
+    Open(0);
+    const int before = copies[0].GetBaseAbility(kAbilityLeadership);
+    Press(CEditPersonDlg::kFirstAbility);
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].minimum, 1);
+    EXPECT_EQ(g_requests[0].maximum, 99);
+    EXPECT_EQ(copies[0].GetBaseAbility(kAbilityLeadership), before);
+    EXPECT_FALSE(RestoreEnabled());
+}
+
+TEST_F(EditPersonTest, AMasteryToggledTwiceLeavesRestoreDisabled)
+{
+    Open(0);
+    Press(CEditPersonDlg::kFirstMastery + 4);
+    EXPECT_TRUE(RestoreEnabled());
+    Press(CEditPersonDlg::kFirstMastery + 4);
+    EXPECT_FALSE(RestoreEnabled());
+}
+
+TEST_F(EditPersonTest, RestorePutsTheLivePersonBack)
+{
+    Open(3);
+    CPersonData* live = GetPersonByIndex(copies[3].GetIndex());
+    const int base = live->GetBaseAbility(kAbilityPolitics);
+    g_answers = {base == 99 ? 98 : base + 1};
+    Press(CEditPersonDlg::kFirstAbility + kAbilityPolitics);
+    EXPECT_NE(copies[3].GetBaseAbility(kAbilityPolitics), base);
+    EXPECT_TRUE(RestoreEnabled());
+    EXPECT_EQ(live->GetBaseAbility(kAbilityPolitics), base) << "the editor works on the copy";
+    Press(CEditBaseDlg::kRestoreId);
+    EXPECT_EQ(copies[3].GetBaseAbility(kAbilityPolitics), base);
+    EXPECT_FALSE(copies[3].IsDifferentFrom(*live));
+    EXPECT_FALSE(RestoreEnabled());
+}
+
+TEST_F(EditPersonTest, AtStartUpEditingBackToTheScenarioValuesClearsTheEditedFlag)
+{
+    SnapshotPersons();
+    const int index = copies[0].GetIndex();
+    SetPersonEditFlag(index, 0);
+    Open(0, TRUE);
+    const int base = copies[0].GetBaseAbility(kAbilityWar);
+    g_answers = {base == 99 ? 98 : base + 1, base};
+    Press(CEditPersonDlg::kFirstAbility + kAbilityWar);
+    EXPECT_EQ(GetPersonEditFlag(index), 1);
+    EXPECT_EQ(g_requests.back().mode, 1) << "the pad opens in its start-up layout";
+    Press(CEditPersonDlg::kFirstAbility + kAbilityWar);
+    EXPECT_EQ(GetPersonEditFlag(index), 0);
+}
+
+class EditBuildingTest : public ScriptedPadTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedPadTest::SetUp();
+        for (int i = 0; i < kBuildingCount && !live; ++i) {
+            CBuildingData* b = GetBuildingByIndex(i);
+            if (IsGameObjectValid(b) && !CChiikiEditBuildingDlg::IsObstacleType(b->GetFacilityType()))
+                live = b;
+        }
+        ASSERT_NE(live, nullptr);
+        copy.CopyFrom(*live);
+        list.Add(&copy);
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        ScriptedPadTest::TearDown();
+    }
+    CChiikiEditBuildingDlg& Open()
+    {
+        dlg.emplace(&copy, &list, FALSE);
+        dlg->m_pDoc = &m_doc;
+        EXPECT_TRUE(dlg->CreateDefault());
+        return *dlg;
+    }
+    void Press(int id) { ::SendMessage(dlg->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+    CBuildingData* live = nullptr;
+    CBuildingData copy;
+    CGameDataList list;
+    std::optional<CChiikiEditBuildingDlg> dlg;
+};
+
+TEST_F(EditBuildingTest, AGarrisonGivenTroopsGetsMorale70AndEmptiedAgainMorale0)
+{
+    copy.SetTroops(0, copy.GetMaxTroops());
+    copy.GetGarrison().SetMorale(0);
+    Open();
+    EXPECT_FALSE(dlg->IsControlEnabled(CChiikiEditBuildingDlg::kMorale)) << "no morale to edit without troops";
+    g_answers = {1000, 0};
+    Press(CChiikiEditBuildingDlg::kTroops);
+    EXPECT_EQ(copy.GetTroops(), 1000);
+    EXPECT_EQ(copy.GetMorale(), 70);
+    EXPECT_TRUE(dlg->IsControlEnabled(CChiikiEditBuildingDlg::kMorale));
+    Press(CChiikiEditBuildingDlg::kTroops);
+    EXPECT_EQ(copy.GetTroops(), 0);
+    EXPECT_EQ(copy.GetMorale(), 0);
+    EXPECT_EQ(g_requests[0].maximum, copy.GetMaxTroops());
+}
+
+TEST_F(EditBuildingTest, AFailedSnapshotStillLeavesTheLiveFacilityItsOwnValues)
+{
+    const int durability = live->GetDurability(), troops = live->GetTroops(), morale = live->GetMorale();
+    copy.SetDurability(durability > 1 ? durability - 1 : durability + 1);
+    copy.SetTroops(troops + 500, copy.GetMaxTroops());
+    Open(); // no main map view here: the snapshot fails
+    EXPECT_EQ(live->GetDurability(), durability);
+    EXPECT_EQ(live->GetTroops(), troops);
+    EXPECT_EQ(live->GetMorale(), morale);
+    EXPECT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+    Press(CEditBaseDlg::kRestoreId);
+    EXPECT_EQ(copy.GetDurability(), durability) << "取消 takes the live values";
+    EXPECT_EQ(copy.GetTroops(), troops);
+    EXPECT_FALSE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+}
+
+class EditCityTest : public ScriptedPadTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedPadTest::SetUp();
+        for (int i = 0; i < kCityCount && !city; ++i)
+            if (CCityData* c = GetCityByIndex(i); IsGameObjectValid(c) && c->GetTroops() > 0 && c->GetCommerce() > 150)
+                city = c;
+        ASSERT_NE(city, nullptr);
+        backup.CopyFrom(*city);
+        list.Add(city);
+        backups.Add(&backup);
+        dlg.emplace(city, &list, &backups);
+        dlg->m_pDoc = &m_doc;
+        ASSERT_TRUE(dlg->CreateDefault());
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        ScriptedPadTest::TearDown();
+    }
+    void Press(int id) { ::SendMessage(dlg->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+    CCityData* city = nullptr;
+    CCityData backup;
+    CGameDataList list;
+    CGameDataList backups;
+    std::optional<CEditCityDlg> dlg;
+};
+
+TEST_F(EditCityTest, ACommerceCapBelowTheCommerceLowersItToTheCap)
+{
+    const int cap = std::max(100, city->GetCommerce() - 50);
+    g_answers = {cap};
+    Press(CEditCityDlg::kMaxCommerce);
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].minimum, 100);
+    EXPECT_EQ(g_requests[0].maximum, 1000);
+    EXPECT_EQ(city->GetMaxCommerce(), cap);
+    EXPECT_EQ(city->GetCommerce(), cap);
+    EXPECT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+}
+
+TEST_F(EditCityTest, TheTroopsTheCityAlreadyHasChangeNothingNotEvenMorale)
+{
+    city->GetGarrison().SetMorale(33);
+    const int troops = city->GetTroops();
+    g_answers = {troops};
+    Press(CEditCityDlg::kTroops);
+    EXPECT_EQ(city->GetTroops(), troops);
+    EXPECT_EQ(city->GetMorale(), 33);
+}
+
+TEST_F(EditCityTest, RestoreCopiesTheValuesBackFromTheBackup)
+{
+    const int order = city->GetPopularSupport(), troops = city->GetTroops();
+    g_answers = {order == 0 ? 1 : order - 1, 0};
+    Press(CEditCityDlg::kPublicOrder);
+    Press(CEditCityDlg::kTroops);
+    EXPECT_EQ(city->GetTroops(), 0);
+    EXPECT_EQ(city->GetMorale(), 0);
+    ASSERT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+    Press(CEditBaseDlg::kRestoreId);
+    EXPECT_EQ(city->GetPopularSupport(), order);
+    EXPECT_EQ(city->GetTroops(), troops);
+    EXPECT_EQ(city->GetMorale(), backup.GetMorale());
+    EXPECT_FALSE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+}
+
+TEST_F(EditCityTest, TheCheckedSpecialTacticPressedAgainStaysSetAndAnotherReplacesIt)
+{
+    Press(CEditCityDlg::kFirstSpecial + 3); // 混亂, tactic 23
+    EXPECT_TRUE(city->HasHeihou(23));
+    EXPECT_TRUE(dlg->IsControlChecked(CEditCityDlg::kFirstSpecial + 3));
+    Press(CEditCityDlg::kFirstSpecial + 3);
+    EXPECT_TRUE(city->HasHeihou(23)) << "pressed again, the tactic stays";
+    EXPECT_EQ(dlg->GetSpecialTactic(), 23);
+    Press(CEditCityDlg::kFirstSpecial + 7); // 妖術, tactic 30
+    EXPECT_FALSE(city->HasHeihou(23));
+    EXPECT_TRUE(city->HasHeihou(30));
+    EXPECT_FALSE(dlg->IsControlChecked(CEditCityDlg::kFirstSpecial + 3));
+}
+
+TEST_F(EditCityTest, TheRockAndPlatformTogglesExcludeEachOther)
+{
+    if (city->GetFacilityType() == 5 || city->GetFacilityType() == 6)
+        GTEST_SKIP() << "the city's type carries one of them";
+    city->SetHeihou(39, false);
+    city->SetHeihou(40, false);
+    Press(CEditCityDlg::kRockToggle);
+    EXPECT_TRUE(city->HasHeihou(39));
+    Press(CEditCityDlg::kPlatformToggle);
+    EXPECT_FALSE(city->HasHeihou(39));
+    EXPECT_TRUE(city->HasHeihou(40));
+    Press(CEditCityDlg::kPlatformToggle);
+    EXPECT_FALSE(city->HasHeihou(39) || city->HasHeihou(40)) << "pressed while on, both go";
+}
+
+TEST_F(ScriptedPadTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestoresTheirFunds)
+{
+    CForceData* force = GetForceByIndex(0);
+    // Seven more corps join force 0, which has itself and one corps already.
+    for (int i = 39; i < 46; ++i)
+        GetForceByIndex(i)->SetMainForce(force);
+    std::vector<CForceData*> world;
+    for (int i = 0; i < kForceCount; ++i)
+        world.push_back(GetForceByIndex(i));
+    const std::vector<CForceData*> sorted = CEditCorpsDlg::SortedCorpsOf(*force, world);
+    ASSERT_EQ(sorted.size(), 9u);
+    for (size_t k = 1; k < sorted.size(); ++k)
+        EXPECT_GE(CEditCorpsDlg::CorpsSortKey(*sorted[k - 1]), CEditCorpsDlg::CorpsSortKey(*sorted[k]));
+    std::deque<CForceData> copies;
+    CGameDataList backups;
+    for (CForceData* live : world) {
+        copies.emplace_back().CopyFrom(*live);
+        backups.Add(&copies.back());
+    }
+    CGameDataList forces;
+    forces.Add(force);
+    CEditCorpsDlg editor(force, &forces, &backups);
+    editor.m_pDoc = &m_doc;
+    ASSERT_TRUE(editor.CreateDefault());
+    for (int j = 0; j < CEditCorpsDlg::kSlots; ++j)
+        EXPECT_EQ(editor.GetCorps(j), sorted[static_cast<size_t>(j)]) << j;
+    const int funds = sorted[2]->GetFunds();
+    g_answers = {funds + 100};
+    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditCorpsDlg::kFirstFunds + 2, 0);
+    EXPECT_EQ(sorted[2]->GetFunds(), funds + 100);
+    EXPECT_TRUE(editor.IsControlEnabled(CEditBaseDlg::kRestoreId));
+    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kRestoreId, 0);
+    EXPECT_EQ(sorted[2]->GetFunds(), funds);
+    EXPECT_FALSE(editor.IsControlEnabled(CEditBaseDlg::kRestoreId));
+}
+
+} // namespace

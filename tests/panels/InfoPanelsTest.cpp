@@ -1,0 +1,213 @@
+// The person and city information panels over the full-size world with the
+// demo data's fonts, labels and pictures: their own values, their pages,
+// their related-list buttons and the stored pictures of both.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "panels/info/ChiikiBuildingInfoDlg.h"
+#include "panels/info/CityInfoDlg.h"
+#include "panels/info/ForceInfoDlg.h"
+#include "panels/info/PersonInfoDlg.h"
+#include "tests/panels/DemoScreenFixture.h"
+#include "ui/message/MissingMessages.h"
+#include "world/lists/UnitList.h"
+#include "world/records/BuildingData.h"
+#include "world/records/CityData.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+
+namespace {
+
+class InfoPanelsTest : public DemoScreenFixture {
+protected:
+    void SetUp() override
+    {
+        DemoScreenFixture::SetUp();
+        for (int i = 0; i < kPersonCount && persons.GetCount() < 30; ++i)
+            if (IsGameObjectValid(GetPersonByIndex(i)))
+                persons.Add(GetPersonByIndex(i));
+        for (int i = 0; i < kCityCount; ++i)
+            if (IsGameObjectValid(GetCityByIndex(i)))
+                cities.Add(GetCityByIndex(i));
+        ASSERT_GT(persons.GetCount(), 20);
+        ASSERT_GT(cities.GetCount(), 20);
+    }
+    static void Command(CInfoDlg& panel, int id) { ::SendMessage(panel.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+    static std::string Value(CInfoDlg& panel, int slot) { return std::string(panel.GetValueText(slot)->GetShownText()); }
+
+    CGameDataList persons;
+    CGameDataList cities;
+};
+
+TEST(PersonInfoAbility, AnAbilityReadsItsBaseAndTheBonusOrMalus)
+{
+    EXPECT_EQ(std::string(CPersonInfoDlg::FormatAbility(50, 50)), " 50   ");
+    EXPECT_EQ(std::string(CPersonInfoDlg::FormatAbility(50, 57)), " 50+ 7");
+    EXPECT_EQ(std::string(CPersonInfoDlg::FormatAbility(50, 38)), " 50-12");
+}
+
+TEST_F(InfoPanelsTest, ThePersonPanelShowsTheAbilitiesAndKeepsTheTacticsPageWhenPaging)
+{
+    CPersonInfoDlg panel(persons.GetHead(), &persons);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    auto* person = DowncastGameObject<CPersonData>(panel.GetShownRecord());
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(Value(panel, 2), std::string(CPersonInfoDlg::FormatAbility(person->GetBaseAbility(2), person->GetAbility(2))));
+    EXPECT_EQ(panel.IsControlEnabled(CPersonInfoDlg::kItemsButton), person->CountItems() > 0);
+    EXPECT_EQ(panel.GetPage(), 0);
+    EXPECT_FALSE(panel.GetValueText(4)->IsHidden());
+    EXPECT_TRUE(panel.GetValueText(CPersonInfoDlg::kFirstTacticSlot)->IsHidden());
+    Command(panel, CPersonInfoDlg::kTacticsButton);
+    Command(panel, CInfoDlg::kFirstEntry + 3);
+    EXPECT_EQ(panel.GetShownIndex(), 3);
+    EXPECT_EQ(panel.GetPage(), 1) << "paging keeps the tactics page";
+    EXPECT_TRUE(panel.GetValueText(4)->IsHidden());
+    EXPECT_FALSE(panel.GetValueText(CPersonInfoDlg::kFirstTacticSlot)->IsHidden());
+    auto* shown = DowncastGameObject<CPersonData>(panel.GetShownRecord());
+    for (int tactic : {0, 17, 30})
+        EXPECT_EQ(panel.GetBadge(tactic).IsDimmed(), !shown->CanUseHeihouIndex(tactic)) << tactic;
+}
+
+TEST_F(InfoPanelsTest, ARecordOfAnotherClassLeavesThePersonPanelAsItWas)
+{
+    CGameDataList mixed;
+    mixed.Add(persons.GetHead());
+    mixed.Add(cities.GetHead());
+    CPersonInfoDlg panel(persons.GetHead(), &mixed);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    const std::string name(panel.GetNameText());
+    const std::string war = Value(panel, 1);
+    ASSERT_FALSE(name.empty());
+    Command(panel, CInfoDlg::kFirstEntry + 1);
+    EXPECT_EQ(panel.DrawValues(), 0);
+    EXPECT_EQ(std::string(panel.GetNameText()), name);
+    EXPECT_EQ(Value(panel, 1), war);
+}
+
+TEST_F(InfoPanelsTest, TheItemsButtonClosesThePanelWithItsIdAndTheShownPerson)
+{
+    CPersonInfoDlg panel(persons.GetHead(), &persons);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    Command(panel, CInfoDlg::kFirstEntry + 2);
+    Command(panel, CPersonInfoDlg::kItemsButton);
+    EXPECT_EQ(panel.GetClosingButton(), CPersonInfoDlg::kItemsButton);
+    EXPECT_EQ(panel.GetLastRecord(), panel.GetShownRecord());
+    EXPECT_EQ(panel.GetShownIndex(), 2);
+}
+
+TEST_F(InfoPanelsTest, TheCityPanelShowsMoraleOnlyWithTroopsAndEnablesItsButtonsByWhatIsThere)
+{
+    auto* city = DowncastGameObject<CCityData>(cities.GetHead());
+    CCityInfoDlg panel(city, &cities);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    CString paramText;
+    city->GetParamText(5, paramText);
+    if (city->GetTroops() > 0) {
+        CString ratio;
+        ratio.Format("%3d/%3d", city->GetMorale(), 100);
+        EXPECT_EQ(Value(panel, 13), std::string(ratio));
+    }
+    CString text;
+    text.Format("%4d/%4d", city->GetCommerce(), city->GetMaxCommerce());
+    EXPECT_EQ(Value(panel, 10), std::string(text));
+    CUnitList units;
+    EXPECT_TRUE(panel.IsControlEnabled(CCityInfoDlg::kRegionsButton));
+    EXPECT_EQ(panel.IsControlEnabled(CCityInfoDlg::kUnitsButton), city->GetFieldUnitsHere(units) > 0);
+    EXPECT_EQ(panel.IsControlEnabled(CCityInfoDlg::kPersonsButton), city->CountPersonsHere() > 0);
+
+    city->SetTroops(0, city->GetMaxTroops());
+    panel.ShowRecord(0);
+    city->GetParamText(5, paramText);
+    EXPECT_EQ(Value(panel, 13), std::string(paramText)) << "without troops the parameter's own text stays";
+    Command(panel, CCityInfoDlg::kPersonsButton);
+    EXPECT_EQ(panel.GetClosingButton(), CCityInfoDlg::kPersonsButton);
+}
+
+TEST_F(InfoPanelsTest, AFacilityWithoutTroopsKeepsItsMoraleParameterTextAndWithTroopsShowsTheRatio)
+{
+    CGameDataList facilities;
+    for (int i = 0; i < kBuildingCount && facilities.GetCount() < 5; ++i)
+        if (IsGameObjectValid(GetBuildingByIndex(i)))
+            facilities.Add(GetBuildingByIndex(i));
+    ASSERT_GT(facilities.GetCount(), 0);
+    auto* facility = DowncastGameObject<CChiikiBuildingData>(facilities.GetHead());
+    facility->SetTroops(0, facility->GetMaxTroops());
+    CChiikiBuildingInfoDlg panel(facility, &facilities);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    CString text;
+    facility->GetParamText(5, text);
+    EXPECT_EQ(Value(panel, 11), std::string(text));
+    EXPECT_EQ(panel.IsControlEnabled(CChiikiBuildingInfoDlg::kPersonsButton) != FALSE, facility->CountPersonsHere() > 0);
+    facility->SetTroops(1200, facility->GetMaxTroops());
+    facility->GetGarrison().SetMorale(64);
+    panel.ShowRecord(0);
+    EXPECT_EQ(Value(panel, 11), " 64/100");
+    EXPECT_EQ(Value(panel, 9), "  1200/250000");
+    Command(panel, CChiikiBuildingInfoDlg::kUnitsButton);
+    EXPECT_EQ(panel.GetClosingButton(), CChiikiBuildingInfoDlg::kUnitsButton);
+    EXPECT_EQ(panel.GetLastRecord(), facility);
+}
+
+TEST_F(InfoPanelsTest, TheForcePanelShowsDashesWithoutACoalitionAndTheNamesWithOne)
+{
+    CGameDataList forces;
+    for (int i = 0; i < fullworld::kMainForces && forces.GetCount() < 3; ++i)
+        forces.Add(GetForceByIndex(i));
+    auto* first = DowncastGameObject<CForceData>(forces.GetHead());
+    auto* other = GetForceByIndex(1);
+    {
+        CForceInfoDlg panel(first, &forces);
+        panel.m_pDoc = &m_doc;
+        ASSERT_TRUE(panel.CreateDefault());
+        ASSERT_EQ(panel.GetCoalitionLeader(), nullptr);
+        EXPECT_EQ(Value(panel, 21), "－－－－");
+        EXPECT_EQ(Value(panel, 22), "－－－－");
+        EXPECT_EQ(Value(panel, 23), "--");
+        EXPECT_EQ(panel.IsControlEnabled(CForceInfoDlg::kCitiesButton) != FALSE, first->CountCities() > 0);
+        Command(panel, CForceInfoDlg::kRulerCard);
+        EXPECT_EQ(panel.GetClosingButton(), CForceInfoDlg::kRulerCard);
+    }
+    first->SetCoalitionLeader(true);
+    other->SetCoalitionTarget(true);
+    CForceInfoDlg panel(first, &forces);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    EXPECT_EQ(Value(panel, 21), std::string(first->GetRulerName()));
+    EXPECT_EQ(Value(panel, 22), std::string(other->GetRulerName()));
+    Command(panel, CInfoDlg::kFirstEntry + 2);
+    EXPECT_EQ(Value(panel, 21), "") << "a force without a coalition role shows nothing there";
+}
+
+TEST_F(InfoPanelsTest, ThePersonAndCityPanelsMatchTheirStoredPicturesAndMissNoText)
+{
+    CMissingMessages missing;
+    {
+        CPersonInfoDlg panel(persons.GetHead(), &persons);
+        panel.m_pDoc = &m_doc;
+        ASSERT_TRUE(panel.CreateDefault());
+        DrawAlone(panel);
+        EXPECT_TRUE(ImageDiff().FrameMatches(m_backend, "info_person"));
+        for (int id : {CPersonInfoDlg::kItemsButton, CPersonInfoDlg::kStatusButton, CPersonInfoDlg::kTacticsButton})
+            for (BOOL enabled : {FALSE, TRUE})
+                panel.ShowControlHelp(id, enabled);
+    }
+    {
+        CCityInfoDlg panel(cities.GetHead(), &cities);
+        panel.m_pDoc = &m_doc;
+        ASSERT_TRUE(panel.CreateDefault());
+        DrawAlone(panel);
+        EXPECT_TRUE(ImageDiff().FrameMatches(m_backend, "info_city"));
+        for (int id : {CCityInfoDlg::kRegionsButton, CCityInfoDlg::kUnitsButton, CCityInfoDlg::kPersonsButton})
+            panel.ShowControlHelp(id, panel.IsControlEnabled(id));
+    }
+    for (const CMissingMessages::Entry& m : missing.Messages())
+        ADD_FAILURE() << "no text for message " << m.number;
+}
+
+} // namespace

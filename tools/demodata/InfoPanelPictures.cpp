@@ -1,0 +1,131 @@
+#include "tools/demodata/InfoPanelPictures.h"
+
+namespace demodata {
+
+namespace {
+
+const std::uint8_t kFrameDark = CubeColour(60, 40, 20);
+const std::uint8_t kFrameLight = CubeColour(220, 190, 120);
+const std::uint8_t kFill = CubeColour(40, 40, 60);
+
+// A face with a bevel: the pieces of plates and frames.
+Canvas Face(int width, int height, std::uint8_t face, bool bevel = true)
+{
+    Canvas c(width, height, face);
+    if (bevel)
+        c.Bevel(0, 0, width, height, kFrameLight, kFrameDark);
+    return c;
+}
+
+// One piece of a three-part plate: the ends carry the bevel's side.
+Canvas PlatePart(int part, int width, int height, std::uint8_t face)
+{
+    Canvas c(width, height, face);
+    c.FillRect(0, 0, width, 1, kFrameLight);
+    c.FillRect(0, height - 1, width, 1, kFrameDark);
+    if (part == 0)
+        c.FillRect(0, 0, 1, height, kFrameLight);
+    if (part == 2)
+        c.FillRect(width - 1, 0, 1, height, kFrameDark);
+    return c;
+}
+
+// The nine parts of the framed plates: corners and edges 8 pixels, the fill 16.
+Canvas FramePart(int sheet)
+{
+    if (sheet == 59)
+        return Canvas(16, 16, kFill);
+    const bool corner = sheet == 60 || sheet == 62 || sheet == 65 || sheet == 67;
+    const bool across = sheet == 61 || sheet == 66;
+    Canvas c(corner || !across ? 8 : 16, corner || across ? 8 : 16, kFill);
+    if (sheet == 60 || sheet == 61 || sheet == 62)
+        c.FillRect(0, 0, c.Width(), 2, kFrameLight);
+    if (sheet == 65 || sheet == 66 || sheet == 67)
+        c.FillRect(0, c.Height() - 2, c.Width(), 2, kFrameDark);
+    if (sheet == 60 || sheet == 63 || sheet == 65)
+        c.FillRect(0, 0, 2, c.Height(), kFrameLight);
+    if (sheet == 62 || sheet == 64 || sheet == 67)
+        c.FillRect(c.Width() - 2, 0, 2, c.Height(), kFrameDark);
+    return c;
+}
+
+// A groove along or across: dark over light.
+Canvas Separator(int part, bool horizontal)
+{
+    const int length = part == 1 ? 8 : 4;
+    Canvas c(horizontal ? length : 4, horizontal ? 4 : length);
+    if (horizontal) {
+        c.FillRect(0, 1, length, 1, kFrameDark);
+        c.FillRect(0, 2, length, 1, kFrameLight);
+    } else {
+        c.FillRect(1, 0, 1, length, kFrameDark);
+        c.FillRect(2, 0, 1, length, kFrameLight);
+    }
+    return c;
+}
+
+// The related-list button: four states of 120 x 40 side by side.
+Canvas RelatedButton()
+{
+    Canvas c(4 * 120, 40);
+    for (int s = 0; s < 4; ++s) {
+        const int level = s == 3 ? 90 : s == 1 ? 190 : s == 2 ? 120 : 150;
+        c.Blit(Face(120, 40, CubeColour(level, level - 30, 60)), s * 120, 0);
+    }
+    return c;
+}
+
+// A badge: the troop kind's colour with a dark rim.
+Canvas Badge(int sheet)
+{
+    const int k = sheet - 104;
+    Canvas c(64, 24, CubeColour(80 + 20 * k, 160 - 10 * k, 60 + 15 * k));
+    c.FrameRect(0, 0, 64, 24, kFrameDark);
+    return c;
+}
+
+} // namespace
+
+bool DrawInfoPanelSheet(int sheet, Canvas* out)
+{
+    if (sheet >= 53 && sheet <= 58) {
+        // The side list's frame: the upper part as tall as 25 rows, the lower a closing strip.
+        const int width = sheet <= 54 ? 104 : sheet <= 56 ? 120 : 136;
+        *out = sheet % 2 == 1 ? Face(width, 520, kFill) : PlatePart(1, width, 16, kFill);
+    } else if (sheet >= 59 && sheet <= 67)
+        *out = FramePart(sheet);
+    else if (sheet >= 69 && sheet <= 77)
+        *out = PlatePart((sheet - 69) % 3, (sheet - 69) % 3 == 1 ? 8 : 16, 24,
+            CubeColour(120 + 30 * ((sheet - 69) / 3), 80, 60));
+    else if (sheet >= 78 && sheet <= 83)
+        *out = Separator((sheet - 78) % 3, sheet <= 80);
+    else if (sheet == 87)
+        *out = Face(548, 292, kFill);
+    else if (sheet == 88)
+        *out = Face(272, 276, kFill);
+    else if (sheet == 89)
+        *out = Face(408, 236, CubeColour(60, 60, 90));
+    else if (sheet >= 90 && sheet <= 92)
+        *out = PlatePart(sheet - 90, 8, 28, CubeColour(90, 60, 40));
+    else if (sheet == 93 || sheet == 99)
+        *out = Face(96, 64, CubeColour(70, 90, 70));
+    else if (sheet == 94)
+        *out = Canvas(200, 120);
+    else if (sheet >= 95 && sheet <= 97)
+        *out = PlatePart(sheet - 95, sheet == 96 ? 8 : 4, 24, CubeColour(30, 30, 40));
+    else if (sheet == 98)
+        *out = Face(120, 64, CubeColour(100, 80, 40));
+    else if (sheet == 100)
+        *out = RelatedButton();
+    else if (sheet >= 101 && sheet <= 103)
+        *out = PlatePart(sheet - 101, sheet == 102 ? 8 : 12, 24, CubeColour(140, 110, 50));
+    else if (sheet >= 104 && sheet <= 112)
+        *out = Badge(sheet);
+    else if (sheet == 114 || sheet == 115)
+        *out = Face(sheet == 114 ? 70 : 118, 32, CubeColour(80, 50, 30));
+    else
+        return false;
+    return true;
+}
+
+} // namespace demodata
