@@ -3,6 +3,7 @@
 #include "ai/ProgramComputerPlayer.h"
 #include "ai/RegionShares.h"
 #include "app/vornvx/ProgramScenes.h"
+#include "Event/HistoricalEvent.h"
 #include "Event/ObjectEvent.h"
 #include "commands/ProgramCommands.h"
 #include "framework/view/Screenshot.h"
@@ -44,6 +45,8 @@ void InstallProgramServices()
     InstallGameCommands();
     // The search's events of a place, asked by the person commands.
     InstallCommandEvents();
+    // The month task and the turn loop run the real event sets.
+    InstallGameEvents();
     // The computer forces play their command turns.
     InstallComputerPlayer();
     // Every rebuild of the map's adjacency renews the facilities' construction values.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Event/HistoricalEvent.h"
 #include "app/vornvx/ProgramScenes.h"
 #include "app/vornvx/ProgramServices.h"
 #include "commands/turn/PlayerTurnTask.h"
@@ -557,7 +558,9 @@ RoadResult RunRoad(const RoadOptions& options)
             disp_srand(options.seed);
             CMissingDataFiles missingFiles;
             CMissingMessages missingMessages;
+            SetEventJournal(&result.events);
             PlayGame(options, result, backend, clock);
+            SetEventJournal(nullptr);
             if (options.loadSave && !loadScenes.loaded)
                 result.problems.push_back("the save was not loaded");
             InstallGameScenes();
