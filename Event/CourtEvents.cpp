@@ -286,6 +286,8 @@ private:
 
 // --- 26 the coalition -------------------------------------------------------------------------
 
+} // namespace
+
 CForceData* FindDominantForce()
 {
     CForceData* found = nullptr;
@@ -310,6 +312,8 @@ CForceData* FindHatedForce()
     }
     return found;
 }
+
+namespace {
 
 bool IsHostileCandidate(CForceData* target, CForceData* other)
 {
@@ -337,10 +341,7 @@ int CountHostileCandidates(CForceData* target)
 // A unit of one force has an order aimed at an object of the other.
 bool HasOrdersBetween(CForceData* a, CForceData* b)
 {
-    for (int id = 0; id < 1100; ++id) {
-        auto* unit = DowncastGameObject<CUnitData>(GetMapObjectById(id));
-        if (!IsGameObjectValid(unit))
-            continue;
+    for (CUnitData* unit : MapUnits()) {
         CForceData* own = unit->GetForce();
         CForceData* other = own == a ? b : (own == b ? a : nullptr);
         if (!other)

@@ -5,6 +5,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "game/app/GameAccessors.h"
 #include "game/app/VornApp.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -134,6 +135,24 @@ void RunDiplomacyScene(
 bool AskYesNo(const DisplayText& question)
 {
     return GetRuleDialogs().AskYesNo(question);
+}
+
+std::vector<CUnitData*> MapUnits()
+{
+    constexpr int kMapObjectIds = 1100;
+    std::vector<CUnitData*> units;
+    for (int id = 0; id < kMapObjectIds; ++id) {
+        CMapObjectData* object = GetMapRecordById(id);
+        if (!IsGameObjectValid(object))
+            continue;
+        if (auto* facility = DowncastGameObject<CChiikiBuildingData>(object)) {
+            if (!facility->IsVacant() && !facility->IsUnderConstruction() && !facility->IsCityFacility())
+                units.push_back(&facility->GetGarrison());
+        } else if (auto* unit = DowncastGameObject<CUnitData>(object); unit && !unit->IsAgent()) {
+            units.push_back(unit);
+        }
+    }
+    return units;
 }
 
 int IndexOf(const CGameData* record)

@@ -62,6 +62,10 @@ void RunDiplomacyScene(
     int kind, CForceData* force, CPersonData* person, const DisplayText& message, const DisplayText& line);
 // The player answers yes to the question.
 bool AskYesNo(const DisplayText& question);
+// The units standing on the map, in map-object order: each field unit but
+// the agents, and the garrison of each facility that is built and working
+// (not vacant, not under construction, not a city facility).
+std::vector<CUnitData*> MapUnits();
 // The record's table index; -1 for an invalid one (the chronicle's values).
 int IndexOf(const CGameData* record);
 // A host beaten in a great battle: every unit loses nine tenths of its

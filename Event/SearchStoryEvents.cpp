@@ -295,7 +295,7 @@ private:
     CPersonData* m_p60;
     CForceData* m_f60;
     CForceData* m_f5;
-    CGameData* m_crossing;
+    CChiikiBuildingData* m_crossing;
     std::vector<CUnitData*> m_host60;
     std::vector<CUnitData*> m_host5;
     int m_strength5 = 0;
@@ -306,7 +306,7 @@ CEventKantoNoTatakai::CEventKantoNoTatakai(CTask* parent, CPersonData* recruiter
     , m_p60(Person(60))
     , m_f60(ForceOf(m_p60))
     , m_f5(ForceOf(Person(5)))
-    , m_crossing(GetMapObjectById(98))
+    , m_crossing(GetRegionalBuildingByMapId(98))
 {
     std::vector<CChiikiBuildingData*> near;
     std::vector<CChiikiBuildingData*> wide;
@@ -319,10 +319,7 @@ CEventKantoNoTatakai::CEventKantoNoTatakai(CTask* parent, CPersonData* recruiter
     auto in = [](const std::vector<CChiikiBuildingData*>& set, CChiikiBuildingData* b) {
         return b && std::find(set.begin(), set.end(), b) != set.end();
     };
-    for (int id = 0; id < 1100; ++id) {
-        auto* unit = DowncastGameObject<CUnitData>(GetMapObjectById(id));
-        if (!IsGameObjectValid(unit) || unit->IsAgent())
-            continue;
+    for (CUnitData* unit : MapUnits()) {
         CForceData* force = unit->GetForce();
         CChiikiBuildingData* local = unit->GetLocalChiikiBuilding();
         if (m_f60 && force == m_f60->GetMainForce() && in(near, local))
@@ -346,9 +343,8 @@ int CEventKantoNoTatakai::Condition()
     if (!recruited->IsInSameForceAs(m_f5) || recruited->IsRuler() || recruited->TestFlags(CPersonData::kFlagUnitLeader)
         || recruited->GetLoyalty() >= 90)
         return 0;
-    auto* crossing = DowncastGameObject<CChiikiBuildingData>(m_crossing);
     CUnitData* unit60 = m_p60 ? m_p60->GetUnitData() : nullptr;
-    return crossing && crossing->IsOwnedByForce(m_f60) && unit60
+    return m_crossing && m_crossing->IsOwnedByForce(m_f60) && unit60
         && std::find(m_host60.begin(), m_host60.end(), unit60) != m_host60.end() && m_strength5 >= 30000
         && m_f5->GetProvisions() != 0;
 }

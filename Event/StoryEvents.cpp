@@ -365,15 +365,7 @@ CEventSekihekiNoTatakai::CEventSekihekiNoTatakai(CTask* parent)
     for (int id : {143, 32, 134, 139, 142, 31, 149, 130})
         if (CChiikiBuildingData* region = GetRegionalBuildingByMapId(id))
             m_regions.push_back(region);
-    for (int id = 0; id < 1100; ++id) {
-        auto* unit = DowncastGameObject<CUnitData>(GetMapObjectById(id));
-        if (!IsGameObjectValid(unit) || unit->IsAgent())
-            continue;
-        if (unit->IsGarrison()) {
-            CChiikiBuildingData* base = unit->GetBase();
-            if (!base || base->IsVacant() || base->IsUnderConstruction() || base->IsCityFacility())
-                continue;
-        }
+    for (CUnitData* unit : MapUnits()) {
         CForceData* force = unit->GetForce();
         if (!IsValidForce(force) || !InRiverRegion(unit))
             continue;

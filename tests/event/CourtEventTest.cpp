@@ -3,6 +3,7 @@
 // who holds the emperor's city.
 #include <gtest/gtest.h>
 
+#include "Event/CourtEvents.h"
 #include "Event/DiplomacyScene.h"
 #include "tests/event/StoryWorld.h"
 #include "world/records/AreaData.h"
@@ -117,4 +118,70 @@ TEST_F(CourtEventTest, TheThroneGoesOnlyToTheKingHoldingTheEmperorsCity)
     EXPECT_TRUE(Flag(9));
     EXPECT_TRUE(display.Has(9324));
     EXPECT_TRUE(diplomacy.scenes.empty()) << "the heir is a computer force";
+}
+
+namespace {
+
+// Forces 2 and 3 join A and B in area 0; B has grown too strong.
+class CoalitionTest : public CourtEventTest {
+protected:
+    void SetUp() override
+    {
+        CourtEventTest::SetUp();
+        for (int f = 2; f <= 3; ++f) {
+            CForceData* force = NewForce(f, NewPerson(10 + f, kPersonRuler, nullptr));
+            NewCity(f, force, 4 * f, 4 * f)->SetArea(GetAreaByIndex(0));
+            others[f - 2] = force;
+        }
+        army = NewFieldUnit(0, forceB, cityB, 16, 12, 1000, 60, {});
+        SetStrength(300001);
+    }
+    void SetStrength(int troops) { army->SetTroops(troops, troops); }
+    // The coalition's run and after-step on the world as it is.
+    void RunCoalition()
+    {
+        CTask* task = CreateCourtEvent(host, 26);
+        auto* event = dynamic_cast<CEvent*>(task);
+        ASSERT_NE(event, nullptr);
+        event->Run();
+        event->AfterStep();
+        delete task;
+    }
+
+    CForceData* others[2] = {};
+    CUnitData* army = nullptr;
+};
+
+} // namespace
+
+TEST_F(CoalitionTest, ADominantForceNeedsMoreThanThreeHundredThousandTroops)
+{
+    EXPECT_EQ(FindDominantForce(), forceB);
+    SetStrength(300000);
+    EXPECT_EQ(FindDominantForce(), nullptr);
+}
+
+TEST_F(CoalitionTest, OneJoinerFormsNothing)
+{
+    others[1]->SetPlayerControlled(true);
+    dialogs.answers = {false, false};
+    RunCoalition();
+    EXPECT_TRUE(display.Has(9396));
+    EXPECT_FALSE(display.Has(9391));
+    EXPECT_EQ(GetWorldHeader().coalitionCounter, 0);
+    EXPECT_FALSE(others[0]->IsCoalitionMember()) << "the after-step changes nothing";
+}
+
+TEST_F(CoalitionTest, AYesTurnedDownByALinkIsAskedAgain)
+{
+    forceA->SetLinkedForce(others[0]);
+    // Yes to joining, no to leaving the link, then no to joining.
+    dialogs.answers = {true, false, false};
+    RunCoalition();
+    EXPECT_TRUE(dialogs.answers.empty()) << "the join question came again";
+    EXPECT_FALSE(forceA->IsCoalitionMember());
+    EXPECT_TRUE(display.Has(9391)) << "the two computer forces league";
+    EXPECT_TRUE(others[0]->IsCoalitionMember());
+    EXPECT_TRUE(forceB->IsCoalitionTarget());
+    EXPECT_EQ(GetWorldHeader().coalitionCounter, 36);
 }

@@ -5,6 +5,7 @@
 
 #include "Event/ObjectEvent.h"
 #include "commands/CommandEvents.h"
+#include "commands/TansakuExec.h"
 #include "tests/event/StoryWorld.h"
 #include "world/records/AreaData.h"
 #include "world/records/BuildingData.h"
@@ -110,4 +111,28 @@ TEST_F(SearchStoryTest, ExecutingTheDeposedEmperorKeepsTheRankAndGivesNoTitle)
     EXPECT_EQ(forceA->GetKanshakuIndex(), 3);
     EXPECT_EQ(forceA->GetStateTitleIndex(), -1);
     EXPECT_TRUE(Flag(9));
+}
+
+TEST_F(SearchStoryTest, RecruitingTheDefectorRunsHisStoryOnlyAgainstAHostOfThirtyThousand)
+{
+    // Person 60 holds the crossing (map id 98) for the player; person 5's
+    // force stands in the region of map id 9 with the defector 177.
+    CPersonData* holder = Ruler(60, forceA, cityA);
+    CBuildingData* crossing = NewBuilding(48, 1, forceA, cityA, 6, 6);
+    holder->RemoveFromUnit();
+    holder->EnlistInUnit(&crossing->GetGarrison(), false, forceA);
+    rulerB->RemoveFromUnit();
+    Ruler(5, forceB, cityB);
+    CCityData* front = NewCity(9, forceB, 12, 12);
+    forceB->SetProvisions(5000);
+    CPersonData* defector = NewPerson(177, kPersonOfficer, &front->GetGarrison());
+    defector->SetLoyalty(60);
+    defector->SetFlags(CPersonData::kFlagUnitLeader, false);
+    forceA->SetFriendshipWith(forceB, 10);
+    for (auto [troops, story] : {std::pair {29999, false}, {30000, true}}) {
+        SCOPED_TRACE(troops);
+        front->SetTroops(troops, 0);
+        EXPECT_EQ(StoryEventMayRun(177, officers[0], defector, nullptr), story);
+        EXPECT_EQ(GetRecruitChance(officers[0], defector) == 100, story);
+    }
 }
