@@ -143,13 +143,13 @@ void CTutorialEvent::SetDeadline(int year, int month, int day)
 int AskTwoWayChoice(const DisplayText& text, const char* first, const char* second)
 {
     const char* labels[] = {first, second};
-    return GetRuleDialogs().ShowSelectDlg(text, static_cast<int>(std::size(labels)));
+    return GetRuleDialogs().ShowSelectDlg(text, static_cast<int>(std::size(labels)), labels);
 }
 
 int AskThreeWayChoice(const DisplayText& text, const char* first, const char* second, const char* third)
 {
     const char* labels[] = {first, second, third};
-    return GetRuleDialogs().ShowSelectDlg(text, static_cast<int>(std::size(labels)));
+    return GetRuleDialogs().ShowSelectDlg(text, static_cast<int>(std::size(labels)), labels);
 }
 
 void SetEventJournal(std::vector<int>* journal)

@@ -141,7 +141,7 @@ public:
     }
     int RunHoryoShoguuDlg(CPersonData*) override { return Note("captive, released", 0); }
     bool AskYesNo(const DisplayText&) override { return Note("rule question, yes", 1) != 0; }
-    int ShowSelectDlg(const DisplayText&, int count) override
+    int ShowSelectDlg(const DisplayText&, int count, const char* const*) override
     {
         return Note("rule selection of " + std::to_string(count) + ", the first", 0);
     }
