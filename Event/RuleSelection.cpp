@@ -24,15 +24,24 @@ public:
 };
 
 CRuleSelection g_selection;
+bool g_installed = false;
 
 } // namespace
 
+// Installed once: a second install would chain the answer behind the ones
+// installed after it and make a loop.
 void InstallRuleSelection()
 {
+    if (g_installed)
+        return;
     g_selection.Install();
+    g_installed = true;
 }
 
 void WithdrawRuleSelection()
 {
+    if (&GetRuleDialogs() != &g_selection)
+        return;
     g_selection.Withdraw();
+    g_installed = false;
 }
