@@ -2,15 +2,19 @@
 
 #include <iterator>
 
+#include "Event/SearchStoryEvents.h"
+
 #include "commands/CommandEvents.h"
 #include "commands/TansakuExec.h"
 #include "platform/dovaded/Dovaded.h"
+#include "world/records/AreaData.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/ItemData.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 
 namespace {
@@ -18,6 +22,9 @@ namespace {
 constexpr int kPlayerSearchKinds[] = {2, 3, 9, 6, 7, 42, 32, 36, 31, 33, 34, 37, 38, 39, 40, 41, 43, 44, 45, 46, 47,
     48, 49, 50, 51, 52, 53, 55, 56, 57, 58, 59, 60, 61, 63, 64, 65, 66, -1};
 constexpr int kComputerSearchKinds[] = {63, 65, 66, -1};
+
+// The person number whose recruitment is a story of its own.
+constexpr int kRecruitStory = 177;
 
 // The funds a treasury holds at most after a find.
 constexpr int kFundsCap = 1000000;
@@ -57,8 +64,14 @@ public:
         return corps->IsPlayerCorps() ? CreatePlayerSearchEventGroup(parent, actor, object)
                                       : CreateComputerSearchEventGroup(parent, actor, object);
     }
-    // The story events come with the story scripts.
-    CEvent* CreateStoryEvent(CTask*, int, CPersonData*, CPersonData*, CGameData*) override { return nullptr; }
+    // The recluse's visits for the search forecast, the defector for the
+    // recruitment of person 177.
+    CEvent* CreateStoryEvent(CTask* parent, int kind, CPersonData* person, CPersonData* other, CGameData* object) override
+    {
+        if (kind == kRecruitStory)
+            return CreateKantoEvent(parent, person, other);
+        return kind == 2 || kind == 3 ? CreateSearchStoryEvent(parent, kind, person, object) : nullptr;
+    }
 };
 
 } // namespace
@@ -66,7 +79,7 @@ public:
 // --- the event of a place ----------------------------------------------------------
 
 CObjectEvent::CObjectEvent(CTask* parent, int kind, CPersonData* person, CGameData* object)
-    : CEvent(parent, kind)
+    : CHistoricalEvent(parent, kind)
     , m_person(person)
     , m_object(object)
     , m_force(person ? person->GetForce() : nullptr)
@@ -100,11 +113,74 @@ bool CObjectEvent::IsPlayers() const
     return IsGameObjectValid(m_force) && m_force->IsPlayerForce();
 }
 
+bool CObjectEvent::IsObjectId(int n) const
+{
+    return IsGameObjectValid(m_object) && m_object->GetId() == n;
+}
+
+bool CObjectEvent::IsPersonNumber(int n) const
+{
+    return IsGameObjectValid(m_person) && m_person->GetPersonNumber() == n;
+}
+
+int CObjectEvent::GetAreaBanditKind() const
+{
+    static constexpr int kBanditOfArea[] = {0, 1, 0, 2, 1, 2, 1, 3, 3, 0, 4, 4, 1, 2, 5};
+    CChiikiBuildingData* place = GetPlace();
+    CAreaData* area = place ? place->GetArea() : nullptr;
+    if (!IsGameObjectValid(area))
+        return -1;
+    const int index = area->GetIndex();
+    return index >= 0 && index < static_cast<int>(std::size(kBanditOfArea)) ? kBanditOfArea[index] : -1;
+}
+
+const char* CObjectEvent::GetAreaBanditName() const
+{
+    static const char* const kNames[] = {"馬賊", "山賊", "海賊", "盜賊", "江賊"};
+    const int kind = GetAreaBanditKind();
+    return kind >= 0 && kind < static_cast<int>(std::size(kNames)) ? kNames[kind] : "";
+}
+
+int CObjectEvent::PickUnlearnedHeihou(int a, int b, int c, int d, int e) const
+{
+    constexpr int kNoTactic = 41;
+    for (int tactic : {a, b, c, d})
+        if (!IsGameObjectValid(m_person) || !m_person->HasLearnedHeihou(tactic))
+            return tactic;
+    if (e == kNoTactic || m_person->HasLearnedHeihou(e))
+        return kNoTactic;
+    return e;
+}
+
+int CObjectEvent::RaiseAbility(CPersonData* person, int ability, int amount)
+{
+    constexpr int kCap = 100;
+    if (!IsGameObjectValid(person) || ability < 0 || ability > kAbilityPolitics)
+        return 0;
+    const int current = person->GetBaseAbility(ability);
+    if (current >= kCap || amount <= 0)
+        return 0;
+    const int gain = min(amount, kCap - current);
+    person->SetBaseAbility(ability, current + gain);
+    person->RecalcAbilities();
+    const std::initializer_list<LONG> values = {ability, gain};
+    GetDisplayRequests().ShowLogOrNarration(DisplayText(7233, {person}).WithNumbers(values),
+        DisplayText(10001, {person}).WithNumbers(values), 1, person->GetSquare(), person->GetForce(), 5, 27);
+    return gain;
+}
+
 // --- the group of a place ------------------------------------------------------------
 
 CTask* CObjectEventGroup::CreateEvent(int kind)
 {
     switch (kind) {
+    case 2:
+    case 3:
+    case 7:
+    case 9:
+        return CreateSearchStoryEvent(this, kind, m_person, m_object);
+    case 30:
+        return new CSearchEmptyEvent(this, m_person, m_object);
     case 63:
         return new CTansakuPersonEvent(this, m_person, m_object);
     case 64:
@@ -128,14 +204,25 @@ int CObjectEventGroup::Accept(int kind)
     return kind == 2 || kind == 3 || kind == 6 || kind == 7 || kind == 9 || (kind >= 30 && kind <= 66);
 }
 
+CPlayerSearchEventGroup::CPlayerSearchEventGroup(CTask* parent, CPersonData* person, CGameData* object)
+    : CObjectEventGroup(parent, kPlayerSearchKinds, static_cast<int>(std::size(kPlayerSearchKinds)), person, object)
+{
+}
+
+CComputerSearchEventGroup::CComputerSearchEventGroup(CTask* parent, CPersonData* person, CGameData* object)
+    : CObjectEventGroup(
+        parent, kComputerSearchKinds, static_cast<int>(std::size(kComputerSearchKinds)), person, object)
+{
+}
+
 CObjectEventGroup* CreatePlayerSearchEventGroup(CTask* parent, CPersonData* person, CGameData* object)
 {
-    return new CObjectEventGroup(parent, kPlayerSearchKinds, std::size(kPlayerSearchKinds), person, object);
+    return new CPlayerSearchEventGroup(parent, person, object);
 }
 
 CObjectEventGroup* CreateComputerSearchEventGroup(CTask* parent, CPersonData* person, CGameData* object)
 {
-    return new CObjectEventGroup(parent, kComputerSearchKinds, std::size(kComputerSearchKinds), person, object);
+    return new CComputerSearchEventGroup(parent, person, object);
 }
 
 // --- 63 a person found ----------------------------------------------------------------

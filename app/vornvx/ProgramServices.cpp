@@ -3,7 +3,9 @@
 #include "ai/ProgramComputerPlayer.h"
 #include "ai/RegionShares.h"
 #include "app/vornvx/ProgramScenes.h"
+#include "Event/HistoricalEvent.h"
 #include "Event/ObjectEvent.h"
+#include "Event/RuleSelection.h"
 #include "commands/ProgramCommands.h"
 #include "framework/view/Screenshot.h"
 #include "game/turn/MonthTask.h"
@@ -45,6 +47,10 @@ void InstallProgramServices()
     InstallGameCommands();
     // The search's events of a place, asked by the person commands.
     InstallCommandEvents();
+    // The month task and the turn loop run the real event sets.
+    InstallGameEvents();
+    // The rules' selections show their labels in the program's choice dialog.
+    InstallRuleSelection();
     // The computer forces play their command turns.
     InstallComputerPlayer();
     // Every rebuild of the map's adjacency renews the facilities' construction values.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/game/MonthWorld.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -93,6 +95,21 @@ TEST_F(MonthTaskTest, EachTurnOfTheCalendarRunsItsOwnPart)
         ASSERT_TRUE(RunRecordingMonth()) << "month " << c.month << " day " << c.day;
         EXPECT_EQ(log.Joined(), c.expected) << "month " << c.month << " day " << c.day;
     }
+}
+
+TEST_F(MonthTaskTest, OverAQuarterTheTurnListRunsNineTimesAndEachQuarterListOnce)
+{
+    std::map<std::string, int> runs;
+    for (int turn = 0; turn < 9; ++turn) {
+        SetDate(201, 4 + turn / 3, 1 + turn % 3 * 10);
+        log.lines.clear();
+        ASSERT_TRUE(RunRecordingMonth());
+        for (const std::string& line : log.lines)
+            if (line.rfind("events:", 0) == 0)
+                ++runs[line];
+    }
+    EXPECT_EQ(runs, (std::map<std::string, int> {
+                        {"events:0", 9}, {"events:-1", 3}, {"events:24", 1}, {"events:26", 1}, {"events:20", 1}}));
 }
 
 TEST_F(MonthTaskTest, TheQuarterEndEventsWaitForTheFirstMonthOfPlay)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Event/HistoricalEvent.h"
 #include "app/vornvx/ProgramScenes.h"
 #include "app/vornvx/ProgramServices.h"
 #include "commands/turn/PlayerTurnTask.h"
@@ -140,7 +141,7 @@ public:
     }
     int RunHoryoShoguuDlg(CPersonData*) override { return Note("captive, released", 0); }
     bool AskYesNo(const DisplayText&) override { return Note("rule question, yes", 1) != 0; }
-    int ShowSelectDlg(const DisplayText&, int count) override
+    int ShowSelectDlg(const DisplayText&, int count, const char* const*) override
     {
         return Note("rule selection of " + std::to_string(count) + ", the first", 0);
     }
@@ -630,7 +631,9 @@ RoadResult RunRoad(const RoadOptions& options)
             disp_srand(options.seed);
             CMissingDataFiles missingFiles;
             CMissingMessages missingMessages;
+            SetEventJournal(&result.events);
             PlayGame(options, result, backend, clock);
+            SetEventJournal(nullptr);
             if (options.loadSave && !loadScenes.loaded)
                 result.problems.push_back("the save was not loaded");
             InstallGameScenes();

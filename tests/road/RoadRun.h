@@ -79,6 +79,8 @@ struct RoadResult {
     std::vector<std::string> problems; // what went wrong on the way
     std::vector<std::string> dialogs; // every modal dialog, as answered
     std::vector<RoadMonth> months;
+    // The numbers of the events that ran to their end, in order.
+    std::vector<int> events;
     std::vector<RoadExecution> executions;
     // The scenes the map played: slide shows by their first picture, and the
     // seasons it changed to.

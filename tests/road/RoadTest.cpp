@@ -242,6 +242,14 @@ TEST(Road, TwelveTurnsMoveTheDateTwelveTimesTenDaysAndTheFirstRunsTheYearAndTheQ
     }
     EXPECT_TRUE(run.months[0].yearRoutineRan && run.months[0].quarterRoutinesRan)
         << "the first turn, day 1 of month 1, runs the yearly and quarterly steps";
+    // The month tasks ran the real event sets: what fired is listed.
+    std::string fired;
+    for (int number : run.events) {
+        EXPECT_TRUE(number >= 0 && number <= 104) << number;
+        fired += std::to_string(number) + " ";
+    }
+    RecordProperty("events", fired);
+    std::printf("events that fired: %s\n", fired.empty() ? "none" : fired.c_str());
 }
 
 TEST(Road, EveryExecutionPhasePlaysItsQueueOutAndResetsTheArena)
@@ -356,6 +364,7 @@ TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
     const RoadResult second = RunRoad(StraightOptions());
     ExpectWholeRoad(second);
     EXPECT_TRUE(first.body == second.body) << FirstDifference(first.body, second.body);
+    EXPECT_EQ(first.events, second.events);
 }
 
 TEST(Road, TheSameSeedGivesTheSameBodyInTwoOtherProcesses)

@@ -182,8 +182,11 @@ bool ScriptedRuleDialogs::AskYesNo(const DisplayText&)
     return answer;
 }
 
-int ScriptedRuleDialogs::ShowSelectDlg(const DisplayText&, int)
+int ScriptedRuleDialogs::ShowSelectDlg(const DisplayText&, int count, const char* const* labels)
 {
+    std::vector<std::string>& shown = selections.emplace_back();
+    for (int i = 0; labels && i < count; ++i)
+        shown.emplace_back(labels[i] ? labels[i] : "");
     if (choices.empty())
         return 0;
     const int answer = choices.front();

@@ -91,7 +91,9 @@ public:
     CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override;
     int RunHoryoShoguuDlg(CPersonData* captive) override;
     bool AskYesNo(const DisplayText& question) override;
-    int ShowSelectDlg(const DisplayText& text, int count) override;
+    // The labels of every selection shown, in order.
+    std::vector<std::vector<std::string>> selections;
+    int ShowSelectDlg(const DisplayText& text, int count, const char* const* labels) override;
     void RunChronologicalDlg(CPersonData* ruler) override;
 };
 

@@ -12,6 +12,7 @@
 #include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
 #include "tests/world/StoreFakes.h"
+#include "world/records/ChronicleLog.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -115,6 +116,15 @@ TEST_F(PostLoadPassesTest, AfterTheNewGamePassesEveryPersonIsListedAndEveryCityC
     EXPECT_EQ(GetCityByIndex(0)->GetLeader(), GetPersonByIndex(0));
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(GetUnitByIndex(i)->TestFlags(CUnitData::kFlagOnField)) << "new-game units stand in the field";
+}
+
+TEST_F(PostLoadPassesTest, ANewGameStartsWithoutTheChronicleOfAnEarlierGame)
+{
+    ASSERT_TRUE(Load());
+    GetChronicleLog().AddEntry(68, nullptr, GetPersonByIndex(0), 0, 3, 0, 0);
+    ASSERT_FALSE(GetChronicleLog().IsSlotEmpty(GetPersonByIndex(0)));
+    PostLoadPasses(true);
+    EXPECT_TRUE(GetChronicleLog().IsSlotEmpty(GetPersonByIndex(0)));
 }
 
 TEST_F(PostLoadPassesTest, TheHandicapMultipliesTheComputersTreasuryEvenWithoutBonus)

@@ -13,7 +13,7 @@ public:
     }
     int RunHoryoShoguuDlg(CPersonData*) override { return 0; }
     bool AskYesNo(const DisplayText&) override { return true; }
-    int ShowSelectDlg(const DisplayText&, int) override { return 0; }
+    int ShowSelectDlg(const DisplayText&, int, const char* const*) override { return 0; }
     void RunChronologicalDlg(CPersonData*) override { }
 };
 
@@ -76,9 +76,9 @@ bool CChainedRuleDialogs::AskYesNo(const DisplayText& question)
     return Next().AskYesNo(question);
 }
 
-int CChainedRuleDialogs::ShowSelectDlg(const DisplayText& text, int count)
+int CChainedRuleDialogs::ShowSelectDlg(const DisplayText& text, int count, const char* const* labels)
 {
-    return Next().ShowSelectDlg(text, count);
+    return Next().ShowSelectDlg(text, count, labels);
 }
 
 void CChainedRuleDialogs::RunChronologicalDlg(CPersonData* ruler)

@@ -27,9 +27,10 @@ public:
     // other treatments.
     virtual int RunHoryoShoguuDlg(CPersonData* captive) = 0;
     virtual bool AskYesNo(const DisplayText& question) = 0;
-    // A selection among count choices headed by the text; the choice's
-    // index (0 the first).
-    virtual int ShowSelectDlg(const DisplayText& text, int count) = 0;
+    // A selection among count choices headed by the text, labelled by the
+    // count texts of labels (null: none given); the choice's index (0 the
+    // first).
+    virtual int ShowSelectDlg(const DisplayText& text, int count, const char* const* labels = nullptr) = 0;
     // The chronicle dialog of a ruler's force.
     virtual void RunChronologicalDlg(CPersonData* ruler) = 0;
 };
@@ -53,7 +54,7 @@ public:
     CKokugouData* RunKokugouListDlg(CKokugouList& titles, DWORD message) override;
     int RunHoryoShoguuDlg(CPersonData* captive) override;
     bool AskYesNo(const DisplayText& question) override;
-    int ShowSelectDlg(const DisplayText& text, int count) override;
+    int ShowSelectDlg(const DisplayText& text, int count, const char* const* labels = nullptr) override;
     void RunChronologicalDlg(CPersonData* ruler) override;
 
 protected:

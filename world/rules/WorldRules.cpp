@@ -175,8 +175,10 @@ bool EmperorCityTaken(CForceData* force, CCityData* city)
     CPersonData* emperor = FindEmperorPerson();
     const bool player = main->IsPlayerForce();
     bool protect = main->GetKanshakuIndex() == 0 || main->IsForceMarked() || main->GetStateTitleIndex() == 9;
+    // The player chooses between the pair "是" (protect) and "否".
+    static const char* const kYesNo[] = {"是", "否"};
     if (!protect && player)
-        protect = GetRuleDialogs().ShowSelectDlg(DisplayText(9326, {main, emperor}), 2) == 0;
+        protect = GetRuleDialogs().ShowSelectDlg(DisplayText(9326, {main, emperor}), 2, kYesNo) == 0;
     CPersonList officers;
     main->CollectOfficers(officers);
     CPersonList collected;

@@ -96,6 +96,10 @@ public:
 
 void PostLoadPasses(bool newGame)
 {
+    // A new game starts without a chronicle: what an earlier game of the
+    // session wrote must not stand in it.
+    if (newGame)
+        GetChronicleLog().ClearAll();
     SetHistoricalEventFlags();
     PlaceItems();
     PlacePersons();

@@ -1,0 +1,187 @@
+// The court's events: ranks rise for every force that qualifies, rank 1 and
+// rank 0 come only from the throne, and the throne passes only to the king
+// who holds the emperor's city.
+#include <gtest/gtest.h>
+
+#include "Event/CourtEvents.h"
+#include "Event/DiplomacyScene.h"
+#include "tests/event/StoryWorld.h"
+#include "world/records/AreaData.h"
+#include "world/records/KanshakuData.h"
+#include "world/records/PersonData.h"
+
+namespace {
+
+// The diplomacy scenes run, by kind.
+class RecordingDiplomacy : public IDiplomacyScene {
+public:
+    RecordingDiplomacy()
+        : m_previous(SetDiplomacyScene(this))
+    {
+    }
+    ~RecordingDiplomacy() override { SetDiplomacyScene(m_previous); }
+    void RunDiplomacyScene(int kind, CForceData* force, CPersonData*, const DisplayText& message,
+        const DisplayText& line) override
+    {
+        scenes.push_back({kind, force, message.number, line.number});
+    }
+    struct Scene {
+        int kind;
+        CForceData* force;
+        DWORD message;
+        DWORD line;
+    };
+    std::vector<Scene> scenes;
+
+private:
+    IDiplomacyScene* m_previous;
+};
+
+class CourtEventTest : public StoryWorldTest {
+protected:
+    void SetUp() override
+    {
+        StoryWorldTest::SetUp();
+        // Rank r asks for 100 * (8 - r) prestige; its persons gain r loyalty.
+        for (int r = 0; r < 9; ++r) {
+            CKanshakuData* rank = GetKanshakuByIndex(r);
+            rank->Clear();
+            rank->SetIndex(r);
+            rank->SetValues(50000, r, 0, r, 100 * (8 - r));
+        }
+        // Area 0 holds both cities: no force owns a whole area.
+        CAreaData* area = GetAreaByIndex(0);
+        area->Clear();
+        area->SetIndex(0);
+        cityA->SetArea(area);
+        cityB->SetArea(area);
+        SetToday(200, 4, 1);
+    }
+    static void Rank(CForceData* force, int rank, int prestige)
+    {
+        force->SetKanshakuIndex(rank);
+        force->SetPrestige(prestige);
+    }
+
+    RecordingDiplomacy diplomacy;
+};
+
+} // namespace
+
+TEST_F(CourtEventTest, TwoQualifyingForcesRiseTogetherEachWithItsOwnNews)
+{
+    Rank(forceA, 5, 400);
+    Rank(forceB, 3, 600);
+    RunEvents({22, -1});
+    EXPECT_EQ(forceA->GetKanshakuIndex(), 4);
+    EXPECT_EQ(forceB->GetKanshakuIndex(), 2);
+    EXPECT_EQ(display.Count(9342), 2);
+    EXPECT_EQ(display.Count(9340), 1) << "only the player's force is told in person";
+    ASSERT_EQ(diplomacy.scenes.size(), 1u);
+    EXPECT_EQ(diplomacy.scenes[0].kind, 5);
+    EXPECT_EQ(diplomacy.scenes[0].force, forceA);
+    EXPECT_EQ(forceA->GetBasePrestige(), 110);
+}
+
+TEST_F(CourtEventTest, TheCourtNeverRaisesRankOneNorAForceShortOfPrestigeOrArea)
+{
+    for (auto [rank, prestige] : {std::pair {1, 1000}, {4, 399}, {8, 1000}}) {
+        SCOPED_TRACE(rank);
+        Rank(forceA, rank, prestige);
+        Rank(forceB, 0, 1000);
+        RunEvents({22, 23, -1});
+        EXPECT_EQ(forceA->GetKanshakuIndex(), rank);
+    }
+    // Rank 8 rises once the force owns a whole area.
+    CAreaData* own = GetAreaByIndex(1);
+    own->Clear();
+    own->SetIndex(1);
+    cityA->SetArea(own);
+    RunEvents({22, -1});
+    EXPECT_EQ(forceA->GetKanshakuIndex(), 7);
+}
+
+TEST_F(CourtEventTest, TheThroneGoesOnlyToTheKingHoldingTheEmperorsCity)
+{
+    CPersonData* emperor = NewPerson(563, kPersonFree, &cityA->GetGarrison());
+    Rank(forceA, 2, 600);
+    Rank(forceB, 1, 1000);
+    RunEvents({20, 21, 22, 23});
+    EXPECT_EQ(forceB->GetKanshakuIndex(), 1);
+    EXPECT_FALSE(Flag(0));
+
+    emperor->RemoveFromUnit();
+    NewPerson(563, kPersonFree, &cityB->GetGarrison());
+    RunEvents({20, 21, 22, 23});
+    EXPECT_EQ(forceB->GetKanshakuIndex(), 0);
+    EXPECT_TRUE(Flag(0));
+    EXPECT_TRUE(Flag(9));
+    EXPECT_TRUE(display.Has(9324));
+    EXPECT_TRUE(diplomacy.scenes.empty()) << "the heir is a computer force";
+}
+
+namespace {
+
+// Forces 2 and 3 join A and B in area 0; B has grown too strong.
+class CoalitionTest : public CourtEventTest {
+protected:
+    void SetUp() override
+    {
+        CourtEventTest::SetUp();
+        for (int f = 2; f <= 3; ++f) {
+            CForceData* force = NewForce(f, NewPerson(10 + f, kPersonRuler, nullptr));
+            NewCity(f, force, 4 * f, 4 * f)->SetArea(GetAreaByIndex(0));
+            others[f - 2] = force;
+        }
+        army = NewFieldUnit(0, forceB, cityB, 16, 12, 1000, 60, {});
+        SetStrength(300001);
+    }
+    void SetStrength(int troops) { army->SetTroops(troops, troops); }
+    // The coalition's run and after-step on the world as it is.
+    void RunCoalition()
+    {
+        CTask* task = CreateCourtEvent(host, 26);
+        auto* event = dynamic_cast<CEvent*>(task);
+        ASSERT_NE(event, nullptr);
+        event->Run();
+        event->AfterStep();
+        delete task;
+    }
+
+    CForceData* others[2] = {};
+    CUnitData* army = nullptr;
+};
+
+} // namespace
+
+TEST_F(CoalitionTest, ADominantForceNeedsMoreThanThreeHundredThousandTroops)
+{
+    EXPECT_EQ(FindDominantForce(), forceB);
+    SetStrength(300000);
+    EXPECT_EQ(FindDominantForce(), nullptr);
+}
+
+TEST_F(CoalitionTest, OneJoinerFormsNothing)
+{
+    others[1]->SetPlayerControlled(true);
+    dialogs.answers = {false, false};
+    RunCoalition();
+    EXPECT_TRUE(display.Has(9396));
+    EXPECT_FALSE(display.Has(9391));
+    EXPECT_EQ(GetWorldHeader().coalitionCounter, 0);
+    EXPECT_FALSE(others[0]->IsCoalitionMember()) << "the after-step changes nothing";
+}
+
+TEST_F(CoalitionTest, AYesTurnedDownByALinkIsAskedAgain)
+{
+    forceA->SetLinkedForce(others[0]);
+    // Yes to joining, no to leaving the link, then no to joining.
+    dialogs.answers = {true, false, false};
+    RunCoalition();
+    EXPECT_TRUE(dialogs.answers.empty()) << "the join question came again";
+    EXPECT_FALSE(forceA->IsCoalitionMember());
+    EXPECT_TRUE(display.Has(9391)) << "the two computer forces league";
+    EXPECT_TRUE(others[0]->IsCoalitionMember());
+    EXPECT_TRUE(forceB->IsCoalitionTarget());
+    EXPECT_EQ(GetWorldHeader().coalitionCounter, 36);
+}
