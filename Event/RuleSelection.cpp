@@ -1,8 +1,8 @@
 #include "Event/RuleSelection.h"
 
+#include "game/display/DisplayRequests.h"
 #include "game/display/SceneDialogs.h"
 #include "platform/mfc/String.h"
-#include "ui/message/MessageText.h"
 #include "world/records/RuleDialogs.h"
 
 namespace {
@@ -13,10 +13,7 @@ public:
     {
         if (!labels || count <= 0)
             return Next().ShowSelectDlg(text, count, labels);
-        const CString prompt = text.IsEmpty() ? CString()
-                                              : CString(GetMessageTextWithValuesList(text.hasTexts ? text.texts : nullptr,
-                                                  text.hasNumbers ? text.numbers : nullptr, text.number, text.count,
-                                                  text.objects));
+        const CString prompt = ComposeDisplayText(text);
         const int chosen = GetSceneDialogs().ShowSelectList(labels, count, prompt);
         // A dialog left without a choice takes the first, as a headless game does.
         return chosen >= 0 && chosen < count ? chosen : 0;
@@ -24,24 +21,17 @@ public:
 };
 
 CRuleSelection g_selection;
-bool g_installed = false;
 
 } // namespace
 
-// Installed once: a second install would chain the answer behind the ones
-// installed after it and make a loop.
+// The chain keeps an answer already in it where it is, so installing again
+// changes nothing.
 void InstallRuleSelection()
 {
-    if (g_installed)
-        return;
     g_selection.Install();
-    g_installed = true;
 }
 
 void WithdrawRuleSelection()
 {
-    if (&GetRuleDialogs() != &g_selection)
-        return;
     g_selection.Withdraw();
-    g_installed = false;
 }

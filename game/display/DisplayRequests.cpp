@@ -383,17 +383,15 @@ void GameQueueMissionList(CUnitList& units)
 
 // --- the answers of the layers below ----------------------------------------------------------
 
-namespace {
-
-// The text of a numbered message with its records and values, copied out of
-// the message engine's buffer.
-CString Compose(const DisplayText& text)
+CString ComposeDisplayText(const DisplayText& text)
 {
     if (text.IsEmpty())
         return CString();
     return CString(GetMessageTextWithValuesList(text.hasTexts ? text.texts : nullptr,
         text.hasNumbers ? text.numbers : nullptr, text.number, text.count, text.objects));
 }
+
+namespace {
 
 CSquarePos SquarePosition(CSquareData* square)
 {
@@ -408,43 +406,43 @@ class CWorldDisplay : public IDisplayRequests {
 public:
     void ShowNarration(const DisplayText& text, int sound, int music) override
     {
-        ::ShowNarration(Compose(text), sound, music);
+        ::ShowNarration(ComposeDisplayText(text), sound, music);
     }
     void ShowStillNarration(int picture, int kind, const DisplayText& text, int sound, int music) override
     {
-        ::ShowStillNarration(picture, kind, Compose(text), sound, music);
+        ::ShowStillNarration(picture, kind, ComposeDisplayText(text), sound, music);
     }
     void ShowOfficerMessage(
         const DisplayText& text, CPersonData* officer, int sound, int namePlate, int showForce) override
     {
-        ::ShowOfficerMessage(Compose(text), officer, sound, namePlate, showForce);
+        ::ShowOfficerMessage(ComposeDisplayText(text), officer, sound, namePlate, showForce);
     }
     void ShowLogOrNarration(const DisplayText& narration, const DisplayText& log, int level, CGameData* positioned,
         CGameData* colouring, int sound, int music) override
     {
-        ::ShowLogOrNarration(Compose(narration), Compose(log), level, positioned, colouring, sound, music);
+        ::ShowLogOrNarration(ComposeDisplayText(narration), ComposeDisplayText(log), level, positioned, colouring, sound, music);
     }
     void ShowLogOrSpeech(const DisplayText& speech, CPersonData* officer, const DisplayText& log, int level,
         CGameData* positioned, CGameData* colouring, int sound, int namePlate, int flag) override
     {
-        ::ShowLogOrSpeech(Compose(speech), officer, Compose(log), level, positioned, colouring, sound, namePlate, flag);
+        ::ShowLogOrSpeech(ComposeDisplayText(speech), officer, ComposeDisplayText(log), level, positioned, colouring, sound, namePlate, flag);
     }
     void ShowMapMessageOrSpeech(const DisplayText& speech, CPersonData* speaker, const DisplayText& bubble,
         CGameData* anchor, int a5, int a6, int a7, int a8, int a9) override
     {
-        ::ShowMapMessageOrSpeech(Compose(speech), speaker, Compose(bubble), anchor, a5, a6, a7, a8, a9);
+        ::ShowMapMessageOrSpeech(ComposeDisplayText(speech), speaker, ComposeDisplayText(bubble), anchor, a5, a6, a7, a8, a9);
     }
     void QueueMapMessage(
         const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override
     {
         if (QueueTarget())
-            ::QueueMapMessage(Compose(bubble), speaker, anchor, a5, a6, a7);
+            ::QueueMapMessage(ComposeDisplayText(bubble), speaker, anchor, a5, a6, a7);
     }
     int AddMapLog(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override
     {
         if (!FindMainMapView() || !IsGameObjectValid(positioned))
             return 0;
-        return ::AddMapLog(Compose(text), level, positioned, colouring);
+        return ::AddMapLog(ComposeDisplayText(text), level, positioned, colouring);
     }
     int AddMapLogIfQueued(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override
     {
@@ -465,7 +463,7 @@ public:
 // before (the headless answers until their dialogs exist).
 class CRuleQuestions : public CChainedRuleDialogs {
 public:
-    bool AskYesNo(const DisplayText& question) override { return ::AskYesNo(Compose(question)); }
+    bool AskYesNo(const DisplayText& question) override { return ::AskYesNo(ComposeDisplayText(question)); }
 };
 
 class COfficerSpeechRequest : public IOfficerSpeech {

@@ -18,9 +18,15 @@
 
 class CGameData;
 class CPersonData;
+class CString;
+struct DisplayText;
 class CUnitList;
 class CVOWindow;
 class CVornDataList;
+
+// The text of a numbered message with its records and values, copied out of
+// the message engine's buffer (empty for an empty text).
+CString ComposeDisplayText(const DisplayText& text);
 
 // Music track 27 leaves the music as it is.
 constexpr int kKeepMusic = 27;
