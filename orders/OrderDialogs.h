@@ -5,7 +5,15 @@
 
 #include "commands/entries/OrderDialogs.h"
 
-class COrderDialogs : public IOrderDialogs { };
+class COrderDialogs : public IOrderDialogs {
+public:
+    // Personnel (orders/person).
+    int OrderGunshi(const CPersonList& candidates, GunshiChoice& choice) override;
+    int OrderHoubi(const CPersonList& candidates, HoubiChoice& choice) override;
+    int OrderJuyo(const CPersonList& candidates, JuyoChoice& choice) override;
+    int OrderBosshuu(const CItemList& candidates, BosshuuChoice& choice) override;
+    int OrderShodan(const CPersonList& candidates, CForceData* actor, ShodanChoice& choice) override;
+};
 
 // Installs the program's order dialogs (once; later calls keep them).
 void InstallOrderDialogs();

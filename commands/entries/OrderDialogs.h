@@ -7,13 +7,46 @@
 // cancelled. Each order dialog adds its entry when it is built.
 #pragma once
 
+#include "world/lists/PersonList.h"
+
+class CForceData;
+class CItemData;
+class CItemList;
+
 // The end codes of an order dialog.
 constexpr int kOrderDialogConfirmed = 1;
 constexpr int kOrderDialogCancelled = 2;
 
+// The personnel dialogs' choices.
+struct GunshiChoice {
+    CPersonData* strategist = nullptr;
+};
+struct HoubiChoice {
+    CPersonList officers;
+};
+struct JuyoChoice {
+    CPersonData* receiver = nullptr;
+    CItemData* item = nullptr;
+};
+struct BosshuuChoice {
+    CItemData* item = nullptr;
+};
+struct ShodanChoice {
+    CPersonData* captive = nullptr;
+};
+
 class IOrderDialogs {
 public:
     virtual ~IOrderDialogs() = default;
+
+    // Personnel: the strategist among the candidates; the officers to
+    // reward; the ruler's item and its receiver; the item to take back from
+    // its holder; the captive to execute (the acting corps plays no part).
+    virtual int OrderGunshi(const CPersonList&, GunshiChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderHoubi(const CPersonList&, HoubiChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderJuyo(const CPersonList&, JuyoChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderBosshuu(const CItemList&, BosshuuChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderShodan(const CPersonList&, CForceData*, ShodanChoice&) { return kOrderDialogCancelled; }
 };
 
 // Installs the dialogs (null: none) and answers the ones replaced.

@@ -15,6 +15,7 @@
 #include "panels/list/ListDialogServices.h"
 #include "panels/list/ListSelection.h"
 #include "tests/panels/ListRecords.h"
+#include "tests/panels/ListScript.h"
 #include "tests/support/FullWorld.h"
 #include "tests/support/ScopedMessageBank.h"
 #include "tests/ui/DialogKitFixture.h"
@@ -35,43 +36,6 @@
 #include "world/store/WorldStore.h"
 
 namespace {
-
-// Runs one step on the active list dialog at each sleep of its modal loop
-// and counts the list dialogs that opened.
-class CListScript {
-public:
-    using Step = std::function<void(CVornListDlg&)>;
-    CListScript()
-    {
-        m_clock.onSleep = [this](ULONGLONG) { Next(); };
-    }
-    void Add(Step step) { m_steps.push_back(std::move(step)); }
-    static void Command(CVornListDlg& d, int id) { ::SendMessage(d.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
-    int opened = 0;
-
-private:
-    void Next()
-    {
-        auto* d = DynamicDowncast<CVornListDlg>(CWnd::FromHandle(::GetActiveWindow()));
-        if (!d || !(d->GetModalFlags() & CDialog::kContinueModal))
-            return;
-        if (d != m_last) {
-            m_last = d;
-            ++opened;
-        }
-        if (m_next < m_steps.size())
-            m_steps[m_next++](*d);
-        else if (++m_idle > 500)
-            d->EndModalLoop(99); // a script that did not end the dialog ends the test instead
-    }
-
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    int m_idle = 0;
-    CVornListDlg* m_last = nullptr;
-    CHookedClock m_clock;
-    CScopedClock m_scoped {&m_clock};
-};
 
 class ListKindsTest : public testing::Test {
 protected:
