@@ -1,6 +1,7 @@
 #include "commands/turn/PlayerTurnTask.h"
 
 #include "commands/entries/CommandEntry.h"
+#include "commands/entries/PersonnelEntries.h"
 #include "commands/turn/CommandMenu.h"
 #include "game/app/VornDoc.h"
 #include "game/display/DisplayRequests.h"
@@ -312,8 +313,19 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
 {
     if (commandIndex < 0 || commandIndex > kLastEntryIndex)
         return nullptr;
-    // No command has a front-end of its own yet: each is shown disabled.
-    return nullptr;
+    switch (commandIndex) {
+    case CGunshiEntry::kCommandIndex:
+        return new CGunshiEntry(this, GetForce());
+    case CHoubiEntry::kCommandIndex:
+        return new CHoubiEntry(this, GetForce());
+    case CJuyoEntry::kCommandIndex:
+        return new CJuyoEntry(this, GetForce());
+    case CShodanEntry::kCommandIndex:
+        return new CShodanEntry(this, GetForce());
+    default:
+        // A command without a front-end of its own yet is shown disabled.
+        return nullptr;
+    }
 }
 
 void CPlayerTurnTask::IsCommandAvailable(CString& hint, BOOL& enabled, int id)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "panels/list/ListKinds.h"
 #include "panels/list/ListSelection.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
@@ -15,9 +16,6 @@ namespace {
 constexpr int kPrompt = 8043;
 constexpr int kHolderCaption = 1100;
 constexpr int kFullLoyalty = 100;
-// The candidates' order: by type in the type table's order, then the largest bonus.
-constexpr int kTypeCount = 13;
-constexpr int kTypeWeight = 1024;
 
 OrderDialogLayout& Layout()
 {
@@ -29,12 +27,6 @@ OrderDialogLayout& Layout()
         return OrderDialogLayout {219, "COrderBosshuuDlg", 0x80000000, 0, 0, 20, controls, {292, 168, 732, 600}};
     }();
     return layout;
-}
-
-int CandidateKey(CListBlock* block)
-{
-    const CItemData* item = GetListElement<CItemData>(block);
-    return item ? (kTypeCount - item->GetItemKind()) * kTypeWeight + item->GetBonus() : 0;
 }
 
 } // namespace
@@ -55,7 +47,8 @@ BOOL COrderBosshuuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     PreviewRefresher refresh(this);
     if (static_cast<int>(LOWORD(wParam)) != kItemButton)
         return COrderDlg::OnCommand(wParam, lParam);
-    m_candidates.SortByKey(CandidateKey, 0);
+    // By type in the type table's order, then the largest bonus.
+    m_candidates.SortByKey(ItemListSortKey, 0);
     if (SelectItem(m_item, m_candidates, kPrompt) && IsGameObjectValid(m_item))
         m_holder = m_item->GetHolder();
     return TRUE;

@@ -130,7 +130,7 @@ void COrderHoubiDlg::SetupChoices()
     m_table.SetColumnBoundary(1, kNameWidth + kLoyaltyWidth);
     m_table.SetHeader(0, "武將");
     m_table.SetHeader(1, "忠誠");
-    m_table.SetColumnAlign(1, CVornParamTable::kRight);
+    m_table.SetColumnAlign(1, CVornParamTable::kCentred);
     m_table.SetHeaderShown(2, FALSE);
 }
 

@@ -1,0 +1,215 @@
+// The personnel front-ends that take no target: what each offers or why it
+// refuses, and the executor each builds from the dialog's choices.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "commands/PersonnelExec.h"
+#include "commands/entries/OrderDialogs.h"
+#include "commands/entries/PersonnelEntries.h"
+#include "tests/commands/CommandWorld.h"
+#include "tests/support/ScopedMessageBank.h"
+#include "world/records/ItemData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+// Answers every personnel dialog with 執行 and the first candidate, and
+// keeps how many candidates each was given.
+class RecordingPersonnelDialogs : public IOrderDialogs {
+public:
+    RecordingPersonnelDialogs() { m_previous = SetOrderDialogs(this); }
+    ~RecordingPersonnelDialogs() override { SetOrderDialogs(m_previous); }
+
+    int OrderGunshi(const CPersonList& candidates, GunshiChoice& choice) override
+    {
+        offered = candidates.GetCount();
+        choice.strategist = First(candidates);
+        return kOrderDialogConfirmed;
+    }
+    int OrderHoubi(const CPersonList& candidates, HoubiChoice& choice) override
+    {
+        offered = candidates.GetCount();
+        choice.officers.CopyFrom(candidates);
+        return kOrderDialogConfirmed;
+    }
+    int OrderJuyo(const CPersonList& candidates, JuyoChoice& choice) override
+    {
+        offered = candidates.GetCount();
+        choice.receiver = First(candidates);
+        choice.item = item;
+        return kOrderDialogConfirmed;
+    }
+    int OrderShodan(const CPersonList& candidates, CForceData*, ShodanChoice& choice) override
+    {
+        offered = candidates.GetCount();
+        choice.captive = First(candidates);
+        return kOrderDialogConfirmed;
+    }
+
+    int offered = -1;
+    CItemData* item = nullptr;
+
+private:
+    static CPersonData* First(const CPersonList& list)
+    {
+        return list.IsEmpty() ? nullptr : DowncastGameObject<CPersonData>(list.GetHead());
+    }
+    IOrderDialogs* m_previous = nullptr;
+};
+
+class PersonnelEntriesTest : public CommandWorldTest {
+protected:
+    void SetUp() override
+    {
+        CommandWorldTest::SetUp();
+        for (CPersonData* officer : officers) {
+            SetIntelligence(officer, 80);
+            officer->SetLoyalty(60);
+        }
+    }
+    CItemData* Item(int index, CPersonData* holder)
+    {
+        CItemData* item = GetItemByIndex(index);
+        item->Clear();
+        item->SetIndex(index);
+        item->SetState(CItemData::kStateHeld);
+        item->GiveTo(holder, TRUE);
+        return item;
+    }
+    // Whether the command may run, its refusal text and the candidates it gathered.
+    template <class Entry> int Check(Entry& entry, std::string& refusal)
+    {
+        const int can = entry.CheckCanRun();
+        CString text;
+        entry.GetRefusalText(text);
+        refusal = static_cast<LPCSTR>(text);
+        return can;
+    }
+};
+
+} // namespace
+
+TEST_F(PersonnelEntriesTest, EachCommandOffersItsCandidatesOrNamesItsRefusal)
+{
+    CScopedMessageBank bank("5890 no-strategist\n5891 no-captive\n5892 execute\n5895 strategist\n5898 no-item\n"
+                            "5899 bestow\n6028 funds \\x02\\x65\n6030 loyal \\x02\\x65\n6031 rewarded\n6032 reward\n"
+                            "6126 trial\n");
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int command;
+        int can;
+        std::string refusal;
+        int candidates;
+    };
+    CPersonData* strategist = nullptr;
+    const Case cases[] = {
+        {"軍師 takes intelligence 70 and 115",
+            [&] {
+                SetIntelligence(officers[0], 70);
+                SetIntelligence(officers[1], 115);
+                SetIntelligence(officers[2], 69);
+            },
+            13, 1, "strategist", 2},
+        {"軍師 offers officers only",
+            [&] {
+                strategist = NewPerson(9, kPersonStrategist, &cityA->GetGarrison());
+                SetIntelligence(strategist, 100);
+                strategist->SetLoyalty(100);
+                for (CPersonData* o : officers)
+                    SetIntelligence(o, 69);
+            },
+            13, 0, "no-strategist", 0},
+        {"褒獎 with 99 funds names 100", [&] { forceA->SetFunds(99); }, 15, 0, "funds 100", 0},
+        {"褒獎 never offers loyalty 100 and skips the rewarded",
+            [&] {
+                forceA->SetFunds(100);
+                officers[0]->SetLoyalty(100);
+                officers[1]->SetFlags(CPersonData::kFlagRewarded, true);
+            },
+            15, 1, "reward", 1},
+        {"褒獎 with everyone loyal names 100",
+            [&] {
+                for (CPersonData* o : officers)
+                    o->SetLoyalty(100);
+            },
+            15, 0, "loyal 100", 0},
+        {"授與 needs an item of the ruler's own", [&] { Item(0, officers[0]); }, 16, 0, "no-item", 0},
+        {"授與 offers the subordinates, the strategist too", [&] { Item(1, rulerA); }, 16, 1, "bestow", 4},
+        {"處斬 without a captive", [] {}, 18, 0, "no-captive", 0},
+        {"處斬 refused in a trial story before any list",
+            [&] {
+                NewPerson(8, kPersonCaptive, &cityA->GetGarrison())->SetHomeCorps(forceB);
+                GetWorldHeader().scenarioKind = WorldHeader::kKindTrialStory;
+            },
+            18, 0, "trial", 0},
+    };
+    // The cases build on one another: each changes the world a little more.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WorldHeader header = GetWorldHeader();
+        c.arrange();
+        std::string refusal;
+        int can = -1, candidates = -1;
+        if (c.command == 13) {
+            CGunshiEntry entry(host, forceA);
+            can = Check(entry, refusal);
+            candidates = entry.GetCandidates().GetCount();
+        } else if (c.command == 15) {
+            CHoubiEntry entry(host, forceA);
+            can = Check(entry, refusal);
+            candidates = entry.GetCandidates().GetCount();
+        } else if (c.command == 16) {
+            CJuyoEntry entry(host, forceA);
+            can = Check(entry, refusal);
+            candidates = entry.GetCandidates().GetCount();
+        } else {
+            CShodanEntry entry(host, forceA);
+            can = Check(entry, refusal);
+            candidates = entry.GetCandidates().GetCount();
+        }
+        EXPECT_EQ(can, c.can);
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(candidates, c.candidates);
+        GetWorldHeader() = header;
+    }
+}
+
+TEST_F(PersonnelEntriesTest, EachCommandBuildsItsExecutorWithTheLeaderFromTheDialogsChoice)
+{
+    RecordingPersonnelDialogs dialogs;
+    dialogs.item = Item(0, rulerA);
+    NewPerson(8, kPersonCaptive, &cityA->GetGarrison())->SetHomeCorps(forceB);
+    CGunshiEntry gunshi(host, forceA);
+    CHoubiEntry houbi(host, forceA);
+    CJuyoEntry juyo(host, forceA);
+    CShodanEntry shodan(host, forceA);
+    const struct {
+        const char* what;
+        CCommandEntry& entry;
+        std::function<bool(CTask*)> isItsExecutor;
+        int offered;
+    } cases[] = {
+        {"軍師", gunshi, [](CTask* t) { return dynamic_cast<CGunshiExec*>(t) != nullptr; }, 3},
+        {"褒獎", houbi, [](CTask* t) { return dynamic_cast<CHoubiExec*>(t) != nullptr; }, 3},
+        {"授與", juyo, [](CTask* t) { return dynamic_cast<CJuyoExec*>(t) != nullptr; }, 3},
+        {"處斬", shodan, [](CTask* t) { return dynamic_cast<CShodanExec*>(t) != nullptr; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.entry.CheckCanRun(), 1);
+        CTask* executor = c.entry.CreateExecutor();
+        ASSERT_NE(executor, nullptr);
+        EXPECT_TRUE(c.isItsExecutor(executor));
+        EXPECT_EQ(static_cast<CCommandExec*>(executor)->GetExecutingPerson(), rulerA);
+        EXPECT_EQ(dialogs.offered, c.offered);
+        delete executor;
+    }
+    // Uninstalled dialogs cancel: no executor.
+    SetOrderDialogs(nullptr);
+    EXPECT_EQ(gunshi.CreateExecutor(), nullptr);
+    SetOrderDialogs(&dialogs);
+}
