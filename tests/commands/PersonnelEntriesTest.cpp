@@ -8,6 +8,7 @@
 #include "commands/PersonnelExec.h"
 #include "commands/entries/OrderDialogs.h"
 #include "commands/entries/PersonnelEntries.h"
+#include "commands/turn/PlayerTurnTask.h"
 #include "tests/commands/CommandWorld.h"
 #include "tests/support/ScopedMessageBank.h"
 #include "world/records/ItemData.h"
@@ -212,4 +213,28 @@ TEST_F(PersonnelEntriesTest, EachCommandBuildsItsExecutorWithTheLeaderFromTheDia
     SetOrderDialogs(nullptr);
     EXPECT_EQ(gunshi.CreateExecutor(), nullptr);
     SetOrderDialogs(&dialogs);
+}
+
+TEST_F(PersonnelEntriesTest, TheCommandMenuAsksTheFourFrontEndsAndLeavesTheOthersDisabled)
+{
+    CScopedMessageBank bank("5895 strategist\n");
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    CPlayerTurnTask probe(host, forceA, static_cast<CMapObjectData*>(nullptr));
+    const struct {
+        int command;
+        bool made;
+    } cases[] = {{13, true}, {15, true}, {16, true}, {18, true}, {14, false}, {17, false}, {19, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        CCommandEntry* entry = probe.CreateCommandEntry(c.command);
+        EXPECT_EQ(entry != nullptr, c.made);
+        if (entry)
+            EXPECT_EQ(entry->GetCommandType(), c.command);
+        delete entry;
+    }
+    CString hint;
+    BOOL enabled = TRUE;
+    probe.IsCommandAvailable(hint, enabled, CPlayerTurnTask::kFirstCommandId + CGunshiEntry::kCommandIndex);
+    EXPECT_TRUE(enabled) << "three officers of intelligence 80";
+    EXPECT_STREQ(static_cast<LPCSTR>(hint), "strategist");
 }
