@@ -33,6 +33,15 @@ public:
     // Kind codes of the template entries: a name line, a plate button (關閉, 取消).
     static constexpr int kKindSideEntry = 0x2C;
     static constexpr int kKindCloseButton = 0x33;
+    // The kinds that take the pressed look under the pointer: name lines,
+    // plate buttons, page buttons and related-list buttons.
+    static constexpr int kKindPageButton = 0x36;
+    static constexpr int kKindRelatedButton = 0x40;
+    static bool IsHoverKind(int kind)
+    {
+        return kind == kKindSideEntry || kind == kKindCloseButton || kind == kKindPageButton
+            || kind == kKindRelatedButton;
+    }
 
     // The record shown first is the given one, or the list's first when it
     // is not in the list; the list stays the caller's.
