@@ -11,6 +11,7 @@
 
 #include "panels/info/RecordBrowseDlg.h"
 #include "panels/list/ListControls.h"
+#include "ui/dialog/PlateText.h"
 #include "ui/dialog/SysBtn.h"
 
 class CGameData;
@@ -72,6 +73,12 @@ public:
     int GetVisibleRowCount() const;
     int GetNameRowCount() const { return GetEntryCount(); }
     const CString& GetRowValueText(int row) const;
+    // The value a display-only row shows (empty outside them).
+    const CString& GetInfoRowValueText(int row) const;
+    // The header: the title, the record's name, the second text and the two
+    // optional plates (52 and 100 pixels wide).
+    const CString& GetTitleText() const { return m_titleShown; }
+    const CString& GetHeaderText(int plate) const;
     int GetCurrentRestoreHelpId() const { return m_restoreHelp; }
     // The row entries of the table, for the constructor of a subclass.
     static int MakeRowControls(const EditRowDesc* rows, int count, DialogControl* out);
@@ -102,8 +109,16 @@ protected:
     // Alignment 2 takes the row's own.
     void SetParamValueText(int row, LPCSTR text, int alignment = 2);
     void RefreshParamValues();
+    // Rows of values the user cannot edit: a label plate and a value each.
+    void AddInfoRows(const EditRowDesc* rows, int count);
+    // The title text and the header plates: the name (12 x name width + 4
+    // pixels), the second text, and the optional 52- and 100-pixel plates.
+    void AddTitleBar(LPCSTR title, int nameWidth, bool thirdPlate, bool fourthPlate);
     void SetNameText(LPCSTR text);
     void SetSecondText(LPCSTR text);
+    // The optional plates (mode 0 only).
+    void SetThirdText(LPCSTR text);
+    void SetFourthText(LPCSTR text);
     // Runs the installed pad.
     bool AskNumber(const EditPadRequest& request, int& value) const;
     // Every control of the kind gets a text button of its own.
@@ -119,8 +134,18 @@ private:
     int m_restoreDisabledHelp = -1;
     std::vector<DialogControl> m_controls;
     CListDlgButton m_restoreButton;
-    CVornText m_nameText;
-    CVornText m_secondText;
+    // The title, then the header plates: name, second, third (52), fourth (100).
+    static constexpr int kHeaderPlates = 4;
+    void SetHeaderText(int plate, LPCSTR text);
+    CVornText m_title;
+    CString m_titleShown;
+    CVornText m_header[kHeaderPlates];
+    CString m_headerShown[kHeaderPlates];
+    const EditRowDesc* m_infoRows = nullptr;
+    int m_infoRowCount = 0;
+    std::vector<std::unique_ptr<CVornPartsPlateText>> m_infoLabels;
+    std::vector<std::unique_ptr<CVornText>> m_infoValues;
+    std::vector<CString> m_infoShown;
     const EditRowDesc* m_rows = nullptr;
     int m_rowCount = 0;
     std::vector<std::unique_ptr<CVornText>> m_rowValues;

@@ -72,6 +72,7 @@ CChiikiEditBuildingDlg::~CChiikiEditBuildingDlg()
 void CChiikiEditBuildingDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddTitleBar(m_obstacle ? "編輯障礙物" : "編輯設施", 12, true, false);
     AddParamRows(kRows, m_obstacle ? 1 : 3);
 }
 
@@ -95,6 +96,9 @@ BOOL CChiikiEditBuildingDlg::LoadRecord()
         name += kind;
     SetNameText(name);
     SetSecondText(building->GetSecondName());
+    CString state;
+    building->GetParamText(4, state);
+    SetThirdText(state);
     RefreshParamValues();
     CString text;
     text.Format("%4d/%4d", building->GetDurability(), building->GetMaxDurability());

@@ -86,6 +86,7 @@ CEditCityDlg::~CEditCityDlg()
 void CEditCityDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddTitleBar("編輯都市", 4, true, true);
     AddParamRows(kRows, 8);
 }
 
@@ -106,6 +107,13 @@ BOOL CEditCityDlg::LoadRecord()
     }
     LockUpdate();
     SetNameText(city->GetName());
+    CString header;
+    city->GetParamText(116, header);
+    SetSecondText(header);
+    city->GetParamText(4, header);
+    SetThirdText(header);
+    city->GetParamText(124, header);
+    SetFourthText(header);
     RefreshParamValues();
     SetParamValueText(0, Ratio("%4d/%4d", city->GetPopularSupport(), kOrderScale));
     SetParamValueText(1, Ratio("%4d/%4d", city->GetCommerce(), city->GetMaxCommerce()));

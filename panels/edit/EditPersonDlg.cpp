@@ -106,6 +106,7 @@ int CEditPersonDlg::CreateControls()
 void CEditPersonDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddTitleBar("編輯武將", GetMode() == 1 ? 12 : 16, false, false);
     AddParamRows(LayoutOf(GetMode()).rows, kRowCount);
 }
 

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tests/panels/DemoScreenFixture.h"
@@ -380,6 +381,51 @@ TEST_F(EditCityTest, TheRockAndPlatformTogglesExcludeEachOther)
     EXPECT_TRUE(city->HasHeihou(40));
     Press(CEditCityDlg::kPlatformToggle);
     EXPECT_FALSE(city->HasHeihou(39) || city->HasHeihou(40)) << "pressed while on, both go";
+}
+
+TEST_F(EditCityTest, TheHeaderNamesTheCityWithItsSecondNameStateAndTraining)
+{
+    const struct {
+        int plate;
+        int param;
+    } cases[] = {{1, 116}, {2, 4}, {3, 124}};
+    EXPECT_EQ(std::string(dlg->GetTitleText()), "編輯都市");
+    EXPECT_EQ(std::string(dlg->GetHeaderText(0)), std::string(city->GetName()));
+    for (const auto& c : cases) {
+        CString text;
+        city->GetParamText(c.param, text);
+        EXPECT_EQ(std::string(dlg->GetHeaderText(c.plate)), std::string(text)) << c.param;
+    }
+}
+
+TEST_F(ScriptedPadTest, TheCorpsEditorShowsTheForcesOwnValuesInItsDisplayOnlyRows)
+{
+    CForceData* force = GetForceByIndex(0);
+    std::deque<CForceData> copies;
+    CGameDataList backups, forces;
+    for (int i = 0; i < kForceCount; ++i) {
+        copies.emplace_back().CopyFrom(*GetForceByIndex(i));
+        backups.Add(&copies.back());
+    }
+    forces.Add(force);
+    forces.Add(GetForceByIndex(1));
+    CEditCorpsDlg editor(force, &forces, &backups);
+    editor.m_pDoc = &m_doc;
+    ASSERT_TRUE(editor.CreateDefault());
+    const int params[8] = {6, 14, 12, 72, 10, 136, 15, 17};
+    for (int shown : {0, 1}) {
+        if (shown == 1)
+            ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kFirstName + 1, 0);
+        CForceData* record = GetForceByIndex(shown);
+        for (int row = 0; row < 8; ++row) {
+            CString text;
+            record->GetParamText(params[row], text);
+            EXPECT_EQ(std::string(editor.GetInfoRowValueText(row)), std::string(text)) << shown << " " << params[row];
+        }
+        CString second;
+        record->GetParamText(155, second);
+        EXPECT_EQ(std::string(editor.GetHeaderText(1)), std::string(second));
+    }
 }
 
 TEST_F(ScriptedPadTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestoresTheirFunds)
