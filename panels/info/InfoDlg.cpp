@@ -374,18 +374,6 @@ void CInfoDlg::ShowRecord(int index)
     UnlockUpdate();
 }
 
-void CInfoDlg::ShowCountedPicture(CVisualObject*& object, CDIB* drawable, POINT at, LONG depth)
-{
-    if (!drawable)
-        return;
-    if (!object) {
-        object = AddVisualObject(drawable, at.x, at.y, depth, 0);
-        return;
-    }
-    CSprite::Release(object->DetachSprite());
-    object->SetSprite(drawable);
-}
-
 void CInfoDlg::ShowObjectsWithFlag(DWORD flag, bool show)
 {
     for (POSITION pos = m_objectList.GetHeadPosition(); pos;) {

@@ -173,9 +173,6 @@ protected:
     // The help of those two buttons: 8350/8351 and 8352/8353 (disabled / enabled); -1 for another.
     static int PlaceButtonHelp(int id, BOOL enabled, const InfoPlaceSlots& slots);
     static CString Ratio(LPCSTR format, int value, int maximum);
-    // Shows a counted drawable (a face, a still) at the point, in place of
-    // the one the object showed before, which is released.
-    void ShowCountedPicture(CVisualObject*& object, CDIB* drawable, POINT at, LONG depth);
     // Hides or shows every visual object that carries the flag.
     void ShowObjectsWithFlag(DWORD flag, bool show);
     // A new owned drawable.

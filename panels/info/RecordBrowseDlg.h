@@ -94,6 +94,9 @@ protected:
     // coordinates), replacing the previous snapshot; false (nothing shown)
     // without a main map view or a picture.
     bool TakeMapSnapshot(CGameData* object, const RECT& rect, LONG depth);
+    // Shows a counted drawable (a face, a still) at the point, in place of
+    // the one the object showed before, which is released.
+    void ShowCountedPicture(CVisualObject*& object, CDIB* drawable, POINT at, LONG depth);
     // The object under the pointer changed (null: none).
     virtual void OnHoverObject(CVisualObject* object) = 0;
 

@@ -15,6 +15,7 @@
 
 #include "tests/panels/DemoScreenFixture.h"
 #include "tests/panels/ListRecords.h"
+#include "framework/draw/VisualObject.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -142,6 +143,22 @@ TEST_F(EditPersonTest, HoveringADisabledButtonClearsTheLine)
     EXPECT_FALSE(editor.GetExplanationText().IsEmpty());
     editor.ShowHoverHelp(CEditBaseDlg::kRestoreId);
     EXPECT_TRUE(editor.GetExplanationText().IsEmpty());
+}
+
+TEST_F(EditPersonTest, TheAbilitiesChartStandsInThePlaceOfItsLayout)
+{
+    const struct {
+        BOOL startup;
+        POINT at;
+    } cases[] = {{FALSE, {259, 178}}, {TRUE, {260, 157}}};
+    for (const auto& c : cases) {
+        CEditPersonDlg& editor = Open(0, c.startup);
+        const CVisualObject* chart = editor.GetRadarChartObject();
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(chart->m_x, c.at.x) << c.startup;
+        EXPECT_EQ(chart->m_y, c.at.y) << c.startup;
+        dlg.reset();
+    }
 }
 
 TEST_F(EditPersonTest, ABaseAbilityOfZeroOpensAsOneInTheCopy)
