@@ -12,6 +12,7 @@ IMPLEMENT_DYNAMIC(CEditBaseDlg, CRecordBrowseDlg)
 namespace {
 
 constexpr LONG kExplanationDepth = 8;
+constexpr LONG kFrameDepth = 0;
 constexpr LONG kTextDepth = 4;
 constexpr int kNameWidth = 80;
 constexpr int kFont = 1;
@@ -60,6 +61,7 @@ CEditBaseDlg::CEditBaseDlg(int templateId, const RECT& rect, const CGameDataList
     int explanation, int nameParam, BOOL startup, const DialogControl* kindControls, int kindControlCount)
     : CRecordBrowseDlg(list, first, nameParam, "%-8s", kNameWidth)
     , m_mode(startup ? 1 : 0)
+    , m_width(rect.right - rect.left)
     , m_height(rect.bottom - rect.top)
 {
     SetEntryRoom(GetVisibleRowCount());
@@ -138,7 +140,38 @@ int CEditBaseDlg::CreateControls()
 
 void CEditBaseDlg::BuildEditLayout()
 {
+    const RECT origin = GetFrameOrigin();
+    if (m_mode == 0 ? m_frame.Build(m_width, m_height) : m_startupFrame.Build())
+        AddVisualObject(m_mode == 0 ? static_cast<CDIB*>(&m_frame) : &m_startupFrame, origin.left, origin.top,
+            kFrameDepth, 0);
     AddExplanationLine(kExplanationDepth);
+}
+
+const CSprite& CEditBaseDlg::GetFramePicture() const
+{
+    return m_mode == 0 ? static_cast<const CSprite&>(m_frame) : m_startupFrame;
+}
+
+CVisualObject* CEditBaseDlg::AddPicture(PictureId id, POINT at, LONG depth, DWORD flags)
+{
+    auto picture = std::make_unique<CSprite>();
+    if (!picture->SetPicture(id))
+        return nullptr;
+    const RECT origin = GetFrameOrigin();
+    CVisualObject* object = AddVisualObject(picture.get(), origin.left + at.x, origin.top + at.y, depth, flags);
+    m_pictures.push_back(std::move(picture));
+    return object;
+}
+
+CVisualObject* CEditBaseDlg::AddPlate(const RECT& rect, LONG depth, DWORD flags)
+{
+    auto plate = std::make_unique<CEditPlateSprite>();
+    if (!plate->Build(rect.right - rect.left, rect.bottom - rect.top))
+        return nullptr;
+    const RECT origin = GetFrameOrigin();
+    CVisualObject* object = AddVisualObject(plate.get(), origin.left + rect.left, origin.top + rect.top, depth, flags);
+    m_pictures.push_back(std::move(plate));
+    return object;
 }
 
 void CEditBaseDlg::AddTitleBar(LPCSTR title, int nameWidth, bool thirdPlate, bool fourthPlate)

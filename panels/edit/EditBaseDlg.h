@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "panels/edit/EditFrames.h"
 #include "panels/info/RecordBrowseDlg.h"
 #include "panels/list/ListControls.h"
 #include "ui/dialog/PlateText.h"
@@ -59,6 +60,9 @@ public:
     // Where the city and facility editors show the map around their record.
     static constexpr RECT kSnapshotRect {122, 129, 634, 385};
     static constexpr LONG kSnapshotDepth = 6;
+    // The picture the city and facility editors show the map in.
+    static constexpr PictureId kLayoutPicture = 1361;
+    static constexpr POINT kLayoutAt {117, 124};
 
     // The dialog rect's height picks the name rows in mode 0; the kind's own
     // entries come after the base's.
@@ -80,6 +84,8 @@ public:
     const CString& GetTitleText() const { return m_titleShown; }
     const CString& GetHeaderText(int plate) const;
     int GetCurrentRestoreHelpId() const { return m_restoreHelp; }
+    // The frame of the mode: the in-game frame around the dialog, or the start-up background.
+    const CSprite& GetFramePicture() const;
     // The row entries of the table, for the constructor of a subclass.
     static int MakeRowControls(const EditRowDesc* rows, int count, DialogControl* out);
     // Shows record i of the list.
@@ -109,6 +115,9 @@ protected:
     // Alignment 2 takes the row's own.
     void SetParamValueText(int row, LPCSTR text, int alignment = 2);
     void RefreshParamValues();
+    // A picture, or a plate over the rectangle, placed from the dialog's origin.
+    CVisualObject* AddPicture(PictureId id, POINT at, LONG depth, DWORD flags = 0);
+    CVisualObject* AddPlate(const RECT& rect, LONG depth, DWORD flags = 0);
     // Rows of values the user cannot edit: a label plate and a value each.
     void AddInfoRows(const EditRowDesc* rows, int count);
     // The title text and the header plates: the name (12 x name width + 4
@@ -128,7 +137,11 @@ private:
     void OnHoverObject(CVisualObject* object) override;
 
     int m_mode = 0;
+    int m_width = 0;
     int m_height = 0;
+    CEditDialogDIB m_frame;
+    CStartupDIB m_startupFrame;
+    std::vector<std::unique_ptr<CSprite>> m_pictures;
     int m_restoreHelp = -1;
     int m_restoreEnabledHelp = -1;
     int m_restoreDisabledHelp = -1;

@@ -72,6 +72,7 @@ CChiikiEditBuildingDlg::~CChiikiEditBuildingDlg()
 void CChiikiEditBuildingDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddPicture(kLayoutPicture, kLayoutAt, 1);
     AddTitleBar(m_obstacle ? "編輯障礙物" : "編輯設施", 12, true, false);
     AddParamRows(kRows, m_obstacle ? 1 : 3);
 }

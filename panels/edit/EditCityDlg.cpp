@@ -86,6 +86,7 @@ CEditCityDlg::~CEditCityDlg()
 void CEditCityDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddPicture(kLayoutPicture, kLayoutAt, 1);
     AddTitleBar("編輯都市", 4, true, true);
     AddParamRows(kRows, 8);
 }

@@ -161,6 +161,16 @@ TEST_F(EditPersonTest, TheAbilitiesChartStandsInThePlaceOfItsLayout)
     }
 }
 
+TEST_F(EditPersonTest, TheInGameFrameCoversTheDialogAndTheStartUpLayoutShowsItsBackground)
+{
+    CEditPersonDlg& inGame = Open(0);
+    EXPECT_EQ(inGame.GetFramePicture().GetWidth(), 1024);
+    EXPECT_EQ(inGame.GetFramePicture().GetHeight(), 768);
+    dlg.reset();
+    CEditPersonDlg& startup = Open(0, TRUE);
+    EXPECT_EQ(startup.GetFramePicture().m_pictureId, 1368u);
+}
+
 TEST_F(EditPersonTest, ABaseAbilityOfZeroOpensAsOneInTheCopy)
 {
     copies[1].SetBaseAbility(kAbilityWar, 0);
