@@ -163,6 +163,27 @@ CVisualObject* CEditBaseDlg::AddPicture(PictureId id, POINT at, LONG depth, DWOR
     return object;
 }
 
+void CEditBaseDlg::AddCaption(LPCSTR text, POINT at, int plateWidth)
+{
+    auto plate = std::make_unique<CVornPartsPlateText>();
+    plate->Create(text, plateWidth, kRowHeight, kFont, kInfoLabelParts[0], kInfoLabelParts[1], kInfoLabelParts[2]);
+    const RECT origin = GetFrameOrigin();
+    AddVisualObject(plate.get(), origin.left + at.x, origin.top + at.y, kTextDepth, 0);
+    m_captions.push_back(std::move(plate));
+    m_captionTexts.emplace_back(text);
+}
+
+void CEditBaseDlg::AddPlainCaption(LPCSTR text, POINT at)
+{
+    auto caption = std::make_unique<CVornText>();
+    const CString shown(text);
+    caption->SetText(shown, 8 * shown.GetLength(), 24, 7, kFont, kAlignTextLeft);
+    const RECT origin = GetFrameOrigin();
+    AddVisualObject(caption.get(), origin.left + at.x, origin.top + at.y, kTextDepth, 0);
+    m_captions.push_back(std::move(caption));
+    m_captionTexts.push_back(shown);
+}
+
 CVisualObject* CEditBaseDlg::AddPlate(const RECT& rect, LONG depth, DWORD flags)
 {
     auto plate = std::make_unique<CEditPlateSprite>();

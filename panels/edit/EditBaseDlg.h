@@ -86,6 +86,9 @@ public:
     int GetCurrentRestoreHelpId() const { return m_restoreHelp; }
     // The frame of the mode: the in-game frame around the dialog, or the start-up background.
     const CSprite& GetFramePicture() const;
+    // The captions' texts in the order they were added.
+    int GetCaptionCount() const { return static_cast<int>(m_captionTexts.size()); }
+    const CString& GetCaptionText(int i) const { return m_captionTexts[static_cast<size_t>(i)]; }
     // The row entries of the table, for the constructor of a subclass.
     static int MakeRowControls(const EditRowDesc* rows, int count, DialogControl* out);
     // Shows record i of the list.
@@ -118,6 +121,10 @@ protected:
     // A picture, or a plate over the rectangle, placed from the dialog's origin.
     CVisualObject* AddPicture(PictureId id, POINT at, LONG depth, DWORD flags = 0);
     CVisualObject* AddPlate(const RECT& rect, LONG depth, DWORD flags = 0);
+    // A caption: on a label plate of the width, or plain text (width 0: 16
+    // pixels a character).
+    void AddCaption(LPCSTR text, POINT at, int plateWidth);
+    void AddPlainCaption(LPCSTR text, POINT at);
     // Rows of values the user cannot edit: a label plate and a value each.
     void AddInfoRows(const EditRowDesc* rows, int count);
     // The title text and the header plates: the name (12 x name width + 4
@@ -142,6 +149,8 @@ private:
     CEditDialogDIB m_frame;
     CStartupDIB m_startupFrame;
     std::vector<std::unique_ptr<CSprite>> m_pictures;
+    std::vector<std::unique_ptr<CVornText>> m_captions;
+    std::vector<CString> m_captionTexts;
     int m_restoreHelp = -1;
     int m_restoreEnabledHelp = -1;
     int m_restoreDisabledHelp = -1;

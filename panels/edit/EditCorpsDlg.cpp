@@ -93,6 +93,7 @@ void CEditCorpsDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
     AddTitleBar("編輯軍團", 12, false, false);
+    AddCaption("君主", {117, 126}, 60);
     AddInfoRows(kInfoRows, 8);
     AddParamRows(kLayout.rows, 2 * kSlots);
 }

@@ -117,6 +117,14 @@ void CEditPersonDlg::BuildEditLayout()
     CEditBaseDlg::BuildEditLayout();
     AddTitleBar("編輯武將", GetMode() == 1 ? 12 : 16, false, false);
     AddParamRows(LayoutOf(GetMode()).rows, kRowCount);
+    // The tactic groups' names on the lines of their proficiencies; at
+    // start-up the last one stands apart.
+    for (int g = 0; g < 9; ++g) {
+        POINT at = GetMode() == 1 ? POINT {189, 340 + 32 * g} : POINT {213, 367 + 32 * g};
+        if (GetMode() == 1 && g == 8)
+            at = {189, 596};
+        AddPlainCaption(GetTroopKindName(g), at);
+    }
     // The abilities' names around the chart: leadership above, war left,
     // intelligence below, politics right.
     const POINT centre = kChartCentre[GetMode()];

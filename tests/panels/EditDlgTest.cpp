@@ -16,6 +16,7 @@
 #include "tests/panels/DemoScreenFixture.h"
 #include "tests/panels/ListRecords.h"
 #include "framework/draw/VisualObject.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -143,6 +144,14 @@ TEST_F(EditPersonTest, HoveringADisabledButtonClearsTheLine)
     EXPECT_FALSE(editor.GetExplanationText().IsEmpty());
     editor.ShowHoverHelp(CEditBaseDlg::kRestoreId);
     EXPECT_TRUE(editor.GetExplanationText().IsEmpty());
+}
+
+TEST_F(EditPersonTest, TheTacticGroupsAreNamedBesideTheirProficiencies)
+{
+    CEditPersonDlg& editor = Open(0);
+    ASSERT_EQ(editor.GetCaptionCount(), 9);
+    for (int g = 0; g < 9; ++g)
+        EXPECT_EQ(std::string(editor.GetCaptionText(g)), std::string(GetTroopKindName(g))) << g;
 }
 
 TEST_F(EditPersonTest, TheAbilitiesChartStandsInThePlaceOfItsLayout)
@@ -412,6 +421,9 @@ TEST_F(EditCityTest, TheRockAndPlatformTogglesExcludeEachOther)
 
 TEST_F(EditCityTest, TheHeaderNamesTheCityWithItsSecondNameStateAndTraining)
 {
+    ASSERT_EQ(dlg->GetCaptionCount(), 2);
+    EXPECT_EQ(std::string(dlg->GetCaptionText(0)), "兵法");
+    EXPECT_EQ(std::string(dlg->GetCaptionText(1)), "特性");
     const struct {
         int plate;
         int param;
