@@ -12,12 +12,21 @@ IMPLEMENT_DYNAMIC(CEditBaseDlg, CRecordBrowseDlg)
 namespace {
 
 constexpr LONG kExplanationDepth = 8;
+constexpr LONG kFrameDepth = 0;
 constexpr LONG kTextDepth = 4;
 constexpr int kNameWidth = 80;
 constexpr int kFont = 1;
 constexpr int kRowHeight = 28;
 constexpr PictureId kCloseBoxPicture[2] = {1284, 3624};
 constexpr PictureId kHelpPicture[2] = {1293, 3623};
+// The label plates of the display-only rows: left, middle, right.
+constexpr PictureId kInfoLabelParts[3] = {1362, 1363, 1364};
+// The title and header plates.
+constexpr POINT kTitleAt {110, 50};
+constexpr int kTitleUnit = 12;
+constexpr int kHeaderHeight = 24;
+constexpr int kHeaderGap = 16;
+constexpr int kSecondWidth = 12 * 10 + 4;
 // The kinds of the editor's own entries.
 
 bool RunNumberPadDialog(const EditPadRequest& request, int& value)
@@ -52,6 +61,7 @@ CEditBaseDlg::CEditBaseDlg(int templateId, const RECT& rect, const CGameDataList
     int explanation, int nameParam, BOOL startup, const DialogControl* kindControls, int kindControlCount)
     : CRecordBrowseDlg(list, first, nameParam, "%-8s", kNameWidth)
     , m_mode(startup ? 1 : 0)
+    , m_width(rect.right - rect.left)
     , m_height(rect.bottom - rect.top)
 {
     SetEntryRoom(GetVisibleRowCount());
@@ -130,11 +140,77 @@ int CEditBaseDlg::CreateControls()
 
 void CEditBaseDlg::BuildEditLayout()
 {
+    const RECT origin = GetFrameOrigin();
+    if (m_mode == 0 ? m_frame.Build(m_width, m_height) : m_startupFrame.Build())
+        AddVisualObject(m_mode == 0 ? static_cast<CDIB*>(&m_frame) : &m_startupFrame, origin.left, origin.top,
+            kFrameDepth, 0);
     AddExplanationLine(kExplanationDepth);
-    m_nameText.SetText("", 12 * 16 + 4, 24, 7, 0, kAlignTextCentre);
-    AddVisualObject(&m_nameText, 110, 50, kTextDepth, 0);
-    m_secondText.SetText("", 12 * 10 + 4, 24, 7, 0, kAlignTextCentre);
-    AddVisualObject(&m_secondText, 340, 50, kTextDepth, 0);
+}
+
+const CSprite& CEditBaseDlg::GetFramePicture() const
+{
+    return m_mode == 0 ? static_cast<const CSprite&>(m_frame) : m_startupFrame;
+}
+
+CVisualObject* CEditBaseDlg::AddPicture(PictureId id, POINT at, LONG depth, DWORD flags)
+{
+    auto picture = std::make_unique<CSprite>();
+    if (!picture->SetPicture(id))
+        return nullptr;
+    const RECT origin = GetFrameOrigin();
+    CVisualObject* object = AddVisualObject(picture.get(), origin.left + at.x, origin.top + at.y, depth, flags);
+    m_pictures.push_back(std::move(picture));
+    return object;
+}
+
+void CEditBaseDlg::AddCaption(LPCSTR text, POINT at, int plateWidth)
+{
+    auto plate = std::make_unique<CVornPartsPlateText>();
+    plate->Create(text, plateWidth, kRowHeight, kFont, kInfoLabelParts[0], kInfoLabelParts[1], kInfoLabelParts[2]);
+    const RECT origin = GetFrameOrigin();
+    AddVisualObject(plate.get(), origin.left + at.x, origin.top + at.y, kTextDepth, 0);
+    m_captions.push_back(std::move(plate));
+    m_captionTexts.emplace_back(text);
+}
+
+void CEditBaseDlg::AddPlainCaption(LPCSTR text, POINT at)
+{
+    auto caption = std::make_unique<CVornText>();
+    const CString shown(text);
+    caption->SetText(shown, 8 * shown.GetLength(), 24, 7, kFont, kAlignTextLeft);
+    const RECT origin = GetFrameOrigin();
+    AddVisualObject(caption.get(), origin.left + at.x, origin.top + at.y, kTextDepth, 0);
+    m_captions.push_back(std::move(caption));
+    m_captionTexts.push_back(shown);
+}
+
+CVisualObject* CEditBaseDlg::AddPlate(const RECT& rect, LONG depth, DWORD flags)
+{
+    auto plate = std::make_unique<CEditPlateSprite>();
+    if (!plate->Build(rect.right - rect.left, rect.bottom - rect.top))
+        return nullptr;
+    const RECT origin = GetFrameOrigin();
+    CVisualObject* object = AddVisualObject(plate.get(), origin.left + rect.left, origin.top + rect.top, depth, flags);
+    m_pictures.push_back(std::move(plate));
+    return object;
+}
+
+void CEditBaseDlg::AddTitleBar(LPCSTR title, int nameWidth, bool thirdPlate, bool fourthPlate)
+{
+    m_titleShown = title ? title : "";
+    const int titleWidth = kTitleUnit * m_titleShown.GetLength() + 4;
+    m_title.SetText(m_titleShown, titleWidth, kHeaderHeight, 7, 0, kAlignTextCentre);
+    AddVisualObject(&m_title, kTitleAt.x, kTitleAt.y, kTextDepth, 0);
+    const int widths[kHeaderPlates] = {kTitleUnit * nameWidth + 4, kSecondWidth, 52, 100};
+    const bool wanted[kHeaderPlates] = {true, true, thirdPlate, fourthPlate};
+    int x = kTitleAt.x + titleWidth + kHeaderGap;
+    for (int plate = 0; plate < kHeaderPlates; ++plate) {
+        if (!wanted[plate])
+            continue;
+        m_header[plate].SetText(m_headerShown[plate], widths[plate], kHeaderHeight, 7, 0, kAlignTextCentre);
+        AddVisualObject(&m_header[plate], x, kTitleAt.y, kTextDepth, 0);
+        x += widths[plate] + kHeaderGap;
+    }
 }
 
 CDIB* CEditBaseDlg::GetOwnControlPicture(int id)
@@ -197,16 +273,82 @@ void CEditBaseDlg::RefreshParamValues()
             record->GetParamText(m_rows[i].paramId, text);
             SetParamValueText(i, text);
         }
+    for (int i = 0; i < m_infoRowCount; ++i) {
+        CString& shown = m_infoShown[static_cast<size_t>(i)];
+        shown.Empty();
+        if (m_infoRows[i].paramId >= 0)
+            record->GetParamText(m_infoRows[i].paramId, shown);
+        if (CVornText* value = m_infoValues[static_cast<size_t>(i)].get())
+            value->ChangeText(shown, m_infoRows[i].alignment == 2 ? kAlignTextCentre : kAlignTextRight);
+    }
+}
+
+void CEditBaseDlg::AddInfoRows(const EditRowDesc* rows, int count)
+{
+    m_infoRows = rows;
+    m_infoRowCount = count;
+    m_infoLabels.resize(static_cast<size_t>(count));
+    m_infoValues.resize(static_cast<size_t>(count));
+    m_infoShown.assign(static_cast<size_t>(count), CString());
+    CGameData* record = GetCurrentRecord();
+    const POINT origin {GetFrameOrigin().left, GetFrameOrigin().top};
+    for (int i = 0; i < count; ++i) {
+        const EditRowDesc& row = rows[i];
+        CString label;
+        if (row.paramId >= 0 && IsGameObjectValid(record))
+            record->GetParamLabel(row.paramId, label);
+        auto plate = std::make_unique<CVornPartsPlateText>();
+        plate->Create(label, row.labelWidth, kRowHeight, kFont, kInfoLabelParts[0], kInfoLabelParts[1],
+            kInfoLabelParts[2]);
+        AddVisualObject(plate.get(), origin.x + row.x, origin.y + row.y - 6, kTextDepth, 0);
+        m_infoLabels[static_cast<size_t>(i)] = std::move(plate);
+        if (row.valueWidth <= 0)
+            continue;
+        auto value = std::make_unique<CVornText>();
+        value->SetText("", row.valueWidth, 24, 7, kFont, row.alignment == 2 ? kAlignTextCentre : kAlignTextRight);
+        AddVisualObject(value.get(), origin.x + row.x + row.labelWidth + row.gap, origin.y + row.y, kTextDepth, 0);
+        m_infoValues[static_cast<size_t>(i)] = std::move(value);
+    }
+}
+
+const CString& CEditBaseDlg::GetInfoRowValueText(int row) const
+{
+    static const CString kEmpty;
+    return row >= 0 && row < m_infoRowCount ? m_infoShown[static_cast<size_t>(row)] : kEmpty;
+}
+
+const CString& CEditBaseDlg::GetHeaderText(int plate) const
+{
+    static const CString kEmpty;
+    return plate >= 0 && plate < kHeaderPlates ? m_headerShown[plate] : kEmpty;
+}
+
+void CEditBaseDlg::SetHeaderText(int plate, LPCSTR text)
+{
+    m_headerShown[plate] = text ? text : "";
+    m_header[plate].ChangeText(m_headerShown[plate], kAlignTextCentre);
 }
 
 void CEditBaseDlg::SetNameText(LPCSTR text)
 {
-    m_nameText.ChangeText(text, kAlignTextCentre);
+    SetHeaderText(0, text);
 }
 
 void CEditBaseDlg::SetSecondText(LPCSTR text)
 {
-    m_secondText.ChangeText(text, kAlignTextCentre);
+    SetHeaderText(1, text);
+}
+
+void CEditBaseDlg::SetThirdText(LPCSTR text)
+{
+    if (m_mode == 0)
+        SetHeaderText(2, text);
+}
+
+void CEditBaseDlg::SetFourthText(LPCSTR text)
+{
+    if (m_mode == 0)
+        SetHeaderText(3, text);
 }
 
 void CEditBaseDlg::SetRestoreHelpIds(int enabled, int disabled)

@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "panels/edit/EditFrames.h"
 #include "panels/info/RecordBrowseDlg.h"
 #include "panels/list/ListControls.h"
+#include "ui/dialog/PlateText.h"
 #include "ui/dialog/SysBtn.h"
 
 class CGameData;
@@ -58,6 +60,9 @@ public:
     // Where the city and facility editors show the map around their record.
     static constexpr RECT kSnapshotRect {122, 129, 634, 385};
     static constexpr LONG kSnapshotDepth = 6;
+    // The picture the city and facility editors show the map in.
+    static constexpr PictureId kLayoutPicture = 1361;
+    static constexpr POINT kLayoutAt {117, 124};
 
     // The dialog rect's height picks the name rows in mode 0; the kind's own
     // entries come after the base's.
@@ -72,7 +77,18 @@ public:
     int GetVisibleRowCount() const;
     int GetNameRowCount() const { return GetEntryCount(); }
     const CString& GetRowValueText(int row) const;
+    // The value a display-only row shows (empty outside them).
+    const CString& GetInfoRowValueText(int row) const;
+    // The header: the title, the record's name, the second text and the two
+    // optional plates (52 and 100 pixels wide).
+    const CString& GetTitleText() const { return m_titleShown; }
+    const CString& GetHeaderText(int plate) const;
     int GetCurrentRestoreHelpId() const { return m_restoreHelp; }
+    // The frame of the mode: the in-game frame around the dialog, or the start-up background.
+    const CSprite& GetFramePicture() const;
+    // The captions' texts in the order they were added.
+    int GetCaptionCount() const { return static_cast<int>(m_captionTexts.size()); }
+    const CString& GetCaptionText(int i) const { return m_captionTexts[static_cast<size_t>(i)]; }
     // The row entries of the table, for the constructor of a subclass.
     static int MakeRowControls(const EditRowDesc* rows, int count, DialogControl* out);
     // Shows record i of the list.
@@ -102,8 +118,23 @@ protected:
     // Alignment 2 takes the row's own.
     void SetParamValueText(int row, LPCSTR text, int alignment = 2);
     void RefreshParamValues();
+    // A picture, or a plate over the rectangle, placed from the dialog's origin.
+    CVisualObject* AddPicture(PictureId id, POINT at, LONG depth, DWORD flags = 0);
+    CVisualObject* AddPlate(const RECT& rect, LONG depth, DWORD flags = 0);
+    // A caption: on a label plate of the width, or plain text (width 0: 16
+    // pixels a character).
+    void AddCaption(LPCSTR text, POINT at, int plateWidth);
+    void AddPlainCaption(LPCSTR text, POINT at);
+    // Rows of values the user cannot edit: a label plate and a value each.
+    void AddInfoRows(const EditRowDesc* rows, int count);
+    // The title text and the header plates: the name (12 x name width + 4
+    // pixels), the second text, and the optional 52- and 100-pixel plates.
+    void AddTitleBar(LPCSTR title, int nameWidth, bool thirdPlate, bool fourthPlate);
     void SetNameText(LPCSTR text);
     void SetSecondText(LPCSTR text);
+    // The optional plates (mode 0 only).
+    void SetThirdText(LPCSTR text);
+    void SetFourthText(LPCSTR text);
     // Runs the installed pad.
     bool AskNumber(const EditPadRequest& request, int& value) const;
     // Every control of the kind gets a text button of its own.
@@ -113,14 +144,30 @@ private:
     void OnHoverObject(CVisualObject* object) override;
 
     int m_mode = 0;
+    int m_width = 0;
     int m_height = 0;
+    CEditDialogDIB m_frame;
+    CStartupDIB m_startupFrame;
+    std::vector<std::unique_ptr<CSprite>> m_pictures;
+    std::vector<std::unique_ptr<CVornText>> m_captions;
+    std::vector<CString> m_captionTexts;
     int m_restoreHelp = -1;
     int m_restoreEnabledHelp = -1;
     int m_restoreDisabledHelp = -1;
     std::vector<DialogControl> m_controls;
     CListDlgButton m_restoreButton;
-    CVornText m_nameText;
-    CVornText m_secondText;
+    // The title, then the header plates: name, second, third (52), fourth (100).
+    static constexpr int kHeaderPlates = 4;
+    void SetHeaderText(int plate, LPCSTR text);
+    CVornText m_title;
+    CString m_titleShown;
+    CVornText m_header[kHeaderPlates];
+    CString m_headerShown[kHeaderPlates];
+    const EditRowDesc* m_infoRows = nullptr;
+    int m_infoRowCount = 0;
+    std::vector<std::unique_ptr<CVornPartsPlateText>> m_infoLabels;
+    std::vector<std::unique_ptr<CVornText>> m_infoValues;
+    std::vector<CString> m_infoShown;
     const EditRowDesc* m_rows = nullptr;
     int m_rowCount = 0;
     std::vector<std::unique_ptr<CVornText>> m_rowValues;

@@ -72,6 +72,8 @@ CChiikiEditBuildingDlg::~CChiikiEditBuildingDlg()
 void CChiikiEditBuildingDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddPicture(kLayoutPicture, kLayoutAt, 1);
+    AddTitleBar(m_obstacle ? "編輯障礙物" : "編輯設施", 12, true, false);
     AddParamRows(kRows, m_obstacle ? 1 : 3);
 }
 
@@ -95,6 +97,9 @@ BOOL CChiikiEditBuildingDlg::LoadRecord()
         name += kind;
     SetNameText(name);
     SetSecondText(building->GetSecondName());
+    CString state;
+    building->GetParamText(4, state);
+    SetThirdText(state);
     RefreshParamValues();
     CString text;
     text.Format("%4d/%4d", building->GetDurability(), building->GetMaxDurability());

@@ -19,6 +19,7 @@ constexpr int kPopulationScale = 1000000;
 constexpr int kRecruitScale = 500000;
 constexpr int kTroopScale = 500000;
 constexpr int kGivenMorale = 70;
+constexpr int kCaptionWidth = 60;
 
 const EditRowDesc kRows[8] = {{0, 121, 425, 88, 8, 120, 50, 1}, {0, 121, 461, 88, 8, 120, 51, 1},
     {0, 121, 497, 88, 8, 120, 53, 1}, {0, 121, 533, 88, 8, 120, 55, 1}, {0, 461, 424, 88, 8, 168, 32, 1},
@@ -86,6 +87,10 @@ CEditCityDlg::~CEditCityDlg()
 void CEditCityDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddPicture(kLayoutPicture, kLayoutAt, 1);
+    AddTitleBar("編輯都市", 4, true, true);
+    AddCaption("兵法", {127, 587}, kCaptionWidth);
+    AddCaption("特性", {467, 587}, kCaptionWidth);
     AddParamRows(kRows, 8);
 }
 
@@ -106,6 +111,13 @@ BOOL CEditCityDlg::LoadRecord()
     }
     LockUpdate();
     SetNameText(city->GetName());
+    CString header;
+    city->GetParamText(116, header);
+    SetSecondText(header);
+    city->GetParamText(4, header);
+    SetThirdText(header);
+    city->GetParamText(124, header);
+    SetFourthText(header);
     RefreshParamValues();
     SetParamValueText(0, Ratio("%4d/%4d", city->GetPopularSupport(), kOrderScale));
     SetParamValueText(1, Ratio("%4d/%4d", city->GetCommerce(), city->GetMaxCommerce()));

@@ -33,6 +33,11 @@ struct CorpsLayout {
 };
 const CorpsLayout kLayout;
 
+// The force's own values, shown but not edited.
+const EditRowDesc kInfoRows[8] = {{0, 437, 132, 56, 8, 68, 6, 1}, {0, 437, 164, 56, 8, 68, 14, 1},
+    {0, 437, 196, 56, 8, 68, 12, 1}, {0, 437, 228, 56, 8, 68, 72, 1}, {0, 577, 132, 56, 8, 68, 10, 1},
+    {0, 577, 164, 56, 8, 68, 136, 1}, {0, 577, 196, 56, 8, 68, 15, 1}, {0, 577, 228, 56, 8, 68, 17, 1}};
+
 std::vector<CForceData*> ForcesOf(const CGameDataList* list)
 {
     std::vector<CForceData*> forces;
@@ -87,6 +92,9 @@ CDIB* CEditCorpsDlg::GetKindControlPicture(int id)
 void CEditCorpsDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddTitleBar("編輯軍團", 12, false, false);
+    AddCaption("君主", {117, 126}, 60);
+    AddInfoRows(kInfoRows, 8);
     AddParamRows(kLayout.rows, 2 * kSlots);
 }
 
@@ -120,6 +128,7 @@ BOOL CEditCorpsDlg::LoadRecord()
     force->GetParamText(155, text);
     SetSecondText(text);
     m_card.SetGameObject(force->GetRuler());
+    RefreshParamValues();
     bool differs = false;
     for (int j = 0; j < kSlots; ++j) {
         CForceData* corps = m_corps[static_cast<size_t>(j)];

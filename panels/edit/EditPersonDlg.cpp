@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "framework/draw/PictureCache.h"
 #include "ui/dialog/HelpTopics.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
@@ -16,6 +17,14 @@ namespace {
 
 constexpr RECT kRect[2] = {{0, 0, 1024, 768}, {0, 0, 1024, 768}};
 constexpr int kValueMaximum[5] = {15, 15, 149, 7, 100};
+// The face, the chart (template 2) and its captions, by mode (0 in game, 1 start-up).
+constexpr POINT kFaceAt[2] = {{107, 159}, {108, 138}};
+constexpr POINT kChartAt[2] = {{259, 178}, {260, 157}};
+constexpr POINT kChartCentre[2] = {{275, 206}, {276, 185}};
+constexpr int kChartTemplate = 2;
+constexpr int kCaptionWidth = 48;
+constexpr int kCaptionHeight = 24;
+constexpr LONG kPictureDepth = 3;
 constexpr const char* kValueTitles[5] = {"情義", "野心", "相性", "壽命", "忠誠"};
 constexpr const char* kPersonalities[4] = {"莽撞", "剛膽", "冷靜", "慎重"};
 constexpr const char* kTacticNames[31] = {"奮戰", "奮鬥", "奮迅", "突破", "突進", "突擊", "騎射", "奔射", "飛射", "齊射",
@@ -106,7 +115,36 @@ int CEditPersonDlg::CreateControls()
 void CEditPersonDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddTitleBar("編輯武將", GetMode() == 1 ? 12 : 16, false, false);
     AddParamRows(LayoutOf(GetMode()).rows, kRowCount);
+    // The tactic groups' names on the lines of their proficiencies; at
+    // start-up the last one stands apart.
+    for (int g = 0; g < 9; ++g) {
+        POINT at = GetMode() == 1 ? POINT {189, 340 + 32 * g} : POINT {213, 367 + 32 * g};
+        if (GetMode() == 1 && g == 8)
+            at = {189, 596};
+        AddPlainCaption(GetTroopKindName(g), at);
+    }
+    // The abilities' names around the chart: leadership above, war left,
+    // intelligence below, politics right.
+    const POINT centre = kChartCentre[GetMode()];
+    const POINT offsets[4] = {{0, -51}, {-63, 0}, {0, 51}, {65, 0}};
+    const RECT origin = GetFrameOrigin();
+    for (int a = 0; a < 4; ++a) {
+        m_chartCaptions[a].SetText(GetAbilityName(a), kCaptionWidth, kCaptionHeight, 7, 1, kAlignTextCentre);
+        AddVisualObject(&m_chartCaptions[a], origin.left + centre.x + offsets[a].x - kCaptionWidth / 2,
+            origin.top + centre.y + offsets[a].y - kCaptionHeight / 2, kPictureDepth, 0);
+    }
+    m_chartObject = AddVisualObject(&m_chart, origin.left + kChartAt[GetMode()].x, origin.top + kChartAt[GetMode()].y, kPictureDepth, 0);
+}
+
+void CEditPersonDlg::ShowFaceAndChart(const CPersonData& person)
+{
+    const RECT origin = GetFrameOrigin();
+    const POINT face {origin.left + kFaceAt[GetMode()].x, origin.top + kFaceAt[GetMode()].y};
+    ShowCountedPicture(m_face, NewPersonLargeFaceDrawable(&person, 0), face, kPictureDepth);
+    m_chart.SetValues(person.GetBaseAbility(kAbilityWar), person.GetBaseAbility(kAbilityLeadership),
+        person.GetBaseAbility(kAbilityIntelligence), person.GetBaseAbility(kAbilityPolitics), kChartTemplate);
 }
 
 void CEditPersonDlg::ShowHelp()
@@ -214,6 +252,7 @@ BOOL CEditPersonDlg::LoadRecord()
         person->IsHeihouGroupMastered(g) ? CheckControl(kFirstMastery + g) : UncheckControl(kFirstMastery + g);
     for (int row = 0; row < kRowCount; ++row)
         ShowRow(row);
+    ShowFaceAndChart(*person);
     InvalidateAll();
     UnlockUpdate();
     return TRUE;

@@ -7,6 +7,7 @@
 
 #include "panels/edit/EditBaseDlg.h"
 #include "ui/dialog/CardItemCtrl.h"
+#include "ui/dialog/RadarChartCtrl.h"
 
 class CPersonData;
 
@@ -31,6 +32,10 @@ public:
 
     // The edited person shown last (null when the record is not a person).
     CPersonData* GetEditedPerson() const { return m_person; }
+    // The person's face (null before one is shown) and the chart of the four base abilities.
+    const CVisualObject* GetFaceObject() const { return m_face; }
+    const CRadarChartCtrl& GetRadarChart() const { return m_chart; }
+    const CVisualObject* GetRadarChartObject() const { return m_chartObject; }
 
     void BuildEditLayout() override;
     BOOL LoadRecord() override;
@@ -50,5 +55,12 @@ private:
     void StoreValue(int id, int value);
     void ShowRow(int row);
 
+    // The face and the chart of the shown person.
+    void ShowFaceAndChart(const CPersonData& person);
+
     CPersonData* m_person = nullptr;
+    CVisualObject* m_face = nullptr;
+    CRadarChartCtrl m_chart;
+    CVisualObject* m_chartObject = nullptr;
+    CVornText m_chartCaptions[4];
 };

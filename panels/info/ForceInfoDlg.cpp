@@ -3,7 +3,6 @@
 #include "world/lists/UnitList.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
-#include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CForceInfoDlg, CInfoDlg)
@@ -18,9 +17,12 @@ const DialogControl kForceControls[] = {
     CInfoDlg::RelatedButton(CForceInfoDlg::kRegionsButton, 541, "地域"),
     CInfoDlg::RelatedButton(CForceInfoDlg::kUnitsButton, 585, "部隊"),
     CInfoDlg::RelatedButton(CForceInfoDlg::kPersonsButton, 629, "武將"),
-    MakeGameControl(kKindCardItem, kCtlPushButton, CForceInfoDlg::kRulerCard, 150, 120, CVornCardItemCtrl::kWidth,
-        CVornCardItemCtrl::kHeight),
+    CInfoDlg::CardControl(),
 };
+
+const InfoButtonHelp kForceHelp[] = {{CForceInfoDlg::kCorpsButton, 8346, 8346},
+    {CForceInfoDlg::kCitiesButton, 8347, 8348}, {CForceInfoDlg::kRegionsButton, 8349, 8349},
+    {CForceInfoDlg::kUnitsButton, 8350, 8351}, {CForceInfoDlg::kPersonsButton, 8353, 8353}};
 
 const InfoParamItem kForceItems[CForceInfoDlg::kItemCount] = {{2, 366, 120, 4, 6, 6, 2}, {2, 366, 152, 4, 6, 14, 2},
     {2, 366, 184, 4, 6, 12, 1}, {2, 366, 216, 4, 6, 72, 2}, {2, 508, 120, 4, 8, 10, 2}, {2, 508, 152, 4, 8, 136, 1},
@@ -36,17 +38,6 @@ constexpr int kTargetSlot = 22;
 constexpr int kPeriodSlot = 23;
 constexpr int kCoalitionCounterParam = 135;
 
-int CountFieldUnits(const CForceData& force)
-{
-    CUnitList units;
-    force.GetUnits(units);
-    int n = 0;
-    for (auto pos = units.GetHeadPosition(); pos;)
-        if (auto* unit = DowncastGameObject<CUnitData>(units.GetNext(pos)); unit && unit->IsOnFieldOrder())
-            ++n;
-    return n;
-}
-
 } // namespace
 
 CForceInfoDlg::CForceInfoDlg(CGameData* first, const CGameDataList* list)
@@ -61,18 +52,10 @@ CForceInfoDlg::~CForceInfoDlg()
     m_objectList.RemoveAll(TRUE);
 }
 
-CDIB* CForceInfoDlg::GetKindControlPicture(int id)
-{
-    return id == kRulerCard ? &m_card : nullptr;
-}
-
 void CForceInfoDlg::BuildPanel()
 {
     CInfoDlg::BuildPanel();
-    AddFramedPlate({76, 100, 670, 260});
-    AddFramedPlate({76, 268, 740, 568});
-    AddTitleBar("勢力情報", 8, 10, false, false);
-    AddOwnText(1, 96, 120, 4, "君主", kAlignTextCentre);
+    AddCardPlates({76, 100, 670, 260}, {76, 268, 740, 568}, "勢力情報", 8, "君主");
     BuildItems(kForceItems, kItemCount, 0);
     SetLabelText(kLeaderSlot, "聯盟盟主");
     SetLabelText(kTargetSlot, "聯盟標的");
@@ -104,7 +87,7 @@ int CForceInfoDlg::DrawValues()
     CString text;
     force->GetParamText(154, text);
     SetSecondPlate(text);
-    m_card.SetGameObject(force->GetRuler());
+    m_cardControl.SetGameObject(force->GetRuler());
     if (!m_leader) {
         SetValueText(kLeaderSlot, "－－－－", kAlignTextCentre);
         SetValueText(kTargetSlot, "－－－－", kAlignTextCentre);
@@ -119,7 +102,9 @@ int CForceInfoDlg::DrawValues()
             SetValueText(slot, "", kAlignTextCentre);
     }
     EnableControl(kCitiesButton, force->CountCities() > 0);
-    EnableControl(kUnitsButton, CountFieldUnits(*force) > 0);
+    CUnitList units;
+    force->GetUnits(units);
+    EnableControl(kUnitsButton, CountFieldOrderUnits(units) > 0);
     InvalidateAll();
     UnlockUpdate();
     return 1;
@@ -127,18 +112,6 @@ int CForceInfoDlg::DrawValues()
 
 int CForceInfoDlg::GetControlHelpMessage(int id, BOOL enabled)
 {
-    switch (id) {
-    case kCorpsButton:
-        return 8346;
-    case kCitiesButton:
-        return enabled ? 8348 : 8347;
-    case kRegionsButton:
-        return 8349;
-    case kUnitsButton:
-        return enabled ? 8351 : 8350;
-    case kPersonsButton:
-        return 8353;
-    default:
-        return CInfoDlg::GetControlHelpMessage(id, enabled);
-    }
+    const int help = FindButtonHelp(id, enabled, kForceHelp, 5);
+    return help != -1 ? help : CInfoDlg::GetControlHelpMessage(id, enabled);
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "panels/info/InfoDlg.h"
-#include "ui/dialog/CardItemCtrl.h"
 
 class CForceData;
 
@@ -30,10 +29,8 @@ public:
     void BuildPanel() override;
     int DrawValues() override;
     int GetControlHelpMessage(int id, BOOL enabled) override;
-    CDIB* GetKindControlPicture(int id) override;
 
 private:
     CForceData* m_leader = nullptr;
     CForceData* m_target = nullptr;
-    CVornCardItemCtrl m_card;
 };

@@ -9,6 +9,7 @@
 #include "world/lists/UnitList.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/GameData.h"
+#include "world/records/UnitData.h"
 
 IMPLEMENT_DYNAMIC(CInfoDlg, CRecordBrowseDlg)
 
@@ -44,12 +45,6 @@ constexpr int kValueStyle = 4;
 int TextBytes(LPCSTR text)
 {
     return text ? static_cast<int>(std::strlen(text)) : 0;
-}
-
-bool IsHoverKind(int kind)
-{
-    return kind == CInfoDlg::kKindSideEntry || kind == CInfoDlg::kKindCloseButton
-        || kind == CInfoDlg::kKindPageButton || kind == CInfoDlg::kKindRelatedButton;
 }
 
 } // namespace
@@ -120,6 +115,8 @@ CDIB* CInfoDlg::GetOwnControlPicture(int id)
 {
     if (CListDlgButton* button = GetRelatedButton(id))
         return button;
+    if (id == kCardId && FindControlEntry(id))
+        return &m_cardControl;
     return GetKindControlPicture(id);
 }
 
@@ -142,6 +139,28 @@ BOOL CInfoDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
 DialogControl CInfoDlg::RelatedButton(int id, int y, LPCSTR caption, int kind)
 {
     return MakeGameControl(kind, kCtlPushButton, static_cast<DWORD>(id), kRelatedX, y, 120, 40, caption);
+}
+
+DialogControl CInfoDlg::CardControl()
+{
+    return MakeGameControl(
+        kKindCardItem, kCtlPushButton, kCardId, 150, 120, CVornCardItemCtrl::kWidth, CVornCardItemCtrl::kHeight);
+}
+
+void CInfoDlg::AddCardPlates(const RECT& upper, const RECT& lower, LPCSTR title, int nameWidth, LPCSTR cardLabel)
+{
+    AddFramedPlate(upper);
+    AddFramedPlate(lower);
+    AddTitleBar(title, nameWidth, 10, false, false);
+    AddOwnText(1, 96, 120, 4, cardLabel, kAlignTextCentre);
+}
+
+int CInfoDlg::FindButtonHelp(int id, BOOL enabled, const InfoButtonHelp* table, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (table[i].id == id)
+            return enabled ? table[i].enabled : table[i].disabled;
+    return -1;
 }
 
 CListDlgButton* CInfoDlg::GetRelatedButton(int id)
@@ -395,6 +414,15 @@ CString CInfoDlg::Ratio(LPCSTR format, int value, int maximum)
     CString text;
     text.Format(format, value, maximum);
     return text;
+}
+
+int CInfoDlg::CountFieldOrderUnits(CUnitList& units)
+{
+    int n = 0;
+    for (auto pos = units.GetHeadPosition(); pos;)
+        if (auto* unit = DowncastGameObject<CUnitData>(units.GetNext(pos)); unit && unit->IsOnFieldOrder())
+            ++n;
+    return n;
 }
 
 void CInfoDlg::ShowPlaceValues(CChiikiBuildingData* place, const InfoPlaceSlots& slots)

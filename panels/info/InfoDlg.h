@@ -12,10 +12,12 @@
 #include "panels/info/InfoParts.h"
 #include "panels/info/RecordBrowseDlg.h"
 #include "panels/list/ListControls.h"
+#include "ui/dialog/CardItemCtrl.h"
 #include "ui/dialog/SysBtn.h"
 
 class CChiikiBuildingData;
 class CGameData;
+class CUnitList;
 class CVisualObject;
 
 // One labelled value of a panel: plate style (0-5), place, label and value
@@ -42,6 +44,11 @@ struct InfoDlgKind {
 };
 
 // The item slots and buttons a facility or city panel shows its place's values in.
+// A related-list button's explanations: disabled and enabled.
+struct InfoButtonHelp {
+    int id, disabled, enabled;
+};
+
 struct InfoPlaceSlots {
     int troops, wounded, scale, durability, morale, unitsButton, personsButton;
 };
@@ -51,9 +58,6 @@ class CInfoDlg : public CRecordBrowseDlg {
 public:
     static constexpr int kEntryPitch = 20;
     static constexpr int kEntryTop = 124;
-    // Kind codes of the template entries the panel gives its own looks.
-    static constexpr int kKindPageButton = 0x36;
-    static constexpr int kKindRelatedButton = 0x40;
     // The explanation of the close button.
     static constexpr int kCloseHelp = 8354;
     // Visual-object flags: the title bar's background, the person pages.
@@ -75,6 +79,8 @@ public:
         const DialogControl* kindControls = nullptr, int kindControlCount = 0);
     ~CInfoDlg() override;
 
+    // The officer card of the corps and force panels (control 2200 at (150, 120)).
+    static DialogControl CardControl();
     // A related-list button's entry (120 x 40 at x 888), in the look of its kind code.
     static DialogControl RelatedButton(int id, int y, LPCSTR caption, int kind = kKindRelatedButton);
 
@@ -89,6 +95,8 @@ public:
     CInfoParamText* GetLabelText(int i);
     int GetItemCount() const { return static_cast<int>(m_values.size()); }
     const CString& GetNameText() const { return m_namePlate.GetShownText(); }
+    // The units of the list that are on a field order.
+    static int CountFieldOrderUnits(CUnitList& units);
     // Shows record index i of the list and redraws the values.
     void ShowRecord(int index);
 
@@ -149,6 +157,12 @@ protected:
     void SetFirstField(LPCSTR text) { m_firstField.ShowText(text, kAlignTextCentre); }
     void SetSecondField(LPCSTR text) { m_secondField.ShowText(text, kAlignTextCentre); }
     const CString& GetSecondPlateText() const { return m_secondPlate.GetShownText(); }
+    // The upper and lower plates of the corps and force panels, their title
+    // bar (text width 10, no small fields) and the label of the officer card.
+    void AddCardPlates(const RECT& upper, const RECT& lower, LPCSTR title, int nameWidth, LPCSTR cardLabel);
+    CVornCardItemCtrl m_cardControl;
+    // The explanation of a button of the table; -1 for another.
+    static int FindButtonHelp(int id, BOOL enabled, const InfoButtonHelp* table, int count);
     // The common steps of DrawValues: the name plate and every parameter item.
     void FillParamItems(CGameData* record);
     // What the facility and city panels show of a place: troops and

@@ -96,28 +96,40 @@ std::unique_ptr<CSprite> NewJoinedPictures(PictureId upper, int upperHeight, Pic
 
 std::unique_ptr<CSprite> NewNinePartFrame(int width, int height, BlendMode blend)
 {
-    const SIZE topLeft = PictureSizeOr0(60), topRight = PictureSizeOr0(62);
-    const SIZE bottomLeft = PictureSizeOr0(65), bottomRight = PictureSizeOr0(67);
+    static constexpr NinePartPictures kInfoFrame {60, 61, 62, 63, 64, 65, 66, 67, 59};
+    return NewNinePartFrame(kInfoFrame, width, height, blend);
+}
+
+std::unique_ptr<CSprite> NewNinePartFrame(const NinePartPictures& pictures, int width, int height, BlendMode blend)
+{
+    auto sprite = std::make_unique<CSprite>();
+    return BuildNinePartFrame(*sprite, pictures, width, height, blend) ? std::move(sprite) : nullptr;
+}
+
+bool BuildNinePartFrame(CSprite& into, const NinePartPictures& p, int width, int height, BlendMode blend)
+{
+    const SIZE topLeft = PictureSizeOr0(p.topLeft), topRight = PictureSizeOr0(p.topRight);
+    const SIZE bottomLeft = PictureSizeOr0(p.bottomLeft), bottomRight = PictureSizeOr0(p.bottomRight);
     CPartsBitmapBuilder builder(width, height);
     if (!builder.IsBuilding())
-        return nullptr;
+        return false;
     const int left = static_cast<int>(std::max(topLeft.cx, bottomLeft.cx));
     const int right = static_cast<int>(std::max(topRight.cx, bottomRight.cx));
     const int top = static_cast<int>(std::max(topLeft.cy, topRight.cy));
     const int bottom = static_cast<int>(std::max(bottomLeft.cy, bottomRight.cy));
-    const SIZE fill = PictureSizeOr0(59);
+    const SIZE fill = PictureSizeOr0(p.fill);
     if (fill.cx > 0 && fill.cy > 0)
         for (int y = top; y < height - bottom; y += static_cast<int>(fill.cy))
-            builder.Tile(59, left, y, width - left - right, true, 0, 0, std::min<int>(fill.cy, height - bottom - y));
-    builder.Tile(61, left, 0, width - left - right, true);
-    builder.Tile(66, left, height - static_cast<int>(PictureSizeOr0(66).cy), width - left - right, true);
-    builder.Tile(63, 0, top, height - top - bottom, false);
-    builder.Tile(64, width - static_cast<int>(PictureSizeOr0(64).cx), top, height - top - bottom, false);
-    builder.Part(60, 0, 0);
-    builder.Part(62, width - static_cast<int>(topRight.cx), 0);
-    builder.Part(65, 0, height - static_cast<int>(bottomLeft.cy));
-    builder.Part(67, width - static_cast<int>(bottomRight.cx), height - static_cast<int>(bottomRight.cy));
-    return builder.Finish(blend);
+            builder.Tile(p.fill, left, y, width - left - right, true, 0, 0, std::min<int>(fill.cy, height - bottom - y));
+    builder.Tile(p.top, left, 0, width - left - right, true);
+    builder.Tile(p.bottom, left, height - static_cast<int>(PictureSizeOr0(p.bottom).cy), width - left - right, true);
+    builder.Tile(p.left, 0, top, height - top - bottom, false);
+    builder.Tile(p.right, width - static_cast<int>(PictureSizeOr0(p.right).cx), top, height - top - bottom, false);
+    builder.Part(p.topLeft, 0, 0);
+    builder.Part(p.topRight, width - static_cast<int>(topRight.cx), 0);
+    builder.Part(p.bottomLeft, 0, height - static_cast<int>(bottomLeft.cy));
+    builder.Part(p.bottomRight, width - static_cast<int>(bottomRight.cx), height - static_cast<int>(bottomRight.cy));
+    return builder.FinishInto(into, blend);
 }
 
 // CInfoParamText -----------------------------------------------------------------------------------

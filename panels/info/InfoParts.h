@@ -25,6 +25,13 @@ std::unique_ptr<CSprite> NewJoinedPictures(PictureId upper, int upperHeight, Pic
 // A nine-part frame over width x height: corners 60, 62, 65, 67, edges 61
 // (top), 63 (left), 64 (right), 66 (bottom), filled with 59.
 std::unique_ptr<CSprite> NewNinePartFrame(int width, int height, BlendMode blend);
+// The pictures of a nine-part frame: corners, edges and the fill tiled inside.
+struct NinePartPictures {
+    PictureId topLeft, top, topRight, left, right, bottomLeft, bottom, bottomRight, fill;
+};
+std::unique_ptr<CSprite> NewNinePartFrame(const NinePartPictures& pictures, int width, int height, BlendMode blend);
+// The same into the caller's sprite; false (the sprite untouched) for a size below 1.
+bool BuildNinePartFrame(CSprite& into, const NinePartPictures& pictures, int width, int height, BlendMode blend);
 
 // A text drawn on its own plate: width, height and rectangle are the
 // plate's, the text sits at an offset inside it.

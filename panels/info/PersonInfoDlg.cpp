@@ -156,12 +156,7 @@ int CPersonInfoDlg::DrawValues()
         SetLabelText(kFirstTacticSlot + kind, GetTroopKindName(kind));
     for (int tactic = 0; tactic < kBadgeCount; ++tactic)
         m_badges[tactic].SetDimmed(!person->CanUseHeihouIndex(tactic));
-    if (CDIB* face = NewPersonLargeFaceDrawable(person, 0)) {
-        if (m_face)
-            m_face->SetSprite(face);
-        else
-            m_face = AddVisualObject(face, kFaceAt.x, kFaceAt.y, kFaceDepth, 0);
-    }
+    ShowCountedPicture(m_face, NewPersonLargeFaceDrawable(person, 0), kFaceAt, kFaceDepth);
     EnableControl(kItemsButton, person->CountItems() > 0);
     InvalidateAll();
     UnlockUpdate();

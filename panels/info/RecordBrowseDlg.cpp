@@ -216,6 +216,18 @@ bool CRecordBrowseDlg::TakeMapSnapshot(CGameData* object, const RECT& rect, LONG
     return m_snapshot != nullptr;
 }
 
+void CRecordBrowseDlg::ShowCountedPicture(CVisualObject*& object, CDIB* drawable, POINT at, LONG depth)
+{
+    if (!drawable)
+        return;
+    if (!object) {
+        object = AddVisualObject(drawable, at.x, at.y, depth, 0);
+        return;
+    }
+    CSprite::Release(object->DetachSprite());
+    object->SetSprite(drawable);
+}
+
 void CRecordBrowseDlg::OnDestroy()
 {
     CVornDlg::OnDestroy();

@@ -33,6 +33,15 @@ public:
     // Kind codes of the template entries: a name line, a plate button (關閉, 取消).
     static constexpr int kKindSideEntry = 0x2C;
     static constexpr int kKindCloseButton = 0x33;
+    // The kinds that take the pressed look under the pointer: name lines,
+    // plate buttons, page buttons and related-list buttons.
+    static constexpr int kKindPageButton = 0x36;
+    static constexpr int kKindRelatedButton = 0x40;
+    static bool IsHoverKind(int kind)
+    {
+        return kind == kKindSideEntry || kind == kKindCloseButton || kind == kKindPageButton
+            || kind == kKindRelatedButton;
+    }
 
     // The record shown first is the given one, or the list's first when it
     // is not in the list; the list stays the caller's.
@@ -49,6 +58,9 @@ public:
     // The text line i shows (empty past the lines made).
     CString GetEntryText(int i) const;
     const CString& GetExplanationText() const { return m_explanationText; }
+    // The picture of the map around the record and where it stands (null: none taken).
+    const CSprite* GetMapSnapshot() const { return m_snapshotSprite.get(); }
+    const CVisualObject* GetMapSnapshotObject() const { return m_snapshot; }
 
     // The name lines, the close, close-box and help buttons and the bar.
     CDIB* GetControlPicture(int id) override;
@@ -82,6 +94,9 @@ protected:
     // coordinates), replacing the previous snapshot; false (nothing shown)
     // without a main map view or a picture.
     bool TakeMapSnapshot(CGameData* object, const RECT& rect, LONG depth);
+    // Shows a counted drawable (a face, a still) at the point, in place of
+    // the one the object showed before, which is released.
+    void ShowCountedPicture(CVisualObject*& object, CDIB* drawable, POINT at, LONG depth);
     // The object under the pointer changed (null: none).
     virtual void OnHoverObject(CVisualObject* object) = 0;
 

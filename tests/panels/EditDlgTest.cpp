@@ -10,10 +10,13 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tests/panels/DemoScreenFixture.h"
 #include "tests/panels/ListRecords.h"
+#include "framework/draw/VisualObject.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -141,6 +144,40 @@ TEST_F(EditPersonTest, HoveringADisabledButtonClearsTheLine)
     EXPECT_FALSE(editor.GetExplanationText().IsEmpty());
     editor.ShowHoverHelp(CEditBaseDlg::kRestoreId);
     EXPECT_TRUE(editor.GetExplanationText().IsEmpty());
+}
+
+TEST_F(EditPersonTest, TheTacticGroupsAreNamedBesideTheirProficiencies)
+{
+    CEditPersonDlg& editor = Open(0);
+    ASSERT_EQ(editor.GetCaptionCount(), 9);
+    for (int g = 0; g < 9; ++g)
+        EXPECT_EQ(std::string(editor.GetCaptionText(g)), std::string(GetTroopKindName(g))) << g;
+}
+
+TEST_F(EditPersonTest, TheAbilitiesChartStandsInThePlaceOfItsLayout)
+{
+    const struct {
+        BOOL startup;
+        POINT at;
+    } cases[] = {{FALSE, {259, 178}}, {TRUE, {260, 157}}};
+    for (const auto& c : cases) {
+        CEditPersonDlg& editor = Open(0, c.startup);
+        const CVisualObject* chart = editor.GetRadarChartObject();
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(chart->m_x, c.at.x) << c.startup;
+        EXPECT_EQ(chart->m_y, c.at.y) << c.startup;
+        dlg.reset();
+    }
+}
+
+TEST_F(EditPersonTest, TheInGameFrameCoversTheDialogAndTheStartUpLayoutShowsItsBackground)
+{
+    CEditPersonDlg& inGame = Open(0);
+    EXPECT_EQ(inGame.GetFramePicture().GetWidth(), 1024);
+    EXPECT_EQ(inGame.GetFramePicture().GetHeight(), 768);
+    dlg.reset();
+    CEditPersonDlg& startup = Open(0, TRUE);
+    EXPECT_EQ(startup.GetFramePicture().m_pictureId, 1368u);
 }
 
 TEST_F(EditPersonTest, ABaseAbilityOfZeroOpensAsOneInTheCopy)
@@ -380,6 +417,54 @@ TEST_F(EditCityTest, TheRockAndPlatformTogglesExcludeEachOther)
     EXPECT_TRUE(city->HasHeihou(40));
     Press(CEditCityDlg::kPlatformToggle);
     EXPECT_FALSE(city->HasHeihou(39) || city->HasHeihou(40)) << "pressed while on, both go";
+}
+
+TEST_F(EditCityTest, TheHeaderNamesTheCityWithItsSecondNameStateAndTraining)
+{
+    ASSERT_EQ(dlg->GetCaptionCount(), 2);
+    EXPECT_EQ(std::string(dlg->GetCaptionText(0)), "兵法");
+    EXPECT_EQ(std::string(dlg->GetCaptionText(1)), "特性");
+    const struct {
+        int plate;
+        int param;
+    } cases[] = {{1, 116}, {2, 4}, {3, 124}};
+    EXPECT_EQ(std::string(dlg->GetTitleText()), "編輯都市");
+    EXPECT_EQ(std::string(dlg->GetHeaderText(0)), std::string(city->GetName()));
+    for (const auto& c : cases) {
+        CString text;
+        city->GetParamText(c.param, text);
+        EXPECT_EQ(std::string(dlg->GetHeaderText(c.plate)), std::string(text)) << c.param;
+    }
+}
+
+TEST_F(ScriptedPadTest, TheCorpsEditorShowsTheForcesOwnValuesInItsDisplayOnlyRows)
+{
+    CForceData* force = GetForceByIndex(0);
+    std::deque<CForceData> copies;
+    CGameDataList backups, forces;
+    for (int i = 0; i < kForceCount; ++i) {
+        copies.emplace_back().CopyFrom(*GetForceByIndex(i));
+        backups.Add(&copies.back());
+    }
+    forces.Add(force);
+    forces.Add(GetForceByIndex(1));
+    CEditCorpsDlg editor(force, &forces, &backups);
+    editor.m_pDoc = &m_doc;
+    ASSERT_TRUE(editor.CreateDefault());
+    const int params[8] = {6, 14, 12, 72, 10, 136, 15, 17};
+    for (int shown : {0, 1}) {
+        if (shown == 1)
+            ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kFirstName + 1, 0);
+        CForceData* record = GetForceByIndex(shown);
+        for (int row = 0; row < 8; ++row) {
+            CString text;
+            record->GetParamText(params[row], text);
+            EXPECT_EQ(std::string(editor.GetInfoRowValueText(row)), std::string(text)) << shown << " " << params[row];
+        }
+        CString second;
+        record->GetParamText(155, second);
+        EXPECT_EQ(std::string(editor.GetHeaderText(1)), std::string(second));
+    }
 }
 
 TEST_F(ScriptedPadTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestoresTheirFunds)

@@ -30,23 +30,55 @@ Canvas PlatePart(int part, int width, int height, std::uint8_t face)
     return c;
 }
 
-// The nine parts of the framed plates: corners and edges 8 pixels, the fill 16.
-Canvas FramePart(int sheet)
+// A piece of a nine-part frame: 0 top left, 1 top, 2 top right, 3 left,
+// 4 right, 5 bottom left, 6 bottom, 7 bottom right, 8 the fill. Corners and
+// edges are `edge` pixels thick, edges and the fill 16 long.
+Canvas FramePiece(int piece, int edge, std::uint8_t fill)
 {
-    if (sheet == 59)
-        return Canvas(16, 16, kFill);
-    const bool corner = sheet == 60 || sheet == 62 || sheet == 65 || sheet == 67;
-    const bool across = sheet == 61 || sheet == 66;
-    Canvas c(corner || !across ? 8 : 16, corner || across ? 8 : 16, kFill);
-    if (sheet == 60 || sheet == 61 || sheet == 62)
+    if (piece == 8)
+        return Canvas(16, 16, fill);
+    const bool corner = piece == 0 || piece == 2 || piece == 5 || piece == 7;
+    const bool across = piece == 1 || piece == 6;
+    Canvas c(corner || !across ? edge : 16, corner || across ? edge : 16, fill);
+    if (piece <= 2)
         c.FillRect(0, 0, c.Width(), 2, kFrameLight);
-    if (sheet == 65 || sheet == 66 || sheet == 67)
+    if (piece >= 5)
         c.FillRect(0, c.Height() - 2, c.Width(), 2, kFrameDark);
-    if (sheet == 60 || sheet == 63 || sheet == 65)
+    if (piece == 0 || piece == 3 || piece == 5)
         c.FillRect(0, 0, 2, c.Height(), kFrameLight);
-    if (sheet == 62 || sheet == 64 || sheet == 67)
+    if (piece == 2 || piece == 4 || piece == 7)
         c.FillRect(c.Width() - 2, 0, 2, c.Height(), kFrameDark);
     return c;
+}
+
+// The nine parts of the framed plates (59 the fill, 60-67 the rim): 8 pixels thick.
+Canvas FramePart(int sheet)
+{
+    return FramePiece(sheet == 59 ? 8 : sheet - 60, 8, kFill);
+}
+
+// The editor's pictures: its frame around the dialog (1285-1292 around
+// 1282), its plates (1303-1310 around 1360), the picture the map shows in
+// (1361) and the display-only rows' label plates (1362-1364).
+bool DrawEditorSheet(int sheet, Canvas* out)
+{
+    const std::uint8_t frameFill = CubeColour(50, 40, 30);
+    const std::uint8_t plateFill = CubeColour(60, 60, 80);
+    if (sheet == 1282)
+        *out = FramePiece(8, 16, frameFill);
+    else if (sheet >= 1285 && sheet <= 1292)
+        *out = FramePiece(sheet - 1285, 16, frameFill);
+    else if (sheet >= 1303 && sheet <= 1310)
+        *out = FramePiece(sheet - 1303, 8, plateFill);
+    else if (sheet == 1360)
+        *out = FramePiece(8, 8, plateFill);
+    else if (sheet == 1361)
+        *out = Face(522, 266, kFill); // the map (512 x 256) shows 5 pixels inside it
+    else if (sheet >= 1362 && sheet <= 1364)
+        *out = PlatePart(sheet - 1362, 8, 28, CubeColour(120, 90, 50));
+    else
+        return false;
+    return true;
 }
 
 // A groove along or across: dark over light.
@@ -124,7 +156,7 @@ bool DrawInfoPanelSheet(int sheet, Canvas* out)
     else if (sheet == 114 || sheet == 115)
         *out = Face(sheet == 114 ? 70 : 118, 32, CubeColour(80, 50, 30));
     else
-        return false;
+        return DrawEditorSheet(sheet, out);
     return true;
 }
 

@@ -4,7 +4,8 @@
 // 101-103), the separators (78-83), the name plates (90-92), the frames
 // behind faces, items and cards (87-89, 93, 94, 98, 99), the related-list
 // button (100), the tactic badges (104-112) and the title's small fields
-// (114, 115).
+// (114, 115); and the editor's frame, plates, map picture and label plates
+// (1282, 1285-1292, 1303-1310, 1360-1364).
 #pragma once
 
 #include "tools/demodata/PictureArt.h"

@@ -46,6 +46,8 @@ public:
     // with the blend word. The caller owns the sprite; null when nothing is
     // being built.
     std::unique_ptr<CSprite> Finish(BlendMode blend);
+    // The same into a sprite of the caller's; false when nothing is being built.
+    bool FinishInto(CSprite& sprite, BlendMode blend) { return HandOver(sprite, blend); }
     // The same as a phased sprite of rows x columns cells.
     std::unique_ptr<CPhasedSprite> FinishPhased(BlendMode blend, int rows, int columns);
 
