@@ -74,6 +74,14 @@ protected:
         if (CSquareData* square = GetSquareAtXY(x, y))
             square->SetFlags(square->GetFlags() | CSquareData::kWallMask);
     }
+    // Walls on the eight squares around the point.
+    static void WallIn(POINT pocket)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    Wall(pocket.x + dx, pocket.y + dy);
+    }
     // Walls on about one square in three of the map, the same every run.
     static void ScatterWalls()
     {
@@ -134,10 +142,7 @@ TEST_F(NearestReachedSquareTest, ANearSquareClosedOffByWallsIsPassedOverForTheNe
     // A pocket of one open square two squares above the facility, walled
     // in on every side; the origin is that square.
     const POINT pocket {at.x, at.y - 4};
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (dx != 0 || dy != 0)
-                Wall(pocket.x + dx, pocket.y + dy);
+    WallIn(pocket);
     CSquareData* origin = GetSquareAtXY(pocket.x, pocket.y);
     const Accepts accepts = ClearOf(facility, 5);
     CSquareData* answer = FindNearestReachedSquare(facility, origin, accepts);
@@ -152,10 +157,7 @@ TEST_F(NearestReachedSquareTest, TheSearchsKeptTerrainDecidesWhatIsReachedAsTheS
     ASSERT_TRUE(IsGameObjectValid(facility));
     const POINT at = facility->GetSquarePosition();
     const POINT pocket {at.x, at.y - 4};
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (dx != 0 || dy != 0)
-                Wall(pocket.x + dx, pocket.y + dy);
+    WallIn(pocket);
     CSquareList reached;
     CUnitSquareMapping first;
     first.InitFromMapObject(facility, nullptr);
