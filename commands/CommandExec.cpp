@@ -150,7 +150,12 @@ void CCommandExec::ShowForecast()
 
 CPersonData* CCommandExec::GetExecutingPerson() const
 {
-    return m_persons.IsEmpty() ? nullptr : DowncastGameObject<CPersonData>(m_persons.GetHead());
+    CGameData* head = m_persons.GetHead();
+    if (head != m_headSeen) {
+        m_headSeen = head;
+        m_headPerson = head ? DynamicDowncast<CPersonData>(head) : nullptr;
+    }
+    return IsGameObjectValid(m_headPerson) ? m_headPerson : nullptr;
 }
 
 CForceData* CCommandExec::GetExecutingForce() const

@@ -152,6 +152,11 @@ private:
     CUnitData* m_actingObject = nullptr;
     int m_kind;
     CPersonList m_persons;
+    // The head of the list when last asked, and that record as a person
+    // (null when it is none): a record's class never changes, so only a new
+    // head is looked at again. Its validity is tested on every call.
+    mutable const CGameData* m_headSeen = nullptr;
+    mutable CPersonData* m_headPerson = nullptr;
 };
 
 // An executor built with the kind its caller gives; the base of the person

@@ -101,8 +101,8 @@ int CPersonCommandExec::CanRun()
         return 0;
     switch (GetExecutionKind()) {
     case kExecApplyEffect: {
-        CChiikiBuildingData* base = GetExecutingBase();
-        return base && base->BelongsToCorps(person->GetCorps()) && base->IsGarrisonFacility()
+        CChiikiBuildingData* base = person->GetBase();
+        return IsGameObjectValid(base) && base->BelongsToCorps(person->GetCorps()) && base->IsGarrisonFacility()
             && base->HasGarrisonEffectiveState(1) && !person->TestFlags(CPersonData::kFlagActed);
     }
     case kExecSequence: {

@@ -57,8 +57,11 @@ CPersonData::CPersonData()
 
 BOOL CPersonData::IsValid() const
 {
+    // The person number is -1 exactly when the slot index is (the kinds
+    // that number their persons differently only add to the index), so the
+    // index itself is tested: validity is asked very often.
     const int kind = GetKind();
-    return (kind == kGameDataPerson || kind == kGameDataTourokuPerson) && GetPersonIndex() != -1 && !IsDormant();
+    return (kind == kGameDataPerson || kind == kGameDataTourokuPerson) && GetIndex() != -1 && !IsDormant();
 }
 
 void CPersonData::Clear()

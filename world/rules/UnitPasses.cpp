@@ -13,6 +13,7 @@
 #include "world/records/UnitData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/rules/WorldRules.h"
+#include "world/search/NearestReachedSquare.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -39,6 +40,18 @@ int LandSize(int troops)
 bool Meets(const RECT& a, const RECT& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The rectangle of the given one when an object is centred on the point
+// (MoveCenterTo's placing: the size kept; an empty rectangle at the origin
+// becomes the point itself).
+RECT RectCentredAt(const RECT& rect, POINT point)
+{
+    if (rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0)
+        return RECT {point.x, point.y, point.x, point.y};
+    const LONG dx = (2 * point.x + (rect.right - rect.left) % 2 - rect.left - rect.right) / 2;
+    const LONG dy = (2 * point.y + (rect.bottom - rect.top) % 2 - rect.top - rect.bottom) / 2;
+    return RECT {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
 // The unit's own counted strength against it: field units and the
@@ -253,25 +266,12 @@ void CUnitData::MoveOutOfFacility(CChiikiBuildingData* facility)
         if (!start)
             return;
     }
-    CSquareList candidates;
-    SearchSquaresFrom(candidates, start);
+    // The unit stays put while the squares are tried: its rectangle is
+    // worked out for each.
     const RECT blocked = facility->GetMapRect();
-    CSquareData* origin = m_square;
-    CSquareData* best = nullptr;
-    int bestDistance = 0;
-    for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {
-        CSquareData* square = DynamicDowncast<CSquareData>(CGameDataList::GetNext(pos));
-        if (!square || square->HasAnyWall())
-            continue;
-        const int distance = square->GetMapDistanceTo(origin);
-        if (best && distance >= bestDistance)
-            continue;
-        MoveCenterTo(square->GetCenterMapPointValue());
-        if (!Meets(GetMapRect(), blocked)) {
-            best = square;
-            bestDistance = distance;
-        }
-    }
+    const RECT rect = GetMapRect();
+    CSquareData* best = FindNearestReachedSquare(
+        start, m_square, [&](POINT at) { return !Meets(RectCentredAt(rect, at), blocked); });
     if (!best) {
         MoveCenterTo(centre);
         return;

@@ -41,6 +41,18 @@ void FreeUnitSquareCostTemplate()
     g_template = CostTemplate {};
 }
 
+bool IsUnitSquareOpen(int index)
+{
+    const int width = GetMapWidth();
+    const int height = GetMapHeight();
+    if (g_template.width == width && g_template.height == height
+        && static_cast<int>(g_template.nodes.size()) == width * height)
+        return index >= 0 && index < width * height
+            && g_template.nodes[static_cast<size_t>(index)].step != kStepBlocked;
+    const CSquareData* square = GetSquareByIndex(index);
+    return square && !square->HasAnyWall();
+}
+
 double GetLineDistance(double ax, double ay, double bx, double by, double px, double py)
 {
     const double dx = bx - ax;

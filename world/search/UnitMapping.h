@@ -88,6 +88,11 @@ private:
 // 0 when a and b coincide.
 double GetLineDistance(double ax, double ay, double bx, double by, double px, double py);
 
+// Whether the whole-map search may step onto the square of that index for
+// its terrain (it has no wall); read from the cached terrain costs while
+// they are kept, as the search reads them.
+bool IsUnitSquareOpen(int index);
+
 // Frees the cached terrain costs of the whole map; the next whole-map
 // search builds them again. Also freed when the map size changes.
 void FreeUnitSquareCostTemplate();
