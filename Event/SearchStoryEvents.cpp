@@ -12,6 +12,7 @@
 #include "Event/ObjectEvent.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/ChronicleLog.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
@@ -224,8 +225,10 @@ void CEventSanyouKou::AfterStep()
                 force->SubFriendshipWith(other, 40);
         AddChronicleEntryToPlayers(77, force, ruler);
     } else {
-        if (m_title >= 0)
+        if (m_title >= 0) {
             force->SetStateTitleIndex(m_title);
+            GetChronicleLog().SetStateTitle(force);
+        }
         force->AddBasePrestige(20);
         RaiseOfficersLoyalty(force, 10);
         for (CForceData* other : others)

@@ -9,6 +9,8 @@
 #include "tests/event/StoryWorld.h"
 #include "world/records/AreaData.h"
 #include "world/records/BuildingData.h"
+#include "world/records/ChronicleLog.h"
+#include "world/records/KokugouData.h"
 #include "world/records/PersonData.h"
 
 namespace {
@@ -133,6 +135,29 @@ TEST_F(SearchStoryTest, ExecutingTheDeposedEmperorKeepsTheRankAndGivesNoTitle)
     EXPECT_EQ(forceA->GetKanshakuIndex(), 3);
     EXPECT_EQ(forceA->GetStateTitleIndex(), -1);
     EXPECT_TRUE(Flag(9));
+}
+
+TEST_F(SearchStoryTest, ProtectingTheDeposedEmperorGivesTheChosenTitleToTheRulersChronicle)
+{
+    for (int i = 0; i < kKokugouCount; ++i) {
+        GetKokugouByIndex(i)->Clear();
+        GetKokugouByIndex(i)->SetIndex(i);
+    }
+    GiveForceATheWholeLand();
+    NewPerson(565, kPersonFree, &cityB->GetGarrison());
+    forceA->SetKanshakuIndex(3);
+    forceA->SetStateTitleIndex(-1);
+    SetFlags({0});
+    dialogs.choices = {0};
+    dialogs.titles = {2};
+    dialogs.answers = {true};
+    Search(officers[0], 95);
+    EXPECT_EQ(forceA->GetStateTitleIndex(), 2);
+    EXPECT_EQ(forceA->GetKanshakuIndex(), 0);
+    CChronicleLog& chronicle = GetChronicleLog();
+    EXPECT_EQ(chronicle.GetStateTitle(chronicle.FindSlot(forceA->GetRuler())), 2);
+    for (int i = 0; i < kKokugouCount; ++i)
+        GetKokugouByIndex(i)->Clear();
 }
 
 TEST_F(SearchStoryTest, RecruitingTheDefectorRunsHisStoryOnlyAgainstAHostOfThirtyThousand)
