@@ -245,6 +245,7 @@ public:
         m_heir->SetKanshakuIndex(0);
         m_heir->GrantRankLoyalty();
         m_heir->AddBasePrestige(100);
+        RedrawMainMap(*this);
     }
 
 private:
@@ -278,6 +279,7 @@ public:
     {
         m_claimant->SetKanshakuIndex(0);
         m_claimant->GrantRankLoyalty();
+        RedrawMainMap(*this);
     }
 
 private:

@@ -1,7 +1,6 @@
 // The diplomacy scene the court events open (an envoy of the court before a
-// force's ruler). The scene itself lives with the diplomacy dialogs, which
-// are not part of the program yet: until a scene is installed the events go
-// on without it.
+// force's ruler, or the emperor before the heir). The program installs the
+// staged scene; without one the events go on without it.
 #pragma once
 
 #include "world/records/DisplayRequests.h"
@@ -24,3 +23,6 @@ public:
 IDiplomacyScene* SetDiplomacyScene(IDiplomacyScene* scene);
 // The installed scene; null when there is none.
 IDiplomacyScene* GetDiplomacyScene();
+
+// Installs the staged scene (map/anime/GaikouDlg) as the program's answer.
+void InstallDiplomacyScene();

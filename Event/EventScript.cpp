@@ -5,6 +5,10 @@
 #include "platform/dovaded/Dovaded.h"
 #include "game/app/GameAccessors.h"
 #include "game/app/VornApp.h"
+#include "game/task/GameScenes.h"
+#include "game/task/Task.h"
+#include "game/turn/ProcessMapView.h"
+#include "framework/view/VOWindow.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -180,6 +184,31 @@ void RaiseOfficersLoyalty(CForceData* force, int amount)
         if (IsGameObjectValid(person) && !person->IsRuler() && person->IsServing() && person->IsInSameForceAs(force))
             person->AddLoyalty(amount);
     }
+}
+
+namespace {
+CVOWindow* MainMapView(const CTask& task)
+{
+    const CRuntimeClass* mapClass = GetGameScenes().GetMainmapViewClass();
+    CVOWindow* view = task.GetMainView();
+    return mapClass && view && view->IsKindOf(mapClass) ? view : nullptr;
+}
+} // namespace
+
+void RedrawMainMap(const CTask& task)
+{
+    IProcessMapView* map = GetProcessMapView();
+    if (CVOWindow* view = MainMapView(task); view && map)
+        map->RedrawAll(view);
+}
+
+void RebuildMainMap(const CTask& task)
+{
+    // The view's answer after a load makes every object again inside one
+    // update lock, which is what a city coming into play needs.
+    IProcessMapView* map = GetProcessMapView();
+    if (CVOWindow* view = MainMapView(task); view && map)
+        map->OnGameLoaded(view);
 }
 
 void TellTheLand(CForceData* force, int officersAbove)

@@ -13,6 +13,7 @@ class CCityData;
 class CForceData;
 class CGameData;
 class CPersonData;
+class CTask;
 class CUnitData;
 
 namespace EventScript {
@@ -74,6 +75,12 @@ int IndexOf(const CGameData* record);
 void RoutHost(const std::vector<CUnitData*>& host);
 // The force's officers (persons other than the ruler) each gain loyalty.
 void RaiseOfficersLoyalty(CForceData* force, int amount);
+// The main map view of the task's document drawn again at once; nothing
+// while the document shows another view.
+void RedrawMainMap(const CTask& task);
+// Every object of that view made again and drawn, in one update lock (the
+// map's territory has changed).
+void RebuildMainMap(const CTask& task);
 // Narration 9324 about the force, then 9325 when it counts more officers
 // than officersAbove (the news told to the whole land).
 void TellTheLand(CForceData* force, int officersAbove);

@@ -176,6 +176,7 @@ CTask* CObjectEventGroup::CreateEvent(int kind)
     switch (kind) {
     case 2:
     case 3:
+    case 6:
     case 7:
     case 9:
         return CreateSearchStoryEvent(this, kind, m_person, m_object);

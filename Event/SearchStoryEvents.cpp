@@ -1,6 +1,6 @@
 // Episodes the player's own officers find: the visits to the recluse (2, 3),
 // the deposed emperor's fate (9) and the sacrifice on the sacred mountain
-// (7), each bound to a searched place and a searcher; and the defector whose
+// (7), the hidden island city (6), each bound to a searched place and a searcher; and the defector whose
 // recruitment opens the way to a decisive victory.
 #include "Event/SearchStoryEvents.h"
 
@@ -12,9 +12,13 @@
 #include "Event/ObjectEvent.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/ChronicleLog.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
+#include "world/records/SquareData.h"
+#include "world/rules/HiddenCity.h"
 #include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
 
@@ -221,8 +225,10 @@ void CEventSanyouKou::AfterStep()
                 force->SubFriendshipWith(other, 40);
         AddChronicleEntryToPlayers(77, force, ruler);
     } else {
-        if (m_title >= 0)
+        if (m_title >= 0) {
             force->SetStateTitleIndex(m_title);
+            GetChronicleLog().SetStateTitle(force);
+        }
         force->AddBasePrestige(20);
         RaiseOfficersLoyalty(force, 10);
         for (CForceData* other : others)
@@ -234,6 +240,59 @@ void CEventSanyouKou::AfterStep()
     }
     CObjectEvent::AfterStep();
 }
+
+// --- 6 the hidden island city -----------------------------------------------------------
+
+class CEventBouhourai : public CStoryObjectEvent {
+public:
+    CEventBouhourai(CTask* parent, CPersonData* person, CGameData* object)
+        : CStoryObjectEvent(parent, 6, person, object, "Event Bouhourai")
+    {
+    }
+    int Condition() override
+    {
+        constexpr int kIslandCity = 45;
+        CForceData* force = Force();
+        CForceData* corps = GetActor() ? GetActor()->GetCorps() : nullptr;
+        if (!PassesCommonGuard() || TestFlag(6) || IsGameObjectValid(GetCityByIndex(kIslandCity))
+            || !IsValidForce(corps) || !corps->IsPlayerCorps() || !IsObjectId(86) || !IsValidForce(force)
+            || force->GetPrestige() < 700)
+            return 0;
+        CAreaList areas;
+        if (force->GetFullyOwnedAreas(areas) < 2)
+            return 0;
+        // Troops marching through the island's waters would stand where the
+        // city appears.
+        for (int i = 0; i < kUnitCount; ++i) {
+            CUnitData* unit = GetUnitByIndex(i);
+            CSquareData* square = IsGameObjectValid(unit) && unit->IsOnFieldOrder() ? unit->GetSquare() : nullptr;
+            if (square && square->GetRegionFacilityId() == kIslandCity)
+                return 0;
+        }
+        return 1;
+    }
+    int Run() override
+    {
+        Narrate(7526, kOpeningStyle);
+        PlayMusic(10);
+        Speak(9356, GetActor(), kOpeningStyle);
+        Narrate(9357, 8);
+        Narrate(9324, 5, {Force()});
+        return 0;
+    }
+    void AfterStep() override
+    {
+        CForceData* force = Force();
+        SetFlag(6);
+        RevealHiddenCity();
+        force->AddBasePrestige(10);
+        RebuildMainMap(*this);
+        InvalidateAllMapCaches();
+        CObjectEvent::AfterStep();
+        if (CPersonData* ruler = force->GetRuler(); IsGameObjectValid(ruler))
+            AddChronicleEntryToPlayers(74, force, IndexOf(ruler));
+    }
+};
 
 // --- 7 the sacrifice on the sacred mountain ----------------------------------------------
 
@@ -389,6 +448,8 @@ CEvent* CreateSearchStoryEvent(CTask* parent, int kind, CPersonData* person, CGa
         return new CEventSankoNoRei1(parent, person, object);
     case 3:
         return new CEventSankoNoRei2a(parent, person, object);
+    case 6:
+        return new CEventBouhourai(parent, person, object);
     case 7:
         return new CEventHouzen(parent, person, object);
     case 9:

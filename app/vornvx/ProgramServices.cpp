@@ -3,6 +3,7 @@
 #include "ai/ProgramComputerPlayer.h"
 #include "ai/RegionShares.h"
 #include "app/vornvx/ProgramScenes.h"
+#include "Event/DiplomacyScene.h"
 #include "Event/HistoricalEvent.h"
 #include "Event/ObjectEvent.h"
 #include "Event/RuleSelection.h"
@@ -47,8 +48,10 @@ void InstallProgramServices()
     InstallGameCommands();
     // The search's events of a place, asked by the person commands.
     InstallCommandEvents();
-    // The month task and the turn loop run the real event sets.
+    // The month task and the turn loop run the real event sets; the court's
+    // audiences play in the diplomacy scene.
     InstallGameEvents();
+    InstallDiplomacyScene();
     // The rules' selections show their labels in the program's choice dialog.
     InstallRuleSelection();
     // The computer forces play their command turns.

@@ -9,6 +9,8 @@
 #include "tests/event/StoryWorld.h"
 #include "world/records/AreaData.h"
 #include "world/records/BuildingData.h"
+#include "world/records/ChronicleLog.h"
+#include "world/records/KokugouData.h"
 #include "world/records/PersonData.h"
 
 namespace {
@@ -41,6 +43,38 @@ protected:
         NewPerson(45, kPersonNpc, &cityB->GetGarrison());
         SetFlags({3});
         return searcher;
+    }
+    // The world's two areas both belong wholly to force A, which holds
+    // prestige 800.
+    void GiveForceATheWholeLand()
+    {
+        for (int a = 0; a < 2; ++a) {
+            CAreaData* area = GetAreaByIndex(a);
+            area->Clear();
+            area->SetIndex(a);
+        }
+        cityA->SetArea(GetAreaByIndex(0));
+        cityB->SetArea(GetAreaByIndex(1));
+        forceB->RemoveCity(cityB);
+        forceA->AddCity(cityB);
+        forceA->SetPrestige(800);
+    }
+    // City 45 and its harbour (map id 184) out of play, their three persons
+    // dead, the island's waters the squares of row 8.
+    CCityData* HideTheIsland()
+    {
+        CCityData* island = NewCity(45, forceB, 9, 8);
+        forceB->RemoveCity(island);
+        CBuildingData* harbour = NewBuilding(134, 1, forceB, island, 10, 8);
+        for (CUnitData* garrison : {&island->GetGarrison(), &harbour->GetGarrison()}) {
+            garrison->SetCorps(nullptr);
+            garrison->SetState(CUnitData::kStateEmpty);
+        }
+        for (int number = 675; number <= 677; ++number)
+            NewPerson(number, kPersonDead, nullptr);
+        for (int x = 0; x < 20; ++x)
+            ShapeSquare(x, 8, 0, 0, 45);
+        return island;
     }
 };
 
@@ -90,18 +124,8 @@ TEST_F(SearchStoryTest, TheMountainShowsEachAbilitysGainUpToOneHundred)
 
 TEST_F(SearchStoryTest, ExecutingTheDeposedEmperorKeepsTheRankAndGivesNoTitle)
 {
-    // Both areas of the world belong to force A.
-    for (int a = 0; a < 2; ++a) {
-        CAreaData* area = GetAreaByIndex(a);
-        area->Clear();
-        area->SetIndex(a);
-    }
-    cityA->SetArea(GetAreaByIndex(0));
-    cityB->SetArea(GetAreaByIndex(1));
-    forceB->RemoveCity(cityB);
-    forceA->AddCity(cityB);
+    GiveForceATheWholeLand();
     CPersonData* emperor = NewPerson(565, kPersonFree, &cityB->GetGarrison());
-    forceA->SetPrestige(800);
     forceA->SetKanshakuIndex(3);
     SetFlags({0});
     dialogs.choices = {1};
@@ -111,6 +135,29 @@ TEST_F(SearchStoryTest, ExecutingTheDeposedEmperorKeepsTheRankAndGivesNoTitle)
     EXPECT_EQ(forceA->GetKanshakuIndex(), 3);
     EXPECT_EQ(forceA->GetStateTitleIndex(), -1);
     EXPECT_TRUE(Flag(9));
+}
+
+TEST_F(SearchStoryTest, ProtectingTheDeposedEmperorGivesTheChosenTitleToTheRulersChronicle)
+{
+    for (int i = 0; i < kKokugouCount; ++i) {
+        GetKokugouByIndex(i)->Clear();
+        GetKokugouByIndex(i)->SetIndex(i);
+    }
+    GiveForceATheWholeLand();
+    NewPerson(565, kPersonFree, &cityB->GetGarrison());
+    forceA->SetKanshakuIndex(3);
+    forceA->SetStateTitleIndex(-1);
+    SetFlags({0});
+    dialogs.choices = {0};
+    dialogs.titles = {2};
+    dialogs.answers = {true};
+    Search(officers[0], 95);
+    EXPECT_EQ(forceA->GetStateTitleIndex(), 2);
+    EXPECT_EQ(forceA->GetKanshakuIndex(), 0);
+    CChronicleLog& chronicle = GetChronicleLog();
+    EXPECT_EQ(chronicle.GetStateTitle(chronicle.FindSlot(forceA->GetRuler())), 2);
+    for (int i = 0; i < kKokugouCount; ++i)
+        GetKokugouByIndex(i)->Clear();
 }
 
 TEST_F(SearchStoryTest, RecruitingTheDefectorRunsHisStoryOnlyAgainstAHostOfThirtyThousand)
@@ -135,4 +182,39 @@ TEST_F(SearchStoryTest, RecruitingTheDefectorRunsHisStoryOnlyAgainstAHostOfThirt
         EXPECT_EQ(StoryEventMayRun(177, officers[0], defector, nullptr), story);
         EXPECT_EQ(GetRecruitChance(officers[0], defector) == 100, story);
     }
+}
+
+TEST_F(SearchStoryTest, TheHiddenIslandComesIntoPlayAsANewForce)
+{
+    GiveForceATheWholeLand();
+    CCityData* island = HideTheIsland();
+    const int prestige = forceA->GetBasePrestige();
+    Search(officers[0], 86);
+    EXPECT_TRUE(display.Has(7526));
+    EXPECT_TRUE(Flag(6));
+    ASSERT_TRUE(IsGameObjectValid(island));
+    CForceData* islanders = island->GetForce();
+    ASSERT_TRUE(IsGameObjectValid(islanders));
+    EXPECT_NE(islanders->GetMainForce(), forceA->GetMainForce());
+    EXPECT_EQ(islanders->GetRuler()->GetPersonNumber(), 675);
+    for (int number : {676, 677}) {
+        CPersonData* officer = FindPersonByNumber(number);
+        EXPECT_EQ(officer->GetStatus(), kPersonOfficer) << number;
+        EXPECT_TRUE(officer->IsInSameForceAs(islanders)) << number;
+    }
+    EXPECT_TRUE(IsGameObjectValid(GetBuildingByMapId(184)));
+    EXPECT_EQ(GetBuildingByMapId(184)->GetForce(), islanders);
+    EXPECT_EQ(forceA->GetBasePrestige(), prestige + 10);
+    EXPECT_EQ(music.tracks, std::vector<int>({10}));
+}
+
+TEST_F(SearchStoryTest, TheHiddenIslandStaysHiddenWhileTroopsOnAFieldOrderStandInItsWaters)
+{
+    GiveForceATheWholeLand();
+    CCityData* island = HideTheIsland();
+    NewFieldUnit(0, forceB, cityB, 5, 8, 1000, 80, {rulerB});
+    Search(officers[0], 86);
+    EXPECT_FALSE(display.Has(7526));
+    EXPECT_FALSE(Flag(6));
+    EXPECT_FALSE(IsGameObjectValid(island));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/event/StoryWorld.h"
+#include "world/records/AreaData.h"
 #include "world/records/PersonData.h"
 #include "world/store/PostLoadPasses.h"
 
@@ -188,4 +189,113 @@ TEST_F(StoryEventTest, TheMarriageNeedsMoreThanTwoForces)
     EXPECT_TRUE(Flag(13));
     EXPECT_TRUE(bride->IsInSameForceAs(forceA));
     EXPECT_EQ(bride->GetLoyalty(), 150);
+}
+
+TEST_F(StoryEventTest, TheRiverBattleNeedsAHostOfThirtyThousand)
+{
+    constexpr int kRiverTerrain = 10; // a terrain kind of the water class
+    // Person 91 leads force A's fleet on the water of facility 134; force B
+    // holds city 29 and waits with its garrison in city 31 of the river.
+    NewBuilding(84, 1, forceA, cityA, 10, 4);
+    ShapeSquare(10, 5, 0, kRiverTerrain, 134);
+    CPersonData* admiral = Officer(91, cityA);
+    admiral->RemoveFromUnit();
+    NewFieldUnit(0, forceA, cityA, 10, 5, 8000, 80, {admiral});
+    NewCity(29, forceB, 15, 2);
+    CCityData* river = NewCity(31, forceB, 15, 10);
+    forceB->SetFriendshipWith(forceA, 10);
+    forceA->SetFriendshipWith(forceB, 10);
+    const int prestige = forceA->GetBasePrestige();
+    for (auto [troops, fires] : {std::pair {29999, false}, {30000, true}}) {
+        SCOPED_TRACE(troops);
+        river->SetTroops(troops, 0);
+        RunEvents({5, -1});
+        EXPECT_EQ(Flag(5 + 10), fires);
+    }
+    EXPECT_TRUE(display.Has(7525));
+    EXPECT_EQ(music.tracks, std::vector<int>({9}));
+    EXPECT_EQ(forceA->GetBasePrestige(), prestige + 50);
+    EXPECT_LT(river->GetTroops(), 30000 / 2) << "the host loses most of its troops";
+}
+
+TEST_F(StoryEventTest, TheKingsTitleNeedsPrestigeSixHundredAndTheRiverCity)
+{
+    Ruler(36, forceA, cityA);
+    NewCity(38, forceA, 8, 8);
+    forceA->SetKanshakuIndex(3);
+    SetStart(200, 1, 1);
+    SetToday(200, 3, 1);
+    for (auto [prestige, fires] : {std::pair {599, false}, {600, true}}) {
+        SCOPED_TRACE(prestige);
+        forceA->SetPrestige(prestige);
+        RunEvents({8, -1});
+        EXPECT_EQ(Flag(8), fires);
+    }
+    EXPECT_EQ(forceA->GetKanshakuIndex(), 1);
+    EXPECT_TRUE(display.Has(7528));
+    EXPECT_EQ(music.tracks, std::vector<int>({12}));
+}
+
+TEST_F(StoryEventTest, TheKingsTitleWaitsThirtyDaysAfterTheStart)
+{
+    Ruler(36, forceA, cityA);
+    NewCity(38, forceA, 8, 8);
+    forceA->SetKanshakuIndex(3);
+    forceA->SetPrestige(900);
+    SetStart(200, 1, 1);
+    SetToday(200, 1, 29);
+    RunEvents({8, -1});
+    EXPECT_FALSE(Flag(8));
+    EXPECT_EQ(forceA->GetKanshakuIndex(), 3);
+}
+
+TEST_F(StoryEventTest, TheMemorialNeedsTheWholeAreaAndAnEnemyInCityFifteen)
+{
+    CAreaData* area = GetAreaByIndex(12);
+    area->Clear();
+    area->SetIndex(12);
+    cityA->SetArea(area);
+    forceA->SetStateTitleIndex(1);
+    CPersonData* strategist = Officer(45, cityA);
+    NewCity(15, forceB, 12, 12);
+    CCityData* second = NewCity(16, forceB, 14, 14);
+    second->SetArea(area);
+    RunEvents({10, -1});
+    EXPECT_FALSE(Flag(10)) << "city 16 of area 12 is force B's";
+
+    forceB->RemoveCity(second);
+    forceA->AddCity(second);
+    const int loyalty = strategist->GetLoyalty();
+    RunEvents({10, -1});
+    EXPECT_TRUE(Flag(10));
+    EXPECT_EQ(strategist->GetLoyalty(), loyalty + 15);
+    EXPECT_TRUE(strategist->HasLearnedHeihou(11));
+    EXPECT_TRUE(strategist->HasLearnedHeihou(15));
+    EXPECT_EQ(music.tracks, std::vector<int>({14}));
+}
+
+TEST_F(StoryEventTest, TheFiveGeneralsNeedAllFiveInThePlayersForceAndNoneRuling)
+{
+    rulerB->RemoveFromUnit();
+    Ruler(7, forceB, cityB);
+    Officer(1, cityA);
+    Officer(9, cityA);
+    Officer(23, cityA);
+    SetStart(200, 1, 1);
+    SetToday(200, 3, 1);
+    CPersonData* general = GetPersonByIndex(4);
+    general->SetStatusValue(kPersonRuler);
+    RunEvents({11, -1});
+    EXPECT_FALSE(Flag(11)) << "person 4 rules";
+
+    general->SetStatusValue(kPersonOfficer);
+    general->SetLoyalty(50);
+    RunEvents({11, -1});
+    EXPECT_TRUE(Flag(11));
+    EXPECT_EQ(general->GetLoyalty(), 250);
+    for (int number : {2, 1, 9, 4, 23}) {
+        CPersonData* p = GetPersonByIndex(number);
+        EXPECT_TRUE(p->HasLearnedHeihou(21) && p->HasLearnedHeihou(28)) << number;
+    }
+    EXPECT_EQ(music.tracks, std::vector<int>({15}));
 }

@@ -23,6 +23,7 @@
 #include "tools/demodata/SeasonPictures.h"
 #include "tools/demodata/SmallMapPictures.h"
 #include "tools/demodata/StartupPictures.h"
+#include "tools/demodata/GaikouPictures.h"
 #include "tools/demodata/IkkiPictures.h"
 #include "tools/demodata/ZoomInPictures.h"
 
@@ -1133,6 +1134,7 @@ bool BuildPictureArchives(std::vector<PictureArchiveFile>& files, std::string& e
     AddStartupArchives(files);
     AddZoomInArchives(files);
     AddIkkiArchives(files);
+    AddGaikouArchives(files);
     return true;
 }
 
