@@ -50,6 +50,11 @@ bool IsProficiencyParam(int id)
 
 } // namespace
 
+bool RunEditNumberPad(const EditPadRequest& request, int& value)
+{
+    return g_pad(request, value);
+}
+
 EditNumberPad SetEditNumberPad(EditNumberPad pad)
 {
     const EditNumberPad previous = g_pad;

@@ -35,6 +35,8 @@ struct EditPadRequest {
 using EditNumberPad = bool (*)(const EditPadRequest& request, int& value);
 // Answers the pad it replaces; null puts the number pad dialog back.
 EditNumberPad SetEditNumberPad(EditNumberPad pad);
+// Runs the installed pad.
+bool RunEditNumberPad(const EditPadRequest& request, int& value);
 
 // A parameter row: button flags, place, label width, gap, value width (0
 // none), parameter (-1 none) and the value's alignment (1 right, 2 centred).

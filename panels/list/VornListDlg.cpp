@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "framework/draw/MemDIB.h"
 #include "game/display/DisplayRequests.h"
@@ -85,6 +86,14 @@ int RowTextWidth(LPCSTR text)
     return scratch.m_width;
 }
 
+// Filled before main() runs so that every dialog reads the same values.
+SIZE g_layoutSizes[kListLayoutSizeCount];
+const bool g_layoutSizesSet = [] {
+    const SIZE sizes[kListLayoutSizeCount] = {{10, 24}, {8, 8}, {10, 24}, {10, 32}, {10, 32}, {10, 24}, {8, 8}, {10, 24}};
+    std::copy(std::begin(sizes), std::end(sizes), g_layoutSizes);
+    return true;
+}();
+
 SIZE PictureExtent(PictureId picture)
 {
     SIZE size {0, 0};
@@ -111,6 +120,17 @@ void DrawBand(CMemDIB* bitmap, const PictureId parts[3], int width, int y, int h
 }
 
 } // namespace
+
+const SIZE& ListLayoutSize(int i)
+{
+    return g_layoutSizes[std::clamp(i, 0, kListLayoutSizeCount - 1)];
+}
+
+int ListPageAreaWidth(int pages)
+{
+    const int tabs = std::min(std::max(pages, 0), CVornListDlg::kTabsPerRow);
+    return ListLayoutSize(0).cx + ListLayoutSize(2).cx + (kTabStep + ListLayoutSize(1).cx) * tabs;
+}
 
 CVornListDlg::CVornListDlg(ListRow* rows, int capacity, const ListDlgTemplate* listTemplate,
     const CGameDataList* list, int maxSelect, int prompt, int options, const ListPage* extraPage)
@@ -397,7 +417,7 @@ RECT CVornListDlg::ComputeFrameRect()
     m_measured = measured;
     const int count = m_table.Count();
     int d = widest + (count >= 16 ? 16 : 0) + (ShowCheckColumn() ? kCheckColumnWidth : 0);
-    const int pageArea = 20 + 70 * std::min(GetPageCount(), kTabsPerRow);
+    const int pageArea = ListPageAreaWidth(GetPageCount());
     const int width = std::max(d, pageArea);
     const int visible = std::min(std::max(count, 1), kPageRowsShown);
     const int height = ((m_style & kStyleTwoTabRows) ? 258 : 226) + 24 * visible;
@@ -552,7 +572,7 @@ void CVornListDlg::BuildPanels()
         add(kRowsPanelSlot, rows, f.left + 39, f.top + 115 + dy);
     }
     // The tab panel: a border around the tabs, open in the middle.
-    const int pageArea = 20 + 70 * std::min(GetPageCount(), kTabsPerRow);
+    const int pageArea = ListPageAreaWidth(GetPageCount());
     const int tabsWidth = std::max(pageArea, listWidth), tabsHeight = 52 + dy;
     if (CSprite* tabs = GetPageCount() > 1 ? NewBitmapSprite(tabsWidth, tabsHeight, &bitmap) : nullptr) {
         const PictureId p = kTabPanelFirstPart;

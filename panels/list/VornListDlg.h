@@ -14,6 +14,14 @@
 #include "ui/dialog/ScrollBarCtrl.h"
 #include "ui/dialog/SysBtn.h"
 
+// The eight layout sizes (width, height) the frame and the panels are cut
+// to, set once at program start and read-only afterwards: the first and
+// third widths edge the page area, the second parts its tabs.
+constexpr int kListLayoutSizeCount = 8;
+const SIZE& ListLayoutSize(int i);
+// The width of the page area over this many page tabs (seven to a row).
+int ListPageAreaWidth(int pages);
+
 class CVornListDlg : public CGameListDlg {
     DECLARE_DYNAMIC(CVornListDlg)
 public:

@@ -401,6 +401,20 @@ TEST_F(VornListDlgTest, TheFrameCoversTheTabsOfSevenPagesAndLeavesRoomForTheButt
     EXPECT_NEAR(frame.left + frame.right, 1024, 1) << "and centred";
 }
 
+TEST(ListLayoutSizes, TheEightSizesAreSetAtStartAndEdgeThePageArea)
+{
+    const SIZE expected[kListLayoutSizeCount] = {{10, 24}, {8, 8}, {10, 24}, {10, 32}, {10, 32}, {10, 24}, {8, 8}, {10, 24}};
+    for (int i = 0; i < kListLayoutSizeCount; ++i) {
+        EXPECT_EQ(ListLayoutSize(i).cx, expected[i].cx) << i;
+        EXPECT_EQ(ListLayoutSize(i).cy, expected[i].cy) << i;
+    }
+    const struct {
+        int pages, width;
+    } cases[] = {{0, 20}, {1, 90}, {2, 160}, {7, 510}, {8, 510}, {20, 510}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ListPageAreaWidth(c.pages), c.width) << c.pages << " pages";
+}
+
 // --- pages, the frame's parts and the picture column ----------------------------------------------
 
 const BYTE kPageRuns[20] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};

@@ -35,6 +35,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
+#include "tests/road/ControlClick.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapObjectData.h"
@@ -203,19 +204,7 @@ public:
     }
 
 private:
-    void Click(CVornListDlg& d, int id)
-    {
-        CVisualObject* control = d.GetControlObject(id);
-        if (!control)
-            return;
-        RECT rect;
-        control->GetRect(&rect);
-        const int x = static_cast<int>((rect.left + rect.right) / 2);
-        const int y = static_cast<int>((rect.top + rect.bottom) / 2);
-        m_backend.MouseMove(x, y);
-        m_backend.MouseDown(0, x, y);
-        m_backend.MouseUp(0, x, y);
-    }
+    void Click(CVornListDlg& d, int id) { ClickControl(m_backend, d, id); }
 
     static constexpr int kWaitsBeforeAgain = 500;
     CHeadlessBackend& m_backend;

@@ -111,6 +111,14 @@ int CountUsedRegisteredPersons()
     return count;
 }
 
+CTourokuPersonData* FindRegisteredPersonByNumber(int number)
+{
+    for (int i = 0; i < kRegisteredPersonCount; ++i)
+        if (!Registered()[i].IsDormant() && Registered()[i].GetPersonNumber() == number)
+            return &Registered()[i];
+    return nullptr;
+}
+
 // --- guidance trainees --------------------------------------------------------------
 
 void ResetTrainees()

@@ -29,6 +29,9 @@ void WriteRegisteredPersons(ByteCursor& cursor);
 // The first dormant registered person; null when none.
 CTourokuPersonData* FindFreeRegisteredPerson();
 int CountUsedRegisteredPersons();
+// The registered person in use whose record carries the person number; null
+// when none does.
+CTourokuPersonData* FindRegisteredPersonByNumber(int number);
 
 // --- guidance trainees
 // Each record re-initialised with its index.
