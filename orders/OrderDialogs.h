@@ -5,7 +5,12 @@
 
 #include "commands/entries/OrderDialogs.h"
 
-class COrderDialogs : public IOrderDialogs { };
+class COrderDialogs : public IOrderDialogs {
+public:
+    int RunShutsujinDialog(
+        CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
+    int RunShutsujinHoushinDialog(CHoushinKetteiData& plan) override;
+};
 
 // Installs the program's order dialogs (once; later calls keep them).
 void InstallOrderDialogs();

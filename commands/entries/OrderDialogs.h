@@ -11,9 +11,23 @@
 constexpr int kOrderDialogConfirmed = 1;
 constexpr int kOrderDialogCancelled = 2;
 
+class CChiikiBuildingData;
+class CGameDataList;
+class CHoushinKetteiData;
+
 class IOrderDialogs {
 public:
     virtual ~IOrderDialogs() = default;
+
+    // 出征: the make-up of a new unit from the facility's candidates. On 1
+    // the plan takes the make-up (its target and policy words stay).
+    virtual int RunShutsujinDialog(CChiikiBuildingData*, const CGameDataList&, CHoushinKetteiData&)
+    {
+        return kOrderDialogCancelled;
+    }
+    // The march policy of a sortie, or of a unit's attack or advance. On 1
+    // the plan is the dialog's whole plan.
+    virtual int RunShutsujinHoushinDialog(CHoushinKetteiData&) { return kOrderDialogCancelled; }
 };
 
 // Installs the dialogs (null: none) and answers the ones replaced.
