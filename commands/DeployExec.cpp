@@ -39,7 +39,7 @@ CHoushinKetteiData& CHoushinKetteiData::operator=(const CHoushinKetteiData& othe
 {
     if (this == &other)
         return *this;
-    word0 = other.word0;
+    unit = other.unit;
     formation = other.formation;
     secondFormation = other.secondFormation;
     troops = other.troops;
@@ -60,7 +60,7 @@ CHoushinKetteiData& CHoushinKetteiData::operator=(const CHoushinKetteiData& othe
 
 void CHoushinKetteiData::Reset(bool full)
 {
-    word0 = 0;
+    unit = nullptr;
     formation = nullptr;
     secondFormation = nullptr;
     troops = 0;
@@ -123,6 +123,29 @@ int CHoushinKetteiData::GetMarchCode() const
     auto* first = DowncastGameObject<CPersonData>(officers.GetHead());
     CForceData* force = first ? first->GetForce() : nullptr;
     return target && force && target->GetForce() == force ? 39 : 38;
+}
+
+void CHoushinKetteiData::CopyMain(const CHoushinKetteiData& other)
+{
+    CHoushinKetteiData kept(*this);
+    *this = other;
+    target = kept.target;
+    site = kept.site;
+    attackOnApproach = kept.attackOnApproach;
+    retreatAllowed = kept.retreatAllowed;
+    pursuitAllowed = kept.pursuitAllowed;
+    fieldOrderKind = kept.fieldOrderKind;
+    departureDelay = kept.departureDelay;
+    relay = kept.relay;
+}
+
+CString CHoushinKetteiData::GetTargetText() const
+{
+    if (auto* unit = DowncastGameObject<CUnitData>(target))
+        return unit->GetName();
+    if (auto* facility = DowncastGameObject<CChiikiBuildingData>(target))
+        return facility->GetFullName();
+    return CString();
 }
 
 int GetConstructionCost(const CGameDataList& officers, int kind)

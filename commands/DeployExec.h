@@ -38,8 +38,14 @@ public:
     // -1 without officers; 39 when the target is of the first officer's
     // force, else 38.
     int GetMarchCode() const;
+    // The make-up of the other plan (words 0..22); this plan keeps its
+    // target, site, policies, delay and relay square.
+    void CopyMain(const CHoushinKetteiData& other);
+    // The target's name: a unit's name, a city's or facility's full name;
+    // empty for anything else.
+    CString GetTargetText() const;
 
-    int word0 = 0;
+    CUnitData* unit = nullptr; // the unit that takes the plan; none for a new one
     CJinkeiData* formation = nullptr;
     CJinkeiData* secondFormation = nullptr;
     int troops = 0;

@@ -13,6 +13,9 @@ public:
     int OrderJuyo(const CPersonList& candidates, JuyoChoice& choice) override;
     int OrderBosshuu(const CItemList& candidates, BosshuuChoice& choice) override;
     int OrderShodan(const CPersonList& candidates, CForceData* actor, ShodanChoice& choice) override;
+    int RunShutsujinDialog(
+        CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
+    int RunShutsujinHoushinDialog(CHoushinKetteiData& plan) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

@@ -34,6 +34,9 @@ struct BosshuuChoice {
 struct ShodanChoice {
     CPersonData* captive = nullptr;
 };
+class CChiikiBuildingData;
+class CGameDataList;
+class CHoushinKetteiData;
 
 class IOrderDialogs {
 public:
@@ -47,6 +50,15 @@ public:
     virtual int OrderJuyo(const CPersonList&, JuyoChoice&) { return kOrderDialogCancelled; }
     virtual int OrderBosshuu(const CItemList&, BosshuuChoice&) { return kOrderDialogCancelled; }
     virtual int OrderShodan(const CPersonList&, CForceData*, ShodanChoice&) { return kOrderDialogCancelled; }
+    // 出征: the make-up of a new unit from the facility's candidates. On 1
+    // the plan takes the make-up (its target and policy words stay).
+    virtual int RunShutsujinDialog(CChiikiBuildingData*, const CGameDataList&, CHoushinKetteiData&)
+    {
+        return kOrderDialogCancelled;
+    }
+    // The march policy of a sortie, or of a unit's attack or advance. On 1
+    // the plan is the dialog's whole plan.
+    virtual int RunShutsujinHoushinDialog(CHoushinKetteiData&) { return kOrderDialogCancelled; }
 };
 
 // Installs the dialogs (null: none) and answers the ones replaced.

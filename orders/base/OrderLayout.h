@@ -25,6 +25,13 @@ constexpr DWORD kOrderHelpPicture = 252;
 
 // Every order dialog control carries this flag bit.
 constexpr DWORD kOrderControlFlag = 0x400;
+// The flags of a leaf's buttons and of its still controls.
+constexpr DWORD kOrderButtonFlags = kCtlPushButton | kOrderControlFlag;
+constexpr DWORD kOrderStillFlags = kOrderControlFlag;
+// Template kinds of the order dialogs' plates.
+constexpr int kKindOrderCaptionPlate = 64;
+constexpr int kKindOrderTitlePlate = 65;
+constexpr int kKindOrderValuePlate = 68;
 
 // The title tab's width for a command name of the given byte length.
 constexpr LONG GetOrderTitleTabWidth(int nameLength)

@@ -56,6 +56,14 @@ void MoveObject(CVisualObject* object, POINT to)
 
 } // namespace
 
+CSquareData* GetObjectSquare(CMapObjectData* object)
+{
+    if (!IsGameObjectValid(object))
+        return nullptr;
+    const POINT at = object->GetSquarePosition();
+    return GetMapSquare(at.x, at.y);
+}
+
 COrderUnitDlg::COrderUnitDlg(
     OrderDialogLayout* layout, DWORD unused, int commandIndex, int defaultExplanation, CMainmapView* owner)
     : COrderDlg(layout, unused, commandIndex, defaultExplanation, FALSE)

@@ -14,6 +14,9 @@ class CGameDataList;
 class CMapObjectData;
 class CSquareData;
 
+// The map square at the object's square position; null for an invalid object.
+CSquareData* GetObjectSquare(CMapObjectData* object);
+
 class COrderUnitDlg : public COrderDlg {
     DECLARE_DYNAMIC(COrderUnitDlg)
 public:

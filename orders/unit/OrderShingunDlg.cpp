@@ -39,14 +39,6 @@ OrderDialogLayout& Layout()
     return layout;
 }
 
-CSquareData* SquareOf(CMapObjectData* object)
-{
-    if (!IsGameObjectValid(object))
-        return nullptr;
-    const POINT at = object->GetSquarePosition();
-    return GetMapSquare(at.x, at.y);
-}
-
 } // namespace
 
 int GetTargetFacilitySortKey(CChiikiBuildingData* facility)
@@ -83,7 +75,7 @@ COrderShingunDlg::~COrderShingunDlg()
 
 CSquareData* COrderShingunDlg::GetDestinationSquare() const
 {
-    return SquareOf(m_target ? m_target : m_defaultDestination);
+    return GetObjectSquare(m_target ? m_target : m_defaultDestination);
 }
 
 int COrderShingunDlg::CreateControls()
@@ -95,7 +87,7 @@ int COrderShingunDlg::CreateControls()
     m_owner->LockUpdate();
     CSquareList squares;
     for (CGameDataList::Position pos = m_candidates.GetHeadPosition(); pos;)
-        if (CSquareData* square = SquareOf(DowncastGameObject<CMapObjectData>(CGameDataList::GetNext(pos))))
+        if (CSquareData* square = GetObjectSquare(DowncastGameObject<CMapObjectData>(CGameDataList::GetNext(pos))))
             squares.Add(square);
     m_owner->SetSquareMarks(squares, kCandidateStyle);
     if (IsGameObjectValid(m_actor) && m_actor->IsCity()) {
@@ -169,7 +161,7 @@ void COrderShingunDlg::OnMapClick(POINT point)
         CSquareData* square = m_owner->GetSquareAtViewPoint(point);
         if (m_target && AcceptsRelaySquare(square)) {
             m_relay = square;
-            ShowRouteViaRelay(m_actor, m_relay, SquareOf(m_target));
+            ShowRouteViaRelay(m_actor, m_relay, GetObjectSquare(m_target));
         }
         return;
     }
@@ -185,7 +177,7 @@ void COrderShingunDlg::OnMapClick(POINT point)
     m_relay = nullptr;
     m_owner->LockUpdate();
     m_owner->ClearRelayPoint();
-    ShowRouteTo(m_actor, SquareOf(m_target));
+    ShowRouteTo(m_actor, GetObjectSquare(m_target));
     m_owner->UnlockUpdate();
     SetHint(kTargetHint);
 }

@@ -368,3 +368,25 @@ TEST_F(DemoPicturesTest, SeasonFlashBadgesAndStatusIconsHaveTheShapesTheirPlayer
 }
 
 } // namespace
+
+namespace {
+
+// The formation board cuts each board picture into 3 x 3 cells of 144 x 88,
+// a marker picture into two faces of 120 x 80, and shows a vision fan whole.
+TEST_F(DemoPicturesTest, TheSortieBoardSheetsHaveTheSizesTheBoardCuts)
+{
+    ASSERT_TRUE(RegisterResidentPictureSheets());
+    ASSERT_TRUE(LoadPictureArchive("G_Jinkei.r7", 291, 915)) << GetPictureArchiveError();
+    const struct {
+        int first, last, width, height;
+    } runs[] = {{915, 965, 432, 264}, {966, 967, 240, 80}, {968, 979, 144, 144}};
+    for (const auto& run : runs)
+        for (int sheet = run.first; sheet <= run.last; ++sheet) {
+            const CPictureSurface* surface = registry.GetPictureSurface(static_cast<PictureId>(sheet));
+            ASSERT_NE(surface, nullptr) << sheet;
+            EXPECT_EQ(surface->m_width, run.width) << sheet;
+            EXPECT_EQ(surface->m_height, run.height) << sheet;
+        }
+}
+
+} // namespace

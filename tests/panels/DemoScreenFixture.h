@@ -49,7 +49,7 @@ protected:
                 ASSERT_TRUE(LoadPictureArchive(a.name, a.paletteBase, a.pictureBase)) << GetPictureArchiveError();
             }
         InstallStoreReferenceLinks();
-        ASSERT_TRUE(fullworld::Load());
+        ASSERT_TRUE(LoadWorld());
     }
     void TearDown() override
     {
@@ -60,6 +60,9 @@ protected:
         FreeScreenBuffers();
         WindowLayerFixture::TearDown();
     }
+    // The world the screens show: the full-size world unless a fixture
+    // loads another.
+    virtual bool LoadWorld() { return fullworld::Load(); }
     // The dialog drawn alone into a cleared back buffer and presented.
     template <class Dialog> void DrawAlone(Dialog& dialog)
     {

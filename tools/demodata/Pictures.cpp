@@ -18,6 +18,7 @@
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/InfoPanelPictures.h"
 #include "tools/demodata/OrderDialogPictures.h"
+#include "tools/demodata/SortieBoardPictures.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
 #include "tools/demodata/SeasonPictures.h"
@@ -789,7 +790,8 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry, const Captio
         return *smallMap;
     if (Size whole {}; ListDialogSheet(sheet, &whole, nullptr))
         return DrawListDialogSheet(sheet);
-    if (Canvas own(1, 1); DrawOrderDialogSheet(sheet, &own) || DrawInfoPanelSheet(sheet, &own))
+    if (Canvas own(1, 1); DrawOrderDialogSheet(sheet, &own) || DrawInfoPanelSheet(sheet, &own)
+        || DrawSortieBoardSheet(sheet, &own))
         return own;
     const int columns = (entry.id & kPictureGrid) ? static_cast<int>((entry.id >> 16) & 0xFF) : 0;
     const int rows = (entry.id & kPictureGrid) ? static_cast<int>((entry.id >> 24) & 0x7F) : 0;

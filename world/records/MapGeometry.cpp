@@ -299,24 +299,31 @@ int GetRouteTravelTimeBetweenObjects(CMapObjectData* a, CMapObjectData* b, int l
         const POINT goal = b->GetSquarePosition();
         g_routeSearch->FindObjectRoute(a, goal.y * GetMapWidth() + goal.x, path);
         RemoveRouteEnds(path);
-        const RECT facility = b->GetMapRect();
-        if (b->IsFacility() && !IsMapRectEmpty(facility)) {
-            // Squares that lie wholly inside the facility are not walked.
-            for (CGameDataList::Position pos = path.GetTailPosition(); pos;) {
-                CGameDataList::Position at = pos;
-                const auto* square = static_cast<const CSquareData*>(CGameDataList::GetPrev(pos));
-                if (!square)
-                    continue;
-                const RECT area = RectAroundPoint(square->GetCenterMapPointValue(), SIZE {5, 5});
-                RECT common;
-                if (!IntersectRect(common, area, facility))
-                    break;
-                if (EqualRect(common, area))
-                    path.RemoveAt(at);
-            }
-        }
+        RemoveSquaresInsideFacility(path, b);
     }
     return GetRouteTravelTime(path, landSpeed, waterSpeed);
+}
+
+void RemoveSquaresInsideFacility(CSquareList& path, const CMapObjectData* destination)
+{
+    if (!destination || !destination->IsFacility())
+        return;
+    const RECT facility = destination->GetMapRect();
+    if (IsMapRectEmpty(facility))
+        return;
+    // Squares that lie wholly inside the facility are not walked.
+    for (CGameDataList::Position pos = path.GetTailPosition(); pos;) {
+        CGameDataList::Position at = pos;
+        const auto* square = static_cast<const CSquareData*>(CGameDataList::GetPrev(pos));
+        if (!square)
+            continue;
+        const RECT area = RectAroundPoint(square->GetCenterMapPointValue(), SIZE {5, 5});
+        RECT common;
+        if (!IntersectRect(common, area, facility))
+            break;
+        if (EqualRect(common, area))
+            path.RemoveAt(at);
+    }
 }
 
 void SetUnitRouteSearch(IUnitRouteSearch* search)

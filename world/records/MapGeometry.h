@@ -106,6 +106,10 @@ int GetTravelTimeBetweenObjects(const CMapObjectData* a, const CMapObjectData* b
 int GetRouteTravelTime(const CSquareList& squares, int landSpeed, int waterSpeed);
 int GetRouteTravelTimeBetweenPoints(POINT a, POINT b, int landSpeed, int waterSpeed);
 int GetRouteTravelTimeBetweenObjects(CMapObjectData* a, CMapObjectData* b, int landSpeed, int waterSpeed);
+// Walks the path back from its end and takes out each square whose 5 x 5
+// rectangle lies wholly inside the destination city's or facility's
+// rectangle, up to the first square that does not meet it.
+void RemoveSquaresInsideFacility(CSquareList& path, const CMapObjectData* destination);
 
 // The unit route search lives with the map searches; it installs itself
 // here. Each search fills the path with the squares from the start to the
