@@ -713,6 +713,19 @@ int GetAverageTroops(const CGameDataList& facilities)
     return static_cast<int>(sum / facilities.GetCount());
 }
 
+int GetCombatStrength(CMapObjectData* object)
+{
+    return IsGameObjectValid(object) ? object->GetFightingPower(1) : 0;
+}
+
+long long SumCombatStrength(const CGameDataList& objects)
+{
+    long long sum = 0;
+    for (CGameDataList::Position pos = objects.GetHeadPosition(); pos;)
+        sum += GetCombatStrength(static_cast<CMapObjectData*>(CGameDataList::GetNext(pos)));
+    return sum;
+}
+
 int GetNthOfficerMaxTroops(CChiikiBuildingData* facility, int n)
 {
     if (!IsGameObjectValid(facility))

@@ -108,6 +108,10 @@ int ListLeaderFormations(CGameDataList& out, const CPersonData* person);
 // does not own.
 int ListForeignNeighbours(CGameDataList& out, const CChiikiBuildingData* facility, const CForceData* force = nullptr);
 int GetAverageTroops(const CGameDataList& facilities);
+// The object's fighting strength as an attack would meet it (its troops
+// weighed by its power); 0 for no valid object. The sum over a list.
+int GetCombatStrength(CMapObjectData* object);
+long long SumCombatStrength(const CGameDataList& objects);
 // The most troops the (n+1)-th available officer of the facility may lead;
 // 0 when he would be its last.
 int GetNthOfficerMaxTroops(CChiikiBuildingData* facility, int n);
