@@ -6,6 +6,7 @@
 
 #include "ai/ComputerForceTask.h"
 #include "ai/HoushinPlanner.h"
+#include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
@@ -196,6 +197,7 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {17, IsA<CBosshuuPlanner>},
         {9, IsA<CShutsujinPlanner>},
         {10, IsA<CKensetsuPlanner>},
+        {22, IsA<CIdouPlanner>},
     };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {
