@@ -8,6 +8,7 @@
 #include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
 #include "world/records/ForceData.h"
 #include "world/records/PolicyWord.h"
@@ -116,6 +117,8 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CKensetsuPlanner(this, GetForce());
     case CIdouPlanner::kCommandType:
         return new CIdouPlanner(this, GetForce());
+    case CSenryouPlanner::kCommandType:
+        return new CSenryouPlanner(this, GetForce());
     default:
         // Every other planner comes with its own command's rules; until then
         // its entry is skipped like a type without a planner.

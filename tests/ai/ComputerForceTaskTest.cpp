@@ -7,6 +7,7 @@
 #include "ai/ComputerForceTask.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
+#include "ai/SenryouPlanner.h"
 #include "ai/IninPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
@@ -198,6 +199,7 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {9, IsA<CShutsujinPlanner>},
         {10, IsA<CKensetsuPlanner>},
         {22, IsA<CIdouPlanner>},
+        {60, IsA<CSenryouPlanner>},
     };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {
