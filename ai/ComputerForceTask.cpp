@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "ai/EngunPlanner.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
@@ -119,6 +120,8 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CIdouPlanner(this, GetForce());
     case CSenryouPlanner::kCommandType:
         return new CSenryouPlanner(this, GetForce());
+    case CEngunPlanner::kCommandType:
+        return new CEngunPlanner(this, GetForce());
     default:
         // Every other planner comes with its own command's rules; until then
         // its entry is skipped like a type without a planner.

@@ -6,6 +6,7 @@
 
 #include "ai/ComputerForceTask.h"
 #include "ai/HoushinPlanner.h"
+#include "ai/EngunPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/SenryouPlanner.h"
 #include "ai/IninPlanner.h"
@@ -200,6 +201,7 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {10, IsA<CKensetsuPlanner>},
         {22, IsA<CIdouPlanner>},
         {60, IsA<CSenryouPlanner>},
+        {59, IsA<CEngunPlanner>},
     };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {
