@@ -2,11 +2,14 @@
 
 #include <iterator>
 
+#include "ai/EngunPlanner.h"
 #include "ai/HoushinPlanner.h"
+#include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
 #include "world/records/ForceData.h"
 #include "world/records/PolicyWord.h"
@@ -113,6 +116,12 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CShutsujinPlanner(this, GetForce());
     case CKensetsuPlanner::kCommandType:
         return new CKensetsuPlanner(this, GetForce());
+    case CIdouPlanner::kCommandType:
+        return new CIdouPlanner(this, GetForce());
+    case CSenryouPlanner::kCommandType:
+        return new CSenryouPlanner(this, GetForce());
+    case CEngunPlanner::kCommandType:
+        return new CEngunPlanner(this, GetForce());
     default:
         // Every other planner comes with its own command's rules; until then
         // its entry is skipped like a type without a planner.
@@ -153,11 +162,13 @@ bool CComputerForceTask::GetStageList(const int*& list, int& length, int stage) 
 
 void CComputerForceTask::RunStartPasses()
 {
-    // The policy first, so that this turn's policy list already follows it.
-    // (The officer-move planner's facility evaluation joins here when that
-    // planner is built.)
+    // The policy first, so that this turn's policy list already follows it;
+    // then the facilities' officer quotas and troop figures that the move
+    // planner reads later in the turn.
     CHoushinPlanner policy(static_cast<CTask*>(nullptr), GetForce());
     policy.RunSteps();
+    CIdouPlanner quotas(static_cast<CTask*>(nullptr), GetForce());
+    quotas.UpdateFacilityQuotas();
 }
 
 void CComputerForceTask::Step()

@@ -13,7 +13,9 @@
 #include "world/records/HeihouData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/search/UnitMapping.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -24,8 +26,10 @@ constexpr DWORD kPersonActedThisTurn = 0x1000;
 constexpr int kFacilityPort = 1;
 constexpr int kFacilityGate = 2;
 constexpr int kCityReserve = 10000;
+// The least a unit leaves with from a city / from another facility.
 constexpr int kCityTake = 10000;
 constexpr int kOtherTake = 5000;
+constexpr int kMostUnitPersons = 5;
 
 using Tactics = std::vector<CHeihouData*>;
 
@@ -218,6 +222,53 @@ bool CDeployPlanner::HasCityFacilityPath(const CChiikiBuildingData* facility) co
 {
     const int i = FacilityIndex(facility);
     return i >= 0 && (m_pathMarks[i] & kCityFacilityMark);
+}
+
+bool CDeployPlanner::MarkPathTo(CChiikiBuildingData* source, CChiikiBuildingData* target, const CForceData* side)
+{
+    CSquareList path;
+    SearchSquarePath(path, source, GetSquareAtPoint(target->GetSquarePosition()));
+    for (CGameDataList::Position at = path.GetHeadPosition(); at;) {
+        CSquareData* square = static_cast<CSquareData*>(CGameDataList::GetNext(at));
+        if (square->IsWater())
+            MarkWaterPath(source);
+        CChiikiBuildingData* building = square->GetBuildingAt();
+        if (!building)
+            continue;
+        if (building->IsCityFacility())
+            MarkCityFacilityPath(source);
+        else if (building != target && IsHostileFacility(side, building))
+            return false;
+    }
+    return true;
+}
+
+bool CDeployPlanner::ChooseUnitOfficers(CDeployPlan& plan, CChiikiBuildingData* source,
+    const std::function<int(CPersonData* person, CPersonData* leader)>& joinChance)
+{
+    plan.decided.Reset(true);
+    CPersonList available;
+    int count = 0;
+    GetAvailableOfficersAt(available, count, source);
+    if (available.IsEmpty())
+        return false;
+    SortByWorkValue(available, [](CGameData* p) { return static_cast<int>(static_cast<CPersonData*>(p)->GetRankKey()); }, 0);
+    CPersonData* leader = static_cast<CPersonData*>(available.RemoveHead());
+    plan.decided.officers.Add(leader);
+    const int examined = available.GetCount() / 2;
+    int looked = 0;
+    for (CGameDataList::Position pos = available.GetHeadPosition(); pos && looked < examined; ++looked) {
+        if (plan.decided.officers.GetCount() >= kMostUnitPersons)
+            break;
+        CPersonData* person = static_cast<CPersonData*>(CGameDataList::GetNext(pos));
+        if (Chance(joinChance(person, leader)))
+            plan.decided.officers.Add(person);
+    }
+    const int troops = std::min(source->GetTroops() - GetKeptTroops(source), leader->GetMaxTroops());
+    if (troops < (source->IsCity() ? kCityTake : kOtherTake))
+        return false;
+    plan.decided.troops = troops;
+    return true;
 }
 
 void CDeployPlanner::ResetReserves()
@@ -711,6 +762,33 @@ int GetAverageTroops(const CGameDataList& facilities)
     for (CGameDataList::Position pos = facilities.GetHeadPosition(); pos;)
         sum += static_cast<CChiikiBuildingData*>(CGameDataList::GetNext(pos))->GetTroops();
     return static_cast<int>(sum / facilities.GetCount());
+}
+
+CJinkeiData* GetHighestValueFormation(CGameDataList& candidates)
+{
+    SortByWorkValue(candidates, [](CGameData* f) { return static_cast<CJinkeiData*>(f)->GetParam(4); }, 0);
+    CJinkeiData* first = DowncastGameObject<CJinkeiData>(candidates.GetHead());
+    return IsGameObjectValid(first) ? first : nullptr;
+}
+
+int SearchSquarePath(CSquareList& path, CMapObjectData* from, CSquareData* to)
+{
+    CUnitSquareMapping search;
+    search.InitFromMapObject(from, to);
+    return search.SearchList(path);
+}
+
+int GetCombatStrength(CMapObjectData* object)
+{
+    return IsGameObjectValid(object) ? object->GetFightingPower(1) : 0;
+}
+
+long long SumCombatStrength(const CGameDataList& objects)
+{
+    long long sum = 0;
+    for (CGameDataList::Position pos = objects.GetHeadPosition(); pos;)
+        sum += GetCombatStrength(static_cast<CMapObjectData*>(CGameDataList::GetNext(pos)));
+    return sum;
 }
 
 int GetNthOfficerMaxTroops(CChiikiBuildingData* facility, int n)

@@ -9,6 +9,8 @@
 // then builds the sortie executor from the plan.
 #pragma once
 
+#include <functional>
+
 #include "ai/Planner.h"
 #include "commands/DeployExec.h"
 #include "world/lists/MapLists.h"
@@ -16,6 +18,8 @@
 class CHeihouData;
 class CJinkeiData;
 class CMapObjectData;
+class CSquareData;
+class CSquareList;
 
 // One unit's decided plan on its way to the executor.
 class CDeployPlan : public CPlannerChoice {
@@ -58,6 +62,11 @@ public:
     void MarkCityFacilityPath(const CChiikiBuildingData* facility);
     bool HasCityFacilityPath(const CChiikiBuildingData* facility) const;
 
+    // Walks the squares from the source to the target's square: water and
+    // city facilities on the way mark the source; false when a facility
+    // hostile to the side, other than the target, stands on the way.
+    bool MarkPathTo(CChiikiBuildingData* source, CChiikiBuildingData* target, const CForceData* side);
+
     void ResetReserves();
     // Two thirds of the troops of the units attacking the facility, stored.
     int ComputeReserve(CChiikiBuildingData* facility);
@@ -69,6 +78,14 @@ public:
     int GetKeptTroops(CChiikiBuildingData* facility);
     int GetEnemyStrength() const { return m_enemyStrength; }
     void SetEnemyStrength(int value) { m_enemyStrength = value; }
+
+    // Resets the plan; the facility's best available officer by precedence
+    // leads, and of the first half of the others each joins (up to five)
+    // with his chance in percent; the troops are what the facility may
+    // spare, up to the leader's most. False without an officer, or below
+    // 10,000 troops from a city or 5,000 from another facility.
+    bool ChooseUnitOfficers(CDeployPlan& plan, CChiikiBuildingData* source,
+        const std::function<int(CPersonData* person, CPersonData* leader)>& joinChance);
 
     // The troops a target can be expected to oppose an attack with.
     int EstimateDefence(CForceData* actor, CChiikiBuildingData* target) const;
@@ -108,6 +125,14 @@ int ListLeaderFormations(CGameDataList& out, const CPersonData* person);
 // does not own.
 int ListForeignNeighbours(CGameDataList& out, const CChiikiBuildingData* facility, const CForceData* force = nullptr);
 int GetAverageTroops(const CGameDataList& facilities);
+// The candidate of the highest value 4; null when it is not a formation.
+CJinkeiData* GetHighestValueFormation(CGameDataList& candidates);
+// The squares of the whole-map route from the object to the square.
+int SearchSquarePath(CSquareList& path, CMapObjectData* from, CSquareData* to);
+// The object's fighting strength as an attack would meet it (its troops
+// weighed by its power); 0 for no valid object. The sum over a list.
+int GetCombatStrength(CMapObjectData* object);
+long long SumCombatStrength(const CGameDataList& objects);
 // The most troops the (n+1)-th available officer of the facility may lead;
 // 0 when he would be its last.
 int GetNthOfficerMaxTroops(CChiikiBuildingData* facility, int n);

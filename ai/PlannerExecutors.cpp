@@ -4,6 +4,7 @@
 
 #include "commands/DeployExec.h"
 #include "commands/NaiseiExec.h"
+#include "commands/PersonCommandExec.h"
 #include "commands/PersonnelExec.h"
 #include "commands/TekkyoExec.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -38,6 +39,10 @@ public:
             CPersonData* person = DowncastGameObject<CPersonData>(persons.GetHead());
             CPersonData* strategist = DowncastGameObject<CPersonData>(target);
             return person && strategist ? new CGunshiExec(parent, person, strategist) : nullptr;
+        }
+        case 22: {
+            auto* facility = DowncastGameObject<CChiikiBuildingData>(target);
+            return facility ? new CIdouExec(parent, persons, facility) : nullptr;
         }
         default:
             // The others take more than persons and a target (amounts,

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr int kReadyMorale = 90;
-constexpr int kCityTake = 10000;
-constexpr int kOtherTake = 5000;
 constexpr int kMostUnits = 5;
 constexpr int kFacilityGate = 2;
 constexpr int kMarkedTargetTroops = 50000;
@@ -50,14 +48,6 @@ bool IsFieldWorks(int code)
 CSquareData* SquareOf(CMapObjectData* object)
 {
     return GetSquareAtPoint(object->GetSquarePosition());
-}
-
-// The squares of the whole-map route from the object to the square.
-int SearchPath(CSquareList& path, CMapObjectData* from, CSquareData* to)
-{
-    CUnitSquareMapping search;
-    search.InitFromMapObject(from, to);
-    return search.SearchList(path);
 }
 
 // The usable units whose force is the force.
@@ -305,7 +295,7 @@ CChiikiBuildingData* CShutsujinPlanner::FindFirstHostileOnPath(CChiikiBuildingDa
         return nullptr;
     const std::vector<CUnitData*> units = UnitsOf(GetActor());
     CSquareList path;
-    SearchPath(path, launch, SquareOf(target));
+    SearchSquarePath(path, launch, SquareOf(target));
     for (CGameDataList::Position pos = path.GetHeadPosition(); pos;) {
         CSquareData* square = static_cast<CSquareData*>(CGameDataList::GetNext(pos));
         if (CChiikiBuildingData* region = square->GetChiikiBuilding(); region && !m_pathRegions.Contains(region))
@@ -340,27 +330,11 @@ int CShutsujinPlanner::CollectSources(CChiikiBuildingData* target)
     for (CGameDataList::Position pos = around.GetHeadPosition(); pos;)
         if (CChiikiBuildingData* facility = Facility(CGameDataList::GetNext(pos)); near.Contains(facility->GetOwningCity()))
             candidates.Add(facility);
-    CSquareData* goal = SquareOf(target);
     for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {
         CChiikiBuildingData* source = Facility(CGameDataList::GetNext(pos));
         if (!source->BelongsToCorps(GetActor()) || !IsReadySource(source) || m_chosen.Contains(source))
             continue;
-        CSquareList path;
-        SearchPath(path, source, goal);
-        bool blocked = false;
-        for (CGameDataList::Position at = path.GetHeadPosition(); at && !blocked;) {
-            CSquareData* square = static_cast<CSquareData*>(CGameDataList::GetNext(at));
-            if (square->IsWater())
-                MarkWaterPath(source);
-            CChiikiBuildingData* building = square->GetBuildingAt();
-            if (!building)
-                continue;
-            if (building->IsCityFacility())
-                MarkCityFacilityPath(source);
-            else if (building != target && IsHostileFacility(GetActor(), building))
-                blocked = true;
-        }
-        if (!blocked)
+        if (MarkPathTo(source, target, GetActor()))
             m_chosen.Add(source);
     }
     return m_chosen.GetCount();
@@ -571,38 +545,15 @@ bool CShutsujinPlanner::HasTriesLeft()
 
 CJinkeiData* CShutsujinPlanner::ChooseFormation(CGameDataList& candidates, bool)
 {
-    SortByWorkValue(candidates, [](CGameData* f) { return static_cast<CJinkeiData*>(f)->GetParam(4); }, 0);
-    CJinkeiData* first = DowncastGameObject<CJinkeiData>(candidates.GetHead());
-    return IsGameObjectValid(first) ? first : nullptr;
+    return GetHighestValueFormation(candidates);
 }
 
 // --- the unit --------------------------------------------------------------------------------
 
 bool CShutsujinPlanner::ChooseOfficers(CDeployPlan& plan, CChiikiBuildingData* source)
 {
-    plan.decided.Reset(true);
-    CPersonList available;
-    int count = 0;
-    GetAvailableOfficersAt(available, count, source);
-    if (available.IsEmpty())
-        return false;
-    SortByWorkValue(available, [](CGameData* p) { return static_cast<int>(static_cast<CPersonData*>(p)->GetRankKey()); }, 0);
-    CPersonData* leader = static_cast<CPersonData*>(available.RemoveHead());
-    plan.decided.officers.Add(leader);
-    const int examined = available.GetCount() / 2;
-    int looked = 0;
-    for (CGameDataList::Position pos = available.GetHeadPosition(); pos && looked < examined; ++looked) {
-        if (plan.decided.officers.GetCount() >= kMostUnits)
-            break;
-        CPersonData* person = static_cast<CPersonData*>(CGameDataList::GetNext(pos));
-        if (Chance(100 - person->GetCompatibilityDistance(leader)))
-            plan.decided.officers.Add(person);
-    }
-    const int troops = std::min(source->GetTroops() - GetKeptTroops(source), leader->GetMaxTroops());
-    if (troops < (source->IsCity() ? kCityTake : kOtherTake))
-        return false;
-    plan.decided.troops = troops;
-    return true;
+    return ChooseUnitOfficers(
+        plan, source, [](CPersonData* person, CPersonData* leader) { return 100 - person->GetCompatibilityDistance(leader); });
 }
 
 void CShutsujinPlanner::SetFieldPolicies(CDeployPlan& plan)
@@ -624,8 +575,8 @@ bool CShutsujinPlanner::ChooseBuildSquare(CDeployPlan& plan, CChiikiBuildingData
         CSquareData* square = static_cast<CSquareData*>(CGameDataList::GetNext(pos));
         CSquareList fromSource;
         CSquareList fromTarget;
-        const int a = SearchPath(fromSource, source, square);
-        const int b = SearchPath(fromTarget, target, square);
+        const int a = SearchSquarePath(fromSource, source, square);
+        const int b = SearchSquarePath(fromTarget, target, square);
         const int key = std::max(40000 - (a + b), 0);
         if (!best || key > bestKey) {
             best = square;

@@ -6,6 +6,9 @@
 
 #include "ai/ComputerForceTask.h"
 #include "ai/HoushinPlanner.h"
+#include "ai/EngunPlanner.h"
+#include "ai/IdouPlanner.h"
+#include "ai/SenryouPlanner.h"
 #include "ai/IninPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
@@ -196,6 +199,9 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {17, IsA<CBosshuuPlanner>},
         {9, IsA<CShutsujinPlanner>},
         {10, IsA<CKensetsuPlanner>},
+        {22, IsA<CIdouPlanner>},
+        {60, IsA<CSenryouPlanner>},
+        {59, IsA<CEngunPlanner>},
     };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {

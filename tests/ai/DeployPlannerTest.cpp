@@ -124,6 +124,22 @@ TEST_F(DeployPlannerTest, DefenceCountsTroopsByDurabilityAndNeighboursForEmptyTa
     EXPECT_EQ(planner->EstimateDefence(own, vacant), 6000);
 }
 
+TEST_F(DeployPlannerTest, CombatStrengthIsTheFightingPowerAnAttackMeetsAndSumsOverAList)
+{
+    CCityData* home = GetCityByIndex(0);
+    home->SetTroops(20000, 0);
+    CBuildingData* fort = NewBuilding(0, kKindFort, own, home, 5, 0, 10000);
+    EXPECT_EQ(GetCombatStrength(fort), fort->GetFightingPower(1));
+    EXPECT_NE(GetCombatStrength(fort), fort->GetFightingPower(2)) << "with one engaged enemy, not two";
+    EXPECT_GT(GetCombatStrength(home), GetCombatStrength(fort)) << "more troops, more strength";
+    EXPECT_EQ(GetCombatStrength(nullptr), 0);
+    CChiikiBuildingList both;
+    EXPECT_EQ(SumCombatStrength(both), 0);
+    both.Add(home);
+    both.Add(fort);
+    EXPECT_EQ(SumCombatStrength(both), GetCombatStrength(home) + GetCombatStrength(fort));
+}
+
 TEST_F(DeployPlannerTest, TwoKnowersOfTwentyOneAgainstAPortOverWaterGetTwentyOneThenTwentyTwo)
 {
     CCityData* source = GetCityByIndex(0);

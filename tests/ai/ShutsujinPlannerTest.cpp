@@ -136,6 +136,74 @@ TEST_F(ShutsujinPlannerTest, TheBalanceCheckWeighsByRulerShieldAndRestraint)
     }
 }
 
+// A marked force looks at the facilities next to its city and its own
+// city's: a player's by friendship ((89 - f)^2 / 100 %), another's only from
+// 50,000 troops and at 40 %; the most troops of those accepted.
+TEST_F(ShutsujinPlannerTest, AMarkedForceTargetsAPlayerByFriendshipAndOthersFromFiftyThousandTroops)
+{
+    struct Case {
+        bool player;
+        int troops; // city 1's
+        int friendship;
+        int roll;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {false, 50000, 10, 39, true},
+        {false, 50000, 10, 40, false},
+        {false, 49999, 10, 0, false},
+        {true, 1000, 59, 8, true}, // (89 - 59)^2 / 100 = 9 %
+        {true, 1000, 59, 9, false},
+        {true, 1000, 89, 0, false},
+    };
+    own->SetForceMarked(true);
+    home->SetTroops(40000, 0); // its own city stays below 50,000
+    for (const Case& c : cases) {
+        other->SetPlayerControlled(c.player);
+        own->SetFriendshipWith(other, c.friendship);
+        target->SetTroops(c.troops, 0);
+        FixedRolls rolls(c.roll);
+        CShutsujinPlanner p(host, own);
+        EXPECT_EQ(p.ChooseTargetForMarkedForce(home), c.chosen ? target : nullptr)
+            << "player " << c.player << ", " << c.troops << " troops, friendship " << c.friendship << ", roll "
+            << c.roll;
+    }
+}
+
+// The fort's site between city 0 and city 1 lies vacant: the planner may
+// build there first, at 25 % per region between start and target.
+TEST_F(ShutsujinPlannerTest, AVacantSiteJustBeforeTheTargetIsProposedAsADetourByChance)
+{
+    fort->SetFixedBuilding(nullptr);
+    fort->SetStateWord(0);
+    fort->SetCorps(nullptr);
+    ASSERT_TRUE(fort->IsVacant());
+    struct Case {
+        const char* what;
+        int homeTroops;
+        bool underConstruction;
+        bool fromFort; // the way starts at the site itself: two regions only
+        int roll;
+        bool proposed;
+    };
+    const Case cases[] = {
+        {"one region between, roll 24", 60000, false, false, 24, true},
+        {"one region between, roll 25", 60000, false, false, 25, false},
+        {"half the start's troops match the target's", 100000, false, false, 0, false},
+        {"the site is being built on", 60000, true, false, 0, false},
+        {"no region between", 60000, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        home->SetTroops(c.homeTroops, 0);
+        fort->SetUnderConstruction(c.underConstruction);
+        CShutsujinPlanner p(host, own);
+        ASSERT_EQ(p.FindFirstHostileOnPath(c.fromFort ? fort : static_cast<CChiikiBuildingData*>(home), target), target)
+            << c.what;
+        FixedRolls rolls(c.roll);
+        EXPECT_EQ(p.TryDetour(), c.proposed ? fort : nullptr) << c.what;
+    }
+}
+
 TEST_F(ShutsujinPlannerTest, AnOwnUnitWorkingAtAFacilityOnTheWayDropsThatCity)
 {
     ScenarioBuilder builder = stripmap::MakeScenario();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "Event/HistoricalEvent.h"
 #include "app/vornvx/ProgramScenes.h"
@@ -49,6 +50,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PolicyWord.h"
+#include "world/records/UnitData.h"
 #include "world/records/RuleDialogs.h"
 #include "world/store/FileNames.h"
 #include "world/store/GameConfig.h"
@@ -235,6 +237,41 @@ private:
     bool& m_loaded;
 };
 
+// The new game as the stand-in starts it, on the difficulty the player picks.
+class CNewGameOnDifficultyTask : public CNewGameStandInTask {
+public:
+    CNewGameOnDifficultyTask(CTask* parent, int difficulty)
+        : CNewGameStandInTask(parent)
+        , m_difficulty(difficulty)
+    {
+    }
+    int Start() override
+    {
+        const int started = CNewGameStandInTask::Start();
+        if (started)
+            GetGameProgress().SetDifficulty(m_difficulty);
+        return started;
+    }
+
+private:
+    int m_difficulty;
+};
+
+class CNewGameScenes : public CProgramScenes {
+public:
+    explicit CNewGameScenes(int difficulty)
+        : m_difficulty(difficulty)
+    {
+    }
+    CTask* CreateStartupTask(CTask* parent, BOOL) override
+    {
+        return new CNewGameOnDifficultyTask(parent, m_difficulty);
+    }
+
+private:
+    int m_difficulty;
+};
+
 class CLoadSaveScenes : public CProgramScenes {
 public:
     CTask* CreateStartupTask(CTask* parent, BOOL) override { return new CLoadSaveTask(parent, loaded); }
@@ -361,6 +398,7 @@ private:
         if (!m_inExecution) {
             m_inExecution = true;
             m_result.executions.emplace_back();
+            NoteSorties();
         }
         RoadExecution& record = m_result.executions.back();
         if (CMapObjectData* raider = GetMapObjectById(demodata::kDemoRaiderUnitId); IsGameObjectValid(raider))
@@ -378,6 +416,32 @@ private:
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
         }
+    }
+
+    // The units of a computer force that stand on an attack or advance order
+    // against a facility that force does not hold, and did not at the last
+    // look (a new unit, or a unit record used anew): formed by a sortie.
+    void NoteSorties()
+    {
+        std::map<int, DWORD> orders;
+        for (int i = 0; i < kUnitCount; ++i) {
+            CUnitData* unit = GetUnitByIndex(i);
+            if (!IsGameObjectValid(unit))
+                continue;
+            const DWORD object = unit->GetOrderObjectId();
+            orders[unit->GetId()] = object;
+            CForceData* force = unit->GetCorps();
+            const int order = unit->GetOrderCode();
+            CChiikiBuildingData* target = unit->GetOrderObjectFacility();
+            const auto before = m_orders.find(unit->GetId());
+            if (!IsGameObjectValid(force) || force->IsPlayerCorps() || (order != 38 && order != 39)
+                || !IsGameObjectValid(target) || target->GetForce() == unit->GetForce()
+                || (before != m_orders.end() && before->second == object))
+                continue;
+            m_result.sorties.push_back(
+                {GetGameProgress().GetDayCount(), force->GetIndex(), unit->GetId(), target->GetId()});
+        }
+        m_orders = std::move(orders);
     }
 
     void ObservePlayer(CForceTurnTask* leaf)
@@ -414,8 +478,12 @@ private:
             if (m_options.loadSave)
                 game_srand(m_options.loadedState);
         }
-        if (m_result.playerTurns == 1)
+        if (m_result.playerTurns == 1) {
             NoteComputerCities(m_result.computerCitiesAtStart);
+            for (int i = 0; i < kUnitCount; ++i)
+                if (CUnitData* unit = GetUnitByIndex(i); IsGameObjectValid(unit))
+                    m_orders[unit->GetId()] = unit->GetOrderObjectId();
+        }
         NoteSuppliesOutOfRange();
         if (turnsDone == 1)
             m_result.afterFirstTurn = FrameToRgb(m_backend);
@@ -510,6 +578,8 @@ private:
     CForceTurnTask* m_clicked = nullptr;
     int m_passesSinceClick = 0;
     bool m_done = false;
+    // Each unit's order object at the last look.
+    std::map<int, DWORD> m_orders;
 };
 
 // The window's close button after the last turn: the quit box is answered
@@ -612,9 +682,12 @@ RoadResult RunRoad(const RoadOptions& options)
             settings.SetFlagDataBits(COpeningTask::kThemeSeenFlag, FALSE);
             InstallProgramServices();
             CLoadSaveScenes loadScenes;
+            CNewGameScenes newGameScenes(options.difficulty);
             if (options.loadSave) {
                 WriteBytes(SaveFileName(kSaveSlot), *options.loadSave);
                 SetGameScenes(&loadScenes);
+            } else {
+                SetGameScenes(&newGameScenes);
             }
             game_srand(options.seed);
             disp_srand(options.seed);

@@ -32,6 +32,10 @@ struct RoadOptions {
     // every 100 ms: a shorter pass draws a frame in only some passes, as a
     // real clock on a faster machine would.
     DWORD passMilliseconds = 100;
+    // The difficulty a new game is played on, as the player picks it when the
+    // game starts: 1 高級, on which the computer's commands open after half
+    // their days, so that its sorties (day 60) fall within twelve turns.
+    int difficulty = 1;
 };
 
 // One month task as it ran.
@@ -59,6 +63,17 @@ struct RoadExecution {
     int siegedDurability = -1;
 };
 
+// A unit that a computer force formed during the run and sent against a
+// facility it does not hold (another force's or no one's), as the execution
+// phase after its forming found it.
+struct RoadSortie {
+    int dayCount = 0;
+    int force = -1; // the force's index
+    int unit = -1; // map-object ids
+    int target = -1;
+    bool operator==(const RoadSortie&) const = default;
+};
+
 // A city of a computer force as the run saw it.
 struct RoadCity {
     int index = -1;
@@ -82,6 +97,7 @@ struct RoadResult {
     // The numbers of the events that ran to their end, in order.
     std::vector<int> events;
     std::vector<RoadExecution> executions;
+    std::vector<RoadSortie> sorties;
     // The scenes the map played: slide shows by their first picture, and the
     // seasons it changed to.
     std::vector<int> slideShows;

@@ -348,6 +348,23 @@ TEST(Road, TheComputerCitiesAreWorkedAndNoForcesSuppliesLeaveTheirRange)
     EXPECT_GT(gained * 2, kept) << gained << " of " << kept << " computer cities gained";
 }
 
+// On 高級 the computer's sorties open on day 60: force 2, whose city 5 holds
+// troops enough, forms a unit there and sends it against a facility it does
+// not hold (the unowned city 7 next to it) within the twelve turns.
+TEST(Road, AComputerForceSortiesAgainstAFacilityItDoesNotHold)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    ASSERT_FALSE(run.sorties.empty());
+    for (const RoadSortie& sortie : run.sorties) {
+        std::printf("sortie: day %d, force %d, unit %d against facility %d\n", sortie.dayCount - run.startDayCount,
+            sortie.force, sortie.unit, sortie.target);
+        EXPECT_GE(sortie.dayCount - run.startDayCount, 60) << "not before the sorties open";
+        EXPECT_GE(sortie.unit, 250) << "a unit";
+        EXPECT_LT(sortie.target, 250) << "a facility";
+    }
+}
+
 // The program renews the facilities' construction values with the map's
 // adjacency.
 TEST(Road, TheFacilitiesCarryConstructionValues)
@@ -365,6 +382,7 @@ TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
     ExpectWholeRoad(second);
     EXPECT_TRUE(first.body == second.body) << FirstDifference(first.body, second.body);
     EXPECT_EQ(first.events, second.events);
+    EXPECT_EQ(first.sorties, second.sorties);
 }
 
 TEST(Road, TheSameSeedGivesTheSameBodyInTwoOtherProcesses)
@@ -396,6 +414,11 @@ TEST(Road, AGameSavedAfterTurnThreeAndLoadedPlaysOnToTheSameBodyAfterTurnTwelve)
     ExpectWholeRoad(loaded);
     EXPECT_EQ(loaded.playerTurns, kTurns - kSaveAfterTurn + 1);
     EXPECT_TRUE(loaded.body == straight.body) << FirstDifference(loaded.body, straight.body);
+    std::vector<RoadSortie> afterSave;
+    for (const RoadSortie& sortie : straight.sorties)
+        if (sortie.dayCount >= loaded.startDayCount)
+            afterSave.push_back(sortie);
+    EXPECT_EQ(loaded.sorties, afterSave);
     EXPECT_TRUE(loaded.missingFiles.empty()) << Lines(loaded.missingFiles);
     EXPECT_TRUE(loaded.missingMessages.empty()) << Lines(loaded.missingMessages);
 }

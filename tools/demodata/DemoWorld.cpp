@@ -361,9 +361,9 @@ ScenarioBuilder MakeDemoScenario()
     b.emptyCitiesUnused = true;
     for (int c = 0; c < kDemoCityCount; ++c) {
         const CityPlace& p = kCities[c];
+        const int troops = c == kDemoSortieCity ? kDemoSortieCityTroops : 8000 + 1000 * (c % 3);
         ScenarioCity city {c, c, p.area, p.force < 0 ? 0xFFFF : p.force, p.x, p.y, 60000 + 9000 * (c % 4),
-            1500 + 300 * c, 8000 + 1000 * (c % 3), 60 + 5 * (c % 5), 400 + 50 * c, 900, 500 + 40 * c, 1000,
-            1200 + 100 * (c % 3)};
+            1500 + 300 * c, troops, 60 + 5 * (c % 5), 400 + 50 * c, 900, 500 + 40 * c, 1000, 1200 + 100 * (c % 3)};
         city.secondNameId = c;
         b.cities.push_back(city);
     }

@@ -22,6 +22,11 @@ constexpr int kDemoAgentUnitId = 254;
 // execution phase.
 constexpr int kDemoRaiderUnitId = 255;
 constexpr int kDemoRaidedFacility = 57;
+// Force 2's city that holds troops enough to send a sortie (a city keeps
+// 10,000 back and sends no fewer than 10,000), with force 1's city and port
+// a short march to the north.
+constexpr int kDemoSortieCity = 5;
+constexpr int kDemoSortieCityTroops = 25000;
 // The bridge carries the road over the river at this square.
 constexpr int kBridgeX = 12, kBridgeY = 8;
 

@@ -85,7 +85,9 @@ int CPolicyWord::GetOfficerQuota() const
 
 void CPolicyWord::SetOfficerQuota(int n)
 {
-    set_bit_data(&m_word, kOfficerQuotaMask, static_cast<DWORD>(n));
+    // The field holds one byte: a larger quota is the largest it can hold,
+    // not its low byte.
+    set_bit_data(&m_word, kOfficerQuotaMask, static_cast<DWORD>(minmax(n, 0, 255)));
 }
 
 int CPolicyWord::GetTroopFigure() const
