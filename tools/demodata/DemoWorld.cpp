@@ -228,6 +228,16 @@ std::vector<ScenarioSquare> MakeMap()
     return map;
 }
 
+// The tactics of the officers of ranks 5-9, by rank and force: support
+// tactics for those who stay behind the lines, combat tactics for the field.
+constexpr int kOfficerTactics[5][kDemoForceCount] = {
+    {28, 29, 28, 29}, // rank 5
+    {9, 10, 11, 9}, // rank 6: facility leaders shoot volleys
+    {0, 3, 1, 4}, // rank 7: charges
+    {29, 28, 29, 28}, // rank 8
+    {6, 7, 8, 6}, // rank 9: mounted shots (force 1's is the raider)
+};
+
 void AddReferenceTables(ScenarioBuilder& b)
 {
     for (int i = 0; i < 15; ++i)
@@ -426,6 +436,16 @@ ScenarioBuilder MakeDemoScenario()
         p.serviceYear = p.birthYear + 20;
         p.proficiency = 20 + (i * 13) % 60;
         p.flags = i == 4 || i == 17 || i == 33 ? 0x1u : 0u; // a few women
+        // The officers from rank 5 on are healthy and have learned the
+        // tactic they are assigned (and one more), so that the fights of the
+        // field units and garrisons fire tactics and the field units
+        // encourage and treat their troops.
+        if (rank >= 5 && status <= 3) {
+            const int assigned = kOfficerTactics[rank - 5][force];
+            p.health = 0;
+            p.assignedTactic = assigned;
+            p.learnedTactics = {assigned, kOfficerTactics[(rank - 4) % 5][force]};
+        }
         b.persons.push_back(p);
     }
     // The ward: person number 563, kept in the neutral city.
