@@ -390,7 +390,7 @@ ScenarioBuilder MakeDemoScenario()
         {7, 0, 2, 7, 1800},
         {8, 5, 18, 11, 600},
         {9, 6, 9, 21, 3000},
-        {10, 4, 14, 11, 300},
+        {10, 4, 14, 11, 2500},
         {12, 3, 5, 16, 200},
         {14, 7, 13, 21, 400},
         {16, 7, 12, 18, 0},
@@ -421,8 +421,8 @@ ScenarioBuilder MakeDemoScenario()
             place = forceFacility[force];
         if (force == 1 && rank == 5)
             place = kDemoAgentUnitId; // walking to another facility of his corps
-        if (force == 1 && rank == 9)
-            place = kDemoRaiderUnitId;
+        if (force == 1 && (rank == 9 || rank == 8))
+            place = kDemoRaiderUnitId; // rank 8 encourages the raid (tactic 28)
         if (force == 3 && rank == 9) {
             status = 5; // a free person waiting in a city
             place = kWardCity;
