@@ -308,15 +308,12 @@ void CHeihouExec::ShowCounterSpeech(int grade)
 void CHeihouExec::ReportResultLog(int grade, std::int64_t value)
 {
     CUnitData* defender = m_context.defender;
-    if (!m_context.attacker->IsPlayerForce() && !defender->IsPlayerForce())
+    if (grade >= 10) {
+        ReportDamageLog(defender, grade, value);
         return;
-    DisplayText text;
-    if (grade < 10)
-        text = DisplayText(9974, {StandInPerson(PersonAt(
-                                     defender->GetBestMemberByProficiency(nullptr, GetHeihouGroup(m_tactic))))});
-    else
-        text = DisplayText(10064, {defender}).WithNumbers({static_cast<LONG>(value)});
-    GetDisplayRequests().AddMapLog(text, 1, defender->GetSquare(), defender);
+    }
+    if (IsPlayerForceInvolved())
+        GetDisplayRequests().AddMapLog(DisplayText(9974, {GetDefenderBestBySkill()}), 1, defender->GetSquare(), defender);
 }
 
 void CHeihouExec::ReportRescue(CPersonData* captive)

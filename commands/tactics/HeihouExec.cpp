@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "commands/tactics/HeihouJournal.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
@@ -71,6 +72,11 @@ std::int64_t WithHandicap(std::int64_t loss)
 bool IsSpecialFormationIndex(int index)
 {
     return index >= 20 && index <= 26;
+}
+
+bool IsProtectedFormationIndex(int index)
+{
+    return index == 12 || index == 13 || index == 14 || index == 24 || index == 25;
 }
 
 bool IsFacilityGarrison(const CUnitData* unit)
@@ -194,6 +200,8 @@ void CHeihouExec::Step()
         SetNext(GetParent(), FALSE);
         return;
     }
+    if (HeihouJournal* journal = GetHeihouJournal(); journal && m_tactic >= 0 && m_tactic <= kHeihouDuel)
+        ++journal->fired[m_tactic];
     Execute();
     Finish();
 }
@@ -363,4 +371,132 @@ void CHeihouExec::ReportStart()
 void CHeihouExec::QueueHeihouEffect(CUnitData* attacker, CGameData* target, int tactic)
 {
     QueueTacticEffects(HeihouSideObject(attacker), target, tactic);
+}
+
+bool CHeihouExec::IsPlayerForceInvolved() const
+{
+    return (IsGameObjectValid(m_context.attacker) && m_context.attacker->IsPlayerForce())
+        || (IsGameObjectValid(m_context.defender) && m_context.defender->IsPlayerForce());
+}
+
+CPersonData* CHeihouExec::GetDefenderBestBySkill() const
+{
+    CUnitData* defender = m_context.defender;
+    CGameData* best = IsGameObjectValid(defender)
+        ? defender->GetBestMemberByProficiency(nullptr, GetHeihouGroup(m_tactic))
+        : nullptr;
+    return StandInPerson(DowncastGameObject<CPersonData>(best));
+}
+
+void CHeihouExec::ReportSkillLog()
+{
+    CUnitData* defender = m_context.defender;
+    if (!IsPlayerForceInvolved() || !IsGameObjectValid(defender))
+        return;
+    GetDisplayRequests().AddMapLog(DisplayText(10063, {GetDefenderBestBySkill()}), 1, defender->GetSquare(), defender);
+}
+
+void CHeihouExec::ReportDamageLog(CUnitData* defender, int grade, std::int64_t loss)
+{
+    if (grade < 10 || !IsPlayerForceInvolved() || !IsGameObjectValid(defender))
+        return;
+    const std::int64_t shown = std::min(loss, ExchangeTroopsOf(defender));
+    GetDisplayRequests().AddMapLog(DisplayText(10064, {defender}).WithNumbers({static_cast<LONG>(ClampToInt(shown))}), 1,
+        defender->GetSquare(), defender);
+}
+
+void CHeihouExec::ReportFailureLog()
+{
+    CUnitData* defender = m_context.defender;
+    if (!IsPlayerForceInvolved() || !IsGameObjectValid(defender))
+        return;
+    CPersonData* wisest
+        = StandInPerson(DowncastGameObject<CPersonData>(defender->GetBestMemberByAbility(nullptr, kAbilityIntelligence)));
+    GetDisplayRequests().AddMapLog(DisplayText(10026, {wisest}), 1, defender->GetSquare(), defender);
+}
+
+// --- what the stratagems and traps share ----------------------------------------------------
+
+CHeihouExec::Wits CHeihouExec::GetWits() const
+{
+    Wits wits;
+    if (!IsGameObjectValid(m_actor))
+        return wits;
+    wits.I = AbilityToEffect(m_actor->GetAbility(kAbilityIntelligence));
+    wits.P = m_actor->GetHeihouProficiency(GetHeihouGroup(m_tactic));
+    wits.W = HeihouPower(GetTacticRecord());
+    wits.Q = (wits.P + 100) / 250;
+    return wits;
+}
+
+int CHeihouExec::WitsDivisor(int c) const
+{
+    return std::max(1, c - HeihouPower(GetTacticRecord()));
+}
+
+int CHeihouExec::GetDefenderBestIntelligence() const
+{
+    int best = 0;
+    if (IsGameObjectValid(m_context.defender))
+        m_context.defender->GetBestMemberByAbility(&best, kAbilityIntelligence);
+    return best;
+}
+
+CPersonData* CHeihouExec::GetDefenderWisest() const
+{
+    CGameData* wisest = IsGameObjectValid(m_context.defender)
+        ? m_context.defender->GetBestMemberByAbility(nullptr, kAbilityIntelligence)
+        : nullptr;
+    return StandInPerson(DowncastGameObject<CPersonData>(wisest));
+}
+
+bool CHeihouExec::RollOutwits(int intelligenceEffect)
+{
+    const int b = AbilityToEffect(GetDefenderBestIntelligence());
+    return kakuritsu((intelligenceEffect - b - 5) * 6 / 5 + 100, 11, 1) != 0;
+}
+
+int CHeihouExec::RollPartialGrade(int proficiency)
+{
+    int v = 0;
+    if (IsGameObjectValid(m_context.defender))
+        m_context.defender->GetBestMemberByProficiency(&v, GetHeihouGroup(m_tactic));
+    return kakuritsu((v - proficiency) / 10, 11, 1) ? 3 : 10;
+}
+
+void CHeihouExec::QueueBubble(const DisplayText& text, CPersonData* speaker, CUnitData* over)
+{
+    GetDisplayRequests().QueueMapMessage(text, StandInPerson(speaker), HeihouSideObject(over), 0, 0, 0);
+}
+
+CPersonData* CHeihouExec::RandomMemberAbleToUse(CUnitData* unit, int tactic)
+{
+    CPersonList able;
+    if (IsGameObjectValid(unit))
+        for (auto pos = unit->GetMemberList().GetHeadPosition(); pos;) {
+            auto* person = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos));
+            if (person && person->CanUseHeihouIndex(tactic))
+                able.Add(person);
+        }
+    return StandInPerson(DowncastGameObject<CPersonData>(able.GetRandom()));
+}
+
+void CHeihouExec::ShowDefenderAnswer(int grade, CUnitData* target, DWORD full, DWORD partial, DWORD failed)
+{
+    CHeihouData* tactic = GetTacticRecord();
+    if (grade > 0)
+        QueueHeihouEffect(m_context.attacker, HeihouSideObject(target), m_tactic);
+    if (grade >= 10) {
+        CPersonData* leader = StandInPerson(target->GetLeader());
+        QueueBubble(DisplayText(full, {leader, m_actor, tactic}), leader, target);
+    } else if (grade > 0) {
+        CPersonData* best = GetDefenderBestBySkill();
+        QueueBubble(DisplayText(partial, {best, m_actor, tactic}), best, target);
+        if (m_tactic != 23)
+            ReportSkillLog();
+    } else if (failed) {
+        CPersonData* wisest = GetDefenderWisest();
+        QueueBubble(DisplayText(failed, {wisest, m_actor, tactic}), wisest, target);
+        ReportFailureLog();
+    }
 }

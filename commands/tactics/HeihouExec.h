@@ -14,6 +14,7 @@
 #include "world/lists/PersonList.h"
 
 class CHeihouData;
+struct DisplayText;
 class CMapObjectData;
 class CPersonData;
 class CUnitData;
@@ -43,6 +44,9 @@ constexpr int kStandInPersonNumber = 670;
 
 // Special formations (20-26) fire their own tactics.
 bool IsSpecialFormationIndex(int index);
+// The formations (12, 13, 14, 24, 25) in which the officers able to see
+// through traps and disorder (tactics 21 and 22) cannot guard their unit.
+bool IsProtectedFormationIndex(int index);
 // A unit that stands in a facility: the garrison flag (bit 0).
 bool IsFacilityGarrison(const CUnitData* unit);
 // The troops an exchange weighs: a field unit's own, the facility's for a
@@ -89,7 +93,20 @@ public:
     void ApplyExchange(CUnitData* attacker, CUnitData* defender, std::int64_t attackerLoss,
         std::int64_t defenderLoss, int grade, bool mayKillOfficers);
     void ReportStart();
+    // The standard map log lines, written only when a player force takes
+    // part, at the defender's square in its force's colour: the enemy saw
+    // through the tactic (its best member in the tactic's group), the
+    // defender's loss (grade 10 or more), the tactic failed (its best member
+    // by intelligence).
+    void ReportSkillLog();
+    void ReportDamageLog(CUnitData* defender, int grade, std::int64_t loss);
+    void ReportFailureLog();
     void QueueHeihouEffect(CUnitData* attacker, CGameData* target, int tactic);
+    // Either side's force is a player force.
+    bool IsPlayerForceInvolved() const;
+    // The defender's member with the highest proficiency in this tactic's
+    // group, or person 670.
+    CPersonData* GetDefenderBestBySkill() const;
 
     // --- what the task holds
     CPersonData* GetActor() const { return m_actor; }
@@ -104,6 +121,35 @@ public:
     bool IsFollowUp() const { return m_followUp != 0; }
     int GetState() const { return m_state; }
     CHeihouData* GetTacticRecord() const;
+
+    // --- what the stratagems and traps share
+    // I the effect of the actor's intelligence, P his proficiency in the
+    // tactic's group, W the tactic's power, Q = (P + 100) / 250.
+    struct Wits {
+        int I = 0, P = 0, W = 0, Q = 0;
+    };
+    Wits GetWits() const;
+    // c - W, never below 1: a tactic of great power divides by 1.
+    int WitsDivisor(int c) const;
+    // The enemy is outwitted: the roll of (I - B - 5) x 6 / 5 + 100, B the
+    // effect of the defender's best intelligence.
+    bool RollOutwits(int intelligenceEffect);
+    // 3 when the defender's best in the tactic's group sees through in part,
+    // else 10.
+    int RollPartialGrade(int proficiency);
+    // The defender's best current intelligence and who has it (or person 670).
+    int GetDefenderBestIntelligence() const;
+    CPersonData* GetDefenderWisest() const;
+    // A speech bubble over the unit (or its facility), in its force's colour.
+    void QueueBubble(const DisplayText& text, CPersonData* speaker, CUnitData* over);
+    // The target's answer to a stratagem or trap by grade (the tactic's
+    // effect first when it took hold): 10 its leader's bubble `full`; 3 its
+    // best in the tactic's group says `partial` and the skill log follows
+    // (confusion writes none); 0 its wisest says `failed` and the failure log
+    // follows (no `failed`: the caller answers a failure itself).
+    void ShowDefenderAnswer(int grade, CUnitData* target, DWORD full, DWORD partial, DWORD failed);
+    // A random member of the unit able to use the tactic, or person 670.
+    static CPersonData* RandomMemberAbleToUse(CUnitData* unit, int tactic);
 
     // The parts of the combat Execute (combat tactics).
     int RollEffectGrade();

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "commands/tactics/HeihouJournal.h"
 #include "commands/tactics/HeihouTactics.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/MapLists.h"
@@ -233,6 +234,11 @@ bool CHeihouSequence::RunTactic(CHeihouExec* tactic)
 
 void CHeihouSequence::Step()
 {
+    if (!m_counted) {
+        m_counted = true;
+        if (HeihouJournal* journal = GetHeihouJournal())
+            ++journal->sequences;
+    }
     TakeChildResult();
     switch (m_state) {
     case kStateChoose:
@@ -382,6 +388,8 @@ void CHeihouSupportSequence::Step()
 {
     switch (m_state) {
     case kTaskStateFirst: {
+        if (HeihouJournal* journal = GetHeihouJournal())
+            ++journal->supportSequences;
         CPersonList members;
         CPersonList ready;
         if (IsGameObjectValid(m_context.attacker) && m_context.attacker->GetMembers(members) > 0

@@ -54,6 +54,7 @@ private:
     int m_formationTurnTaken = 0;
     HeihouContext m_context;
     int m_state = kStateChoose;
+    bool m_counted = false; // the journal has this sequence
 };
 
 class CHeihouSupportSequence : public CProcess {

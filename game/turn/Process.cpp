@@ -13,6 +13,8 @@
 
 namespace {
 
+DuelScriptDeleter g_duelScriptDeleter = nullptr;
+
 IProcessMapView* g_processMapView = nullptr;
 
 // The square an object stands on: a map object's centre square, a person's
@@ -274,6 +276,19 @@ void CProcess::QueueDuel(CGameData* first, CGameData* second, CIkkiScript* scrip
     CVOWindow* view;
     if (IProcessMapView* map = ProcessView(*this, view))
         map->QueueDuel(view, first, second, script);
+    else
+        FreeDuelScript(script);
+}
+
+void FreeDuelScript(CIkkiScript* script)
+{
+    if (script && g_duelScriptDeleter)
+        g_duelScriptDeleter(script);
+}
+
+void SetDuelScriptDeleter(DuelScriptDeleter deleter)
+{
+    g_duelScriptDeleter = deleter;
 }
 
 void CProcess::QueueZoomIn(CGameData* attacker, CGameData* defender, int battle, int value1, int value2, BOOL flag1,

@@ -87,6 +87,8 @@ public:
     void QueueAttack(CGameData* attacker, CGameData* target, int kind);
     void QueueWork(CGameData* unit, CGameData* target, int kind);
     void QueueDestroy(CGameData* attacker, CGameData* target, int kind);
+    // The record takes the script; with no view to take it the script is
+    // freed through the installed deleter.
     void QueueDuel(CGameData* first, CGameData* second, CIkkiScript* script);
     void QueueZoomIn(CGameData* attacker, CGameData* defender, int battle, int value1, int value2, BOOL flag1,
         BOOL flag2, BOOL flag3, BOOL flag4);
@@ -112,3 +114,11 @@ public:
 private:
     CQueuedDisplayScope* m_queuedDisplay = nullptr;
 };
+
+// Frees a duel script that no view took. The script's class lives above the
+// turn engine: whoever makes scripts installs its deleter.
+using DuelScriptDeleter = void (*)(CIkkiScript* script);
+void SetDuelScriptDeleter(DuelScriptDeleter deleter);
+// Frees the script through the installed deleter (none installed: no
+// script was ever made).
+void FreeDuelScript(CIkkiScript* script);

@@ -7,43 +7,13 @@
 #include <deque>
 #include <memory>
 
-#include "commands/tactics/HeihouSequence.h"
-#include "commands/tactics/HeihouTactics.h"
-#include "tests/commands/CommandWorld.h"
-#include "tests/game/TurnWorld.h"
+#include "tests/commands/HeihouFixture.h"
 #include "world/records/BuildingData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/HeihouData.h"
 #include "world/store/GameConfig.h"
 
 namespace {
-
-// Answers the scripted draws in order, then the default.
-class ScriptedRolls : public IRandomScript {
-public:
-    explicit ScriptedRolls(std::initializer_list<int> answers, int otherwise = 99)
-        : draws(answers)
-        , fallback(otherwise)
-        , m_previous(SetRandomScript(this))
-    {
-    }
-    ~ScriptedRolls() override { SetRandomScript(m_previous); }
-    int Draw(int, int, int) override
-    {
-        ++count;
-        if (draws.empty())
-            return fallback;
-        const int answer = draws.front();
-        draws.pop_front();
-        return answer;
-    }
-    std::deque<int> draws;
-    int fallback;
-    int count = 0;
-
-private:
-    IRandomScript* m_previous;
-};
 
 // A tactic whose Execute only sets the outcome flags it is given.
 class COutcomeTactic : public CHeihouExec {
@@ -68,59 +38,6 @@ private:
     bool m_defenderOut = false;
     bool m_attackerOut = false;
     bool m_disorderOut = false;
-};
-
-class HeihouTest : public CommandWorldTest {
-protected:
-    void SetUp() override
-    {
-        CommandWorldTest::SetUp();
-        host = new CProbeTask(journal, "host", nullptr);
-        GetGameProgress().SetHandicapPercent(0);
-        GetGameProgress().SetHistoryMode(0);
-        GetGameProgress().SetVXOptions(0);
-        GetGameConfig().SetEditionFlag(16, FALSE);
-        for (int i = 0; i < 41; ++i) {
-            CHeihouData* tactic = GetHeihouByIndex(i);
-            tactic->Clear();
-            tactic->SetIndex(i);
-            tactic->SetGroup(i <= 5 ? 0 : i <= 11 ? 3 : i <= 22 ? 4 : i <= 30 ? 7 : i <= 34 ? 4 : 8);
-            tactic->SetRequiredProficiency(5000); // nobody learns by watching
-            tactic->SetValue(0, 10); // power
-            tactic->SetValue(CHeihouData::kCooldownValue, 6);
-        }
-        for (int i = 0; i < 5; ++i) {
-            own[i] = NewPerson(10 + i, kPersonOfficer, nullptr, 60, 60);
-            own[i]->SetFormationPosition(i < 2 ? i : i < 4 ? 3 + i : 8);
-        }
-        foe = NewPerson(20, kPersonOfficer, nullptr, 60, 60);
-        attacker = NewFieldUnit(0, forceA, cityA, 8, 8, 5000, 60, {own[0]});
-        defender = NewFieldUnit(1, forceB, cityB, 9, 8, 5000, 60, {foe});
-    }
-    // Both units made anew for the sides, with their members.
-    void MakeUnits(CForceData* attackerSide, CForceData* defenderSide)
-    {
-        own[0] = NewPerson(10, kPersonOfficer, nullptr, 60, 60);
-        foe = NewPerson(20, kPersonOfficer, nullptr, 60, 60);
-        attacker = NewFieldUnit(0, attackerSide, cityA, 8, 8, 5000, 60, {own[0]});
-        defender = NewFieldUnit(1, defenderSide, cityB, 9, 8, 5000, 60, {foe});
-    }
-    HeihouContext Context(int attackerLoss = 100, int defenderLoss = 200) const
-    {
-        return HeihouContext {attacker, defender, attackerLoss, defenderLoss};
-    }
-    void AddMembers(int n)
-    {
-        for (int i = 1; i < n; ++i) {
-            own[i]->SetUnit(attacker);
-            attacker->AddMember(own[i], false);
-        }
-    }
-
-    CPersonData* own[5] = {};
-    CPersonData* foe = nullptr;
-    CUnitData* attacker = nullptr;
-    CUnitData* defender = nullptr;
 };
 
 TEST_F(HeihouTest, TheMemberFactorFallsWithTheAttackersMembers)
@@ -286,6 +203,53 @@ TEST_F(HeihouTest, HalfAMillionTroopsUnderTheLargestHandicapStayWithinRange)
     CHeihouFunsenExec tactic(host, own[0], HeihouContext {attacker, garrison, 0, 0}, 0);
     tactic.ApplyExchange(attacker, garrison, 0, 500000, 3, false);
     EXPECT_EQ(cityA->GetTroops(), 1) << "grade 3 leaves one soldier whatever the handicap";
+}
+
+TEST_F(HeihouTest, TheStandardLogLinesNameTheDefendersBestAndAreWrittenOnlyWithAPlayerForce)
+{
+    struct Case {
+        bool player;
+        int report; // 0 skill, 1 failure, 2 damage
+        DWORD number; // 0: nothing written
+    };
+    for (const Case& c : {Case {true, 0, 10063}, Case {true, 1, 10026}, Case {true, 2, 10064}, Case {false, 0, 0},
+             Case {false, 1, 0}, Case {false, 2, 0}}) {
+        SCOPED_TRACE(std::to_string(c.report) + (c.player ? " player" : " computer"));
+        MakeUnits(c.player ? forceA : forceB, forceB);
+        CPersonData* wise = NewPerson(33, kPersonOfficer, nullptr, 60, 60);
+        wise->SetAbility(kAbilityIntelligence, 95);
+        wise->SetUnit(defender);
+        defender->AddMember(wise, false);
+        foe->SetHeihouProficiency(3, 500);
+        defender->SetTroops(300, CUnitData::kMaxTroops);
+        display.Clear();
+        CHeihouKishaExec shot(host, own[0], Context(), 0);
+        if (c.report == 0)
+            shot.ReportSkillLog();
+        else if (c.report == 1)
+            shot.ReportFailureLog();
+        else
+            shot.ReportDamageLog(defender, 10, 1000);
+        if (!c.number) {
+            EXPECT_TRUE(display.records.empty());
+            continue;
+        }
+        const DisplayRecord* line = display.Find(c.number);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->kind, "log");
+        if (c.report == 2) {
+            ASSERT_FALSE(line->numbers.empty());
+            EXPECT_EQ(line->numbers[0], 300) << "no more than the defender's troops";
+        } else {
+            ASSERT_FALSE(line->objects.empty());
+            EXPECT_EQ(line->objects[0], c.report == 0 ? static_cast<CGameData*>(foe) : wise)
+                << "the best in the tactic's group; the wisest";
+        }
+    }
+    CHeihouKishaExec shot(host, own[0], Context(), 0);
+    display.Clear();
+    shot.ReportDamageLog(defender, 3, 1000);
+    EXPECT_TRUE(display.records.empty()) << "a partial grade logs no damage";
 }
 
 TEST_F(HeihouTest, TheRelationBonusTakesTheFirstRowKinAndPersonNine)

@@ -14,6 +14,7 @@
 #include "game/task/Event.h"
 #include "game/task/ModeTask.h"
 #include "game/turn/GameEvents.h"
+#include "game/turn/Process.h"
 #include "game/turn/ProcessMapView.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/game/RecordingScenes.h"
@@ -81,7 +82,12 @@ class CTurnMapProbeView : public CVOWindow {
 class CRecordingProcessMap : public IProcessMapView {
 public:
     CRecordingProcessMap() { m_previous = SetProcessMapView(this); }
-    ~CRecordingProcessMap() override { SetProcessMapView(m_previous); }
+    ~CRecordingProcessMap() override
+    {
+        SetProcessMapView(m_previous);
+        for (CIkkiScript* script : duels)
+            FreeDuelScript(script);
+    }
 
     void StartPlayback(CVOWindow*) override { Log("playback"); }
     bool IsPlaybackIdle(CVOWindow*) override { return idle; }
@@ -120,7 +126,12 @@ public:
     void QueueAttack(CVOWindow*, CGameData*, CGameData*, int) override { Log("attack"); }
     void QueueWork(CVOWindow*, CGameData*, CGameData*, int) override { Log("work"); }
     void QueueDestroy(CVOWindow*, CGameData*, CGameData*, int) override { Log("destroy"); }
-    void QueueDuel(CVOWindow*, CGameData*, CGameData*, CIkkiScript*) override { Log("duel"); }
+    // The view takes the script: kept to be read, freed at the end.
+    void QueueDuel(CVOWindow*, CGameData*, CGameData*, CIkkiScript* script) override
+    {
+        Log("duel");
+        duels.push_back(script);
+    }
     void QueueZoomIn(CVOWindow*, CGameData*, CGameData*, int, int, int, BOOL, BOOL, BOOL, BOOL) override
     {
         Log("zoom in");
@@ -162,6 +173,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<CIkkiScript*> duels;
     bool idle = true;
     bool panel = true;
     bool quit = false;

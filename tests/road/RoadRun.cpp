@@ -10,6 +10,7 @@
 #include "Event/HistoricalEvent.h"
 #include "app/vornvx/ProgramScenes.h"
 #include "app/vornvx/ProgramServices.h"
+#include "commands/tactics/HeihouJournal.h"
 #include "commands/turn/PlayerTurnTask.h"
 #include "framework/file/MissingDataFiles.h"
 #include "framework/view/ScreenPresent.h"
@@ -415,6 +416,12 @@ private:
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
+            if (const HeihouJournal* journal = GetHeihouJournal()) {
+                record.tacticSequences = journal->sequences;
+                record.supportSequences = journal->supportSequences;
+                for (int fired : journal->fired)
+                    record.tacticsFired += fired;
+            }
         }
     }
 
@@ -694,8 +701,12 @@ RoadResult RunRoad(const RoadOptions& options)
             CMissingDataFiles missingFiles;
             CMissingMessages missingMessages;
             SetEventJournal(&result.events);
+            HeihouJournal tactics;
+            SetHeihouJournal(&tactics);
             PlayGame(options, result, backend, clock);
+            SetHeihouJournal(nullptr);
             SetEventJournal(nullptr);
+            result.tacticsFired.assign(std::begin(tactics.fired), std::end(tactics.fired));
             if (options.loadSave && !loadScenes.loaded)
                 result.problems.push_back("the save was not loaded");
             InstallGameScenes();

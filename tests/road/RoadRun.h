@@ -61,6 +61,12 @@ struct RoadExecution {
     // facility it besieges when the phase is past.
     bool raiderAttacking = false;
     int siegedDurability = -1;
+    // The battle tactics of the run so far, when the phase was past: the
+    // fights' tactic sequences and the support sequences that ran, and the
+    // tactics that fired.
+    int tacticSequences = 0;
+    int supportSequences = 0;
+    int tacticsFired = 0;
 };
 
 // A unit that a computer force formed during the run and sent against a
@@ -123,6 +129,8 @@ struct RoadResult {
     std::vector<std::string> suppliesOutOfRange;
     // At the end: the facilities whose construction value is above 0.
     int facilitiesWithConstructionValue = 0;
+    // The tactics that fired over the whole run, by number (41 the duel).
+    std::vector<int> tacticsFired;
     // After the last turn the window's close button, the quit box answered yes:
     bool closed = false; // the program ended through it
     bool logoShown = false; // the maker's logo reached the screen meanwhile

@@ -7,11 +7,6 @@
 
 #include <limits>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,9 +15,8 @@
 
 #include "game/turn/ExecutionPhaseTask.h"
 #include "tests/road/RoadRun.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -63,39 +57,6 @@ std::vector<BYTE> ReadFile(const std::string& path)
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// This test program run again as a child that plays the straight road and
-// writes its body to the file; the child's process id, -1 when it could not start.
-pid_t SpawnChild(const std::string& bodyFile)
-{
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    environment.push_back(std::string(kBodyFileVariable) + "=" + bodyFile);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::string filter = "--gtest_filter=RoadChild.*";
-    char* argv[] = {program.data(), filter.data(), nullptr};
-    // Its report would mix into this one's; its failures show in its exit code.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
-}
-
-int WaitChild(pid_t pid)
-{
-    int status = 0;
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool WillRun(const char* suite, const char* name)
 {
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
@@ -122,7 +83,7 @@ struct ChildRuns {
     void Start()
     {
         for (int i = 0; i < 2; ++i)
-            pids[i] = SpawnChild(files[i]);
+            pids[i] = SpawnTestChild("RoadChild.*", kBodyFileVariable, files[i]);
     }
     void Wait()
     {
@@ -130,7 +91,7 @@ struct ChildRuns {
             return;
         waited = true;
         for (int i = 0; i < 2; ++i)
-            codes[i] = WaitChild(pids[i]);
+            codes[i] = WaitTestChild(pids[i]);
     }
     ~ChildRuns() { Wait(); }
 };
@@ -300,6 +261,26 @@ TEST(Road, TheComputerRaidMarchesAndFightsInTheExecutionPhases)
     }
 }
 
+// The demo officers of ranks 5-9 have learned tactics and the raid's
+// officers encourage and treat: the raid's support sequence runs while it
+// marches, before its siege engages it. The siege of a city facility fights
+// no exchanges, so it runs no tactic sequence; what ran and fired is listed.
+TEST(Road, TheRaidRunsItsSupportSequenceWhileItMarchesAndTheTacticsAreCounted)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    ASSERT_EQ(run.executions.size(), static_cast<size_t>(kTurns));
+    EXPECT_GT(run.executions.front().supportSequences, 0);
+    ASSERT_EQ(run.tacticsFired.size(), 42u);
+    std::string fired;
+    for (size_t n = 0; n < run.tacticsFired.size(); ++n)
+        if (run.tacticsFired[n] > 0)
+            fired += std::to_string(n) + " x" + std::to_string(run.tacticsFired[n]) + " ";
+    const RoadExecution& last = run.executions.back();
+    std::printf("tactic sequences: %d, support sequences: %d; tactics fired: %s\n", last.tacticSequences,
+        last.supportSequences, fired.empty() ? "none" : fired.c_str());
+}
+
 TEST(Road, BothDataFolderChecksStayEmptyOverTheWholeRun)
 {
     const RoadResult& run = StraightRun();
@@ -383,6 +364,7 @@ TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
     EXPECT_TRUE(first.body == second.body) << FirstDifference(first.body, second.body);
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(first.sorties, second.sorties);
+    EXPECT_EQ(first.tacticsFired, second.tacticsFired);
 }
 
 TEST(Road, TheSameSeedGivesTheSameBodyInTwoOtherProcesses)

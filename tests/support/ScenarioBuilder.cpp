@@ -231,11 +231,17 @@ void WritePerson(Writer& w, int index, const ScenarioPerson* p)
         w.U16(static_cast<DWORD>(v));
     for (int n = 0; n < 9; ++n)
         w.U16(p ? static_cast<DWORD>(p->proficiency) : 0);
-    w.U16(kNone); // assigned tactic
+    w.U16(p ? static_cast<DWORD>(p->assignedTactic) : kNone);
     w.U16(p ? static_cast<DWORD>(p->surnameGroup) : kNone);
     for (int f = 0; f < 50; ++f)
         w.U8(!p ? 0 : p->loyaltyForce == f ? static_cast<DWORD>(p->loyalty) : static_cast<DWORD>(p->otherLoyalty));
-    w.Zeros(6); // tactics
+    BYTE learned[6] = {}; // tactics learned, bit n of byte n / 8
+    if (p)
+        for (int n : p->learnedTactics)
+            if (n >= 0 && n < 48)
+                learned[n / 8] |= static_cast<BYTE>(1u << (n % 8));
+    for (BYTE bits : learned)
+        w.U8(bits);
 }
 
 } // namespace

@@ -133,6 +133,8 @@ struct ScenarioPerson {
     int familyId = 0xFFFF; // none
     int parent = 0xFFFF; // person index, none
     int otherLoyalty = 0; // toward every force but loyaltyForce
+    int assignedTactic = 0xFFFF; // tactic number, none
+    std::vector<int> learnedTactics {}; // tactic numbers 0..40
 };
 
 struct ScenarioUnit {

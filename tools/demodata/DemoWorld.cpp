@@ -228,6 +228,16 @@ std::vector<ScenarioSquare> MakeMap()
     return map;
 }
 
+// The tactics of the officers of ranks 5-9, by rank and force: support
+// tactics for those who stay behind the lines, combat tactics for the field.
+constexpr int kOfficerTactics[5][kDemoForceCount] = {
+    {28, 29, 28, 29}, // rank 5
+    {9, 10, 11, 9}, // rank 6: facility leaders shoot volleys
+    {0, 3, 1, 4}, // rank 7: charges
+    {29, 28, 29, 28}, // rank 8
+    {6, 7, 8, 6}, // rank 9: mounted shots (force 1's is the raider)
+};
+
 void AddReferenceTables(ScenarioBuilder& b)
 {
     for (int i = 0; i < 15; ++i)
@@ -380,7 +390,7 @@ ScenarioBuilder MakeDemoScenario()
         {7, 0, 2, 7, 1800},
         {8, 5, 18, 11, 600},
         {9, 6, 9, 21, 3000},
-        {10, 4, 14, 11, 300},
+        {10, 4, 14, 11, 2500},
         {12, 3, 5, 16, 200},
         {14, 7, 13, 21, 400},
         {16, 7, 12, 18, 0},
@@ -411,8 +421,8 @@ ScenarioBuilder MakeDemoScenario()
             place = forceFacility[force];
         if (force == 1 && rank == 5)
             place = kDemoAgentUnitId; // walking to another facility of his corps
-        if (force == 1 && rank == 9)
-            place = kDemoRaiderUnitId;
+        if (force == 1 && (rank == 9 || rank == 8))
+            place = kDemoRaiderUnitId; // rank 8 encourages the raid (tactic 28)
         if (force == 3 && rank == 9) {
             status = 5; // a free person waiting in a city
             place = kWardCity;
@@ -426,6 +436,16 @@ ScenarioBuilder MakeDemoScenario()
         p.serviceYear = p.birthYear + 20;
         p.proficiency = 20 + (i * 13) % 60;
         p.flags = i == 4 || i == 17 || i == 33 ? 0x1u : 0u; // a few women
+        // The officers from rank 5 on are healthy and have learned the
+        // tactic they are assigned (and one more), so that the fights of the
+        // field units and garrisons fire tactics and the field units
+        // encourage and treat their troops.
+        if (rank >= 5 && status <= 3) {
+            const int assigned = kOfficerTactics[rank - 5][force];
+            p.health = 0;
+            p.assignedTactic = assigned;
+            p.learnedTactics = {assigned, kOfficerTactics[(rank - 4) % 5][force]};
+        }
         b.persons.push_back(p);
     }
     // The ward: person number 563, kept in the neutral city.
