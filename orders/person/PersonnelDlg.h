@@ -11,11 +11,9 @@
 
 class CPersonData;
 
-// Template kinds the order dialogs prepare themselves: the picture plate,
-// the caption plate (style 0) and the value plate with its plain line.
+// The picture plate, which the personnel dialogs prepare themselves; the
+// caption and value plates' kinds are every order dialog's.
 constexpr int kKindOrderPicturePlate = 20;
-constexpr int kKindOrderCaptionPlate = 64;
-constexpr int kKindOrderValuePlate = 68;
 // Flags of the personnel dialogs' template entries.
 constexpr DWORD kPersonnelPlateFlags = kOrderControlFlag;
 constexpr DWORD kPersonnelButtonFlags = kCtlPushButton | kOrderControlFlag;

@@ -31,7 +31,6 @@ constexpr LONG kBoardDepth = 2;
 constexpr LONG kMarkerDepth = 5;
 // Where the members stand when the formation gives them no place.
 constexpr int kDefaultPlaces[CUnitInfoDlg::kMarkers] = {4, 0, 2, 6, 8};
-constexpr int kLeaderColour = 6;
 constexpr POINT kViewAt[2] = {{177, 512}, {435, 512}};
 constexpr PictureId kLandViews = 242;
 constexpr PictureId kWaterViews = 968;
@@ -126,8 +125,9 @@ void CUnitInfoDlg::BuildPanel()
         AddVisualObject(&m_cells[i], CellAt(i).x, CellAt(i).y, kBoardDepth, 0);
     }
     for (int i = 0; i < kMarkers; ++i) {
-        m_markers[i].SetText("", 120, 16, i == 0 ? kLeaderColour : 7, 1, kAlignTextCentre);
-        m_markers[i].SetShadowColor(0);
+        m_markers[i].Clear();
+        m_markers[i].SetStandingTacticMode(true);
+        m_markers[i].m_blendMode |= BLEND_HIDDEN;
         m_markerObjects[i] = AddVisualObject(&m_markers[i], 0, 0, kMarkerDepth, 0);
     }
     AddOwnText(5, 98, 513, 8, "陸上視野", kAlignTextCentre);
@@ -209,28 +209,30 @@ void CUnitInfoDlg::ShowBoard(CUnitData& unit)
 
 void CUnitInfoDlg::ShowMemberMarkers(CUnitData& unit)
 {
+    CJinkeiData* formation = unit.GetFormation();
+    for (CShutsujinJinkeiKoma& marker : m_markers) {
+        marker.Reset();
+        marker.SetFormation(IsGameObjectValid(formation) ? formation : nullptr);
+        marker.m_blendMode |= BLEND_HIDDEN;
+    }
+    CPersonData* commander = nullptr;
     int place = 0;
     for (auto pos = unit.GetMemberList().GetHeadPosition(); pos && place < kMarkers;) {
         auto* person = DowncastGameObject<CPersonData>(unit.GetMemberList().GetNext(pos));
         if (!person)
             continue;
+        if (!commander)
+            commander = person;
         int cell = person->GetFormationPosition();
         if (m_boardFormation == kBoardMembersRecord || cell < 0 || cell > 8)
             cell = kDefaultPlaces[place];
-        m_markerAt[place] = {149 + 144 * (cell % 3), 121 + 88 * (cell / 3)};
-        CString name = person->GetFamilyName();
-        name += person->GetGivenName();
-        m_markers[place].ShowText(name, kAlignTextCentre);
+        // The cell's corner and the marker's inset, as on the sortie board.
+        m_markerAt[place] = {CellAt(cell).x + (CShutsujinJinkeiBase::kWidth - CShutsujinJinkeiKoma::kWidth) / 2,
+            CellAt(cell).y + (CShutsujinJinkeiBase::kHeight - CShutsujinJinkeiKoma::kHeight) / 2};
+        m_markers[place].SetOfficer(person, person == commander);
+        m_markers[place].m_blendMode &= ~BLEND_HIDDEN;
         m_markerObjects[place]->SetPos(m_markerAt[place].x, m_markerAt[place].y);
         ++place;
-    }
-    for (int i = place; i < kMarkers; ++i)
-        m_markers[i].ShowText("", kAlignTextCentre);
-    for (int i = 0; i < kMarkers; ++i) {
-        if (i < place)
-            m_markers[i].m_blendMode &= ~BLEND_HIDDEN;
-        else
-            m_markers[i].m_blendMode |= BLEND_HIDDEN;
     }
 }
 

@@ -1,9 +1,11 @@
 // The unit's information panel: its values, the formation board (a 3 x 3
-// grid of the formation's cells with a marker for each member), the names
+// grid of the formation's cells with a sortie board marker for each member,
+// his standing tactic on it), the names
 // of its formation and ship with their views, its fighting values on land
 // and on water, and the button that leads to its persons.
 #pragma once
 
+#include "panels/formation/ShutsujinJinkei.h"
 #include "panels/info/InfoDlg.h"
 
 class CUnitData;
@@ -34,6 +36,7 @@ public:
     // Marker i: shown, where it stands and the person it names.
     bool IsMarkerShown(int i) const;
     POINT GetMarkerAt(int i) const;
+    const CShutsujinJinkeiKoma& GetMarker(int i) const { return m_markers[i]; }
     const CString& GetNoteText() const { return m_note.GetShownText(); }
     const CString& GetFormationName() const { return m_formationName->GetShownText(); }
     const CString& GetShipName() const { return m_shipName->GetShownText(); }
@@ -46,14 +49,14 @@ public:
 
 private:
     void ShowBoard(CUnitData& unit);
-    // The members' markers on the board; the sortie board's markers will take their place.
+    // The members' markers on the board, the first member's as commander.
     void ShowMemberMarkers(CUnitData& unit);
     void ShowViewPicture(int side, int picture);
 
     int m_boardFormation = -1;
     int m_memberCells[kMarkers] = {9, 9, 9, 9, 9};
     CPhasedSprite m_cells[kCells];
-    CInfoParamText m_markers[kMarkers];
+    CShutsujinJinkeiKoma m_markers[kMarkers];
     POINT m_markerAt[kMarkers] = {};
     CSprite m_views[2];
     CInfoParamText m_note;

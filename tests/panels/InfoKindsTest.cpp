@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "panels/info/CorpsInfoDlg.h"
 #include "panels/info/ItemInfoDlg.h"
@@ -15,6 +16,7 @@
 #include "world/lists/UnitList.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"
+#include "world/records/HeihouData.h"
 #include "world/records/ItemData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
@@ -152,6 +154,57 @@ TEST_F(InfoKindsTest, AFormationMarksItsMemberCellsAndTheMembersStandOnTheirPlac
     Command(panel, CUnitInfoDlg::kPersonsButton);
     EXPECT_EQ(panel.GetClosingButton(), CUnitInfoDlg::kPersonsButton);
     EXPECT_EQ(panel.GetLastRecord(), unit);
+}
+
+// Each member stands on a sortie board marker at his cell, the first as
+// commander, and a member's marker carries his standing tactic.
+TEST_F(InfoKindsTest, TheUnitPanelShowsItsMembersOnBoardMarkersWithTheirStandingTactics)
+{
+    CGameDataList units;
+    auto* unit = GetUnitByIndex(0);
+    units.Add(unit);
+    CSquareData land;
+    MakeSquare(land, 0);
+    CSquareData* kept = unit->GetSquare();
+    unit->SetSquare(&land);
+    unit->SetOrderCode(38, FALSE);
+    unit->SetFormationIndex(0);
+    CJinkeiData* formation = GetJinkeiByIndex(0);
+    ASSERT_EQ(unit->GetFormation(), formation);
+    ASSERT_GE(unit->GetMemberCount(), 2);
+    std::vector<CPersonData*> persons;
+    for (auto pos = unit->GetMemberList().GetHeadPosition();
+         pos && static_cast<int>(persons.size()) < CUnitInfoDlg::kMarkers;) {
+        persons.push_back(DowncastGameObject<CPersonData>(unit->GetMemberList().GetNext(pos)));
+        persons.back()->SetFormationPosition(formation->GetMemberPosition(static_cast<int>(persons.size()) - 1));
+    }
+    CHeihouData* tactic = nullptr;
+    for (int t = 0; t < CPersonData::kTacticCount && !tactic; ++t)
+        if (CHeihouData* each = GetHeihouByIndex(t); IsGameObjectValid(each) && each->CanUseInFormationData(formation))
+            tactic = each;
+    ASSERT_NE(tactic, nullptr);
+    persons[1]->SetAssignedTacticIndex(tactic->GetIndex());
+    ASSERT_LT(persons[1]->GetFormationRow(), 3);
+
+    CUnitInfoDlg panel(unit, &units);
+    Open(panel);
+    for (int i = 0; i < CUnitInfoDlg::kMarkers; ++i) {
+        const CShutsujinJinkeiKoma& marker = panel.GetMarker(i);
+        ASSERT_EQ(panel.IsMarkerShown(i), i < static_cast<int>(persons.size())) << i;
+        if (!panel.IsMarkerShown(i))
+            continue;
+        EXPECT_EQ(marker.GetOfficer(), persons[i]) << i;
+        EXPECT_EQ(marker.IsCommander(), i == 0) << i;
+        EXPECT_EQ(marker.GetFormation(), formation) << i;
+        EXPECT_TRUE(marker.HasPicture()) << i;
+        const int cell = formation->GetMemberPosition(i);
+        EXPECT_EQ(panel.GetMarkerAt(i).x, 149 + 144 * (cell % 3)) << i;
+        EXPECT_EQ(panel.GetMarkerAt(i).y, 121 + 88 * (cell / 3)) << i;
+    }
+    EXPECT_EQ(panel.GetMarker(1).GetShownTactic(), tactic);
+    DrawAlone(panel);
+    EXPECT_TRUE(ImageDiff().FrameMatches(m_backend, "info_unit_members"));
+    unit->SetSquare(kept);
 }
 
 TEST_F(InfoKindsTest, ASentOutUnitShowsNoNoteAndAnUnnamedFormationShowsDashes)
