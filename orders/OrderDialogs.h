@@ -16,6 +16,15 @@ public:
     int RunShutsujinDialog(
         CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
     int RunShutsujinHoushinDialog(CHoushinKetteiData& plan) override;
+    // The city commands (orders/person).
+    int OrderJunsatsu(const CPersonList& candidates, OfficersChoice& choice) override;
+    int OrderShougyou(const CPersonList& candidates, OfficersChoice& choice) override;
+    int OrderKaikon(const CPersonList& candidates, OfficersChoice& choice) override;
+    int OrderKaishuu(const CPersonList& candidates, OfficersChoice& choice) override;
+    int OrderKunren(const CPersonList& candidates, OfficersChoice& choice) override;
+    int OrderChouhei(const CPersonList& candidates, OfficersAmountChoice& choice) override;
+    int OrderKounyuu(const CPersonList& candidates, OfficersAmountChoice& choice) override;
+    int OrderBaikyaku(const CPersonList& candidates, OfficersAmountChoice& choice) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

@@ -34,6 +34,15 @@ struct BosshuuChoice {
 struct ShodanChoice {
     CPersonData* captive = nullptr;
 };
+// The city commands' choices: the officers who act, and the amount of the
+// trades and of conscription.
+struct OfficersChoice {
+    CPersonList officers;
+};
+struct OfficersAmountChoice {
+    CPersonList officers;
+    int amount = 0;
+};
 class CChiikiBuildingData;
 class CGameDataList;
 class CHoushinKetteiData;
@@ -59,6 +68,15 @@ public:
     // The march policy of a sortie, or of a unit's attack or advance. On 1
     // the plan is the dialog's whole plan.
     virtual int RunShutsujinHoushinDialog(CHoushinKetteiData&) { return kOrderDialogCancelled; }
+    // The city commands: the officers among the candidates (and the amount).
+    virtual int OrderJunsatsu(const CPersonList&, OfficersChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderShougyou(const CPersonList&, OfficersChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderKaikon(const CPersonList&, OfficersChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderKaishuu(const CPersonList&, OfficersChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderKunren(const CPersonList&, OfficersChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderChouhei(const CPersonList&, OfficersAmountChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderKounyuu(const CPersonList&, OfficersAmountChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderBaikyaku(const CPersonList&, OfficersAmountChoice&) { return kOrderDialogCancelled; }
 };
 
 // Installs the dialogs (null: none) and answers the ones replaced.

@@ -1,6 +1,7 @@
 #include "commands/turn/PlayerTurnTask.h"
 
 #include "commands/entries/CommandEntry.h"
+#include "commands/entries/CityEntries.h"
 #include "commands/entries/PersonnelEntries.h"
 #include "commands/turn/CommandMenu.h"
 #include "game/app/VornDoc.h"
@@ -313,6 +314,8 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
 {
     if (commandIndex < 0 || commandIndex > kLastEntryIndex)
         return nullptr;
+    if (CCommandEntry* city = CreateCityCommandEntry(this, GetForce(), commandIndex, m_selected))
+        return city;
     switch (commandIndex) {
     case CGunshiEntry::kCommandIndex:
         return new CGunshiEntry(this, GetForce());

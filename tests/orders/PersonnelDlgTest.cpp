@@ -16,9 +16,8 @@
 #include "orders/person/OrderJuyoDlg.h"
 #include "orders/person/OrderShodanDlg.h"
 #include "tests/panels/ListScript.h"
-#include "tests/support/CommandFixtureWorld.h"
+#include "tests/orders/OrderDlgWorld.h"
 #include "tests/ui/CommonDialogFixture.h"
-#include "tests/ui/KitWindows.h"
 #include "world/records/GameProgress.h"
 #include "world/records/ItemData.h"
 #include "world/store/SaveFormat.h"
@@ -41,23 +40,8 @@ int IndexIn(const CGameDataList& list, const CGameData* record)
     return -1;
 }
 
-class PersonnelDlgTest : public CommandFixtureWorld {
+class PersonnelDlgTest : public OrderDlgWorld {
 protected:
-    void SetUp() override
-    {
-        CommandFixtureWorld::SetUp();
-        windows.Start();
-        SetScreenRect({0, 0, 1024, 768});
-        SetScreenColourDepth(16);
-        ASSERT_TRUE(CreateScreenBuffers());
-        player->SetFunds(10000);
-    }
-    void TearDown() override
-    {
-        windows.Stop();
-        CommandFixtureWorld::TearDown();
-    }
-
     // An officer of the player's city.
     CPersonData* Officer(int index, int intelligence = 50, int loyalty = 60)
     {
@@ -97,16 +81,6 @@ protected:
             list.Add(p);
         return list;
     }
-    // Moves the pointer over a control and answers the explanation shown.
-    static int HoverExplanation(COrderDlg& dialog, int id)
-    {
-        RECT r {};
-        if (CVisualObject* o = dialog.GetControlObject(id))
-            o->GetRect(&r);
-        ::SendMessage(dialog.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        return dialog.GetShownExplanation();
-    }
-    static void Press(COrderDlg& dialog, int id) { ::SendMessage(dialog.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
     // The save body and every mark word, to see that a dialog changed nothing.
     struct WorldState {
         std::vector<BYTE> body = std::vector<BYTE>(kSaveBodySize);
@@ -135,7 +109,6 @@ protected:
         return dialog.DoModal();
     }
 
-    CKitWindows windows;
     std::list<CPersonList> m_lists;
 };
 

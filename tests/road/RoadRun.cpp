@@ -10,7 +10,10 @@
 #include "Event/HistoricalEvent.h"
 #include "app/vornvx/ProgramScenes.h"
 #include "app/vornvx/ProgramServices.h"
+#include "commands/NaiseiExec.h"
+#include "commands/entries/CityEntries.h"
 #include "commands/tactics/HeihouJournal.h"
+#include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
 #include "framework/file/MissingDataFiles.h"
 #include "framework/view/ScreenPresent.h"
@@ -29,9 +32,11 @@
 #include "game/turn/MonthTask.h"
 #include "game/turn/TurnTask.h"
 #include "map/anime/AnimeQueue.h"
+#include "map/ground/MainmapPicker.h"
 #include "map/anime/SeasonChangeAnimeDlg.h"
 #include "map/view/MainmapView.h"
 #include "map/panel/VornMainDlg.h"
+#include "orders/person/OrderDevelopmentDlg.h"
 #include "panels/list/ListKinds.h"
 #include "startup/RudaLogoView.h"
 #include "platform/dovaded/Dovaded.h"
@@ -190,7 +195,8 @@ public:
         m_answered = d;
         m_waits = 0;
         const ListPage* first = d->GetPage(0);
-        bool appointment = false;
+        // The appointments, and the officers of the player's patrol, are chosen.
+        bool appointment = first == &kPersonPagePatrol;
         for (const ListPage* page : kPersonAppointmentPages)
             appointment = appointment || first == page;
         const bool declinable = !appointment && d->IsControlEnabled(CVornListDlg::kCancelButton);
@@ -363,6 +369,8 @@ public:
         CTask* phase = turn ? turn->GetChild() : nullptr;
         m_view = DynamicDowncast<CMainmapView>(doc->FindView(CGameDoc::kMainViewId));
         m_panel = m_view ? dynamic_cast<CVornMainDlg*>(m_view->GetMainPanelDialog()) : nullptr;
+        if (m_patrolling && dynamic_cast<CJunsatsuEntry*>(root->FindLeaf()))
+            m_patrolSeen = true;
         ObserveMonth(dynamic_cast<CMonthTask*>(phase));
         ObserveExecution(dynamic_cast<CExecutionPhaseTask*>(phase));
         ObservePlayer(dynamic_cast<CForceTurnTask*>(root->FindLeaf()));
@@ -455,6 +463,10 @@ private:
     {
         const bool waiting = leaf && m_panel && IsGameObjectValid(leaf->GetForce()) && leaf->GetForce()->IsPlayerCorps()
             && m_panel->GetPanelForce() == leaf->GetForce();
+        if (m_patrolling) {
+            ObservePatrol(leaf, waiting);
+            return;
+        }
         if (!waiting) {
             if (m_clicked) {
                 ++m_result.clicksThatEndedTheTurn;
@@ -503,6 +515,8 @@ private:
             else
                 m_result.problems.push_back("the game could not be saved");
         }
+        if (turnsDone == 0 && !m_options.loadSave && StartPatrol(turn))
+            return;
         if (turnsDone >= m_options.turns) {
             m_result.endDayCount = progress.GetDayCount();
             m_result.body = SaveBody();
@@ -556,6 +570,104 @@ private:
         }
     }
 
+public:
+    // At every wait of a modal loop while the patrol is given: the command
+    // menu's 設施, then its 巡察; the order dialog's 執行武將 until an
+    // officer is chosen, then its 執行. Each click once, again only when its
+    // dialog is still open long after.
+    void PollPatrol()
+    {
+        if (!m_patrolling)
+            return;
+        auto* active = CWnd::FromHandle(::GetActiveWindow());
+        auto* focus = CWnd::FromHandle(::GetFocus());
+        auto* menu = DynamicDowncast<CCommandMenuDlg>(focus);
+        if (!menu)
+            menu = DynamicDowncast<CCommandMenuDlg>(active);
+        if (menu && (menu->GetModalFlags() & CDialog::kContinueModal)) {
+            ClickOnce(*menu, menu->GetShownSubItems() < 0 ? CMenuDlg::kFirstItemId : CMenuDlg::kFirstSubItemId);
+            return;
+        }
+        auto* order = DynamicDowncast<COrderJunsatsuDlg>(active);
+        if (order && (order->GetModalFlags() & CDialog::kContinueModal))
+            ClickOnce(*order, order->GetChosen().IsEmpty() ? COrderDevelopmentDlg::kChooseButton : kOrderExecuteId);
+    }
+
+private:
+    static constexpr int kWaitsBeforeAgain = 500;
+    static constexpr int kPatrolPasses = 3000;
+
+    void ClickOnce(CVornDlg& dialog, int id)
+    {
+        if (&dialog == m_lastDialog && id == m_lastId && ++m_waits < kWaitsBeforeAgain)
+            return;
+        m_lastDialog = &dialog;
+        m_lastId = id;
+        m_waits = 0;
+        ClickControl(m_backend, dialog, id);
+    }
+
+    // A click on the ruler's city where the map shows it alone, near the
+    // middle of the view (the first turn centres it there).
+    bool StartPatrol(CForceTurnTask* turn)
+    {
+        CPersonData* ruler = turn->GetForce()->GetRuler();
+        m_patrolCity = IsGameObjectValid(ruler) ? ruler->GetCity() : nullptr;
+        RECT client {};
+        if (!m_patrolCity || !m_view || !::GetClientRect(m_view->m_hWnd, &client)) {
+            m_result.problems.push_back("no city of the ruler to patrol");
+            return false;
+        }
+        const POINT centre {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+        for (int r = 0; r < 200; r += 4)
+            for (int dy = -r; dy <= r; dy += 4)
+                for (int dx = -r; dx <= r; dx += 4) {
+                    const POINT at {centre.x + dx, centre.y + dy};
+                    CVornDataList found;
+                    m_view->CollectObjectsAtPoint(found, at, kPickOwnFacilities | kPickCorpsFacilities);
+                    if (found.GetCount() != 1 || found.GetHead() != m_patrolCity)
+                        continue;
+                    m_result.patrol.orderBefore = m_patrolCity->GetPopularSupport();
+                    m_patrolling = true;
+                    m_patrolPasses = 0;
+                    POINT screen = at;
+                    ::ClientToScreen(m_view->m_hWnd, &screen);
+                    m_backend.MouseMove(screen.x, screen.y);
+                    m_backend.MouseDown(0, screen.x, screen.y);
+                    m_backend.MouseUp(0, screen.x, screen.y);
+                    return true;
+                }
+        m_result.problems.push_back("the ruler's city is not under the middle of the view");
+        return false;
+    }
+
+    // Once the front-end ran and the turn waits again: what the patrol left,
+    // then the end of the turn.
+    void ObservePatrol(CForceTurnTask* leaf, bool waiting)
+    {
+        if (!waiting || !m_patrolSeen) {
+            if (++m_patrolPasses > kPatrolPasses) {
+                m_result.problems.push_back("the patrol given by clicks did not come back to the turn");
+                m_patrolling = false;
+                m_done = true;
+            }
+            return;
+        }
+        m_patrolling = false;
+        RoadPatrol& patrol = m_result.patrol;
+        patrol.given = true;
+        patrol.marked = (m_patrolCity->GetCityFlags() & NaiseiMarks::kCityPatrolled) != 0;
+        patrol.orderAfter = m_patrolCity->GetPopularSupport();
+        CPlayerTurnTask probe(nullptr, leaf->GetForce(), m_patrolCity);
+        CString hint;
+        BOOL enabled = TRUE;
+        probe.IsCommandAvailable(hint, enabled, PlayerCommandId(CJunsatsuEntry::kCommandIndex));
+        patrol.menuAfter = std::string(enabled ? "enabled " : "disabled ") + static_cast<LPCSTR>(hint);
+        ClickEndTurn();
+        m_clicked = leaf;
+        m_passesSinceClick = 0;
+    }
+
     // A left click in the middle of the button, where the screen shows it.
     void ClickEndTurn()
     {
@@ -587,6 +699,14 @@ private:
     bool m_done = false;
     // Each unit's order object at the last look.
     std::map<int, DWORD> m_orders;
+    // The patrol of the first turn while it is given.
+    bool m_patrolling = false;
+    bool m_patrolSeen = false;
+    int m_patrolPasses = 0;
+    CCityData* m_patrolCity = nullptr;
+    const CVornDlg* m_lastDialog = nullptr;
+    int m_lastId = -1;
+    int m_waits = 0;
 };
 
 // The window's close button after the last turn: the quit box is answered
@@ -641,6 +761,10 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     {
         CScriptedDialogs dialogs(result.dialogs);
         CRoadDriver driver(options, result, backend, app);
+        clock.onSleep = [&] {
+            lists.Poll();
+            driver.PollPatrol();
+        };
         while (!driver.IsDone() && result.passes < kPassLimit) {
             if (!HookPumpMessages(&app.m_msgCur)) {
                 result.problems.push_back("the program ended on its own");
@@ -651,6 +775,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
             driver.Observe();
         }
         backend.onPresent = nullptr;
+        clock.onSleep = [&] { lists.Poll(); };
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else

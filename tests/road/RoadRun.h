@@ -88,6 +88,17 @@ struct RoadCity {
     int troops = 0;
 };
 
+// The patrol the player gives by clicks in his first turn: on his ruler's
+// city, the command menu's 設施 and 巡察, the order dialog's officers (the
+// first row of the list) and 執行.
+struct RoadPatrol {
+    bool given = false; // the command's front-end ran and the turn waits again
+    bool marked = false; // the city's patrol mark, afterwards
+    int orderBefore = -1; // the city's public order
+    int orderAfter = -1;
+    std::string menuAfter; // what the menu says about 巡察 afterwards
+};
+
 struct RoadResult {
     bool started = false; // the application started
     bool openingPassed = false;
@@ -104,6 +115,7 @@ struct RoadResult {
     std::vector<int> events;
     std::vector<RoadExecution> executions;
     std::vector<RoadSortie> sorties;
+    RoadPatrol patrol;
     // The scenes the map played: slide shows by their first picture, and the
     // seasons it changed to.
     std::vector<int> slideShows;

@@ -122,6 +122,11 @@ TEST(Road, TheProgramStartsOnTheDemoFolderAndTheEndTurnButtonEndsEveryCommandPha
     EXPECT_TRUE(run.mapAndPanelShown) << "the new game shows the map and the panel with the player's force";
     EXPECT_EQ(run.playerTurns, kTurns + 1) << "the player's turn waited in each of the twelve turns and the next";
     EXPECT_EQ(run.clicksThatEndedTheTurn, kTurns) << "each click on the button ended the player's turn";
+    // The first turn's patrol, given through the menu and its dialog by clicks.
+    EXPECT_TRUE(run.patrol.given);
+    EXPECT_TRUE(run.patrol.marked);
+    EXPECT_GT(run.patrol.orderAfter, run.patrol.orderBefore);
+    EXPECT_EQ(run.patrol.menuAfter, "disabled 本月已經執行過了。") << "message 6001";
     std::printf("idle passes: %d; modal dialogs answered: %zu%s\n", run.passes, run.dialogs.size(),
         Lines(run.dialogs).c_str());
 }

@@ -1,0 +1,40 @@
+// The command fixture world with the dialog kit's windows and a screen of
+// 1024 x 768 at 16 bits, for the order dialogs of the officer commands, and
+// the player's two gestures on a dialog: a press of a control and the
+// pointer resting on one.
+#pragma once
+
+#include "orders/base/OrderDlg.h"
+#include "tests/support/CommandFixtureWorld.h"
+#include "tests/ui/KitWindows.h"
+
+class OrderDlgWorld : public CommandFixtureWorld {
+protected:
+    void SetUp() override
+    {
+        CommandFixtureWorld::SetUp();
+        windows.Start();
+        SetScreenRect({0, 0, 1024, 768});
+        SetScreenColourDepth(16);
+        ASSERT_TRUE(CreateScreenBuffers());
+        player->SetFunds(10000);
+    }
+    void TearDown() override
+    {
+        windows.Stop();
+        CommandFixtureWorld::TearDown();
+    }
+
+    // Moves the pointer over a control and answers the explanation shown.
+    static int HoverExplanation(COrderDlg& dialog, int id)
+    {
+        RECT r {};
+        if (CVisualObject* o = dialog.GetControlObject(id))
+            o->GetRect(&r);
+        ::SendMessage(dialog.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        return dialog.GetShownExplanation();
+    }
+    static void Press(CWnd& dialog, int id) { ::SendMessage(dialog.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+    CKitWindows windows;
+};
