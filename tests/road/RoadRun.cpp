@@ -46,6 +46,7 @@
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapObjectData.h"
+#include "world/records/PersonData.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WatchedBackend.h"
