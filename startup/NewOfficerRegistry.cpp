@@ -9,10 +9,12 @@
 #include "game/display/DisplayRequests.h"
 #include "panels/list/ListSelection.h"
 #include "panels/edit/EditBaseDlg.h"
+#include "panels/edit/EditPersonDlg.h"
 #include "platform/dovaded/Dovaded.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/FindFile.h"
 #include "platform/win32/Registry.h"
+#include "startup/NewOfficerSheetDlg.h"
 #include "ui/dialog/DialogSound.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/PersonList.h"
@@ -212,6 +214,25 @@ bool IsParentOfAnyone(const CPersonData& officer)
     return false;
 }
 
+void MendRelationsOf(int number)
+{
+    for (int i = kNewOfficerFirstPerson; i < kNewOfficerFirstPerson + kRegisteredSlots; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (person->GetParentIndex() == number) {
+            person->SetParentIndex(-1);
+            person->SetFamilyId(i);
+            PropagateFamilyId(i, i);
+        }
+        CTourokuPersonData* linked = GetRegisteredPersonByIndex(i - kNewOfficerFirstPerson);
+        if (linked && linked->GetModelPerson() == number) {
+            linked->SetModelPerson(-1);
+            person->SetCompatibility(CPersonData::kUnsetCompatibility);
+            person->ResolveCompatibility();
+            linked->SetCompatibility(person->GetCompatibility());
+        }
+    }
+}
+
 void EraseRegisteredOfficers(CPersonList& officers)
 {
     std::vector<CPersonData*> chosen;
@@ -224,21 +245,7 @@ void EraseRegisteredOfficers(CPersonList& officers)
         officer->Erase();
         if (record)
             record->Erase();
-        for (int i = kNewOfficerFirstPerson; i < kNewOfficerFirstPerson + kRegisteredSlots; ++i) {
-            CPersonData* person = GetPersonByIndex(i);
-            if (person->GetParentIndex() == number) {
-                person->SetParentIndex(-1);
-                person->SetFamilyId(i);
-                PropagateFamilyId(i, i);
-            }
-            CTourokuPersonData* linked = GetRegisteredPersonByIndex(i - kNewOfficerFirstPerson);
-            if (linked && linked->GetModelPerson() == number) {
-                linked->SetModelPerson(-1);
-                person->SetCompatibility(CPersonData::kUnsetCompatibility);
-                person->ResolveCompatibility();
-                linked->SetCompatibility(person->GetCompatibility());
-            }
-        }
+        MendRelationsOf(number);
     }
     for (int slot = 0; slot < kRegisteredSlots; ++slot) {
         CTourokuPersonData* record = GetRegisteredPersonByIndex(slot);
@@ -666,10 +673,12 @@ bool CNewOfficerRegistry::RunMenuResult(int result)
 {
     switch (result) {
     case 0:
-        StartNewOfficer();
+        if (StartNewOfficer())
+            RunNewOfficerSheetAndFaces(*this);
         return true;
     case 1:
-        ChooseOfficerToEdit();
+        if (ChooseOfficerToEdit())
+            RunNewOfficerSheetAndFaces(*this);
         return true;
     case 2:
         DeleteRegisteredOfficers();
@@ -689,4 +698,11 @@ bool CNewOfficerRegistry::RunMenuResult(int result)
     default:
         return false;
     }
+}
+
+CPersonData* RunPersonEditor(CPersonData* person, const CPersonList& list)
+{
+    CEditPersonDlg editor(person, &list, TRUE);
+    editor.DoModal();
+    return editor.GetEditedPerson();
 }

@@ -64,6 +64,10 @@ bool IsParentOfAnyone(const CPersonData& officer);
 // linked person's compatibility settled again. Then every valid registered
 // record takes its world person's family id and parent.
 void EraseRegisteredOfficers(CPersonList& officers);
+// The relations of a number mended as after its officer was erased: its
+// children head their own families, which their descendants follow; a
+// registered link to it is cleared and the compatibility settled again.
+void MendRelationsOf(int number);
 
 // --- birth-year shift -----------------------------------------------------------------------------
 
@@ -143,9 +147,16 @@ struct CNewOfficerRegistry {
     void ReloadRegisteredOfficers();
     // The start-up controller's entry with the menu's result: carries out
     // 0..5 and 8 and answers true; 6 (save and return) and 7 (return) are
-    // the controller's own and answer false.
+    // the controller's own and answer false. A new or chosen officer opens
+    // the officer sheet and the face choice in turn until the sheet is made
+    // or closed; the state is then the menu's again.
     bool RunMenuResult(int result);
 };
+
+// The start-up officer editor: the person editor in its start-up mode on
+// the person, paging through the list (working copies the caller made);
+// answers the person shown last.
+CPersonData* RunPersonEditor(CPersonData* person, const CPersonList& list);
 
 // The officers of the exported files of the registry folder, clamped, of
 // which the player chooses at most the free slots; true when the choice was

@@ -102,6 +102,8 @@ constexpr Size kStill {192, 144};
 // Faces drawn into the data folder's archives (the scenario's persons use
 // faces below this) and into the program folder's edition archives.
 constexpr int kDataFaceCount = 48;
+// The faces of the user-made officers, drawn into the data folder's archives too.
+constexpr int kFirstNewOfficerFace = 686;
 constexpr int kProgramFaceCount = 8;
 constexpr int kDataStillCount = 283;
 constexpr int kProgramStillCount = 14;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "framework/draw/PictureArchive.h"
 #include "framework/draw/PictureCache.h"
@@ -15,6 +16,7 @@
 #include "map/panel/VornMainDlgLayout.h"
 #include "startup/StartupView.h"
 #include "ui/dialog/AlternateLookPictures.h"
+#include "tools/demodata/DemoWorld.h"
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/InfoPanelPictures.h"
 #include "tools/demodata/OrderDialogPictures.h"
@@ -916,13 +918,27 @@ void AddFacesAndStills(std::vector<PictureArchiveFile>& files)
         Size size;
     } sizes[] = {{"G_FaceL.r7", "G_FacLVX.r7", kLargeFace}, {"G_FaceS.r7", "G_FacSVX.r7", kSmallFace},
         {"G_FaceT.r7", "G_FacTVX.r7", kTinyFace}};
+    // The data archives run up to the new officers' faces. The faces between
+    // are not drawn: each stands in as face 0, which the game shows for a face
+    // it cannot read (the small archive's records must all be of one size);
+    // a large face no demo person wears is a single pixel.
+    std::set<int> worn;
+    for (const ScenarioPerson& p : MakeDemoScenario().persons)
+        worn.insert(p.faceNumber);
     for (const auto& s : sizes) {
         for (bool program : {false, true}) {
             PictureArchiveFile f = File(program ? s.program : s.data, program);
             std::vector<Picture> faces;
-            const int count = program ? kProgramFaceCount : kDataFaceCount;
-            for (int n = 0; n < count; ++n)
-                faces.push_back(DrawFace(program ? 786 + n : n, s.size).ToPicture());
+            const int count = program ? kProgramFaceCount : kFirstEditionFace;
+            for (int n = 0; n < count; ++n) {
+                const bool drawn = program || n < kDataFaceCount || n >= kFirstNewOfficerFace;
+                if (drawn)
+                    faces.push_back(DrawFace(program ? 786 + n : n, s.size).ToPicture());
+                else if (s.size.width == kLargeFace.width && !worn.count(n))
+                    faces.push_back(Canvas(1, 1).ToPicture());
+                else
+                    faces.push_back(DrawFace(0, s.size).ToPicture());
+            }
             f.writer.AddPictureBlock(faces);
             files.push_back(std::move(f));
         }

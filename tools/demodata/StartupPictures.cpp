@@ -169,9 +169,36 @@ PictureArchiveFile Archive(const char* name, bool program, std::vector<picarchiv
 
 } // namespace
 
+// The new-officer screens' sheets: buttons drawn in their control's size,
+// the face frame, the row frames, the sheet's plates, the menu's icon and plate.
+struct Start2Look {
+    int first, last;
+    int width, height;
+    int frames; // 0: the four button states; 1: a plate; more: animation frames
+};
+constexpr Start2Look kNewOfficerLooks[] = {
+    {3672, 3672, 96, 120, 1}, {3674, 3675, 104, 56, 0}, {3676, 3678, 272, 56, 0}, {3679, 3679, 200, 124, 1},
+    {3686, 3687, 32, 32, 0}, {3688, 3690, 60, 44, 0}, {3691, 3691, 48, 32, 0}, {3692, 3694, 60, 44, 0},
+    {3695, 3695, 96, 32, 0}, {3696, 3698, 60, 44, 0}, {3699, 3699, 48, 32, 0}, {3700, 3702, 60, 44, 0},
+    {3703, 3703, 96, 32, 0}, {3704, 3707, 56, 32, 0}, {3708, 3710, 60, 44, 0}, {3711, 3711, 48, 32, 0},
+    {3714, 3722, 60, 44, 0}, {3723, 3723, 32, 32, 0}, {3725, 3725, 120, 220, 1}, {3726, 3726, 150, 150, 1},
+    {3727, 3727, 130, 190, 1}, {3728, 3728, 260, 190, 1}, {3729, 3729, 260, 70, 1}, {3730, 3730, 400, 110, 1},
+    {3731, 3732, 300, 170, 1}, {3733, 3733, 300, 480, 1}, {3734, 3734, 300, 140, 1}, {3735, 3735, 260, 24, 1},
+    {3736, 3736, 1024, 8, 1}, {3737, 3737, 64, 64, 8}, {3742, 3742, 488, 48, 1},
+};
+
 picarchive::Picture DrawStart2Sheet(int sheet)
 {
     const unsigned seed = static_cast<unsigned>(sheet);
+    for (const Start2Look& look : kNewOfficerLooks) {
+        if (sheet < look.first || sheet > look.last)
+            continue;
+        if (look.frames == 0)
+            return DrawButtonStates(look.width, look.height, seed).ToPicture();
+        if (look.frames == 1)
+            return DrawPlate(look.width, look.height, seed).ToPicture();
+        return DrawFrames(look.width, look.height, look.frames, seed).ToPicture();
+    }
     if (sheet >= 3680 && sheet <= 3685) // the tutorials' pictures
         return DrawPlate(400, 280, seed).ToPicture();
     if (sheet == 3741) // under the description
