@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/tactics/HeihouJournal.h"
 #include "commands/tactics/HeihouTactics.h"
 #include "game/display/DisplayRequests.h"
 #include "game/turn/ValueReports.h"
@@ -303,6 +304,8 @@ void CHeihouIkkiExec::Execute()
         }
     }
 
+    if (HeihouJournal* journal = GetHeihouJournal())
+        journal->duelScripts.push_back(DescribeDuelScript(*script));
     if (IsShownToPlayer()) {
         ReportStart();
         GetDisplayRequests().ShowNarration(

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/commands/HeihouFixture.h"
-#include "tests/commands/IkkiScriptText.h"
+#include "commands/tactics/HeihouJournal.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
@@ -446,7 +446,7 @@ TEST_F(HeihouFamiliesTest, TheDuelScriptsHeaderAndEntriesMatchTheirListForAFixed
     duel.Execute();
     ASSERT_EQ(view.map.duels.size(), 1u);
     std::vector<std::string> entries;
-    for (const std::string& line : DescribeIkkiScript(*view.map.duels[0]))
+    for (const std::string& line : DescribeDuelScript(*view.map.duels[0]))
         if (line.rfind("header", 0) == 0 || line.rfind("entry", 0) == 0 || line == "ready")
             entries.push_back(line);
     ASSERT_FALSE(entries.empty());
@@ -460,6 +460,32 @@ TEST_F(HeihouFamiliesTest, TheDuelScriptsHeaderAndEntriesMatchTheirListForAFixed
         "ready",
     };
     EXPECT_EQ(entries, expected);
+}
+
+// A watcher of the game (the road) reads the duels from the tactics'
+// journal: each script as the view gets it, and headless alike.
+TEST_F(HeihouFamiliesTest, ADuelFoughtWhileAJournalIsSetWritesItsScriptIntoTheJournal)
+{
+    HeihouJournal tactics;
+    HeihouJournal* previous = SetHeihouJournal(&tactics);
+    std::vector<std::string> shown;
+    for (int withView = 1; withView >= 0; --withView) {
+        Fight(forceA, forceB);
+        own[0]->SetAbility(kAbilityWar, 80);
+        std::unique_ptr<ScopedMainMapView> view(withView ? new ScopedMainMapView(journal) : nullptr);
+        CHostTask root(view ? &view->document : nullptr);
+        game_srand(20261215);
+        CHeihouIkkiExec duel(&root, own[0], Context(), 0);
+        duel.Execute();
+        if (view) {
+            ASSERT_EQ(view->map.duels.size(), 1u);
+            shown = DescribeDuelScript(*view->map.duels[0]);
+        }
+    }
+    SetHeihouJournal(previous);
+    ASSERT_EQ(tactics.duelScripts.size(), 2u);
+    EXPECT_EQ(tactics.duelScripts[0], shown);
+    EXPECT_EQ(tactics.duelScripts[1], shown) << "the same duel without a view";
 }
 
 TEST_F(HeihouFamiliesTest, WithoutAViewTheScriptIsFreedAndTheWorldChangesAsWithOne)

@@ -14,7 +14,7 @@
 
 #include "commands/tactics/HeihouSequence.h"
 #include "platform/dovaded/Dovaded.h"
-#include "tests/commands/IkkiScriptText.h"
+#include "commands/tactics/HeihouJournal.h"
 #include "tests/game/TurnWorld.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/FullWorld.h"
@@ -108,7 +108,7 @@ protected:
                 display.Clear();
                 shown.insert(shown.end(), view.map.calls.begin(), view.map.calls.end());
                 for (const CIkkiScript* script : view.map.duels) {
-                    const std::vector<std::string> lines = DescribeIkkiScript(*script);
+                    const std::vector<std::string> lines = DescribeDuelScript(*script);
                     shown.insert(shown.end(), lines.begin(), lines.end());
                 }
             }

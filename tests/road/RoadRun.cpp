@@ -8,6 +8,7 @@
 #include <map>
 
 #include "Event/HistoricalEvent.h"
+#include "ai/Planner.h"
 #include "app/vornvx/ProgramScenes.h"
 #include "app/vornvx/ProgramServices.h"
 #include "commands/NaiseiExec.h"
@@ -454,8 +455,10 @@ private:
                 || !IsGameObjectValid(target) || target->GetForce() == unit->GetForce()
                 || (before != m_orders.end() && before->second == object))
                 continue;
-            m_result.sorties.push_back(
-                {GetGameProgress().GetDayCount(), force->GetIndex(), unit->GetId(), target->GetId()});
+            CForceData* owner = target->GetForce();
+            const bool held = IsGameObjectValid(owner);
+            m_result.sorties.push_back({GetGameProgress().GetDayCount(), force->GetIndex(), unit->GetId(),
+                target->GetId(), held ? owner->GetIndex() : -1, held && IsHostileForce(unit->GetForce(), owner)});
         }
         m_orders = std::move(orders);
     }
@@ -833,6 +836,7 @@ RoadResult RunRoad(const RoadOptions& options)
             SetHeihouJournal(nullptr);
             SetEventJournal(nullptr);
             result.tacticsFired.assign(std::begin(tactics.fired), std::end(tactics.fired));
+            result.duelScripts = tactics.duelScripts;
             if (options.loadSave && !loadScenes.loaded)
                 result.problems.push_back("the save was not loaded");
             InstallGameScenes();

@@ -77,6 +77,8 @@ struct RoadSortie {
     int force = -1; // the force's index
     int unit = -1; // map-object ids
     int target = -1;
+    int targetForce = -1; // the index of the force that holds the target, -1 none
+    bool hostile = false; // that force is hostile to the sender, as the planners judge it
     bool operator==(const RoadSortie&) const = default;
 };
 
@@ -141,8 +143,10 @@ struct RoadResult {
     std::vector<std::string> suppliesOutOfRange;
     // At the end: the facilities whose construction value is above 0.
     int facilitiesWithConstructionValue = 0;
-    // The tactics that fired over the whole run, by number (41 the duel).
+    // The tactics that fired over the whole run, by number (41 the duel),
+    // and the scripts of its duels.
     std::vector<int> tacticsFired;
+    std::vector<std::vector<std::string>> duelScripts;
     // After the last turn the window's close button, the quit box answered yes:
     bool closed = false; // the program ended through it
     bool logoShown = false; // the maker's logo reached the screen meanwhile

@@ -266,24 +266,36 @@ TEST(Road, TheComputerRaidMarchesAndFightsInTheExecutionPhases)
     }
 }
 
-// The demo officers of ranks 5-9 have learned tactics and the raid's
-// officers encourage and treat: the raid's support sequence runs while it
-// marches, before its siege engages it. The siege of a city facility fights
-// no exchanges, so it runs no tactic sequence; what ran and fired is listed.
-TEST(Road, TheRaidRunsItsSupportSequenceWhileItMarchesAndTheTacticsAreCounted)
+// The demo officers of ranks 5-9 have learned tactics. The raid, and the
+// field units of forces 2 and 3 that march on each other, encourage and
+// treat while they march (their support sequences); the field units' fight
+// and the sortie's siege of a garrisoned city exchange losses, with a tactic
+// sequence on each side. A duel may open a field fight's sequence: each one
+// fought leaves its script. What ran and fired is listed.
+TEST(Road, TheFightsRunTacticSequencesAndTheMarchingUnitsTheirSupportSequences)
 {
     const RoadResult& run = StraightRun();
     ExpectWholeRoad(run);
     ASSERT_EQ(run.executions.size(), static_cast<size_t>(kTurns));
-    EXPECT_GT(run.executions.front().supportSequences, 0);
     ASSERT_EQ(run.tacticsFired.size(), 42u);
     std::string fired;
     for (size_t n = 0; n < run.tacticsFired.size(); ++n)
         if (run.tacticsFired[n] > 0)
             fired += std::to_string(n) + " x" + std::to_string(run.tacticsFired[n]) + " ";
-    const RoadExecution& last = run.executions.back();
-    std::printf("tactic sequences: %d, support sequences: %d; tactics fired: %s\n", last.tacticSequences,
-        last.supportSequences, fired.empty() ? "none" : fired.c_str());
+    std::string phases;
+    int before[2] = {0, 0};
+    for (const RoadExecution& phase : run.executions) {
+        phases += " " + std::to_string(phase.tacticSequences - before[0]) + "/"
+            + std::to_string(phase.supportSequences - before[1]);
+        before[0] = phase.tacticSequences;
+        before[1] = phase.supportSequences;
+    }
+    std::printf("tactic/support sequences by phase:%s; tactics fired: %s; duel scripts: %zu\n", phases.c_str(),
+        fired.empty() ? "none" : fired.c_str(), run.duelScripts.size());
+    EXPECT_GT(run.executions.front().supportSequences, 0);
+    EXPECT_GT(run.executions.back().tacticSequences, 0);
+    EXPECT_GT(run.tacticsFired[28] + run.tacticsFired[29], 0) << "support tactics fired";
+    EXPECT_EQ(run.duelScripts.size(), static_cast<size_t>(run.tacticsFired[41])) << "each duel wrote its script";
 }
 
 TEST(Road, BothDataFolderChecksStayEmptyOverTheWholeRun)
@@ -335,20 +347,24 @@ TEST(Road, TheComputerCitiesAreWorkedAndNoForcesSuppliesLeaveTheirRange)
 }
 
 // On 高級 the computer's sorties open on day 60: force 2, whose city 5 holds
-// troops enough, forms a unit there and sends it against a facility it does
-// not hold (the unowned city 7 next to it) within the twelve turns.
-TEST(Road, AComputerForceSortiesAgainstAFacilityItDoesNotHold)
+// troops enough, forms a unit there and sends it against a facility of a
+// force hostile to it (force 3's city 7 next to it) within the twelve turns.
+TEST(Road, AComputerForceSortiesAgainstAHostileForcesFacility)
 {
     const RoadResult& run = StraightRun();
     ExpectWholeRoad(run);
     ASSERT_FALSE(run.sorties.empty());
+    bool hostile = false;
     for (const RoadSortie& sortie : run.sorties) {
-        std::printf("sortie: day %d, force %d, unit %d against facility %d\n", sortie.dayCount - run.startDayCount,
-            sortie.force, sortie.unit, sortie.target);
+        std::printf("sortie: day %d, force %d, unit %d against facility %d of force %d%s\n",
+            sortie.dayCount - run.startDayCount, sortie.force, sortie.unit, sortie.target, sortie.targetForce,
+            sortie.hostile ? ", hostile" : "");
         EXPECT_GE(sortie.dayCount - run.startDayCount, 60) << "not before the sorties open";
         EXPECT_GE(sortie.unit, 250) << "a unit";
         EXPECT_LT(sortie.target, 250) << "a facility";
+        hostile = hostile || (sortie.hostile && sortie.targetForce >= 0 && sortie.targetForce != sortie.force);
     }
+    EXPECT_TRUE(hostile) << "a sortie marches on a facility that a hostile force holds";
 }
 
 // The program renews the facilities' construction values with the map's
@@ -370,6 +386,7 @@ TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(first.sorties, second.sorties);
     EXPECT_EQ(first.tacticsFired, second.tacticsFired);
+    EXPECT_EQ(first.duelScripts, second.duelScripts);
 }
 
 TEST(Road, TheSameSeedGivesTheSameBodyInTwoOtherProcesses)

@@ -57,6 +57,8 @@ struct CityPlace {
     int x, y, force, area;
 };
 // Cities 0..7 (map-object ids 0..7); force -1 is a city no one holds.
+// Force 3 holds the court's city 7 beside its own: force 2's strong city 5
+// has a hostile city within reach.
 constexpr CityPlace kCities[kDemoCityCount] = {
     {4, 4, 0, 0},
     {12, 3, 1, 0},
@@ -65,7 +67,7 @@ constexpr CityPlace kCities[kDemoCityCount] = {
     {12, 13, 2, 2},
     {19, 14, 2, 3},
     {6, 20, 3, 4},
-    {16, 20, -1, 4},
+    {16, 20, 3, 4},
 };
 
 void Paint(std::vector<ScenarioSquare>& map, int x, int y, int terrain, int height = 1)
@@ -233,7 +235,7 @@ std::vector<ScenarioSquare> MakeMap()
 constexpr int kOfficerTactics[5][kDemoForceCount] = {
     {28, 29, 28, 29}, // rank 5
     {9, 10, 11, 9}, // rank 6: facility leaders shoot volleys
-    {0, 3, 1, 4}, // rank 7: charges
+    {0, 3, 1, 23}, // rank 7: charges; force 3's field leader confuses instead
     {29, 28, 29, 28}, // rank 8
     {6, 7, 8, 6}, // rank 9: mounted shots (force 1's is the raider)
 };
@@ -409,7 +411,7 @@ ScenarioBuilder MakeDemoScenario()
     // Persons 0..39: ten to a force (ruler first), placed in its cities,
     // facilities and field units; then free persons and the ward.
     b.persons.clear();
-    const int forceCity[kDemoForceCount][2] = {{0, 3}, {1, 2}, {4, 5}, {6, 6}};
+    const int forceCity[kDemoForceCount][2] = {{0, 3}, {1, 2}, {4, 5}, {6, kWardCity}};
     const int forceFacility[kDemoForceCount] = {50 + 4, 50 + 1, 50 + 3, 50 + 6};
     for (int i = 0; i < 40; ++i) {
         const int force = i / 10, rank = i % 10;
@@ -465,6 +467,14 @@ ScenarioBuilder MakeDemoScenario()
     for (int f = 0; f < kDemoForceCount; ++f) {
         ScenarioUnit u {f, f, 4000 + 500 * f, 70 + 5 * f, 1, f % 8, unitAt[f].x, unitAt[f].y};
         u.base = forceCity[f][0];
+        // The field units of forces 2 and 3 march on each other, so that
+        // the run fights in the open field: unit against unit, with duels.
+        if (f == kDemoFieldFightForces[0] || f == kDemoFieldFightForces[1]) {
+            const int enemy = f == kDemoFieldFightForces[0] ? kDemoFieldFightForces[1] : kDemoFieldFightForces[0];
+            u.flags = 0x8;
+            u.orderCode = 38;
+            u.orderObject = (3u << 16) | static_cast<DWORD>(enemy);
+        }
         b.units.push_back(u);
     }
     // A computer officer on the way from his city to a facility of his corps,

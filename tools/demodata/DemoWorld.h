@@ -11,7 +11,7 @@ namespace demodata {
 constexpr int kDemoMapSize = 24;
 constexpr int kDemoCityCount = 8;
 constexpr int kDemoForceCount = 4;
-// The ward (person number 563) lives in the neutral city.
+// The ward (person number 563) lives in city 7, which force 3 holds.
 constexpr int kWardPersonNumber = 563;
 constexpr int kWardCity = 7;
 // The map-object id of force 1's agent unit, on a move order when the game
@@ -23,10 +23,13 @@ constexpr int kDemoAgentUnitId = 254;
 constexpr int kDemoRaiderUnitId = 255;
 constexpr int kDemoRaidedFacility = 57;
 // Force 2's city that holds troops enough to send a sortie (a city keeps
-// 10,000 back and sends no fewer than 10,000), with force 1's city and port
-// a short march to the north.
+// 10,000 back and sends no fewer than 10,000), with force 3's city 7 a short
+// march to the south-west.
 constexpr int kDemoSortieCity = 5;
 constexpr int kDemoSortieCityTroops = 25000;
+// The forces whose field units (map-object ids 250 + force) stand on attack
+// orders against each other when the game starts.
+constexpr int kDemoFieldFightForces[2] = {2, 3};
 // The bridge carries the road over the river at this square.
 constexpr int kBridgeX = 12, kBridgeY = 8;
 
