@@ -344,6 +344,11 @@ TEST(Road, AComputerForceSortiesAgainstAFacilityItDoesNotHold)
         EXPECT_GE(sortie.unit, 250) << "a unit";
         EXPECT_LT(sortie.target, 250) << "a facility";
     }
+    // The move planner's officers walk to the facilities below their quota.
+    for (const RoadSortie& move : run.officerMoves)
+        std::printf("officer move: day %d, force %d, agent %d to facility %d\n", move.dayCount - run.startDayCount,
+            move.force, move.unit, move.target);
+    EXPECT_FALSE(run.officerMoves.empty()) << "no computer officer moved";
 }
 
 // The program renews the facilities' construction values with the map's
@@ -364,6 +369,7 @@ TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
     EXPECT_TRUE(first.body == second.body) << FirstDifference(first.body, second.body);
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(first.sorties, second.sorties);
+    EXPECT_EQ(first.officerMoves, second.officerMoves);
     EXPECT_EQ(first.tacticsFired, second.tacticsFired);
 }
 
