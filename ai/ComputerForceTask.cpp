@@ -2,7 +2,9 @@
 
 #include <iterator>
 
+#include "ai/ButaiPlanner.h"
 #include "ai/EngunPlanner.h"
+#include "ai/GeigekiPlanner.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
@@ -11,6 +13,7 @@
 #include "ai/PersonnelPlanners.h"
 #include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
+#include "ai/YusouPlanner.h"
 #include "world/records/ForceData.h"
 #include "world/records/PolicyWord.h"
 #include "world/store/WorldStore.h"
@@ -122,6 +125,12 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CSenryouPlanner(this, GetForce());
     case CEngunPlanner::kCommandType:
         return new CEngunPlanner(this, GetForce());
+    case CButaiPlanner::kCommandType:
+        return new CButaiPlanner(this, GetForce());
+    case CGeigekiPlanner::kCommandType:
+        return new CGeigekiPlanner(this, GetForce());
+    case CYusouPlanner::kCommandType:
+        return new CYusouPlanner(this, GetForce());
     default:
         // Every other planner comes with its own command's rules; until then
         // its entry is skipped like a type without a planner.

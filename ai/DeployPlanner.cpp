@@ -248,11 +248,8 @@ bool CDeployPlanner::ChooseUnitOfficers(CDeployPlan& plan, CChiikiBuildingData* 
 {
     plan.decided.Reset(true);
     CPersonList available;
-    int count = 0;
-    GetAvailableOfficersAt(available, count, source);
-    if (available.IsEmpty())
+    if (ListOfficersByPrecedence(available, source) == 0)
         return false;
-    SortByWorkValue(available, [](CGameData* p) { return static_cast<int>(static_cast<CPersonData*>(p)->GetRankKey()); }, 0);
     CPersonData* leader = static_cast<CPersonData*>(available.RemoveHead());
     plan.decided.officers.Add(leader);
     const int examined = available.GetCount() / 2;
@@ -502,6 +499,39 @@ bool IsBattleHeihou(const CHeihouData* tactic)
     const int index = tactic->GetIndex();
     const int group = tactic->GetGroup();
     return index <= 30 && index != 19 && index != 20 && ((group >= 0 && group <= 3) || (group >= 6 && group <= 8));
+}
+
+int ListOfficersByPrecedence(CGameDataList& out, CChiikiBuildingData* facility)
+{
+    int count = 0;
+    GetAvailableOfficersAt(out, count, facility);
+    SortByWorkValue(out, [](CGameData* p) { return static_cast<int>(static_cast<CPersonData*>(p)->GetRankKey()); }, 0);
+    return out.GetCount();
+}
+
+int GetDeployFacilityIndex(const CGameData* facility)
+{
+    return FacilityIndex(facility);
+}
+
+std::vector<CHeihouData*> GetUsableBattleHeihou(const CPersonData* person)
+{
+    return UsableBattleTactics(person);
+}
+
+CHeihouData* PickRandomHeihou(const std::vector<CHeihouData*>& tactics)
+{
+    return RandomOf(tactics);
+}
+
+CJinkeiData* GetValidJinkei(int index)
+{
+    return Formation(index);
+}
+
+int GetJinkeiCost(const CJinkeiData* formation)
+{
+    return Cost(formation);
 }
 
 int GetHeihouIndexKey(const CHeihouData* tactic)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "ai/Planner.h"
 #include "commands/DeployExec.h"
@@ -140,6 +141,19 @@ int GetHeihouIndexKey(const CHeihouData* tactic);
 // Learned, battle tactics only: index at most 30, not 19 or 20, of group
 // 0..3 or 6..8.
 bool IsBattleHeihou(const CHeihouData* tactic);
+// The facility's available officers, highest precedence first; how many.
+int ListOfficersByPrecedence(CGameDataList& out, CChiikiBuildingData* facility);
+// The facility's map id when it lies in the planners' tables (0..249),
+// else -1.
+int GetDeployFacilityIndex(const CGameData* facility);
+// The person's learned battle tactics (IsBattleHeihou), in index order.
+std::vector<CHeihouData*> GetUsableBattleHeihou(const CPersonData* person);
+// One of the tactics at random (kind 11); null for none.
+CHeihouData* PickRandomHeihou(const std::vector<CHeihouData*>& tactics);
+// The formation of the index; null when it is not valid.
+CJinkeiData* GetValidJinkei(int index);
+// What marching in the formation costs.
+int GetJinkeiCost(const CJinkeiData* formation);
 // The members sorted by war, the first taking slot i = min(max(85 - w, 0) /
 // 20, 5 - c) of the land formation, the next i + 1, and so on.
 void PlaceMembersByLeaderWar(CHoushinKetteiData& decided);

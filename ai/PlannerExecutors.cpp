@@ -7,6 +7,7 @@
 #include "commands/PersonCommandExec.h"
 #include "commands/PersonnelExec.h"
 #include "commands/TekkyoExec.h"
+#include "commands/UnitCommandExec.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/PersonData.h"
 
@@ -74,6 +75,8 @@ public:
             return new CShutsujinExec(parent, person, plan);
         case 10:
             return new CKensetsuExec(parent, person, plan);
+        case 51:
+            return new CYusouExec(parent, person, plan);
         default:
             return nullptr;
         }
@@ -84,6 +87,24 @@ CCommandExecutors g_commandExecutors;
 IPlannerExecutors* g_executors = nullptr;
 
 } // namespace
+
+CCommandExec* IPlannerExecutors::CreateUnitOrderExecutor(
+    CTask* parent, int order, CUnitData* unit, CMapObjectData* target, const MarchPolicies& policies)
+{
+    auto* facility = DowncastGameObject<CChiikiBuildingData>(target);
+    switch (order) {
+    case 38:
+        return target ? new CKougekiExec(parent, unit, target, policies) : nullptr;
+    case 39:
+        return facility ? new CShingunExec(parent, unit, facility, policies) : nullptr;
+    case 51:
+        return facility ? new CYusouOrderExec(parent, unit, facility, policies.retreatAllowed, nullptr) : nullptr;
+    case 52:
+        return facility ? new CTettaiOrderExec(parent, unit, facility, policies) : nullptr;
+    default:
+        return nullptr;
+    }
+}
 
 IPlannerExecutors* SetPlannerExecutors(IPlannerExecutors* executors)
 {

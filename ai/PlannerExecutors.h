@@ -11,7 +11,10 @@ class CGameData;
 class CHoushinKetteiData;
 class CPersonData;
 class CPersonList;
+class CMapObjectData;
 class CTask;
+class CUnitData;
+struct MarchPolicies;
 
 class IPlannerExecutors {
 public:
@@ -26,10 +29,17 @@ public:
         CTask* parent, int command, const CPersonList& persons, CGameData* target, int amount)
         = 0;
     // The commands that send a unit out with a decided plan, ordered by the
-    // person: sortie (9) and construction (10); null for any other.
+    // person: sortie (9), construction (10) and transport (51); null for any
+    // other.
     virtual CCommandExec* CreatePlanExecutor(
         CTask* parent, int command, CPersonData* person, const CHoushinKetteiData& plan)
         = 0;
+    // A field unit's new order from a decision with its march policies:
+    // attack (38), advance (39), transport (51) or withdrawal (52); null
+    // for any other code and for a target the order cannot take. The
+    // orders' own executors unless a maker answers otherwise.
+    virtual CCommandExec* CreateUnitOrderExecutor(
+        CTask* parent, int order, CUnitData* unit, CMapObjectData* target, const MarchPolicies& policies);
 };
 
 // Installs a maker (null: the commands' own) and answers the one replaced.

@@ -6,9 +6,12 @@
 
 #include "ai/ComputerForceTask.h"
 #include "ai/HoushinPlanner.h"
+#include "ai/ButaiPlanner.h"
 #include "ai/EngunPlanner.h"
+#include "ai/GeigekiPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/SenryouPlanner.h"
+#include "ai/YusouPlanner.h"
 #include "ai/IninPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
@@ -202,6 +205,9 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {22, IsA<CIdouPlanner>},
         {60, IsA<CSenryouPlanner>},
         {59, IsA<CEngunPlanner>},
+        {57, IsA<CButaiPlanner>},
+        {58, IsA<CGeigekiPlanner>},
+        {51, IsA<CYusouPlanner>},
     };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {

@@ -8,8 +8,10 @@
 #include "ai/PlannerExecutors.h"
 #include "commands/CommandExec.h"
 #include "commands/DeployExec.h"
+#include "commands/UnitCommandExec.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
 
 class CScriptedExec : public CCommandExec {
 public:
@@ -56,6 +58,22 @@ public:
         persons.Add(person);
         return Record(parent, command, persons, plan.target, plan.troops);
     }
+    CCommandExec* CreateUnitOrderExecutor(
+        CTask* parent, int order, CUnitData* unit, CMapObjectData* target, const MarchPolicies& policies) override
+    {
+        orders.push_back({order, unit, target, policies});
+        CPersonList persons;
+        persons.Add(unit->GetLeader());
+        return Record(parent, order, persons, target, 0);
+    }
+    struct UnitOrder {
+        int order;
+        CUnitData* unit;
+        CMapObjectData* target;
+        MarchPolicies policies;
+    };
+    // The unit orders asked for, in order.
+    std::vector<UnitOrder> orders;
     struct Request {
         int command;
         CGameData* person;

@@ -437,7 +437,8 @@ private:
 
     // The units of a computer force that stand on an attack or advance order
     // against a facility that force does not hold, and did not at the last
-    // look (a new unit, or a unit record used anew): formed by a sortie.
+    // look (a new unit, or a unit record used anew): formed by a sortie. And
+    // the computer's officers newly walking to a facility (move, 22).
     void NoteSorties()
     {
         std::map<int, DWORD> orders;
@@ -451,9 +452,13 @@ private:
             const int order = unit->GetOrderCode();
             CChiikiBuildingData* target = unit->GetOrderObjectFacility();
             const auto before = m_orders.find(unit->GetId());
+            const bool seen = before != m_orders.end() && before->second == object;
+            if (IsGameObjectValid(force) && !force->IsPlayerCorps() && unit->IsAgent() && order == 22 && !seen
+                && IsGameObjectValid(target))
+                m_result.officerMoves.push_back(
+                    {GetGameProgress().GetDayCount(), force->GetIndex(), unit->GetId(), target->GetId()});
             if (!IsGameObjectValid(force) || force->IsPlayerCorps() || (order != 38 && order != 39)
-                || !IsGameObjectValid(target) || target->GetForce() == unit->GetForce()
-                || (before != m_orders.end() && before->second == object))
+                || !IsGameObjectValid(target) || target->GetForce() == unit->GetForce() || seen)
                 continue;
             CForceData* owner = target->GetForce();
             const bool held = IsGameObjectValid(owner);

@@ -118,6 +118,10 @@ struct RoadResult {
     std::vector<RoadExecution> executions;
     std::vector<RoadSortie> sorties;
     RoadPatrol patrol;
+    // The officers a computer force sent on a move (an agent on order 22)
+    // during the run, as the execution phase after the order found them:
+    // the unit and the facility it walks to.
+    std::vector<RoadSortie> officerMoves;
     // The scenes the map played: slide shows by their first picture, and the
     // seasons it changed to.
     std::vector<int> slideShows;

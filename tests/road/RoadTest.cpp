@@ -365,6 +365,11 @@ TEST(Road, AComputerForceSortiesAgainstAHostileForcesFacility)
         hostile = hostile || (sortie.hostile && sortie.targetForce >= 0 && sortie.targetForce != sortie.force);
     }
     EXPECT_TRUE(hostile) << "a sortie marches on a facility that a hostile force holds";
+    // The move planner's officers walk to the facilities below their quota.
+    for (const RoadSortie& move : run.officerMoves)
+        std::printf("officer move: day %d, force %d, agent %d to facility %d\n", move.dayCount - run.startDayCount,
+            move.force, move.unit, move.target);
+    EXPECT_FALSE(run.officerMoves.empty()) << "no computer officer moved";
 }
 
 // The program renews the facilities' construction values with the map's
@@ -385,6 +390,7 @@ TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
     EXPECT_TRUE(first.body == second.body) << FirstDifference(first.body, second.body);
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(first.sorties, second.sorties);
+    EXPECT_EQ(first.officerMoves, second.officerMoves);
     EXPECT_EQ(first.tacticsFired, second.tacticsFired);
     EXPECT_EQ(first.duelScripts, second.duelScripts);
 }

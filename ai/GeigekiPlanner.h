@@ -1,0 +1,100 @@
+// The computer's interception 迎擊 (58), its defence against armies on the
+// map. At its start it marks, for every hostile unit on the move, the first
+// facility its route runs into, and gathers the force's facilities that
+// such units threaten. Each try then sends a unit out of a threatened
+// facility to meet one of its attackers, or out of a strong quiet facility
+// against an enemy doing field works nearby, or reinforces an overrun
+// facility from another one of the same city's region.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "ai/DeployPlanner.h"
+#include "world/lists/UnitList.h"
+
+class CGeigekiPlanner : public CDeployPlanner {
+public:
+    static constexpr int kCommandType = 58;
+    static constexpr int kUnits = 850;
+
+    CGeigekiPlanner(CTask* parent, CForceData* actor);
+    // Puts back the second ids that this planner's route marks wrote, and
+    // only those: an id that an order set stays.
+    ~CGeigekiPlanner() override;
+
+    // The route marks, then the threats; true when any list is filled.
+    int Start() override;
+    // Interception from a threatened facility, else from a quiet one, else
+    // a reinforcement.
+    bool PrepareTry() override;
+    CTask* CreateExecutor() override;
+    bool HasTriesLeft() override;
+
+    // Every hostile unit on the move names the first facility on its way
+    // as its order's second id.
+    void MarkRoutes();
+    // Fills the threatened, idle and overrun lists; their total.
+    int CollectThreats();
+    bool TryInterceptFromThreatened();
+    bool TryInterceptFromIdle();
+    bool TryReinforce();
+    // The candidate to meet from the source: hostile, in view, arriving
+    // within the command's reach by an open way; one nobody pursues yet by
+    // priority, else the nearest.
+    CUnitData* ChooseInterceptTarget(CChiikiBuildingData* source, const CGameDataList& candidates);
+    // The nearest enemy doing field works around the source whose troops
+    // exceed those already sent after it.
+    CUnitData* FindWorkingEnemy(CChiikiBuildingData* source);
+    // The way from the source to the unit meets no city facility and no
+    // hostile facility but the one the unit stands at; notes water on it.
+    bool IsPathClear(CChiikiBuildingData* source, CUnitData* unit);
+    // Troops, field units there, and own units advancing to it.
+    static int GetDefenceTotal(CChiikiBuildingData* facility);
+    bool ChooseInterceptOfficers(
+        CDeployPlan& plan, CChiikiBuildingData* source, CUnitData* target, bool fromThreatened);
+    bool ChooseReinforceOfficers(CDeployPlan& plan, CChiikiBuildingData* source);
+    CHeihouData* ChooseInterceptTactic(CPersonData* person, CUnitData* target, CDeployPlan& plan);
+    CJinkeiData* ChooseInterceptFormation(CDeployPlan& plan, int budget, CUnitData* target, bool first);
+    void AssignInterceptFormations(CDeployPlan& plan, int budget, CUnitData* target);
+
+    // Not of the facility's force, no agent, in view, its order naming it.
+    static bool IsAttackerOf(CUnitData* unit, const CChiikiBuildingData* facility);
+    // On the beginner difficulty only units on a field order (flag 0x8).
+    static bool IsInView(const CUnitData* unit);
+    static int InterceptPriority(CUnitData* unit, int arrivalDays);
+
+    const CChiikiBuildingList& GetThreatened() const { return m_threatened; }
+    const CChiikiBuildingList& GetIdle() const { return m_idle; }
+    const CChiikiBuildingList& GetOverrun() const { return m_overrun; }
+    CChiikiBuildingData* GetSource() const { return m_source; }
+    CUnitData* GetTargetUnit() const { return m_targetUnit; }
+    CChiikiBuildingData* GetReinforcementTarget() const { return m_reinforcement; }
+    int GetArrivalDays(const CUnitData* unit) const;
+    bool HasWaterPathTo(const CUnitData* unit) const;
+    int GetAttackerTroops(const CChiikiBuildingData* facility) const;
+
+private:
+    // The first facility of the list (taken apart) that qualifies and
+    // finds a unit to meet goes back to its head.
+    bool TryInterceptFrom(CChiikiBuildingList& list, const std::function<CUnitData*(CChiikiBuildingData*)>& find);
+    int GetSpareTroops(CChiikiBuildingData* facility);
+    void SetWater(const CUnitData* unit, bool on);
+    void SetArrival(const CUnitData* unit, int days);
+    void ResetSpare();
+
+    CChiikiBuildingList m_threatened;
+    CChiikiBuildingList m_idle;
+    CChiikiBuildingList m_overrun;
+    CUnitData* m_targetUnit = nullptr;
+    CChiikiBuildingData* m_reinforcement = nullptr;
+    CChiikiBuildingData* m_source = nullptr;
+    int m_water[kUnits] = {};
+    int m_attackerTroops[kFacilityIds] = {};
+    int m_arrival[kUnits] = {};
+    int m_spare[kFacilityIds] = {};
+    int m_deficit[kFacilityIds] = {};
+    // The units whose second id the route marks wrote, with the id.
+    std::vector<std::pair<CUnitData*, DWORD>> m_marks;
+};

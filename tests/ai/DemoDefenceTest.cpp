@@ -1,0 +1,107 @@
+// The computer's defence on the demo scenario, with the real executors: the
+// player's field unit marches on force 2's city 5, and within two turns the
+// city sends a unit to meet it or calls one of its units back.
+#include <gtest/gtest.h>
+
+#include "ai/ComputerForceTask.h"
+#include "platform/dovaded/Dovaded.h"
+#include "tests/game/TurnWorld.h"
+#include "tests/support/ScopedAppFolders.h"
+#include "tests/support/TempDir.h"
+#include "tools/demodata/DemoWorld.h"
+#include "world/records/CityData.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/ReferenceLinks.h"
+#include "world/records/UnitData.h"
+#include "world/search/MapCaches.h"
+#include "world/search/UnitRouteSearch.h"
+#include "world/store/StoreReferenceLinks.h"
+#include "world/store/PostLoadPasses.h"
+#include "world/store/WorldIo.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+class DemoDefenceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallStoreReferenceLinks();
+        InstallMapCaches();
+        InstallUnitRouteSearch();
+        m_seed = game_grand();
+        game_srand(20261215);
+        std::string error;
+        ASSERT_TRUE(demodata::WriteDemoScenario(dir.Path(), error)) << error;
+        ClearWorld();
+        ASSERT_TRUE(LoadScenarioByNumber(0));
+        PostLoadPasses(true); // as a new game starts
+        InvalidateAllMapCaches();
+    }
+    void TearDown() override
+    {
+        ClearWorld();
+        ReleaseMapCaches();
+        ReleaseUnitRouteSearch();
+        game_srand(m_seed);
+        SetReferenceLinks(nullptr);
+    }
+
+    TempDir dir;
+    ScopedAppFolders folders {dir.Path()};
+
+private:
+    int m_seed = 0;
+};
+
+// What force 2 did about the unit: one of its units sent after it, or one
+// of its units ordered back to the city.
+bool Answered(CForceData* defender, CUnitData* raider, CCityData* city)
+{
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (!IsGameObjectValid(unit) || unit->GetForce() != defender || unit->IsGarrison())
+            continue;
+        if (unit->GetOrderObjectId() == raider->GetIdWord())
+            return true;
+        if (unit->GetOrderCode() == 39 && unit->GetOrderObjectId() == city->GetIdWord()
+            && (unit->GetFlagWord() & CUnitData::kFlagTurnedBack))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(DemoDefenceTest, AComputerCityApproachedByAPlayerUnitInterceptsOrRecallsWithinTwoTurns)
+{
+    CCityData* city = GetCityByIndex(demodata::kDemoSortieCity);
+    CForceData* defender = city->GetForce();
+    CForceData* player = GetForceByIndex(0);
+    ASSERT_TRUE(player->IsPlayerCorps());
+    ASSERT_FALSE(defender->IsPlayerCorps());
+    CUnitData* raider = nullptr;
+    for (int i = 0; i < kUnitCount && !raider; ++i)
+        if (CUnitData* unit = GetUnitByIndex(i); IsGameObjectValid(unit) && unit->GetForce() == player
+            && !unit->IsGarrison() && !unit->IsAgent())
+            raider = unit;
+    ASSERT_NE(raider, nullptr);
+    // Three squares west of the city, on the attack: the two sides are
+    // enemies now.
+    raider->MoveToSquareXY(16, 14);
+    raider->SetOrderCode(38, TRUE);
+    raider->SetOrderObjectId(city->GetIdWord());
+    raider->SetFlags(TRUE, CUnitData::kFlagOnField);
+    defender->SetFriendshipWith(player, 5);
+    player->SetFriendshipWith(defender, 5);
+    bool answered = false;
+    for (int turn = 0; turn < 2 && !answered; ++turn) {
+        CHostTask root;
+        root.Give(new CComputerForceTask(&root, defender));
+        ASSERT_GT(root.RunToEnd(), 0);
+        answered = Answered(defender, raider, city);
+        GetGameProgress().SetDayCount(GetGameProgress().GetDayCount() + 10);
+    }
+    EXPECT_TRUE(answered) << "force " << defender->GetIndex() << " let the unit come";
+}
+
+} // namespace
