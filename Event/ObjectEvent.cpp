@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "Event/SearchEncounters.h"
 #include "Event/SearchStoryEvents.h"
 
 #include "commands/CommandEvents.h"
@@ -196,6 +197,8 @@ CTask* CObjectEventGroup::CreateEvent(int kind)
         // Taken, but a group that reaches them ends there.
         return nullptr;
     default:
+        if (CTask* encounter = CreateSearchEncounter(this, kind, m_person, m_object))
+            return encounter;
         return Accept(kind) ? new CUnwrittenStoryEvent(this, kind, m_person, m_object) : nullptr;
     }
 }

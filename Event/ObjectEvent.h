@@ -63,9 +63,9 @@ public:
     {
     }
     // The story events of kinds 2, 3, 6, 7, 9, the empty event 30, the
-    // outcome events of kinds 63..66; for the encounters an event that never
-    // holds until their scripts are written; nothing for 35, 54 and 62,
-    // where the group ends.
+    // encounters (SearchEncounters.h), the outcome events of kinds 63..66;
+    // for a kind whose script is not written yet an event that never holds;
+    // nothing for 35, 54 and 62, where the group ends.
     CTask* CreateEvent(int kind) override;
     // 2, 3, 6, 7, 9 and 30..66.
     int Accept(int kind) override;

@@ -58,6 +58,12 @@ protected:
         computerSearcher = NewPerson(21, kPersonOfficer, &cityB->GetGarrison());
         for (CPersonData* p : {playerSearcher, computerSearcher})
             SetAbility(p, kAbilityPolitics, 80);
+        // A force of high standing and small funds whose searcher leads few
+        // meets no encounter, so the ordinary outcomes are what its searches
+        // find.
+        forceA->SetBasePrestige(1000);
+        forceA->SetFunds(1000);
+        SetAbility(playerSearcher, kAbilityLeadership, 30);
     }
     void TearDown() override
     {

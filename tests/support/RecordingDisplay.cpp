@@ -44,6 +44,9 @@ void RecordingDisplay::Add(
     record.objects.assign(first.objects, first.objects + first.count);
     if (first.hasNumbers)
         record.numbers.assign(first.numbers, first.numbers + DisplayText::kMaxValues);
+    if (first.hasTexts)
+        for (const char* text : first.texts)
+            record.texts.emplace_back(text ? text : "");
     records.push_back(record);
 }
 
@@ -52,9 +55,10 @@ void RecordingDisplay::ShowNarration(const DisplayText& text, int sound, int mus
     Add("narration", text, nullptr, sound, music);
 }
 
-void RecordingDisplay::ShowStillNarration(int, int, const DisplayText& text, int sound, int music)
+void RecordingDisplay::ShowStillNarration(int picture, int, const DisplayText& text, int sound, int music)
 {
     Add("still", text, nullptr, sound, music);
+    records.back().picture = picture;
 }
 
 void RecordingDisplay::ShowOfficerMessage(const DisplayText& text, CPersonData*, int, int, int)

@@ -17,6 +17,10 @@ struct DisplayRecord {
     DWORD second = 0; // the second text of a pair (0 without)
     std::vector<CGameData*> objects; // of the first text
     std::vector<LONG> numbers;
+    // The text values of the first text (empty slots as empty texts).
+    std::vector<std::string> texts;
+    // The picture of a still narration (-1 for other requests).
+    int picture = -1;
     // The sound and music of a narration (-1 for other requests).
     int sound = -1;
     int music = -1;
