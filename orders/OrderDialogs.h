@@ -13,6 +13,9 @@ public:
     int OrderJuyo(const CPersonList& candidates, JuyoChoice& choice) override;
     int OrderBosshuu(const CItemList& candidates, BosshuuChoice& choice) override;
     int OrderShodan(const CPersonList& candidates, CForceData* actor, ShodanChoice& choice) override;
+    int OrderTsuihou(const CPersonList& candidates, CForceData* actor, TsuihouChoice& choice) override;
+    int OrderYobiyose(
+        const CPersonList& candidates, CChiikiBuildingData* destination, YobiyoseChoice& choice) override;
     int RunShutsujinDialog(
         CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
     int RunShutsujinHoushinDialog(CHoushinKetteiData& plan) override;

@@ -43,6 +43,12 @@ struct OfficersAmountChoice {
     CPersonList officers;
     int amount = 0;
 };
+struct TsuihouChoice {
+    CPersonList persons;
+};
+struct YobiyoseChoice {
+    CPersonList persons;
+};
 class CChiikiBuildingData;
 class CGameDataList;
 class CHoushinKetteiData;
@@ -59,6 +65,14 @@ public:
     virtual int OrderJuyo(const CPersonList&, JuyoChoice&) { return kOrderDialogCancelled; }
     virtual int OrderBosshuu(const CItemList&, BosshuuChoice&) { return kOrderDialogCancelled; }
     virtual int OrderShodan(const CPersonList&, CForceData*, ShodanChoice&) { return kOrderDialogCancelled; }
+    // The persons to banish or release among the candidates (the force in
+    // command plays no part in the choice).
+    virtual int OrderTsuihou(const CPersonList&, CForceData*, TsuihouChoice&) { return kOrderDialogCancelled; }
+    // The officers to summon to the destination among the candidates.
+    virtual int OrderYobiyose(const CPersonList&, CChiikiBuildingData*, YobiyoseChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
     // 出征: the make-up of a new unit from the facility's candidates. On 1
     // the plan takes the make-up (its target and policy words stay).
     virtual int RunShutsujinDialog(CChiikiBuildingData*, const CGameDataList&, CHoushinKetteiData&)

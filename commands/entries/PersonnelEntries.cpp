@@ -7,7 +7,9 @@
 #include "commands/entries/OrderDialogs.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/ReferenceLists.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
 
@@ -39,12 +41,21 @@ void FillAvailableSubordinates(CPersonList& list, CForceData* force)
     list.FillSubordinatesOf(force, &CPersonList::IsUnitFree, nullptr, false);
 }
 
-bool IsTrialStory()
+} // namespace
+
+int CPersonnelEntry::OfferCandidates(int refusalWhenNone, int explanation)
 {
-    return GetWorldHeader().scenarioKind == WorldHeader::kKindTrialStory;
+    SetRefusalId(m_candidates.IsEmpty() ? refusalWhenNone : explanation);
+    return m_candidates.IsEmpty() ? 0 : 1;
 }
 
-} // namespace
+bool CPersonnelEntry::RefuseInTrialStory()
+{
+    if (GetWorldHeader().scenarioKind != WorldHeader::kKindTrialStory)
+        return false;
+    SetRefusalId(kTrialStoryRefused);
+    return true;
+}
 
 // --- 軍師 ---------------------------------------------------------------------------------
 
@@ -62,8 +73,7 @@ int CGunshiEntry::CanRun()
         if (intelligence >= kLowestStrategistIntelligence && intelligence <= kHighestAbility)
             m_candidates.Add(person);
     }
-    SetRefusalId(m_candidates.IsEmpty() ? kNoCandidate : kExplanation);
-    return m_candidates.IsEmpty() ? 0 : 1;
+    return OfferCandidates(kNoCandidate, kExplanation);
 }
 
 void CGunshiEntry::FormatRefusal(CString& text, int messageId)
@@ -111,8 +121,7 @@ int CHoubiEntry::CanRun()
         if (!(person->GetFlags() & CPersonData::kFlagRewarded))
             m_candidates.Add(person);
     }
-    SetRefusalId(m_candidates.IsEmpty() ? kAllRewarded : kExplanation);
-    return m_candidates.IsEmpty() ? 0 : 1;
+    return OfferCandidates(kAllRewarded, kExplanation);
 }
 
 void CHoubiEntry::FormatRefusal(CString& text, int messageId)
@@ -141,8 +150,7 @@ int CJuyoEntry::CanRun()
         return 0;
     }
     FillAvailableSubordinates(m_candidates, GetActor());
-    SetRefusalId(m_candidates.IsEmpty() ? CHoubiEntry::kNobodyAvailable : kExplanation);
-    return m_candidates.IsEmpty() ? 0 : 1;
+    return OfferCandidates(CHoubiEntry::kNobodyAvailable, kExplanation);
 }
 
 void CJuyoEntry::FormatRefusal(CString& text, int messageId)
@@ -165,14 +173,10 @@ int CShodanEntry::CanRun()
     if (!CCommandEntry::CanRun())
         return 0;
     m_candidates.RemoveAll();
-    // A trial story refuses before any list is built.
-    if (IsTrialStory()) {
-        SetRefusalId(kTrialStoryRefused);
+    if (RefuseInTrialStory())
         return 0;
-    }
     m_candidates.FillCaptivesInForce(GetActor(), nullptr, false);
-    SetRefusalId(m_candidates.IsEmpty() ? kNoCaptive : kExplanation);
-    return m_candidates.IsEmpty() ? 0 : 1;
+    return OfferCandidates(kNoCaptive, kExplanation);
 }
 
 void CShodanEntry::FormatRefusal(CString& text, int messageId)
@@ -186,4 +190,89 @@ CTask* CShodanEntry::CreateExecutor()
     if (GetOrderDialogs().OrderShodan(m_candidates, GetActor(), choice) != kOrderDialogConfirmed)
         return nullptr;
     return new CShodanExec(this, GetActorLeader(), choice.captive);
+}
+
+// --- 沒收 ---------------------------------------------------------------------------------
+
+bool PersonHasConfiscatableItems(const CPersonData* person, const CForceData* force)
+{
+    if (!IsGameObjectValid(person) || !force || person->CountItems() == 0)
+        return false;
+    if (person->IsServing())
+        return person->GetStatus() != kPersonRuler && force->IsForceOf(person);
+    const CChiikiBuildingData* base = person->GetBase();
+    return person->GetStatus() == kPersonCaptive && IsGameObjectValid(base) && base->IsOwnedByForce(force);
+}
+
+int CBosshuuEntry::CanRun()
+{
+    if (!CCommandEntry::CanRun())
+        return 0;
+    m_items.RemoveAll();
+    CPersonList holders;
+    for (int i = 0; i < kPersonCount; ++i)
+        if (CPersonData* person = GetPersonByIndex(i); PersonHasConfiscatableItems(person, GetActor()))
+            holders.Add(person);
+    if (holders.IsEmpty()) {
+        SetRefusalId(kNoHolder);
+        return 0;
+    }
+    CPersonList available;
+    available.FilterFrom(holders, &CPersonList::IsUnitFree);
+    for (CGameDataList::Position pos = available.GetHeadPosition(); pos;) {
+        CItemList held;
+        static_cast<CPersonData*>(CGameDataList::GetNext(pos))->GetItems(held);
+        m_items.AddFrom(held);
+    }
+    SetRefusalId(m_items.IsEmpty() ? kNoHolderAvailable : kExplanation);
+    return m_items.IsEmpty() ? 0 : 1;
+}
+
+void CBosshuuEntry::FormatRefusal(CString& text, int messageId)
+{
+    FormatKnown(text, messageId, {kNoHolder, kExplanation, kNoHolderAvailable});
+}
+
+CTask* CBosshuuEntry::CreateExecutor()
+{
+    BosshuuChoice choice;
+    if (GetOrderDialogs().OrderBosshuu(m_items, choice) != kOrderDialogConfirmed)
+        return nullptr;
+    return new CBosshuuExec(this, GetActorLeader(), choice.item);
+}
+
+// --- 流放 ---------------------------------------------------------------------------------
+
+int CTsuihouEntry::CanRun()
+{
+    if (!CCommandEntry::CanRun())
+        return 0;
+    m_candidates.RemoveAll();
+    if (RefuseInTrialStory())
+        return 0;
+    m_candidates.FillFromForceFacilities(GetActor(), nullptr, false);
+    // The ruler never banishes himself (the last ruler listed, should there be more).
+    for (CGameDataList::Position pos = m_candidates.GetTailPosition(); pos;) {
+        const CGameDataList::Position at = pos;
+        auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetPrev(pos));
+        if (person && person->GetStatus() == kPersonRuler) {
+            m_candidates.RemoveAt(at);
+            break;
+        }
+    }
+    m_candidates.FillCaptivesInForce(GetActor(), nullptr, true);
+    return OfferCandidates(kNobody, kExplanation);
+}
+
+void CTsuihouEntry::FormatRefusal(CString& text, int messageId)
+{
+    FormatKnown(text, messageId, {kNobody, kExplanation, kTrialStoryRefused});
+}
+
+CTask* CTsuihouEntry::CreateExecutor()
+{
+    TsuihouChoice choice;
+    if (GetOrderDialogs().OrderTsuihou(m_candidates, GetActor(), choice) != kOrderDialogConfirmed)
+        return nullptr;
+    return new CTsuihouExec(this, GetActorLeader(), choice.persons);
 }

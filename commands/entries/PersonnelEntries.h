@@ -1,12 +1,19 @@
 // The personnel front-ends that the acting force gives as a whole, with no
-// target: 軍師 (appoint the strategist), 褒獎 (reward), 授與 (give an item)
-// and 處斬 (execute a captive). CanRun gathers the candidates (or names the
+// target: 軍師 (appoint the strategist), 褒獎 (reward), 授與 (give an item),
+// 沒收 (take an item back), 處斬 (execute a captive) and 流放 (banish
+// officers, release captives). CanRun gathers the candidates (or names the
 // refusal), CreateExecutor runs the order dialog on them and builds the
 // executor with the acting corps' leader and the player's choices.
 #pragma once
 
 #include "commands/entries/CommandEntry.h"
 #include "world/lists/PersonList.h"
+#include "world/lists/ReferenceLists.h"
+
+// Whether the force may take an item from the person: he holds one and
+// either serves the force below its ruler or is a captive held at one of
+// its places.
+bool PersonHasConfiscatableItems(const CPersonData* person, const CForceData* force);
 
 // What the four share: the candidates that CanRun gathers for the dialog.
 class CPersonnelEntry : public CCommandEntry {
@@ -15,6 +22,12 @@ public:
     const CPersonList& GetCandidates() const { return m_candidates; }
 
 protected:
+    // Refuses with the id when there is no candidate, else explains; the
+    // can-run answer.
+    int OfferCandidates(int refusalWhenNone, int explanation);
+    // In a trial story: refuses (before any list is built) and answers true.
+    bool RefuseInTrialStory();
+
     CPersonList m_candidates;
 };
 
@@ -74,6 +87,42 @@ public:
     static constexpr int kExplanation = 5892;
 
     CShodanEntry(CTask* parent, CForceData* actor)
+        : CPersonnelEntry(parent, kCommandIndex, actor)
+    {
+    }
+    int CanRun() override;
+    void FormatRefusal(CString& text, int messageId) override;
+    CTask* CreateExecutor() override;
+};
+
+class CBosshuuEntry : public CCommandEntry {
+public:
+    static constexpr int kCommandIndex = 17;
+    static constexpr int kNoHolder = 5900;
+    static constexpr int kExplanation = 5901;
+    static constexpr int kNoHolderAvailable = 6103;
+
+    CBosshuuEntry(CTask* parent, CForceData* actor)
+        : CCommandEntry(parent, kCommandIndex, actor)
+    {
+    }
+    int CanRun() override;
+    void FormatRefusal(CString& text, int messageId) override;
+    CTask* CreateExecutor() override;
+    // Every item the available holders hold.
+    const CItemList& GetItems() const { return m_items; }
+
+private:
+    CItemList m_items;
+};
+
+class CTsuihouEntry : public CPersonnelEntry {
+public:
+    static constexpr int kCommandIndex = 19;
+    static constexpr int kNobody = 5893;
+    static constexpr int kExplanation = 5894;
+
+    CTsuihouEntry(CTask* parent, CForceData* actor)
         : CPersonnelEntry(parent, kCommandIndex, actor)
     {
     }

@@ -2,6 +2,7 @@
 
 #include "commands/entries/CommandEntry.h"
 #include "commands/entries/CityEntries.h"
+#include "commands/entries/OfficerActionEntries.h"
 #include "commands/entries/PersonnelEntries.h"
 #include "commands/turn/CommandMenu.h"
 #include "game/app/VornDoc.h"
@@ -325,6 +326,12 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
         return new CJuyoEntry(this, GetForce());
     case CShodanEntry::kCommandIndex:
         return new CShodanEntry(this, GetForce());
+    case CBosshuuEntry::kCommandIndex:
+        return new CBosshuuEntry(this, GetForce());
+    case CTsuihouEntry::kCommandIndex:
+        return new CTsuihouEntry(this, GetForce());
+    case CYobiyoseEntry::kCommandIndex:
+        return new CYobiyoseEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     default:
         // A command without a front-end of its own yet is shown disabled.
         return nullptr;

@@ -7,13 +7,12 @@
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 
-IMPLEMENT_DYNAMIC(COrderHoubiDlg, CPersonnelDlg)
+IMPLEMENT_DYNAMIC(COrderHoubiDlg, CPagedPersonsDlg)
 
 namespace {
 
 constexpr int kPrompt = 8038;
 constexpr int kLoyaltyParam = 81;
-constexpr int kTableId = 2560;
 constexpr int kNameWidth = 80;
 constexpr int kLoyaltyWidth = 144;
 
@@ -21,7 +20,7 @@ OrderDialogLayout& Layout()
 {
     static DialogControl controls[] = {
         MakeGameControl(kKindPartsButton, kPersonnelButtonFlags, 1000, 0, 0, 104, 40, "對象武將"),
-        MakeGameControl(kKindParamTable, kPersonnelPlateFlags, kTableId, 104, 0, 360, 244),
+        MakeGameControl(kKindParamTable, kPersonnelPlateFlags, COrderHoubiDlg::kTableId, 104, 0, 360, 244),
         MakeGameControl(kKindCardItem, kPersonnelPlateFlags, 2200, 256, 8, 0, 0),
         MakeGameControl(kKindOrderPictureButton, kPersonnelButtonFlags, 1001, 104, 248, 0, 0),
         MakeGameControl(kKindOrderValuePlate, kPersonnelPlateFlags, 1100, 160, 254, 56, 24),
@@ -54,9 +53,8 @@ int COrderHoubiDlg::CanAffordReward(const CGameDataList& selection)
 }
 
 COrderHoubiDlg::COrderHoubiDlg(const CPersonList& candidates)
-    : CPersonnelDlg(&Layout(), 0, kCommandIndex, kExplanation)
+    : CPagedPersonsDlg(&Layout(), kCommandIndex, kExplanation, candidates, {kPageText, 1101, kCountText})
 {
-    m_candidates.CopyFrom(candidates);
 }
 
 COrderHoubiDlg::~COrderHoubiDlg()
@@ -64,112 +62,49 @@ COrderHoubiDlg::~COrderHoubiDlg()
     CloseBeforeMembersGo();
 }
 
-BOOL COrderHoubiDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+bool COrderHoubiDlg::ChoosePersons()
 {
-    PreviewRefresher refresh(this);
-    switch (static_cast<int>(LOWORD(wParam))) {
-    case kChooseButton:
-        m_candidates.SortByParam(kLoyaltyParam, 1);
-        if (SelectPersons(m_chosen, m_candidates, m_candidates.GetCount(), kPrompt, &kPersonPageReward,
-                CVornListDlg::kApplyMarkList, CanAffordReward))
-            m_page = 0;
-        return TRUE;
-    case kPreviousPage:
-        --m_page;
-        return TRUE;
-    case kNextPage:
-        ++m_page;
-        return TRUE;
-    default:
-        return COrderDlg::OnCommand(wParam, lParam);
-    }
+    m_candidates.SortByParam(kLoyaltyParam, 1);
+    return SelectPersons(m_chosen, m_candidates, m_candidates.GetCount(), kPrompt, &kPersonPageReward,
+        CVornListDlg::kApplyMarkList, CanAffordReward);
 }
 
-void COrderHoubiDlg::OnOK()
+void COrderHoubiDlg::FillRow(int row, CPersonData* person)
 {
-    m_result.AddFrom(m_chosen);
-    COrderDlg::OnOK();
+    SetRowCell(0, row, person->GetFullName());
+    CString loyalty;
+    person->GetParamText(kLoyaltyParam, loyalty);
+    SetRowCell(1, row, loyalty);
 }
 
 CDIB* COrderHoubiDlg::GetControlPicture(int id)
 {
     switch (id) {
-    case kChooseButton:
-        return &m_chooseButton;
-    case kPreviousPage:
-    case kNextPage:
-        return &m_pageButtons[id - kPreviousPage];
-    case kPageText:
-        return &m_values[0];
-    case 1101:
-        return &m_officersLabel;
-    case kCountText:
-        return &m_values[1];
     case 1103:
         return &m_fundsCaption;
     case kCostText:
-        return &m_values[2];
-    case 2200:
-        return &m_card;
-    case kTableId:
-        return &m_table;
+        return &m_costText;
     default:
-        return COrderDlg::GetControlPicture(id);
+        return CPagedPersonsDlg::GetControlPicture(id);
     }
 }
 
 void COrderHoubiDlg::SetupChoices()
 {
-    EnableControl(kChooseButton, !m_candidates.IsEmpty());
-    if (m_candidates.GetCount() == 1) {
-        m_chosen.CopyFrom(m_candidates);
-        EnableControl(kChooseButton, FALSE);
-    }
-    m_table.SetLayout(kRowsPerPage, 3);
-    m_table.SetColumnBoundary(0, kNameWidth);
-    m_table.SetColumnBoundary(1, kNameWidth + kLoyaltyWidth);
-    m_table.SetHeader(0, "武將");
-    m_table.SetHeader(1, "忠誠");
-    m_table.SetColumnAlign(1, CVornParamTable::kCentred);
-    m_table.SetHeaderShown(2, FALSE);
+    SetupChooser();
+    SetupTable(3, {kNameWidth, kNameWidth + kLoyaltyWidth}, {"武將", "忠誠"});
 }
 
 void COrderHoubiDlg::UpdatePreview(bool)
 {
-    m_table.ClearCells();
-    m_rows.clear();
-    const int count = m_chosen.GetCount();
-    CString page, chosen, cost;
-    if (count > 0) {
-        m_chosen.SortByKey(CPersonList::KeyServiceLoyalty, 0);
-        m_card.SetGameObject(m_chosen.GetHead());
-        page.Format("%d/%d", m_page + 1, (count + kRowsPerPage - 1) / kRowsPerPage);
-        cost.Format("%d/%d", count * kCostPerOfficer, FundsOf(m_chosen.GetHead()));
-        EnableControl(kPreviousPage, m_page > 0);
-        EnableControl(kNextPage, count > (m_page + 1) * kRowsPerPage);
-        for (int i = m_page * kRowsPerPage; i < count && static_cast<int>(m_rows.size()) < kRowsPerPage; ++i) {
-            auto* person = DowncastGameObject<CPersonData>(m_chosen.GetAtIndex(i));
-            if (!person)
-                continue;
-            const int row = static_cast<int>(m_rows.size());
-            m_table.SetCell(0, row, person->GetFullName());
-            CString loyalty;
-            person->GetParamText(kLoyaltyParam, loyalty);
-            m_table.SetCell(1, row, loyalty);
-            m_rows.push_back(person);
-        }
-        chosen.Format("%d名", count);
-    } else {
-        EnableControl(kPreviousPage, FALSE);
-        EnableControl(kNextPage, FALSE);
-        if (!m_candidates.IsEmpty())
-            cost.Format("   /%d", FundsOf(m_candidates.GetHead()));
-        m_card.SetGameObject(nullptr);
-    }
-    SetValueText(kPageText, page);
-    SetValueText(kCountText, chosen);
+    m_chosen.SortByKey(CPersonList::KeyServiceLoyalty, 0);
+    ShowChosenPage();
+    CString cost;
+    if (!m_chosen.IsEmpty())
+        cost.Format("%d/%d", m_chosen.GetCount() * kCostPerOfficer, FundsOf(m_chosen.GetHead()));
+    else if (!m_candidates.IsEmpty())
+        cost.Format("   /%d", FundsOf(m_candidates.GetHead()));
     SetValueText(kCostText, cost);
-    EnableControl(kOrderExecuteId, count > 0);
 }
 
 void COrderHoubiDlg::OnTick()

@@ -6,6 +6,8 @@
 #include "orders/person/OrderHoubiDlg.h"
 #include "orders/person/OrderJuyoDlg.h"
 #include "orders/person/OrderShodanDlg.h"
+#include "orders/person/OrderTsuihouDlg.h"
+#include "orders/person/OrderYobiyoseDlg.h"
 
 namespace {
 
@@ -51,4 +53,17 @@ int COrderDialogs::OrderShodan(const CPersonList& candidates, CForceData* actor,
 {
     COrderShodanDlg dialog(candidates, actor);
     return RunOrder(dialog, [&](COrderShodanDlg& d) { choice.captive = d.GetResult(); });
+}
+
+int COrderDialogs::OrderTsuihou(const CPersonList& candidates, CForceData* actor, TsuihouChoice& choice)
+{
+    COrderTsuihouDlg dialog(candidates, actor);
+    return RunOrder(dialog, [&](COrderTsuihouDlg& d) { choice.persons.CopyFrom(d.GetResult()); });
+}
+
+int COrderDialogs::OrderYobiyose(
+    const CPersonList& candidates, CChiikiBuildingData* destination, YobiyoseChoice& choice)
+{
+    COrderYobiyoseDlg dialog(candidates, destination);
+    return RunOrder(dialog, [&](COrderYobiyoseDlg& d) { choice.persons.CopyFrom(d.GetResult()); });
 }

@@ -48,6 +48,18 @@ public:
         choice.captive = First(candidates);
         return kOrderDialogConfirmed;
     }
+    int OrderBosshuu(const CItemList& candidates, BosshuuChoice& choice) override
+    {
+        offered = candidates.GetCount();
+        choice.item = candidates.IsEmpty() ? nullptr : static_cast<CItemData*>(candidates.GetHead());
+        return kOrderDialogConfirmed;
+    }
+    int OrderTsuihou(const CPersonList& candidates, CForceData*, TsuihouChoice& choice) override
+    {
+        offered = candidates.GetCount();
+        choice.persons.CopyFrom(candidates);
+        return kOrderDialogConfirmed;
+    }
 
     int offered = -1;
     CItemData* item = nullptr;
@@ -96,7 +108,7 @@ TEST_F(PersonnelEntriesTest, EachCommandOffersItsCandidatesOrNamesItsRefusal)
 {
     CScopedMessageBank bank("5890 no-strategist\n5891 no-captive\n5892 execute\n5895 strategist\n5898 no-item\n"
                             "5899 bestow\n6028 funds \\x02\\x65\n6030 loyal \\x02\\x65\n6031 rewarded\n6032 reward\n"
-                            "6126 trial\n");
+                            "6126 trial\n5893 nobody\n5894 banish\n5900 no-holder\n5901 confiscate\n");
     ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
     struct Case {
         const char* what;
@@ -107,7 +119,9 @@ TEST_F(PersonnelEntriesTest, EachCommandOffersItsCandidatesOrNamesItsRefusal)
         int candidates;
     };
     CPersonData* strategist = nullptr;
+    CPersonData* captive = nullptr;
     const Case cases[] = {
+        {"沒收 without a holder of an item", [] {}, 17, 0, "no-holder", 0},
         {"軍師 takes intelligence 70 and 115",
             [&] {
                 SetIntelligence(officers[0], 70);
@@ -143,10 +157,16 @@ TEST_F(PersonnelEntriesTest, EachCommandOffersItsCandidatesOrNamesItsRefusal)
         {"處斬 without a captive", [] {}, 18, 0, "no-captive", 0},
         {"處斬 refused in a trial story before any list",
             [&] {
-                NewPerson(8, kPersonCaptive, &cityA->GetGarrison())->SetHomeCorps(forceB);
+                captive = NewPerson(8, kPersonCaptive, &cityA->GetGarrison());
+                captive->SetHomeCorps(forceB);
                 GetWorldHeader().scenarioKind = WorldHeader::kKindTrialStory;
             },
             18, 0, "trial", 0},
+        {"沒收 offers an officer's items, never the ruler's", [] {}, 17, 1, "confiscate", 1},
+        {"沒收 offers a held captive's items too", [&] { Item(2, captive); }, 17, 1, "confiscate", 2},
+        {"流放 offers all but the ruler, the captives last", [] {}, 19, 1, "banish", 5},
+        {"流放 refused in a trial story before any list",
+            [&] { GetWorldHeader().scenarioKind = WorldHeader::kKindTrialStory; }, 19, 0, "trial", 0},
     };
     // The cases build on one another: each changes the world a little more.
     for (const Case& c : cases) {
@@ -167,8 +187,16 @@ TEST_F(PersonnelEntriesTest, EachCommandOffersItsCandidatesOrNamesItsRefusal)
             CJuyoEntry entry(host, forceA);
             can = Check(entry, refusal);
             candidates = entry.GetCandidates().GetCount();
-        } else {
+        } else if (c.command == 17) {
+            CBosshuuEntry entry(host, forceA);
+            can = Check(entry, refusal);
+            candidates = entry.GetItems().GetCount();
+        } else if (c.command == 18) {
             CShodanEntry entry(host, forceA);
+            can = Check(entry, refusal);
+            candidates = entry.GetCandidates().GetCount();
+        } else {
+            CTsuihouEntry entry(host, forceA);
             can = Check(entry, refusal);
             candidates = entry.GetCandidates().GetCount();
         }
@@ -183,11 +211,14 @@ TEST_F(PersonnelEntriesTest, EachCommandBuildsItsExecutorWithTheLeaderFromTheDia
 {
     RecordingPersonnelDialogs dialogs;
     dialogs.item = Item(0, rulerA);
+    Item(1, officers[1]);
     NewPerson(8, kPersonCaptive, &cityA->GetGarrison())->SetHomeCorps(forceB);
     CGunshiEntry gunshi(host, forceA);
     CHoubiEntry houbi(host, forceA);
     CJuyoEntry juyo(host, forceA);
+    CBosshuuEntry bosshuu(host, forceA);
     CShodanEntry shodan(host, forceA);
+    CTsuihouEntry tsuihou(host, forceA);
     const struct {
         const char* what;
         CCommandEntry& entry;
@@ -197,7 +228,9 @@ TEST_F(PersonnelEntriesTest, EachCommandBuildsItsExecutorWithTheLeaderFromTheDia
         {"軍師", gunshi, [](CTask* t) { return dynamic_cast<CGunshiExec*>(t) != nullptr; }, 3},
         {"褒獎", houbi, [](CTask* t) { return dynamic_cast<CHoubiExec*>(t) != nullptr; }, 3},
         {"授與", juyo, [](CTask* t) { return dynamic_cast<CJuyoExec*>(t) != nullptr; }, 3},
+        {"沒收", bosshuu, [](CTask* t) { return dynamic_cast<CBosshuuExec*>(t) != nullptr; }, 1},
         {"處斬", shodan, [](CTask* t) { return dynamic_cast<CShodanExec*>(t) != nullptr; }, 1},
+        {"流放", tsuihou, [](CTask* t) { return dynamic_cast<CTsuihouExec*>(t) != nullptr; }, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,7 +248,7 @@ TEST_F(PersonnelEntriesTest, EachCommandBuildsItsExecutorWithTheLeaderFromTheDia
     SetOrderDialogs(&dialogs);
 }
 
-TEST_F(PersonnelEntriesTest, TheCommandMenuAsksTheFourFrontEndsAndLeavesTheOthersDisabled)
+TEST_F(PersonnelEntriesTest, TheCommandMenuAsksThePersonnelFrontEndsAndLeavesTheOthersDisabled)
 {
     CScopedMessageBank bank("5895 strategist\n");
     ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
@@ -223,7 +256,7 @@ TEST_F(PersonnelEntriesTest, TheCommandMenuAsksTheFourFrontEndsAndLeavesTheOther
     const struct {
         int command;
         bool made;
-    } cases[] = {{13, true}, {15, true}, {16, true}, {18, true}, {14, false}, {17, false}, {19, false}};
+    } cases[] = {{13, true}, {15, true}, {16, true}, {18, true}, {17, true}, {19, true}, {14, false}, {12, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         CCommandEntry* entry = probe.CreateCommandEntry(c.command);

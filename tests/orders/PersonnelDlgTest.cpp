@@ -4,6 +4,7 @@
 // scripted) and reads what it shows and what it hands back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <string>
@@ -15,11 +16,14 @@
 #include "orders/person/OrderHoubiDlg.h"
 #include "orders/person/OrderJuyoDlg.h"
 #include "orders/person/OrderShodanDlg.h"
+#include "orders/person/OrderTsuihouDlg.h"
+#include "orders/person/OrderYobiyoseDlg.h"
 #include "tests/panels/ListScript.h"
 #include "tests/orders/OrderDlgWorld.h"
 #include "tests/ui/CommonDialogFixture.h"
 #include "world/records/GameProgress.h"
 #include "world/records/ItemData.h"
+#include "world/records/MapGeometry.h"
 #include "world/store/SaveFormat.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
@@ -298,6 +302,114 @@ TEST_F(PersonnelDlgTest, ANewRewardSelectionReturnsToTheFirstPage)
     EXPECT_EQ(dialog.GetShownText(COrderHoubiDlg::kPageText), "1/2");
 }
 
+// --- banishment --------------------------------------------------------------------------------
+
+TEST_F(PersonnelDlgTest, BanishmentPagesOfTenAChoiceShowsPageOneAndALoneCandidateIsChosen)
+{
+    CPersonList many;
+    for (int i = 0; i < 11; ++i)
+        many.Add(Officer(20 + i, 50, 30 + i));
+    struct Case {
+        const char* what;
+        int candidates;
+        int choices; // how often the player chooses all
+        std::vector<std::string> pages; // as shown after each pass
+        int rowsOnLast;
+        bool nextOnLast;
+        bool previousOnLast;
+        bool chooseOn;
+    };
+    const Case cases[] = {
+        {"eleven chosen, paged on", 11, 1, {"1/2", "2/2"}, 1, false, true, true},
+        {"eleven, paged on, chosen again", 11, 2, {"1/2", "2/2", "1/2"}, 10, true, false, true},
+        {"one candidate is chosen at once", 1, 0, {"1/1"}, 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPersonList candidates;
+        for (int i = 0; i < c.candidates; ++i)
+            candidates.Add(many.GetAtIndex(i));
+        CListScript script;
+        for (int times = 0; times < c.choices; ++times)
+            script.Add([&](CVornListDlg& d) {
+                for (int row = 0; row < c.candidates; ++row)
+                    if (!(d.GetTable().GetFlags(row) & kRowSelected))
+                        d.ToggleRow(row);
+                CListScript::Command(d, CVornListDlg::kOkButton);
+            });
+        Scripted<COrderTsuihouDlg> dialog(candidates, player);
+        std::vector<std::string> pages;
+        int rows = -1;
+        bool next = true, previous = true, choose = true, execute = false;
+        const auto look = [&] {
+            pages.push_back(dialog.GetShownText(COrderTsuihouDlg::kPageText));
+            rows = static_cast<int>(dialog.GetShownRows().size());
+            next = dialog.IsControlEnabled(COrderTsuihouDlg::kNextPage);
+            previous = dialog.IsControlEnabled(COrderTsuihouDlg::kPreviousPage);
+            choose = dialog.IsControlEnabled(COrderTsuihouDlg::kChooseButton);
+            execute = dialog.IsControlEnabled(kOrderExecuteId);
+        };
+        std::vector<std::function<void()>> passes;
+        if (c.choices == 0)
+            passes.push_back(look);
+        for (int times = 0; times < c.choices; ++times) {
+            passes.push_back([&] { Press(dialog, COrderTsuihouDlg::kChooseButton); });
+            passes.push_back(look);
+            if (times == 0) {
+                passes.push_back([&] { Press(dialog, COrderTsuihouDlg::kNextPage); });
+                passes.push_back(look);
+            }
+        }
+        passes.push_back([&] { Press(dialog, kOrderExecuteId); });
+        EXPECT_EQ(RunPasses(dialog, passes), 1);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_EQ(rows, c.rowsOnLast);
+        EXPECT_EQ(next, c.nextOnLast);
+        EXPECT_EQ(previous, c.previousOnLast);
+        EXPECT_EQ(choose, c.chooseOn);
+        EXPECT_TRUE(execute);
+        EXPECT_EQ(dialog.GetResult().GetCount(), c.candidates);
+    }
+}
+
+// --- summons -----------------------------------------------------------------------------------
+
+TEST_F(PersonnelDlgTest, SummonRowsShowEachBaseAndItsDaysToTheDestination)
+{
+    CPersonData* based = Officer(10);
+    CPersonData* baseless = NewPerson(11, kPersonOfficer, nullptr);
+    CListScript script;
+    script.Add([&](CVornListDlg& d) {
+        for (int row = 0; row < 2; ++row)
+            d.ToggleRow(row);
+        CListScript::Command(d, CVornListDlg::kOkButton);
+    });
+    Scripted<COrderYobiyoseDlg> dialog(ListOf({based, baseless}), enemyCity);
+    EXPECT_EQ(RunPasses(dialog, {[&] { Press(dialog, COrderYobiyoseDlg::kChooseButton); },
+                                    [&] { Press(dialog, kOrderExecuteId); }}),
+        1);
+    EXPECT_EQ(dialog.GetTitleText(), "命令設施　" + std::string(enemyCity->GetFullName()) + "　");
+    const std::vector<CPersonData*>& rows = dialog.GetShownRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const struct {
+        CPersonData* person;
+        std::string base;
+        std::string days;
+    } cases[] = {
+        {based, std::string(city->GetFullName()),
+            std::to_string(GetTravelDays(city->GetSquarePosition(), enemyCity->GetSquarePosition())) + "日"},
+        {baseless, "", ""},
+    };
+    for (const auto& c : cases) {
+        const int row = static_cast<int>(std::find(rows.begin(), rows.end(), c.person) - rows.begin());
+        SCOPED_TRACE(row);
+        EXPECT_EQ(dialog.GetShownCell(1, row), c.base);
+        EXPECT_EQ(dialog.GetShownCell(2, row), c.days);
+    }
+    EXPECT_EQ(dialog.GetShownText(COrderYobiyoseDlg::kCountText), "2名");
+    EXPECT_EQ(dialog.GetResult().GetCount(), 2);
+}
+
 // --- bestowal -----------------------------------------------------------------------------------
 
 TEST_F(PersonnelDlgTest, BestowalPresetsAndPreviewsLoyaltyAndAbilities)
@@ -463,6 +575,11 @@ TEST_F(PersonnelDlgTest, WithoutCandidatesEachDialogShowsNothingKeepsExecuteOffA
                 Scripted<COrderHoubiDlg> d(none);
                 run(d, COrderHoubiDlg::kCostText);
             }},
+        {"banishment",
+            [&] {
+                Scripted<COrderTsuihouDlg> d(none, player);
+                run(d, COrderTsuihouDlg::kCountText);
+            }},
         {"bestowal",
             [&] {
                 Scripted<COrderJuyoDlg> d(none);
@@ -511,7 +628,14 @@ TEST_F(PersonnelDlgTest, EachDialogConfirmsWithItsResultAndACancelLeavesTheWorld
         EXPECT_EQ(dialogs.OrderBosshuu(items, bosshuu), expected);
         ShodanChoice shodan;
         EXPECT_EQ(dialogs.OrderShodan(one, player, shodan), expected);
+        TsuihouChoice tsuihou;
+        EXPECT_EQ(dialogs.OrderTsuihou(one, player, tsuihou), expected);
+        YobiyoseChoice yobiyose;
+        EXPECT_EQ(dialogs.OrderYobiyose(one, enemyCity, yobiyose), expected);
+        EXPECT_EQ(yobiyose.persons.GetCount(), confirm ? 1 : 0);
         if (confirm) {
+            ASSERT_EQ(tsuihou.persons.GetCount(), 1);
+            EXPECT_EQ(tsuihou.persons.GetHead(), officer);
             EXPECT_EQ(gunshi.strategist, officer);
             ASSERT_EQ(houbi.officers.GetCount(), 1);
             EXPECT_EQ(houbi.officers.GetHead(), officer);
@@ -525,6 +649,7 @@ TEST_F(PersonnelDlgTest, EachDialogConfirmsWithItsResultAndACancelLeavesTheWorld
             EXPECT_EQ(juyo.item, nullptr);
             EXPECT_EQ(bosshuu.item, nullptr);
             EXPECT_EQ(shodan.captive, nullptr);
+            EXPECT_TRUE(tsuihou.persons.IsEmpty());
             EXPECT_TRUE(TakeState() == before) << "a cancelled dialog changes nothing in the world";
         }
     }
