@@ -100,13 +100,9 @@ protected:
 
 // --- 31 the hermit makes seven officers more loyal ---------------------------------------------
 
-class CSearchEvent31 : public CPersonEncounter {
+class CSearchEvent31 : public CEncounterKind<CPersonEncounter, 31> {
 public:
-    CSearchEvent31(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 31, person, object)
-        , m_hermit(PersonNumbered(501))
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsPlayerCorpsForce() && IsOrdinaryGame() && IsObjectId(29) && Roll(kAbilityPolitics, 6)
@@ -129,18 +125,14 @@ private:
         }
     }
 
-    CPersonData* m_hermit;
+    CPersonData* m_hermit = PersonNumbered(501);
 };
 
 // --- 32 the first meeting with person 498 ----------------------------------------------------
 
-class CSearchEvent32 : public CPersonEncounter {
+class CSearchEvent32 : public CEncounterKind<CPersonEncounter, 32> {
 public:
-    CSearchEvent32(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 32, person, object)
-        , m_master(PersonNumbered(498))
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsPlayerCorpsForce() && !HasForceFlag(kFlagMet498) && IsOrdinaryGame() && IsObjectId(65)
@@ -160,17 +152,14 @@ public:
     }
 
 private:
-    CPersonData* m_master;
+    CPersonData* m_master = PersonNumbered(498);
 };
 
 // --- 33 an item handed over --------------------------------------------------------------------
 
-class CSearchEvent33 : public CPersonEncounter {
+class CSearchEvent33 : public CEncounterKind<CPersonEncounter, 33> {
 public:
-    CSearchEvent33(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 33, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         if (!IsPlayerCorpsForce() || !IsOrdinaryGame() || !IsObjectOneOf({124, 125}) || !Roll(kAbilityPolitics, 6)
@@ -203,12 +192,9 @@ private:
 
 // --- 34 four teachers ---------------------------------------------------------------------------
 
-class CSearchEvent34 : public CPersonEncounter {
+class CSearchEvent34 : public CEncounterKind<CPersonEncounter, 34> {
 public:
-    CSearchEvent34(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 34, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int GetTeacherCode() const { return MasterCodeAt(kTeachers); }
     CPersonData* GetTeacher() const
     {
@@ -260,12 +246,9 @@ private:
 
 // --- 36 the healer ------------------------------------------------------------------------------
 
-class CSearchEvent36 : public CPersonEncounter {
+class CSearchEvent36 : public CEncounterKind<CPersonEncounter, 36> {
 public:
-    CSearchEvent36(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 36, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsOwn() && Roll(kAbilityWar, 6) && IsPlayerCorpsForce() && IsOrdinaryGame() && !Injured().empty()
@@ -302,13 +285,9 @@ private:
 
 // --- 37 the immortals lengthen a life ------------------------------------------------------------
 
-class CSearchEvent37 : public CPersonEncounter {
+class CSearchEvent37 : public CEncounterKind<CPersonEncounter, 37> {
 public:
-    CSearchEvent37(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 37, person, object)
-        , m_master(PersonNumbered(498))
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsPlayerCorpsForce() && IsOrdinaryGame() && HasForceFlag(kFlagMet498) && IsObjectId(34)
@@ -345,17 +324,14 @@ private:
         ChangeFunds(-kPrice);
     }
 
-    CPersonData* m_master;
+    CPersonData* m_master = PersonNumbered(498);
 };
 
 // --- 38 four sages: spared or executed, once each per force ------------------------------------
 
-class CSearchEvent38 : public CPersonEncounter {
+class CSearchEvent38 : public CEncounterKind<CPersonEncounter, 38> {
 public:
-    CSearchEvent38(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 38, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int GetSageCode() const { return MasterCodeAt(kSages); }
     // Each sage meets a force once.
     CPersonData* GetSage() const
@@ -420,13 +396,9 @@ private:
 
 constexpr int kItemOf500 = 76;
 
-class CSearchEvent39 : public CPersonEncounter {
+class CSearchEvent39 : public CEncounterKind<CPersonEncounter, 39> {
 public:
-    CSearchEvent39(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 39, person, object)
-        , m_owner(PersonNumbered(500))
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsPlayerCorpsForce() && IsOrdinaryGame() && IsObjectId(172) && Roll(kAbilityLeadership, 3)
@@ -461,16 +433,12 @@ private:
         }
     }
 
-    CPersonData* m_owner;
+    CPersonData* m_owner = PersonNumbered(500);
 };
 
-class CSearchEvent40 : public CPersonEncounter {
+class CSearchEvent40 : public CEncounterKind<CPersonEncounter, 40> {
 public:
-    CSearchEvent40(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 40, person, object)
-        , m_owner(PersonNumbered(500))
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsPlayerCorpsForce() && IsOrdinaryGame() && IsObjectId(172) && Roll(kAbilityLeadership, 6)
@@ -504,18 +472,15 @@ private:
             Learn(m_tactic);
     }
 
-    CPersonData* m_owner;
+    CPersonData* m_owner = PersonNumbered(500);
     int m_tactic = kNoTactic;
 };
 
 // --- 41 person 296 ignored or executed ------------------------------------------------------------
 
-class CSearchEvent41 : public CPersonEncounter {
+class CSearchEvent41 : public CEncounterKind<CPersonEncounter, 41> {
 public:
-    CSearchEvent41(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 41, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsOrdinaryGame() && IsPlayerCorpsForce() && IsOwn() && Roll(kAbilityIntelligence, 30)
@@ -561,12 +526,9 @@ private:
 
 // --- 42 a fee asked --------------------------------------------------------------------------------
 
-class CSearchEvent42 : public CPersonEncounter {
+class CSearchEvent42 : public CEncounterKind<CPersonEncounter, 42> {
 public:
-    CSearchEvent42(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 42, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     // Person 296 or person 500, whichever is alive; the roll's 1 picks 296
     // when both are.
     static CPersonData* PickSage()
@@ -619,13 +581,9 @@ private:
 
 // --- 43 the study with person 569, once per game ---------------------------------------------------
 
-class CSearchEvent43 : public CPersonEncounter {
+class CSearchEvent43 : public CEncounterKind<CPersonEncounter, 43> {
 public:
-    CSearchEvent43(CTask* parent, CPersonData* person, CGameData* object)
-        : CPersonEncounter(parent, 43, person, object)
-        , m_master(PersonNumbered(569))
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         const CGameProgress& progress = GetGameProgress();
@@ -668,7 +626,7 @@ private:
         Learn(m_tactic);
     }
 
-    CPersonData* m_master;
+    CPersonData* m_master = PersonNumbered(569);
     int m_tactic = kNoTactic;
 };
 

@@ -104,6 +104,16 @@ private:
         CForceData* treasury, int delta, int (CForceData::*add)(int, int), int (CForceData::*sub)(int));
 };
 
+// The encounter of one kind on its family's base: it runs under the number
+// given (its kind, but for the one exception of kind 52).
+template <class Base, int Number> class CEncounterKind : public Base {
+public:
+    CEncounterKind(CTask* parent, CPersonData* person, CGameData* object)
+        : Base(parent, Number, person, object)
+    {
+    }
+};
+
 // The encounters of each family; null for a kind of another.
 CTask* CreateVillageEncounter(CTask* parent, int kind, CPersonData* person, CGameData* object);
 CTask* CreatePersonEncounter(CTask* parent, int kind, CPersonData* person, CGameData* object);

@@ -72,12 +72,9 @@ protected:
 
 // --- 56 a tiger hunt, each tiger once per game ------------------------------------------------------
 
-class CSearchEvent56 : public CSiteEncounter {
+class CSearchEvent56 : public CEncounterKind<CSiteEncounter, 56> {
 public:
-    CSearchEvent56(CTask* parent, CPersonData* person, CGameData* object)
-        : CSiteEncounter(parent, 56, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int GetTigerCode() const
     {
         const int code = CodeOfPlace(*this, kTigerPlaces);
@@ -152,12 +149,9 @@ private:
 
 // --- 57 a donation ----------------------------------------------------------------------------------
 
-class CSearchEvent57 : public CSiteEncounter {
+class CSearchEvent57 : public CEncounterKind<CSiteEncounter, 57> {
 public:
-    CSearchEvent57(CTask* parent, CPersonData* person, CGameData* object)
-        : CSiteEncounter(parent, 57, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         CForceData* force = GetActorForce();
@@ -324,12 +318,9 @@ private:
 
 // --- 60 a training ground -------------------------------------------------------------------------
 
-class CSearchEvent60 : public CSiteEncounter {
+class CSearchEvent60 : public CEncounterKind<CSiteEncounter, 60> {
 public:
-    CSearchEvent60(CTask* parent, CPersonData* person, CGameData* object)
-        : CSiteEncounter(parent, 60, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int GetGroundGroup() const
     {
         for (int group = 0; group < 9; ++group)
@@ -392,12 +383,9 @@ private:
 
 // --- 61 a merchant's investment ------------------------------------------------------------------------
 
-class CSearchEvent61 : public CSiteEncounter {
+class CSearchEvent61 : public CEncounterKind<CSiteEncounter, 61> {
 public:
-    CSearchEvent61(CTask* parent, CPersonData* person, CGameData* object)
-        : CSiteEncounter(parent, 61, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int GetIndustryCode() const
     {
         for (int code = 0; code < 8; ++code)

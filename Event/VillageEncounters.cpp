@@ -77,12 +77,9 @@ protected:
 
 // --- 44 relief for a disaster ----------------------------------------------------------------
 
-class CSearchEvent44 : public CVillageEncounter {
+class CSearchEvent44 : public CEncounterKind<CVillageEncounter, 44> {
 public:
-    CSearchEvent44(CTask* parent, CPersonData* person, CGameData* object)
-        : CVillageEncounter(parent, 44, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsOrdinaryGame() && IsOwn() && IsPlayerCorpsForce() && Roll(kAbilityPolitics, 20) && BasePrestige() < 250
@@ -129,12 +126,9 @@ private:
 
 // --- 45 volunteers ---------------------------------------------------------------------------
 
-class CSearchEvent45 : public CVillageEncounter {
+class CSearchEvent45 : public CEncounterKind<CVillageEncounter, 45> {
 public:
-    CSearchEvent45(CTask* parent, CPersonData* person, CGameData* object)
-        : CVillageEncounter(parent, 45, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         CForceData* force = GetActorForce();
@@ -186,12 +180,9 @@ protected:
     bool TryForceOrWits() { return TryWith(Ability(m_answer == 0 ? kAbilityWar : kAbilityPolitics), 50); }
 };
 
-class CSearchEvent46 : public CForceOrWitsEncounter {
+class CSearchEvent46 : public CEncounterKind<CForceOrWitsEncounter, 46> {
 public:
-    CSearchEvent46(CTask* parent, CPersonData* person, CGameData* object)
-        : CForceOrWitsEncounter(parent, 46, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsOrdinaryGame() && IsPlayerCorpsForce() && IsOwn() && Roll(kAbilityPolitics, 15) && BasePrestige() < 200
@@ -226,12 +217,9 @@ private:
     void ApplyAnswer() override { ApplyTryOrRefusal(2, 2, false); }
 };
 
-class CSearchEvent50 : public CForceOrWitsEncounter {
+class CSearchEvent50 : public CEncounterKind<CForceOrWitsEncounter, 50> {
 public:
-    CSearchEvent50(CTask* parent, CPersonData* person, CGameData* object)
-        : CForceOrWitsEncounter(parent, 50, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsOwn() && IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityPolitics, 8) && BasePrestige() < 260
@@ -276,12 +264,9 @@ private:
 
 // --- 47 a bribe --------------------------------------------------------------------------------
 
-class CSearchEvent47 : public CVillageEncounter {
+class CSearchEvent47 : public CEncounterKind<CVillageEncounter, 47> {
 public:
-    CSearchEvent47(CTask* parent, CPersonData* person, CGameData* object)
-        : CVillageEncounter(parent, 47, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsPlayerCorpsForce() && IsOrdinaryGame() && IsOwn() && Roll(kAbilityIntelligence, 15)
@@ -327,12 +312,9 @@ private:
 
 // --- 48 a request ------------------------------------------------------------------------------
 
-class CSearchEvent48 : public CVillageEncounter {
+class CSearchEvent48 : public CEncounterKind<CVillageEncounter, 48> {
 public:
-    CSearchEvent48(CTask* parent, CPersonData* person, CGameData* object)
-        : CVillageEncounter(parent, 48, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsOrdinaryGame() && IsPlayerCorpsForce() && Roll(kAbilityPolitics, 15) && IsOwn()
@@ -376,12 +358,9 @@ private:
 
 // --- 49 a petition -----------------------------------------------------------------------------
 
-class CSearchEvent49 : public CVillageEncounter {
+class CSearchEvent49 : public CEncounterKind<CVillageEncounter, 49> {
 public:
-    CSearchEvent49(CTask* parent, CPersonData* person, CGameData* object)
-        : CVillageEncounter(parent, 49, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsOrdinaryGame() && IsPlayerCorpsForce() && IsOwn() && Roll(kAbilityPolitics, 34) && BasePrestige() < 250
@@ -439,12 +418,9 @@ protected:
     }
 };
 
-class CSearchEvent51 : public CBanditEncounter {
+class CSearchEvent51 : public CEncounterKind<CBanditEncounter, 51> {
 public:
-    CSearchEvent51(CTask* parent, CPersonData* person, CGameData* object)
-        : CBanditEncounter(parent, 51, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsPlayerCorpsForce() && IsOwn() && IsOrdinaryGame() && Roll(kAbilityLeadership, 25)
@@ -491,12 +467,9 @@ private:
 };
 
 // The kind-52 encounter runs under the number 48; nothing reads it.
-class CSearchEvent52 : public CBanditEncounter {
+class CSearchEvent52 : public CEncounterKind<CBanditEncounter, 48> {
 public:
-    CSearchEvent52(CTask* parent, CPersonData* person, CGameData* object)
-        : CBanditEncounter(parent, 48, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         return IsOrdinaryGame() && IsPlayerCorpsForce() && IsOwn() && Roll(kAbilityLeadership, 34) && IsFit()
@@ -534,12 +507,9 @@ private:
 
 // --- 53 bandit gangs at four places ------------------------------------------------------------
 
-class CSearchEvent53 : public CVillageEncounter {
+class CSearchEvent53 : public CEncounterKind<CVillageEncounter, 53> {
 public:
-    CSearchEvent53(CTask* parent, CPersonData* person, CGameData* object)
-        : CVillageEncounter(parent, 53, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     int Condition() override
     {
         CForceData* corps = Corps();
@@ -626,12 +596,9 @@ private:
 
 // --- 55 a tiger --------------------------------------------------------------------------------
 
-class CSearchEvent55 : public CVillageEncounter {
+class CSearchEvent55 : public CEncounterKind<CVillageEncounter, 55> {
 public:
-    CSearchEvent55(CTask* parent, CPersonData* person, CGameData* object)
-        : CVillageEncounter(parent, 55, person, object)
-    {
-    }
+    using CEncounterKind::CEncounterKind;
     // The wild animal of the place's area (0: none).
     int GetAreaAnimal() const
     {

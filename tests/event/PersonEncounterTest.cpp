@@ -3,6 +3,8 @@
 // to others.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/event/EncounterWorld.h"
 #include "world/records/ItemData.h"
 
@@ -190,5 +192,62 @@ TEST_F(PersonEncounterTest, TheFeeIsOneHundredFromPoliticsOneHundredAndTwoHundre
         ASSERT_NE(asked, nullptr);
         EXPECT_EQ(asked->numbers.at(0), fee);
         EXPECT_EQ(forceA->GetFunds(), 10000 - fee);
+    }
+}
+
+TEST_F(PersonEncounterTest, TheGiverTheHealerAndTheSellerLeaveWhatTheyOffer)
+{
+    CPersonData* wounded = officers[1];
+    const struct {
+        const char* name;
+        int kind, place;
+        std::function<void()> arrange;
+        std::function<void()> expect;
+    } cases[] = {
+        {"the giver hands over his item", 33, 124,
+            [&] {
+                forceA->SetBasePrestige(100);
+                Hold(73, Npc(496));
+            },
+            [&] {
+                EXPECT_EQ(GetItemByIndex(73)->GetHolder(), searcher);
+                EXPECT_TRUE(display.Has(7871));
+            }},
+        {"the healer heals every injured officer", 36, 0,
+            [&] {
+                Npc(497);
+                wounded->SetHealth(5, true);
+            },
+            [&] {
+                EXPECT_EQ(wounded->GetHealthGrade(), 0);
+                EXPECT_TRUE(display.Has(7877));
+            }},
+        {"the seller's book bought", 39, 172,
+            [&] {
+                Hold(76, Npc(500));
+                dialogs.choices = {0};
+            },
+            [&] {
+                EXPECT_EQ(GetItemByIndex(76)->GetHolder(), searcher);
+                EXPECT_EQ(forceA->GetFunds(), 10000 - 500);
+            }},
+        {"the seller refused for a fee", 39, 172,
+            [&] {
+                Hold(76, Npc(500));
+                dialogs.choices = {1};
+            },
+            [&] {
+                EXPECT_NE(GetItemByIndex(76)->GetHolder(), searcher);
+                EXPECT_EQ(forceA->GetFunds(), 10000 - 100);
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        display.Clear();
+        forceA->SetFunds(10000);
+        c.arrange();
+        const QueuedRolls rolls({}, 0);
+        ASSERT_TRUE(Meet(c.kind, c.place == 0 ? cityA : Place(c.place)));
+        c.expect();
     }
 }
