@@ -105,3 +105,17 @@ TEST_F(OfficerActionEntriesTest, SummonBuildsItsExecutorWithTheChosenAndTheDesti
     EXPECT_EQ(dialog.destination, cityA);
     delete executor;
 }
+
+// A facility whose corps has no commander counts as a corps's, not as the
+// ruler's: only the acting corps' own facilities are summoned from.
+TEST_F(OfficerActionEntriesTest, SummonToAFacilityOfACorpsWithoutCommanderKeepsToTheActingCorps)
+{
+    CForceData* ledCorps = NewForce(5, NewPerson(7, kPersonCommander, nullptr), forceA);
+    cityC->SetCorps(ledCorps);
+    CForceData* leaderless = NewForce(6, nullptr, forceA);
+    CCityData* destination = NewCity(3, leaderless, 9, 9);
+    CYobiyoseEntry entry(host, forceA, destination);
+    ASSERT_EQ(entry.CheckCanRun(), 1);
+    EXPECT_FALSE(entry.GetCandidates().Contains(officerC)) << "city C is another corps's";
+    EXPECT_TRUE(entry.GetCandidates().Contains(officers[0]));
+}

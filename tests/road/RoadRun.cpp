@@ -38,6 +38,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
+#include "tests/road/RoadReward.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapObjectData.h"
@@ -66,6 +67,10 @@ constexpr int kPassLimit = 60000;
 // Passes a click may take to end the player's turn.
 constexpr int kClickPasses = 30;
 constexpr int kSaveSlot = 7;
+// The turn after which the player rewards two officers before he ends it,
+// and the passes the order may take.
+constexpr int kRewardTurn = 1;
+constexpr int kRewardPasses = 600;
 
 std::string Text(LPCSTR text)
 {
@@ -343,11 +348,13 @@ std::vector<BYTE> SaveBody()
 // Watches the game after every idle pass and plays the player's part.
 class CRoadDriver {
 public:
-    CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app)
+    CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
+        CRoadRewardClicks& reward)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
         , m_app(app)
+        , m_reward(reward)
     {
     }
 
@@ -413,6 +420,7 @@ private:
             || state == CExecutionPhaseTask::kStateWaitMonthStart || IsTaskStateFinished(state);
         if (past && !record.ended) {
             record.ended = true;
+            m_reward.NoteLoyaltyAfter();
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
@@ -459,6 +467,16 @@ private:
             if (m_clicked) {
                 ++m_result.clicksThatEndedTheTurn;
                 m_clicked = nullptr;
+            }
+            return;
+        }
+        if (m_rewardTurn && m_rewardTurn == leaf) {
+            if (m_reward.IsGiven()) {
+                m_rewardTurn = nullptr;
+                EndTurn(leaf);
+            } else if (++m_passesSinceClick > kRewardPasses) {
+                m_result.problems.push_back("the reward by clicks was not given");
+                m_done = true;
             }
             return;
         }
@@ -511,6 +529,19 @@ private:
             m_done = true;
             return;
         }
+        if (turnsDone == kRewardTurn && !m_reward.IsStarted() && m_view) {
+            if (m_reward.Start(*m_view, turn->GetForce())) {
+                m_rewardTurn = turn;
+                m_passesSinceClick = 0;
+                return;
+            }
+            m_result.problems.push_back("the view does not show the ruler's city to click");
+        }
+        EndTurn(turn);
+    }
+
+    void EndTurn(CForceTurnTask* turn)
+    {
         ClickEndTurn();
         m_clicked = turn;
         m_passesSinceClick = 0;
@@ -582,7 +613,10 @@ private:
     CVornMainDlg* m_panel = nullptr;
     bool m_inMonth = false;
     bool m_inExecution = false;
+    CRoadRewardClicks& m_reward;
     CForceTurnTask* m_clicked = nullptr;
+    // The turn waiting while the player gives his reward.
+    CForceTurnTask* m_rewardTurn = nullptr;
     int m_passesSinceClick = 0;
     bool m_done = false;
     // Each unit's order object at the last look.
@@ -627,7 +661,11 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     // The slide shows and changes of season as they reach the screen.
     const CSlideShowDlg* shown = nullptr;
     CListDialogClicks lists(backend, result.dialogs);
-    clock.onSleep = [&] { lists.Poll(); };
+    CRoadRewardClicks reward(backend, result.dialogs);
+    clock.onSleep = [&] {
+        if (!reward.Poll())
+            lists.Poll();
+    };
     backend.onPresent = [&] {
         auto* show = DynamicDowncast<CSlideShowDlg>(CWnd::FromHandle(::GetActiveWindow()));
         if (show && show != shown) {
@@ -640,7 +678,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app);
+        CRoadDriver driver(options, result, backend, app, reward);
         while (!driver.IsDone() && result.passes < kPassLimit) {
             if (!HookPumpMessages(&app.m_msgCur)) {
                 result.problems.push_back("the program ended on its own");
@@ -651,6 +689,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
             driver.Observe();
         }
         backend.onPresent = nullptr;
+        result.rewards = reward.GetRewards();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else
