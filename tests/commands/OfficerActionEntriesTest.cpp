@@ -9,6 +9,7 @@
 #include "commands/PersonCommandExec.h"
 #include "commands/entries/OfficerActionEntries.h"
 #include "commands/entries/OrderDialogs.h"
+#include "commands/turn/PlayerTurnTask.h"
 #include "tests/commands/CommandWorld.h"
 #include "tests/support/ScopedMessageBank.h"
 #include "world/store/WorldStore.h"
@@ -104,4 +105,38 @@ TEST_F(OfficerActionEntriesTest, SummonBuildsItsExecutorWithTheChosenAndTheDesti
     EXPECT_EQ(summon->GetTarget(), cityA);
     EXPECT_EQ(dialog.destination, cityA);
     delete executor;
+}
+
+// A facility whose corps has no commander counts as a corps's, not as the
+// ruler's: only the acting corps' own facilities are summoned from.
+TEST_F(OfficerActionEntriesTest, SummonToAFacilityOfACorpsWithoutCommanderKeepsToTheActingCorps)
+{
+    CForceData* ledCorps = NewForce(5, NewPerson(7, kPersonCommander, nullptr), forceA);
+    cityC->SetCorps(ledCorps);
+    CForceData* leaderless = NewForce(6, nullptr, forceA);
+    CCityData* destination = NewCity(3, leaderless, 9, 9);
+    CYobiyoseEntry entry(host, forceA, destination);
+    ASSERT_EQ(entry.CheckCanRun(), 1);
+    EXPECT_FALSE(entry.GetCandidates().Contains(officerC)) << "city C is another corps's";
+    EXPECT_TRUE(entry.GetCandidates().Contains(officers[0]));
+}
+
+TEST_F(OfficerActionEntriesTest, TheCommandMenuAsksTheSummonAtTheClickedFacility)
+{
+    CScopedMessageBank bank("6059 only\n6064 summon\n");
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    const struct {
+        CCityData* clicked;
+        BOOL enabled;
+        std::string hint;
+    } cases[] = {{cityC, TRUE, "summon"}, {nullptr, FALSE, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        CPlayerTurnTask probe(host, forceA, c.clicked);
+        CString hint;
+        BOOL enabled = !c.enabled;
+        probe.IsCommandAvailable(hint, enabled, CPlayerTurnTask::kFirstCommandId + CYobiyoseEntry::kCommandIndex);
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(hint)), c.hint);
+    }
 }

@@ -44,6 +44,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
+#include "tests/road/RoadReward.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapObjectData.h"
@@ -73,6 +74,10 @@ constexpr int kPassLimit = 60000;
 // Passes a click may take to end the player's turn.
 constexpr int kClickPasses = 30;
 constexpr int kSaveSlot = 7;
+// The turn after which the player rewards two officers before he ends it,
+// and the passes the order may take.
+constexpr int kRewardTurn = 1;
+constexpr int kRewardPasses = 600;
 
 std::string Text(LPCSTR text)
 {
@@ -351,11 +356,13 @@ std::vector<BYTE> SaveBody()
 // Watches the game after every idle pass and plays the player's part.
 class CRoadDriver {
 public:
-    CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app)
+    CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
+        CRoadRewardClicks& reward)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
         , m_app(app)
+        , m_reward(reward)
     {
     }
 
@@ -423,6 +430,7 @@ private:
             || state == CExecutionPhaseTask::kStateWaitMonthStart || IsTaskStateFinished(state);
         if (past && !record.ended) {
             record.ended = true;
+            m_reward.NoteLoyaltyAfter();
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
@@ -483,6 +491,16 @@ private:
             }
             return;
         }
+        if (m_rewardTurn && m_rewardTurn == leaf) {
+            if (m_reward.IsGiven()) {
+                m_rewardTurn = nullptr;
+                EndTurn(leaf);
+            } else if (++m_passesSinceClick > kRewardPasses) {
+                m_result.problems.push_back("the reward by clicks was not given");
+                m_done = true;
+            }
+            return;
+        }
         if (m_clicked == leaf) {
             if (++m_passesSinceClick > kClickPasses) {
                 m_result.problems.push_back("the click on the end-of-turn button did not end the player's turn");
@@ -534,6 +552,19 @@ private:
             m_done = true;
             return;
         }
+        if (turnsDone == kRewardTurn && !m_reward.IsStarted() && m_view) {
+            if (m_reward.Start(*m_view, turn->GetForce())) {
+                m_rewardTurn = turn;
+                m_passesSinceClick = 0;
+                return;
+            }
+            m_result.problems.push_back("the view does not show the ruler's city to click");
+        }
+        EndTurn(turn);
+    }
+
+    void EndTurn(CForceTurnTask* turn)
+    {
         ClickEndTurn();
         m_clicked = turn;
         m_passesSinceClick = 0;
@@ -703,7 +734,10 @@ private:
     CVornMainDlg* m_panel = nullptr;
     bool m_inMonth = false;
     bool m_inExecution = false;
+    CRoadRewardClicks& m_reward;
     CForceTurnTask* m_clicked = nullptr;
+    // The turn waiting while the player gives his reward.
+    CForceTurnTask* m_rewardTurn = nullptr;
     int m_passesSinceClick = 0;
     bool m_done = false;
     // Each unit's order object at the last look.
@@ -756,7 +790,11 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     // The slide shows and changes of season as they reach the screen.
     const CSlideShowDlg* shown = nullptr;
     CListDialogClicks lists(backend, result.dialogs);
-    clock.onSleep = [&] { lists.Poll(); };
+    CRoadRewardClicks reward(backend, result.dialogs);
+    clock.onSleep = [&] {
+        if (!reward.Poll())
+            lists.Poll();
+    };
     backend.onPresent = [&] {
         auto* show = DynamicDowncast<CSlideShowDlg>(CWnd::FromHandle(::GetActiveWindow()));
         if (show && show != shown) {
@@ -769,7 +807,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app);
+        CRoadDriver driver(options, result, backend, app, reward);
         clock.onSleep = [&] {
             lists.Poll();
             driver.PollPatrol();
@@ -785,6 +823,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         }
         backend.onPresent = nullptr;
         clock.onSleep = [&] { lists.Poll(); };
+        result.rewards = reward.GetRewards();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else

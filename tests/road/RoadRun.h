@@ -82,6 +82,14 @@ struct RoadSortie {
     bool operator==(const RoadSortie&) const = default;
 };
 
+// An officer the player rewarded by clicks: his loyalty when he was chosen
+// and after the execution phase that followed (-1 until then).
+struct RoadReward {
+    int person = -1;
+    int loyaltyChosen = -1;
+    int loyaltyAfter = -1;
+};
+
 // A city of a computer force as the run saw it.
 struct RoadCity {
     int index = -1;
@@ -122,6 +130,8 @@ struct RoadResult {
     // during the run, as the execution phase after the order found them:
     // the unit and the facility it walks to.
     std::vector<RoadSortie> officerMoves;
+    // The 褒獎 the player gave by clicks in the second turn.
+    std::vector<RoadReward> rewards;
     // The scenes the map played: slide shows by their first picture, and the
     // seasons it changed to.
     std::vector<int> slideShows;

@@ -173,6 +173,20 @@ TEST(Road, EveryListDialogThatOpensIsAnsweredByClicks)
     }
 }
 
+// In the second turn the player rewards two officers by clicks (his city,
+// 任免, 褒獎, 對象武將, two rows, 決定, 執行): their loyalty has risen once
+// the execution phase after the order has run.
+TEST(Road, TwoOfficersRewardedByClicksAreMoreLoyalAfterTheExecutionPhase)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    ASSERT_EQ(run.rewards.size(), 2u) << Lines(run.dialogs);
+    for (const RoadReward& reward : run.rewards) {
+        SCOPED_TRACE(reward.person);
+        EXPECT_GT(reward.loyaltyAfter, reward.loyaltyChosen);
+    }
+}
+
 TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)
 {
     const RoadResult& run = StraightRun();
