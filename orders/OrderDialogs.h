@@ -16,6 +16,11 @@ public:
     int RunShutsujinDialog(
         CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
     int RunShutsujinHoushinDialog(CHoushinKetteiData& plan) override;
+    int RunShingunDialog(
+        CMapObjectData* actor, const CGameDataList& candidates, int listMode, ShingunChoice& choice) override;
+    int RunYusouDialog(
+        CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
+    int RunYusouHoushinDialog(CHoushinKetteiData& plan) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

@@ -2,6 +2,7 @@
 
 #include "commands/entries/CommandEntry.h"
 #include "commands/entries/PersonnelEntries.h"
+#include "commands/entries/SortieEntries.h"
 #include "commands/turn/CommandMenu.h"
 #include "game/app/VornDoc.h"
 #include "game/display/DisplayRequests.h"
@@ -322,6 +323,10 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
         return new CJuyoEntry(this, GetForce());
     case CShodanEntry::kCommandIndex:
         return new CShodanEntry(this, GetForce());
+    case CShutsujinEntry::kCommandIndex:
+        return new CShutsujinEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CYusouEntry::kCommandIndex:
+        return new CYusouEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     default:
         // A command without a front-end of its own yet is shown disabled.
         return nullptr;
