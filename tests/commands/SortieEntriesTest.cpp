@@ -3,6 +3,7 @@
 // confirmation before a sortie's policy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -405,4 +406,22 @@ TEST_F(SortieEntriesTest, ATransportOffersOwnFacilitiesAndBuildsItsExecutor)
             "transport", "target 2 none", "transport policy", "target 2 " + IdOf(facilities[3]), "transport"}));
     EXPECT_FALSE(madeExecutor);
     EXPECT_EQ(root.GetLastChildResult(), 0);
+}
+
+TEST_F(SortieEntriesTest, CancellingTheMakeUpBringsTheViewBackOnlyWhenItHadMovedFar)
+{
+    TaskJournal journal;
+    for (bool far : {true, false}) {
+        SCOPED_TRACE(far ? "moved far" : "still near");
+        ScopedMainMapView shown(journal);
+        shown.map.second = far ? POINT {2000, 2000} : POINT {10, 10};
+        CHostTask viewRoot(&shown.document);
+        stages.answers = {kCancel};
+        viewRoot.Give(new CShutsujinEntry(&viewRoot, player, city));
+        ASSERT_GT(viewRoot.RunToEnd(20), 0);
+        EXPECT_EQ(viewRoot.GetLastChildResult(), 0);
+        const std::vector<std::string>& calls = shown.map.calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "remember"), 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "centre second"), far ? 1 : 0);
+    }
 }
