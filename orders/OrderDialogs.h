@@ -28,6 +28,11 @@ public:
     int OrderChouhei(const CPersonList& candidates, OfficersAmountChoice& choice) override;
     int OrderKounyuu(const CPersonList& candidates, OfficersAmountChoice& choice) override;
     int OrderBaikyaku(const CPersonList& candidates, OfficersAmountChoice& choice) override;
+    int RunShingunDialog(
+        CMapObjectData* actor, const CGameDataList& candidates, int listMode, ShingunChoice& choice) override;
+    int RunYusouDialog(
+        CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
+    int RunYusouHoushinDialog(CHoushinKetteiData& plan) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

@@ -52,6 +52,15 @@ struct YobiyoseChoice {
 class CChiikiBuildingData;
 class CGameDataList;
 class CHoushinKetteiData;
+class CMapObjectData;
+class CSquareData;
+
+// The destination of a unit on the map: in, the one preselected; out, the
+// chosen one. The relay square may be none.
+struct ShingunChoice {
+    CMapObjectData* target = nullptr;
+    CSquareData* relay = nullptr;
+};
 
 class IOrderDialogs {
 public:
@@ -91,6 +100,20 @@ public:
     virtual int OrderChouhei(const CPersonList&, OfficersAmountChoice&) { return kOrderDialogCancelled; }
     virtual int OrderKounyuu(const CPersonList&, OfficersAmountChoice&) { return kOrderDialogCancelled; }
     virtual int OrderBaikyaku(const CPersonList&, OfficersAmountChoice&) { return kOrderDialogCancelled; }
+    // The destination on the main map among the candidates, for the actor
+    // (a facility or unit), in the list mode of the target dialog.
+    virtual int RunShingunDialog(CMapObjectData*, const CGameDataList&, int, ShingunChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
+    // 輸送: the leader and troops of a transport from the facility's
+    // candidates; on 1 the plan takes the make-up. Its policy: on 1 the plan
+    // is the dialog's whole plan.
+    virtual int RunYusouDialog(CChiikiBuildingData*, const CGameDataList&, CHoushinKetteiData&)
+    {
+        return kOrderDialogCancelled;
+    }
+    virtual int RunYusouHoushinDialog(CHoushinKetteiData&) { return kOrderDialogCancelled; }
 };
 
 // Installs the dialogs (null: none) and answers the ones replaced.

@@ -4,6 +4,7 @@
 #include "commands/entries/CityEntries.h"
 #include "commands/entries/OfficerActionEntries.h"
 #include "commands/entries/PersonnelEntries.h"
+#include "commands/entries/SortieEntries.h"
 #include "commands/turn/CommandMenu.h"
 #include "game/app/VornDoc.h"
 #include "game/display/DisplayRequests.h"
@@ -332,6 +333,10 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
         return new CTsuihouEntry(this, GetForce());
     case CYobiyoseEntry::kCommandIndex:
         return new CYobiyoseEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CShutsujinEntry::kCommandIndex:
+        return new CShutsujinEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CYusouEntry::kCommandIndex:
+        return new CYusouEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     default:
         // A command without a front-end of its own yet is shown disabled.
         return nullptr;

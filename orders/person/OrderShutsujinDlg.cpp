@@ -142,6 +142,16 @@ CString Number3(int value)
 
 } // namespace
 
+bool AskSoldiers(COrderDlg& dialog, int maximum, int& troops)
+{
+    NumberRequest request;
+    request.minimum = 1;
+    request.maximum = maximum;
+    request.initial = troops;
+    request.title = "士兵";
+    return dialog.AskNumber(request, troops) != 0;
+}
+
 int GetFacilityForceFunds(CChiikiBuildingData* facility)
 {
     if (!IsGameObjectValid(facility))
@@ -436,13 +446,8 @@ BOOL COrderShutsujinDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     }
     case kTroopsButton: {
-        NumberRequest request;
-        request.minimum = 1;
-        request.maximum = m_troopMaximum;
-        request.initial = m_troops;
-        request.title = "士兵";
         int troops = m_troops;
-        if (AskNumber(request, troops))
+        if (AskSoldiers(*this, m_troopMaximum, troops))
             ApplyTroopsChoice(troops);
         break;
     }

@@ -20,6 +20,10 @@ class CChiikiBuildingData;
 class CHeihouData;
 class CJinkeiData;
 
+// The number pad captioned "士兵" for 1..maximum, starting at troops; true
+// with the entered number in troops when confirmed.
+bool AskSoldiers(COrderDlg& dialog, int maximum, int& troops);
+
 // Funds of the force that owns the facility; 0 without a valid facility or force.
 int GetFacilityForceFunds(CChiikiBuildingData* facility);
 

@@ -72,6 +72,52 @@ OrderDialogLayout& Layout(bool unit)
 
 } // namespace
 
+int GetPlanArrivalDays(const CHoushinKetteiData& plan, int land, int water)
+{
+    CMapObjectData* target = plan.target;
+    CMapObjectData* origin = IsGameObjectValid(plan.unit) ? static_cast<CMapObjectData*>(plan.unit)
+                                                          : COrderPersonDlg::GetListBase(plan.officers);
+    if (!IsGameObjectValid(target) || !IsGameObjectValid(origin))
+        return -1;
+    if (!plan.relay)
+        return GetRouteTravelTimeBetweenObjects(origin, target, land, water);
+    CSquareData* start = GetObjectSquare(origin);
+    CSquareData* goal = GetObjectSquare(target);
+    if (!start || !goal)
+        return -1;
+    CChiikiBuildingData* avoided = goal->GetBuildingAt();
+    CSquareList path;
+    CSquareList onward;
+    CUnitSquareAvoidMapping(origin, avoided, start, plan.relay).SearchList(path);
+    CUnitSquareAvoidMapping(origin, avoided, plan.relay, goal).SearchList(onward);
+    path.Remove(start);
+    path.Remove(plan.relay);
+    onward.Remove(goal);
+    path.AddFrom(onward);
+    RemoveSquaresInsideFacility(path, target);
+    return GetRouteTravelTime(path, land, water);
+}
+
+CString FormatOrderGiverTitle(const CHoushinKetteiData& plan)
+{
+    CString title;
+    if (auto* unit = DowncastGameObject<CUnitData>(plan.unit)) {
+        title.Format("命令部隊　%s", static_cast<LPCSTR>(unit->GetName()));
+    } else {
+        CChiikiBuildingData* base = COrderPersonDlg::GetListBase(plan.officers);
+        title.Format("命令設施　%s　", base ? static_cast<LPCSTR>(base->GetFullName()) : "");
+    }
+    return title;
+}
+
+CString FormatArrivalEstimate(int days)
+{
+    CString estimate;
+    if (days >= 0)
+        estimate.Format("到達預定　%3d日　", days);
+    return estimate;
+}
+
 COrderShutsujinHoushinKetteiDlg::COrderShutsujinHoushinKetteiDlg(const CHoushinKetteiData& plan)
     : COrderPersonDlg(&Layout(IsGameObjectValid(plan.unit)), 0, kCommandIndex, kExplanation)
     , m_result(plan)
@@ -129,51 +175,18 @@ void COrderShutsujinHoushinKetteiDlg::SetValue(int id, const CString& text)
 
 int COrderShutsujinHoushinKetteiDlg::GetArrivalEstimate() const
 {
-    CMapObjectData* target = m_working.target;
-    if (!IsGameObjectValid(target))
-        return -1;
-    CMapObjectData* origin = IsGameObjectValid(m_working.unit) ? static_cast<CMapObjectData*>(m_working.unit)
-                                                               : GetListBase(m_working.officers);
-    if (!IsGameObjectValid(origin))
-        return -1;
-    const int land = GetJinkeiValueD(m_working.formation);
-    const int water = GetJinkeiValueD(m_working.secondFormation);
-    if (!m_working.relay)
-        return GetRouteTravelTimeBetweenObjects(origin, target, land, water);
-    CSquareData* start = GetObjectSquare(origin);
-    CSquareData* goal = GetObjectSquare(target);
-    if (!start || !goal)
-        return -1;
-    CChiikiBuildingData* avoided = goal->GetBuildingAt();
-    CSquareList path;
-    CSquareList onward;
-    CUnitSquareAvoidMapping(origin, avoided, start, m_working.relay).SearchList(path);
-    CUnitSquareAvoidMapping(origin, avoided, m_working.relay, goal).SearchList(onward);
-    path.Remove(start);
-    path.Remove(m_working.relay);
-    onward.Remove(goal);
-    path.AddFrom(onward);
-    RemoveSquaresInsideFacility(path, target);
-    return GetRouteTravelTime(path, land, water);
+    return GetPlanArrivalDays(
+        m_working, GetJinkeiValueD(m_working.formation), GetJinkeiValueD(m_working.secondFormation));
 }
 
 void COrderShutsujinHoushinKetteiDlg::SetupChoices()
 {
-    CString title;
-    if (auto* unit = DowncastGameObject<CUnitData>(m_working.unit)) {
-        title.Format("命令部隊　%s", static_cast<LPCSTR>(unit->GetName()));
-    } else {
-        CChiikiBuildingData* base = GetListBase(m_working.officers);
-        title.Format("命令設施　%s　", base ? static_cast<LPCSTR>(base->GetFullName()) : "");
-    }
     if (const DialogControl* entry = FindControlEntry(kTitle))
-        m_titlePlate.Create(title, GetControlWidth(*entry), GetControlHeight(*entry), -1, 1);
-    CString estimate;
-    if (const int days = GetArrivalEstimate(); days >= 0)
-        estimate.Format("到達預定　%3d日　", days);
-    m_estimateText = estimate;
+        m_titlePlate.Create(FormatOrderGiverTitle(m_working), GetControlWidth(*entry), GetControlHeight(*entry), -1, 1);
+    m_estimateText = FormatArrivalEstimate(GetArrivalEstimate());
     if (const DialogControl* entry = FindControlEntry(kEstimate))
-        m_estimate.SetText(estimate, GetControlWidth(*entry), GetControlHeight(*entry), -1, 1, kAlignTextCentre);
+        m_estimate.SetText(
+            m_estimateText, GetControlWidth(*entry), GetControlHeight(*entry), -1, 1, kAlignTextCentre);
     SetValue(kCommandValue, GetCommandName(m_working.GetMarchCode()));
     SetValue(kTargetValue, m_working.GetTargetText());
     CForceData* force = IsGameObjectValid(m_working.target) ? m_working.target->GetForce() : nullptr;

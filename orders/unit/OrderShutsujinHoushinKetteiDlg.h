@@ -14,6 +14,17 @@
 
 class CMapObjectData;
 
+// The days the plan's unit (or, for a new unit, its first officer's base)
+// takes to the plan's target at the two speeds; with a relay square the
+// square paths of both legs avoiding the target's facility, their ends left
+// out, less the squares at the end that lie wholly inside the target
+// facility. -1 when the origin or the target is missing.
+int GetPlanArrivalDays(const CHoushinKetteiData& plan, int land, int water);
+// "命令部隊　unit" when the plan has a unit, else "命令設施　base　".
+CString FormatOrderGiverTitle(const CHoushinKetteiData& plan);
+// "到達預定　%3d日　"; empty for days below 0.
+CString FormatArrivalEstimate(int days);
+
 class COrderShutsujinHoushinKetteiDlg : public COrderPersonDlg {
     DECLARE_DYNAMIC(COrderShutsujinHoushinKetteiDlg)
 public:

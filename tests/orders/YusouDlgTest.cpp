@@ -1,0 +1,134 @@
+// The transport's two dialogs on the demo scenario: the leader and troops of
+// a transport from a facility and the plan they write, and the policy that a
+// facility may always confirm while an unchanged unit may not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "orders/person/OrderYusouDlg.h"
+#include "orders/unit/OrderYusouHoushinKetteiDlg.h"
+#include "tests/orders/SortieFixture.h"
+#include "world/records/JinkeiData.h"
+#include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+class TransportDlgTest : public SortieDemoFixture {
+protected:
+    const CPersonList& OnlyOfficer(int i)
+    {
+        m_single.RemoveAll();
+        m_single.Add(Officer(i));
+        return m_single;
+    }
+    CPersonList m_single;
+};
+
+} // namespace
+
+TEST_F(TransportDlgTest, ALoneCandidateLeadsAtOnceWithTroopsUpToHisLimitAndTheFacilitys)
+{
+    const int limit = Officer(0)->GetMaxTroops();
+    ASSERT_GT(limit, 100);
+    for (int facilityTroops : {100000, 100, 0}) {
+        SCOPED_TRACE(facilityTroops);
+        city->SetTroops(facilityTroops, 0);
+        const int expected = std::min(limit, facilityTroops);
+        COrderYusouDlg dialog(city, OnlyOfficer(0), CHoushinKetteiData());
+        ASSERT_TRUE(Open(dialog));
+        EXPECT_EQ(dialog.GetLeader(), Officer(0));
+        EXPECT_EQ(dialog.GetTroops(), expected);
+        EXPECT_EQ(dialog.GetTroopMaximum(), expected);
+        EXPECT_FALSE(dialog.IsControlEnabled(COrderYusouDlg::kLeaderButton)) << "one candidate";
+        EXPECT_EQ(dialog.IsControlEnabled(kOrderExecuteId), expected > 0) << "no troops keep 執行 off";
+        if (expected == 0)
+            continue;
+        dialog.OnCommand(kOrderExecuteId, 0);
+        const CHoushinKetteiData& plan = dialog.GetPlan();
+        ASSERT_EQ(plan.officers.GetCount(), 1);
+        EXPECT_EQ(plan.officers.GetHead(), Officer(0));
+        EXPECT_EQ(plan.troops, expected);
+        EXPECT_EQ(plan.formation, GetJinkeiByIndex(12));
+        EXPECT_EQ(plan.secondFormation, GetJinkeiByIndex(24));
+        EXPECT_EQ(plan.positions[0], COrderYusouDlg::kCentreCell);
+    }
+}
+
+TEST_F(TransportDlgTest, AReopenedPlanBringsLeaderAndTroopsBackBoundedByTheFacilityUntilAnotherLeaderIsChosen)
+{
+    city->SetTroops(100000, 0);
+    CHoushinKetteiData plan;
+    plan.officers.Add(Officer(1));
+    plan.troops = 77;
+    plan.target = GetCityByIndex(1);
+    COrderYusouDlg dialog(city, officers, plan);
+    ASSERT_TRUE(Open(dialog));
+    EXPECT_EQ(dialog.GetLeader(), Officer(1));
+    EXPECT_EQ(dialog.GetTroops(), 77);
+    EXPECT_EQ(dialog.GetTroopMaximum(), 100000);
+    EXPECT_TRUE(dialog.IsControlEnabled(COrderYusouDlg::kLeaderButton));
+    dialog.SetLeader(Officer(2));
+    EXPECT_EQ(dialog.GetTroopMaximum(), std::min(Officer(2)->GetMaxTroops(), 100000));
+    dialog.OnCommand(kOrderExecuteId, 0);
+    EXPECT_EQ(dialog.GetPlan().officers.GetHead(), Officer(2)) << "the leader alone";
+    EXPECT_EQ(dialog.GetPlan().officers.GetCount(), 1);
+}
+
+TEST_F(TransportDlgTest, FromAFacilityThePolicyMayAlwaysConfirm)
+{
+    CHoushinKetteiData plan;
+    plan.officers.Add(Officer(0));
+    plan.target = GetCityByIndex(1);
+    plan.retreatAllowed = TRUE;
+    COrderYusouHoushinKetteiDlg dialog(plan);
+    ASSERT_TRUE(Open(dialog));
+    EXPECT_FALSE(dialog.IsUnitLayout());
+    EXPECT_TRUE(dialog.IsControlEnabled(kOrderExecuteId));
+    dialog.OnCommand(COrderYusouHoushinKetteiDlg::kForbidToggle, 0);
+    EXPECT_TRUE(dialog.IsControlEnabled(kOrderExecuteId));
+    EXPECT_TRUE(dialog.GetToggle(COrderYusouHoushinKetteiDlg::kForbidToggle).m_on);
+    dialog.OnCommand(kOrderExecuteId, 0);
+    EXPECT_FALSE(dialog.GetResultPlan().retreatAllowed);
+}
+
+TEST_F(TransportDlgTest, AUnitWhoseDestinationRetreatAndRelayStayCannotConfirm)
+{
+    CUnitData* unit = &city->GetGarrison();
+    CMapObjectData* target = GetCityByIndex(1);
+    unit->SetOrderObjectId(target->GetTypedId());
+    unit->SetStopSquare(nullptr);
+    CHoushinKetteiData plan;
+    plan.unit = unit;
+    plan.target = target;
+    plan.retreatAllowed = TRUE;
+    COrderYusouHoushinKetteiDlg dialog(plan);
+    ASSERT_TRUE(Open(dialog));
+    EXPECT_TRUE(dialog.IsUnitLayout());
+    EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId));
+    dialog.OnCommand(COrderYusouHoushinKetteiDlg::kForbidToggle, 0);
+    EXPECT_TRUE(dialog.IsControlEnabled(kOrderExecuteId)) << "retreat changed";
+    dialog.OnCommand(COrderYusouHoushinKetteiDlg::kAllowToggle, 0);
+    EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId)) << "back as it was";
+    unit->SetStopSquare(GetSquareAtXY(3, 3));
+    EXPECT_TRUE(dialog.HasChanged()) << "the relay square differs";
+    unit->SetOrderObjectId(0);
+    unit->SetStopSquare(nullptr);
+    EXPECT_TRUE(dialog.HasChanged()) << "the destination differs";
+}
+
+TEST_F(TransportDlgTest, AUnitOrASquareAsDestinationGivesNoEstimateAndNoName)
+{
+    for (CMapObjectData* target :
+        {static_cast<CMapObjectData*>(&GetCityByIndex(1)->GetGarrison()), static_cast<CMapObjectData*>(nullptr)}) {
+        CHoushinKetteiData plan;
+        plan.officers.Add(Officer(0));
+        plan.target = target;
+        COrderYusouHoushinKetteiDlg dialog(plan);
+        ASSERT_TRUE(Open(dialog));
+        EXPECT_EQ(dialog.GetArrivalEstimate(), -1);
+        EXPECT_TRUE(dialog.GetEstimateText().IsEmpty());
+        EXPECT_EQ(dialog.GetShownText(COrderYusouHoushinKetteiDlg::kDestinationValue), "");
+    }
+}
