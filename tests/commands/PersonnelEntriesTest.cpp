@@ -271,3 +271,16 @@ TEST_F(PersonnelEntriesTest, TheCommandMenuAsksThePersonnelFrontEndsAndLeavesThe
     EXPECT_TRUE(enabled) << "three officers of intelligence 80";
     EXPECT_STREQ(static_cast<LPCSTR>(hint), "strategist");
 }
+
+TEST_F(PersonnelEntriesTest, ConfiscationOffersNoItemWhileItsOnlyHolderIsAwayInAUnit)
+{
+    CScopedMessageBank bank("5900 no-holder\n5901 confiscate\n6103 away\n");
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    Item(0, officers[2]);
+    NewFieldUnit(0, forceA, cityA, 3, 3, 1000, 60, {officers[2]});
+    CBosshuuEntry entry(host, forceA);
+    std::string refusal;
+    EXPECT_EQ(Check(entry, refusal), 0);
+    EXPECT_EQ(refusal, "away");
+    EXPECT_TRUE(entry.GetItems().IsEmpty());
+}
