@@ -8,6 +8,7 @@
 #include "tools/demodata/DemoWorld.h"
 #include "tools/demodata/MessageBanks.h"
 #include "ui/message/MessageText.h"
+#include "world/lists/MapLists.h"
 #include "world/records/AreaData.h"
 #include "world/records/BuildingData.h"
 #include "world/records/ChikeiData.h"
@@ -123,6 +124,34 @@ TEST_F(DemoWorldTest, ScenarioZeroLoadsIntoTheDescribedWorld)
     EXPECT_GT(lifted, 8);
     EXPECT_GT(regions, 400);
     EXPECT_GT(borders, 30);
+}
+
+// What the road's fights and sortie stand on: the sortie city holds the
+// 20,000 troops a sortie needs and has another force's city beside it, and
+// the two field units stand on attack orders against each other.
+TEST_F(DemoWorldTest, TheSortieCityHasAnotherForcesCityBesideItAndTwoFieldUnitsMarchOnEachOther)
+{
+    ASSERT_TRUE(LoadScenarioByNumber(0));
+    CCityData* home = GetCityByIndex(demodata::kDemoSortieCity);
+    ASSERT_TRUE(IsGameObjectValid(home));
+    EXPECT_GE(home->GetTroops(), 20000);
+    CCityList near;
+    home->GetNeighbourCities(near);
+    bool other = false;
+    for (CGameDataList::Position pos = near.GetHeadPosition(); pos;) {
+        const auto* city = static_cast<CCityData*>(CGameDataList::GetNext(pos));
+        other = other || (IsGameObjectValid(city->GetForce()) && city->GetForce() != home->GetForce());
+    }
+    EXPECT_TRUE(other) << "a city of another force beside the sortie city";
+    for (int i = 0; i < 2; ++i) {
+        const int force = demodata::kDemoFieldFightForces[i];
+        const int enemy = demodata::kDemoFieldFightForces[1 - i];
+        CUnitData* unit = GetUnitByIndex(force);
+        ASSERT_TRUE(IsGameObjectValid(unit)) << force;
+        EXPECT_TRUE(unit->TestFlags(CUnitData::kFlagOnField)) << force;
+        EXPECT_EQ(unit->GetOrderCode(), 38) << force;
+        EXPECT_EQ(unit->GetOrderObjectId(), MakeTypedGameDataId(kGameDataUnit, enemy)) << force;
+    }
 }
 
 } // namespace
