@@ -13,7 +13,6 @@
 #include "ai/PersonnelPlanners.h"
 #include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
-#include "ai/YusouPlanner.h"
 #include "world/records/ForceData.h"
 #include "world/records/PolicyWord.h"
 #include "world/store/WorldStore.h"
@@ -129,8 +128,6 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CButaiPlanner(this, GetForce());
     case CGeigekiPlanner::kCommandType:
         return new CGeigekiPlanner(this, GetForce());
-    case CYusouPlanner::kCommandType:
-        return new CYusouPlanner(this, GetForce());
     default:
         // Every other planner comes with its own command's rules; until then
         // its entry is skipped like a type without a planner.

@@ -11,7 +11,6 @@
 #include "ai/GeigekiPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/SenryouPlanner.h"
-#include "ai/YusouPlanner.h"
 #include "ai/IninPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
@@ -207,7 +206,6 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {59, IsA<CEngunPlanner>},
         {57, IsA<CButaiPlanner>},
         {58, IsA<CGeigekiPlanner>},
-        {51, IsA<CYusouPlanner>},
     };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {
