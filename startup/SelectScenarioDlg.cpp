@@ -7,6 +7,8 @@
 #include "startup/StartupView.h"
 #include "ui/message/MessageText.h"
 #include "world/records/GameProgress.h"
+#include "platform/win32/FileSystem.h"
+#include "world/store/FileNames.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldIo.h"
 
@@ -49,6 +51,11 @@ void BuildScenarioCatalogue(ScenarioEntry (&entries)[kScenarioSlots])
         if (IsHiddenScenario(n) && !hiddenShown)
             continue;
         ScenarioEntry& entry = entries[n];
+        // A scenario the folder does not hold is not looked for: only a file
+        // that is there and cannot be read counts as a missing data file.
+        const DWORD attributes = GetFileAttributesA(ScenarioFileName(n));
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
         if (!ReadScenarioHeadChunk(entry.head, sizeof entry.head, n))
             continue;
         entry.title = GetMessageText(static_cast<DWORD>(2 * n));
