@@ -13,6 +13,7 @@
 #include "map/zoomin/ZoomInTables.h"
 #include "startup/EndingView.h"
 #include "startup/LogoTask.h"
+#include "startup/StartupTask.h"
 #include "startup/StartupView.h"
 
 const CRuntimeClass* CProgramScenes::GetMainmapViewClass()
@@ -28,6 +29,11 @@ void CProgramScenes::ResetAnimeArena()
 void CProgramScenes::InitMapUnitPool()
 {
     CMapUnitMotionVO::InitPool();
+}
+
+CTask* CProgramScenes::CreateStartupTask(CTask* parent, BOOL reentry)
+{
+    return new CStartupTask(parent, reentry);
 }
 
 CTask* CProgramScenes::CreateLogoTask(CTask* parent)

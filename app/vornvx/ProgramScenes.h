@@ -4,11 +4,12 @@
 
 #include "game/task/GameSceneStandIns.h"
 
-// The start-up controller still stands in; the main map view is the map's,
-// its arena the animation queue's own, its figure pool the figures' own; the
-// maker logo, the start-up and the ending views are the start-up screens' own.
+// The main map view is the map's, its arena the animation queue's own, its
+// figure pool the figures' own; the start-up controller, the maker logo, the
+// start-up and the ending views are the start-up screens' own.
 class CProgramScenes : public CStandInScenes {
 public:
+    CTask* CreateStartupTask(CTask* parent, BOOL reentry) override;
     CTask* CreateLogoTask(CTask* parent) override;
     const CRuntimeClass* GetStartupViewClass() override;
     const CRuntimeClass* GetEndingViewClass() override;

@@ -39,7 +39,13 @@
 #include "map/panel/VornMainDlg.h"
 #include "orders/person/OrderDevelopmentDlg.h"
 #include "panels/list/ListKinds.h"
+#include "startup/ForceMenuDlg.h"
 #include "startup/RudaLogoView.h"
+#include "startup/SaveLoadDlg.h"
+#include "startup/SelectScenarioDlg.h"
+#include "startup/StartupMainDlg.h"
+#include "startup/StartupSettingsDlg.h"
+#include "startup/TitleView.h"
 #include "platform/dovaded/Dovaded.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
@@ -229,67 +235,104 @@ private:
     int m_waits = 0;
 };
 
-// The start-up screens as a player who loads his save from them: the save is
-// read into a cleared world, and the loaded game's turn loop follows.
-class CLoadSaveTask : public CSubTask {
+// The start-up screens as the player goes through them, by clicks where the
+// screen shows its controls: the title, then on the main menu a new game
+// (the demo's scenario, force 0 kept as the player's force through the force
+// list, the difficulty of the options on the environment screen, the expert
+// settings and the confirmation as they are) or, with a save to load, the
+// load entry and slot 7 on the save and load screen. Each answer is written
+// down; a screen still open long after its answer is answered again.
+class CStartupClicks {
 public:
-    CLoadSaveTask(CTask* parent, bool& loaded)
-        : CSubTask(parent)
-        , m_loaded(loaded)
+    CStartupClicks(CHeadlessBackend& backend, const RoadOptions& options, std::vector<std::string>& list)
+        : m_backend(backend)
+        , m_options(options)
+        , m_list(list)
     {
     }
-    int Start() override
+
+    bool LoadClicked() const { return m_loadClicked; }
+
+    // After every idle pass: the title waits for a click anywhere.
+    void Observe(CVornApp& app)
     {
-        m_loaded = LoadGameFromSlot(kSaveSlot);
-        if (m_loaded)
-            RequestGameMode(CGameFlowTask::kModeLoadedGame);
-        return m_loaded ? 1 : 0;
+        CGameDoc* doc = app.GetGameDoc();
+        if (m_titleClicked || !doc || !DynamicDowncast<CTitleView>(doc->FindView(CGameDoc::kMainViewId)))
+            return;
+        m_titleClicked = true;
+        m_list.push_back("title, clicked");
+        m_backend.MouseMove(512, 384);
+        m_backend.MouseDown(0, 512, 384);
+        m_backend.MouseUp(0, 512, 384);
     }
-    void Step() override { SetNext(GetParent(), FALSE); }
+
+    // At every wait of a modal loop; true when a start-up screen or the
+    // force list is up.
+    bool Poll()
+    {
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        auto* d = DynamicDowncast<CVornDlg>(active);
+        auto* list = DynamicDowncast<CVornListDlg>(active);
+        const bool forceList = list && list->GetPage(0) == &kForcePageSelect1;
+        if (!d || !(d->GetModalFlags() & CDialog::kContinueModal) || (!forceList && !DynamicDowncast<CStartupDlg>(d))) {
+            m_answered = nullptr;
+            return false;
+        }
+        if (d == m_answered && ++m_waits < kWaitsBeforeAgain)
+            return true;
+        m_answered = d;
+        m_waits = 0;
+        if (forceList) {
+            Answer(*d, "force list, the player's force kept", CVornListDlg::kOkButton);
+            m_forcesChosen = true;
+        } else if (DynamicDowncast<CStartupMainDlg>(d)) {
+            if (m_options.loadSave)
+                Answer(*d, "main menu, load", CStartupMainDlg::kLoadButton);
+            else
+                Answer(*d, "main menu, new game", CStartupMainDlg::kFirstButton);
+        } else if (DynamicDowncast<CSaveLoadDlg>(d)) {
+            ClickControl(m_backend, *d, CSaveLoadDlg::kFirstPageButton + kSaveSlot / CSaveLoadDlg::kSlotsPerPage);
+            Answer(*d, "load screen, slot 7", CSaveLoadDlg::kFirstSlotButton + kSaveSlot % CSaveLoadDlg::kSlotsPerPage);
+            m_loadClicked = true;
+        } else if (DynamicDowncast<CSelectScenarioDlg>(d)) {
+            Answer(*d, "scenario, the first", CSelectScenarioDlg::kFirstButton);
+        } else if (DynamicDowncast<CForceMenuDlg>(d)) {
+            if (m_forcesChosen)
+                Answer(*d, "force menu, decided", CForceMenuDlg::kDecide);
+            else
+                Answer(*d, "force menu, choose forces", CForceMenuDlg::kChooseForces);
+        } else if (auto* env = DynamicDowncast<CStartupEnvDlg>(d)) {
+            const POINT at = env->GetChoicePoint(0, m_options.difficulty);
+            m_backend.MouseMove(at.x, at.y);
+            m_backend.MouseDown(0, at.x, at.y);
+            m_backend.MouseUp(0, at.x, at.y);
+            Answer(*d, "environment, difficulty " + std::to_string(m_options.difficulty), CStartupEnvDlg::kDecide);
+        } else if (DynamicDowncast<CSetExpertDlg>(d)) {
+            Answer(*d, "expert settings, decided", CSetExpertDlg::kDecide);
+        } else if (DynamicDowncast<CStartupAllOKDlg>(d)) {
+            Answer(*d, "confirmation, start", CStartupAllOKDlg::kDecide);
+        } else {
+            m_list.push_back("start-up screen left open");
+        }
+        return true;
+    }
 
 private:
-    bool& m_loaded;
-};
-
-// The new game as the stand-in starts it, on the difficulty the player picks.
-class CNewGameOnDifficultyTask : public CNewGameStandInTask {
-public:
-    CNewGameOnDifficultyTask(CTask* parent, int difficulty)
-        : CNewGameStandInTask(parent)
-        , m_difficulty(difficulty)
+    void Answer(CVornDlg& d, const std::string& line, int id)
     {
-    }
-    int Start() override
-    {
-        const int started = CNewGameStandInTask::Start();
-        if (started)
-            GetGameProgress().SetDifficulty(m_difficulty);
-        return started;
+        m_list.push_back(line);
+        ClickControl(m_backend, d, id);
     }
 
-private:
-    int m_difficulty;
-};
-
-class CNewGameScenes : public CProgramScenes {
-public:
-    explicit CNewGameScenes(int difficulty)
-        : m_difficulty(difficulty)
-    {
-    }
-    CTask* CreateStartupTask(CTask* parent, BOOL) override
-    {
-        return new CNewGameOnDifficultyTask(parent, m_difficulty);
-    }
-
-private:
-    int m_difficulty;
-};
-
-class CLoadSaveScenes : public CProgramScenes {
-public:
-    CTask* CreateStartupTask(CTask* parent, BOOL) override { return new CLoadSaveTask(parent, loaded); }
-    bool loaded = false;
+    static constexpr int kWaitsBeforeAgain = 500;
+    CHeadlessBackend& m_backend;
+    const RoadOptions& m_options;
+    std::vector<std::string>& m_list;
+    const CVornDlg* m_answered = nullptr;
+    int m_waits = 0;
+    bool m_titleClicked = false;
+    bool m_forcesChosen = false;
+    bool m_loadClicked = false;
 };
 
 // The manual clock, on which a yield (a sleep of no length) takes a
@@ -791,8 +834,9 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     const CSlideShowDlg* shown = nullptr;
     CListDialogClicks lists(backend, result.dialogs);
     CRoadRewardClicks reward(backend, result.dialogs);
+    CStartupClicks startup(backend, options, result.dialogs);
     clock.onSleep = [&] {
-        if (!reward.Poll())
+        if (!startup.Poll() && !reward.Poll())
             lists.Poll();
     };
     backend.onPresent = [&] {
@@ -809,7 +853,8 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         CScriptedDialogs dialogs(result.dialogs);
         CRoadDriver driver(options, result, backend, app, reward);
         clock.onSleep = [&] {
-            lists.Poll();
+            if (!startup.Poll() && !reward.Poll())
+                lists.Poll();
             driver.PollPatrol();
         };
         while (!driver.IsDone() && result.passes < kPassLimit) {
@@ -819,6 +864,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
             }
             app.OnIdle(0);
             ++result.passes;
+            startup.Observe(app);
             driver.Observe();
         }
         backend.onPresent = nullptr;
@@ -829,6 +875,8 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         else
             CloseTheGame(result, backend, app);
     }
+    if (options.loadSave && !startup.LoadClicked())
+        result.problems.push_back("the save was not chosen on the load screen");
     result.openingPassed = (GetGameConfig().GetFlagData() & COpeningTask::kThemeSeenFlag) != 0;
     result.exitCode = app.ExitInstance();
     clock.onSleep = nullptr;
@@ -861,14 +909,8 @@ RoadResult RunRoad(const RoadOptions& options)
             settings.SetPlaySound(0);
             settings.SetFlagDataBits(COpeningTask::kThemeSeenFlag, FALSE);
             InstallProgramServices();
-            CLoadSaveScenes loadScenes;
-            CNewGameScenes newGameScenes(options.difficulty);
-            if (options.loadSave) {
+            if (options.loadSave)
                 WriteBytes(SaveFileName(kSaveSlot), *options.loadSave);
-                SetGameScenes(&loadScenes);
-            } else {
-                SetGameScenes(&newGameScenes);
-            }
             game_srand(options.seed);
             disp_srand(options.seed);
             CMissingDataFiles missingFiles;
@@ -881,9 +923,6 @@ RoadResult RunRoad(const RoadOptions& options)
             SetEventJournal(nullptr);
             result.tacticsFired.assign(std::begin(tactics.fired), std::end(tactics.fired));
             result.duelScripts = tactics.duelScripts;
-            if (options.loadSave && !loadScenes.loaded)
-                result.problems.push_back("the save was not loaded");
-            InstallGameScenes();
             for (const std::string& file : missingFiles.Files())
                 result.missingFiles.push_back(file);
             for (const CMissingMessages::Entry& entry : missingMessages.Messages())

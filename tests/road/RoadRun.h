@@ -2,7 +2,8 @@
 // program's own services and scenes, a private copy of the demo data, a
 // fresh home and settings folder, the manual clock (each idle pass moves it
 // one map tick unless the options say otherwise; nothing sleeps for real),
-// seeded generators, no movies. The player plays by clicking the main
+// seeded generators, no movies. The player starts the game by clicking
+// through the title and the start-up screens, then plays by clicking the main
 // panel's end-of-turn button at its place on the screen whenever his turn
 // waits; every modal dialog that opens is answered by the script and written
 // down. After the last turn he closes the window and answers the quit box yes.
@@ -21,9 +22,10 @@ struct RoadOptions {
     // When the player's turn after this many turns waits, the game is saved
     // (0: never); the save's bytes and the generator's state land in the result.
     int saveAfterTurn = 0;
-    // Instead of a new game: the save is loaded into a cleared world by the
-    // start-up screens, and the generator's state is put back when the
-    // loaded game's player turn first waits, the moment the save was made.
+    // Instead of a new game: the save is put into slot 7 and loaded by the
+    // start-up screens (the main menu's load entry, the slot clicked on the
+    // load screen), and the generator's state is put back when the loaded
+    // game's player turn first waits, the moment the save was made.
     const std::vector<BYTE>* loadSave = nullptr;
     int loadedState = 0;
     // The turns the loaded save had played.
@@ -32,8 +34,8 @@ struct RoadOptions {
     // every 100 ms: a shorter pass draws a frame in only some passes, as a
     // real clock on a faster machine would.
     DWORD passMilliseconds = 100;
-    // The difficulty a new game is played on, as the player picks it when the
-    // game starts: 1 高級, on which the computer's commands open after half
+    // The difficulty a new game is played on, as the player clicks it on the
+    // environment screen before the game starts: 1 高級, on which the computer's commands open after half
     // their days, so that its sorties (day 60) fall within twelve turns.
     int difficulty = 1;
 };

@@ -1,6 +1,8 @@
 // The game program's own run (the function main() calls) on the SDL backend
 // (SDL_VIDEODRIVER=dummy) over a copy of the demo data, played the way a
-// player plays it: real SDL mouse events pushed into SDL's queue. Three
+// player plays it: real SDL mouse events pushed into SDL's queue. Clicks on
+// the title and through the start-up screens start a new game of the demo's
+// scenario with its force 0 as the player's; then three
 // clicks on the main panel's end-turn button each end a waiting turn of the
 // player; then the window's close button, and a click on the yes of the
 // confirmation box, show the maker's logo for two seconds and end the
@@ -26,7 +28,13 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
+#include "panels/list/ListKinds.h"
+#include "startup/ForceMenuDlg.h"
 #include "startup/RudaLogoView.h"
+#include "startup/SelectScenarioDlg.h"
+#include "startup/StartupMainDlg.h"
+#include "startup/StartupSettingsDlg.h"
+#include "startup/TitleView.h"
 #include "tests/sdl/DemoGameSetup.h"
 #include "ui/dialog/MessageDlg.h"
 #include "ui/dialog/NarrationDlg.h"
@@ -99,6 +107,8 @@ public:
     }
 
     bool timedOut = false;
+    // The start-up screens as they were answered, in order.
+    std::vector<std::string> startupScreens;
     // The day count of each waiting turn of the player, in order.
     std::vector<int> playerTurnDays;
     // The panel's date ("year month period") when each of those turns was left.
@@ -133,6 +143,8 @@ private:
             return;
         }
         m_box = nullptr;
+        if (PlayStartup(now))
+            return;
         // The turn's narration ends on its own before the turn waits.
         if (ShownWindowOf<CNarrationDlg>())
             return;
@@ -168,6 +180,79 @@ private:
         e.window.windowID = SDL_GetWindowID(Window());
         SDL_PushEvent(&e);
         closePushed = true;
+    }
+
+    // The title and the start-up screens, each answered once it has been
+    // watched a while (and again when it stays up long after); true while
+    // one of them is up.
+    bool PlayStartup(DWORD now)
+    {
+        CVornApp* app = GetGameApp();
+        CGameDoc* doc = app ? app->GetGameDoc() : nullptr;
+        CWnd* title = doc ? DynamicDowncast<CTitleView>(doc->FindView(CGameDoc::kMainViewId)) : nullptr;
+        CVornDlg* screen = nullptr;
+        int id = 0;
+        std::string name;
+        if (auto* list = ShownWindowOf<CVornListDlg>(); list && list->GetPage(0) == &kForcePageSelect1) {
+            screen = list;
+            id = CVornListDlg::kOkButton;
+            name = "force list";
+            m_forcesChosen = true;
+        } else if (auto* menu = ShownWindowOf<CStartupMainDlg>()) {
+            screen = menu;
+            id = CStartupMainDlg::kFirstButton;
+            name = "main menu";
+        } else if (auto* scenario = ShownWindowOf<CSelectScenarioDlg>()) {
+            screen = scenario;
+            id = CSelectScenarioDlg::kFirstButton;
+            name = "scenario";
+        } else if (auto* forces = ShownWindowOf<CForceMenuDlg>()) {
+            screen = forces;
+            id = m_forcesChosen ? CForceMenuDlg::kDecide : CForceMenuDlg::kChooseForces;
+            name = "force menu";
+        } else if (auto* env = ShownWindowOf<CStartupEnvDlg>()) {
+            screen = env;
+            id = CStartupEnvDlg::kDecide;
+            name = "environment";
+        } else if (auto* expert = ShownWindowOf<CSetExpertDlg>()) {
+            screen = expert;
+            id = CSetExpertDlg::kDecide;
+            name = "expert settings";
+        } else if (auto* confirm = ShownWindowOf<CStartupAllOKDlg>()) {
+            screen = confirm;
+            id = CStartupAllOKDlg::kDecide;
+            name = "confirmation";
+        }
+        CWnd* shown = screen ? static_cast<CWnd*>(screen) : title;
+        if (!shown) {
+            m_screen = nullptr;
+            return false;
+        }
+        if (shown != m_screen || id != m_screenId) {
+            m_screen = shown;
+            m_screenId = id;
+            m_screenSince = now;
+            m_screenAnswered = false;
+        }
+        const DWORD watched = now - m_screenSince;
+        if (watched < kWatchMilliseconds || (m_screenAnswered && watched < kAnswerAgainMilliseconds))
+            return true;
+        POINT at {};
+        RECT rect {};
+        if (screen) {
+            if (!screen->IsInModalLoop() || !ControlCentre(*screen, id, at))
+                return true;
+        } else if (GetWindowRectInRealClient(title->m_hWnd, &rect)) {
+            at = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            name = "title";
+        } else {
+            return true;
+        }
+        startupScreens.push_back(name);
+        Click(at);
+        m_screenAnswered = true;
+        m_screenSince = now;
+        return true;
     }
 
     // The turn task of a force of the player that is the running leaf.
@@ -245,8 +330,14 @@ private:
         }
     }
 
+    static constexpr DWORD kAnswerAgainMilliseconds = 3000;
     bool m_started = false;
     DWORD m_start = 0;
+    CWnd* m_screen = nullptr;
+    int m_screenId = 0;
+    DWORD m_screenSince = 0;
+    bool m_screenAnswered = false;
+    bool m_forcesChosen = false;
     DWORD m_waitingSince = 0;
     bool m_clicked = false;
     CMessageDlg* m_box = nullptr;
@@ -267,6 +358,9 @@ TEST(SdlGamePlay, ThreeClicksOnEndTurnPlayThreeTurnsAndTheCloseButtonAnsweredYes
 
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(player.timedOut);
+    const std::vector<std::string> screens {"title", "main menu", "scenario", "force menu", "force list", "force menu",
+        "environment", "expert settings", "confirmation"};
+    EXPECT_EQ(player.startupScreens, screens);
     EXPECT_EQ(player.endTurnClicks, kTurnsToPlay);
     EXPECT_EQ(player.endTurnQuestions, kTurnsToPlay) << "each click asks whether to end the turn";
     EXPECT_EQ(player.turnsEndedUnclicked, 0) << "the player's turn waits for the button";

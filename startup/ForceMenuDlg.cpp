@@ -1,0 +1,310 @@
+#include "startup/ForceMenuDlg.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "panels/list/ListKinds.h"
+#include "panels/list/ListSelection.h"
+#include "startup/StartupText.h"
+#include "startup/StartupView.h"
+#include "ui/message/MessageText.h"
+#include "world/lists/ForceList.h"
+#include "world/lists/ListRows.h"
+#include "world/records/CityData.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/PersonData.h"
+#include "world/store/WorldStore.h"
+
+IMPLEMENT_DYNAMIC(CForceMenuDlg, CStartupDlg)
+
+namespace {
+
+struct Button {
+    LPCSTR label;
+    LONG x, y, width, height;
+    PictureId picture;
+    StartupButtonLook look;
+    int explanation;
+    int disabledExplanation;
+};
+constexpr Button kButtons[CForceMenuDlg::kButtonCount] = {
+    {"選擇勢力", 0, 180, 488, 36, 3627, StartupButtonLook::kMenu, 8073, 8073},
+    {"創作新勢力", 0, 264, 472, 36, 3629, StartupButtonLook::kMenu, 8076, 8075},
+    {"部署登錄武將", 0, 348, 472, 36, 3631, StartupButtonLook::kMenu, 8078, 8077},
+    {"取消部署", 0, 390, 480, 36, 3632, StartupButtonLook::kMenu, 8080, 8079},
+    {"選擇登場武將", 0, 432, 496, 36, 3633, StartupButtonLook::kMenu, 8082, 8081},
+    {"決定", 744, 672, 104, 56, 3625, StartupButtonLook::kDecide, 0, 0},
+    {"返回", 856, 672, 104, 56, 3626, StartupButtonLook::kBack, 0, 0},
+};
+constexpr POINT kRulerPoints[kMaxPlayerForces] = {
+    {536, 248}, {672, 248}, {808, 248}, {640, 400}, {776, 400}, {600, 552}, {736, 552}, {872, 552}};
+constexpr POINT kApplyPoints[2] = {{80, 511}, {200, 511}};
+constexpr int kApplyExplanations[2] = {8545, 8546};
+constexpr DWORD kCaptionMessage = 8634;
+constexpr int kForceParamOrder = 12;
+constexpr int kFirstRegistered = 700;
+constexpr int kRegisteredCount = 100;
+constexpr int kClosedNewForceExplanation = 8074;
+
+int CompareForceOrder(CGameData* a, CGameData* b, int, BOOL descending)
+{
+    const int x = a->GetParam(kForceParamOrder);
+    const int y = b->GetParam(kForceParamOrder);
+    return descending ? (y > x) - (y < x) : (x > y) - (x < y);
+}
+
+void SetPlainText(CVornText& text, LPCSTR value, int width, int colour)
+{
+    text.SetTextPlain(value, width, 16, colour, 1, kAlignTextLeft);
+}
+
+DialogTemplate g_forceMenuTemplate {0, "", WS_POPUP, 0, 0, 0, nullptr, {0, 0, 1024, 768}};
+
+} // namespace
+
+int AssignPlayerForces(CForceList& chosen)
+{
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (!IsGameObjectValid(force) || !force->IsPlayerCorps())
+            continue;
+        force->SetPlayerControlled(false);
+        force->SetPlayerNumber(kNoPlayerNumber);
+    }
+    int players = 0;
+    for (int i = 0; i < chosen.GetCount() && players < kMaxPlayerForces; ++i) {
+        auto* force = static_cast<CForceData*>(chosen.GetAtIndex(i));
+        if (!IsGameObjectValid(force) || force->IsPlayerCorps())
+            continue;
+        force->SetPlayerControlled(true);
+        force->SetPlayerNumber(players++);
+    }
+    return players;
+}
+
+void CollectSelectableForces(CForceList& forces)
+{
+    forces.RemoveAll();
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (IsGameObjectValid(force) && force->IsMainForce() && IsGameObjectValid(force->GetRuler()))
+            forces.Add(force);
+    }
+    CListSorter(forces, CompareForceOrder).SortInto(forces, TRUE);
+}
+
+void CollectPlayerForces(CForceList& forces)
+{
+    forces.RemoveAll();
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (IsGameObjectValid(force) && force->IsMainForce() && force->IsPlayerCorps())
+            forces.Add(force);
+    }
+}
+
+int CountCitiesOpenToNewForces()
+{
+    int open = 0;
+    for (int c = 0; c < 50 && c < kCityCount; ++c) {
+        CCityData* city = GetCityByIndex(c);
+        if (!IsGameObjectValid(city))
+            continue;
+        CPersonData* ruler = city->GetForceRuler();
+        open += !IsGameObjectValid(ruler) || ruler->IsTourokuPerson() ? 1 : 0;
+    }
+    return open;
+}
+
+CForceMenuDlg::CForceMenuDlg(int applyEdits)
+    : CStartupDlg(&g_forceMenuTemplate, TRUE)
+    , m_openCities(CountCitiesOpenToNewForces())
+    , m_applyEdits(applyEdits ? 1 : 0)
+{
+    for (int i = 0; i < kButtonCount; ++i) {
+        const Button& b = kButtons[i];
+        m_controls[i] = MakeGameControl(kKindTextButton + 1, kCtlPushButton, static_cast<DWORD>(kChooseForces + i),
+            b.x, b.y, b.width, b.height, b.label);
+    }
+    m_head.controls = m_controls;
+    m_head.controlCount = kButtonCount;
+}
+
+CForceMenuDlg::~CForceMenuDlg()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    m_objectList.RemoveAll(TRUE);
+}
+
+CDIB* CForceMenuDlg::GetControlPicture(int id)
+{
+    if (id >= kChooseForces && id < kChooseForces + kButtonCount)
+        return &m_buttons[id - kChooseForces];
+    return CStartupDlg::GetControlPicture(id);
+}
+
+int CForceMenuDlg::CreateControls()
+{
+    m_caption = GetMessageText(kCaptionMessage);
+    m_explanationId = kPrompt;
+    CStartupDlg::CreateControls();
+    for (int i = 0; i < kButtonCount; ++i) {
+        SetStartupButtonLook(m_buttons[i], kButtons[i].picture, kButtons[i].look);
+        if (kButtons[i].explanation) {
+            m_buttons[i].SetExplanationId(kButtons[i].explanation, TRUE);
+            m_buttons[i].SetExplanationId(kButtons[i].disabledExplanation, FALSE);
+        }
+    }
+    AddStill(m_stills[0], 3745, 496, 128, 0);
+    AddStill(m_stills[1], 3724, 504, 240, 0);
+    AddStill(m_stills[2], 3746, 0, 96, 0);
+    AddStill(m_stills[3], 3752, 0, 516, 0);
+    m_applyLabel.SetTextPlain("武將編輯的反映", 200, 24, 16, 1, kAlignTextLeft);
+    m_applyLabel.SetOutlineColor(20);
+    AddVisualObject(&m_applyLabel, 100, 492, 4, 0);
+    const LPCSTR onOff[2] = {"ON", "OFF"};
+    m_apply.Create(&m_objectList, onOff, nullptr, kApplyPoints, 3747, m_applyEdits ? 0 : 1, 2);
+    const CGameProgress& progress = GetGameProgress();
+    char date[160];
+    std::snprintf(date, sizeof date, "%d%s%d%s %s", progress.GetYear(), "年", progress.GetMonth(), "月",
+        GetWorldHeader().name);
+    m_dateText.SetTextPlain(date, 600, 24, 18, 1, kAlignTextLeft);
+    m_dateText.SetOutlineColor(23);
+    AddVisualObject(&m_dateText, 32, 108, 4, 0);
+    for (int i = 0; i < kMaxPlayerForces; ++i) {
+        SetPlainText(m_rulerTexts[i], "", 64, 7);
+        m_rulerObjects[i] = AddVisualObject(&m_rulerTexts[i], kRulerPoints[i].x, kRulerPoints[i].y, 4, 0);
+    }
+    SetPlainText(m_forceCount, "", 160, 13);
+    m_countObjects[0] = AddVisualObject(&m_forceCount, 268, 274, 4, 0);
+    SetPlainText(m_officerCount, "", 304, 13);
+    m_countObjects[1] = AddVisualObject(&m_officerCount, 268, 442, 4, 0);
+    Recount();
+    if (auto* view = DynamicDowncast<CStartupView>(m_backgroundView))
+        view->ShowMenuPlate(TRUE);
+    return 1;
+}
+
+void CForceMenuDlg::Recount()
+{
+    int deployable = 0;
+    int deployed = 0;
+    int selectable = 0;
+    int rulers = 0;
+    int appearing = 0;
+    int appearingAlive = 0;
+    for (int n = kFirstRegistered; n < kFirstRegistered + kRegisteredCount; ++n) {
+        CPersonData* person = GetPersonByIndex(n);
+        if (!IsGameObjectValid(person) || person->IsDormant())
+            continue;
+        const int status = person->GetStatus();
+        const bool waiting = status == 7 || status == 8;
+        if (waiting && person->IsOfServiceAge())
+            ++deployable;
+        if (!waiting && status != 0 && person->IsOfServiceAge())
+            ++deployed;
+        if (waiting && person->IsNotTooOld())
+            ++selectable;
+        if (status == 0)
+            ++rulers;
+        if (person->IsNotTooOld()) {
+            ++appearing;
+            appearingAlive += status != 8 ? 1 : 0;
+        }
+    }
+    CForceList players;
+    CollectPlayerForces(players);
+    LockUpdate();
+    EnableControl(kDeploy, deployable > 0);
+    EnableControl(kWithdraw, deployed > 0);
+    EnableControl(kAppearing, selectable > 0);
+    EnableControl(kDecide, players.GetCount() > 0);
+    EnableControl(kNewForce, m_openCities > 0 && appearing > 0);
+    char text[64];
+    std::snprintf(text, sizeof text, GetStartupText(2), rulers, std::min(m_openCities, kMaxPlayerForces));
+    SetPlainText(m_forceCount, text, 160, 13);
+    std::snprintf(text, sizeof text, GetStartupText(3), appearingAlive, appearing);
+    SetPlainText(m_officerCount, text, 304, 13);
+    for (int i = 0; i < kMaxPlayerForces; ++i) {
+        auto* force = i < players.GetCount() ? static_cast<CForceData*>(players.GetAtIndex(i)) : nullptr;
+        m_rulerNames[i] = force ? force->GetRulerName() : CString();
+        SetPlainText(m_rulerTexts[i], m_rulerNames[i], 64, 7);
+        if (m_rulerObjects[i])
+            m_rulerObjects[i]->Invalidate();
+    }
+    for (CVisualObject* count : m_countObjects)
+        if (count)
+            count->Invalidate();
+    UnlockUpdate();
+}
+
+void CForceMenuDlg::ChooseForces()
+{
+    CForceList candidates;
+    CollectSelectableForces(candidates);
+    CForceList chosen;
+    CollectPlayerForces(chosen);
+    if (!SelectForces(chosen, candidates, kMaxPlayerForces, kPrompt, &kForcePageSelect1, 0x1))
+        return;
+    AssignPlayerForces(chosen);
+    Recount();
+}
+
+BOOL CForceMenuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
+    switch (id) {
+    case kChooseForces:
+        ChooseForces();
+        return TRUE;
+    case kNewForce:
+        if (IsControlEnabled(id))
+            Finish(kNewForceResult);
+        return TRUE;
+    case kDeploy:
+    case kWithdraw:
+    case kAppearing:
+        return TRUE;
+    case kDecide:
+        if (IsControlEnabled(id))
+            Finish(kDecideResult);
+        return TRUE;
+    case kBack:
+        Finish(kBackResult);
+        return TRUE;
+    default:
+        return CStartupDlg::OnCommand(wParam, lParam);
+    }
+}
+
+void CForceMenuDlg::OnHover(int id)
+{
+    if (id < kChooseForces || id > kAppearing) {
+        SetExplanation(kPrompt, TRUE);
+        return;
+    }
+    const Button& b = kButtons[id - kChooseForces];
+    const BOOL enabled = IsControlEnabled(id);
+    int explanation = enabled ? b.explanation : b.disabledExplanation;
+    if (id == kNewForce && !enabled && m_openCities == 0)
+        explanation = kClosedNewForceExplanation;
+    SetExplanation(explanation, enabled);
+}
+
+void CForceMenuDlg::OnMouseMoveHook(UINT flags, int x, int y)
+{
+    CStartupDlg::OnMouseMoveHook(flags, x, y);
+    const int choice = m_apply.HitTest({x, y}, TRUE);
+    if (choice >= 0)
+        SetExplanation(kApplyExplanations[choice], TRUE);
+}
+
+BOOL CForceMenuDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const POINT point {static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    if (message == WM_LBUTTONUP && m_apply.Click(point))
+        m_applyEdits = m_apply.GetCurrent() == 0 ? 1 : 0;
+    return CStartupDlg::OnWndMsg(message, wParam, lParam, result);
+}

@@ -1,0 +1,105 @@
+// The program's answers to the start-up controller's screens. The
+// new-officer menu, its sheet and face choice and new-force making have no
+// screens yet: they answer as their back buttons do,
+// so that the controller returns to the screen before them.
+#include "panels/edit/EditPersonDlg.h"
+#include "panels/list/ListKinds.h"
+#include "startup/ForceMenuDlg.h"
+#include "startup/SaveLoadDlg.h"
+#include "startup/SelectScenarioDlg.h"
+#include "startup/StartupMainDlg.h"
+#include "startup/StartupSettingsDlg.h"
+#include "startup/StartupTask.h"
+#include "startup/TrialStoryDlg.h"
+#include "startup/TutorialDlg.h"
+#include "startup/BGMDlg.h"
+#include "startup/GalleryDlg.h"
+#include "world/lists/PersonList.h"
+#include "world/records/GameProgress.h"
+#include "world/records/PersonData.h"
+
+namespace {
+
+constexpr int kEditorTitle = 8483;
+
+class CProgramStartupScreens : public IStartupScreens {
+public:
+    int RunMainMenu(BOOL galleryEnabled) override { return RunStartupMainDlg(galleryEnabled); }
+    int RunLoad() override { return RunLoadDlg(); }
+    int RunTutorial() override { return RunTutorialDlg(); }
+    int RunTrialStories() override { return RunSelectTrialStoryDlg(); }
+    int RunTrialStoryStage(int chapter) override { return RunTrialStoryStageDlg(chapter); }
+    int RunGallery() override { return RunGalleryDlg(); }
+    int RunMusicRoom() override { return RunBGMDlg(); }
+    int RunNewOfficerMenu() override { return 7; }
+    int RunFaceChoice(bool) override { return 100; }
+    int RunNewOfficerSheet(int, int) override { return 1; }
+    int RunScenarioChoice() override { return RunSelectScenarioDlg(); }
+    int RunForceMenu(int& applyEdits) override
+    {
+        CForceMenuDlg menu(applyEdits);
+        menu.DoModal();
+        applyEdits = menu.GetApplyEdits();
+        return menu.GetResult();
+    }
+    int RunNewForce() override { return 25; }
+    int RunEnvironment() override { return RunStartupEnvDlg(); }
+    int RunExpertSettings(int values[5], int& sixth) override
+    {
+        int all[kBonusCount];
+        for (int i = 0; i < 5; ++i)
+            all[i] = values[i];
+        all[5] = sixth;
+        const int result = RunSetExpertDlg(all);
+        for (int i = 0; i < 5; ++i)
+            values[i] = all[i];
+        sixth = all[5];
+        return result;
+    }
+    int RunConfirmation() override { return RunStartupAllOKDlg(); }
+    // The person list over the copies: one at a time on the 編輯 page, the
+    // edited count as the reset button's state, a question before cancel.
+    int RunOfficerEditorList(CPersonList& copies, int preselect, int editedCount, int& chosen) override
+    {
+        CPersonListDlg::ResetViewState();
+        CPersonListDlg list(&copies, 1, kEditorTitle, 0, &kPersonPageEdit, editedCount);
+        list.SetCancelAsks(true);
+        if (preselect >= 0)
+            for (int i = 0; i < copies.GetCount(); ++i)
+                if (auto* copy = static_cast<CPersonData*>(copies.GetAtIndex(i));
+                    copy->GetPersonIndex() == preselect) {
+                    CPersonList marked;
+                    marked.Add(copy);
+                    list.MarkRows(marked, 1, false);
+                }
+        const int result = list.DoModal();
+        CPersonList selected;
+        chosen = list.GetRows(selected, 1) > 0
+            ? static_cast<CPersonData*>(selected.GetAtIndex(0))->GetPersonIndex()
+            : -1;
+        return result;
+    }
+    // The editor on the chosen copy, with the copies to page through;
+    // answers the person it showed last.
+    int RunPersonEditor(int chosen, CPersonList& copies) override
+    {
+        for (int i = 0; i < copies.GetCount(); ++i) {
+            auto* copy = static_cast<CPersonData*>(copies.GetAtIndex(i));
+            if (copy->GetPersonIndex() != chosen)
+                continue;
+            CEditPersonDlg editor(copy, &copies, TRUE);
+            editor.DoModal();
+            CPersonData* shown = editor.GetEditedPerson();
+            return shown ? shown->GetPersonIndex() : chosen;
+        }
+        return chosen;
+    }
+};
+
+} // namespace
+
+IStartupScreens& GetProgramStartupScreens()
+{
+    static CProgramStartupScreens screens;
+    return screens;
+}

@@ -1,0 +1,292 @@
+// The screens of a new game on the headless backend over the demo data: the
+// scenario choice and its catalogue, the city-owner map, the force menu and
+// the player forces, the environment, expert and confirmation screens.
+#include <filesystem>
+#include <fstream>
+
+#include "startup/CityOwnerMap.h"
+#include "startup/ForceMenuDlg.h"
+#include "startup/SelectScenarioDlg.h"
+#include "startup/StartupSettingsDlg.h"
+#include "tests/startup/StartupScreenFixture.h"
+#include "tests/support/FullWorld.h"
+#include "ui/dialog/AlternateLookPictures.h"
+#include "world/lists/ForceList.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/store/GameConfig.h"
+#include "world/store/WorldIo.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+class NewGameScreensTest : public StartupScreenTest {
+protected:
+    void SetUp() override
+    {
+        StartupScreenTest::SetUp();
+        ASSERT_TRUE(PrepareAlternateLookPictures());
+        ASSERT_TRUE(NewGameFromScenario(0));
+        GetGameConfig().SetFlagDataBits(kHiddenScenariosFlag, FALSE);
+    }
+    void TearDown() override
+    {
+        GetGameConfig().SetFlagDataBits(kHiddenScenariosFlag, FALSE);
+        CSelectScenarioDlg::SetCurrentGroup(0);
+        StartupScreenTest::TearDown();
+    }
+    // Scenario n's file in the data folder.
+    std::string ScenarioFile(int n) const
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "D_Sce%03d.R7", n + 1);
+        return m_demo.File(name);
+    }
+    void CopyDemoScenarioTo(int n) const
+    {
+        std::filesystem::copy_file(
+            ScenarioFile(0), ScenarioFile(n), std::filesystem::copy_options::overwrite_existing);
+    }
+    // A left click at the point, as the screen's own handling takes it.
+    static void ClickAt(CDialog& dialog, POINT at)
+    {
+        ::SendMessage(dialog.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::SendMessage(dialog.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+    static POINT ChoiceCentre(const StartupOptionGroup& group, int choice)
+    {
+        RECT r {};
+        group.GetChoice(choice).hitArea->GetRect(&r);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+};
+
+std::vector<int> ValidScenarios()
+{
+    static ScenarioEntry entries[kScenarioSlots];
+    BuildScenarioCatalogue(entries);
+    std::vector<int> valid;
+    for (const ScenarioEntry& entry : entries)
+        if (entry.valid)
+            valid.push_back(entry.number);
+    return valid;
+}
+
+} // namespace
+
+TEST_F(NewGameScreensTest, HiddenScenariosAreListedOnlyWithFlagDataBitOneAndAnUnreadableHeadNever)
+{
+    CopyDemoScenarioTo(12);
+    CopyDemoScenarioTo(13);
+    { std::ofstream(ScenarioFile(2), std::ios::binary) << "RIFF cut"; }
+    EXPECT_EQ(ValidScenarios(), (std::vector<int> {0, 13}));
+    GetGameConfig().SetFlagDataBits(kHiddenScenariosFlag, TRUE);
+    EXPECT_EQ(ValidScenarios(), (std::vector<int> {0, 12, 13}));
+}
+
+TEST_F(NewGameScreensTest, TheScenarioScreenAnswersTheScenarioAndReopensOnTheGroupLastChosen)
+{
+    CopyDemoScenarioTo(11); // group 1's second slot
+    Scripted<CSelectScenarioDlg> first;
+    first.script = [&](int pass) {
+        if (pass == 1)
+            ClickAt(first, ChoiceCentre(first.GetGroupChoice(), 1));
+        if (pass == 2) {
+            EXPECT_TRUE(first.IsControlShown(CSelectScenarioDlg::kFirstButton + 1));
+            EXPECT_FALSE(first.IsControlShown(CSelectScenarioDlg::kFirstButton));
+            Command(first, CSelectScenarioDlg::kFirstButton + 1);
+        }
+    };
+    first.DoModal();
+    EXPECT_EQ(first.GetResult(), 11);
+    Scripted<CSelectScenarioDlg> second;
+    RunScripted(second, [&] {
+        EXPECT_EQ(second.GetGroupChoice().GetCurrent(), 1);
+        PressEscape(second);
+    });
+    EXPECT_EQ(second.GetResult(), CSelectScenarioDlg::kBackResult);
+    EXPECT_EQ(CSelectScenarioDlg::GetCurrentGroup(), 1);
+}
+
+TEST_F(NewGameScreensTest, AnOwnerOfFiftyOrMoreHasNoMarkerAndCityFortyFiveShowsOnlyWithTheInset)
+{
+    int owners[kOwnerMapCities];
+    for (int c = 0; c < kOwnerMapCities; ++c)
+        owners[c] = c % 7;
+    owners[3] = 50;
+    owners[4] = 255;
+    for (BOOL inset : {FALSE, TRUE}) {
+        SCOPED_TRACE(inset);
+        Scripted<CStartupEnvDlg> host;
+        CityOwnerMap map;
+        RunScripted(host, [&] {
+            ASSERT_TRUE(map.Create(&host, owners, 0, 136, 0, inset));
+            EXPECT_EQ(map.GetShownColour(0), 0);
+            EXPECT_EQ(map.GetShownColour(9), 2);
+            EXPECT_EQ(map.GetShownColour(3), -1);
+            EXPECT_EQ(map.GetShownColour(4), -1);
+            EXPECT_EQ(map.GetShownColour(kInsetCity), inset ? kInsetCity % 7 : -1);
+            owners[0] = 60;
+            map.Update(owners);
+            EXPECT_EQ(map.GetShownColour(0), -1);
+            owners[0] = 0;
+        });
+    }
+    EXPECT_FALSE(CityOwnerMap().Create(nullptr, owners, 0, 0, 0, FALSE));
+}
+
+TEST_F(NewGameScreensTest, TwoChosenForcesBecomePlayersZeroAndOneInRowOrderAndTheRestFifteen)
+{
+    CForceList chosen;
+    chosen.Add(GetForceByIndex(2));
+    chosen.Add(GetForceByIndex(1));
+    EXPECT_EQ(AssignPlayerForces(chosen), 2);
+    const struct {
+        int force;
+        bool player;
+        int number;
+    } expected[] = {{0, false, kNoPlayerNumber}, {1, true, 1}, {2, true, 0}, {3, false, 15}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.force);
+        CForceData* force = GetForceByIndex(e.force);
+        EXPECT_EQ(force->IsPlayerCorps() != FALSE, e.player);
+        if (e.player)
+            EXPECT_EQ(force->GetPlayerNumber(), e.number);
+    }
+    EXPECT_EQ(GetForceByIndex(0)->GetPlayerNumber(), kNoPlayerNumber) << "the scenario's player left the players";
+}
+
+TEST_F(NewGameScreensTest, ANinthPlayerForceIsRefused)
+{
+    ASSERT_TRUE(fullworld::Load());
+    CForceList chosen;
+    for (int i = 0; i < kForceCount && chosen.GetCount() < 9; ++i)
+        if (CForceData* force = GetForceByIndex(i); IsGameObjectValid(force) && force->IsMainForce())
+            chosen.Add(force);
+    ASSERT_EQ(chosen.GetCount(), 9);
+    EXPECT_EQ(AssignPlayerForces(chosen), kMaxPlayerForces);
+    auto* ninth = static_cast<CForceData*>(chosen.GetAtIndex(8));
+    EXPECT_FALSE(ninth->IsPlayerCorps());
+    EXPECT_EQ(static_cast<CForceData*>(chosen.GetAtIndex(7))->GetPlayerNumber(), 7);
+}
+
+TEST_F(NewGameScreensTest, TheForceMenusDecideIsDisabledWithoutAPlayerForceAndShowsTheRulers)
+{
+    for (bool player : {false, true}) {
+        SCOPED_TRACE(player);
+        CForceList chosen;
+        if (player)
+            chosen.Add(GetForceByIndex(0));
+        AssignPlayerForces(chosen);
+        Scripted<CForceMenuDlg> menu(0);
+        RunScripted(menu, [&] {
+            EXPECT_EQ(menu.IsControlEnabled(CForceMenuDlg::kDecide) != FALSE, player);
+            EXPECT_EQ(menu.GetRulerText(0), player ? GetForceByIndex(0)->GetRulerName() : CString());
+            Command(menu, player ? CForceMenuDlg::kDecide : CForceMenuDlg::kBack);
+        });
+        EXPECT_EQ(menu.GetResult(), player ? CForceMenuDlg::kDecideResult : CForceMenuDlg::kBackResult);
+    }
+}
+
+TEST_F(NewGameScreensTest, TheForceMenusOnOffChoiceSetsTheApplyEditsFlag)
+{
+    Scripted<CForceMenuDlg> menu(0);
+    RunScripted(menu, [&] {
+        EXPECT_EQ(menu.GetApplyChoice().GetCurrent(), 1) << "OFF";
+        ClickAt(menu, ChoiceCentre(menu.GetApplyChoice(), 0));
+        PressEscape(menu);
+    });
+    EXPECT_EQ(menu.GetApplyEdits(), 1);
+}
+
+TEST(StartupSettingsTest, TheRowsMapTheStoredValuesAndTheNamesPadToEightBytes)
+{
+    EXPECT_EQ(MessageSpeedChoice(0), 1) << "fast is the second choice";
+    EXPECT_EQ(MessageSpeedChoice(1), 0);
+    EXPECT_EQ(MessageSpeedChoice(2), 2);
+    for (int choice = 0; choice < 3; ++choice) {
+        EXPECT_EQ(MessageSpeedChoice(MessageSpeedOfChoice(choice)), choice);
+        EXPECT_EQ(GameReportChoice(GameReportOfChoice(choice)), choice);
+    }
+    EXPECT_EQ(GameReportOfChoice(0), 2);
+    EXPECT_STREQ(GameReportName(0), "OFF");
+    EXPECT_STREQ(MessageSpeedName(0), "快");
+    const struct {
+        const char* name;
+        const char* shown;
+    } names[] = {{"", "    "}, {"AB", "   AB"}, {"ABCD", "  ABCD"}, {"ABCDEFG", " ABCDEFG"},
+        {"ABCDEFGH", "ABCDEFGH"}, {"ABCDEFGHIJ", "ABCDEFGHIJ"}};
+    for (const auto& n : names)
+        EXPECT_STREQ(PadRulerName(n.name), n.shown) << n.name;
+}
+
+TEST_F(NewGameScreensTest, TheEnvironmentShowsMessageSpeedZeroAsItsSecondChoiceAndAClickSetsTheDifficulty)
+{
+    GetGameConfig().SetMessageSpeed(0);
+    GetGameProgress().SetDifficulty(0);
+    Scripted<CStartupEnvDlg> env;
+    RunScripted(env, [&] {
+        EXPECT_EQ(env.GetRow(2).GetCurrent(), 1);
+        ClickAt(env, env.GetChoicePoint(0, 1));
+        ClickAt(env, env.GetChoicePoint(2, 2));
+        Command(env, CStartupEnvDlg::kDecide);
+    });
+    EXPECT_EQ(env.GetResult(), 0);
+    EXPECT_EQ(GetGameProgress().GetDifficulty(), 1) << "高級";
+    EXPECT_EQ(GetGameConfig().GetMessageSpeed(), 2) << "暫停";
+    GetGameConfig().SetMessageSpeed(1);
+}
+
+TEST_F(NewGameScreensTest, TheConfirmationReadsRecordZeroAsOffAndPadsTheRulersNames)
+{
+    GetGameConfig().SetGameReport(0);
+    Scripted<CStartupAllOKDlg> confirm;
+    RunScripted(confirm, [&] {
+        EXPECT_EQ(confirm.GetSettingText(3), CString("OFF"));
+        ASSERT_EQ(confirm.GetPlayerCount(), 1);
+        EXPECT_EQ(confirm.GetRulerText(0), PadRulerName(GetForceByIndex(0)->GetRulerName()));
+        Command(confirm, CStartupAllOKDlg::kDecide);
+    });
+    EXPECT_EQ(confirm.GetResult(), 0);
+}
+
+TEST_F(NewGameScreensTest, BackFromTheExpertScreenDropsTheBonusesButKeepsTheOptionBits)
+{
+    GetGameProgress().SetVXOption(2, TRUE);
+    int values[kBonusCount] = {};
+    Scripted<CSetExpertDlg> expert(values);
+    RunScripted(expert, [&] {
+        expert.TakeBonuses({1, 2, 3, 4, 5, 6});
+        EXPECT_EQ(expert.GetValueText(5), CString("+6%"));
+        EXPECT_EQ(expert.GetValueText(3), CString("+4 "));
+        ClickAt(expert, expert.GetChoicePoint(0, 1)); // 不顯示
+        Command(expert, CSetExpertDlg::kBack);
+    });
+    EXPECT_EQ(expert.GetResult(), 1);
+    EXPECT_FALSE(GetGameProgress().GetVXOptions() & 2) << "the option bit stays as clicked";
+    // The bonuses go back only with 決定.
+    Scripted<CSetExpertDlg> again(values);
+    RunScripted(again, [&] {
+        EXPECT_EQ(again.GetValue(0), 0);
+        Command(again, CSetExpertDlg::kDecide);
+    });
+    EXPECT_EQ(again.GetResult(), 0);
+}
+
+TEST_F(NewGameScreensTest, TheRateWindowKeepsEachBonusWithinItsLimit)
+{
+    int values[kBonusCount] = {};
+    Scripted<CSetExpertRateDlg> rates(values);
+    rates.script = [&](int pass) {
+        if (pass != 1)
+            return;
+        rates.SetValue(0, 60000);
+        rates.SetValue(5, 150);
+        rates.SetValue(4, -3);
+        Command(rates, CSetExpertRateDlg::kRun);
+    };
+    EXPECT_EQ(rates.DoModal(), 1);
+    EXPECT_EQ(rates.GetValue(0), 50000);
+    EXPECT_EQ(rates.GetValue(5), 150);
+    EXPECT_EQ(rates.GetValue(4), 0);
+}

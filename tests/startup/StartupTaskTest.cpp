@@ -1,0 +1,369 @@
+// The start-up controller over the real world store and the demo data, its
+// screens answered by a script: the state walk, the exit request, the loads
+// and the new game's start.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "game/app/MainFrame.h"
+#include "game/task/GameFlowTask.h"
+#include "game/task/ModeTask.h"
+#include "startup/StartupTask.h"
+#include "tests/game/AppShellFixture.h"
+#include "world/lists/PersonList.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/PersonData.h"
+#include "world/store/FileNames.h"
+#include "world/store/SideFiles.h"
+#include "world/store/WorldIo.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+// Each screen answers the next result of its queue (-1 once it is empty) and
+// counts its openings.
+class CScriptedScreens : public IStartupScreens {
+public:
+    std::map<std::string, std::vector<int>> results;
+    std::map<std::string, int> opened;
+    std::function<void()> onScenario;
+    int applyEditsOut = 0;
+    int expertValues[5] = {};
+    int expertSixth = 0;
+    // The officer editor: the chosen copy of a pass that is neither of the
+    // list's own ends, and what the person editor does to the copies.
+    std::function<void(CPersonList&)> onEditor;
+    int editorChosen = -1;
+
+    int Next(const std::string& screen)
+    {
+        ++opened[screen];
+        std::vector<int>& queue = results[screen];
+        if (queue.empty())
+            return -1;
+        const int result = queue.front();
+        queue.erase(queue.begin());
+        return result;
+    }
+    int RunMainMenu(BOOL) override { return Next("menu"); }
+    int RunLoad() override { return Next("load"); }
+    int RunTutorial() override { return Next("tutorial"); }
+    int RunTrialStories() override { return Next("stories"); }
+    int RunTrialStoryStage(int) override { return Next("stage"); }
+    int RunGallery() override { return Next("gallery"); }
+    int RunMusicRoom() override { return Next("music"); }
+    int RunNewOfficerMenu() override { return Next("officers"); }
+    int RunFaceChoice(bool) override { return Next("face"); }
+    int RunNewOfficerSheet(int, int) override { return Next("sheet"); }
+    int RunScenarioChoice() override
+    {
+        if (onScenario)
+            onScenario();
+        return Next("scenario");
+    }
+    int RunForceMenu(int& applyEdits) override
+    {
+        applyEdits = applyEditsOut;
+        return Next("forces");
+    }
+    int RunNewForce() override { return Next("new force"); }
+    int RunEnvironment() override { return Next("environment"); }
+    int RunExpertSettings(int values[5], int& sixth) override
+    {
+        for (int i = 0; i < 5; ++i)
+            values[i] = expertValues[i];
+        sixth = expertSixth;
+        return Next("expert");
+    }
+    int RunConfirmation() override { return Next("confirmation"); }
+    int RunOfficerEditorList(CPersonList& copies, int, int, int& chosen) override
+    {
+        chosen = editorChosen;
+        const int result = Next("editor");
+        if (onEditor)
+            onEditor(copies);
+        return result;
+    }
+    int RunPersonEditor(int chosen, CPersonList&) override
+    {
+        ++opened["person editor"];
+        return chosen;
+    }
+};
+
+// The game names its files with the backslashes of its own paths.
+std::string HostPathOf(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// A root for the controller, as the game flow's root is.
+class CHostTask : public CTask {
+public:
+    CHostTask()
+        : CTask(static_cast<CGameDoc*>(nullptr))
+    {
+    }
+    void Step() override { }
+};
+
+class StartupTaskTest : public AppShellTest {
+protected:
+    void SetUp() override
+    {
+        AppShellTest::SetUp();
+        ASSERT_TRUE(m_app.InitInstance());
+        GetGameProgress().SetTutorialFlag(CStartupTask::kTutorialReturnFlag, FALSE);
+    }
+    void TearDown() override
+    {
+        m_host.reset();
+        m_app.ExitInstance();
+        AppShellTest::TearDown();
+    }
+
+    // The controller as the root's running child, after its first step
+    // (the scheduler steps a new child at once).
+    CStartupTask& Make(BOOL reentered)
+    {
+        m_host = std::make_unique<CHostTask>();
+        m_controller = new CStartupTask(m_host.get(), reentered, &m_screens);
+        EXPECT_EQ(m_controller->GetState(), reentered ? CStartupTask::kStateMainMenu : 1000);
+        m_host->SetNext(m_controller, TRUE);
+        m_host->RunStep();
+        return *m_controller;
+    }
+    // One step of the controller itself.
+    void Step() { m_controller->Step(); }
+    // The application-exit commands waiting for the main window.
+    static int TakeExitRequests()
+    {
+        int n = 0;
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            n += LOWORD(msg.wParam) == CMainFrame::kExitCommand ? 1 : 0;
+        return n;
+    }
+
+    CTracedApp m_app;
+    CScriptedScreens m_screens;
+    std::unique_ptr<CHostTask> m_host;
+    CStartupTask* m_controller = nullptr;
+};
+
+} // namespace
+
+TEST_F(StartupTaskTest, AFreshControllerShowsTheTitleOnItsSecondStepAndAReenteredOneTheMenuOnItsFirst)
+{
+    CStartupTask& fresh = Make(FALSE);
+    EXPECT_EQ(fresh.GetState(), CStartupTask::kStateTitle) << "the first step";
+    Step();
+    EXPECT_EQ(fresh.GetState(), CStartupTask::kStateMainMenu) << "the title hands on to the menu";
+    EXPECT_TRUE(fresh.IsSwitchPending()) << "the title task runs first";
+    EXPECT_EQ(m_screens.opened["menu"], 0);
+
+    m_screens.results["menu"] = {2};
+    CStartupTask& reentered = Make(TRUE);
+    EXPECT_EQ(m_screens.opened["menu"], 1);
+    EXPECT_EQ(reentered.GetState(), CStartupTask::kStateTutorial);
+}
+
+TEST_F(StartupTaskTest, WithTheTutorialBitTheTutorialMenuComesFirstAndTheBitIsClearAfter)
+{
+    GetGameProgress().SetTutorialFlag(CStartupTask::kTutorialReturnFlag, TRUE);
+    m_screens.results["tutorial"] = {6};
+    CStartupTask& controller = Make(TRUE);
+    EXPECT_EQ(controller.GetState(), CStartupTask::kStateTutorial);
+    Step();
+    EXPECT_EQ(m_screens.opened["menu"], 0);
+    EXPECT_EQ(m_screens.opened["tutorial"], 1);
+    EXPECT_FALSE(GetGameProgress().GetTutorialFlags() & CStartupTask::kTutorialReturnFlag);
+    EXPECT_EQ(controller.GetState(), CStartupTask::kStateMainMenu);
+}
+
+TEST_F(StartupTaskTest, QuitPostsTheExitCommandAndKeepsTheStateSoThatDecliningReopensTheMenu)
+{
+    m_screens.results["menu"] = {-1, 6};
+    CStartupTask& controller = Make(TRUE);
+    EXPECT_EQ(controller.GetState(), CStartupTask::kStateMainMenu);
+    EXPECT_EQ(TakeExitRequests(), 1);
+    Step();
+    EXPECT_EQ(m_screens.opened["menu"], 2) << "the menu opened again";
+    EXPECT_EQ(controller.GetState(), CStartupTask::kStateGallery);
+    EXPECT_EQ(TakeExitRequests(), 0);
+}
+
+TEST_F(StartupTaskTest, LoadCancelledOrOfAnUnreadableSlotReturnsToTheMenuAndAGoodSlotAsksForModeFive)
+{
+    ASSERT_TRUE(NewGameFromScenario(0));
+    ASSERT_TRUE(SaveGameToSlot(3, "good"));
+    const std::string bad = HostPathOf(SaveFileName(5));
+    std::filesystem::create_directories(std::filesystem::path(bad).parent_path());
+    { std::ofstream(bad, std::ios::binary) << "not a save"; }
+    m_screens.results["menu"] = {1};
+    CStartupTask& controller = Make(TRUE);
+    for (int slot : {40, 5, 9}) {
+        SCOPED_TRACE(slot);
+        controller.SetState(CStartupTask::kStateLoad);
+        m_screens.results["load"] = {slot};
+        Step();
+        EXPECT_EQ(controller.GetState(), CStartupTask::kStateMainMenu);
+    }
+    EXPECT_FALSE(IsGameModeRequested());
+    controller.SetState(CStartupTask::kStateLoad);
+    m_screens.results["load"] = {3};
+    Step();
+    EXPECT_EQ(controller.GetState(), 0);
+    EXPECT_TRUE(IsGameModeRequested()) << "the loaded game's mode";
+}
+
+TEST_F(StartupTaskTest, EveryVisitOfTheScenarioScreenZeroesTheHandicapsTheSixthWordAndTheApplyFlag)
+{
+    m_screens.applyEditsOut = 1;
+    for (int i = 0; i < 5; ++i)
+        m_screens.expertValues[i] = 100 + i;
+    m_screens.expertSixth = 150;
+    std::vector<bool> zeroAtOpening;
+    m_screens.onScenario = [&] {
+        bool zero = m_controller->GetApplyEdits() == 0 && GetGameProgress().GetHandicapPercent() == 0;
+        for (int i = 0; i < 5; ++i)
+            zero = zero && m_controller->GetHandicaps()[i] == 0;
+        zeroAtOpening.push_back(zero);
+    };
+    // Scenario 0, forces decided, environment, expert values, then back all the way.
+    m_screens.results = {{"menu", {0}}, {"scenario", {0, 30}}, {"forces", {5, 6}}, {"environment", {0, 1}},
+        {"expert", {0, 1}}, {"confirmation", {1}}};
+    CStartupTask& controller = Make(TRUE);
+    for (int i = 1; i < 10; ++i) {
+        Step();
+        if (i == 4) {
+            EXPECT_EQ(controller.GetState(), CStartupTask::kStateConfirmation);
+            EXPECT_EQ(controller.GetHandicaps()[4], 104);
+            EXPECT_EQ(GetGameProgress().GetHandicapPercent(), 150) << "the strength bonus is the progress word";
+            EXPECT_EQ(controller.GetApplyEdits(), 1);
+        }
+    }
+    EXPECT_EQ(zeroAtOpening, (std::vector<bool> {true, true}));
+    EXPECT_EQ(controller.GetState(), CStartupTask::kStateMainMenu) << "the scenario screen's back";
+}
+
+TEST_F(StartupTaskTest, EveryRowOfTheStateTableGoesWhereItsResultSays)
+{
+    constexpr int kStay = -1; // exit request: the state stays
+    const struct {
+        int state;
+        const char* screen;
+        int result;
+        int next;
+    } cases[] = {
+        {1003, "menu", 0, 1020}, {1003, "menu", 1, 1004}, {1003, "menu", 2, 1005}, {1003, "menu", 3, 1012},
+        {1003, "menu", 4, 1009}, {1003, "menu", 5, 1011}, {1003, "menu", 6, 1006}, {1003, "menu", 7, 1007},
+        {1003, "menu", 8, kStay}, {1004, "load", 40, 1003}, {1004, "load", 41, kStay}, {1005, "tutorial", 6, 1003},
+        {1005, "tutorial", 7, kStay}, {1006, "gallery", 8, 1003}, {1006, "gallery", 23, kStay},
+        {1007, "music", 23, 1003}, {1007, "music", 8, kStay}, {1010, "officers", 7, 1003},
+        {1010, "officers", 6, 1003}, {1012, "stories", 0, 1013}, {1012, "stories", 4, 1017},
+        {1012, "stories", 5, 1003}, {1012, "stories", 6, kStay}, {1013, "stage", 32, 1012},
+        {1013, "stage", 8, kStay}, {1014, "stage", 7, kStay}, {1015, "stage", 24, kStay}, {1016, "stage", 28, kStay},
+        {1017, "stage", 27, kStay}, {1017, "stage", 32, 1012}, {1018, "face", 100, 1019}, {1018, "face", 101, kStay},
+        {1019, "sheet", 0, 1010}, {1019, "sheet", 1, 1010}, {1019, "sheet", 2, 1018}, {1019, "sheet", 3, kStay},
+        {1020, "scenario", 30, 1003}, {1020, "scenario", 31, kStay}, {1021, "forces", 1, 1022},
+        {1021, "forces", 5, 1024}, {1021, "forces", 6, 1020}, {1021, "forces", 2, kStay},
+        {1022, "new force", 24, 1021}, {1022, "new force", 25, 1021}, {1022, "new force", 26, kStay},
+        {1024, "environment", 0, 1025}, {1024, "environment", 1, 1021}, {1024, "environment", 2, kStay},
+        {1025, "expert", 0, 1026}, {1025, "expert", 1, 1024}, {1025, "expert", -1, kStay},
+        {1026, "confirmation", 1, 1025}, {1026, "confirmation", -1, kStay}};
+    CStartupTask& controller = Make(TRUE);
+    TakeExitRequests(); // the menu of the first step, without an answer
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.state) + " " + c.screen + " " + std::to_string(c.result));
+        controller.SetState(c.state);
+        m_screens.results[c.screen] = {c.result};
+        Step();
+        EXPECT_EQ(controller.GetState(), c.next == kStay ? c.state : c.next);
+        EXPECT_EQ(TakeExitRequests(), c.next == kStay ? 1 : 0);
+    }
+}
+
+TEST_F(StartupTaskTest, UnlistedStatesAndStateTenTwentyThreeGoToTheTitle)
+{
+    m_screens.results["menu"] = {7};
+    CStartupTask& controller = Make(TRUE);
+    for (int state : {1023, 1008, 1001, 999, 3, -5, 1027}) {
+        SCOPED_TRACE(state);
+        controller.SetState(state);
+        Step();
+        EXPECT_EQ(controller.GetState(), CStartupTask::kStateTitle);
+    }
+}
+
+TEST_F(StartupTaskTest, TheConfirmationStartsTheNewGameWithTheBonusesAndEndsTheController)
+{
+    // The funds of the player's force 0 and the computer's force 1 after a
+    // new game started with the funds bonus.
+    const auto start = [&](int funds) {
+        m_screens.expertValues[0] = funds;
+        m_screens.results = {{"menu", {0}}, {"scenario", {0}}, {"forces", {5}}, {"environment", {0}},
+            {"expert", {0}}, {"confirmation", {0}}};
+        CStartupTask& controller = Make(TRUE);
+        for (int i = 1; i < 6; ++i)
+            Step();
+        EXPECT_EQ(controller.GetState(), 0);
+        return std::pair(GetForceByIndex(0)->GetFunds(), GetForceByIndex(1)->GetFunds());
+    };
+    const auto plain = start(0);
+    const auto bonus = start(5000);
+    EXPECT_EQ(bonus.second, plain.second + 5000) << "the computer's force got the bonus";
+    EXPECT_EQ(bonus.first, plain.first) << "the player's did not";
+}
+
+TEST_F(StartupTaskTest, TheOfficerEditorWritesTheCopiesOnAcceptRestoresTheEditFlagsOnCancelAndResetRefillsTheCopies)
+{
+    // The editor's scenario: the demo's, under number 19.
+    std::filesystem::copy_file(m_demo.File("D_Sce001.R7"), m_demo.File("D_Sce020.R7"),
+        std::filesystem::copy_options::overwrite_existing);
+    m_screens.results["menu"] = {7};
+    CStartupTask& controller = Make(TRUE);
+    // Cancel: a person editor pass marks an edit flag, cancel puts it back.
+    m_screens.editorChosen = 0;
+    m_screens.onEditor = [&](CPersonList& copies) {
+        if (m_screens.opened["editor"] == 1) {
+            SetPersonEditFlag(0, 1);
+            static_cast<CPersonData*>(copies.GetAtIndex(0))->SetFaceNumber(700);
+        }
+    };
+    m_screens.results["editor"] = {0, 2};
+    controller.SetState(CStartupTask::kStateOfficerEditor);
+    Step();
+    EXPECT_EQ(controller.GetState(), CStartupTask::kStateMainMenu);
+    EXPECT_EQ(m_screens.opened["person editor"], 1);
+    EXPECT_EQ(GetPersonEditFlag(0), 0) << "cancel restored the flag";
+
+    // Reset, then accept: the reset copies reach the persons, the changed face does not.
+    m_screens.opened.clear();
+    int face = -1;
+    int copyIndex = -1;
+    m_screens.onEditor = [&](CPersonList& copies) {
+        auto* copy = static_cast<CPersonData*>(copies.GetAtIndex(0));
+        if (m_screens.opened["editor"] == 1) {
+            copyIndex = copy->GetPersonIndex();
+            face = copy->GetFaceNumber();
+            copy->SetFaceNumber(face + 1);
+            EXPECT_NE(GetPersonByIndex(copyIndex)->GetFaceNumber(), face + 1) << "only the copy changed";
+        }
+        if (m_screens.opened["editor"] == 3) {
+            EXPECT_EQ(copy->GetFaceNumber(), face) << "the reset of the second pass refilled the copy";
+            copy->SetFaceNumber(face + 2);
+        }
+    };
+    m_screens.results["editor"] = {0, 7515, 1};
+    controller.SetState(CStartupTask::kStateOfficerEditor);
+    Step();
+    ASSERT_GE(copyIndex, 0);
+    EXPECT_EQ(GetPersonByIndex(copyIndex)->GetFaceNumber(), face + 2) << "accept wrote the copies";
+}
