@@ -1,10 +1,11 @@
-// The program's answers to the start-up controller's screens. The
-// new-officer menu, its sheet and face choice and new-force making have no
-// screens yet: they answer as their back buttons do,
-// so that the controller returns to the screen before them.
+// The program's answers to the start-up controller's screens.
 #include "panels/edit/EditPersonDlg.h"
 #include "panels/list/ListKinds.h"
+#include "startup/FaceChoiceDlg.h"
 #include "startup/ForceMenuDlg.h"
+#include "startup/NewForceDlg.h"
+#include "startup/NewOfficerMenuDlg.h"
+#include "startup/NewOfficerSheetDlg.h"
 #include "startup/SaveLoadDlg.h"
 #include "startup/SelectScenarioDlg.h"
 #include "startup/StartupMainDlg.h"
@@ -31,9 +32,9 @@ public:
     int RunTrialStoryStage(int chapter) override { return RunTrialStoryStageDlg(chapter); }
     int RunGallery() override { return RunGalleryDlg(); }
     int RunMusicRoom() override { return RunBGMDlg(); }
-    int RunNewOfficerMenu() override { return 7; }
-    int RunFaceChoice(bool) override { return 100; }
-    int RunNewOfficerSheet(int, int) override { return 1; }
+    int RunNewOfficerMenu() override { return ::RunNewOfficerMenu(); }
+    int RunFaceChoice(bool male) override { return ::RunFaceChoice(male); }
+    int RunNewOfficerSheet(int officer, int mode) override { return ::RunNewOfficerSheet(officer, mode); }
     int RunScenarioChoice() override { return RunSelectScenarioDlg(); }
     int RunForceMenu(int& applyEdits) override
     {
@@ -42,7 +43,7 @@ public:
         applyEdits = menu.GetApplyEdits();
         return menu.GetResult();
     }
-    int RunNewForce() override { return 25; }
+    int RunNewForce() override { return RunNewForceMaking(); }
     int RunEnvironment() override { return RunStartupEnvDlg(); }
     int RunExpertSettings(int values[5], int& sixth) override
     {
