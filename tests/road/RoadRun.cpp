@@ -219,6 +219,14 @@ public:
             Click(*d, CVornListDlg::kCancelButton);
             return;
         }
+        if (first == &kPersonPagePatrol) {
+            // The most intelligent officer, wherever a kept sort shows him.
+            const int row = MostIntelligentRow(*d);
+            m_list.push_back("list " + Text(d->GetTitle()) + " " + page + ", row " + std::to_string(row));
+            Click(*d, CGameListDlg::kFirstRow + row);
+            Click(*d, CVornListDlg::kOkButton);
+            return;
+        }
         m_list.push_back("list " + Text(d->GetTitle()) + " " + page + ", the first row");
         Click(*d, CGameListDlg::kFirstRow);
         if (!d->IsSinglePick())
@@ -227,6 +235,29 @@ public:
 
 private:
     void Click(CVornListDlg& d, int id) { ClickControl(m_backend, d, id); }
+    // The display row of the most intelligent person (of equals the one
+    // with the lowest index) among the rows of the first page.
+    static int MostIntelligentRow(const CVornListDlg& d)
+    {
+        constexpr int kAllRows = 4;
+        constexpr int kRowsOnAPage = 15;
+        CGameDataList rows;
+        d.GetRows(rows, kAllRows);
+        int best = 0, i = 0;
+        CPersonData* chosen = nullptr;
+        for (CGameDataList::Position pos = rows.GetHeadPosition(); pos && i < kRowsOnAPage; ++i) {
+            auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+            if (!person)
+                continue;
+            const int value = person->GetAbility(kAbilityIntelligence);
+            const int bestValue = chosen ? chosen->GetAbility(kAbilityIntelligence) : -1;
+            if (value > bestValue || (value == bestValue && person->GetIndex() < chosen->GetIndex())) {
+                best = i;
+                chosen = person;
+            }
+        }
+        return best;
+    }
 
     static constexpr int kWaitsBeforeAgain = 500;
     CHeadlessBackend& m_backend;

@@ -11,6 +11,7 @@
 #include "tools/demodata/Fonts.h"
 #include "tools/demodata/MessageBanks.h"
 #include "tools/demodata/Pictures.h"
+#include "tools/demodata/RadarTemplates.h"
 #include "tools/demodata/Sounds.h"
 #include "tools/demodata/SourceFiles.h"
 
@@ -39,7 +40,8 @@ bool WriteFolders(const Folders& into, const std::string& sources, std::string& 
         if (!WriteMessageBank(sources, into.data, *bank, error))
             return false;
     return WriteGameFonts(into.data, kOutlineFontPath, error) && WriteDemoScenario(into.data, error)
-        && WritePictureArchives(into.data, into.program, error) && WriteSounds(into.data, into.program, error);
+        && WritePictureArchives(into.data, into.program, error) && WriteSounds(into.data, into.program, error)
+        && WriteRadarTemplates(into.data, error);
 }
 
 // Makes the folder anew beside the old one and puts it in its place, so a

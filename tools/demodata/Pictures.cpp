@@ -23,7 +23,6 @@
 #include "tools/demodata/SortieBoardPictures.h"
 #include "tools/demodata/PictureArt.h"
 #include "tools/demodata/PictureLayout.h"
-#include "tools/demodata/RadarPictures.h"
 #include "tools/demodata/SeasonPictures.h"
 #include "tools/demodata/SmallMapPictures.h"
 #include "tools/demodata/StartupPictures.h"
@@ -1180,7 +1179,7 @@ bool WriteFacePoints(const std::string& dataFolder, std::string& error)
 
 bool WritePictureArchives(const std::string& dataFolder, const std::string& programFolder, std::string& error)
 {
-    if (!WriteFacePoints(dataFolder, error) || !WriteRadarTemplate(dataFolder, error))
+    if (!WriteFacePoints(dataFolder, error))
         return false;
     std::vector<PictureArchiveFile> files;
     if (!BuildPictureArchives(files, error))
