@@ -570,15 +570,14 @@ protected:
     void SetUp() override
     {
         NewOfficerScreensTest::SetUp();
-        // A second city of no force besides the demo's neutral one: the first
-        // owned city that is not its ruler's seat.
-        for (int i = 0; i < kCityCount; ++i) {
+        // Two cities of no force: the first owned cities that are not their
+        // ruler's seat are set free until two are.
+        for (int i = 0; i < kCityCount && FreeCities().size() < 2; ++i) {
             CCityData* city = GetCityByIndex(i);
             CForceData* force = IsGameObjectValid(city) ? city->GetForce() : nullptr;
             if (IsGameObjectValid(force) && force->GetRulerBase() != city) {
                 ASSERT_TRUE(city->RemoveFromCorps());
                 city->SetCorps(nullptr);
-                break;
             }
         }
         ASSERT_EQ(FreeCities().size(), 2u);
