@@ -21,11 +21,11 @@
 #include "game/app/VornApp.h"
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
-#include "game/turn/TurnTask.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/StopSignal.h"
 #include "platform/win32/WindowApi.h"
+#include "startup/StartupTask.h"
 #include "tests/sdl/DemoGameSetup.h"
 #include "tests/support/TempDir.h"
 
@@ -79,8 +79,9 @@ ProgramRun RunProgram(const std::vector<std::string>& replaced, const TempDir& f
     return run;
 }
 
-// The SDL backend that raises a signal once the game plays its first
-// scenario's turns, as a terminal's Ctrl+C or the system's shutdown would.
+// The SDL backend that raises a signal once the game's start-up controller
+// waits on its screens (the program now opens on them), as a terminal's
+// Ctrl+C or the system's shutdown would.
 class CSignalledWindow : public CSdlBackend {
 public:
     explicit CSignalledWindow(int signal)
@@ -95,7 +96,7 @@ public:
         }
         CVornApp* app = GetGameApp();
         auto* doc = app ? DynamicDowncast<CVornDoc>(app->GetGameDoc()) : nullptr;
-        if (!raised && doc && dynamic_cast<CTurnTask*>(doc->GetRootTask()->GetChild())) {
+        if (!raised && doc && dynamic_cast<CStartupTask*>(doc->GetRootTask()->GetChild())) {
             raised = true;
             std::raise(m_signal);
         }
@@ -142,7 +143,7 @@ TEST(ProgramEnd, AStopSignalEndsTheRunningGameAtOnceWithItsExitCodeAndNothingLea
         const int code = RunGameProgram(window);
         const std::string said = testing::internal::GetCapturedStderr();
 
-        EXPECT_TRUE(window.raised) << signal << ": the game reached its turns";
+        EXPECT_TRUE(window.raised) << signal << ": the game reached its start-up screens";
         EXPECT_FALSE(window.timedOut) << signal;
         EXPECT_EQ(code, 128 + signal);
         EXPECT_EQ(said, "") << signal << ": nothing asked on standard error";
