@@ -71,18 +71,7 @@ CMakeNewMainDlg::CMakeNewMainDlg()
 
 CMakeNewMainDlg::~CMakeNewMainDlg()
 {
-    if (CStartupView* view = StartupView()) {
-        view->ShowMenuEffects(CStartupView::kHideEffects);
-        view->ShowMenuPlate(FALSE);
-    }
-    if (m_hWnd)
-        DestroyWindow();
-    m_objectList.RemoveAll(TRUE);
-}
-
-CStartupView* CMakeNewMainDlg::StartupView() const
-{
-    return DynamicDowncast<CStartupView>(m_backgroundView);
+    CloseMenuScreen();
 }
 
 CDIB* CMakeNewMainDlg::GetControlPicture(int id)

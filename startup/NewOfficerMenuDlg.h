@@ -6,7 +6,6 @@
 
 #include "startup/StartupDlg.h"
 
-class CStartupView;
 
 class CMakeNewMainDlg : public CStartupDlg {
     DECLARE_DYNAMIC(CMakeNewMainDlg)
@@ -37,8 +36,6 @@ protected:
     void OnHover(int id) override;
 
 private:
-    CStartupView* StartupView() const;
-
     DialogControl m_controls[kButtonCount] = {};
     CVornTextBtn m_buttons[kButtonCount];
     CSprite m_plate;

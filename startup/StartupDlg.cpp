@@ -5,6 +5,7 @@
 #include "framework/view/GameDoc.h"
 #include "framework/window/GameApp.h"
 #include "platform/mfc/Document.h"
+#include "startup/StartupView.h"
 #include "ui/dialog/VornView.h"
 #include "ui/message/MessageText.h"
 
@@ -108,6 +109,22 @@ CStartupDlg::CStartupDlg(DialogTemplate* dialogTemplate, BOOL startupLook)
 
 CStartupDlg::~CStartupDlg()
 {
+    if (m_hWnd)
+        DestroyWindow();
+    m_objectList.RemoveAll(TRUE);
+}
+
+CStartupView* CStartupDlg::StartupView() const
+{
+    return DynamicDowncast<CStartupView>(m_backgroundView);
+}
+
+void CStartupDlg::CloseMenuScreen()
+{
+    if (CStartupView* view = StartupView()) {
+        view->ShowMenuEffects(CStartupView::kHideEffects);
+        view->ShowMenuPlate(FALSE);
+    }
     if (m_hWnd)
         DestroyWindow();
     m_objectList.RemoveAll(TRUE);

@@ -14,6 +14,7 @@
 #include "ui/dialog/VornDlg.h"
 #include "ui/font/VornText.h"
 
+class CStartupView;
 class CVornView;
 
 // A description on the start-up screens: the text in colour 7, boxed at 8
@@ -86,6 +87,11 @@ protected:
     virtual void OnHover(int) { }
     // Sets the result and ends the screen as OK does.
     void Finish(int result);
+    // The start-up view behind the screen when it is one, else null.
+    CStartupView* StartupView() const;
+    // What a menu screen does as it goes: the start-up view's menu effects
+    // and plate hidden, the window destroyed and the screen's objects freed.
+    void CloseMenuScreen();
     // The picture as a still of the screen; null (nothing added) when the
     // picture is missing.
     CVisualObject* AddStill(CSprite& still, PictureId picture, LONG x, LONG y, LONG depth, BlendMode blend = 0);

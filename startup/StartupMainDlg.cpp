@@ -50,18 +50,7 @@ CStartupMainDlg::CStartupMainDlg(BOOL galleryEnabled, BOOL loadEnabled)
 
 CStartupMainDlg::~CStartupMainDlg()
 {
-    if (CStartupView* view = StartupView()) {
-        view->ShowMenuEffects(CStartupView::kHideEffects);
-        view->ShowMenuPlate(FALSE);
-    }
-    if (m_hWnd)
-        DestroyWindow();
-    m_objectList.RemoveAll(TRUE);
-}
-
-CStartupView* CStartupMainDlg::StartupView() const
-{
-    return DynamicDowncast<CStartupView>(m_backgroundView);
+    CloseMenuScreen();
 }
 
 CDIB* CStartupMainDlg::GetControlPicture(int id)

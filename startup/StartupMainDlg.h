@@ -8,7 +8,6 @@
 #include "startup/StartupDlg.h"
 
 class CMotionVO;
-class CStartupView;
 
 class CStartupMainDlg : public CStartupDlg {
     DECLARE_DYNAMIC(CStartupMainDlg)
@@ -41,8 +40,6 @@ protected:
     void OnHover(int id) override;
 
 private:
-    CStartupView* StartupView() const;
-
     DialogControl m_controls[kEntryCount] = {};
     CVornTextBtn m_buttons[kEntryCount];
     CPhasedSprite m_icons[kEntryCount];
