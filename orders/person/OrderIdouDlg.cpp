@@ -21,7 +21,7 @@ constexpr int kOfficersPrompt = 8037;
 constexpr int kTargetPrompt = 8180;
 constexpr int kQuestionStyle = 170;
 constexpr int kSeparatorId = 2600;
-constexpr int kRowsPerPage = 5;
+constexpr int kOfficersPerPage = 5;
 
 OrderDialogLayout& Layout()
 {
@@ -76,7 +76,7 @@ int COrderIdouDlg::KeyMovingOfficer(CListBlock* block)
 
 COrderIdouDlg::COrderIdouDlg(const CChiikiBuildingList& facilities, const CPersonList& persons)
     : CPagedPersonsDlg(&Layout(), kCommandIndex, kExplanation, persons,
-        {kPageText, 1104, kCountText, kOfficersButton, kPreviousButton, kRowsPerPage})
+        {kPageText, 1104, kCountText, kOfficersButton, kPreviousButton, kOfficersPerPage})
 {
     m_facilities.CopyFrom(facilities);
 }
