@@ -69,14 +69,15 @@ TEST_F(OfficerActionEntriesTest, SummonOffersTheOfficersOfTheOtherFacilitiesAtPe
         std::vector<CPersonData*> candidates;
     };
     const Case cases[] = {
-        {"to city A: city C's officer and strategist, the leader stands there", [] {}, cityA, 1, "summon",
-            {officerC, strategistC}},
+        {"to city A: city C's officer and strategist, the leader stands there", [] {}, cityA, 1,
+            "summon", {officerC, strategistC}},
         {"to city C: the leader first, though a ruler", [] {}, cityC, 1, "summon",
             {rulerA, officers[0], officers[1], officers[2]}},
         {"an officer who acted stays", [&] { officers[1]->SetFlags(CPersonData::kFlagActed, true); }, cityC, 1,
             "summon", {rulerA, officers[0], officers[2]}},
-        {"a trial story does not refuse", [] { GetWorldHeader().scenarioKind = WorldHeader::kKindTrialStory; }, cityC,
-            1, "summon", {rulerA, officers[0], officers[2]}},
+        {"a trial story does not refuse",
+            [] { GetWorldHeader().scenarioKind = WorldHeader::kKindTrialStory; }, cityC, 1, "summon",
+            {rulerA, officers[0], officers[2]}},
         {"every other garrison not at peace", [&] { cityA->GetGarrison().SetState(6); }, cityC, 0, "unrest", {}},
         {"the only facility of the force", [&] { cityA->SetCorps(forceB); }, cityC, 0, "only", {}},
     };

@@ -64,9 +64,7 @@ TEST_F(SelectMapObjectTest, TheRunnerSwitchesBetweenMapAndListAndRemembersTheLas
         CMapObjectData* before = DowncastGameObject<CMapObjectData>(candidates.GetAtIndex(1));
         std::vector<PickStep> steps;
         for (const char* s = c.steps; *s; ++s)
-            steps.push_back(*s == 'c' ? ClickAt(units ? m_onUnit : m_onFacility)
-                    : *s == 'l'       ? PressList()
-                                      : PressCancel());
+            steps.push_back(*s == 'c' ? ClickAt(units ? m_onUnit : m_onFacility) : *s == 'l' ? PressList() : PressCancel());
         DriveDialogs(m_view, steps);
         CScriptedTargetList list;
         list.answers = c.listAnswers;
