@@ -131,6 +131,16 @@ int COfficerTargetDlg::DaysToPlace(CGameData* place, bool arrival) const
     return arrival ? GetArrivalDays(from, to->GetMapPosition()) : GetTravelDays(from, to->GetMapPosition());
 }
 
+void COfficerTargetDlg::PresetFirstOfEach(const CGameDataList& targets)
+{
+    SetupTitle();
+    if (targets.GetCount() == 1)
+        m_target = targets.GetHead();
+    m_officer = SortOfficers();
+    EnableControl(kTargetButton, targets.GetCount() > 1);
+    EnableControl(kOfficerButton, m_officers.GetCount() > 1);
+}
+
 CPersonData* COfficerTargetDlg::SortOfficers()
 {
     m_officers.SortByParam(m_texts.officerOrder, 0);

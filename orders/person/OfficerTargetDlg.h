@@ -77,6 +77,9 @@ protected:
     // The days from the officers' base to the place, -1 when either is
     // missing; arrival days round up to tens.
     int DaysToPlace(CGameData* place, bool arrival) const;
+    // The title; a single target of the (sorted) list taken and the first
+    // officer after sorting; each button on only with a choice to make.
+    void PresetFirstOfEach(const CGameDataList& targets);
     // The officers sorted by the dialog's parameter, and the first of them.
     CPersonData* SortOfficers();
     // The card shows the acting officer; 執行 is on with a complete pair.

@@ -108,13 +108,8 @@ CCommandExec* COrderTouyouDlg::MakeAdviceExecutor(CPersonData* officer, CGameDat
 
 void COrderTouyouDlg::SetupChoices()
 {
-    SetupTitle();
     m_targets.SortByKey(GetRecruitTargetSortKey, 0);
-    if (m_targets.GetCount() == 1)
-        m_target = m_targets.GetHead();
-    m_officer = SortOfficers();
-    EnableControl(kTargetButton, m_targets.GetCount() > 1);
-    EnableControl(kOfficerButton, m_officers.GetCount() > 1);
+    PresetFirstOfEach(m_targets);
 }
 
 void COrderTouyouDlg::UpdatePreview(bool)

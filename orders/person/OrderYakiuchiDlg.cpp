@@ -120,13 +120,8 @@ CCommandExec* COrderYakiuchiDlg::MakeAdviceExecutor(CPersonData* officer, CGameD
 
 void COrderYakiuchiDlg::SetupChoices()
 {
-    SetupTitle();
     m_targets.SortByKey(GetYakiuchiTargetSortKey, 1);
-    if (m_targets.GetCount() == 1)
-        m_target = m_targets.GetHead();
-    m_officer = SortOfficers();
-    EnableControl(kTargetButton, m_targets.GetCount() > 1);
-    EnableControl(kOfficerButton, m_officers.GetCount() > 1);
+    PresetFirstOfEach(m_targets);
 }
 
 void COrderYakiuchiDlg::UpdatePreview(bool)
