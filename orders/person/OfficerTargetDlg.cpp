@@ -98,9 +98,16 @@ void COfficerTargetDlg::OnTick()
 
 void COfficerTargetDlg::ShowStrategistVerdict(CPersonData* officer, CGameData* target)
 {
-    std::unique_ptr<CCommandExec> executor(MakeAdviceExecutor(officer, target));
-    if (executor)
-        executor->ShowForecast();
+    // Building an executor refills the program's list of executing persons:
+    // the advice leaves it as it was.
+    CPersonList executing;
+    executing.CopyFrom(GetExecutingPersons());
+    {
+        std::unique_ptr<CCommandExec> executor(MakeAdviceExecutor(officer, target));
+        if (executor)
+            executor->ShowForecast();
+    }
+    GetExecutingPersons().CopyFrom(executing);
 }
 
 void COfficerTargetDlg::SetupTitle()

@@ -27,6 +27,10 @@
 #include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
 
+// The executors' list (commands/CommandExec.h, whose task header clashes with
+// the map fixture's).
+CPersonList& GetExecutingPersons();
+
 namespace {
 
 // The kit's application whose message box writes each question down and
@@ -412,4 +416,15 @@ TEST_F(OfficerActionDlgTest, TheTutorialHearsOfTheBurnOrderedOnItsTargetInItsMod
         EXPECT_EQ((GetGameProgress().GetTutorialFlags() & COrderYakiuchiDlg::kTutorialBurnOrdered) != 0, c.flagged);
         GetWorldHeader() = header;
     }
+}
+
+TEST_F(OfficerActionDlgTest, TheAdviceLeavesTheExecutingPersonsAsTheyWere)
+{
+    CPersonData* captive = NewPerson(20, kPersonCaptive, &city->GetGarrison());
+    GetExecutingPersons().RemoveAll();
+    GetExecutingPersons().Add(ruler);
+    Scripted<COrderTouyouDlg> dialog(Persons({officer}), Persons({captive}));
+    RunPasses(dialog, {[&] { Press(dialog, kOrderCancelId); }});
+    ASSERT_EQ(GetExecutingPersons().GetCount(), 1);
+    EXPECT_EQ(GetExecutingPersons().GetHead(), ruler);
 }
