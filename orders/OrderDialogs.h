@@ -33,6 +33,11 @@ public:
     int RunYusouDialog(
         CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
     int RunYusouHoushinDialog(CHoushinKetteiData& plan) override;
+    // The officer actions (orders/person).
+    int OrderIdou(const CChiikiBuildingList& destinations, const CPersonList& officers, IdouChoice& choice) override;
+    int OrderTansaku(const CPersonList& officers, const CChiikiBuildingList& places, TansakuChoice& choice) override;
+    int OrderTouyou(const CPersonList& officers, const CPersonList& targets, TouyouChoice& choice) override;
+    int OrderYakiuchi(const CPersonList& officers, const CChiikiBuildingList& targets, YakiuchiChoice& choice) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

@@ -49,6 +49,11 @@ void CCommandEntry::FormatRefusal(CString& text, int messageId)
 
 bool CCommandEntry::CheckTargetFacility(CChiikiBuildingData* facility, CPersonList& officers, bool refuseTrialStory)
 {
+    return CheckFacilityOpen(facility, refuseTrialStory) && CheckOfficersLeft(facility, officers);
+}
+
+bool CCommandEntry::CheckFacilityOpen(CChiikiBuildingData* facility, bool refuseTrialStory)
+{
     if (!IsGameObjectValid(facility))
         return false;
     if (refuseTrialStory && GetWorldHeader().scenarioKind == WorldHeader::kKindTrialStory) {
@@ -63,6 +68,11 @@ bool CCommandEntry::CheckTargetFacility(CChiikiBuildingData* facility, CPersonLi
         SetRefusalId(kFacilityEngaged);
         return false;
     }
+    return true;
+}
+
+bool CCommandEntry::CheckOfficersLeft(CChiikiBuildingData* facility, CPersonList& officers)
+{
     if (facility->GetPersonsHere(officers, CPersonList::IsNotFreeMarked) == 0) {
         SetRefusalId(kNoOfficersLeft);
         return false;

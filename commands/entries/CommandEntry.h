@@ -38,4 +38,8 @@ public:
     // engaged, F5 the officers there who have not acted this month fill
     // officers and are not none. True when all hold.
     bool CheckTargetFacility(CChiikiBuildingData* facility, CPersonList& officers, bool refuseTrialStory = false);
+    // F1 to F4 alone, and F5 alone on a facility that passed them: for the
+    // commands that look for something else between them.
+    bool CheckFacilityOpen(CChiikiBuildingData* facility, bool refuseTrialStory);
+    bool CheckOfficersLeft(CChiikiBuildingData* facility, CPersonList& officers);
 };

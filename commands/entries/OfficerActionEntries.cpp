@@ -1,6 +1,8 @@
 #include "commands/entries/OfficerActionEntries.h"
 
 #include "commands/PersonCommandExec.h"
+#include "commands/TansakuExec.h"
+#include "commands/TouyouExec.h"
 #include "commands/entries/OrderDialogs.h"
 #include "ui/message/MessageText.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -105,4 +107,95 @@ CTask* CYobiyoseEntry::CreateExecutor()
     if (GetOrderDialogs().OrderYobiyose(m_candidates, m_destination, choice) != kOrderDialogConfirmed)
         return nullptr;
     return new CYobiyoseExec(this, choice.persons, m_destination);
+}
+
+// --- the actions that set out from the clicked facility --------------------------------
+
+COfficerActionEntry::COfficerActionEntry(
+    CTask* parent, int commandIndex, CForceData* actor, CChiikiBuildingData* origin)
+    : CCommandEntry(parent, commandIndex, actor)
+    , m_origin(IsGameObjectValid(origin) ? origin : nullptr)
+{
+}
+
+void COfficerActionEntry::FormatRefusal(CString& text, int messageId)
+{
+    if (IsOwnMessage(messageId))
+        text = GetMessageText(static_cast<DWORD>(messageId));
+    else
+        CCommandEntry::FormatRefusal(text, messageId);
+}
+
+// --- 移動 ---------------------------------------------------------------------------------
+
+int CIdouEntry::CanRun()
+{
+    m_destinations.RemoveAll();
+    m_officers.RemoveAll();
+    if (!CCommandEntry::CanRun() || !CheckFacilityOpen(m_origin, false))
+        return 0;
+    if (FillOwnGarrisonFacilities(m_destinations, m_origin, GetActor()) == 0) {
+        SetRefusalId(kNoDestination);
+        return 0;
+    }
+    if (!CheckOfficersLeft(m_origin, m_officers))
+        return 0;
+    SetRefusalId(kExplanation);
+    return 1;
+}
+
+CTask* CIdouEntry::CreateExecutor()
+{
+    IdouChoice choice;
+    if (GetOrderDialogs().OrderIdou(m_destinations, m_officers, choice) != kOrderDialogConfirmed)
+        return nullptr;
+    return new CIdouExec(this, choice.officers, choice.destination);
+}
+
+// --- 探索 ---------------------------------------------------------------------------------
+
+int CTansakuEntry::CanRun()
+{
+    m_places.RemoveAll();
+    m_officers.RemoveAll();
+    if (!CCommandEntry::CanRun() || !CheckFacilityOpen(m_origin, true) || !CheckOfficersLeft(m_origin, m_officers))
+        return 0;
+    m_places.FillOpenToForce(m_origin);
+    SetRefusalId(kExplanation);
+    return 1;
+}
+
+CTask* CTansakuEntry::CreateExecutor()
+{
+    TansakuChoice choice;
+    if (GetOrderDialogs().OrderTansaku(m_officers, m_places, choice) != kOrderDialogConfirmed)
+        return nullptr;
+    return new CTansakuExec(this, choice.officer, choice.place);
+}
+
+// --- 登庸 ---------------------------------------------------------------------------------
+
+int CTouyouEntry::CanRun()
+{
+    m_targets.RemoveAll();
+    m_officers.RemoveAll();
+    if (!CCommandEntry::CanRun() || !CheckFacilityOpen(m_origin, true))
+        return 0;
+    CListRefTest actor(GetActor());
+    if (m_targets.FillWhereWithArgs(&CPersonList::IsRecruitTargetOf, &actor) == 0) {
+        SetRefusalId(kNobodyToRecruit);
+        return 0;
+    }
+    if (!CheckOfficersLeft(m_origin, m_officers))
+        return 0;
+    SetRefusalId(kExplanation);
+    return 1;
+}
+
+CTask* CTouyouEntry::CreateExecutor()
+{
+    TouyouChoice choice;
+    if (GetOrderDialogs().OrderTouyou(m_officers, m_targets, choice) != kOrderDialogConfirmed)
+        return nullptr;
+    return new CTouyouExec(this, choice.officer, choice.target);
 }

@@ -55,6 +55,26 @@ class CHoushinKetteiData;
 class CMapObjectData;
 class CSquareData;
 
+class CChiikiBuildingList;
+
+// The officer actions' choices.
+struct IdouChoice {
+    CChiikiBuildingData* destination = nullptr;
+    CPersonList officers;
+};
+struct TansakuChoice {
+    CPersonData* officer = nullptr;
+    CChiikiBuildingData* place = nullptr;
+};
+struct TouyouChoice {
+    CPersonData* officer = nullptr;
+    CPersonData* target = nullptr;
+};
+struct YakiuchiChoice {
+    CPersonData* officer = nullptr;
+    CChiikiBuildingData* target = nullptr;
+};
+
 // The destination of a unit on the map: in, the one preselected; out, the
 // chosen one. The relay square may be none.
 struct ShingunChoice {
@@ -114,6 +134,19 @@ public:
         return kOrderDialogCancelled;
     }
     virtual int RunYusouHoushinDialog(CHoushinKetteiData&) { return kOrderDialogCancelled; }
+    // The officer actions: the destination and the officers who move there;
+    // the officer who searches a place, recruits a person or burns a
+    // facility, and that target.
+    virtual int OrderIdou(const CChiikiBuildingList&, const CPersonList&, IdouChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderTansaku(const CPersonList&, const CChiikiBuildingList&, TansakuChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
+    virtual int OrderTouyou(const CPersonList&, const CPersonList&, TouyouChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderYakiuchi(const CPersonList&, const CChiikiBuildingList&, YakiuchiChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
 };
 
 // Installs the dialogs (null: none) and answers the ones replaced.

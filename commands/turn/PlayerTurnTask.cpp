@@ -337,6 +337,12 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
         return new CShutsujinEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     case CYusouEntry::kCommandIndex:
         return new CYusouEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CIdouEntry::kCommandIndex:
+        return new CIdouEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CTansakuEntry::kCommandIndex:
+        return new CTansakuEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CTouyouEntry::kCommandIndex:
+        return new CTouyouEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     default:
         // A command without a front-end of its own yet is shown disabled.
         return nullptr;

@@ -15,20 +15,17 @@ CPagedPersonsDlg::CPagedPersonsDlg(OrderDialogLayout* layout, int commandIndex, 
 BOOL CPagedPersonsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     PreviewRefresher refresh(this);
-    switch (static_cast<int>(LOWORD(wParam))) {
-    case kChooseButton:
+    const int id = static_cast<int>(LOWORD(wParam));
+    if (id == m_ids.chooseButton) {
         if (ChoosePersons())
             m_page = 0;
         return TRUE;
-    case kPreviousPage:
-        --m_page;
-        return TRUE;
-    case kNextPage:
-        ++m_page;
-        return TRUE;
-    default:
-        return COrderDlg::OnCommand(wParam, lParam);
     }
+    if (id == m_ids.previousPage || id == m_ids.previousPage + 1) {
+        m_page += id == m_ids.previousPage ? -1 : 1;
+        return TRUE;
+    }
+    return COrderDlg::OnCommand(wParam, lParam);
 }
 
 void CPagedPersonsDlg::OnOK()
@@ -39,10 +36,10 @@ void CPagedPersonsDlg::OnOK()
 
 CDIB* CPagedPersonsDlg::GetControlPicture(int id)
 {
-    if (id == kChooseButton)
+    if (id == m_ids.chooseButton)
         return &m_chooseButton;
-    if (id == kPreviousPage || id == kNextPage)
-        return &m_pageButtons[id - kPreviousPage];
+    if (id == m_ids.previousPage || id == m_ids.previousPage + 1)
+        return &m_pageButtons[id - m_ids.previousPage];
     if (id == m_ids.pageText)
         return &m_pageText;
     if (id == m_ids.label)
@@ -58,16 +55,16 @@ CDIB* CPagedPersonsDlg::GetControlPicture(int id)
 
 void CPagedPersonsDlg::SetupChooser()
 {
-    EnableControl(kChooseButton, !m_candidates.IsEmpty());
+    EnableControl(m_ids.chooseButton, !m_candidates.IsEmpty());
     if (m_candidates.GetCount() == 1) {
         m_chosen.CopyFrom(m_candidates);
-        EnableControl(kChooseButton, FALSE);
+        EnableControl(m_ids.chooseButton, FALSE);
     }
 }
 
 void CPagedPersonsDlg::SetupTable(int columns, std::initializer_list<int> ends, std::initializer_list<LPCSTR> headings)
 {
-    m_table.SetLayout(kRowsPerPage, columns);
+    m_table.SetLayout(m_ids.rowsPerPage, columns);
     int column = 0;
     for (int end : ends)
         m_table.SetColumnBoundary(column++, end);
@@ -101,9 +98,10 @@ void CPagedPersonsDlg::ShowChosenPage()
     CString page, chosen;
     if (count > 0) {
         m_card.SetGameObject(m_chosen.GetHead());
-        page.Format("%d/%d", m_page + 1, (count + kRowsPerPage - 1) / kRowsPerPage);
+        const int rows = m_ids.rowsPerPage;
+        page.Format("%d/%d", m_page + 1, (count + rows - 1) / rows);
         chosen.Format("%d名", count);
-        for (int i = m_page * kRowsPerPage; i < count && static_cast<int>(m_rows.size()) < kRowsPerPage; ++i)
+        for (int i = m_page * rows; i < count && static_cast<int>(m_rows.size()) < rows; ++i)
             if (auto* person = DowncastGameObject<CPersonData>(m_chosen.GetAtIndex(i))) {
                 FillRow(static_cast<int>(m_rows.size()), person);
                 m_rows.push_back(person);
@@ -111,8 +109,8 @@ void CPagedPersonsDlg::ShowChosenPage()
     } else {
         m_card.SetGameObject(nullptr);
     }
-    EnableControl(kPreviousPage, count > 0 && m_page > 0);
-    EnableControl(kNextPage, count > (m_page + 1) * kRowsPerPage);
+    EnableControl(m_ids.previousPage, count > 0 && m_page > 0);
+    EnableControl(m_ids.previousPage + 1, count > (m_page + 1) * m_ids.rowsPerPage);
     SetValueText(m_ids.pageText, page);
     SetValueText(m_ids.countText, chosen);
     EnableControl(kOrderExecuteId, count > 0);

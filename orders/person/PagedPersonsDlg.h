@@ -17,11 +17,16 @@
 #include "ui/dialog/PlateText.h"
 #include "ui/dialog/TextBtn.h"
 
-// Where a dialog keeps its page line, "武將" plate and count.
+// Where a dialog keeps its page line, "武將" plate and count; its choose
+// button, its previous-page button (next is the id after it) and how many
+// rows a page holds.
 struct PagedPersonsIds {
     int pageText;
     int label;
     int countText;
+    int chooseButton = 1000;
+    int previousPage = 1001;
+    int rowsPerPage = 10;
 };
 
 class CPagedPersonsDlg : public CPersonnelDlg {

@@ -161,14 +161,16 @@ int RunMapObjectSelection(int kind, COrderDlg* caller, CMapObjectData*& target, 
     CGameConfig& config = GetGameConfig();
     bool onMap = kind == kTargetListFacilities ? !config.IsFacilityTargetListFirst()
         : kind == kTargetListUnits             ? !config.IsUnitTargetListFirst()
+        : kind == kTargetListAreas             ? !config.IsListSelectionPreferred()
                                                : false;
+    const int mode = kind == kTargetListAreas ? CSelectMapObjectDlg::kRegionMode : CSelectMapObjectDlg::kObjectMode;
     int result = 0;
     {
         CCallerAside aside(caller);
         for (bool done = false; !done;) {
             if (onMap) {
                 CSelectMapObjectDlg map(FindMainmapView(), candidates, caller ? caller->GetCommandIndex() : 0,
-                    explanation, CSelectMapObjectDlg::kObjectMode);
+                    explanation, mode);
                 const int code = map.DoModal();
                 if (code == CSelectMapObjectDlg::kEndList) {
                     onMap = false;
@@ -208,6 +210,8 @@ int RunMapObjectSelection(int kind, COrderDlg* caller, CMapObjectData*& target, 
         config.SetFacilityTargetListFirst(onMap ? 0 : 1);
     else if (kind == kTargetListUnits)
         config.SetUnitTargetListFirst(onMap ? 0 : 1);
+    else if (kind == kTargetListAreas)
+        config.SetListSelectionPreferred(onMap ? 0 : 1);
     return result;
 }
 

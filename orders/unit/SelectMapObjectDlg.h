@@ -47,9 +47,9 @@ private:
     int m_mode;
 };
 
-// The map-or-list loop of the target choosers: kind 0 (facilities) and 12
-// (units) remember in the settings whether the list came last; any other
-// kind starts on the list. The calling dialog (may be null) is put aside
+// The map-or-list loop of the target choosers: kind 0 (facilities), 1
+// (areas, picked by region on the map) and 12 (units) remember in the
+// settings whether the list came last; any other kind starts on the list. The calling dialog (may be null) is put aside
 // while it runs. Answers 1 with the choice in `target`, else 0 with
 // `target` as it was.
 int RunMapObjectSelection(int kind, COrderDlg* caller, CMapObjectData*& target, const CGameDataList& candidates,

@@ -13,6 +13,7 @@ using TargetRowFilter = BOOL (*)(CGameData* row);
 
 // The list kinds the pickers open.
 constexpr int kTargetListFacilities = 0;
+constexpr int kTargetListAreas = 1; // cities and facilities picked by their region on the map
 constexpr int kTargetListUnits = 12;
 constexpr int kTargetListMapObjects = 14;
 
@@ -24,7 +25,7 @@ struct TargetListRequest {
     int kind = kTargetListFacilities;
     CGameDataList* rows = nullptr;
     int message = 0; // the explanation message the list shows
-    const void* extra = nullptr; // the list's extra argument (its column record), passed on unread
+    const void* extra = nullptr; // the list's purpose page (a ListPage, its columns), or null
     DWORD options = 0; // the caller's list option bits
     TargetRowFilter filter = nullptr;
     CGameData* preselected = nullptr; // a valid current target, else null

@@ -18,6 +18,7 @@ std::unique_ptr<CGameDataList> NewKindList(int kind)
 {
     switch (kind) {
     case kTargetListFacilities:
+    case kTargetListAreas:
         return std::make_unique<CChiikiBuildingList>();
     case kTargetListUnits:
         return std::make_unique<CUnitList>();
@@ -43,7 +44,8 @@ int CListDialogTargetRunner::RunTargetList(const TargetListRequest& request, CGa
     }
     if (rows->IsEmpty())
         return kTargetListMapButton; // nothing to list: the choice stays on the map
-    std::unique_ptr<CVornListDlg> dlg(CreateListDlg(request.kind, rows.get(), 1, request.message, nullptr));
+    std::unique_ptr<CVornListDlg> dlg(CreateListDlg(
+        request.kind, rows.get(), 1, request.message, static_cast<const ListPage*>(request.extra)));
     if (!dlg)
         return kCancelled;
     dlg->SetMapButton(true);

@@ -1,12 +1,16 @@
-// The officer action front-ends at a clicked facility: what 召來 offers or
-// why it refuses, and the executor it builds from the dialog's choice.
+// The officer action front-ends at a clicked facility: what 召來, 移動, 探索
+// and 登庸 offer or why they refuse, and the executors they build from the
+// dialogs' choices.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/PersonCommandExec.h"
+#include "commands/TansakuExec.h"
+#include "commands/TouyouExec.h"
 #include "commands/entries/OfficerActionEntries.h"
 #include "commands/entries/OrderDialogs.h"
 #include "commands/turn/PlayerTurnTask.h"
@@ -139,4 +143,145 @@ TEST_F(OfficerActionEntriesTest, TheCommandMenuAsksTheSummonAtTheClickedFacility
         EXPECT_EQ(enabled, c.enabled);
         EXPECT_EQ(std::string(static_cast<LPCSTR>(hint)), c.hint);
     }
+}
+
+namespace {
+
+// Answers the officer action dialogs with 執行 and the first of each list.
+class FirstChoiceDialogs : public IOrderDialogs {
+public:
+    FirstChoiceDialogs() { m_previous = SetOrderDialogs(this); }
+    ~FirstChoiceDialogs() override { SetOrderDialogs(m_previous); }
+    int OrderIdou(const CChiikiBuildingList& destinations, const CPersonList& officers, IdouChoice& choice) override
+    {
+        choice.destination = static_cast<CChiikiBuildingData*>(destinations.GetHead());
+        choice.officers.CopyFrom(officers);
+        return kOrderDialogConfirmed;
+    }
+    int OrderTansaku(const CPersonList& officers, const CChiikiBuildingList& places, TansakuChoice& choice) override
+    {
+        choice.officer = static_cast<CPersonData*>(officers.GetHead());
+        choice.place = static_cast<CChiikiBuildingData*>(places.GetHead());
+        return kOrderDialogConfirmed;
+    }
+    int OrderTouyou(const CPersonList& officers, const CPersonList& targets, TouyouChoice& choice) override
+    {
+        choice.officer = static_cast<CPersonData*>(officers.GetHead());
+        choice.target = static_cast<CPersonData*>(targets.GetHead());
+        return kOrderDialogConfirmed;
+    }
+
+private:
+    IOrderDialogs* m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(OfficerActionEntriesTest, MoveSearchAndRecruitRefuseInTheirOrderWithTheirMessages)
+{
+    CScopedMessageBank bank("5917 search\n5970 nobody free\n5971 no target\n5972 recruit\n5999 confused\n"
+                            "6000 engaged\n6063 nowhere\n6065 move\n6126 trial\n");
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    CForceData* corpsB = forceB;
+    auto allActed = [&] {
+        for (CPersonData* person : {rulerA, officers[0], officers[1], officers[2]})
+            person->SetFlags(CPersonData::kFlagActed, true);
+    };
+    auto trial = [] { GetWorldHeader().scenarioKind = WorldHeader::kKindTrialStory; };
+    auto confused = [&] { cityA->GetGarrison().SetState(6); };
+    auto engaged = [&] { cityA->GetGarrison().SetFlags(TRUE, CUnitData::kFlagAttacked); };
+    auto aloneInTheForce = [&] { cityC->SetCorps(corpsB); };
+    auto enemyOfficer = [&] { NewPerson(8, kPersonOfficer, &cityB->GetGarrison()); };
+    struct Case {
+        const char* what;
+        int command;
+        std::function<void()> arrange;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"move", CIdouEntry::kCommandIndex, [] {}, "move"},
+        {"move: confusion at the origin before the destinations", CIdouEntry::kCommandIndex,
+            [&] {
+                confused();
+                aloneInTheForce();
+            },
+            "confused"},
+        {"move: battle at the origin before the destinations", CIdouEntry::kCommandIndex,
+            [&] {
+                engaged();
+                aloneInTheForce();
+            },
+            "engaged"},
+        {"move: the destinations before the officers", CIdouEntry::kCommandIndex,
+            [&] {
+                aloneInTheForce();
+                allActed();
+            },
+            "nowhere"},
+        {"move: everyone acted", CIdouEntry::kCommandIndex, allActed, "nobody free"},
+        {"move in a trial story", CIdouEntry::kCommandIndex, trial, "move"},
+        {"search", CTansakuEntry::kCommandIndex, [] {}, "search"},
+        {"search in a trial story", CTansakuEntry::kCommandIndex, trial, "trial"},
+        {"search: everyone acted", CTansakuEntry::kCommandIndex, allActed, "nobody free"},
+        {"recruit: the targets before the officers", CTouyouEntry::kCommandIndex, allActed, "no target"},
+        {"recruit: an officer of another force", CTouyouEntry::kCommandIndex, enemyOfficer, "recruit"},
+        {"recruit: a target but everyone acted", CTouyouEntry::kCommandIndex,
+            [&] {
+                enemyOfficer();
+                allActed();
+            },
+            "nobody free"},
+        {"recruit in a trial story", CTouyouEntry::kCommandIndex,
+            [&] {
+                enemyOfficer();
+                trial();
+            },
+            "trial"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WorldHeader header = GetWorldHeader();
+        c.arrange();
+        CPlayerTurnTask probe(host, forceA, cityA);
+        CString hint;
+        BOOL enabled = FALSE;
+        probe.IsCommandAvailable(hint, enabled, CPlayerTurnTask::kFirstCommandId + c.command);
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(hint)), c.text);
+        const bool explanation = c.text == "move" || c.text == "search" || c.text == "recruit";
+        EXPECT_EQ(enabled, explanation ? TRUE : FALSE);
+        GetWorldHeader() = header;
+        for (CPersonData* person : {rulerA, officers[0], officers[1], officers[2]})
+            person->SetFlags(CPersonData::kFlagActed, false);
+        cityA->GetGarrison().SetState(1);
+        cityA->GetGarrison().SetFlags(FALSE, CUnitData::kFlagAttacked);
+        cityC->SetCorps(forceA);
+        if (CPersonData* enemy = GetPersonByIndex(8); IsGameObjectValid(enemy))
+            enemy->Clear();
+    }
+}
+
+TEST_F(OfficerActionEntriesTest, MoveSearchAndRecruitBuildTheirExecutorsWithTheDialogsChoice)
+{
+    FirstChoiceDialogs dialogs;
+    CPersonData* enemy = NewPerson(8, kPersonOfficer, &cityB->GetGarrison());
+    CIdouEntry move(host, forceA, cityA);
+    CTansakuEntry search(host, forceA, cityA);
+    CTouyouEntry recruit(host, forceA, cityA);
+    for (CCommandEntry* entry : std::initializer_list<CCommandEntry*> {&move, &search, &recruit})
+        ASSERT_EQ(entry->CheckCanRun(), 1);
+    std::unique_ptr<CTask> moving(move.CreateExecutor());
+    auto* idou = dynamic_cast<CIdouExec*>(moving.get());
+    ASSERT_NE(idou, nullptr);
+    EXPECT_EQ(idou->GetTarget(), cityC);
+    EXPECT_EQ(idou->GetPersons().GetCount(), 4) << "the ruler and his three officers";
+    std::unique_ptr<CTask> searching(search.CreateExecutor());
+    auto* tansaku = dynamic_cast<CTansakuExec*>(searching.get());
+    ASSERT_NE(tansaku, nullptr);
+    EXPECT_EQ(tansaku->GetTarget(), search.GetPlaces().GetHead());
+    EXPECT_EQ(tansaku->GetExecutingPerson(), search.GetOfficers().GetHead());
+    std::unique_ptr<CTask> recruiting(recruit.CreateExecutor());
+    auto* touyou = dynamic_cast<CTouyouExec*>(recruiting.get());
+    ASSERT_NE(touyou, nullptr);
+    EXPECT_EQ(touyou->GetTarget(), enemy);
+    EXPECT_EQ(touyou->GetExecutingPerson(), recruit.GetOfficers().GetHead());
 }

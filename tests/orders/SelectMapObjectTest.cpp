@@ -2,8 +2,10 @@
 // candidate chooses it, two under the click open the menu, a non-candidate
 // does nothing; region mode takes the region of the clicked square unless
 // the square takes no pick; the runner switches between map and list and
-// remembers the last one in the settings per kind.
+// remembers the last one in the settings per kind; the search's choice of a
+// place alternates between regions on the map and the area list.
 #include "map/ground/MapGrid.h"
+#include "orders/person/OrderTansakuDlg.h"
 #include "orders/unit/SelectMapObjectDlg.h"
 #include "tests/orders/MapPickFixture.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -169,6 +171,53 @@ TEST_F(SelectMapObjectTest, TheTitlePlateNamesTheCandidatesKind)
         CSelectMapObjectDlg dialog(m_view, *c.candidates, 0, 6039, c.mode);
         ASSERT_TRUE(dialog.CreateDefault());
         EXPECT_STREQ(dialog.GetTitlePlateText(), c.title);
+    }
+}
+
+// Each choice starts where the one before ended: on the map, then on the
+// list, then on the map again.
+TEST_F(SelectMapObjectTest, TheSearchAlternatesBetweenRegionsAndTheAreaListAndStartsWhereItLastEnded)
+{
+    CSquareData* square = m_view->GetSquareAtViewPoint(m_onFacility);
+    ASSERT_NE(square, nullptr);
+    CChiikiBuildingData* region = square->GetChiikiBuilding();
+    ASSERT_TRUE(IsGameObjectValid(region));
+    CChiikiBuildingList places;
+    for (CGameDataList::Position pos = m_facilities.GetHeadPosition(); pos;)
+        if (auto* place = DowncastGameObject<CChiikiBuildingData>(CGameDataList::GetNext(pos)))
+            places.Add(place);
+    CChiikiBuildingData* listed = DowncastGameObject<CChiikiBuildingData>(places.GetTail());
+    GetGameConfig().SetListSelectionPreferred(0);
+    COrderTansakuDlg dialog(CPersonList(), places);
+    struct Case {
+        const char* what;
+        const char* steps; // c click the facility's square, l 一覽, x 中止
+        std::vector<int> listAnswers;
+        CGameData* chosen; // null: none
+        bool listAfter;
+    };
+    const Case cases[] = {
+        {"map, list, map, list: the list's row", "ll", {7503, 1}, listed, true},
+        {"list, map: the clicked region", "c", {7503}, region, false},
+        {"map, cancelled", "x", {}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PickStep> steps;
+        for (const char* s = c.steps; *s; ++s)
+            steps.push_back(*s == 'c' ? ClickAt(m_onFacility) : *s == 'l' ? PressList() : PressCancel());
+        DriveDialogs(m_view, steps);
+        CScriptedTargetList list;
+        list.answers = c.listAnswers;
+        list.choices.assign(c.listAnswers.size(), listed);
+        CGameData* target = nullptr;
+        EXPECT_EQ(dialog.ChooseTargetArea(target, places), c.chosen != nullptr);
+        EXPECT_EQ(target, c.chosen);
+        EXPECT_EQ(list.asked.size(), c.listAnswers.size());
+        for (const TargetListRequest& asked : list.asked)
+            EXPECT_EQ(asked.kind, kTargetListAreas);
+        EXPECT_EQ(GetGameConfig().IsListSelectionPreferred(), c.listAfter);
+        EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers());
     }
 }
 

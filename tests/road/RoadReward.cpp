@@ -25,7 +25,7 @@ constexpr int kRewardCommand = CPlayerTurnTask::kFirstCommandId + 15;
 
 } // namespace
 
-bool CRoadRewardClicks::Start(CMainmapView& view, CForceData* force)
+bool ClickRulersCity(CHeadlessBackend& backend, CMainmapView& view, CForceData* force, std::vector<std::string>& dialogs)
 {
     CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
     CChiikiBuildingData* city = ruler ? ruler->GetBase() : nullptr;
@@ -37,14 +37,33 @@ bool CRoadRewardClicks::Start(CMainmapView& view, CForceData* force)
             if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kPickOwnFacilities) != 1
                 || objects.GetHead() != city)
                 continue;
-            m_started = true;
-            m_dialogs.push_back("map click on " + std::string(static_cast<LPCSTR>(city->GetFullName())));
-            m_backend.MouseMove(x, y);
-            m_backend.MouseDown(0, x, y);
-            m_backend.MouseUp(0, x, y);
+            dialogs.push_back("map click on " + std::string(static_cast<LPCSTR>(city->GetFullName())));
+            backend.MouseMove(x, y);
+            backend.MouseDown(0, x, y);
+            backend.MouseUp(0, x, y);
             return true;
         }
     return false;
+}
+
+bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId, const std::function<void(int id)>& click)
+{
+    for (int k = 0; k < CMenuDlg::kMaxItems; ++k) {
+        const CMenuDlg::ItemRecord* item = menu.GetItemRecord(k);
+        for (int j = 0; item && j < item->subItemCount; ++j) {
+            if (item->subItems[j].commandId != commandId)
+                continue;
+            click(menu.GetShownSubItems() != k ? CMenuDlg::kFirstItemId + k : CMenuDlg::kFirstSubItemId + j);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CRoadRewardClicks::Start(CMainmapView& view, CForceData* force)
+{
+    m_started = ClickRulersCity(m_backend, view, force, m_dialogs);
+    return m_started;
 }
 
 bool CRoadRewardClicks::Poll()
@@ -52,21 +71,8 @@ bool CRoadRewardClicks::Poll()
     if (!m_started || m_given)
         return false;
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active)) {
-        for (int k = 0; k < CMenuDlg::kMaxItems; ++k) {
-            const CMenuDlg::ItemRecord* item = menu->GetItemRecord(k);
-            for (int j = 0; item && j < item->subItemCount; ++j) {
-                if (item->subItems[j].commandId != kRewardCommand)
-                    continue;
-                if (menu->GetShownSubItems() != k)
-                    Click(menu, *menu, CMenuDlg::kFirstItemId + k);
-                else
-                    Click(menu, *menu, CMenuDlg::kFirstSubItemId + j);
-                return true;
-            }
-        }
-        return false;
-    }
+    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
+        return ClickMenuCommand(*menu, kRewardCommand, [&](int id) { Click(menu, *menu, id); });
     if (auto* list = DynamicDowncast<CVornListDlg>(active)) {
         if (list->GetPage(0) != &kPersonPageReward || !(list->GetModalFlags() & CDialog::kContinueModal))
             return false;

@@ -5,14 +5,23 @@
 // chosen and when the execution phase after the order has run.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/road/RoadRun.h"
 
+class CCommandMenuDlg;
 class CForceData;
 class CHeadlessBackend;
 class CMainmapView;
+
+// Clicks the force's ruler's city where the view shows it alone and notes
+// the click; false when no point of the view shows it.
+bool ClickRulersCity(CHeadlessBackend& backend, CMainmapView& view, CForceData* force, std::vector<std::string>& dialogs);
+// On the command menu, the item that holds the command, or the command once
+// its item is open (through the click given); false when the menu has none.
+bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId, const std::function<void(int id)>& click);
 
 class CRoadRewardClicks {
 public:

@@ -50,6 +50,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
+#include "tests/road/RoadMove.h"
 #include "tests/road/RoadReward.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
@@ -84,6 +85,8 @@ constexpr int kSaveSlot = 7;
 // and the passes the order may take.
 constexpr int kRewardTurn = 1;
 constexpr int kRewardPasses = 600;
+// The turn in which the player moves two officers by clicks.
+constexpr int kMoveTurn = 2;
 
 std::string Text(LPCSTR text)
 {
@@ -431,12 +434,13 @@ std::vector<BYTE> SaveBody()
 class CRoadDriver {
 public:
     CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
-        CRoadRewardClicks& reward)
+        CRoadRewardClicks& reward, CRoadMoveClicks& move)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
         , m_app(app)
         , m_reward(reward)
+        , m_move(move)
     {
     }
 
@@ -575,6 +579,16 @@ private:
             }
             return;
         }
+        if (m_moveTurn && m_moveTurn == leaf) {
+            if (m_move.IsGiven()) {
+                m_moveTurn = nullptr;
+                EndTurn(leaf);
+            } else if (++m_passesSinceClick > kRewardPasses) {
+                m_result.problems.push_back("the move by clicks was not given");
+                m_done = true;
+            }
+            return;
+        }
         if (m_clicked == leaf) {
             if (++m_passesSinceClick > kClickPasses) {
                 m_result.problems.push_back("the click on the end-of-turn button did not end the player's turn");
@@ -605,6 +619,7 @@ private:
                     m_orders[unit->GetId()] = unit->GetOrderObjectId();
         }
         NoteSuppliesOutOfRange();
+        m_move.NoteArrival();
         if (turnsDone == 1)
             m_result.afterFirstTurn = FrameToRgb(m_backend);
         if (turnsDone == m_options.saveAfterTurn) {
@@ -633,6 +648,14 @@ private:
                 return;
             }
             m_result.problems.push_back("the view does not show the ruler's city to click");
+        }
+        if (turnsDone == kMoveTurn && !m_move.IsStarted() && m_view) {
+            if (m_move.Start(*m_view, turn->GetForce())) {
+                m_moveTurn = turn;
+                m_passesSinceClick = 0;
+                return;
+            }
+            m_result.problems.push_back("the view does not show the ruler's city to click for the move");
         }
         EndTurn(turn);
     }
@@ -809,6 +832,9 @@ private:
     bool m_inMonth = false;
     bool m_inExecution = false;
     CRoadRewardClicks& m_reward;
+    CRoadMoveClicks& m_move;
+    // The turn waiting while the player moves his officers.
+    CForceTurnTask* m_moveTurn = nullptr;
     CForceTurnTask* m_clicked = nullptr;
     // The turn waiting while the player gives his reward.
     CForceTurnTask* m_rewardTurn = nullptr;
@@ -865,9 +891,10 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     const CSlideShowDlg* shown = nullptr;
     CListDialogClicks lists(backend, result.dialogs);
     CRoadRewardClicks reward(backend, result.dialogs);
+    CRoadMoveClicks move(backend, result.dialogs);
     CStartupClicks startup(backend, options, result.dialogs);
     clock.onSleep = [&] {
-        if (!startup.Poll() && !reward.Poll())
+        if (!startup.Poll() && !reward.Poll() && !move.Poll())
             lists.Poll();
     };
     backend.onPresent = [&] {
@@ -882,9 +909,9 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app, reward);
+        CRoadDriver driver(options, result, backend, app, reward, move);
         clock.onSleep = [&] {
-            if (!startup.Poll() && !reward.Poll())
+            if (!startup.Poll() && !reward.Poll() && !move.Poll())
                 lists.Poll();
             driver.PollPatrol();
         };
@@ -901,6 +928,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         backend.onPresent = nullptr;
         clock.onSleep = [&] { lists.Poll(); };
         result.rewards = reward.GetRewards();
+        result.playerMove = move.GetMove();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else

@@ -111,6 +111,16 @@ struct RoadPatrol {
     std::string menuAfter; // what the menu says about 巡察 afterwards
 };
 
+// The officers the player moves by clicks in his third turn: who, where to,
+// the day of the order and the first day at a wait of the player when
+// every one of them is based at the destination (-1 never).
+struct RoadPlayerMove {
+    std::vector<int> persons;
+    int destination = -1; // map-object id
+    int dayGiven = -1;
+    int dayArrived = -1;
+};
+
 struct RoadResult {
     bool started = false; // the application started
     bool openingPassed = false;
@@ -134,6 +144,7 @@ struct RoadResult {
     std::vector<RoadSortie> officerMoves;
     // The 褒獎 the player gave by clicks in the second turn.
     std::vector<RoadReward> rewards;
+    RoadPlayerMove playerMove;
     // The scenes the map played: slide shows by their first picture, and the
     // seasons it changed to.
     std::vector<int> slideShows;

@@ -187,6 +187,20 @@ TEST(Road, TwoOfficersRewardedByClicksAreMoreLoyalAfterTheExecutionPhase)
     }
 }
 
+// In the third turn the player moves two officers by clicks (his city, 人材,
+// 移動, 目標設施, the map's 一覽, the first facility, 執行武將, two rows,
+// 決定, 執行): once they have walked there they are based at the
+// destination.
+TEST(Road, TwoOfficersMovedByClicksAreBasedAtTheDestinationOnceArrived)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    const RoadPlayerMove& move = run.playerMove;
+    ASSERT_EQ(move.persons.size(), 2u) << Lines(run.dialogs);
+    EXPECT_GE(move.destination, 0);
+    EXPECT_GT(move.dayArrived, move.dayGiven) << "they walk at least one execution phase";
+}
+
 TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)
 {
     const RoadResult& run = StraightRun();

@@ -1,0 +1,109 @@
+#include "tests/road/RoadMove.h"
+
+#include "commands/entries/OfficerActionEntries.h"
+#include "commands/turn/CommandMenu.h"
+#include "commands/turn/PlayerTurnTask.h"
+#include "orders/person/OrderIdouDlg.h"
+#include "orders/unit/SelectMapObjectDlg.h"
+#include "panels/list/ListKinds.h"
+#include "panels/list/VornListDlg.h"
+#include "platform/win32/WindowApi.h"
+#include "tests/road/ControlClick.h"
+#include "tests/road/RoadReward.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/PersonData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+// Waits of a modal loop before the same click is made again.
+constexpr int kWaitsBeforeAgain = 200;
+constexpr int kMoveCommand = CPlayerTurnTask::kFirstCommandId + CIdouEntry::kCommandIndex;
+constexpr int kOfficersMoved = 2;
+
+} // namespace
+
+bool CRoadMoveClicks::Start(CMainmapView& view, CForceData* force)
+{
+    m_started = ClickRulersCity(m_backend, view, force, m_dialogs);
+    return m_started;
+}
+
+bool CRoadMoveClicks::Poll()
+{
+    if (!m_started || m_given)
+        return false;
+    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
+        return ClickMenuCommand(*menu, kMoveCommand, [&](int id) { Click(*menu, id); });
+    if (auto* pick = DynamicDowncast<CSelectMapObjectDlg>(CWnd::FromHandle(::GetFocus()))) {
+        if (pick->IsClosing())
+            return true;
+        Click(*pick, CSelectMapObjectDlg::kListButtonId);
+        return true;
+    }
+    if (auto* list = DynamicDowncast<CVornListDlg>(active)) {
+        const ListPage* page = list->GetPage(0);
+        const bool persons = page == &kPersonPageMove;
+        if ((!persons && page != &kFacilityPageMove) || !(list->GetModalFlags() & CDialog::kContinueModal))
+            return false;
+        if (list != m_lastList) {
+            m_lastList = list;
+            m_dialogs.push_back("list " + std::string(list->GetTitle() ? list->GetTitle() : "") + " " + page->tabName
+                + (persons ? ", the first two rows" : ", the first row"));
+            for (int row = 0; row < (persons ? kOfficersMoved : 1); ++row)
+                ClickControl(m_backend, *list, CGameListDlg::kFirstRow + row);
+        }
+        if (persons || !list->IsSinglePick())
+            Click(*list, CVornListDlg::kOkButton);
+        return true;
+    }
+    auto* move = DynamicDowncast<COrderIdouDlg>(active);
+    if (!move)
+        return false;
+    if (!(move->GetModalFlags() & CDialog::kContinueModal) || move->IsClosing())
+        return true;
+    if (!move->GetTarget()) {
+        Click(*move, COrderIdouDlg::kTargetButton);
+        return true;
+    }
+    if (move->GetChosen().GetCount() < kOfficersMoved) {
+        Click(*move, COrderIdouDlg::kOfficersButton);
+        return true;
+    }
+    for (CGameDataList::Position pos = move->GetChosen().GetHeadPosition(); pos;)
+        m_move.persons.push_back(static_cast<CPersonData*>(CGameDataList::GetNext(pos))->GetIndex());
+    m_move.destination = move->GetTarget()->GetId();
+    m_move.dayGiven = GetGameProgress().GetDayCount();
+    m_dialogs.push_back("move of " + std::to_string(m_move.persons.size()) + " to "
+        + static_cast<LPCSTR>(move->GetTarget()->GetFullName()) + ", 執行");
+    m_given = true;
+    ClickControl(m_backend, *move, kOrderExecuteId);
+    return true;
+}
+
+void CRoadMoveClicks::NoteArrival()
+{
+    if (!m_given || m_move.dayArrived >= 0 || m_move.persons.empty())
+        return;
+    auto* destination = DowncastGameObject<CChiikiBuildingData>(GetMapRecordById(m_move.destination));
+    if (!IsGameObjectValid(destination))
+        return;
+    for (int index : m_move.persons) {
+        CPersonData* person = GetPersonByIndex(index);
+        if (person->GetBase() != destination || person->GetUnitData() != &destination->GetGarrison())
+            return;
+    }
+    m_move.dayArrived = GetGameProgress().GetDayCount();
+}
+
+void CRoadMoveClicks::Click(CVornDlg& window, int id)
+{
+    if (&window == m_lastDialog && id == m_lastId && ++m_waits < kWaitsBeforeAgain)
+        return;
+    m_lastDialog = &window;
+    m_lastId = id;
+    m_waits = 0;
+    ClickControl(m_backend, window, id);
+}
