@@ -33,6 +33,11 @@ public:
     int RunYusouDialog(
         CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
     int RunYusouHoushinDialog(CHoushinKetteiData& plan) override;
+    // 爵位 (orders/person).
+    int OrderShakui(const CPersonList& candidates, const CShakuiList& titles, ShakuiChoice& choice) override;
+    // 委任 (orders/person).
+    int OrderInin(const CForceList& corps, const CCityList& cities, const CPersonList& persons,
+        const CForceList& targetForces, const CChiikiBuildingList& targetFacilities, CIninData& decision) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

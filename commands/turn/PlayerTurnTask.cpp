@@ -337,6 +337,10 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
         return new CShutsujinEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     case CYusouEntry::kCommandIndex:
         return new CYusouEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CShakuiEntry::kCommandIndex:
+        return new CShakuiEntry(this, GetForce());
+    case CIninEntry::kCommandIndex:
+        return new CIninEntry(this, GetForce());
     default:
         // A command without a front-end of its own yet is shown disabled.
         return nullptr;
