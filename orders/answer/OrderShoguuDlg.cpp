@@ -1,6 +1,5 @@
 #include "orders/answer/OrderShoguuDlg.h"
 
-#include <cstring>
 #include <iterator>
 
 #include "commands/CommandEvents.h"
@@ -9,7 +8,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/RuleDialogs.h"
 
-IMPLEMENT_DYNAMIC(COrderShoguuDlg, COrderDlg)
+IMPLEMENT_DYNAMIC(COrderShoguuDlg, CAnswerDlg)
 IMPLEMENT_DYNAMIC(COrderHoryoShoguuDlg, COrderShoguuDlg)
 IMPLEMENT_DYNAMIC(COrderShikanShoguuDlg, COrderShoguuDlg)
 IMPLEMENT_DYNAMIC(COrderZaiyaTouyouDlg, COrderShoguuDlg)
@@ -17,8 +16,6 @@ IMPLEMENT_DYNAMIC(COrderZaiyaTouyouDlg, COrderShoguuDlg)
 namespace {
 
 constexpr DWORD kPlateFlags = kOrderControlFlag;
-constexpr int kAnswerHeight = 48;
-constexpr int kAnswerGap = 8;
 constexpr int kRecruitCommand = 24;
 const char* const kAbilityNames[4] = {"統率", "武力", "智力", "政治"};
 
@@ -41,26 +38,12 @@ OrderDialogLayout& Layout()
     return layout;
 }
 
-// An answer button as wide as its caption needs: 12 pixels a byte and 32.
-void SetAnswerButton(DialogControlEx& entry, LPCSTR caption, LONG right)
-{
-    const int width = 12 * static_cast<int>(std::strlen(caption)) + 32;
-    entry.caption = caption;
-    entry.builderData = (static_cast<DWORD>(width) & 0xFFFF) | (static_cast<DWORD>(kAnswerHeight) << 16);
-    entry.x = right - width;
-}
-
 } // namespace
 
-COrderShoguuDlg::COrderShoguuDlg(CPersonData* officer, const ShoguuAnswers& answers)
-    : COrderDlg(&Layout(), 0, answers.commandIndex, answers.explanation)
+COrderShoguuDlg::COrderShoguuDlg(CPersonData* officer, const AnswerButtons& answers)
+    : CAnswerDlg(&Layout(), answers)
     , m_officer(officer)
-    , m_answers(answers)
 {
-    CreateStandardControls();
-    const LONG right = m_standard.execute.x + GetControlWidth(m_standard.execute);
-    SetAnswerButton(m_standard.execute, answers.first, right);
-    SetAnswerButton(m_standard.cancel, answers.second, m_standard.execute.x - kAnswerGap);
 }
 
 COrderShoguuDlg::~COrderShoguuDlg()
@@ -70,35 +53,9 @@ COrderShoguuDlg::~COrderShoguuDlg()
     m_objectList.RemoveAll(TRUE);
 }
 
-BOOL COrderShoguuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    // The close button is off: only the two answers end the dialog.
-    if (static_cast<int>(LOWORD(wParam)) == kOrderCloseId)
-        return TRUE;
-    return COrderDlg::OnCommand(wParam, lParam);
-}
-
-void COrderShoguuDlg::EndWith(int code)
-{
-    if (IsInModalLoop())
-        EndModalLoop(code);
-    m_closing = TRUE;
-}
-
-void COrderShoguuDlg::OnOK()
-{
-    EndWith(m_answers.firstCode);
-}
-
-void COrderShoguuDlg::OnCancel()
-{
-    EndWith(m_answers.secondCode);
-}
-
 int COrderShoguuDlg::CreateControls()
 {
-    COrderDlg::CreateControls();
-    EnableControl(kOrderCloseId, FALSE);
+    CAnswerDlg::CreateControls();
     const bool valid = IsGameObjectValid(m_officer);
     const int abilities[4] = {kAbilityLeadership, kAbilityWar, kAbilityIntelligence, kAbilityPolitics};
     for (int i = 0; i < 4; ++i) {
@@ -126,19 +83,7 @@ CDIB* COrderShoguuDlg::GetControlPicture(int id)
         return &m_plates[id - kFirstValue];
     if (id == kCardId)
         return &m_card;
-    return COrderDlg::GetControlPicture(id);
-}
-
-BOOL COrderShoguuDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if ((message == WM_KEYDOWN || message == WM_KEYUP) && wParam == VK_ESCAPE) {
-        *result = 0;
-        return TRUE;
-    }
-    // A right-button release does not cancel: the window's default handling only.
-    if (message == WM_RBUTTONUP)
-        return FALSE;
-    return COrderDlg::OnWndMsg(message, wParam, lParam, result);
+    return CAnswerDlg::GetControlPicture(id);
 }
 
 COrderHoryoShoguuDlg::COrderHoryoShoguuDlg(CPersonData* officer)

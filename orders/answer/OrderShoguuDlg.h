@@ -2,27 +2,16 @@
 // raises the question: a captive's fate (俘虜處置), an officer who offers to
 // serve (仕官待遇) and a free officer a search found (登庸在野). Each shows
 // the officer's card and four abilities and ends only through one of its two
-// answers: Escape is dropped, a right-button release gets the window's
-// default handling and the close button is disabled.
+// answers.
 #pragma once
 
-#include "orders/base/OrderDlg.h"
+#include "orders/answer/AnswerDlg.h"
 #include "ui/dialog/CardItemCtrl.h"
 #include "ui/dialog/PlateText.h"
 
 class CPersonData;
 
-// What the three answers differ in.
-struct ShoguuAnswers {
-    int commandIndex;
-    int explanation;
-    LPCSTR first; // button 3001
-    int firstCode;
-    LPCSTR second; // button 3002
-    int secondCode;
-};
-
-class COrderShoguuDlg : public COrderDlg {
+class COrderShoguuDlg : public CAnswerDlg {
     DECLARE_DYNAMIC(COrderShoguuDlg)
 public:
     static constexpr int kCaption = 1100;
@@ -30,15 +19,11 @@ public:
     static constexpr int kFirstValue = 1105; // 1105..1108
     static constexpr int kCardId = 2200;
 
-    COrderShoguuDlg(CPersonData* officer, const ShoguuAnswers& answers);
+    COrderShoguuDlg(CPersonData* officer, const AnswerButtons& answers);
     ~COrderShoguuDlg() override;
 
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnOK() override;
-    void OnCancel() override;
     int CreateControls() override;
     CDIB* GetControlPicture(int id) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     CPersonData* GetOfficer() const { return m_officer; }
     // The text a value plate shows (the four abilities).
@@ -46,10 +31,7 @@ public:
     const CVornCardItemCtrl& GetCard() const { return m_card; }
 
 private:
-    void EndWith(int code);
-
     CPersonData* m_officer;
-    ShoguuAnswers m_answers;
     CString m_values[4];
     CVornCaptionPlateText m_caption;
     CVornParamPlateText m_labels[4];
