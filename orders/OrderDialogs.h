@@ -38,6 +38,12 @@ public:
     int OrderTansaku(const CPersonList& officers, const CChiikiBuildingList& places, TansakuChoice& choice) override;
     int OrderTouyou(const CPersonList& officers, const CPersonList& targets, TouyouChoice& choice) override;
     int OrderYakiuchi(const CPersonList& officers, const CChiikiBuildingList& targets, YakiuchiChoice& choice) override;
+
+    // 爵位 (orders/person).
+    int OrderShakui(const CPersonList& candidates, const CShakuiList& titles, ShakuiChoice& choice) override;
+    // 委任 (orders/person).
+    int OrderInin(const CForceList& corps, const CCityList& cities, const CPersonList& persons,
+        const CForceList& targetForces, const CChiikiBuildingList& targetFacilities, CIninData& decision) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

@@ -14,6 +14,7 @@
 #include "map/view/MainmapDisplay.h"
 #include "map/panel/VornMainDlg.h"
 #include "orders/OrderDialogs.h"
+#include "orders/answer/OrderShoguuDlg.h"
 #include "panels/list/ListDialogServices.h"
 #include "ui/SquarePos.h"
 #include "ui/dialog/ChronologicalDlg.h"
@@ -60,6 +61,8 @@ void InstallProgramServices()
     SetRegionShareUpdater(&UpdateRegionShares);
     // The order dialogs the command front-ends run.
     InstallOrderDialogs();
+    // The captive's fate, the service offer and the found person are put to the player.
+    InstallTreatmentDialogs();
     // The main map view answers the display requests, the turn's processes
     // and the world records' map pictures.
     InstallMainmapDisplay();

@@ -82,6 +82,17 @@ struct ShingunChoice {
     CSquareData* relay = nullptr;
 };
 
+// 爵位: the officers whose title changes, each with the typed id of his new
+// title in his mark word (index 0xFFFF: none).
+struct ShakuiChoice {
+    CPersonList persons;
+};
+class CShakuiList;
+class CForceList;
+class CCityList;
+class CChiikiBuildingList;
+struct CIninData;
+
 class IOrderDialogs {
 public:
     virtual ~IOrderDialogs() = default;
@@ -144,6 +155,15 @@ public:
     }
     virtual int OrderTouyou(const CPersonList&, const CPersonList&, TouyouChoice&) { return kOrderDialogCancelled; }
     virtual int OrderYakiuchi(const CPersonList&, const CChiikiBuildingList&, YakiuchiChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
+    // 爵位: the titles among the candidates.
+    virtual int OrderShakui(const CPersonList&, const CShakuiList&, ShakuiChoice&) { return kOrderDialogCancelled; }
+    // 委任: the decision over the corps, the delegable cities, the officers
+    // away from the ruler and the possible targets.
+    virtual int OrderInin(const CForceList&, const CCityList&, const CPersonList&, const CForceList&,
+        const CChiikiBuildingList&, CIninData&)
     {
         return kOrderDialogCancelled;
     }

@@ -7,10 +7,13 @@
 #include "commands/entries/OrderDialogs.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/ReferenceLists.h"
+#include "world/records/BuildingData.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
+#include "world/records/ShakuiData.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -275,4 +278,151 @@ CTask* CTsuihouEntry::CreateExecutor()
     if (GetOrderDialogs().OrderTsuihou(m_candidates, GetActor(), choice) != kOrderDialogConfirmed)
         return nullptr;
     return new CTsuihouExec(this, GetActorLeader(), choice.persons);
+}
+
+// --- 爵位 ---------------------------------------------------------------------------------
+
+int CShakuiEntry::CanRun()
+{
+    if (!CCommandEntry::CanRun())
+        return 0;
+    m_candidates.RemoveAll();
+    m_titles.RemoveAll();
+    CPersonList subordinates;
+    subordinates.FillSubordinatesOf(GetActor(), nullptr, nullptr, false);
+    if (subordinates.IsEmpty()) {
+        SetRefusalId(kNoSubordinate);
+        return 0;
+    }
+    m_candidates.FilterFrom(subordinates, &CPersonList::IsUnitFree);
+    if (m_candidates.IsEmpty()) {
+        SetRefusalId(kNobodyAvailable);
+        return 0;
+    }
+    CShakuiList available;
+    available.FillAvailableToForce(GetActor(), nullptr, false);
+    for (CGameDataList::Position pos = available.GetHeadPosition(); pos;) {
+        auto* title = DowncastGameObject<CShakuiData>(CGameDataList::GetNext(pos));
+        CPersonData* holder = title ? title->FindHolderInForce(GetActor()) : nullptr;
+        if (title && (!holder || m_candidates.Contains(holder)))
+            m_titles.Add(title);
+    }
+    SetRefusalId(m_titles.GetCount() > 1 ? kExplanation : kTooFewTitles);
+    return m_titles.GetCount() > 1 ? 1 : 0;
+}
+
+void CShakuiEntry::FormatRefusal(CString& text, int messageId)
+{
+    FormatKnown(text, messageId, {kExplanation, kNoSubordinate, kNobodyAvailable, kTooFewTitles});
+}
+
+CTask* CShakuiEntry::CreateExecutor()
+{
+    ShakuiChoice choice;
+    if (GetOrderDialogs().OrderShakui(m_candidates, m_titles, choice) != kOrderDialogConfirmed)
+        return nullptr;
+    // The dialog leaves each new title in the officer's mark word; the
+    // executor reads it from his link word, and clears that after use.
+    for (CGameDataList::Position pos = choice.persons.GetHeadPosition(); pos;)
+        if (CGameData* person = CGameDataList::GetNext(pos))
+            person->SetSpareWord(static_cast<DWORD>(person->GetWorkValue()));
+    return new CShakuiExec(this, GetActorLeader(), choice.persons);
+}
+
+// --- 委任 ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kHighestTargetGrade = 2;
+
+// Neither a coalition partner nor linked with the actor.
+bool IsOutsideActorsBonds(const CForceData* force, const CForceData* actor)
+{
+    return !(actor->IsInCoalition() && force->IsInCoalition()) && !actor->IsLinkedWith(force);
+}
+
+} // namespace
+
+bool CIninEntry::IsIninTargetForce(const CForceData* force, const CForceData* actor)
+{
+    return IsGameObjectValid(force) && force->IsMainForce() && !force->IsSameMainForce(actor)
+        && actor->GetFriendshipGrade(force) <= kHighestTargetGrade && IsOutsideActorsBonds(force, actor);
+}
+
+bool CIninEntry::IsIninTargetFacility(const CChiikiBuildingData* facility, const CForceData* actor)
+{
+    if (!IsGameObjectValid(facility) || facility->IsVacant() || facility->IsUnderConstruction()
+        || facility->IsCityFacility())
+        return false;
+    const CForceData* force = facility->GetForce();
+    return IsGameObjectValid(force) && !force->IsSameMainForce(actor)
+        && actor->GetFriendshipGrade(force) <= kHighestTargetGrade && IsOutsideActorsBonds(force, actor);
+}
+
+int CIninEntry::CanRun()
+{
+    if (!CCommandEntry::CanRun())
+        return 0;
+    m_corps.RemoveAll();
+    m_cities.RemoveAll();
+    m_officers.RemoveAll();
+    m_targetForces.RemoveAll();
+    m_targetFacilities.RemoveAll();
+    if (GetWorldHeader().scenarioKind == WorldHeader::kKindTrialStory) {
+        SetRefusalId(kTrialStoryRefused);
+        return 0;
+    }
+    CForceData* actor = GetActor();
+    CChiikiBuildingData* rulerBase = actor->GetRulerBase();
+    CCityData* rulerCity = IsGameObjectValid(rulerBase) && rulerBase->IsCity() ? static_cast<CCityData*>(rulerBase)
+                                                                                : nullptr;
+    for (int i = 0; i < kCityCount; ++i)
+        if (CCityData* city = GetCityByIndex(i);
+            IsGameObjectValid(city) && city != rulerCity && city->IsOwnedByForce(actor))
+            m_cities.Add(city);
+    if (m_cities.IsEmpty()) {
+        SetRefusalId(kNoCity);
+        return 0;
+    }
+    for (int i = 0; i < kForceCount; ++i)
+        if (CForceData* force = GetForceByIndex(i);
+            IsGameObjectValid(force) && force != actor && force->IsSameMainForce(actor))
+            m_corps.Add(force);
+    CPersonList subordinates;
+    subordinates.FillSubordinatesOf(actor, nullptr, nullptr, false);
+    for (CGameDataList::Position pos = subordinates.GetHeadPosition(); pos;) {
+        auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        CChiikiBuildingData* base = person ? person->GetBase() : nullptr;
+        const bool atRulersPlace = rulerCity
+            ? person && person->IsServing() && IsGameObjectValid(base) && base->GetOwningCity() == rulerCity
+            : IsGameObjectValid(base) && base == rulerBase;
+        if (person && !atRulersPlace)
+            m_officers.Add(person);
+    }
+    if (m_officers.IsEmpty()) {
+        SetRefusalId(kNobodyAway);
+        return 0;
+    }
+    for (int i = 0; i < kForceCount; ++i)
+        if (CForceData* force = GetForceByIndex(i); IsIninTargetForce(force, actor))
+            m_targetForces.Add(force);
+    for (int i = 0; i < kBuildingCount; ++i)
+        if (CBuildingData* facility = GetBuildingByIndex(i); IsIninTargetFacility(facility, actor))
+            m_targetFacilities.Add(facility);
+    SetRefusalId(kExplanation);
+    return 1;
+}
+
+void CIninEntry::FormatRefusal(CString& text, int messageId)
+{
+    FormatKnown(text, messageId, {kNoCity, kExplanation, kNobodyAway, kTrialStoryRefused});
+}
+
+CTask* CIninEntry::CreateExecutor()
+{
+    CIninData decision;
+    if (GetOrderDialogs().OrderInin(m_corps, m_cities, m_officers, m_targetForces, m_targetFacilities, decision)
+        != kOrderDialogConfirmed)
+        return nullptr;
+    return new CIninExec(this, GetActorLeader(), decision);
 }

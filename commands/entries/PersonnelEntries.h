@@ -8,7 +8,9 @@
 
 #include "commands/entries/CommandEntry.h"
 #include "world/lists/PersonList.h"
+#include "world/lists/MapLists.h"
 #include "world/lists/ReferenceLists.h"
+#include "world/lists/ForceList.h"
 
 // Whether the force may take an item from the person: he holds one and
 // either serves the force below its ruler or is a captive held at one of
@@ -129,4 +131,62 @@ public:
     int CanRun() override;
     void FormatRefusal(CString& text, int messageId) override;
     CTask* CreateExecutor() override;
+};
+
+class CShakuiEntry : public CPersonnelEntry {
+public:
+    static constexpr int kCommandIndex = 14;
+    static constexpr int kExplanation = 5902;
+    static constexpr int kNoSubordinate = 5969;
+    static constexpr int kNobodyAvailable = 5994;
+    static constexpr int kTooFewTitles = 6104;
+
+    CShakuiEntry(CTask* parent, CForceData* actor)
+        : CPersonnelEntry(parent, kCommandIndex, actor)
+    {
+    }
+    int CanRun() override;
+    void FormatRefusal(CString& text, int messageId) override;
+    CTask* CreateExecutor() override;
+    // The titles the force may give: held by nobody or by a candidate.
+    const CShakuiList& GetTitles() const { return m_titles; }
+
+private:
+    CShakuiList m_titles;
+};
+
+class CIninEntry : public CCommandEntry {
+public:
+    static constexpr int kCommandIndex = 12;
+    static constexpr int kNoCity = 5903;
+    static constexpr int kExplanation = 5904;
+    static constexpr int kNobodyAway = 5968;
+
+    CIninEntry(CTask* parent, CForceData* actor)
+        : CCommandEntry(parent, kCommandIndex, actor)
+    {
+    }
+    int CanRun() override;
+    void FormatRefusal(CString& text, int messageId) override;
+    CTask* CreateExecutor() override;
+
+    // Whom the actor may send a corps against: another main force, not
+    // friendly above grade 2, not a partner in the coalition, not linked.
+    static bool IsIninTargetForce(const CForceData* force, const CForceData* actor);
+    // Which facility a corps may be sent to take: a working facility (not a
+    // city's) of such a force, on the same terms.
+    static bool IsIninTargetFacility(const CChiikiBuildingData* facility, const CForceData* actor);
+
+    const CForceList& GetCorps() const { return m_corps; }
+    const CCityList& GetCities() const { return m_cities; }
+    const CPersonList& GetOfficers() const { return m_officers; }
+    const CForceList& GetTargetForces() const { return m_targetForces; }
+    const CChiikiBuildingList& GetTargetFacilities() const { return m_targetFacilities; }
+
+private:
+    CForceList m_corps;
+    CCityList m_cities;
+    CPersonList m_officers;
+    CForceList m_targetForces;
+    CChiikiBuildingList m_targetFacilities;
 };

@@ -343,6 +343,10 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
         return new CTansakuEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     case CTouyouEntry::kCommandIndex:
         return new CTouyouEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CShakuiEntry::kCommandIndex:
+        return new CShakuiEntry(this, GetForce());
+    case CIninEntry::kCommandIndex:
+        return new CIninEntry(this, GetForce());
     default:
         // A command without a front-end of its own yet is shown disabled.
         return nullptr;

@@ -4,7 +4,9 @@
 #include "orders/person/OrderBosshuuDlg.h"
 #include "orders/person/OrderGunshiDlg.h"
 #include "orders/person/OrderHoubiDlg.h"
+#include "orders/person/OrderIninDlg.h"
 #include "orders/person/OrderJuyoDlg.h"
+#include "orders/person/OrderShakuiDlg.h"
 #include "orders/person/OrderShodanDlg.h"
 #include "orders/person/OrderTsuihouDlg.h"
 #include "orders/person/OrderYobiyoseDlg.h"
@@ -66,4 +68,17 @@ int COrderDialogs::OrderYobiyose(
 {
     COrderYobiyoseDlg dialog(candidates, destination);
     return RunOrder(dialog, [&](COrderYobiyoseDlg& d) { choice.persons.CopyFrom(d.GetResult()); });
+}
+
+int COrderDialogs::OrderShakui(const CPersonList& candidates, const CShakuiList& titles, ShakuiChoice& choice)
+{
+    COrderShakuiDlg dialog(candidates, titles);
+    return RunOrder(dialog, [&](COrderShakuiDlg& d) { choice.persons.CopyFrom(d.GetResult()); });
+}
+
+int COrderDialogs::OrderInin(const CForceList& corps, const CCityList& cities, const CPersonList& persons,
+    const CForceList& targetForces, const CChiikiBuildingList& targetFacilities, CIninData& decision)
+{
+    COrderIninDlg dialog(corps, cities, persons, targetForces, targetFacilities);
+    return RunOrder(dialog, [&](COrderIninDlg& d) { decision = d.GetDecision(); });
 }

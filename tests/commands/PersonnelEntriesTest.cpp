@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "commands/PersonnelExec.h"
@@ -11,7 +12,9 @@
 #include "commands/turn/PlayerTurnTask.h"
 #include "tests/commands/CommandWorld.h"
 #include "tests/support/ScopedMessageBank.h"
+#include "world/records/BuildingData.h"
 #include "world/records/ItemData.h"
+#include "world/records/ShakuiData.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -58,6 +61,24 @@ public:
     {
         offered = candidates.GetCount();
         choice.persons.CopyFrom(candidates);
+        return kOrderDialogConfirmed;
+    }
+    // Gives the first candidate the first title.
+    int OrderShakui(const CPersonList& candidates, const CShakuiList& titles, ShakuiChoice& choice) override
+    {
+        offered = candidates.GetCount();
+        CGameData* first = First(candidates);
+        first->SetWorkValue(static_cast<int>(titles.GetHead()->GetTypedId()));
+        choice.persons.Add(first);
+        return kOrderDialogConfirmed;
+    }
+    int OrderInin(const CForceList&, const CCityList& cities, const CPersonList& persons, const CForceList&,
+        const CChiikiBuildingList&, CIninData& decision) override
+    {
+        offered = persons.GetCount();
+        decision.cities.CopyFrom(cities);
+        decision.policy = 1;
+        decision.funds = 500;
         return kOrderDialogConfirmed;
     }
 
@@ -256,7 +277,7 @@ TEST_F(PersonnelEntriesTest, TheCommandMenuAsksThePersonnelFrontEndsAndLeavesThe
     const struct {
         int command;
         bool made;
-    } cases[] = {{13, true}, {15, true}, {16, true}, {18, true}, {17, true}, {19, true}, {14, false}, {12, false}};
+    } cases[] = {{13, true}, {15, true}, {16, true}, {18, true}, {17, true}, {19, true}, {14, true}, {12, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         CCommandEntry* entry = probe.CreateCommandEntry(c.command);
@@ -283,4 +304,107 @@ TEST_F(PersonnelEntriesTest, ConfiscationOffersNoItemWhileItsOnlyHolderIsAwayInA
     EXPECT_EQ(Check(entry, refusal), 0);
     EXPECT_EQ(refusal, "away");
     EXPECT_TRUE(entry.GetItems().IsEmpty());
+}
+
+// --- 委任 and 爵位 ------------------------------------------------------------------------
+
+namespace {
+
+class DelegationTitleEntriesTest : public PersonnelEntriesTest {
+protected:
+    // A title open to a force without rank.
+    static CShakuiData* Title(int index)
+    {
+        CShakuiData* title = GetShakuiByIndex(index);
+        title->Clear();
+        title->SetIndex(index);
+        title->SetValues(10000, 0, 0, CForceData::kNoRank, 10, 0, 0);
+        return title;
+    }
+    static void MoveTo(CPersonData* person, CCityData* city)
+    {
+        person->RemoveFromUnit();
+        city->GetGarrison().AddMember(person, false);
+    }
+    template <class Entry> std::string Refusal(Entry& entry)
+    {
+        std::string refusal;
+        Check(entry, refusal);
+        return refusal;
+    }
+};
+
+} // namespace
+
+TEST_F(DelegationTitleEntriesTest, DelegationNeedsACityBesidesTheRulersAndSomebodyAwayFromHim)
+{
+    CScopedMessageBank bank("5903 no-city\n5904 delegate\n5968 all-home\n6126 trial\n");
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    CCityData* cityC = nullptr;
+    CIninEntry entry(host, forceA);
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::string refusal;
+        int cities, officers, targetForces;
+    } cases[] = {
+        {"only the ruler's city", [] {}, "no-city", 0, 0, 0},
+        {"every subordinate at the ruler's city", [&] { cityC = NewCity(2, forceA, 8, 8); }, "all-home", 1, 0, 0},
+        {"one officer away: the other force is a target",
+            [&] { MoveTo(officers[0], cityC); }, "delegate", 1, 1, 1},
+        {"a linked force is no target, and no target does not refuse",
+            [&] { forceA->SetLinkedForce(forceB); }, "delegate", 1, 1, 0},
+        {"a trial story refuses before any list",
+            [&] { GetWorldHeader().scenarioKind = WorldHeader::kKindTrialStory; }, "trial", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        EXPECT_EQ(Refusal(entry), c.refusal);
+        EXPECT_EQ(entry.GetCities().GetCount(), c.cities);
+        EXPECT_EQ(entry.GetOfficers().GetCount(), c.officers);
+        EXPECT_EQ(entry.GetTargetForces().GetCount(), c.targetForces);
+    }
+}
+
+TEST_F(DelegationTitleEntriesTest, TitlesNeedTwoAssignableTitlesAndSkipOnesHeldByOfficersAway)
+{
+    CScopedMessageBank bank("5902 titles\n5969 nobody\n5994 away\n6104 one-title\n");
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    Title(10);
+    CShakuiEntry entry(host, forceA);
+    EXPECT_EQ(Refusal(entry), "one-title");
+    Title(11);
+    EXPECT_EQ(Refusal(entry), "titles");
+    EXPECT_EQ(entry.GetTitles().GetCount(), 2);
+    EXPECT_EQ(entry.GetCandidates().GetCount(), 3);
+    // A title held by an officer away in a unit cannot be handed round.
+    officers[2]->SetShakui(11, true);
+    NewFieldUnit(0, forceA, cityA, 3, 3, 1000, 60, {officers[2]});
+    EXPECT_EQ(Refusal(entry), "one-title");
+    EXPECT_EQ(entry.GetCandidates().GetCount(), 2);
+}
+
+TEST_F(DelegationTitleEntriesTest, DelegationAndTitlesBuildTheirExecutorsFromTheDialogs)
+{
+    RecordingPersonnelDialogs dialogs;
+    Title(10);
+    Title(11);
+    CCityData* cityC = NewCity(2, forceA, 8, 8);
+    MoveTo(officers[0], cityC);
+    CIninEntry inin(host, forceA);
+    ASSERT_EQ(inin.CheckCanRun(), 1);
+    std::unique_ptr<CTask> delegation(inin.CreateExecutor());
+    ASSERT_NE(dynamic_cast<CIninExec*>(delegation.get()), nullptr);
+    EXPECT_EQ(static_cast<CCommandExec*>(delegation.get())->GetExecutingPerson(), rulerA);
+    EXPECT_EQ(dialogs.offered, 1);
+
+    CShakuiEntry shakui(host, forceA);
+    ASSERT_EQ(shakui.CheckCanRun(), 1);
+    std::unique_ptr<CTask> titles(shakui.CreateExecutor());
+    ASSERT_NE(dynamic_cast<CShakuiExec*>(titles.get()), nullptr);
+    EXPECT_EQ(static_cast<CCommandExec*>(titles.get())->GetExecutingPerson(), rulerA);
+    // The executor reads the new title from the officer's link word.
+    CPersonData* chosen = DowncastGameObject<CPersonData>(shakui.GetCandidates().GetHead());
+    EXPECT_EQ(GetTitleIndexOfWord(chosen->GetSpareWord()), 10);
 }

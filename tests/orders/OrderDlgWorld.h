@@ -4,6 +4,9 @@
 // pointer resting on one.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "orders/base/OrderDlg.h"
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/ui/KitWindows.h"
@@ -35,6 +38,19 @@ protected:
         return dialog.GetShownExplanation();
     }
     static void Press(CWnd& dialog, int id) { ::SendMessage(dialog.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+    // Runs a scripted dialog modally: each pass of its loop runs the next
+    // action, then 執行 (confirm) or 中止 ends it; answers the end code.
+    template <class Dialog>
+    static int RunThenClose(Dialog& dialog, std::vector<std::function<void()>> passes, bool confirm = false)
+    {
+        passes.push_back([&] { Press(dialog, confirm ? kOrderExecuteId : kOrderCancelId); });
+        dialog.script = [&](int pass) {
+            if (pass >= 1 && pass <= static_cast<int>(passes.size()))
+                passes[static_cast<size_t>(pass - 1)]();
+        };
+        dialog.limit = 200;
+        return dialog.DoModal();
+    }
 
     CKitWindows windows;
 };

@@ -37,6 +37,7 @@
 #include "map/anime/SeasonChangeAnimeDlg.h"
 #include "map/view/MainmapView.h"
 #include "map/panel/VornMainDlg.h"
+#include "orders/answer/OrderShoguuDlg.h"
 #include "orders/person/OrderDevelopmentDlg.h"
 #include "panels/list/ListKinds.h"
 #include "startup/ForceMenuDlg.h"
@@ -152,7 +153,13 @@ public:
         Note("person list " + std::to_string(mode) + " " + std::to_string(title), 0);
         return m_person ? m_person->RunPersonListDlg(candidates, mode, title, chosen, layout) : 0;
     }
-    int RunOrderShikanShoguuDlg(CPersonData*) override { return Note("offer of service, declined", 0); }
+    // The treatment dialogs are the program's, answered by clicks
+    // (CListDialogClicks).
+    int RunOrderShikanShoguuDlg(CPersonData* person) override
+    {
+        Note("offer of service", 0);
+        return m_person ? m_person->RunOrderShikanShoguuDlg(person) : 0;
+    }
 
     CPersonData* SelectPerson(CPersonList& candidates, const DisplayText& prompt) override
     {
@@ -164,7 +171,11 @@ public:
         Note("state titles " + std::to_string(message), 0);
         return Next().RunKokugouListDlg(titles, message);
     }
-    int RunHoryoShoguuDlg(CPersonData*) override { return Note("captive, released", 0); }
+    int RunHoryoShoguuDlg(CPersonData* captive) override
+    {
+        Note("captive", 0);
+        return Next().RunHoryoShoguuDlg(captive);
+    }
     bool AskYesNo(const DisplayText&) override { return Note("rule question, yes", 1) != 0; }
     int ShowSelectDlg(const DisplayText&, int count, const char* const*) override
     {
@@ -201,6 +212,8 @@ public:
     // answer is answered again (another dialog may have taken its place).
     void Poll()
     {
+        if (AnswerTreatment())
+            return;
         auto* d = DynamicDowncast<CVornListDlg>(CWnd::FromHandle(::GetActiveWindow()));
         if (!d || !(d->GetModalFlags() & CDialog::kContinueModal)) {
             m_answered = nullptr;
@@ -238,6 +251,24 @@ public:
 
 private:
     void Click(CVornListDlg& d, int id) { ClickControl(m_backend, d, id); }
+    // A treatment dialog: a captive released, an offer of service or a
+    // found officer declined, as the rules would have it without a player.
+    bool AnswerTreatment()
+    {
+        auto* d = DynamicDowncast<COrderShoguuDlg>(CWnd::FromHandle(::GetActiveWindow()));
+        if (!d || !(d->GetModalFlags() & CDialog::kContinueModal) || d->IsClosing())
+            return false;
+        if (d == m_treated && ++m_treatedWaits < kWaitsBeforeAgain)
+            return true;
+        m_treated = d;
+        m_treatedWaits = 0;
+        const bool captive = DynamicDowncast<COrderHoryoShoguuDlg>(d) != nullptr;
+        m_list.push_back(std::string("treatment ") + (captive ? "解放" : "declined"));
+        ClickControl(m_backend, *d, captive ? kOrderExecuteId : kOrderCancelId);
+        return true;
+    }
+    const COrderShoguuDlg* m_treated = nullptr;
+    int m_treatedWaits = 0;
     // The display row of the most intelligent person (of equals the one
     // with the lowest index) among the rows of the first page.
     static int MostIntelligentRow(const CVornListDlg& d)

@@ -173,6 +173,21 @@ TEST(Road, EveryListDialogThatOpensIsAnsweredByClicks)
     }
 }
 
+// A captive's fate and an offer of service open the program's treatment
+// dialogs, each answered by a click right after its request.
+TEST(Road, EveryTreatmentQuestionOpensItsDialogAndIsAnsweredByAClick)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    const std::vector<std::string>& lines = run.dialogs;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != "captive" && lines[i] != "offer of service")
+            continue;
+        ASSERT_LT(i + 1, lines.size()) << lines[i];
+        EXPECT_EQ(lines[i + 1].rfind("treatment ", 0), 0u) << lines[i] << " was answered by " << lines[i + 1];
+    }
+}
+
 // In the second turn the player rewards two officers by clicks (his city,
 // 任免, 褒獎, 對象武將, two rows, 決定, 執行): their loyalty has risen once
 // the execution phase after the order has run.

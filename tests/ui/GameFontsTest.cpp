@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "framework/draw/MemDIB.h"
 #include "framework/draw/TextEngine.h"
 #include "tests/support/GameFontFixtures.h"
 #include "tests/support/ScopedAppFolders.h"
@@ -165,4 +166,47 @@ TEST(VornTextLayout, StyleTakesOnlyItsThreeValues)
     EXPECT_EQ(text.GetStyle(), 3);
     EXPECT_EQ(GetTextIndent(2), 4);
     EXPECT_EQ(GetTextIndent(3), 0);
+}
+
+TEST(VornTextLayout, TheRowMarkPicturesArePointedTrianglesAndOtherPicturesStayEmpty)
+{
+    struct Case {
+        const char* what;
+        int picture;
+        bool drawn;
+        bool pointUp;
+    };
+    const Case cases[] = {
+        {"29: the promotion mark", CVornText::kPromotionPicture, true, true},
+        {"30: the demotion mark", CVornText::kDemotionPicture, true, false},
+        {"another picture: the empty square", 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVornText text;
+        CMemDIB picture;
+        text.RenderPictureRun(&picture, c.picture, 1);
+        const int g = picture.GetWidth();
+        ASSERT_GT(g, 0);
+        ASSERT_EQ(picture.GetBitCount(), 8);
+        // Drawn pixels in the top and bottom rows of the mark, and in all.
+        auto countRow = [&](int y) {
+            int n = 0;
+            for (int x = 0; x < g; ++x)
+                n += *picture.PixelAddress(x, y) != 0;
+            return n;
+        };
+        int all = 0;
+        for (int y = 0; y < g; ++y)
+            all += countRow(y);
+        if (!c.drawn) {
+            EXPECT_EQ(all, 0);
+            continue;
+        }
+        EXPECT_GT(all, g);
+        const int top = countRow(g / 8 + 1), bottom = countRow(g - g / 8 - 2);
+        EXPECT_EQ(top < bottom, c.pointUp) << top << " pixels near the top, " << bottom << " near the bottom";
+        const RGBQUAD ink = picture.GetColours()[1];
+        EXPECT_EQ(ink.rgbBlue > ink.rgbRed, c.pointUp) << "red first: promotion red, demotion blue";
+    }
 }

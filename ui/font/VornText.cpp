@@ -1,5 +1,6 @@
 #include "ui/font/VornText.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/draw/FrameBuffer.h"
@@ -158,4 +159,27 @@ void CVornText::SetHintText(LPCSTR text, BOOL highlighted)
     SetText(text, kHintWidth, kHintHeight, highlighted ? kHintColour : kHintDimColour, kHintFont, kAlignTextCentre);
     SetOutlineColor(0);
     BuildPlate(8 * static_cast<int>(text ? std::strlen(text) : 0) + 8);
+}
+
+void CVornText::RenderPictureRun(CMemDIB* bitmap, int picture, WORD font)
+{
+    CTextBase::RenderPictureRun(bitmap, picture, font);
+    if (!bitmap || bitmap->GetBitCount() != 8 || (picture != kPromotionPicture && picture != kDemotionPicture))
+        return;
+    const bool up = picture == kPromotionPicture;
+    if (RGBQUAD* colours = bitmap->GetColours()) {
+        // The blitter reads the table red first.
+        colours[1] = up ? RGBQUAD {0xE0, 0x30, 0x20, 0} : RGBQUAD {0x20, 0x50, 0xE0, 0};
+    }
+    // A triangle filling the cell less a margin of an eighth: its point up
+    // for a promotion, down for a demotion.
+    const int g = bitmap->GetWidth();
+    const int margin = std::max(1, g / 8);
+    const int height = g - 2 * margin;
+    for (int row = 0; row < height; ++row) {
+        const int half = (row * (g - 2 * margin) / std::max(1, height - 1)) / 2;
+        const int y = margin + (up ? row : height - 1 - row);
+        for (int x = g / 2 - half; x <= g / 2 + half - (g % 2 == 0 ? 1 : 0); ++x)
+            bitmap->SetPixel(x, y, 1);
+    }
 }

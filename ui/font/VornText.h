@@ -32,6 +32,12 @@ public:
     int GetGlyphSize(WORD font) override;
     // Draws only when the box meets the clip.
     void Draw(int x, int y, const RECT& clip) override;
+    // The pictures the game's texts show inline: 29 the promotion mark (an
+    // upward red triangle), 30 the demotion mark (a downward blue one);
+    // any other picture is the engine's empty square.
+    static constexpr int kPromotionPicture = 29;
+    static constexpr int kDemotionPicture = 30;
+    void RenderPictureRun(CMemDIB* bitmap, int picture, WORD font) override;
     // The palette of the picture of a gradient colour into the bitmap's
     // colour table; false for a colour without a picture or an unregistered one.
     virtual bool GetGradientPalette(CMemDIB* bitmap, int colour, int group);
