@@ -58,6 +58,9 @@ public:
     CGameData* GetTargetRecord() const { return m_target; }
     CPersonData* GetResultOfficer() const { return m_resultOfficer; }
     CGameData* GetResultTargetRecord() const { return m_resultTarget; }
+    // The working and the result target as the leaf's kind (null else).
+    template <class Target> Target* GetTargetAs() const { return DowncastGameObject<Target>(m_target); }
+    template <class Target> Target* GetResultTargetAs() const { return DowncastGameObject<Target>(m_resultTarget); }
     std::string GetTitleText() const { return m_titleText; }
 
 protected:

@@ -58,15 +58,6 @@ COrderTansakuDlg::~COrderTansakuDlg()
     CloseBeforeMembersGo();
 }
 
-CChiikiBuildingData* COrderTansakuDlg::GetTarget() const
-{
-    return DowncastGameObject<CChiikiBuildingData>(m_target);
-}
-
-CChiikiBuildingData* COrderTansakuDlg::GetResultTarget() const
-{
-    return DowncastGameObject<CChiikiBuildingData>(GetResultTargetRecord());
-}
 
 CDIB* COrderTansakuDlg::GetControlPicture(int id)
 {

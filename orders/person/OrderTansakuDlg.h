@@ -7,7 +7,7 @@
 #include "orders/person/OfficerTargetDlg.h"
 #include "world/lists/MapLists.h"
 
-class CChiikiBuildingData;
+#include "world/records/ChiikiBuildingData.h"
 
 class COrderTansakuDlg : public COfficerTargetDlg {
     DECLARE_DYNAMIC(COrderTansakuDlg)
@@ -25,8 +25,8 @@ public:
     void SetupChoices() override;
     void UpdatePreview(bool redraw) override;
 
-    CChiikiBuildingData* GetTarget() const;
-    CChiikiBuildingData* GetResultTarget() const;
+    CChiikiBuildingData* GetTarget() const { return GetTargetAs<CChiikiBuildingData>(); }
+    CChiikiBuildingData* GetResultTarget() const { return GetResultTargetAs<CChiikiBuildingData>(); }
     // The map or the list, switching at the player's wish; the way used
     // last is remembered for the next time. True with a new target.
     bool ChooseTargetArea(CGameData*& target, CChiikiBuildingList& places);

@@ -68,15 +68,6 @@ COrderTouyouDlg::~COrderTouyouDlg()
     CloseBeforeMembersGo();
 }
 
-CPersonData* COrderTouyouDlg::GetTarget() const
-{
-    return DowncastGameObject<CPersonData>(m_target);
-}
-
-CPersonData* COrderTouyouDlg::GetResultTarget() const
-{
-    return DowncastGameObject<CPersonData>(GetResultTargetRecord());
-}
 
 CDIB* COrderTouyouDlg::GetControlPicture(int id)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "orders/person/OfficerTargetDlg.h"
+#include "world/records/PersonData.h"
 
 class COrderTouyouDlg : public COfficerTargetDlg {
     DECLARE_DYNAMIC(COrderTouyouDlg)
@@ -24,8 +25,8 @@ public:
     void SetupChoices() override;
     void UpdatePreview(bool redraw) override;
 
-    CPersonData* GetTarget() const;
-    CPersonData* GetResultTarget() const;
+    CPersonData* GetTarget() const { return GetTargetAs<CPersonData>(); }
+    CPersonData* GetResultTarget() const { return GetResultTargetAs<CPersonData>(); }
     // Highest first: captives, then free persons, each by lowest loyalty.
     static int GetRecruitTargetSortKey(CListBlock* block);
 

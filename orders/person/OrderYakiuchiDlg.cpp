@@ -74,15 +74,6 @@ COrderYakiuchiDlg::~COrderYakiuchiDlg()
     CloseBeforeMembersGo();
 }
 
-CChiikiBuildingData* COrderYakiuchiDlg::GetTarget() const
-{
-    return DowncastGameObject<CChiikiBuildingData>(m_target);
-}
-
-CChiikiBuildingData* COrderYakiuchiDlg::GetResultTarget() const
-{
-    return DowncastGameObject<CChiikiBuildingData>(GetResultTargetRecord());
-}
 
 void COrderYakiuchiDlg::OnOK()
 {

@@ -8,7 +8,7 @@
 #include "orders/person/OfficerTargetDlg.h"
 #include "world/lists/MapLists.h"
 
-class CChiikiBuildingData;
+#include "world/records/ChiikiBuildingData.h"
 
 class COrderYakiuchiDlg : public COfficerTargetDlg {
     DECLARE_DYNAMIC(COrderYakiuchiDlg)
@@ -33,8 +33,8 @@ public:
     void SetupChoices() override;
     void UpdatePreview(bool redraw) override;
 
-    CChiikiBuildingData* GetTarget() const;
-    CChiikiBuildingData* GetResultTarget() const;
+    CChiikiBuildingData* GetTarget() const { return GetTargetAs<CChiikiBuildingData>(); }
+    CChiikiBuildingData* GetResultTarget() const { return GetResultTargetAs<CChiikiBuildingData>(); }
     // The leadership of the facility's commander, 0 without one (the
     // targets' order, ascending).
     static int GetYakiuchiTargetSortKey(CListBlock* block);

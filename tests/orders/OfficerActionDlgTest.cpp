@@ -428,3 +428,38 @@ TEST_F(OfficerActionDlgTest, TheAdviceLeavesTheExecutingPersonsAsTheyWere)
     ASSERT_EQ(GetExecutingPersons().GetCount(), 1);
     EXPECT_EQ(GetExecutingPersons().GetHead(), ruler);
 }
+
+TEST_F(OfficerActionDlgTest, TheProgramsDialogsConfirmWithTheirChoiceAndACancelLeavesItEmpty)
+{
+    CPersonData* captive = NewPerson(20, kPersonCaptive, &city->GetGarrison());
+    CBuildingData* place = facilities[4];
+    const CPersonList& officers = Persons({officer});
+    COrderDialogs dialogs;
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "執行" : "中止");
+        // Every dialog here opens with its choices preset: one button ends it.
+        CHookedClock clock;
+        CScopedClock scoped(&clock);
+        clock.onSleep = [&](ULONGLONG) {
+            if (auto* d = DynamicDowncast<COrderDlg>(CWnd::FromHandle(::GetActiveWindow())))
+                if (d->GetModalFlags() & CDialog::kContinueModal)
+                    Press(*d, confirm ? kOrderExecuteId : kOrderCancelId);
+        };
+        const int expected = confirm ? kOrderDialogConfirmed : kOrderDialogCancelled;
+        IdouChoice idou;
+        EXPECT_EQ(dialogs.OrderIdou(Facilities({place}), officers, idou), expected);
+        TansakuChoice tansaku;
+        EXPECT_EQ(dialogs.OrderTansaku(officers, Facilities({place}), tansaku), expected);
+        TouyouChoice touyou;
+        EXPECT_EQ(dialogs.OrderTouyou(officers, Persons({captive}), touyou), expected);
+        YakiuchiChoice yakiuchi;
+        EXPECT_EQ(dialogs.OrderYakiuchi(officers, Facilities({place}), yakiuchi), expected);
+        const std::vector<CGameData*> chosen {idou.destination,
+            idou.officers.IsEmpty() ? nullptr : idou.officers.GetHead(), tansaku.officer, tansaku.place, touyou.officer,
+            touyou.target, yakiuchi.officer, yakiuchi.target};
+        const std::vector<CGameData*> wanted = confirm
+            ? std::vector<CGameData*> {place, officer, officer, place, officer, captive, officer, place}
+            : std::vector<CGameData*>(8, nullptr);
+        EXPECT_EQ(chosen, wanted);
+    }
+}

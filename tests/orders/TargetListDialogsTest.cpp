@@ -1,14 +1,17 @@
 // The program's list side of the pickers: the candidates open in the list
-// dialog of their kind with its map button; a picked row is the choice, the
-// map button hands the choice back to the map, an empty list opens nothing.
+// dialog of their kind with its map button and the caller's purpose page; a
+// picked row is the choice, the map button hands the choice back to the map,
+// an empty list opens nothing.
 #include "orders/unit/TargetListDialogs.h"
 
 #include "orders/base/OrderUnitDlg.h"
+#include "panels/list/ListKinds.h"
 
 #include "panels/list/VornListDlg.h"
 #include "tests/orders/MapPickFixture.h"
 #include "tests/ui/DialogKitFixture.h"
 #include "world/lists/MapLists.h"
+#include "world/records/ChiikiBuildingData.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ protected:
                 CGameDataList rows;
                 m_rows = d->GetRows(rows, 4); // every row in display order
                 m_mapButton = d->HasMapButton();
+                m_page = d->GetPage(0);
                 ::SendMessage(d->m_hWnd, WM_COMMAND, static_cast<WPARAM>(command), 0);
             } else if (m_sleeps > 200) {
                 d->EndModalLoop(99);
@@ -40,6 +44,7 @@ protected:
     int m_sleeps = 0;
     int m_rows = -1;
     bool m_mapButton = false;
+    const ListPage* m_page = nullptr;
 };
 
 TEST_F(TargetListDialogsTest, ThePickedRowIsTheChoiceAndTheMapButtonHandsTheChoiceBack)
@@ -57,6 +62,23 @@ TEST_F(TargetListDialogsTest, ThePickedRowIsTheChoiceAndTheMapButtonHandsTheChoi
     m_sleeps = 0;
     EXPECT_EQ(Run(request, CVornListDlg::kMapButton, chosen), kTargetListMapButton);
     EXPECT_EQ(chosen, nullptr);
+}
+
+TEST_F(TargetListDialogsTest, TheAreasOpenInTheAreaListOnTheCallersPage)
+{
+    CChiikiBuildingList places;
+    for (CGameDataList::Position pos = m_facilities.GetHeadPosition(); pos;)
+        if (auto* place = DowncastGameObject<CChiikiBuildingData>(CGameDataList::GetNext(pos)))
+            places.Add(place);
+    TargetListRequest request;
+    request.kind = kTargetListAreas;
+    request.rows = &places;
+    request.extra = &kAreaPageSearch;
+    CGameData* chosen = nullptr;
+    EXPECT_EQ(Run(request, CGameListDlg::kFirstRow, chosen), 1);
+    EXPECT_EQ(m_page, &kAreaPageSearch);
+    EXPECT_TRUE(m_mapButton);
+    EXPECT_TRUE(places.Contains(chosen));
 }
 
 TEST_F(TargetListDialogsTest, ARequestWithoutRowsOrOfAnotherKindOpensNothing)

@@ -9,7 +9,6 @@
 #include "panels/list/VornListDlg.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
-#include "tests/road/RoadReward.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
@@ -17,8 +16,6 @@
 
 namespace {
 
-// Waits of a modal loop before the same click is made again.
-constexpr int kWaitsBeforeAgain = 200;
 constexpr int kMoveCommand = CPlayerTurnTask::kFirstCommandId + CIdouEntry::kCommandIndex;
 constexpr int kOfficersMoved = 2;
 
@@ -96,14 +93,4 @@ void CRoadMoveClicks::NoteArrival()
             return;
     }
     m_move.dayArrived = GetGameProgress().GetDayCount();
-}
-
-void CRoadMoveClicks::Click(CVornDlg& window, int id)
-{
-    if (&window == m_lastDialog && id == m_lastId && ++m_waits < kWaitsBeforeAgain)
-        return;
-    m_lastDialog = &window;
-    m_lastId = id;
-    m_waits = 0;
-    ClickControl(m_backend, window, id);
 }

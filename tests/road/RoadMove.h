@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/road/RoadReward.h"
 #include "tests/road/RoadRun.h"
 
 class CForceData;
-class CHeadlessBackend;
 class CMainmapView;
-class CVornDlg;
 
-class CRoadMoveClicks {
+class CRoadMoveClicks : public CRoadClicks {
 public:
-    CRoadMoveClicks(CHeadlessBackend& backend, std::vector<std::string>& dialogs)
-        : m_backend(backend)
-        , m_dialogs(dialogs)
-    {
-    }
+    using CRoadClicks::CRoadClicks;
 
     // Clicks the force's ruler's city; false when no point of the view shows it.
     bool Start(CMainmapView& view, CForceData* force);
@@ -30,26 +25,12 @@ public:
     // dialog, its map pick and its two lists; true when the active dialog
     // was one of them.
     bool Poll();
-    bool IsStarted() const { return m_started; }
-    // 執行 was clicked on the move dialog.
-    bool IsGiven() const { return m_given; }
     // At every wait of the player after the order: notes the day when every
     // moved officer is first based at the destination.
     void NoteArrival();
     const RoadPlayerMove& GetMove() const { return m_move; }
 
 private:
-    // Clicks the control unless the same click on the same dialog was made
-    // a moment ago (its answer may still be on its way).
-    void Click(CVornDlg& window, int id);
-
-    CHeadlessBackend& m_backend;
-    std::vector<std::string>& m_dialogs;
-    bool m_started = false;
-    bool m_given = false;
-    CVornDlg* m_lastDialog = nullptr;
     const CVornDlg* m_lastList = nullptr; // the list whose rows were clicked
-    int m_lastId = 0;
-    int m_waits = 0;
     RoadPlayerMove m_move;
 };

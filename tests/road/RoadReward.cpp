@@ -25,7 +25,8 @@ constexpr int kRewardCommand = CPlayerTurnTask::kFirstCommandId + 15;
 
 } // namespace
 
-bool ClickRulersCity(CHeadlessBackend& backend, CMainmapView& view, CForceData* force, std::vector<std::string>& dialogs)
+bool ClickRulersCity(
+    CHeadlessBackend& backend, CMainmapView& view, CForceData* force, std::vector<std::string>& dialogs)
 {
     CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
     CChiikiBuildingData* city = ruler ? ruler->GetBase() : nullptr;
@@ -72,30 +73,30 @@ bool CRoadRewardClicks::Poll()
         return false;
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
     if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
-        return ClickMenuCommand(*menu, kRewardCommand, [&](int id) { Click(menu, *menu, id); });
+        return ClickMenuCommand(*menu, kRewardCommand, [&](int id) { Click(*menu, id); });
     if (auto* list = DynamicDowncast<CVornListDlg>(active)) {
         if (list->GetPage(0) != &kPersonPageReward || !(list->GetModalFlags() & CDialog::kContinueModal))
             return false;
         m_listAnswered = true;
-        if (list != m_lastDialog) {
+        if (list != GetLastClicked()) {
             m_dialogs.push_back("list " + std::string(list->GetTitle() ? list->GetTitle() : "") + " "
                 + kPersonPageReward.tabName + ", the first two rows");
             ClickControl(m_backend, *list, CGameListDlg::kFirstRow);
             ClickControl(m_backend, *list, CGameListDlg::kFirstRow + 1);
         }
-        Click(list, *list, CVornListDlg::kOkButton);
+        Click(*list, CVornListDlg::kOkButton);
         return true;
     }
     if (auto* reward = DynamicDowncast<COrderHoubiDlg>(active)) {
         if (!(reward->GetModalFlags() & CDialog::kContinueModal))
             return true;
         if (!m_listAnswered) {
-            Click(reward, *reward, COrderHoubiDlg::kChooseButton);
+            Click(*reward, COrderHoubiDlg::kChooseButton);
             return true;
         }
         if (reward->GetChosen().IsEmpty()) {
             // Nobody taken: the order is called off and the run notes it.
-            Click(reward, *reward, kOrderCancelId);
+            Click(*reward, kOrderCancelId);
             return true;
         }
         for (CGameDataList::Position pos = reward->GetChosen().GetHeadPosition(); pos;) {
@@ -119,11 +120,11 @@ void CRoadRewardClicks::NoteLoyaltyAfter()
         reward.loyaltyAfter = GetPersonByIndex(reward.person)->GetLoyalty();
 }
 
-void CRoadRewardClicks::Click(void* dialog, CVornDlg& window, int id)
+void CRoadClicks::Click(CVornDlg& window, int id)
 {
-    if (dialog == m_lastDialog && id == m_lastId && ++m_waits < kWaitsBeforeAgain)
+    if (&window == m_lastDialog && id == m_lastId && ++m_waits < kWaitsBeforeAgain)
         return;
-    m_lastDialog = dialog;
+    m_lastDialog = &window;
     m_lastId = id;
     m_waits = 0;
     ClickControl(m_backend, window, id);
