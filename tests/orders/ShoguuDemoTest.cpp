@@ -1,9 +1,12 @@
-// The service offer's treatment dialog over the demo scenario, on the
-// headless screen with the demo data's fonts, texts and pictures.
+// The answer and title dialogs over the demo scenario, on the headless
+// screen with the demo data's fonts, texts and pictures.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "game/turn/MonthTask.h"
 #include "orders/answer/OrderShoguuDlg.h"
+#include "orders/person/OrderShakuiDlg.h"
 #include "tests/orders/SortieFixture.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/ui/DialogKitFixture.h"
@@ -70,4 +73,32 @@ TEST_F(ShoguuDemoTest, TheMonthsServiceOfferToThePlayerOpensTheDialogAndAcceptin
     EXPECT_EQ(free->GetBase(), town);
     for (const CMissingMessages::Entry& m : missing.Messages())
         ADD_FAILURE() << "no text for message " << m.number;
+}
+
+// The change table's row marks drawn with the demo data's fonts: a mark
+// changes the pixels right of the name column, and the two marks differ.
+TEST_F(ShoguuDemoTest, TheTitleTablesRowMarksDrawTheirPictures)
+{
+    CShakuiTable table;
+    table.SetSize(504, 248);
+    table.SetLayout(CShakuiTable::kRows, 2);
+    table.SetColumnBoundary(0, 80);
+    // The area of row 0's mark, relative to the table's corner at (100, 100).
+    const int left = 100 + table.ColumnWidth(0) + 3, top = 100 + CVornParamTable::kFirstRowBelowHeader;
+    auto drawn = [&](int mark) {
+        table.SetRowMark(0, mark);
+        GetBackBuffer()->Fill(0);
+        table.Draw(100, 100, RECT {0, 0, 1024, 768});
+        std::vector<WORD> pixels;
+        for (int y = top; y < top + 20; ++y)
+            for (int x = left; x < left + 20; ++x)
+                pixels.push_back(*reinterpret_cast<WORD*>(GetBackBuffer()->PixelAddress(x, y)));
+        return pixels;
+    };
+    const std::vector<WORD> none = drawn(CShakuiTable::kNoMark);
+    const std::vector<WORD> up = drawn(CShakuiTable::kPromotion);
+    const std::vector<WORD> down = drawn(CShakuiTable::kDemotion);
+    EXPECT_NE(up, none);
+    EXPECT_NE(down, none);
+    EXPECT_NE(up, down);
 }
