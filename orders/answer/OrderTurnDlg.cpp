@@ -49,16 +49,26 @@ OrderDialogLayout& Layout()
     return layout;
 }
 
-CForceData* ForceOf(const CPersonData* person)
+// Six rows and the four condition buttons below them.
+OrderDialogLayout& ConditionLayout()
 {
-    CForceData* force = IsGameObjectValid(person) ? person->GetForce() : nullptr;
-    return IsGameObjectValid(force) ? force : nullptr;
+    const DWORD b = kCtlPushButton | kOrderControlFlag;
+    static DialogControl controls[] = {
+        MakeGameControl(kKindOrderTitlePlate, kPlateFlags, 1100, 0, 0, 256, 32),
+        Row(0, false), Row(0, true), Row(1, false), Row(1, true), Row(2, false), Row(2, true), Row(3, false),
+        Row(3, true), Row(4, false), Row(4, true), Row(5, false), Row(5, true),
+        MakeGameControl(kKindCardItem, kPlateFlags, 2200, 312, 40, 0, 0),
+        MakeGameControl(kKindPartsButton, b, 1000, 0, 264, 104, 40, "俘虜武將"),
+        MakeGameControl(kKindPartsButton, b, 1001, 104, 264, 104, 40, "資金"),
+        MakeGameControl(kKindPartsButton, b, 1002, 208, 264, 104, 40, "寶物"),
+        MakeGameControl(kKindPartsButton, b, 1003, 312, 264, 104, 40, "無"),
+    };
+    static OrderDialogLayout layout {0, "COrderJoukenDlg", 0x80000000, 0, 0, static_cast<DWORD>(std::size(controls)),
+        controls, {304, 200, 720, 512}};
+    return layout;
 }
 
-CString ForceName(const CForceData* force)
-{
-    return IsGameObjectValid(force) ? force->GetName() : CString();
-}
+
 
 CString Number(int value)
 {
@@ -74,13 +84,6 @@ CString BeforeAfter(int before, int after)
     return text;
 }
 
-CString Friendship(const CForceData* from, const CForceData* to)
-{
-    CString text;
-    if (IsGameObjectValid(from) && IsGameObjectValid(to))
-        from->AppendFriendshipGradeName(text, to);
-    return text;
-}
 
 } // namespace
 
@@ -110,8 +113,28 @@ bool COrderTurnDlg::AskQuestion(int, LPCSTR text)
 
 // --- the base ---------------------------------------------------------------------------------
 
-COrderTurnDlg::COrderTurnDlg(int commandIndex, int explanation, int acceptHint, int refuseHint)
-    : CAnswerDlg(&Layout(), {commandIndex, explanation, "允諾", 1, "拒絕", 2})
+CString COrderTurnDlg::Friendship(const CForceData* from, const CForceData* to)
+{
+    CString text;
+    if (IsGameObjectValid(from) && IsGameObjectValid(to))
+        from->AppendFriendshipGradeName(text, to);
+    return text;
+}
+
+CString COrderTurnDlg::ForceName(const CForceData* force)
+{
+    return IsGameObjectValid(force) ? force->GetName() : CString();
+}
+
+CForceData* COrderTurnDlg::ForceOf(const CPersonData* person)
+{
+    CForceData* force = IsGameObjectValid(person) ? person->GetForce() : nullptr;
+    return IsGameObjectValid(force) ? force : nullptr;
+}
+
+COrderTurnDlg::COrderTurnDlg(int commandIndex, int explanation, int acceptHint, int refuseHint, bool conditions)
+    : CAnswerDlg(conditions ? &ConditionLayout() : &Layout(), {commandIndex, explanation, "允諾", 1, "拒絕", 2})
+    , m_rowCount(conditions ? kConditionRows : kRows)
     , m_acceptHint(acceptHint)
     , m_refuseHint(refuseHint)
 {
@@ -158,7 +181,7 @@ void COrderTurnDlg::SetHeader(LPCSTR format, const CForceData* force)
 
 void COrderTurnDlg::AddRow(LPCSTR caption, LPCSTR value)
 {
-    if (m_nextRow >= kRows)
+    if (m_nextRow >= m_rowCount)
         return;
     const int k = m_nextRow++;
     m_captions[k] = caption;
@@ -166,12 +189,20 @@ void COrderTurnDlg::AddRow(LPCSTR caption, LPCSTR value)
     SetValueText(1102 + 2 * k, value);
 }
 
+void COrderTurnDlg::ClearRows()
+{
+    m_nextRow = 0;
+}
+
 void COrderTurnDlg::EndRows()
 {
-    for (int k = m_nextRow; k < kRows; ++k) {
-        HideControl(1101 + 2 * k);
-        HideControl(1102 + 2 * k);
-    }
+    for (int k = 0; k < m_rowCount; ++k)
+        for (int id : {1101 + 2 * k, 1102 + 2 * k}) {
+            if (k < m_nextRow)
+                ShowControl(id);
+            else
+                HideControl(id);
+        }
 }
 
 bool COrderTurnDlg::HasRow(LPCSTR caption) const

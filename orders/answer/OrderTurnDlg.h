@@ -44,7 +44,9 @@ public:
     static constexpr int kRows = 8;
     static constexpr int kCardId = 2200;
 
-    COrderTurnDlg(int commandIndex, int explanation, int acceptHint, int refuseHint);
+    // The conditional answers have six rows and the condition buttons.
+    static constexpr int kConditionRows = 6;
+    COrderTurnDlg(int commandIndex, int explanation, int acceptHint, int refuseHint, bool conditions = false);
     ~COrderTurnDlg() override;
 
     CDIB* GetControlPicture(int id) override;
@@ -60,18 +62,25 @@ protected:
     void AddRow(LPCSTR caption, LPCSTR value);
     void SetHeader(LPCSTR format, const CForceData* force);
     void EndRows();
+    // The rows are filled again from the top.
+    void ClearRows();
     // The condition's text: the officer's full name, the item's name, or
     // "資金" and the amount.
     static CString ConditionText(const AnswerCondition& condition);
     // The funds row of a funds condition: the funds now and after, not below 0.
     void AddFundsAfterCondition(const CForceData* force, const AnswerCondition& condition);
     CVornCardItemCtrl m_card;
+    static CForceData* ForceOf(const CPersonData* person);
+    static CString ForceName(const CForceData* force);
+    // The friendship grade's name of one force toward the other.
+    static CString Friendship(const CForceData* from, const CForceData* to);
     // A yes-or-no question to the player (message box); true on yes.
     virtual bool AskQuestion(int message, LPCSTR text);
 
 private:
     int m_acceptHint;
     int m_refuseHint;
+    int m_rowCount;
     int m_nextRow = 0;
     std::string m_captions[kRows];
     CVornCaptionPlateText m_header;

@@ -2,13 +2,13 @@
 // is at stake, their end codes, and the gift's acceptance questions.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "orders/answer/OrderTurnDlg.h"
 #include "tests/orders/OrderDlgWorld.h"
+#include "tests/orders/ScriptedQuestions.h"
 #include "tests/ui/CommonDialogFixture.h"
 #include "world/records/ItemData.h"
 
@@ -19,18 +19,10 @@ namespace {
 template <class Dialog> class Asking : public Scripted<Dialog> {
 public:
     using Scripted<Dialog>::Scripted;
-    std::deque<bool> answers;
-    std::vector<int> asked;
+    ScriptedQuestions questions;
 
 protected:
-    bool AskQuestion(int message, LPCSTR) override
-    {
-        asked.push_back(message);
-        const bool yes = answers.empty() || answers.front();
-        if (!answers.empty())
-            answers.pop_front();
-        return yes;
-    }
+    bool AskQuestion(int message, LPCSTR) override { return questions.Ask(message); }
 };
 
 class TurnDlgTest : public OrderDlgWorld {
@@ -93,14 +85,14 @@ TEST_F(TurnDlgTest, AcceptingAGiftFromAForceACorpsTargetsAsksFirstAndANoKeepsThe
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         Asking<COrderHanteiZouteiDlg> dialog(envoy, player, GiftWords {300, 0, 0, nullptr});
-        dialog.answers = {yes};
+        dialog.questions.answers = {yes};
         bool openAfter = false;
         const int code = RunThenClose(dialog, {[&] { Press(dialog, kOrderExecuteId); },
                                                   [&] {
                                                       openAfter = !dialog.IsClosing();
                                                       Press(dialog, kOrderCancelId);
                                                   }});
-        EXPECT_EQ(dialog.asked, std::vector<int> {6123});
+        EXPECT_EQ(dialog.questions.asked, std::vector<int> {6123});
         EXPECT_EQ(openAfter, !yes);
         EXPECT_EQ(code, yes ? 1 : 2);
     }
