@@ -33,6 +33,15 @@ public:
     int RunYusouDialog(
         CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
     int RunYusouHoushinDialog(CHoushinKetteiData& plan) override;
+    // The stratagems (orders/person).
+    int OrderGihou(const CPersonList& officers, const CUnitList& targets, UnitTargetChoice& choice) override;
+    int OrderKakuran(const CPersonList& officers, const CUnitList& targets, UnitTargetChoice& choice) override;
+    int OrderGekirei(const CPersonList& officers, const CUnitList& targets, UnitTargetChoice& choice) override;
+    int OrderKyuuen(const CPersonList& officers, const CUnitList& targets, UnitTargetChoice& choice) override;
+    int OrderRikan(const CPersonList& officers, const CPersonList& targets, PersonTargetChoice& choice) override;
+    int OrderDasshu(
+        const CPersonList& officers, const CChiikiBuildingList& targets, FacilityTargetChoice& choice) override;
+    int OrderRyuugen(const CPersonList& officers, const CForceList& forces, RyuugenChoice& choice) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).
