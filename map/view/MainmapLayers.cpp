@@ -489,6 +489,14 @@ void CMainmapView::ClearTargetMarks()
     UnlockUpdate();
 }
 
+int CMainmapView::CountCandidates() const
+{
+    int count = 0;
+    for (const CMapObjectList& list : m_candidates)
+        count += list.GetCount();
+    return count;
+}
+
 void CMainmapView::ClearCandidatesAndRedraw()
 {
     LockUpdate();

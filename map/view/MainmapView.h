@@ -183,6 +183,8 @@ public:
         CVornDataList* own, CVornDataList* other, CVornDataList* third = nullptr, CVornDataList* fourth = nullptr);
     void ClearTargetMarks();
     void ClearCandidatesAndRedraw();
+    // The objects marked as candidates, in all four places.
+    int CountCandidates() const;
     // The territory borders: hidden (a change only), forced on, back.
     void SetBordersHidden(BOOL hidden);
     void ForceBorders();

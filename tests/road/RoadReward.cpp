@@ -25,7 +25,7 @@ constexpr int kRewardCommand = CPlayerTurnTask::kFirstCommandId + 15;
 
 } // namespace
 
-bool CRoadRewardClicks::Start(CMainmapView& view, CForceData* force)
+bool CRoadCommandClicks::Start(CMainmapView& view, CForceData* force)
 {
     CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
     CChiikiBuildingData* city = ruler ? ruler->GetBase() : nullptr;
@@ -52,21 +52,8 @@ bool CRoadRewardClicks::Poll()
     if (!m_started || m_given)
         return false;
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active)) {
-        for (int k = 0; k < CMenuDlg::kMaxItems; ++k) {
-            const CMenuDlg::ItemRecord* item = menu->GetItemRecord(k);
-            for (int j = 0; item && j < item->subItemCount; ++j) {
-                if (item->subItems[j].commandId != kRewardCommand)
-                    continue;
-                if (menu->GetShownSubItems() != k)
-                    Click(menu, *menu, CMenuDlg::kFirstItemId + k);
-                else
-                    Click(menu, *menu, CMenuDlg::kFirstSubItemId + j);
-                return true;
-            }
-        }
-        return false;
-    }
+    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
+        return ChooseCommand(*menu, kRewardCommand);
     if (auto* list = DynamicDowncast<CVornListDlg>(active)) {
         if (list->GetPage(0) != &kPersonPageReward || !(list->GetModalFlags() & CDialog::kContinueModal))
             return false;
@@ -113,7 +100,24 @@ void CRoadRewardClicks::NoteLoyaltyAfter()
         reward.loyaltyAfter = GetPersonByIndex(reward.person)->GetLoyalty();
 }
 
-void CRoadRewardClicks::Click(void* dialog, CVornDlg& window, int id)
+bool CRoadCommandClicks::ChooseCommand(CCommandMenuDlg& menu, int commandId)
+{
+    for (int k = 0; k < CMenuDlg::kMaxItems; ++k) {
+        const CMenuDlg::ItemRecord* item = menu.GetItemRecord(k);
+        for (int j = 0; item && j < item->subItemCount; ++j) {
+            if (item->subItems[j].commandId != commandId)
+                continue;
+            if (menu.GetShownSubItems() != k)
+                Click(&menu, menu, CMenuDlg::kFirstItemId + k);
+            else
+                Click(&menu, menu, CMenuDlg::kFirstSubItemId + j);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CRoadCommandClicks::Click(void* dialog, CVornDlg& window, int id)
 {
     if (dialog == m_lastDialog && id == m_lastId && ++m_waits < kWaitsBeforeAgain)
         return;

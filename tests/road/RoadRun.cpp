@@ -50,6 +50,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
+#include "tests/road/RoadGekirei.h"
 #include "tests/road/RoadReward.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
@@ -84,6 +85,9 @@ constexpr int kSaveSlot = 7;
 // and the passes the order may take.
 constexpr int kRewardTurn = 1;
 constexpr int kRewardPasses = 600;
+// The player encourages his field unit in the reward's turn, once the
+// reward is given: the officer's roll on that day succeeds.
+constexpr int kGekireiTurn = kRewardTurn;
 
 std::string Text(LPCSTR text)
 {
@@ -431,12 +435,13 @@ std::vector<BYTE> SaveBody()
 class CRoadDriver {
 public:
     CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
-        CRoadRewardClicks& reward)
+        CRoadRewardClicks& reward, CRoadGekireiClicks& gekirei)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
         , m_app(app)
         , m_reward(reward)
+        , m_gekirei(gekirei)
     {
     }
 
@@ -505,6 +510,7 @@ private:
         if (past && !record.ended) {
             record.ended = true;
             m_reward.NoteLoyaltyAfter();
+            m_gekirei.NoteArrival();
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
@@ -568,9 +574,21 @@ private:
         if (m_rewardTurn && m_rewardTurn == leaf) {
             if (m_reward.IsGiven()) {
                 m_rewardTurn = nullptr;
-                EndTurn(leaf);
+                if (!StartGekirei(leaf))
+                    EndTurn(leaf);
             } else if (++m_passesSinceClick > kRewardPasses) {
                 m_result.problems.push_back("the reward by clicks was not given");
+                m_done = true;
+            }
+            return;
+        }
+        if (m_gekireiTurn && m_gekireiTurn == leaf) {
+            if (m_gekirei.IsGiven()) {
+                m_gekirei.NoteMarksAfter(m_view);
+                m_gekireiTurn = nullptr;
+                EndTurn(leaf);
+            } else if (++m_passesSinceClick > kRewardPasses) {
+                m_result.problems.push_back("the encouragement by clicks was not given");
                 m_done = true;
             }
             return;
@@ -634,7 +652,24 @@ private:
             }
             m_result.problems.push_back("the view does not show the ruler's city to click");
         }
+        if (turnsDone == kGekireiTurn && StartGekirei(turn))
+            return;
         EndTurn(turn);
+    }
+
+    // The click on the ruler's city that begins the 激勵; false when it was
+    // given already or cannot be clicked (a problem then).
+    bool StartGekirei(CForceTurnTask* turn)
+    {
+        if (m_gekirei.IsStarted() || !m_view)
+            return false;
+        if (!m_gekirei.Start(*m_view, turn->GetForce())) {
+            m_result.problems.push_back("the view does not show the ruler's city to click for 激勵");
+            return false;
+        }
+        m_gekireiTurn = turn;
+        m_passesSinceClick = 0;
+        return true;
     }
 
     void EndTurn(CForceTurnTask* turn)
@@ -809,6 +844,8 @@ private:
     bool m_inMonth = false;
     bool m_inExecution = false;
     CRoadRewardClicks& m_reward;
+    CRoadGekireiClicks& m_gekirei;
+    CForceTurnTask* m_gekireiTurn = nullptr;
     CForceTurnTask* m_clicked = nullptr;
     // The turn waiting while the player gives his reward.
     CForceTurnTask* m_rewardTurn = nullptr;
@@ -865,9 +902,10 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     const CSlideShowDlg* shown = nullptr;
     CListDialogClicks lists(backend, result.dialogs);
     CRoadRewardClicks reward(backend, result.dialogs);
+    CRoadGekireiClicks gekirei(backend, result.dialogs);
     CStartupClicks startup(backend, options, result.dialogs);
     clock.onSleep = [&] {
-        if (!startup.Poll() && !reward.Poll())
+        if (!startup.Poll() && !reward.Poll() && !gekirei.Poll())
             lists.Poll();
     };
     backend.onPresent = [&] {
@@ -882,9 +920,9 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app, reward);
+        CRoadDriver driver(options, result, backend, app, reward, gekirei);
         clock.onSleep = [&] {
-            if (!startup.Poll() && !reward.Poll())
+            if (!startup.Poll() && !reward.Poll() && !gekirei.Poll())
                 lists.Poll();
             driver.PollPatrol();
         };
@@ -901,6 +939,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         backend.onPresent = nullptr;
         clock.onSleep = [&] { lists.Poll(); };
         result.rewards = reward.GetRewards();
+        result.encouragement = gekirei.GetResult();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else
