@@ -20,15 +20,6 @@
 
 namespace {
 
-int IndexIn(const CGameDataList& list, const CGameData* record)
-{
-    int i = 0;
-    for (CGameDataList::Position pos = list.GetHeadPosition(); pos; ++i)
-        if (CGameDataList::GetNext(pos) == record)
-            return i;
-    return -1;
-}
-
 std::vector<CGameData*> Members(const CGameDataList& list)
 {
     std::vector<CGameData*> members;
@@ -81,13 +72,6 @@ protected:
         CPersonData* strategist = NewPerson(21, kPersonStrategist, &city->GetGarrison());
         player->SetStrategist(strategist);
     }
-    CPersonList& ListOf(std::initializer_list<CGameData*> records)
-    {
-        CPersonList& list = m_lists.emplace_back();
-        for (CGameData* r : records)
-            list.Add(r);
-        return list;
-    }
     CUnitList& UnitsOf(std::initializer_list<CUnitData*> units)
     {
         CUnitList& list = m_units.emplace_back();
@@ -108,7 +92,6 @@ protected:
     CPersonData* sharp = nullptr; // intelligence 80, in the player's city
     std::unique_ptr<CListScript> script;
     ScriptedTargets targets;
-    std::list<CPersonList> m_lists;
     std::list<CUnitList> m_units;
 
 private:

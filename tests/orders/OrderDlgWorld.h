@@ -4,7 +4,11 @@
 // pointer resting on one.
 #pragma once
 
+#include <initializer_list>
+#include <list>
+
 #include "orders/base/OrderDlg.h"
+#include "world/lists/PersonList.h"
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/ui/KitWindows.h"
 
@@ -35,6 +39,24 @@ protected:
         return dialog.GetShownExplanation();
     }
     static void Press(CWnd& dialog, int id) { ::SendMessage(dialog.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+    // The record's place in the list; -1 when it is not there.
+    static int IndexIn(const CGameDataList& list, const CGameData* record)
+    {
+        int i = 0;
+        for (CGameDataList::Position pos = list.GetHeadPosition(); pos; ++i)
+            if (CGameDataList::GetNext(pos) == record)
+                return i;
+        return -1;
+    }
+    // Person lists that live as long as the test.
+    CPersonList& ListOf(std::initializer_list<CPersonData*> persons)
+    {
+        CPersonList& list = m_personLists.emplace_back();
+        for (CPersonData* p : persons)
+            list.Add(p);
+        return list;
+    }
 
     CKitWindows windows;
+    std::list<CPersonList> m_personLists;
 };
