@@ -200,9 +200,9 @@ CString CKeiryakuDlg::FormatNumber(bool shown, int value, LPCSTR format)
 // --- aimed at a unit or facility ----------------------------------------------------------
 
 CKeiryakuMapDlg::CKeiryakuMapDlg(OrderDialogLayout* layout, int commandIndex, int defaultExplanation,
-    const CPersonList& officers, const CGameDataList& targets, bool facilities)
+    const CPersonList& officers, const CGameDataList& targets, const KeiryakuMapTraits& traits)
     : CKeiryakuDlg(layout, commandIndex, defaultExplanation, officers)
-    , m_facilities(facilities)
+    , m_traits(traits)
 {
     m_targets.CopyFrom(targets);
 }
@@ -212,13 +212,12 @@ void CKeiryakuMapDlg::SetupChoices()
     SetupCaption();
     EnableForChoice(kTargetButton, m_targets);
     EnableForChoice(kOfficerButton, m_officers);
-    const Sorts sorts = GetSorts();
     if (m_targets.GetCount() == 1) {
-        m_targets.SortByKey(sorts.target, sorts.targetMode);
+        m_targets.SortByKey(m_traits.targetKey, m_traits.targetMode);
         m_target = DowncastGameObject<CMapObjectData>(m_targets.GetHead());
     }
-    PresetOfficer(sorts.officer);
-    if (HasThumbnail()) {
+    PresetOfficer(m_traits.officerKey);
+    if (m_traits.thumbnail) {
         SetupThumbnailFrame();
         ShowTargetThumbnail(ValidTarget());
     }
@@ -232,7 +231,7 @@ BOOL CKeiryakuMapDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (id == kOfficerButton) {
-        ChooseOfficer(GetSorts().officer, GetOfficerPage());
+        ChooseOfficer(m_traits.officerKey, m_traits.officerPage);
         return TRUE;
     }
     RefreshPreview();
@@ -242,14 +241,13 @@ BOOL CKeiryakuMapDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 bool CKeiryakuMapDlg::ChooseTarget()
 {
     CMapObjectData* before = m_target;
-    const Sorts sorts = GetSorts();
-    m_targets.SortByKey(sorts.target, sorts.targetMode);
-    const int chosen = m_facilities
-        ? SelectFacilityTarget(this, m_target, m_targets, GetTargetPrompt(), GetTargetPage(), 0, nullptr)
-        : SelectUnitTarget(this, m_target, m_targets, GetTargetPrompt(), GetTargetPage(), 0, nullptr);
+    m_targets.SortByKey(m_traits.targetKey, m_traits.targetMode);
+    const int chosen = m_traits.facilities
+        ? SelectFacilityTarget(this, m_target, m_targets, m_traits.targetPrompt, m_traits.targetPage, 0, nullptr)
+        : SelectUnitTarget(this, m_target, m_targets, m_traits.targetPrompt, m_traits.targetPage, 0, nullptr);
     if (chosen != 1)
         return false;
-    if (HasThumbnail())
+    if (m_traits.thumbnail)
         ShowTargetThumbnail(ValidTarget());
     RefreshPreview();
     if (m_target != before)
@@ -280,13 +278,14 @@ CMapObjectData* CKeiryakuMapDlg::ValidTarget() const
 
 void CKeiryakuMapDlg::OnTick()
 {
-    const Hovers hovers = GetHovers();
     const int explanation = GetDefaultExplanation();
-    SetButtonExplanations(kTargetButton, hovers.target, explanation);
+    SetButtonExplanations(kTargetButton, m_traits.targetHover, explanation);
     SetButtonExplanations(kOfficerButton, 8168, explanation);
-    SetButtonExplanations(kOrderExecuteId, hovers.execute,
-        !ValidTarget() ? hovers.noTarget : !ValidOfficer() ? kOfficerPrompt : explanation);
-    SetButtonExplanations(kOrderCancelId, 8172, hovers.cancelDisabled);
+    SetButtonExplanations(kOrderExecuteId, m_traits.executeHover,
+        !ValidTarget()        ? m_traits.noTargetHover
+            : !ValidOfficer() ? kOfficerPrompt
+                              : explanation);
+    SetButtonExplanations(kOrderCancelId, 8172, m_traits.cancelDisabledHover);
 }
 
 void CKeiryakuMapDlg::ShowUnitRows(const UnitRows& rows)

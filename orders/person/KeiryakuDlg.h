@@ -90,14 +90,33 @@ private:
     std::map<int, CDIB*> m_pictures;
 };
 
+// What sets one map-target dialog apart from the others: the kind of its
+// targets, whether it shows the map around the target, its sort keys, the
+// prompt and pages of its two lists, and the explanations of the target
+// button and 執行 while enabled, of 執行 without a target and of 中止 while
+// disabled.
+struct KeiryakuMapTraits {
+    bool facilities;
+    bool thumbnail;
+    ListKeyFunction targetKey;
+    int targetMode; // 0 highest first, 1 lowest first
+    ListKeyFunction officerKey; // highest first
+    int targetPrompt;
+    const ListPage* targetPage;
+    const ListPage* officerPage;
+    int targetHover;
+    int executeHover;
+    int noTargetHover;
+    int cancelDisabledHover;
+};
+
 // The stratagems aimed at a unit or a facility on the map: the target is
 // chosen on the map or in the target list (button 1000).
 class CKeiryakuMapDlg : public CKeiryakuDlg {
     DECLARE_DYNAMIC(CKeiryakuMapDlg)
 public:
-    // Units, or facilities when facilities is true.
     CKeiryakuMapDlg(OrderDialogLayout* layout, int commandIndex, int defaultExplanation, const CPersonList& officers,
-        const CGameDataList& targets, bool facilities);
+        const CGameDataList& targets, const KeiryakuMapTraits& traits);
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -105,37 +124,15 @@ public:
     CMapObjectData* GetResultTarget() const { return m_resultTarget; }
 
 protected:
-    struct Sorts {
-        ListKeyFunction target;
-        int targetMode; // 0 highest first, 1 lowest first
-        ListKeyFunction officer; // highest first
-    };
-    // The leaf's sort keys, its prompt and the pages of its two lists.
-    virtual Sorts GetSorts() const = 0;
-    virtual int GetTargetPrompt() const = 0;
-    virtual const ListPage* GetTargetPage() const = 0;
-    virtual const ListPage* GetOfficerPage() const = 0;
-    // Whether the dialog shows the map around the target.
-    virtual bool HasThumbnail() const { return true; }
-
     // Buttons, a single target preset, the first officer, the thumbnail.
     void SetupChoices() override;
     bool IsChoiceComplete() const override;
     void StoreResult() override;
+    void OnTick() override;
     // The travel days from the commanding facility to the target.
     CString GetTravelText() const;
     CMapObjectData* ValidTarget() const;
 
-    // The explanations of the target button and 執行 while enabled, of 執行
-    // without a target, and of 中止 while disabled.
-    struct Hovers {
-        int target;
-        int execute;
-        int noTarget;
-        int cancelDisabled;
-    };
-    virtual Hovers GetHovers() const = 0;
-    void OnTick() override;
     // The rows a unit target shows (an id of 0: a row the dialog has not),
     // the officer's card and 執行.
     struct UnitRows {
@@ -155,7 +152,7 @@ protected:
 private:
     bool ChooseTarget();
 
-    bool m_facilities;
+    const KeiryakuMapTraits& m_traits;
 };
 
 // The template entries the stratagem dialogs are laid out with.

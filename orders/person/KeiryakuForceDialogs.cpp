@@ -22,8 +22,8 @@ constexpr int kForceOrderParam = 130;
 
 CString Intelligence(const CPersonData* person)
 {
-    return CKeiryakuDlg::FormatNumber(IsGameObjectValid(person),
-        IsGameObjectValid(person) ? person->GetAbility(kAbilityIntelligence) : 0, "%3d");
+    return CKeiryakuDlg::FormatNumber(
+        IsGameObjectValid(person), IsGameObjectValid(person) ? person->GetAbility(kAbilityIntelligence) : 0, "%3d");
 }
 
 CString ForceName(const CForceData* force)
@@ -55,8 +55,8 @@ OrderDialogLayout& RikanLayout()
         Label(1105, 312, 176, 48, "智力"),
         Value(COrderRikanDlg::kIntelligence, 368, 176, 40),
     };
-    static OrderDialogLayout layout {228, "COrderRikanDlg", 0x80000000, 0, 0,
-        static_cast<DWORD>(std::size(controls)), controls, {288, 236, 736, 532}};
+    static OrderDialogLayout layout {228, "COrderRikanDlg", 0x80000000, 0, 0, static_cast<DWORD>(std::size(controls)),
+        controls, {288, 236, 736, 532}};
     return layout;
 }
 } // namespace
@@ -145,8 +145,10 @@ void COrderRikanDlg::OnTick()
 {
     SetButtonExplanations(kTargetButton, 8174, kExplanation);
     SetButtonExplanations(kOfficerButton, 8168, kExplanation);
-    SetButtonExplanations(
-        kOrderExecuteId, 8223, !ValidTarget() ? 8038 : !ValidOfficer() ? kOfficerPrompt : kExplanation);
+    SetButtonExplanations(kOrderExecuteId, 8223,
+        !ValidTarget()        ? 8038
+            : !ValidOfficer() ? kOfficerPrompt
+                              : kExplanation);
     SetButtonExplanations(kOrderCancelId, 8172, 8172);
 }
 
@@ -172,8 +174,8 @@ OrderDialogLayout& RyuugenLayout()
         Label(1104, 312, 160, 80, "智力"),
         Value(COrderRyuugenDlg::kIntelligence, 400, 160, 40),
     };
-    static OrderDialogLayout layout {227, "COrderRyuugenDlg", 0x80000000, 0, 0,
-        static_cast<DWORD>(std::size(controls)), controls, {292, 248, 732, 520}};
+    static OrderDialogLayout layout {227, "COrderRyuugenDlg", 0x80000000, 0, 0, static_cast<DWORD>(std::size(controls)),
+        controls, {292, 248, 732, 520}};
     return layout;
 }
 } // namespace

@@ -28,8 +28,7 @@ DialogControl Frame(DWORD id)
 {
     return MakeGameControl(kKindOrderPicturePlate, kPersonnelPlateFlags, id, 104, 88, 248, 216);
 }
-template <size_t N>
-OrderDialogLayout MakeLayout(DWORD number, LPCSTR name, DialogControl (&controls)[N], RECT rect)
+template <size_t N> OrderDialogLayout MakeLayout(DWORD number, LPCSTR name, DialogControl (&controls)[N], RECT rect)
 {
     return OrderDialogLayout {number, name, 0x80000000, 0, 0, static_cast<DWORD>(N), controls, rect};
 }
@@ -97,8 +96,9 @@ int KeyEncourageTarget(CListBlock* block)
 int KeyEncourageOfficer(CListBlock* block)
 {
     auto* person = DowncastGameObject<CPersonData>(block->element);
-    return person ? person->GetAbility(kAbilityIntelligence) * 256 + (person->CanUseHeihouIndex(kEncourageTactic) ? 1 : 0)
-                  : 0;
+    return person
+        ? person->GetAbility(kAbilityIntelligence) * 256 + (person->CanUseHeihouIndex(kEncourageTactic) ? 1 : 0)
+        : 0;
 }
 
 } // namespace
@@ -128,31 +128,14 @@ OrderDialogLayout& DasshuLayout()
     static OrderDialogLayout layout = MakeLayout(229, "COrderDasshuDlg", controls, {264, 248, 760, 520});
     return layout;
 }
+
+const KeiryakuMapTraits kDasshuTraits {true, false, KeySeizeTarget, 1, &CPersonList::KeyWar, 6042, &kFacilityPageSeize,
+    &kPersonPageSeize, 8177, 8225, 8180, 8172};
 } // namespace
 
 COrderDasshuDlg::COrderDasshuDlg(const CPersonList& officers, const CChiikiBuildingList& targets)
-    : CKeiryakuMapDlg(&DasshuLayout(), kCommandIndex, kExplanation, officers, targets, true)
+    : CKeiryakuMapDlg(&DasshuLayout(), kCommandIndex, kExplanation, officers, targets, kDasshuTraits)
 {
-}
-
-CKeiryakuMapDlg::Sorts COrderDasshuDlg::GetSorts() const
-{
-    return {KeySeizeTarget, 1, &CPersonList::KeyWar};
-}
-
-const ListPage* COrderDasshuDlg::GetTargetPage() const
-{
-    return &kFacilityPageSeize;
-}
-
-const ListPage* COrderDasshuDlg::GetOfficerPage() const
-{
-    return &kPersonPageSeize;
-}
-
-CKeiryakuMapDlg::Hovers COrderDasshuDlg::GetHovers() const
-{
-    return {8177, 8225, 8180, 8172};
 }
 
 CCommandExec* COrderDasshuDlg::MakeAdviser()
@@ -204,31 +187,14 @@ OrderDialogLayout& GekireiLayout()
     static OrderDialogLayout layout = MakeLayout(231, "COrderGekireiDlg", controls, {276, 164, 748, 604});
     return layout;
 }
+
+const KeiryakuMapTraits kGekireiTraits {false, true, KeyEncourageTarget, 0, KeyEncourageOfficer, 6053,
+    &kUnitPageEncourage, &kPersonPageEncourage, 8179, 8221, 8055, COrderGekireiDlg::kExplanation};
 } // namespace
 
 COrderGekireiDlg::COrderGekireiDlg(const CPersonList& officers, const CUnitList& targets)
-    : CKeiryakuMapDlg(&GekireiLayout(), kCommandIndex, kExplanation, officers, targets, false)
+    : CKeiryakuMapDlg(&GekireiLayout(), kCommandIndex, kExplanation, officers, targets, kGekireiTraits)
 {
-}
-
-CKeiryakuMapDlg::Sorts COrderGekireiDlg::GetSorts() const
-{
-    return {KeyEncourageTarget, 0, KeyEncourageOfficer};
-}
-
-const ListPage* COrderGekireiDlg::GetTargetPage() const
-{
-    return &kUnitPageEncourage;
-}
-
-const ListPage* COrderGekireiDlg::GetOfficerPage() const
-{
-    return &kPersonPageEncourage;
-}
-
-CKeiryakuMapDlg::Hovers COrderGekireiDlg::GetHovers() const
-{
-    return {8179, 8221, 8055, kExplanation};
 }
 
 CCommandExec* COrderGekireiDlg::MakeAdviser()
@@ -248,8 +214,7 @@ void COrderGekireiDlg::UpdatePreview(bool)
 
 namespace {
 // The two share the frame; the fourth row differs.
-template <class Dialog>
-void FillTrickControls(DialogControl (&controls)[19], LPCSTR fourthLabel)
+template <class Dialog> void FillTrickControls(DialogControl (&controls)[19], LPCSTR fourthLabel)
 {
     const DialogControl all[19] = {
         Caption(256),
@@ -297,31 +262,13 @@ OrderDialogLayout& KakuranLayout()
     return layout;
 }
 
+const KeiryakuMapTraits kGihouTraits {false, true, KeyParam<39>, 1, &CPersonList::KeyIntelligence, 6036,
+    &kUnitPageFalseReport, &kPersonPageFalseReport, 8179, 8219, 8055, COrderGihouDlg::kExplanation};
 } // namespace
 
 COrderGihouDlg::COrderGihouDlg(const CPersonList& officers, const CUnitList& targets)
-    : CKeiryakuMapDlg(&GihouLayout(), kCommandIndex, kExplanation, officers, targets, false)
+    : CKeiryakuMapDlg(&GihouLayout(), kCommandIndex, kExplanation, officers, targets, kGihouTraits)
 {
-}
-
-CKeiryakuMapDlg::Sorts COrderGihouDlg::GetSorts() const
-{
-    return {KeyParam<39>, 1, &CPersonList::KeyIntelligence};
-}
-
-const ListPage* COrderGihouDlg::GetTargetPage() const
-{
-    return &kUnitPageFalseReport;
-}
-
-const ListPage* COrderGihouDlg::GetOfficerPage() const
-{
-    return &kPersonPageFalseReport;
-}
-
-CKeiryakuMapDlg::Hovers COrderGihouDlg::GetHovers() const
-{
-    return {8179, 8219, 8055, kExplanation};
 }
 
 CCommandExec* COrderGihouDlg::MakeAdviser()
@@ -336,29 +283,14 @@ void COrderGihouDlg::UpdatePreview(bool)
     SetValueText(kIntelligence, OfficerAbility(ValidOfficer(), kAbilityIntelligence));
 }
 
+namespace {
+const KeiryakuMapTraits kKakuranTraits {false, true, KeyParam<38>, 1, &CPersonList::KeyIntelligence, 6039,
+    &kUnitPageDisturb, &kPersonPageDisturb, 8179, 8220, 8055, COrderKakuranDlg::kExplanation};
+} // namespace
+
 COrderKakuranDlg::COrderKakuranDlg(const CPersonList& officers, const CUnitList& targets)
-    : CKeiryakuMapDlg(&KakuranLayout(), kCommandIndex, kExplanation, officers, targets, false)
+    : CKeiryakuMapDlg(&KakuranLayout(), kCommandIndex, kExplanation, officers, targets, kKakuranTraits)
 {
-}
-
-CKeiryakuMapDlg::Sorts COrderKakuranDlg::GetSorts() const
-{
-    return {KeyParam<38>, 1, &CPersonList::KeyIntelligence};
-}
-
-const ListPage* COrderKakuranDlg::GetTargetPage() const
-{
-    return &kUnitPageDisturb;
-}
-
-const ListPage* COrderKakuranDlg::GetOfficerPage() const
-{
-    return &kPersonPageDisturb;
-}
-
-CKeiryakuMapDlg::Hovers COrderKakuranDlg::GetHovers() const
-{
-    return {8179, 8220, 8055, kExplanation};
 }
 
 CCommandExec* COrderKakuranDlg::MakeAdviser()
@@ -400,31 +332,14 @@ OrderDialogLayout& KyuuenLayout()
     static OrderDialogLayout layout = MakeLayout(232, "COrderKyuuenDlg", controls, {276, 164, 748, 604});
     return layout;
 }
+
+const KeiryakuMapTraits kKyuuenTraits {false, true, KeyParam<12>, 1, &CPersonList::KeyLeadership, 6050,
+    &kUnitPageRescue, &kPersonPageRescue, 8179, 8222, 8055, COrderKyuuenDlg::kExplanation};
 } // namespace
 
 COrderKyuuenDlg::COrderKyuuenDlg(const CPersonList& officers, const CUnitList& targets)
-    : CKeiryakuMapDlg(&KyuuenLayout(), kCommandIndex, kExplanation, officers, targets, false)
+    : CKeiryakuMapDlg(&KyuuenLayout(), kCommandIndex, kExplanation, officers, targets, kKyuuenTraits)
 {
-}
-
-CKeiryakuMapDlg::Sorts COrderKyuuenDlg::GetSorts() const
-{
-    return {KeyParam<12>, 1, &CPersonList::KeyLeadership};
-}
-
-const ListPage* COrderKyuuenDlg::GetTargetPage() const
-{
-    return &kUnitPageRescue;
-}
-
-const ListPage* COrderKyuuenDlg::GetOfficerPage() const
-{
-    return &kPersonPageRescue;
-}
-
-CKeiryakuMapDlg::Hovers COrderKyuuenDlg::GetHovers() const
-{
-    return {8179, 8222, 8055, kExplanation};
 }
 
 CCommandExec* COrderKyuuenDlg::MakeAdviser()
@@ -437,4 +352,3 @@ void COrderKyuuenDlg::UpdatePreview(bool)
     ShowUnitRows({kTravel, kName, 0, kTroops, kMorale, kState});
     SetValueText(kLeadership, OfficerAbility(ValidOfficer(), kAbilityLeadership, "%3d"));
 }
-

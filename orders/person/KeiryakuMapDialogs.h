@@ -25,12 +25,6 @@ public:
 
 protected:
     CCommandExec* MakeAdviser() override;
-    Hovers GetHovers() const override;
-    Sorts GetSorts() const override;
-    int GetTargetPrompt() const override { return 6042; }
-    const ListPage* GetTargetPage() const override;
-    const ListPage* GetOfficerPage() const override;
-    bool HasThumbnail() const override { return false; }
 };
 
 class COrderGekireiDlg : public CKeiryakuMapDlg {
@@ -52,11 +46,6 @@ public:
 
 protected:
     CCommandExec* MakeAdviser() override;
-    Hovers GetHovers() const override;
-    Sorts GetSorts() const override;
-    int GetTargetPrompt() const override { return 6053; }
-    const ListPage* GetTargetPage() const override;
-    const ListPage* GetOfficerPage() const override;
 };
 
 class COrderGihouDlg : public CKeiryakuMapDlg {
@@ -78,11 +67,6 @@ public:
 
 protected:
     CCommandExec* MakeAdviser() override;
-    Hovers GetHovers() const override;
-    Sorts GetSorts() const override;
-    int GetTargetPrompt() const override { return 6036; }
-    const ListPage* GetTargetPage() const override;
-    const ListPage* GetOfficerPage() const override;
 };
 
 class COrderKakuranDlg : public CKeiryakuMapDlg {
@@ -104,11 +88,6 @@ public:
 
 protected:
     CCommandExec* MakeAdviser() override;
-    Hovers GetHovers() const override;
-    Sorts GetSorts() const override;
-    int GetTargetPrompt() const override { return 6039; }
-    const ListPage* GetTargetPage() const override;
-    const ListPage* GetOfficerPage() const override;
 };
 
 class COrderKyuuenDlg : public CKeiryakuMapDlg {
@@ -129,9 +108,4 @@ public:
 
 protected:
     CCommandExec* MakeAdviser() override;
-    Hovers GetHovers() const override;
-    Sorts GetSorts() const override;
-    int GetTargetPrompt() const override { return 6050; }
-    const ListPage* GetTargetPage() const override;
-    const ListPage* GetOfficerPage() const override;
 };

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kIds[] = {5970, 5981, 5982, 5995, 5999, 6000, 6034, 6035, 6037, 6038, 6040, 6041, 6043, 6045, 6048,
-    6049, 6051, 6052, 6068, 6126};
+constexpr int kIds[] = {5970, 5981, 5982, 5995, 5999, 6000, 6034, 6035, 6037, 6038, 6040, 6041, 6043, 6045, 6048, 6049,
+    6051, 6052, 6068, 6126};
 
 // Each message's text is its number; 6047 shows its first number.
 std::string NumberedBank()
@@ -65,8 +65,12 @@ public:
     int asked = 0;
 
 private:
-    int Unit(const CPersonList& o, const CUnitList& t, UnitTargetChoice& c) { return Answer(o, t, c.officer, c.target); }
-    template <class Target> int Answer(const CPersonList& o, const CGameDataList& t, CPersonData*& officer, Target*& target)
+    int Unit(const CPersonList& o, const CUnitList& t, UnitTargetChoice& c)
+    {
+        return Answer(o, t, c.officer, c.target);
+    }
+    template <class Target>
+    int Answer(const CPersonList& o, const CGameDataList& t, CPersonData*& officer, Target*& target)
     {
         ++asked;
         officer = DowncastGameObject<CPersonData>(o.GetHead());

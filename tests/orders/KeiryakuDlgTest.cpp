@@ -179,22 +179,30 @@ TEST_F(KeiryakuDlgTest, EachDialogShowsItsTargetAndOfficer)
             [&] { return new COrderGekireiDlg(ListOf({officer}), UnitsOf({fieldUnit})); }, COrderGekireiDlg::kTravel,
             std::string(travel), true},
         {"encourage: an officer without tactic 28 shows ×",
-            [&] { return new COrderGekireiDlg(ListOf({officer}), UnitsOf({fieldUnit})); },
-            COrderGekireiDlg::kEncourage, "×", true},
+            [&] { return new COrderGekireiDlg(ListOf({officer}), UnitsOf({fieldUnit})); }, COrderGekireiDlg::kEncourage,
+            "×", true},
         {"false report: a unit without members leaves the highest intelligence empty",
             [&] { return new COrderGihouDlg(ListOf({officer}), UnitsOf({empty})); },
             COrderGihouDlg::kHighestIntelligence, "", true},
         {"seize: one target and several officers open complete",
-            [&] { return new COrderDasshuDlg(ListOf({officer, sharp}), seized); },
+            [&] {
+                return new COrderDasshuDlg(ListOf({officer, sharp}), seized);
+            },
             COrderDasshuDlg::kTroops, " 5000", true},
         {"rescue: without the first officer's base the days are blank",
-            [&] { return new COrderKyuuenDlg(ListOf({homeless, officer}), UnitsOf({fieldUnit})); },
+            [&] {
+                return new COrderKyuuenDlg(ListOf({homeless, officer}), UnitsOf({fieldUnit}));
+            },
             COrderKyuuenDlg::kTravel, "到達預定　　日", true},
         {"rescue: with two units nothing is chosen",
-            [&] { return new COrderKyuuenDlg(ListOf({officer}), UnitsOf({fieldUnit, worksUnit})); },
+            [&] {
+                return new COrderKyuuenDlg(ListOf({officer}), UnitsOf({fieldUnit, worksUnit}));
+            },
             COrderKyuuenDlg::kTravel, "到達預定　　日", false},
         {"discord: a single target is chosen",
-            [&] { return new COrderRikanDlg(ListOf({officer, sharp}), ListOf({enemyOfficer})); },
+            [&] {
+                return new COrderRikanDlg(ListOf({officer, sharp}), ListOf({enemyOfficer}));
+            },
             COrderRikanDlg::kIntelligence, " 80", true},
     };
     for (const Case& c : cases) {

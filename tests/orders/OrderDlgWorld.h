@@ -8,9 +8,9 @@
 #include <list>
 
 #include "orders/base/OrderDlg.h"
-#include "world/lists/PersonList.h"
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/ui/KitWindows.h"
+#include "world/lists/PersonList.h"
 
 class OrderDlgWorld : public CommandFixtureWorld {
 protected:
