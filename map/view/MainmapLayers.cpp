@@ -489,8 +489,10 @@ void CMainmapView::ClearTargetMarks()
     UnlockUpdate();
 }
 
-int CMainmapView::CountCandidates() const
+int CMainmapView::CountCandidates(int place) const
 {
+    if (place >= 0 && place < 4)
+        return m_candidates[place].GetCount();
     int count = 0;
     for (const CMapObjectList& list : m_candidates)
         count += list.GetCount();

@@ -39,6 +39,8 @@ bool CRoadGekireiClicks::Poll()
     m_result.moraleChosen = unit->GetMorale();
     auto* view = DynamicDowncast<CMainmapView>(FindMainMapView());
     m_result.marksWhileOpen = view ? view->CountCandidates() : -1;
+    // An own unit is marked in the own place.
+    m_result.ownMarksWhileOpen = view ? view->CountCandidates(0) : -1;
     m_result.officer = dialog->GetOfficer() ? dialog->GetOfficer()->GetIndex() : -1;
     m_dialogs.push_back("encourage of unit " + std::to_string(m_result.unit) + ", 執行");
     m_result.given = true;

@@ -114,7 +114,7 @@ struct RoadPatrol {
 // The 激勵 the player gives by clicks: the target unit (map-object id),
 // its morale when chosen and once the agent has arrived (-1 until then), the
 // officer sent, and the candidate marks on the map while the dialog was open
-// and after it.
+// (all, and those of the own place) and after it.
 struct RoadEncouragement {
     bool given = false;
     int unit = -1;
@@ -122,6 +122,7 @@ struct RoadEncouragement {
     int moraleChosen = -1;
     int moraleAfter = -1;
     int marksWhileOpen = -1;
+    int ownMarksWhileOpen = -1;
     int marksAfter = -1;
 };
 

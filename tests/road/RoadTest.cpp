@@ -199,6 +199,7 @@ TEST(Road, AUnitEncouragedByClicksGainsMoraleWhenTheAgentArrives)
     ASSERT_TRUE(encouragement.given) << Lines(run.dialogs);
     ASSERT_GE(encouragement.unit, 0) << Lines(run.dialogs);
     EXPECT_GT(encouragement.marksWhileOpen, 0);
+    EXPECT_EQ(encouragement.ownMarksWhileOpen, encouragement.marksWhileOpen) << "an own unit, marked as friendly";
     EXPECT_EQ(encouragement.marksAfter, 0);
     ASSERT_GE(encouragement.moraleAfter, 0) << "the agent did not arrive";
     EXPECT_GT(encouragement.moraleAfter, encouragement.moraleChosen);
