@@ -36,14 +36,23 @@ public:
     // The officer actions (orders/person).
     int OrderIdou(const CChiikiBuildingList& destinations, const CPersonList& officers, IdouChoice& choice) override;
     int OrderTansaku(const CPersonList& officers, const CChiikiBuildingList& places, TansakuChoice& choice) override;
-    int OrderTouyou(const CPersonList& officers, const CPersonList& targets, TouyouChoice& choice) override;
-    int OrderYakiuchi(const CPersonList& officers, const CChiikiBuildingList& targets, YakiuchiChoice& choice) override;
+    int OrderTouyou(const CPersonList& officers, const CPersonList& targets, PersonTargetChoice& choice) override;
+    int OrderYakiuchi(const CPersonList& officers, const CChiikiBuildingList& targets, FacilityTargetChoice& choice) override;
 
     // 爵位 (orders/person).
     int OrderShakui(const CPersonList& candidates, const CShakuiList& titles, ShakuiChoice& choice) override;
     // 委任 (orders/person).
     int OrderInin(const CForceList& corps, const CCityList& cities, const CPersonList& persons,
         const CForceList& targetForces, const CChiikiBuildingList& targetFacilities, CIninData& decision) override;
+    // The stratagems (orders/person).
+    int OrderGihou(const CPersonList& officers, const CUnitList& targets, UnitTargetChoice& choice) override;
+    int OrderKakuran(const CPersonList& officers, const CUnitList& targets, UnitTargetChoice& choice) override;
+    int OrderGekirei(const CPersonList& officers, const CUnitList& targets, UnitTargetChoice& choice) override;
+    int OrderKyuuen(const CPersonList& officers, const CUnitList& targets, UnitTargetChoice& choice) override;
+    int OrderRikan(const CPersonList& officers, const CPersonList& targets, PersonTargetChoice& choice) override;
+    int OrderDasshu(
+        const CPersonList& officers, const CChiikiBuildingList& targets, FacilityTargetChoice& choice) override;
+    int OrderRyuugen(const CPersonList& officers, const CForceList& forces, RyuugenChoice& choice) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

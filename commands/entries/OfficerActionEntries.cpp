@@ -194,7 +194,7 @@ int CTouyouEntry::CanRun()
 
 CTask* CTouyouEntry::CreateExecutor()
 {
-    TouyouChoice choice;
+    PersonTargetChoice choice;
     if (GetOrderDialogs().OrderTouyou(m_officers, m_targets, choice) != kOrderDialogConfirmed)
         return nullptr;
     return new CTouyouExec(this, choice.officer, choice.target);

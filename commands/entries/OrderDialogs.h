@@ -9,9 +9,13 @@
 
 #include "world/lists/PersonList.h"
 
+class CChiikiBuildingList;
 class CForceData;
+class CForceList;
 class CItemData;
 class CItemList;
+class CUnitData;
+class CUnitList;
 
 // The end codes of an order dialog.
 constexpr int kOrderDialogConfirmed = 1;
@@ -66,14 +70,6 @@ struct TansakuChoice {
     CPersonData* officer = nullptr;
     CChiikiBuildingData* place = nullptr;
 };
-struct TouyouChoice {
-    CPersonData* officer = nullptr;
-    CPersonData* target = nullptr;
-};
-struct YakiuchiChoice {
-    CPersonData* officer = nullptr;
-    CChiikiBuildingData* target = nullptr;
-};
 
 // The destination of a unit on the map: in, the one preselected; out, the
 // chosen one. The relay square may be none.
@@ -92,6 +88,25 @@ class CForceList;
 class CCityList;
 class CChiikiBuildingList;
 struct CIninData;
+// The stratagems' choices: the officer who acts and his target (流言: the
+// force the rumour is spread in and the force it is about).
+struct UnitTargetChoice {
+    CPersonData* officer = nullptr;
+    CUnitData* target = nullptr;
+};
+struct FacilityTargetChoice {
+    CPersonData* officer = nullptr;
+    CChiikiBuildingData* target = nullptr;
+};
+struct PersonTargetChoice {
+    CPersonData* officer = nullptr;
+    CPersonData* target = nullptr;
+};
+struct RyuugenChoice {
+    CPersonData* officer = nullptr;
+    CForceData* target = nullptr;
+    CForceData* second = nullptr;
+};
 
 class IOrderDialogs {
 public:
@@ -153,8 +168,8 @@ public:
     {
         return kOrderDialogCancelled;
     }
-    virtual int OrderTouyou(const CPersonList&, const CPersonList&, TouyouChoice&) { return kOrderDialogCancelled; }
-    virtual int OrderYakiuchi(const CPersonList&, const CChiikiBuildingList&, YakiuchiChoice&)
+    virtual int OrderTouyou(const CPersonList&, const CPersonList&, PersonTargetChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderYakiuchi(const CPersonList&, const CChiikiBuildingList&, FacilityTargetChoice&)
     {
         return kOrderDialogCancelled;
     }
@@ -167,6 +182,21 @@ public:
     {
         return kOrderDialogCancelled;
     }
+    // The stratagems: one officer among the candidates and one target among
+    // the candidate targets (流言: a target force and a second force).
+    virtual int OrderGihou(const CPersonList&, const CUnitList&, UnitTargetChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderKakuran(const CPersonList&, const CUnitList&, UnitTargetChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderGekirei(const CPersonList&, const CUnitList&, UnitTargetChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderKyuuen(const CPersonList&, const CUnitList&, UnitTargetChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderRikan(const CPersonList&, const CPersonList&, PersonTargetChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
+    virtual int OrderDasshu(const CPersonList&, const CChiikiBuildingList&, FacilityTargetChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
+    virtual int OrderRyuugen(const CPersonList&, const CForceList&, RyuugenChoice&) { return kOrderDialogCancelled; }
 };
 
 // Installs the dialogs (null: none) and answers the ones replaced.

@@ -2,6 +2,7 @@
 
 #include "commands/entries/CommandEntry.h"
 #include "commands/entries/CityEntries.h"
+#include "commands/entries/KeiryakuEntries.h"
 #include "commands/entries/OfficerActionEntries.h"
 #include "commands/entries/PersonnelEntries.h"
 #include "commands/entries/SortieEntries.h"
@@ -347,6 +348,16 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
         return new CShakuiEntry(this, GetForce());
     case CIninEntry::kCommandIndex:
         return new CIninEntry(this, GetForce());
+    case CGihouEntry::kCommandIndex:
+    case CKakuranEntry::kCommandIndex:
+    case CGekireiEntry::kCommandIndex:
+    case CKyuuenEntry::kCommandIndex:
+    case CRikanEntry::kCommandIndex:
+    case CYakiuchiEntry::kCommandIndex:
+    case CDasshuEntry::kCommandIndex:
+    case CRyuugenEntry::kCommandIndex:
+        return CreateKeiryakuEntry(
+            this, GetForce(), commandIndex, DowncastGameObject<CChiikiBuildingData>(m_selected));
     default:
         // A command without a front-end of its own yet is shown disabled.
         return nullptr;

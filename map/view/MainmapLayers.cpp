@@ -489,6 +489,16 @@ void CMainmapView::ClearTargetMarks()
     UnlockUpdate();
 }
 
+int CMainmapView::CountCandidates(int place) const
+{
+    if (place >= 0 && place < 4)
+        return m_candidates[place].GetCount();
+    int count = 0;
+    for (const CMapObjectList& list : m_candidates)
+        count += list.GetCount();
+    return count;
+}
+
 void CMainmapView::ClearCandidatesAndRedraw()
 {
     LockUpdate();

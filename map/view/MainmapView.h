@@ -183,6 +183,9 @@ public:
         CVornDataList* own, CVornDataList* other, CVornDataList* third = nullptr, CVornDataList* fourth = nullptr);
     void ClearTargetMarks();
     void ClearCandidatesAndRedraw();
+    // The objects marked as candidates in one place (0 own .. 3 fourth), or
+    // in all four for any other place.
+    int CountCandidates(int place = -1) const;
     // The territory borders: hidden (a change only), forced on, back.
     void SetBordersHidden(BOOL hidden);
     void ForceBorders();

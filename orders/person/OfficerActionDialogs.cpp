@@ -39,14 +39,14 @@ int COrderDialogs::OrderTansaku(const CPersonList& officers, const CChiikiBuildi
     return RunPair(dialog, choice, choice.place);
 }
 
-int COrderDialogs::OrderTouyou(const CPersonList& officers, const CPersonList& targets, TouyouChoice& choice)
+int COrderDialogs::OrderTouyou(const CPersonList& officers, const CPersonList& targets, PersonTargetChoice& choice)
 {
     COrderTouyouDlg dialog(officers, targets);
     return RunPair(dialog, choice, choice.target);
 }
 
 int COrderDialogs::OrderYakiuchi(
-    const CPersonList& officers, const CChiikiBuildingList& targets, YakiuchiChoice& choice)
+    const CPersonList& officers, const CChiikiBuildingList& targets, FacilityTargetChoice& choice)
 {
     COrderYakiuchiDlg dialog(officers, targets);
     return RunPair(dialog, choice, choice.target);

@@ -164,7 +164,7 @@ public:
         choice.place = static_cast<CChiikiBuildingData*>(places.GetHead());
         return kOrderDialogConfirmed;
     }
-    int OrderTouyou(const CPersonList& officers, const CPersonList& targets, TouyouChoice& choice) override
+    int OrderTouyou(const CPersonList& officers, const CPersonList& targets, PersonTargetChoice& choice) override
     {
         choice.officer = static_cast<CPersonData*>(officers.GetHead());
         choice.target = static_cast<CPersonData*>(targets.GetHead());

@@ -450,9 +450,9 @@ TEST_F(OfficerActionDlgTest, TheProgramsDialogsConfirmWithTheirChoiceAndACancelL
         EXPECT_EQ(dialogs.OrderIdou(Facilities({place}), officers, idou), expected);
         TansakuChoice tansaku;
         EXPECT_EQ(dialogs.OrderTansaku(officers, Facilities({place}), tansaku), expected);
-        TouyouChoice touyou;
+        PersonTargetChoice touyou;
         EXPECT_EQ(dialogs.OrderTouyou(officers, Persons({captive}), touyou), expected);
-        YakiuchiChoice yakiuchi;
+        FacilityTargetChoice yakiuchi;
         EXPECT_EQ(dialogs.OrderYakiuchi(officers, Facilities({place}), yakiuchi), expected);
         const std::vector<CGameData*> chosen {idou.destination,
             idou.officers.IsEmpty() ? nullptr : idou.officers.GetHead(), tansaku.officer, tansaku.place, touyou.officer,

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <list>
 #include <vector>
 
 #include "orders/base/OrderDlg.h"
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/ui/KitWindows.h"
+#include "world/lists/PersonList.h"
 
 class OrderDlgWorld : public CommandFixtureWorld {
 protected:
@@ -51,6 +54,24 @@ protected:
         dialog.limit = 200;
         return dialog.DoModal();
     }
+    // The record's place in the list; -1 when it is not there.
+    static int IndexIn(const CGameDataList& list, const CGameData* record)
+    {
+        int i = 0;
+        for (CGameDataList::Position pos = list.GetHeadPosition(); pos; ++i)
+            if (CGameDataList::GetNext(pos) == record)
+                return i;
+        return -1;
+    }
+    // Person lists that live as long as the test.
+    CPersonList& ListOf(std::initializer_list<CPersonData*> persons)
+    {
+        CPersonList& list = m_personLists.emplace_back();
+        for (CPersonData* p : persons)
+            list.Add(p);
+        return list;
+    }
 
     CKitWindows windows;
+    std::list<CPersonList> m_personLists;
 };

@@ -35,15 +35,6 @@ constexpr int kWarKind = 1; // class 1
 constexpr int kIntelligenceKind = 5; // class 2
 constexpr int kHorseKind = 0; // no class
 
-int IndexIn(const CGameDataList& list, const CGameData* record)
-{
-    int i = 0;
-    for (CGameDataList::Position pos = list.GetHeadPosition(); pos; ++i)
-        if (CGameDataList::GetNext(pos) == record)
-            return i;
-    return -1;
-}
-
 class PersonnelDlgTest : public OrderDlgWorld {
 protected:
     // An officer of the player's city.
@@ -77,14 +68,6 @@ protected:
         item->Clear();
         return item;
     }
-    // Lists that live as long as the test.
-    CPersonList& ListOf(std::initializer_list<CPersonData*> persons)
-    {
-        CPersonList& list = m_lists.emplace_back();
-        for (CPersonData* p : persons)
-            list.Add(p);
-        return list;
-    }
     // The save body and every mark word, to see that a dialog changed nothing.
     struct WorldState {
         std::vector<BYTE> body = std::vector<BYTE>(kSaveBodySize);
@@ -113,7 +96,6 @@ protected:
         return dialog.DoModal();
     }
 
-    std::list<CPersonList> m_lists;
 };
 
 // --- strategist ---------------------------------------------------------------------------------

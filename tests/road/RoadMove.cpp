@@ -21,12 +21,6 @@ constexpr int kOfficersMoved = 2;
 
 } // namespace
 
-bool CRoadMoveClicks::Start(CMainmapView& view, CForceData* force)
-{
-    m_started = ClickRulersCity(m_backend, view, force, m_dialogs);
-    return m_started;
-}
-
 bool CRoadMoveClicks::Poll()
 {
     if (!m_started || m_given)

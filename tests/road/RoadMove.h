@@ -19,8 +19,6 @@ class CRoadMoveClicks : public CRoadClicks {
 public:
     using CRoadClicks::CRoadClicks;
 
-    // Clicks the force's ruler's city; false when no point of the view shows it.
-    bool Start(CMainmapView& view, CForceData* force);
     // At every wait of a modal loop: answers the command menu, the move
     // dialog, its map pick and its two lists; true when the active dialog
     // was one of them.

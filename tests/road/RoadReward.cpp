@@ -61,7 +61,7 @@ bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId, const std::function<
     return false;
 }
 
-bool CRoadRewardClicks::Start(CMainmapView& view, CForceData* force)
+bool CRoadClicks::Start(CMainmapView& view, CForceData* force)
 {
     m_started = ClickRulersCity(m_backend, view, force, m_dialogs);
     return m_started;

@@ -36,6 +36,9 @@ public:
         , m_dialogs(dialogs)
     {
     }
+    // Clicks the force's ruler's city where the view shows it; false when no
+    // point of the view shows it.
+    bool Start(CMainmapView& view, CForceData* force);
     bool IsStarted() const { return m_started; }
     // 執行 was clicked on the order's dialog.
     bool IsGiven() const { return m_given; }
@@ -61,9 +64,6 @@ class CRoadRewardClicks : public CRoadClicks {
 public:
     using CRoadClicks::CRoadClicks;
 
-    // Clicks the force's ruler's city where the view shows it; false when no
-    // point of the view shows it.
-    bool Start(CMainmapView& view, CForceData* force);
     // At every wait of a modal loop: answers the command menu, the reward
     // dialog and its person list; true when the active dialog was one of them.
     bool Poll();

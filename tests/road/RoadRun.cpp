@@ -52,6 +52,7 @@
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
 #include "tests/road/RoadMove.h"
+#include "tests/road/RoadGekirei.h"
 #include "tests/road/RoadReward.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
@@ -88,6 +89,9 @@ constexpr int kRewardTurn = 1;
 constexpr int kRewardPasses = 600;
 // The turn in which the player moves two officers by clicks.
 constexpr int kMoveTurn = 2;
+// The player encourages his field unit in the reward's turn, once the
+// reward is given: the officer's roll on that day succeeds.
+constexpr int kGekireiTurn = kRewardTurn;
 
 std::string Text(LPCSTR text)
 {
@@ -465,13 +469,14 @@ std::vector<BYTE> SaveBody()
 class CRoadDriver {
 public:
     CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
-        CRoadRewardClicks& reward, CRoadMoveClicks& move)
+        CRoadRewardClicks& reward, CRoadMoveClicks& move, CRoadGekireiClicks& gekirei)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
         , m_app(app)
         , m_reward(reward)
         , m_move(move)
+        , m_gekirei(gekirei)
     {
     }
 
@@ -540,6 +545,7 @@ private:
         if (past && !record.ended) {
             record.ended = true;
             m_reward.NoteLoyaltyAfter();
+            m_gekirei.NoteArrival();
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
@@ -603,7 +609,8 @@ private:
         if (m_rewardTurn && m_rewardTurn == leaf) {
             if (m_reward.IsGiven()) {
                 m_rewardTurn = nullptr;
-                EndTurn(leaf);
+                if (!StartGekirei(leaf))
+                    EndTurn(leaf);
             } else if (++m_passesSinceClick > kRewardPasses) {
                 m_result.problems.push_back("the reward by clicks was not given");
                 m_done = true;
@@ -616,6 +623,17 @@ private:
                 EndTurn(leaf);
             } else if (++m_passesSinceClick > kRewardPasses) {
                 m_result.problems.push_back("the move by clicks was not given");
+                m_done = true;
+            }
+            return;
+        }
+        if (m_gekireiTurn && m_gekireiTurn == leaf) {
+            if (m_gekirei.IsGiven()) {
+                m_gekirei.NoteMarksAfter(m_view);
+                m_gekireiTurn = nullptr;
+                EndTurn(leaf);
+            } else if (++m_passesSinceClick > kRewardPasses) {
+                m_result.problems.push_back("the encouragement by clicks was not given");
                 m_done = true;
             }
             return;
@@ -688,7 +706,24 @@ private:
             }
             m_result.problems.push_back("the view does not show the ruler's city to click for the move");
         }
+        if (turnsDone == kGekireiTurn && StartGekirei(turn))
+            return;
         EndTurn(turn);
+    }
+
+    // The click on the ruler's city that begins the 激勵; false when it was
+    // given already or cannot be clicked (a problem then).
+    bool StartGekirei(CForceTurnTask* turn)
+    {
+        if (m_gekirei.IsStarted() || !m_view)
+            return false;
+        if (!m_gekirei.Start(*m_view, turn->GetForce())) {
+            m_result.problems.push_back("the view does not show the ruler's city to click for 激勵");
+            return false;
+        }
+        m_gekireiTurn = turn;
+        m_passesSinceClick = 0;
+        return true;
     }
 
     void EndTurn(CForceTurnTask* turn)
@@ -866,6 +901,8 @@ private:
     CRoadMoveClicks& m_move;
     // The turn waiting while the player moves his officers.
     CForceTurnTask* m_moveTurn = nullptr;
+    CRoadGekireiClicks& m_gekirei;
+    CForceTurnTask* m_gekireiTurn = nullptr;
     CForceTurnTask* m_clicked = nullptr;
     // The turn waiting while the player gives his reward.
     CForceTurnTask* m_rewardTurn = nullptr;
@@ -923,9 +960,10 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     CListDialogClicks lists(backend, result.dialogs);
     CRoadRewardClicks reward(backend, result.dialogs);
     CRoadMoveClicks move(backend, result.dialogs);
+    CRoadGekireiClicks gekirei(backend, result.dialogs);
     CStartupClicks startup(backend, options, result.dialogs);
     clock.onSleep = [&] {
-        if (!startup.Poll() && !reward.Poll() && !move.Poll())
+        if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll())
             lists.Poll();
     };
     backend.onPresent = [&] {
@@ -940,9 +978,9 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app, reward, move);
+        CRoadDriver driver(options, result, backend, app, reward, move, gekirei);
         clock.onSleep = [&] {
-            if (!startup.Poll() && !reward.Poll() && !move.Poll())
+            if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll())
                 lists.Poll();
             driver.PollPatrol();
         };
@@ -960,6 +998,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         clock.onSleep = [&] { lists.Poll(); };
         result.rewards = reward.GetRewards();
         result.playerMove = move.GetMove();
+        result.encouragement = gekirei.GetResult();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else

@@ -120,6 +120,20 @@ struct RoadPlayerMove {
     int dayGiven = -1;
     int dayArrived = -1;
 };
+// The 激勵 the player gives by clicks: the target unit (map-object id),
+// its morale when chosen and once the agent has arrived (-1 until then), the
+// officer sent, and the candidate marks on the map while the dialog was open
+// (all, and those of the own place) and after it.
+struct RoadEncouragement {
+    bool given = false;
+    int unit = -1;
+    int officer = -1;
+    int moraleChosen = -1;
+    int moraleAfter = -1;
+    int marksWhileOpen = -1;
+    int ownMarksWhileOpen = -1;
+    int marksAfter = -1;
+};
 
 struct RoadResult {
     bool started = false; // the application started
@@ -138,6 +152,7 @@ struct RoadResult {
     std::vector<RoadExecution> executions;
     std::vector<RoadSortie> sorties;
     RoadPatrol patrol;
+    RoadEncouragement encouragement;
     // The officers a computer force sent on a move (an agent on order 22)
     // during the run, as the execution phase after the order found them:
     // the unit and the facility it walks to.

@@ -216,6 +216,24 @@ TEST(Road, TwoOfficersMovedByClicksAreBasedAtTheDestinationOnceArrived)
     EXPECT_GT(move.dayArrived, move.dayGiven) << "they walk at least one execution phase";
 }
 
+// In the second turn, after the reward, the player encourages his field
+// unit by clicks (his city, 計略, 激勵, 執行 with the preset officer): the
+// unit is marked on the map while the dialog is open and not after it, and
+// its morale has risen once the agent arrived.
+TEST(Road, AUnitEncouragedByClicksGainsMoraleWhenTheAgentArrives)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    const RoadEncouragement& encouragement = run.encouragement;
+    ASSERT_TRUE(encouragement.given) << Lines(run.dialogs);
+    ASSERT_GE(encouragement.unit, 0) << Lines(run.dialogs);
+    EXPECT_GT(encouragement.marksWhileOpen, 0);
+    EXPECT_EQ(encouragement.ownMarksWhileOpen, encouragement.marksWhileOpen) << "an own unit, marked as friendly";
+    EXPECT_EQ(encouragement.marksAfter, 0);
+    ASSERT_GE(encouragement.moraleAfter, 0) << "the agent did not arrive";
+    EXPECT_GT(encouragement.moraleAfter, encouragement.moraleChosen);
+}
+
 TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)
 {
     const RoadResult& run = StraightRun();
