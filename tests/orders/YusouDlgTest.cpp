@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "orders/person/OrderYusouDlg.h"
 #include "orders/unit/OrderYusouHoushinKetteiDlg.h"
+#include "tests/orders/ModalAnswers.h"
 #include "tests/orders/SortieFixture.h"
+#include "ui/dialog/TextBtn.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/search/UnitRouteSearch.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -25,6 +29,13 @@ protected:
     }
     CPersonList m_single;
 };
+
+// The explanation 執行 gives in its present state.
+int ExecuteHint(COrderDlg& dialog)
+{
+    auto* button = DynamicDowncast<CVornTextBtn>(dialog.GetControlPicture(kOrderExecuteId));
+    return button ? button->GetExplanationId() : -1;
+}
 
 } // namespace
 
@@ -43,8 +54,11 @@ TEST_F(TransportDlgTest, ALoneCandidateLeadsAtOnceWithTroopsUpToHisLimitAndTheFa
         EXPECT_EQ(dialog.GetTroopMaximum(), expected);
         EXPECT_FALSE(dialog.IsControlEnabled(COrderYusouDlg::kLeaderButton)) << "one candidate";
         EXPECT_EQ(dialog.IsControlEnabled(kOrderExecuteId), expected > 0) << "no troops keep 執行 off";
-        if (expected == 0)
+        if (expected == 0) {
+            dialog.OnTick();
+            EXPECT_EQ(ExecuteHint(dialog), 8157);
             continue;
+        }
         dialog.OnCommand(kOrderExecuteId, 0);
         const CHoushinKetteiData& plan = dialog.GetPlan();
         ASSERT_EQ(plan.officers.GetCount(), 1);
@@ -107,6 +121,8 @@ TEST_F(TransportDlgTest, AUnitWhoseDestinationRetreatAndRelayStayCannotConfirm)
     ASSERT_TRUE(Open(dialog));
     EXPECT_TRUE(dialog.IsUnitLayout());
     EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId));
+    dialog.OnTick();
+    EXPECT_EQ(ExecuteHint(dialog), 5878) << "nothing would change";
     dialog.OnCommand(COrderYusouHoushinKetteiDlg::kForbidToggle, 0);
     EXPECT_TRUE(dialog.IsControlEnabled(kOrderExecuteId)) << "retreat changed";
     dialog.OnCommand(COrderYusouHoushinKetteiDlg::kAllowToggle, 0);
@@ -131,4 +147,70 @@ TEST_F(TransportDlgTest, AUnitOrASquareAsDestinationGivesNoEstimateAndNoName)
         EXPECT_TRUE(dialog.GetEstimateText().IsEmpty());
         EXPECT_EQ(dialog.GetShownText(COrderYusouHoushinKetteiDlg::kDestinationValue), "");
     }
+}
+
+TEST_F(TransportDlgTest, TheChooserOffersTheBestRankedFirstAndThePadRunsFromOneToTheNewLeadersMaximum)
+{
+    city->SetTroops(100000, 0);
+    COrderYusouDlg dialog(city, officers, CHoushinKetteiData());
+    ASSERT_TRUE(Open(dialog));
+    ASSERT_EQ(dialog.GetLeader(), nullptr) << "three candidates: nobody leads yet";
+    ModalAnswers answers;
+    CGameDataList offered;
+    answers.List([&](CVornListDlg& list) {
+        list.GetRows(offered, 4);
+        list.ToggleRow(1);
+        list.UpdateRowStates();
+        Send(list, CVornListDlg::kOkButton);
+    });
+    int minimum = -1, maximum = -1, initial = -1;
+    answers.Pad([&](CCalcDlg& pad) {
+        minimum = pad.GetMinimum();
+        maximum = pad.GetMaximum();
+        initial = pad.GetValue();
+        Send(pad, CCalcDlg::kClear);
+        Send(pad, CCalcDlg::kDigit0 + 7);
+        Send(pad, CCalcDlg::kOK);
+    });
+    dialog.OnCommand(COrderYusouDlg::kLeaderButton, 0);
+    ASSERT_EQ(offered.GetCount(), 3);
+    std::vector<int> keys;
+    for (CGameDataList::Position pos = offered.GetHeadPosition(); pos;) {
+        auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        keys.push_back(person->GetParam(84) * 1024 + person->GetParam(27));
+    }
+    EXPECT_TRUE(std::is_sorted(keys.rbegin(), keys.rend())) << "best ranked first";
+    CPersonData* second = DowncastGameObject<CPersonData>(offered.GetAtIndex(1));
+    ASSERT_EQ(dialog.GetLeader(), second);
+    const int limit = std::min(second->GetMaxTroops(), 100000);
+    EXPECT_EQ(dialog.GetTroops(), limit) << "a new leader brings his limit";
+    dialog.OnCommand(COrderYusouDlg::kTroopsButton, 0);
+    EXPECT_EQ(minimum, 1);
+    EXPECT_EQ(maximum, limit);
+    EXPECT_EQ(initial, limit);
+    EXPECT_EQ(dialog.GetTroops(), 7);
+    EXPECT_EQ(dialog.GetShownText(COrderYusouDlg::kTroopsValue), "7/100000");
+}
+
+TEST_F(TransportDlgTest, AFacilityDestinationShowsItsNameAndTheDaysToArrive)
+{
+    // The estimate times the route search the program installs.
+    struct ScopedRouteSearch {
+        ScopedRouteSearch() { InstallUnitRouteSearch(); }
+        ~ScopedRouteSearch() { ReleaseUnitRouteSearch(); }
+    } routes;
+    CHoushinKetteiData plan;
+    plan.officers.Add(Officer(0));
+    CCityData* destination = GetCityByIndex(3); // another city of the force
+    ASSERT_TRUE(IsGameObjectValid(destination));
+    plan.target = destination;
+    COrderYusouHoushinKetteiDlg dialog(plan);
+    ASSERT_TRUE(Open(dialog));
+    const int days = dialog.GetArrivalEstimate();
+    EXPECT_GT(days, 0);
+    CString expected;
+    expected.Format("到達預定　%3d日　", days);
+    EXPECT_EQ(dialog.GetEstimateText(), expected);
+    EXPECT_EQ(dialog.GetShownText(COrderYusouHoushinKetteiDlg::kDestinationValue),
+        static_cast<LPCSTR>(destination->GetFullName()));
 }

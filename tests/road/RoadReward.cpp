@@ -2,94 +2,39 @@
 
 #include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
-#include "map/view/MainmapView.h"
 #include "orders/person/OrderHoubiDlg.h"
 #include "panels/list/ListKinds.h"
 #include "panels/list/VornListDlg.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
-#include "world/lists/MapLists.h"
-#include "world/records/ChiikiBuildingData.h"
-#include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
 
 namespace {
 
-// Waits of a modal loop before the same click is made again.
-constexpr int kWaitsBeforeAgain = 200;
-// The part of the screen searched for the city, away from the panels.
-constexpr RECT kSearched {96, 96, 928, 600};
-constexpr int kSearchStep = 4;
 constexpr int kRewardCommand = CPlayerTurnTask::kFirstCommandId + 15;
 
 } // namespace
-
-bool CRoadRewardClicks::Start(CMainmapView& view, CForceData* force)
-{
-    CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
-    CChiikiBuildingData* city = ruler ? ruler->GetBase() : nullptr;
-    if (!IsGameObjectValid(city))
-        return false;
-    for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)
-        for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
-            CVornDataList objects;
-            if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kPickOwnFacilities) != 1
-                || objects.GetHead() != city)
-                continue;
-            m_started = true;
-            m_dialogs.push_back("map click on " + std::string(static_cast<LPCSTR>(city->GetFullName())));
-            m_backend.MouseMove(x, y);
-            m_backend.MouseDown(0, x, y);
-            m_backend.MouseUp(0, x, y);
-            return true;
-        }
-    return false;
-}
 
 bool CRoadRewardClicks::Poll()
 {
     if (!m_started || m_given)
         return false;
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active)) {
-        for (int k = 0; k < CMenuDlg::kMaxItems; ++k) {
-            const CMenuDlg::ItemRecord* item = menu->GetItemRecord(k);
-            for (int j = 0; item && j < item->subItemCount; ++j) {
-                if (item->subItems[j].commandId != kRewardCommand)
-                    continue;
-                if (menu->GetShownSubItems() != k)
-                    Click(menu, *menu, CMenuDlg::kFirstItemId + k);
-                else
-                    Click(menu, *menu, CMenuDlg::kFirstSubItemId + j);
-                return true;
-            }
-        }
-        return false;
-    }
-    if (auto* list = DynamicDowncast<CVornListDlg>(active)) {
-        if (list->GetPage(0) != &kPersonPageReward || !(list->GetModalFlags() & CDialog::kContinueModal))
-            return false;
-        m_listAnswered = true;
-        if (list != m_lastDialog) {
-            m_dialogs.push_back("list " + std::string(list->GetTitle() ? list->GetTitle() : "") + " "
-                + kPersonPageReward.tabName + ", the first two rows");
-            ClickControl(m_backend, *list, CGameListDlg::kFirstRow);
-            ClickControl(m_backend, *list, CGameListDlg::kFirstRow + 1);
-        }
-        Click(list, *list, CVornListDlg::kOkButton);
-        return true;
-    }
+    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
+        return ClickMenuCommand(*menu, kRewardCommand);
+    if (auto* list = DynamicDowncast<CVornListDlg>(active))
+        return TakeFirstTwoRows(*list, kPersonPageReward);
     if (auto* reward = DynamicDowncast<COrderHoubiDlg>(active)) {
         if (!(reward->GetModalFlags() & CDialog::kContinueModal))
             return true;
         if (!m_listAnswered) {
-            Click(reward, *reward, COrderHoubiDlg::kChooseButton);
+            Click(*reward, COrderHoubiDlg::kChooseButton);
             return true;
         }
         if (reward->GetChosen().IsEmpty()) {
             // Nobody taken: the order is called off and the run notes it.
-            Click(reward, *reward, kOrderCancelId);
+            Click(*reward, kOrderCancelId);
             return true;
         }
         for (CGameDataList::Position pos = reward->GetChosen().GetHeadPosition(); pos;) {
@@ -111,14 +56,4 @@ void CRoadRewardClicks::NoteLoyaltyAfter()
     m_notedAfter = true;
     for (RoadReward& reward : m_rewards)
         reward.loyaltyAfter = GetPersonByIndex(reward.person)->GetLoyalty();
-}
-
-void CRoadRewardClicks::Click(void* dialog, CVornDlg& window, int id)
-{
-    if (dialog == m_lastDialog && id == m_lastId && ++m_waits < kWaitsBeforeAgain)
-        return;
-    m_lastDialog = dialog;
-    m_lastId = id;
-    m_waits = 0;
-    ClickControl(m_backend, window, id);
 }

@@ -8,46 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/road/RoadClicks.h"
 #include "tests/road/RoadRun.h"
 
-class CForceData;
-class CHeadlessBackend;
-class CMainmapView;
-
-class CRoadRewardClicks {
+class CRoadRewardClicks : public CRoadOrderClicks {
 public:
-    CRoadRewardClicks(CHeadlessBackend& backend, std::vector<std::string>& dialogs)
-        : m_backend(backend)
-        , m_dialogs(dialogs)
-    {
-    }
+    using CRoadOrderClicks::CRoadOrderClicks;
 
-    // Clicks the force's ruler's city where the view shows it; false when no
-    // point of the view shows it.
-    bool Start(CMainmapView& view, CForceData* force);
-    // At every wait of a modal loop: answers the command menu, the reward
-    // dialog and its person list; true when the active dialog was one of them.
-    bool Poll();
-    bool IsStarted() const { return m_started; }
-    // 執行 was clicked on the reward dialog.
-    bool IsGiven() const { return m_given; }
+    // Answers the command menu, the reward dialog and its person list.
+    bool Poll() override;
     // Once, after the execution phase that followed the order.
     void NoteLoyaltyAfter();
     const std::vector<RoadReward>& GetRewards() const { return m_rewards; }
 
 private:
-    // Clicks the control unless the same click on the same dialog was made
-    // a moment ago (its answer may still be on its way).
-    void Click(void* dialog, class CVornDlg& window, int id);
-
-    CHeadlessBackend& m_backend;
-    std::vector<std::string>& m_dialogs;
-    bool m_started = false;
-    bool m_given = false;
     bool m_notedAfter = false;
-    bool m_listAnswered = false;
-    void* m_lastDialog = nullptr;
-    int m_lastId = 0;
-    int m_waits = 0;
     std::vector<RoadReward> m_rewards;
 };

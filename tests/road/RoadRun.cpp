@@ -51,6 +51,7 @@
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
 #include "tests/road/RoadReward.h"
+#include "tests/road/RoadSortie.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapObjectData.h"
@@ -80,10 +81,11 @@ constexpr int kPassLimit = 60000;
 // Passes a click may take to end the player's turn.
 constexpr int kClickPasses = 30;
 constexpr int kSaveSlot = 7;
-// The turn after which the player rewards two officers before he ends it,
-// and the passes the order may take.
+// The turns after which the player rewards two officers, and sends a
+// sortie, before he ends it; and the passes an order may take.
 constexpr int kRewardTurn = 1;
-constexpr int kRewardPasses = 600;
+constexpr int kSortieTurn = 2;
+constexpr int kOrderPasses = 600;
 
 std::string Text(LPCSTR text)
 {
@@ -431,12 +433,13 @@ std::vector<BYTE> SaveBody()
 class CRoadDriver {
 public:
     CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
-        CRoadRewardClicks& reward)
+        CRoadRewardClicks& reward, CRoadSortieClicks& sortie)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
         , m_app(app)
         , m_reward(reward)
+        , m_sortie(sortie)
     {
     }
 
@@ -505,6 +508,7 @@ private:
         if (past && !record.ended) {
             record.ended = true;
             m_reward.NoteLoyaltyAfter();
+            m_sortie.NoteUnit();
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
@@ -565,12 +569,15 @@ private:
             }
             return;
         }
-        if (m_rewardTurn && m_rewardTurn == leaf) {
-            if (m_reward.IsGiven()) {
-                m_rewardTurn = nullptr;
+        if (m_orderTurn && m_orderTurn == leaf) {
+            if (m_order->IsGiven()) {
+                m_orderTurn = nullptr;
+                m_sortie.NoteUnit();
                 EndTurn(leaf);
-            } else if (++m_passesSinceClick > kRewardPasses) {
-                m_result.problems.push_back("the reward by clicks was not given");
+            } else if (++m_passesSinceClick > kOrderPasses) {
+                m_result.problems.push_back(m_order == &m_sortie
+                        ? "the sortie by clicks was not given: " + m_sortie.GetProblem()
+                        : "the reward by clicks was not given");
                 m_done = true;
             }
             return;
@@ -626,15 +633,30 @@ private:
             m_done = true;
             return;
         }
-        if (turnsDone == kRewardTurn && !m_reward.IsStarted() && m_view) {
-            if (m_reward.Start(*m_view, turn->GetForce())) {
-                m_rewardTurn = turn;
-                m_passesSinceClick = 0;
-                return;
-            }
-            m_result.problems.push_back("the view does not show the ruler's city to click");
-        }
+        CRoadOrderClicks* order = nullptr;
+        if (turnsDone == kRewardTurn)
+            order = &m_reward;
+        else if (turnsDone == kSortieTurn)
+            order = &m_sortie;
+        if (StartOrder(order, turn))
+            return;
         EndTurn(turn);
+    }
+
+    // The order's first click, on the ruler's city; the turn waits until
+    // the order is given.
+    bool StartOrder(CRoadOrderClicks* order, CForceTurnTask* turn)
+    {
+        if (!order || order->IsStarted() || !m_view)
+            return false;
+        if (!order->Start(*m_view, turn->GetForce())) {
+            m_result.problems.push_back("the view does not show the ruler's city to click");
+            return false;
+        }
+        m_order = order;
+        m_orderTurn = turn;
+        m_passesSinceClick = 0;
+        return true;
     }
 
     void EndTurn(CForceTurnTask* turn)
@@ -809,9 +831,11 @@ private:
     bool m_inMonth = false;
     bool m_inExecution = false;
     CRoadRewardClicks& m_reward;
+    CRoadSortieClicks& m_sortie;
     CForceTurnTask* m_clicked = nullptr;
-    // The turn waiting while the player gives his reward.
-    CForceTurnTask* m_rewardTurn = nullptr;
+    // The order the player gives by clicks and the turn waiting meanwhile.
+    CRoadOrderClicks* m_order = nullptr;
+    CForceTurnTask* m_orderTurn = nullptr;
     int m_passesSinceClick = 0;
     bool m_done = false;
     // Each unit's order object at the last look.
@@ -865,9 +889,10 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     const CSlideShowDlg* shown = nullptr;
     CListDialogClicks lists(backend, result.dialogs);
     CRoadRewardClicks reward(backend, result.dialogs);
+    CRoadSortieClicks sortie(backend, result.dialogs);
     CStartupClicks startup(backend, options, result.dialogs);
     clock.onSleep = [&] {
-        if (!startup.Poll() && !reward.Poll())
+        if (!startup.Poll() && !reward.Poll() && !sortie.Poll())
             lists.Poll();
     };
     backend.onPresent = [&] {
@@ -882,9 +907,9 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app, reward);
+        CRoadDriver driver(options, result, backend, app, reward, sortie);
         clock.onSleep = [&] {
-            if (!startup.Poll() && !reward.Poll())
+            if (!startup.Poll() && !reward.Poll() && !sortie.Poll())
                 lists.Poll();
             driver.PollPatrol();
         };
@@ -901,6 +926,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         backend.onPresent = nullptr;
         clock.onSleep = [&] { lists.Poll(); };
         result.rewards = reward.GetRewards();
+        result.playerSortie = sortie.GetSortie();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else
