@@ -33,6 +33,8 @@ public:
     int RunYusouDialog(
         CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
     int RunYusouHoushinDialog(CHoushinKetteiData& plan) override;
+    // Construction and the works units (orders/unit).
+    int RunKensetsuHoushinDialog(CHoushinKetteiData& plan) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

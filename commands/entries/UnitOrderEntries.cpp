@@ -75,10 +75,16 @@ void CUnitOrderEntry::Begin()
     m_plan.pursuitAllowed = m_unit->TestFlags(CUnitData::kFlagPursuitAllowed);
     m_plan.fieldOrderKind = m_unit->TestFlags(CUnitData::kFlagFieldOrderKind);
     const TypedGameDataId id = m_unit->GetOrderObjectId();
-    if (IsFacilityKind(m_unit->GetOrderObjectKind()))
+    const int kind = m_unit->GetOrderObjectKind();
+    // Only an id of the command's other kind names a unit or a square: any
+    // other id stored with the order is no target.
+    const bool other = !IsNoTypedGameDataId(id) && kind == OtherTargetKind();
+    if (IsFacilityKind(kind))
         m_plan.target = GetRegionalBuildingByTypedId(id);
-    else if (TakesUnitTargets() && !IsNoTypedGameDataId(id))
+    else if (other && kind == kGameDataUnit)
         m_plan.target = GetUnitByIndex(m_unit->GetOrderObjectIndex());
+    else if (other && kind == kGameDataSquare)
+        m_plan.site = GetSquareByIndex(m_unit->GetOrderObjectIndex());
     m_plan.relay = m_unit->GetStopSquare();
 }
 
@@ -175,6 +181,34 @@ bool CUnitYusouEntry::RunStage(int stage)
     case kStageExecute:
         StartExecutor(new CYusouOrderExec(this, m_unit, PlanFacility(), m_plan.retreatAllowed, m_plan.relay));
         return true;
+    default:
+        return false;
+    }
+}
+
+// --- 進軍 of a works unit -----------------------------------------------------------------------
+
+bool CKousakuShingunEntry::RunStage(int stage)
+{
+    switch (stage) {
+    case kStageTarget:
+        RunTargetStage(&CMapObjectList::IsOwnFacilityNotHeldBy, kStagePolicy);
+        return true;
+    case kStagePolicy:
+        if (IsGameObjectValid(m_plan.target))
+            m_plan.site = m_plan.target->GetSquare();
+        m_stage = GetOrderDialogs().RunKensetsuHoushinDialog(m_plan) == kOrderDialogConfirmed ? kStageExecute
+                                                                                                : kStageTarget;
+        return true;
+    case kStageExecute: {
+        // The unit keeps its own policies but the voluntary retreat.
+        MarchPolicies policies = PlanPolicies();
+        policies.attackOnApproach = m_unit->TestFlags(CUnitData::kFlagAttackOnApproach);
+        policies.pursuitAllowed = m_unit->TestFlags(CUnitData::kFlagPursuitAllowed);
+        policies.fieldOrderKind = m_unit->TestFlags(CUnitData::kFlagFieldOrderKind);
+        StartExecutor(new CShingunExec(this, m_unit, PlanFacility(), policies));
+        return true;
+    }
     default:
         return false;
     }

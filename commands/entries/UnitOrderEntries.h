@@ -1,5 +1,6 @@
 // The orders the player gives to a unit already on the map: 攻擊 (attack),
-// 進軍 (advance) and 輸送 (transport by a transport unit). Each takes the
+// 進軍 (advance), 輸送 (transport by a transport unit) and the advance of a
+// works unit. Each takes the
 // unit's make-up, policies, order target and relay square into a plan, lets
 // the player pick a new destination on the map and fix the unit's conduct,
 // and gives the unit its new order through the executor. Cancelling the
@@ -38,9 +39,9 @@ protected:
     // The plan from the unit (make-up, policies, order target and relay
     // square), then the target.
     void Begin() override;
-    // Whether an order target that is no city or facility names a unit
-    // (else the plan starts without a target).
-    virtual bool TakesUnitTargets() const { return true; }
+    // The kind of order target besides a city or facility that the plan
+    // takes: a unit as target, a square as site; -1 none.
+    virtual int OtherTargetKind() const { return kGameDataUnit; }
 
     // The target dialog on the candidates the predicate takes with the unit
     // as reference; confirmed: target and relay square taken, next stage;
@@ -104,5 +105,24 @@ public:
 
 protected:
     bool RunStage(int stage) override;
-    bool TakesUnitTargets() const override { return false; }
+    int OtherTargetKind() const override { return -1; }
+};
+
+// The advance of a works unit (the menu's 進軍 on a works unit): to an own
+// facility or on to its site; only the voluntary retreat is decided anew,
+// the unit keeps its other policies.
+class CKousakuShingunEntry : public CUnitOrderEntry {
+public:
+    static constexpr int kCommandIndex = 52;
+    static constexpr int kStagePolicy = 1002;
+    static constexpr int kStageExecute = 1003;
+
+    CKousakuShingunEntry(CTask* parent, CForceData* actor, CUnitData* unit)
+        : CUnitOrderEntry(parent, CShingunEntry::kCommandIndex, CShingunEntry::kExplanation, actor, unit)
+    {
+    }
+
+protected:
+    bool RunStage(int stage) override;
+    int OtherTargetKind() const override { return kGameDataSquare; }
 };

@@ -346,6 +346,8 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
         return new CShingunEntry(this, GetForce(), SelectedUnit());
     case CUnitYusouEntry::kCommandIndex:
         return new CUnitYusouEntry(this, GetForce(), SelectedUnit());
+    case CKousakuShingunEntry::kCommandIndex:
+        return new CKousakuShingunEntry(this, GetForce(), SelectedUnit());
     default:
         // A command without a front-end of its own yet is shown disabled.
         return nullptr;

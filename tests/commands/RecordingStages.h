@@ -47,12 +47,18 @@ public:
     }
     int RunShutsujinHoushinDialog(CHoushinKetteiData& plan) override { return Policy("policy", plan); }
     int RunYusouHoushinDialog(CHoushinKetteiData& plan) override { return Policy("transport policy", plan); }
+    int RunKensetsuHoushinDialog(CHoushinKetteiData& plan) override
+    {
+        site = plan.site;
+        return Policy("works policy", plan);
+    }
 
     std::deque<int> answers;
     std::vector<std::string> stages;
     CMapObjectData* target = nullptr;
     CSquareData* relay = nullptr;
     int offered = -1;
+    CSquareData* site = nullptr; // the site the works policy was given
 
 private:
     int Next(const std::string& stage)

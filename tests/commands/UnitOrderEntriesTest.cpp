@@ -39,6 +39,8 @@ protected:
             return new CKougekiEntry(&root, player, unit);
         case CShingunEntry::kCommandIndex:
             return new CShingunEntry(&root, player, unit);
+        case CKousakuShingunEntry::kCommandIndex:
+            return new CKousakuShingunEntry(&root, player, unit);
         default:
             return new CUnitYusouEntry(&root, player, unit);
         }
@@ -199,11 +201,29 @@ TEST_F(UnitOrderEntriesTest, AnAdvanceAndATransportGoToTheChosenOwnFacility)
 TEST_F(UnitOrderEntriesTest, TheCommandMenuOrdersTheClickedUnit)
 {
     CPlayerTurnTask probe(&root, player, fieldUnit);
-    for (int command : {38, 39, 51}) {
+    for (int command : {38, 39, 51, 52}) {
         std::unique_ptr<CCommandEntry> entry(probe.CreateCommandEntry(command));
         auto* order = dynamic_cast<CUnitOrderEntry*>(entry.get());
         ASSERT_NE(order, nullptr) << command;
         EXPECT_EQ(order->GetUnit(), fieldUnit);
-        EXPECT_EQ(order->GetCommandType(), command);
+        EXPECT_EQ(order->GetCommandType(), command == 52 ? 39 : command) << "a works unit's advance is an advance";
     }
+}
+
+TEST_F(UnitOrderEntriesTest, AWorksUnitsAdvanceTakesOnlyTheRetreatFromThePolicyAndKeepsItsOtherPolicies)
+{
+    worksUnit->SetFlag(CUnitData::kFlagAttackOnApproach | CUnitData::kFlagFieldOrderKind, FALSE);
+    worksUnit->SetFlag(CUnitData::kFlagPursuitAllowed, TRUE);
+    worksUnit->SetFlag(CUnitData::kFlagRetreatAllowed, FALSE);
+    stages.target = facilities[3];
+    stages.answers = {kOk, kOk};
+    Run(Make(CKousakuShingunEntry::kCommandIndex, worksUnit));
+    EXPECT_EQ(stages.stages, (std::vector<std::string> {"target 0 none", "works policy"}));
+    EXPECT_EQ(stages.site, facilities[3]->GetSquare()) << "the works policy estimates to the facility's square";
+    EXPECT_EQ(destination, facilities[3]);
+    EXPECT_EQ(root.GetLastChildResult(), 1);
+    EXPECT_TRUE(worksUnit->TestFlags(CUnitData::kFlagRetreatAllowed)) << "the policy's";
+    EXPECT_FALSE(worksUnit->TestFlags(CUnitData::kFlagAttackOnApproach)) << "the unit's own";
+    EXPECT_TRUE(worksUnit->TestFlags(CUnitData::kFlagPursuitAllowed)) << "the unit's own";
+    EXPECT_FALSE(worksUnit->TestFlags(CUnitData::kFlagFieldOrderKind)) << "the unit's own";
 }

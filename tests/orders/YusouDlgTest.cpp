@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "orders/person/OrderYusouDlg.h"
+#include "orders/unit/OrderKensetsuHoushinKetteiDlg.h"
 #include "orders/unit/OrderYusouHoushinKetteiDlg.h"
 #include "tests/orders/ModalAnswers.h"
 #include "tests/orders/SortieFixture.h"
@@ -14,7 +16,6 @@
 #include "world/records/JinkeiData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
-#include "world/search/UnitRouteSearch.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -107,31 +108,39 @@ TEST_F(TransportDlgTest, FromAFacilityThePolicyMayAlwaysConfirm)
     EXPECT_FALSE(dialog.GetResultPlan().retreatAllowed);
 }
 
+// The transport's policy and the works unit's, which shares its change test.
 TEST_F(TransportDlgTest, AUnitWhoseDestinationRetreatAndRelayStayCannotConfirm)
 {
-    CUnitData* unit = &city->GetGarrison();
-    CMapObjectData* target = GetCityByIndex(1);
-    unit->SetOrderObjectId(target->GetTypedId());
-    unit->SetStopSquare(nullptr);
-    CHoushinKetteiData plan;
-    plan.unit = unit;
-    plan.target = target;
-    plan.retreatAllowed = TRUE;
-    COrderYusouHoushinKetteiDlg dialog(plan);
-    ASSERT_TRUE(Open(dialog));
-    EXPECT_TRUE(dialog.IsUnitLayout());
-    EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId));
-    dialog.OnTick();
-    EXPECT_EQ(ExecuteHint(dialog), 5878) << "nothing would change";
-    dialog.OnCommand(COrderYusouHoushinKetteiDlg::kForbidToggle, 0);
-    EXPECT_TRUE(dialog.IsControlEnabled(kOrderExecuteId)) << "retreat changed";
-    dialog.OnCommand(COrderYusouHoushinKetteiDlg::kAllowToggle, 0);
-    EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId)) << "back as it was";
-    unit->SetStopSquare(GetSquareAtXY(3, 3));
-    EXPECT_TRUE(dialog.HasChanged()) << "the relay square differs";
-    unit->SetOrderObjectId(0);
-    unit->SetStopSquare(nullptr);
-    EXPECT_TRUE(dialog.HasChanged()) << "the destination differs";
+    for (bool works : {false, true}) {
+        SCOPED_TRACE(works ? "works unit" : "transport unit");
+        CUnitData* unit = &city->GetGarrison();
+        CMapObjectData* target = GetCityByIndex(1);
+        unit->SetOrderObjectId(target->GetTypedId());
+        unit->SetStopSquare(nullptr);
+        CHoushinKetteiData plan;
+        plan.unit = unit;
+        plan.target = target;
+        plan.retreatAllowed = TRUE;
+        std::unique_ptr<COrderYusouHoushinKetteiDlg> made(
+            works ? new COrderKensetsuHoushinKetteiDlg(plan) : new COrderYusouHoushinKetteiDlg(plan));
+        COrderYusouHoushinKetteiDlg& dialog = *made;
+        ASSERT_TRUE(Open(dialog));
+        EXPECT_TRUE(dialog.IsUnitLayout());
+        if (works)
+            EXPECT_EQ(dialog.GetShownText(COrderKensetsuHoushinKetteiDlg::kOrderValue), "進軍");
+        EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId));
+        dialog.OnTick();
+        EXPECT_EQ(ExecuteHint(dialog), 5878) << "nothing would change";
+        dialog.OnCommand(COrderYusouHoushinKetteiDlg::kForbidToggle, 0);
+        EXPECT_TRUE(dialog.IsControlEnabled(kOrderExecuteId)) << "retreat changed";
+        dialog.OnCommand(COrderYusouHoushinKetteiDlg::kAllowToggle, 0);
+        EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId)) << "back as it was";
+        unit->SetStopSquare(GetSquareAtXY(3, 3));
+        EXPECT_TRUE(dialog.HasChanged()) << "the relay square differs";
+        unit->SetOrderObjectId(0);
+        unit->SetStopSquare(nullptr);
+        EXPECT_TRUE(dialog.HasChanged()) << "the destination differs";
+    }
 }
 
 TEST_F(TransportDlgTest, AUnitOrASquareAsDestinationGivesNoEstimateAndNoName)
@@ -194,11 +203,7 @@ TEST_F(TransportDlgTest, TheChooserOffersTheBestRankedFirstAndThePadRunsFromOneT
 
 TEST_F(TransportDlgTest, AFacilityDestinationShowsItsNameAndTheDaysToArrive)
 {
-    // The estimate times the route search the program installs.
-    struct ScopedRouteSearch {
-        ScopedRouteSearch() { InstallUnitRouteSearch(); }
-        ~ScopedRouteSearch() { ReleaseUnitRouteSearch(); }
-    } routes;
+    ScopedUnitRouteSearch routes;
     CHoushinKetteiData plan;
     plan.officers.Add(Officer(0));
     CCityData* destination = GetCityByIndex(3); // another city of the force
