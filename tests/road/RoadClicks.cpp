@@ -73,8 +73,10 @@ bool CRoadOrderClicks::TakeFirstTwoRows(CVornListDlg& list, const ListPage& page
 
 bool CRoadOrderClicks::IsDue(const void* dialog, int key)
 {
-    if (dialog == m_lastDialog && key == m_lastKey && ++m_waits < kWaitsBeforeAgain)
+    const bool same = dialog == m_lastDialog && key == m_lastKey;
+    if (same && ++m_waits < kWaitsBeforeAgain)
         return false;
+    m_repeats = same ? m_repeats + 1 : 0;
     m_lastDialog = dialog;
     m_lastKey = key;
     m_waits = 0;

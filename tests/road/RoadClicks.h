@@ -45,6 +45,8 @@ protected:
     // Whether the click (a control id, or any key of the caller's) on the
     // dialog is due: not the same one made on the same dialog a moment ago.
     bool IsDue(const void* dialog, int key);
+    // How often the last due click was made again on the same dialog.
+    int GetRepeats() const { return m_repeats; }
     // The control clicked when due.
     void Click(CVornDlg& window, int id);
     // A left click at a screen point.
@@ -62,4 +64,5 @@ private:
     const void* m_lastDialog = nullptr;
     int m_lastKey = 0;
     int m_waits = 0;
+    int m_repeats = 0;
 };

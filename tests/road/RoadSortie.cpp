@@ -25,6 +25,8 @@ namespace {
 constexpr int kSearchStep = 4;
 // Away from the view's edges, where the pointer scrolls the map.
 constexpr int kEdgeMargin = 48;
+// Clicks made again without an answer before the order is given up.
+constexpr int kRepeatsAllowed = 3;
 // Keys of the two clicks on the target, apart from any control id.
 constexpr int kFirstTargetClick = -1;
 constexpr int kSecondTargetClick = -2;
@@ -88,7 +90,9 @@ void CRoadSortieClicks::AnswerMakeUp(COrderShutsujinDlg& makeUp)
         return;
     }
     if (!m_listAnswered && makeUp.IsControlEnabled(COrderShutsujinDlg::kOfficersButton)) {
-        Click(makeUp, COrderShutsujinDlg::kOfficersButton);
+        if (GetRepeats() > kRepeatsAllowed)
+            Fail("the make-up's officers button took no click");
+        Click(makeUp, m_problem.empty() ? COrderShutsujinDlg::kOfficersButton : kOrderCancelId);
         return;
     }
     if (makeUp.GetChosen().IsEmpty() || !makeUp.IsControlEnabled(kOrderExecuteId)) {
@@ -108,6 +112,8 @@ void CRoadSortieClicks::AnswerTarget(COrderShingunDlg& pick)
 {
     if (m_problem.empty() && !m_targetFound && !FindTarget(pick))
         Fail("the view shows no facility of another force to click");
+    if (m_problem.empty() && GetRepeats() > kRepeatsAllowed)
+        Fail("the target on the map took no click");
     if (!m_problem.empty()) {
         Click(pick, kOrderCancelId);
         return;
