@@ -110,20 +110,25 @@ void CRoadSortieClicks::AnswerMakeUp(COrderShutsujinDlg& makeUp)
 
 void CRoadSortieClicks::AnswerTarget(COrderShingunDlg& pick)
 {
-    if (m_problem.empty() && !m_targetFound && !FindTarget(pick))
-        Fail("the view shows no facility of another force to click");
     if (m_problem.empty() && GetRepeats() > kRepeatsAllowed)
         Fail("the target on the map took no click");
     if (!m_problem.empty()) {
         Click(pick, kOrderCancelId);
         return;
     }
-    // A first click picks the target, a second on it confirms.
-    if (IsDue(&pick, pick.GetTarget() ? kSecondTargetClick : kFirstTargetClick))
-        ClickAt(m_targetAt.x, m_targetAt.y);
+    // A first click picks the target, a second on it confirms. The view may
+    // have scrolled meanwhile: the point is looked up for each click.
+    if (!IsDue(&pick, pick.GetTarget() ? kSecondTargetClick : kFirstTargetClick))
+        return;
+    POINT at {};
+    if (!FindTarget(pick, at)) {
+        Fail("the view shows no facility of another force to click");
+        return;
+    }
+    ClickAt(at.x, at.y);
 }
 
-bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick)
+bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
 {
     CMainmapView* view = pick.GetOwnerView();
     RECT client {};
@@ -139,23 +144,22 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick)
                 continue;
             auto* facility = DowncastGameObject<CMapObjectData>(found.GetHead());
             if (!facility || !facility->IsFacility() || !IsGameObjectValid(facility->GetForce())
-                || facility->GetForce() == own)
+                || facility->GetForce() == own || (m_sortie.target >= 0 && facility->GetId() != m_sortie.target))
                 continue;
             const POINT at = facility->GetSquarePosition();
             const int distance = std::max(std::abs(at.x - from.x), std::abs(at.y - from.y));
             if (distance >= nearest)
                 continue;
             nearest = distance;
+            point = POINT {x, y};
+            if (m_sortie.target < 0)
+                m_dialogs.push_back("sortie target, map clicks on map object " + std::to_string(facility->GetId()));
             m_sortie.target = facility->GetId();
-            m_targetAt = POINT {x, y};
         }
     if (nearest == INT_MAX)
         return false;
-    m_targetFound = true;
-    ::ClientToScreen(view->m_hWnd, &m_targetAt);
-    auto* target = DowncastGameObject<CChiikiBuildingData>(GetMapObjectById(m_sortie.target));
-    m_dialogs.push_back("sortie target, map clicks on "
-        + std::string(target ? static_cast<LPCSTR>(target->GetFullName()) : std::to_string(m_sortie.target)));
+    // The backend's pointer moves in the view's own coordinates here, as
+    // for the click on the city that opened the menu.
     return true;
 }
 
@@ -183,8 +187,10 @@ void CRoadSortieClicks::NoteUnit()
         CChiikiBuildingData* object = unit->GetOrderObjectFacility();
         m_sortie.orderTarget = IsGameObjectValid(object) ? object->GetId() : -1;
     }
+    // The record may serve another unit once this one is gone.
     auto* unit = DynamicDowncast<CUnitData>(GetMapObjectById(m_sortie.unit));
-    if (!IsGameObjectValid(unit))
+    CPersonData* first = GetPersonByIndex(m_sortie.officers.front());
+    if (!IsGameObjectValid(unit) || !first || first->GetUnit() != unit)
         return;
     const POINT at = unit->GetSquarePosition();
     m_sortie.squares.push_back(std::to_string(at.x) + "," + std::to_string(at.y));

@@ -27,13 +27,11 @@ public:
 private:
     void AnswerMakeUp(COrderShutsujinDlg& makeUp);
     void AnswerTarget(COrderShingunDlg& pick);
-    // The screen point where the view shows the facility alone: of another
-    // force, nearest to the acting facility.
-    bool FindTarget(COrderShingunDlg& pick);
+    // The point where the view shows the target alone: the facility of
+    // another force nearest to the acting facility, chosen at the first call.
+    bool FindTarget(COrderShingunDlg& pick, POINT& at);
     void Fail(const std::string& problem);
 
     RoadPlayerSortie m_sortie;
     std::string m_problem;
-    bool m_targetFound = false;
-    POINT m_targetAt {};
 };
