@@ -53,6 +53,8 @@ public:
     int OrderDasshu(
         const CPersonList& officers, const CChiikiBuildingList& targets, FacilityTargetChoice& choice) override;
     int OrderRyuugen(const CPersonList& officers, const CForceList& forces, RyuugenChoice& choice) override;
+    // Construction and the works units (orders/unit).
+    int RunKensetsuHoushinDialog(CHoushinKetteiData& plan) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

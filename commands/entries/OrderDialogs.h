@@ -197,6 +197,9 @@ public:
         return kOrderDialogCancelled;
     }
     virtual int OrderRyuugen(const CPersonList&, const CForceList&, RyuugenChoice&) { return kOrderDialogCancelled; }
+    // The policy of a construction or of a works unit's advance: on 1 the
+    // plan is the dialog's whole plan.
+    virtual int RunKensetsuHoushinDialog(CHoushinKetteiData&) { return kOrderDialogCancelled; }
 };
 
 // Installs the dialogs (null: none) and answers the ones replaced.

@@ -65,9 +65,21 @@ bool ConfirmWarTarget(CForceData* actor, CMapObjectData* target, CUnitData* left
     return true;
 }
 
+void FillTargetCandidates(ListPredicate predicate, CMapObjectData* reference, CMapObjectList& candidates)
+{
+    // The facilities, then the units: every map object in id order.
+    CListRefTest test(reference);
+    CChiikiBuildingList facilities;
+    facilities.FillWhereWithArgs(predicate, &test);
+    CUnitList units;
+    units.FillWhereWithArgs(predicate, &test);
+    candidates.AddFrom(facilities);
+    candidates.AddFrom(units);
+}
+
 // --- what both share ---------------------------------------------------------------------
 
-void CDeployEntry::Step()
+void CStagedEntry::Step()
 {
     switch (m_stage) {
     case 1:
@@ -82,9 +94,19 @@ void CDeployEntry::Step()
     }
     if (RunStage(m_stage))
         return;
-    // The start: the facility's officers are gathered anew, since the entry
-    // that the command menu asked was another one.
     RememberViewCentre();
+    Begin();
+}
+
+void CStagedEntry::StartExecutor(CTask* executor)
+{
+    EnsurePointVisible(FALSE);
+    SetNext(executor, TRUE);
+    m_stage = 0;
+}
+
+void CDeployEntry::Begin()
+{
     if (!CheckCanRun()) {
         m_stage = 1;
         return;
@@ -123,15 +145,8 @@ bool CDeployEntry::CheckTroops()
 
 void CDeployEntry::RunTargetStage(ListPredicate predicate, int listMode, int next)
 {
-    // The facilities, then the units: every map object in id order.
-    CListRefTest reference(m_facility->GetUnit());
-    CChiikiBuildingList facilities;
-    facilities.FillWhereWithArgs(predicate, &reference);
-    CUnitList units;
-    units.FillWhereWithArgs(predicate, &reference);
     CMapObjectList candidates;
-    candidates.AddFrom(facilities);
-    candidates.AddFrom(units);
+    FillTargetCandidates(predicate, m_facility->GetUnit(), candidates);
     ShingunChoice choice {m_plan.target, m_plan.relay};
     if (GetOrderDialogs().RunShingunDialog(m_facility, candidates, listMode, choice) == kOrderDialogConfirmed) {
         m_plan.target = choice.target;
@@ -142,13 +157,6 @@ void CDeployEntry::RunTargetStage(ListPredicate predicate, int listMode, int nex
     m_plan.target = nullptr;
     m_plan.relay = nullptr;
     m_stage = kStageMakeUp;
-}
-
-void CDeployEntry::StartExecutor(CTask* executor)
-{
-    EnsurePointVisible(FALSE);
-    SetNext(executor, TRUE);
-    m_stage = 0;
 }
 
 // --- 出征 -----------------------------------------------------------------------------------

@@ -24,19 +24,17 @@ class CUnitData;
 // on; false: the player said no.
 bool ConfirmWarTarget(CForceData* actor, CMapObjectData* target, CUnitData* leftOut);
 
-// What both share: the facility, its officers, the plan and the stage.
-class CDeployEntry : public CCommandEntry {
+// The destinations the predicate takes with the reference (a garrison or a
+// unit): the facilities, then the units, each in id order.
+void FillTargetCandidates(ListPredicate predicate, CMapObjectData* reference, CMapObjectList& candidates);
+
+// A front-end that decides in stages, one order dialog a step; the
+// decisions collect in one plan, from which the executor is built.
+class CStagedEntry : public CCommandEntry {
 public:
     static constexpr int kStageFirst = 1000; // remember the view centre
-    static constexpr int kStageMakeUp = 1001;
-    static constexpr int kStageTarget = 1002;
-    static constexpr int kNoTroops = 5887;
 
-    CDeployEntry(CTask* parent, int commandType, CForceData* actor, CChiikiBuildingData* facility)
-        : CCommandEntry(parent, commandType, actor)
-        , m_facility(facility)
-    {
-    }
+    using CCommandEntry::CCommandEntry;
 
     // 0 and 2 hand control back; 1 first restores the view centre; any other
     // stage not of the command starts it.
@@ -46,12 +44,39 @@ public:
 
     int GetStage() const { return m_stage; }
     const CHoushinKetteiData& GetPlan() const { return m_plan; }
-    const CPersonList& GetOfficers() const { return m_officers; }
-    CChiikiBuildingData* GetFacility() const { return m_facility; }
 
 protected:
     // Runs the stage; false for a stage the command does not have.
     virtual bool RunStage(int stage) = 0;
+    // The start, after the view centre was remembered.
+    virtual void Begin() = 0;
+    // The view goes back, the executor becomes the pending child.
+    void StartExecutor(CTask* executor);
+
+    CHoushinKetteiData m_plan;
+    int m_stage = kStageFirst;
+};
+
+// What both share: the facility, its officers, the plan and the stage.
+class CDeployEntry : public CStagedEntry {
+public:
+    static constexpr int kStageMakeUp = 1001;
+    static constexpr int kStageTarget = 1002;
+    static constexpr int kNoTroops = 5887;
+
+    CDeployEntry(CTask* parent, int commandType, CForceData* actor, CChiikiBuildingData* facility)
+        : CStagedEntry(parent, commandType, actor)
+        , m_facility(facility)
+    {
+    }
+
+    const CPersonList& GetOfficers() const { return m_officers; }
+    CChiikiBuildingData* GetFacility() const { return m_facility; }
+
+protected:
+    // The facility's officers are gathered anew (the entry that the command
+    // menu asked was another one), then the make-up.
+    void Begin() override;
 
     // F1 the facility is valid (no message); F3 its garrison is not confused.
     bool CheckGarrison();
@@ -63,13 +88,9 @@ protected:
     // and relay square go in preselected. Confirmed: both taken, next
     // stage; cancelled: both forgotten, back to the make-up.
     void RunTargetStage(ListPredicate predicate, int listMode, int next);
-    // The view goes back, the executor becomes the pending child.
-    void StartExecutor(CTask* executor);
 
     CPersonList m_officers;
     CChiikiBuildingData* m_facility;
-    CHoushinKetteiData m_plan;
-    int m_stage = kStageFirst;
 };
 
 class CShutsujinEntry : public CDeployEntry {

@@ -6,6 +6,7 @@
 #include "commands/entries/OfficerActionEntries.h"
 #include "commands/entries/PersonnelEntries.h"
 #include "commands/entries/SortieEntries.h"
+#include "commands/entries/UnitOrderEntries.h"
 #include "commands/turn/CommandMenu.h"
 #include "game/app/VornDoc.h"
 #include "game/display/DisplayRequests.h"
@@ -358,10 +359,25 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
     case CRyuugenEntry::kCommandIndex:
         return CreateKeiryakuEntry(
             this, GetForce(), commandIndex, DowncastGameObject<CChiikiBuildingData>(m_selected));
+    // The orders of a unit on the map: the clicked unit, or the one the
+    // clicked object holds.
+    case CKougekiEntry::kCommandIndex:
+        return new CKougekiEntry(this, GetForce(), SelectedUnit());
+    case CShingunEntry::kCommandIndex:
+        return new CShingunEntry(this, GetForce(), SelectedUnit());
+    case CUnitYusouEntry::kCommandIndex:
+        return new CUnitYusouEntry(this, GetForce(), SelectedUnit());
+    case CKousakuShingunEntry::kCommandIndex:
+        return new CKousakuShingunEntry(this, GetForce(), SelectedUnit());
     default:
         // A command without a front-end of its own yet is shown disabled.
         return nullptr;
     }
+}
+
+CUnitData* CPlayerTurnTask::SelectedUnit() const
+{
+    return m_selected ? DowncastGameObject<CUnitData>(m_selected->GetUnit()) : nullptr;
 }
 
 void CPlayerTurnTask::IsCommandAvailable(CString& hint, BOOL& enabled, int id)

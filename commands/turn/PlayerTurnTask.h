@@ -11,6 +11,7 @@ class CCommandEntry;
 class CGameData;
 class CMainmapView;
 class CMapObjectData;
+class CUnitData;
 class CVornMainDlg;
 
 // Where a game with one player force centred its view on that force's
@@ -110,6 +111,8 @@ private:
     void AddOpeningChronicle();
     void RefreshForceDisplay();
     void LeaveTo(int gameMode);
+    // The selected unit, or the unit the selected object holds; null none.
+    CUnitData* SelectedUnit() const;
 
     int m_state = kStateStart;
     CMapObjectData* m_selected = nullptr;

@@ -604,7 +604,9 @@ void COrderShutsujinDlg::LayOutBoard()
         if (CVisualObject* object = GetControlObject(kFirstMarker + i)) {
             const POINT at = GetCellAnchor(m_slots[i].position);
             object->SetPos(at.x, at.y);
-            object->SetZ(kMarkerDepth);
+            // An empty marker rests over the officers button: hidden, it
+            // takes none of its clicks.
+            object->SetZ(m_slots[i].officer ? kMarkerDepth : -1);
         }
     }
     InvalidateAll();

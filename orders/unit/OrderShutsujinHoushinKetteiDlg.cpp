@@ -74,19 +74,26 @@ OrderDialogLayout& Layout(bool unit)
 
 int GetPlanArrivalDays(const CHoushinKetteiData& plan, int land, int water)
 {
-    CMapObjectData* target = plan.target;
+    CMapObjectData* target = IsGameObjectValid(plan.target) ? plan.target : nullptr;
     CMapObjectData* origin = IsGameObjectValid(plan.unit) ? static_cast<CMapObjectData*>(plan.unit)
                                                           : COrderPersonDlg::GetListBase(plan.officers);
-    if (!IsGameObjectValid(target) || !IsGameObjectValid(origin))
+    if ((!target && !plan.site) || !IsGameObjectValid(origin))
         return -1;
-    if (!plan.relay)
+    if (target && !plan.relay)
         return GetRouteTravelTimeBetweenObjects(origin, target, land, water);
     CSquareData* start = GetObjectSquare(origin);
-    CSquareData* goal = GetObjectSquare(target);
+    CSquareData* goal = target ? GetObjectSquare(target) : plan.site;
     if (!start || !goal)
         return -1;
     CChiikiBuildingData* avoided = goal->GetBuildingAt();
     CSquareList path;
+    if (!plan.relay) {
+        // A site: the square path between the two squares, its ends left out.
+        CUnitSquareAvoidMapping(origin, avoided, start, goal).SearchList(path);
+        path.Remove(start);
+        path.Remove(goal);
+        return GetRouteTravelTime(path, land, water);
+    }
     CSquareList onward;
     CUnitSquareAvoidMapping(origin, avoided, start, plan.relay).SearchList(path);
     CUnitSquareAvoidMapping(origin, avoided, plan.relay, goal).SearchList(onward);

@@ -18,7 +18,8 @@ class CMapObjectData;
 // takes to the plan's target at the two speeds; with a relay square the
 // square paths of both legs avoiding the target's facility, their ends left
 // out, less the squares at the end that lie wholly inside the target
-// facility. -1 when the origin or the target is missing.
+// facility. Without a target, the path to the plan's site. -1 when the
+// origin or both target and site are missing.
 int GetPlanArrivalDays(const CHoushinKetteiData& plan, int land, int water);
 // "命令部隊　unit" when the plan has a unit, else "命令設施　base　".
 CString FormatOrderGiverTitle(const CHoushinKetteiData& plan);

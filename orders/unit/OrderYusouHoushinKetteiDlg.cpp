@@ -57,7 +57,12 @@ OrderDialogLayout& Layout(bool unit)
 } // namespace
 
 COrderYusouHoushinKetteiDlg::COrderYusouHoushinKetteiDlg(const CHoushinKetteiData& plan)
-    : CPersonnelDlg(&Layout(IsGameObjectValid(plan.unit)), 0, kCommandIndex, kExplanation)
+    : COrderYusouHoushinKetteiDlg(&Layout(IsGameObjectValid(plan.unit)), plan)
+{
+}
+
+COrderYusouHoushinKetteiDlg::COrderYusouHoushinKetteiDlg(OrderDialogLayout* layout, const CHoushinKetteiData& plan)
+    : CPersonnelDlg(layout, 0, kCommandIndex, kExplanation)
     , m_result(plan)
     , m_working(plan)
 {

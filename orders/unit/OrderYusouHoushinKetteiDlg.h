@@ -40,7 +40,7 @@ public:
     bool HasChanged() const;
     // The arrival estimate in days; -1 when it cannot be computed (the
     // destination is no city or facility, or a formation is missing).
-    int GetArrivalEstimate() const;
+    virtual int GetArrivalEstimate() const;
 
     bool IsUnitLayout() const;
     const CHoushinKetteiData& GetResultPlan() const { return m_result; }
@@ -48,14 +48,20 @@ public:
     const CString& GetEstimateText() const { return m_estimateText; }
     const COrderDlgToggleButton& GetToggle(int id) const { return m_toggles[id - kAllowToggle]; }
 
-private:
+protected:
+    // A dialog that shares the retreat toggles and the change test, on its
+    // own layout.
+    COrderYusouHoushinKetteiDlg(OrderDialogLayout* layout, const CHoushinKetteiData& plan);
+
     CHoushinKetteiData m_result;
     CHoushinKetteiData m_working;
+    CString m_estimateText;
     CVornCaptionPlateText m_titlePlate;
+    COrderDlgToggleButton m_toggles[2];
+    COrderDlgSeparator m_separator;
+
+private:
     CVornCaptionPlateText m_captions[2];
     CVornText m_estimate;
     CVornBasePlateText m_destination;
-    CString m_estimateText;
-    COrderDlgToggleButton m_toggles[2];
-    COrderDlgSeparator m_separator;
 };

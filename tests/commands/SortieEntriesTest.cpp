@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "commands/DeployExec.h"
-#include "commands/entries/OrderDialogs.h"
 #include "commands/entries/SortieEntries.h"
 #include "commands/turn/PlayerTurnTask.h"
 #include "platform/mfc/WinApp.h"
+#include "tests/commands/RecordingStages.h"
 #include "tests/game/TurnWorld.h"
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/support/ScopedMessageBank.h"
@@ -22,99 +22,6 @@
 #include "world/store/WorldStore.h"
 
 namespace {
-
-std::string IdOf(CGameData* object)
-{
-    return object ? std::to_string(object->GetId()) : "none";
-}
-
-// Answers the stages' dialogs from one script (cancel when it runs out) and
-// writes down each stage with what it was given.
-class RecordingStages : public IOrderDialogs {
-public:
-    RecordingStages() { m_previous = SetOrderDialogs(this); }
-    ~RecordingStages() override { SetOrderDialogs(m_previous); }
-
-    int RunShutsujinDialog(CChiikiBuildingData*, const CGameDataList& candidates, CHoushinKetteiData& plan) override
-    {
-        return MakeUp("make-up", candidates, plan);
-    }
-    int RunYusouDialog(CChiikiBuildingData*, const CGameDataList& candidates, CHoushinKetteiData& plan) override
-    {
-        return MakeUp("transport", candidates, plan);
-    }
-    int RunShingunDialog(CMapObjectData*, const CGameDataList& candidates, int mode, ShingunChoice& choice) override
-    {
-        offered = candidates.GetCount();
-        const int answer = Next("target " + std::to_string(mode) + " " + IdOf(choice.target));
-        if (answer == kOrderDialogConfirmed) {
-            choice.target = target;
-            choice.relay = relay;
-        }
-        return answer;
-    }
-    int RunShutsujinHoushinDialog(CHoushinKetteiData& plan) override { return Policy("policy", plan); }
-    int RunYusouHoushinDialog(CHoushinKetteiData& plan) override { return Policy("transport policy", plan); }
-
-    std::deque<int> answers;
-    std::vector<std::string> stages;
-    CMapObjectData* target = nullptr;
-    CSquareData* relay = nullptr;
-    int offered = -1;
-
-private:
-    int Next(const std::string& stage)
-    {
-        stages.push_back(stage);
-        if (answers.empty())
-            return kOrderDialogCancelled;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    int MakeUp(const std::string& stage, const CGameDataList& candidates, CHoushinKetteiData& plan)
-    {
-        const int answer = Next(stage);
-        if (answer == kOrderDialogConfirmed) {
-            plan.officers.RemoveAll();
-            plan.officers.Add(candidates.GetHead());
-            plan.formation = GetJinkeiByIndex(12);
-            plan.secondFormation = GetJinkeiByIndex(24);
-            plan.troops = 800;
-        }
-        return answer;
-    }
-    int Policy(const std::string& stage, CHoushinKetteiData& plan)
-    {
-        const int answer = Next(stage);
-        if (answer == kOrderDialogConfirmed) {
-            plan.attackOnApproach = TRUE;
-            plan.retreatAllowed = TRUE;
-            plan.pursuitAllowed = FALSE;
-            plan.fieldOrderKind = TRUE;
-            plan.departureDelay = 2;
-        }
-        return answer;
-    }
-    IOrderDialogs* m_previous = nullptr;
-};
-
-// The application's message box: writes down each question with its style
-// and answers from its script (yes when it runs out).
-class ScriptedBoxes : public CWinApp {
-public:
-    int DoMessageBox(LPCSTR text, UINT, UINT style) override
-    {
-        asked.push_back(std::string(text ? text : "") + " @" + std::to_string(style));
-        if (answers.empty())
-            return IDYES;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::vector<std::string> asked;
-    std::deque<int> answers;
-};
 
 class SortieEntriesTest : public CommandFixtureWorld {
 protected:

@@ -16,86 +16,13 @@
 #include "orders/person/OrderBaibaiDlg.h"
 #include "orders/person/OrderDevelopmentDlg.h"
 #include "panels/list/VornListDlg.h"
+#include "tests/orders/ModalAnswers.h"
 #include "tests/orders/OrderDlgWorld.h"
 #include "tests/ui/CommonDialogFixture.h"
 #include "tests/ui/DialogKitFixture.h"
 #include "world/records/GameProgress.h"
 
 namespace {
-
-void Send(CWnd& window, int id)
-{
-    ::SendMessage(window.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0);
-}
-
-// The list dialogs and number pads that an order dialog opens, each answered
-// by the next step of its kind at the first sleep of its modal loop.
-class ModalAnswers {
-public:
-    using ListStep = std::function<void(CVornListDlg&)>;
-    using PadStep = std::function<void(CCalcDlg&)>;
-
-    ModalAnswers()
-    {
-        m_clock.onSleep = [this](ULONGLONG) { Next(); };
-    }
-    void List(ListStep step) { m_lists.push_back(std::move(step)); }
-    void Pad(PadStep step) { m_pads.push_back(std::move(step)); }
-    // Selects the rows (by a click each) and confirms.
-    void Rows(std::vector<int> rows)
-    {
-        List([rows](CVornListDlg& d) {
-            for (int row : rows) {
-                d.ToggleRow(row);
-                d.UpdateRowStates();
-            }
-            Send(d, CVornListDlg::kOkButton);
-        });
-    }
-    // Types the amount and confirms.
-    void Amount(int amount)
-    {
-        Pad([amount](CCalcDlg& pad) {
-            Send(pad, CCalcDlg::kClear);
-            for (char digit : std::to_string(amount))
-                Send(pad, CCalcDlg::kDigit0 + (digit - '0'));
-            Send(pad, CCalcDlg::kOK);
-        });
-    }
-
-private:
-    void Next()
-    {
-        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-        auto* list = DynamicDowncast<CVornListDlg>(active);
-        auto* pad = DynamicDowncast<CCalcDlg>(active);
-        CVornDlg* open = list ? static_cast<CVornDlg*>(list) : pad;
-        if (!open || !(open->GetModalFlags() & CDialog::kContinueModal)) {
-            m_answered = nullptr;
-            return;
-        }
-        if (open == m_answered) {
-            if (++m_idle > 500)
-                open->EndModalLoop(99); // a step that did not end its dialog ends the test instead
-            return;
-        }
-        m_answered = open;
-        m_idle = 0;
-        if (list && m_nextList < m_lists.size())
-            m_lists[m_nextList++](*list);
-        else if (pad && m_nextPad < m_pads.size())
-            m_pads[m_nextPad++](*pad);
-    }
-
-    std::vector<ListStep> m_lists;
-    std::vector<PadStep> m_pads;
-    size_t m_nextList = 0;
-    size_t m_nextPad = 0;
-    const CVornDlg* m_answered = nullptr;
-    int m_idle = 0;
-    CHookedClock m_clock;
-    CScopedClock m_scoped {&m_clock};
-};
 
 class CityOrderDlgTest : public OrderDlgWorld {
 protected:

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 
+#include "framework/draw/VisualObject.h"
+#include "panels/list/VornListDlg.h"
+#include "platform/win32/WindowApi.h"
 #include "tests/orders/SortieFixture.h"
+#include "tests/ui/DialogKitFixture.h"
 #include "tests/support/ImageDiff.h"
 #include "ui/message/MissingMessages.h"
 #include "world/records/ForceData.h"
@@ -242,3 +246,39 @@ TEST_F(SortieDialogTest, TheDialogOnTheDemoScenarioMatchesItsStoredPictureAndMis
 }
 
 } // namespace
+
+// The markers of empty slots rest at the board's corner, over the officers
+// button: they take no click.
+TEST_F(SortieDialogTest, AClickOnTheOfficersButtonOpensTheChooserThroughTheEmptyMarkers)
+{
+    COrderShutsujinDlg dialog(city, officers, CHoushinKetteiData());
+    dialog.m_pDoc = &m_doc;
+    bool opened = false;
+    int sleeps = 0;
+    CHookedClock clock;
+    CScopedClock scoped(&clock);
+    clock.onSleep = [&](ULONGLONG) {
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        if (auto* list = DynamicDowncast<CVornListDlg>(active)) {
+            opened = true;
+            list->EndModalLoop(2);
+            return;
+        }
+        if (active != &dialog || !(dialog.GetModalFlags() & CDialog::kContinueModal))
+            return;
+        if (++sleeps == 5) {
+            CVisualObject* control = dialog.GetControlObject(COrderShutsujinDlg::kOfficersButton);
+            RECT rect;
+            control->GetRect(&rect);
+            const int x = static_cast<int>((rect.left + rect.right) / 2);
+            const int y = static_cast<int>((rect.top + rect.bottom) / 2);
+            m_backend.MouseMove(x, y);
+            m_backend.MouseDown(0, x, y);
+            m_backend.MouseUp(0, x, y);
+        }
+        if (sleeps > 300 || opened)
+            dialog.EndModalLoop(2);
+    };
+    dialog.DoModal();
+    EXPECT_TRUE(opened);
+}

@@ -18,17 +18,7 @@ namespace {
 
 class SortiePolicyTest : public SortieDemoFixture {
 protected:
-    // The estimate times the route search the program installs.
-    void SetUp() override
-    {
-        SortieDemoFixture::SetUp();
-        InstallUnitRouteSearch();
-    }
-    void TearDown() override
-    {
-        ReleaseUnitRouteSearch();
-        SortieDemoFixture::TearDown();
-    }
+    ScopedUnitRouteSearch routes;
     // A new sortie of the first officer on a city of another force.
     CHoushinKetteiData NewSortie(CMapObjectData* target)
     {

@@ -8,7 +8,14 @@
 #include "world/records/CityData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
+#include "world/search/UnitRouteSearch.h"
 #include "world/store/PostLoadPasses.h"
+
+// The route search the program installs, for the arrival estimates.
+struct ScopedUnitRouteSearch {
+    ScopedUnitRouteSearch() { InstallUnitRouteSearch(); }
+    ~ScopedUnitRouteSearch() { ReleaseUnitRouteSearch(); }
+};
 
 class SortieDemoFixture : public DemoScreenFixture {
 protected:

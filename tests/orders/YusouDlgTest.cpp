@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "orders/person/OrderYusouDlg.h"
+#include "orders/unit/OrderKensetsuHoushinKetteiDlg.h"
 #include "orders/unit/OrderYusouHoushinKetteiDlg.h"
+#include "tests/orders/ModalAnswers.h"
 #include "tests/orders/SortieFixture.h"
+#include "ui/dialog/TextBtn.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
@@ -26,6 +31,13 @@ protected:
     CPersonList m_single;
 };
 
+// The explanation 執行 gives in its present state.
+int ExecuteHint(COrderDlg& dialog)
+{
+    auto* button = DynamicDowncast<CVornTextBtn>(dialog.GetControlPicture(kOrderExecuteId));
+    return button ? button->GetExplanationId() : -1;
+}
+
 } // namespace
 
 TEST_F(TransportDlgTest, ALoneCandidateLeadsAtOnceWithTroopsUpToHisLimitAndTheFacilitys)
@@ -43,8 +55,11 @@ TEST_F(TransportDlgTest, ALoneCandidateLeadsAtOnceWithTroopsUpToHisLimitAndTheFa
         EXPECT_EQ(dialog.GetTroopMaximum(), expected);
         EXPECT_FALSE(dialog.IsControlEnabled(COrderYusouDlg::kLeaderButton)) << "one candidate";
         EXPECT_EQ(dialog.IsControlEnabled(kOrderExecuteId), expected > 0) << "no troops keep 執行 off";
-        if (expected == 0)
+        if (expected == 0) {
+            dialog.OnTick();
+            EXPECT_EQ(ExecuteHint(dialog), 8157);
             continue;
+        }
         dialog.OnCommand(kOrderExecuteId, 0);
         const CHoushinKetteiData& plan = dialog.GetPlan();
         ASSERT_EQ(plan.officers.GetCount(), 1);
@@ -93,29 +108,39 @@ TEST_F(TransportDlgTest, FromAFacilityThePolicyMayAlwaysConfirm)
     EXPECT_FALSE(dialog.GetResultPlan().retreatAllowed);
 }
 
+// The transport's policy and the works unit's, which shares its change test.
 TEST_F(TransportDlgTest, AUnitWhoseDestinationRetreatAndRelayStayCannotConfirm)
 {
-    CUnitData* unit = &city->GetGarrison();
-    CMapObjectData* target = GetCityByIndex(1);
-    unit->SetOrderObjectId(target->GetTypedId());
-    unit->SetStopSquare(nullptr);
-    CHoushinKetteiData plan;
-    plan.unit = unit;
-    plan.target = target;
-    plan.retreatAllowed = TRUE;
-    COrderYusouHoushinKetteiDlg dialog(plan);
-    ASSERT_TRUE(Open(dialog));
-    EXPECT_TRUE(dialog.IsUnitLayout());
-    EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId));
-    dialog.OnCommand(COrderYusouHoushinKetteiDlg::kForbidToggle, 0);
-    EXPECT_TRUE(dialog.IsControlEnabled(kOrderExecuteId)) << "retreat changed";
-    dialog.OnCommand(COrderYusouHoushinKetteiDlg::kAllowToggle, 0);
-    EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId)) << "back as it was";
-    unit->SetStopSquare(GetSquareAtXY(3, 3));
-    EXPECT_TRUE(dialog.HasChanged()) << "the relay square differs";
-    unit->SetOrderObjectId(0);
-    unit->SetStopSquare(nullptr);
-    EXPECT_TRUE(dialog.HasChanged()) << "the destination differs";
+    for (bool works : {false, true}) {
+        SCOPED_TRACE(works ? "works unit" : "transport unit");
+        CUnitData* unit = &city->GetGarrison();
+        CMapObjectData* target = GetCityByIndex(1);
+        unit->SetOrderObjectId(target->GetTypedId());
+        unit->SetStopSquare(nullptr);
+        CHoushinKetteiData plan;
+        plan.unit = unit;
+        plan.target = target;
+        plan.retreatAllowed = TRUE;
+        std::unique_ptr<COrderYusouHoushinKetteiDlg> made(
+            works ? new COrderKensetsuHoushinKetteiDlg(plan) : new COrderYusouHoushinKetteiDlg(plan));
+        COrderYusouHoushinKetteiDlg& dialog = *made;
+        ASSERT_TRUE(Open(dialog));
+        EXPECT_TRUE(dialog.IsUnitLayout());
+        if (works)
+            EXPECT_EQ(dialog.GetShownText(COrderKensetsuHoushinKetteiDlg::kOrderValue), "進軍");
+        EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId));
+        dialog.OnTick();
+        EXPECT_EQ(ExecuteHint(dialog), 5878) << "nothing would change";
+        dialog.OnCommand(COrderYusouHoushinKetteiDlg::kForbidToggle, 0);
+        EXPECT_TRUE(dialog.IsControlEnabled(kOrderExecuteId)) << "retreat changed";
+        dialog.OnCommand(COrderYusouHoushinKetteiDlg::kAllowToggle, 0);
+        EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId)) << "back as it was";
+        unit->SetStopSquare(GetSquareAtXY(3, 3));
+        EXPECT_TRUE(dialog.HasChanged()) << "the relay square differs";
+        unit->SetOrderObjectId(0);
+        unit->SetStopSquare(nullptr);
+        EXPECT_TRUE(dialog.HasChanged()) << "the destination differs";
+    }
 }
 
 TEST_F(TransportDlgTest, AUnitOrASquareAsDestinationGivesNoEstimateAndNoName)
@@ -131,4 +156,66 @@ TEST_F(TransportDlgTest, AUnitOrASquareAsDestinationGivesNoEstimateAndNoName)
         EXPECT_TRUE(dialog.GetEstimateText().IsEmpty());
         EXPECT_EQ(dialog.GetShownText(COrderYusouHoushinKetteiDlg::kDestinationValue), "");
     }
+}
+
+TEST_F(TransportDlgTest, TheChooserOffersTheBestRankedFirstAndThePadRunsFromOneToTheNewLeadersMaximum)
+{
+    city->SetTroops(100000, 0);
+    COrderYusouDlg dialog(city, officers, CHoushinKetteiData());
+    ASSERT_TRUE(Open(dialog));
+    ASSERT_EQ(dialog.GetLeader(), nullptr) << "three candidates: nobody leads yet";
+    ModalAnswers answers;
+    CGameDataList offered;
+    answers.List([&](CVornListDlg& list) {
+        list.GetRows(offered, 4);
+        list.ToggleRow(1);
+        list.UpdateRowStates();
+        Send(list, CVornListDlg::kOkButton);
+    });
+    int minimum = -1, maximum = -1, initial = -1;
+    answers.Pad([&](CCalcDlg& pad) {
+        minimum = pad.GetMinimum();
+        maximum = pad.GetMaximum();
+        initial = pad.GetValue();
+        Send(pad, CCalcDlg::kClear);
+        Send(pad, CCalcDlg::kDigit0 + 7);
+        Send(pad, CCalcDlg::kOK);
+    });
+    dialog.OnCommand(COrderYusouDlg::kLeaderButton, 0);
+    ASSERT_EQ(offered.GetCount(), 3);
+    std::vector<int> keys;
+    for (CGameDataList::Position pos = offered.GetHeadPosition(); pos;) {
+        auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        keys.push_back(person->GetParam(84) * 1024 + person->GetParam(27));
+    }
+    EXPECT_TRUE(std::is_sorted(keys.rbegin(), keys.rend())) << "best ranked first";
+    CPersonData* second = DowncastGameObject<CPersonData>(offered.GetAtIndex(1));
+    ASSERT_EQ(dialog.GetLeader(), second);
+    const int limit = std::min(second->GetMaxTroops(), 100000);
+    EXPECT_EQ(dialog.GetTroops(), limit) << "a new leader brings his limit";
+    dialog.OnCommand(COrderYusouDlg::kTroopsButton, 0);
+    EXPECT_EQ(minimum, 1);
+    EXPECT_EQ(maximum, limit);
+    EXPECT_EQ(initial, limit);
+    EXPECT_EQ(dialog.GetTroops(), 7);
+    EXPECT_EQ(dialog.GetShownText(COrderYusouDlg::kTroopsValue), "7/100000");
+}
+
+TEST_F(TransportDlgTest, AFacilityDestinationShowsItsNameAndTheDaysToArrive)
+{
+    ScopedUnitRouteSearch routes;
+    CHoushinKetteiData plan;
+    plan.officers.Add(Officer(0));
+    CCityData* destination = GetCityByIndex(3); // another city of the force
+    ASSERT_TRUE(IsGameObjectValid(destination));
+    plan.target = destination;
+    COrderYusouHoushinKetteiDlg dialog(plan);
+    ASSERT_TRUE(Open(dialog));
+    const int days = dialog.GetArrivalEstimate();
+    EXPECT_GT(days, 0);
+    CString expected;
+    expected.Format("到達預定　%3d日　", days);
+    EXPECT_EQ(dialog.GetEstimateText(), expected);
+    EXPECT_EQ(dialog.GetShownText(COrderYusouHoushinKetteiDlg::kDestinationValue),
+        static_cast<LPCSTR>(destination->GetFullName()));
 }

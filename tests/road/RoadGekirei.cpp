@@ -23,7 +23,7 @@ bool CRoadGekireiClicks::Poll()
         return false;
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
     if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
-        return ClickMenuCommand(*menu, kEncourageCommand, [&](int id) { Click(*menu, id); });
+        return ClickMenuCommand(*menu, kEncourageCommand);
     auto* dialog = DynamicDowncast<COrderGekireiDlg>(active);
     if (!dialog || !(dialog->GetModalFlags() & CDialog::kContinueModal))
         return false;

@@ -5,16 +5,16 @@
 // candidate marks are counted while the dialog is open and after it.
 #pragma once
 
-#include "tests/road/RoadReward.h"
+#include "tests/road/RoadClicks.h"
 
-class CRoadGekireiClicks : public CRoadClicks {
+class CRoadGekireiClicks : public CRoadOrderClicks {
 public:
-    using CRoadClicks::CRoadClicks;
+    using CRoadOrderClicks::CRoadOrderClicks;
 
     // At every wait of a modal loop: answers the command menu and the
     // encourage dialog (its target chosen on the map or in the list when
     // there are several); true when the active dialog was one of them.
-    bool Poll();
+    bool Poll() override;
     // After each execution phase: the unit's morale once the agent is gone
     // from the map.
     void NoteArrival();

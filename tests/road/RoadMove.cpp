@@ -27,7 +27,7 @@ bool CRoadMoveClicks::Poll()
         return false;
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
     if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
-        return ClickMenuCommand(*menu, kMoveCommand, [&](int id) { Click(*menu, id); });
+        return ClickMenuCommand(*menu, kMoveCommand);
     if (auto* pick = DynamicDowncast<CSelectMapObjectDlg>(CWnd::FromHandle(::GetFocus()))) {
         if (pick->IsClosing())
             return true;

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/road/RoadReward.h"
+#include "tests/road/RoadClicks.h"
 #include "tests/road/RoadRun.h"
 
 class CForceData;
 class CMainmapView;
 
-class CRoadMoveClicks : public CRoadClicks {
+class CRoadMoveClicks : public CRoadOrderClicks {
 public:
-    using CRoadClicks::CRoadClicks;
+    using CRoadOrderClicks::CRoadOrderClicks;
 
     // At every wait of a modal loop: answers the command menu, the move
     // dialog, its map pick and its two lists; true when the active dialog
     // was one of them.
-    bool Poll();
+    bool Poll() override;
     // At every wait of the player after the order: notes the day when every
     // moved officer is first based at the destination.
     void NoteArrival();

@@ -54,6 +54,7 @@
 #include "tests/road/RoadMove.h"
 #include "tests/road/RoadGekirei.h"
 #include "tests/road/RoadReward.h"
+#include "tests/road/RoadSortie.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapObjectData.h"
@@ -83,15 +84,13 @@ constexpr int kPassLimit = 60000;
 // Passes a click may take to end the player's turn.
 constexpr int kClickPasses = 30;
 constexpr int kSaveSlot = 7;
-// The turn after which the player rewards two officers before he ends it,
-// and the passes the order may take.
+// The turns in which the player gives orders by clicks before he ends them:
+// a reward, then an encouragement of his field unit (the officer's roll on
+// that day succeeds); a sortie, then a move of two officers. And the passes
+// an order may take.
 constexpr int kRewardTurn = 1;
-constexpr int kRewardPasses = 600;
-// The turn in which the player moves two officers by clicks.
-constexpr int kMoveTurn = 2;
-// The player encourages his field unit in the reward's turn, once the
-// reward is given: the officer's roll on that day succeeds.
-constexpr int kGekireiTurn = kRewardTurn;
+constexpr int kSortieTurn = 2;
+constexpr int kOrderPasses = 600;
 
 std::string Text(LPCSTR text)
 {
@@ -469,7 +468,7 @@ std::vector<BYTE> SaveBody()
 class CRoadDriver {
 public:
     CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
-        CRoadRewardClicks& reward, CRoadMoveClicks& move, CRoadGekireiClicks& gekirei)
+        CRoadRewardClicks& reward, CRoadMoveClicks& move, CRoadGekireiClicks& gekirei, CRoadSortieClicks& sortie)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
@@ -477,6 +476,7 @@ public:
         , m_reward(reward)
         , m_move(move)
         , m_gekirei(gekirei)
+        , m_sortie(sortie)
     {
     }
 
@@ -546,6 +546,7 @@ private:
             record.ended = true;
             m_reward.NoteLoyaltyAfter();
             m_gekirei.NoteArrival();
+            m_sortie.NoteUnit();
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
@@ -606,34 +607,20 @@ private:
             }
             return;
         }
-        if (m_rewardTurn && m_rewardTurn == leaf) {
-            if (m_reward.IsGiven()) {
-                m_rewardTurn = nullptr;
-                if (!StartGekirei(leaf))
+        if (m_orderTurn && m_orderTurn == leaf) {
+            if (m_order->IsGiven()) {
+                m_orderTurn = nullptr;
+                m_sortie.NoteUnit();
+                if (m_order == &m_gekirei)
+                    m_gekirei.NoteMarksAfter(m_view);
+                if (!StartNextOrder(leaf))
                     EndTurn(leaf);
-            } else if (++m_passesSinceClick > kRewardPasses) {
-                m_result.problems.push_back("the reward by clicks was not given");
-                m_done = true;
-            }
-            return;
-        }
-        if (m_moveTurn && m_moveTurn == leaf) {
-            if (m_move.IsGiven()) {
-                m_moveTurn = nullptr;
-                EndTurn(leaf);
-            } else if (++m_passesSinceClick > kRewardPasses) {
-                m_result.problems.push_back("the move by clicks was not given");
-                m_done = true;
-            }
-            return;
-        }
-        if (m_gekireiTurn && m_gekireiTurn == leaf) {
-            if (m_gekirei.IsGiven()) {
-                m_gekirei.NoteMarksAfter(m_view);
-                m_gekireiTurn = nullptr;
-                EndTurn(leaf);
-            } else if (++m_passesSinceClick > kRewardPasses) {
-                m_result.problems.push_back("the encouragement by clicks was not given");
+            } else if (++m_passesSinceClick > kOrderPasses) {
+                m_result.problems.push_back(m_order == &m_sortie
+                        ? "the sortie by clicks was not given: " + m_sortie.GetProblem()
+                        : m_order == &m_move     ? "the move by clicks was not given"
+                        : m_order == &m_gekirei  ? "the encouragement by clicks was not given"
+                                                 : "the reward by clicks was not given");
                 m_done = true;
             }
             return;
@@ -690,38 +677,36 @@ private:
             m_done = true;
             return;
         }
-        if (turnsDone == kRewardTurn && !m_reward.IsStarted() && m_view) {
-            if (m_reward.Start(*m_view, turn->GetForce())) {
-                m_rewardTurn = turn;
-                m_passesSinceClick = 0;
-                return;
-            }
-            m_result.problems.push_back("the view does not show the ruler's city to click");
-        }
-        if (turnsDone == kMoveTurn && !m_move.IsStarted() && m_view) {
-            if (m_move.Start(*m_view, turn->GetForce())) {
-                m_moveTurn = turn;
-                m_passesSinceClick = 0;
-                return;
-            }
-            m_result.problems.push_back("the view does not show the ruler's city to click for the move");
-        }
-        if (turnsDone == kGekireiTurn && StartGekirei(turn))
+        m_pending.clear();
+        if (turnsDone == kRewardTurn)
+            m_pending = {&m_reward, &m_gekirei};
+        else if (turnsDone == kSortieTurn)
+            m_pending = {&m_sortie, &m_move};
+        if (StartNextOrder(turn))
             return;
         EndTurn(turn);
     }
 
-    // The click on the ruler's city that begins the 激勵; false when it was
-    // given already or cannot be clicked (a problem then).
-    bool StartGekirei(CForceTurnTask* turn)
+    // The first click of the turn's next order not yet started, on the
+    // ruler's city; the turn waits until the order is given. False when
+    // the turn has no order left or its city cannot be clicked (a problem
+    // then).
+    bool StartNextOrder(CForceTurnTask* turn)
     {
-        if (m_gekirei.IsStarted() || !m_view)
+        CRoadOrderClicks* order = nullptr;
+        for (CRoadOrderClicks* pending : m_pending)
+            if (!pending->IsStarted()) {
+                order = pending;
+                break;
+            }
+        if (!order || !m_view)
             return false;
-        if (!m_gekirei.Start(*m_view, turn->GetForce())) {
-            m_result.problems.push_back("the view does not show the ruler's city to click for 激勵");
+        if (!order->Start(*m_view, turn->GetForce())) {
+            m_result.problems.push_back("the view does not show the ruler's city to click");
             return false;
         }
-        m_gekireiTurn = turn;
+        m_order = order;
+        m_orderTurn = turn;
         m_passesSinceClick = 0;
         return true;
     }
@@ -899,13 +884,14 @@ private:
     bool m_inExecution = false;
     CRoadRewardClicks& m_reward;
     CRoadMoveClicks& m_move;
-    // The turn waiting while the player moves his officers.
-    CForceTurnTask* m_moveTurn = nullptr;
     CRoadGekireiClicks& m_gekirei;
-    CForceTurnTask* m_gekireiTurn = nullptr;
+    CRoadSortieClicks& m_sortie;
+    // The orders given by clicks in the current turn, in their order.
+    std::vector<CRoadOrderClicks*> m_pending;
     CForceTurnTask* m_clicked = nullptr;
-    // The turn waiting while the player gives his reward.
-    CForceTurnTask* m_rewardTurn = nullptr;
+    // The order the player gives by clicks and the turn waiting meanwhile.
+    CRoadOrderClicks* m_order = nullptr;
+    CForceTurnTask* m_orderTurn = nullptr;
     int m_passesSinceClick = 0;
     bool m_done = false;
     // Each unit's order object at the last look.
@@ -961,9 +947,10 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     CRoadRewardClicks reward(backend, result.dialogs);
     CRoadMoveClicks move(backend, result.dialogs);
     CRoadGekireiClicks gekirei(backend, result.dialogs);
+    CRoadSortieClicks sortie(backend, result.dialogs);
     CStartupClicks startup(backend, options, result.dialogs);
     clock.onSleep = [&] {
-        if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll())
+        if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll())
             lists.Poll();
     };
     backend.onPresent = [&] {
@@ -978,9 +965,9 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app, reward, move, gekirei);
+        CRoadDriver driver(options, result, backend, app, reward, move, gekirei, sortie);
         clock.onSleep = [&] {
-            if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll())
+            if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll())
                 lists.Poll();
             driver.PollPatrol();
         };
@@ -999,6 +986,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         result.rewards = reward.GetRewards();
         result.playerMove = move.GetMove();
         result.encouragement = gekirei.GetResult();
+        result.playerSortie = sortie.GetSortie();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else

@@ -92,6 +92,25 @@ struct RoadReward {
     int loyaltyAfter = -1;
 };
 
+// The sortie the player gives by clicks in his third turn: on his ruler's
+// city, the command menu's 出征; the make-up's officers (the first two rows
+// of the list) and 執行; on the map the facility of another force nearest
+// to the city, clicked twice; the policy's 執行. Then the unit it formed, as
+// the turn found it when it waited again, and its square after each
+// execution phase that followed while it stood on the map.
+struct RoadPlayerSortie {
+    bool given = false; // the policy's 執行 was clicked
+    int target = -1; // map-object id of the clicked target
+    std::vector<int> officers; // person indices, as the make-up chose them
+    int formation = -1; // the make-up's land formation
+    int unit = -1; // map-object id of the unit formed; -1 none
+    std::vector<int> members; // person indices of its officers
+    int unitFormation = -1;
+    int order = -1;
+    int orderTarget = -1; // map-object id of its order's object
+    std::vector<std::string> squares; // "x,y"
+};
+
 // A city of a computer force as the run saw it.
 struct RoadCity {
     int index = -1;
@@ -160,6 +179,7 @@ struct RoadResult {
     // The 褒獎 the player gave by clicks in the second turn.
     std::vector<RoadReward> rewards;
     RoadPlayerMove playerMove;
+    RoadPlayerSortie playerSortie;
     // The scenes the map played: slide shows by their first picture, and the
     // seasons it changed to.
     std::vector<int> slideShows;

@@ -5,6 +5,7 @@
 // two-process test play meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <cstdio>
@@ -232,6 +233,32 @@ TEST(Road, AUnitEncouragedByClicksGainsMoraleWhenTheAgentArrives)
     EXPECT_EQ(encouragement.marksAfter, 0);
     ASSERT_GE(encouragement.moraleAfter, 0) << "the agent did not arrive";
     EXPECT_GT(encouragement.moraleAfter, encouragement.moraleChosen);
+}
+
+// In the third turn the player sends a sortie by clicks (his city, 軍事,
+// 出征, two officers, 執行, the nearest facility of another force clicked
+// twice on the map, the policy's 執行): the unit it forms stands on the map
+// with those officers, the chosen formation and an attack order on that
+// facility, and the execution phase that follows moves it.
+TEST(Road, ASortieGivenByClicksFormsAUnitThatMarchesOnItsTargetInTheExecutionPhases)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    const RoadPlayerSortie& sortie = run.playerSortie;
+    ASSERT_TRUE(sortie.given) << Lines(run.dialogs);
+    ASSERT_NE(sortie.unit, -1) << "the unit formed";
+    ASSERT_FALSE(sortie.officers.empty());
+    std::vector<int> chosen = sortie.officers;
+    std::vector<int> members = sortie.members;
+    std::sort(chosen.begin(), chosen.end());
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(members, chosen);
+    EXPECT_EQ(sortie.unitFormation, sortie.formation);
+    EXPECT_EQ(sortie.order, 38);
+    EXPECT_EQ(sortie.orderTarget, sortie.target);
+    ASSERT_GE(sortie.squares.size(), 2u) << "on the map after the next execution phase";
+    EXPECT_NE(sortie.squares[1], sortie.squares[0]) << "it marched";
+    std::printf("the sortie's squares:%s\n", Lines(sortie.squares).c_str());
 }
 
 TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)

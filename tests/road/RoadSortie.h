@@ -1,0 +1,37 @@
+// 出征 as the player gives it by clicks in one command phase (see
+// RoadPlayerSortie), and the unit it formed as the run goes on.
+#pragma once
+
+#include "platform/win32/Types.h"
+#include "tests/road/RoadClicks.h"
+#include "tests/road/RoadRun.h"
+
+class COrderShingunDlg;
+class COrderShutsujinDlg;
+
+class CRoadSortieClicks : public CRoadOrderClicks {
+public:
+    using CRoadOrderClicks::CRoadOrderClicks;
+
+    // Answers the command menu, the make-up and its person list, the target
+    // on the map and the policy. Where the order cannot go on (no target to
+    // click, the make-up refused), every stage is cancelled and the run notes it.
+    bool Poll() override;
+    // Once the order is given: the unit the first chosen officer serves in,
+    // at the first call, and its square at every call while it stands.
+    void NoteUnit();
+    const RoadPlayerSortie& GetSortie() const { return m_sortie; }
+    // What went wrong on the way; empty when nothing did.
+    const std::string& GetProblem() const { return m_problem; }
+
+private:
+    void AnswerMakeUp(COrderShutsujinDlg& makeUp);
+    void AnswerTarget(COrderShingunDlg& pick);
+    // The point where the view shows the target alone: the facility of
+    // another force nearest to the acting facility, chosen at the first call.
+    bool FindTarget(COrderShingunDlg& pick, POINT& at);
+    void Fail(const std::string& problem);
+
+    RoadPlayerSortie m_sortie;
+    std::string m_problem;
+};
