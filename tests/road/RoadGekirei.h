@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tests/road/RoadClicks.h"
+#include "tests/road/RoadRun.h"
 
 class CRoadGekireiClicks : public CRoadOrderClicks {
 public:
