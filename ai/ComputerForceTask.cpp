@@ -3,16 +3,30 @@
 #include <iterator>
 
 #include "ai/ButaiPlanner.h"
+#include "ai/DasshuPlanner.h"
 #include "ai/EngunPlanner.h"
+#include "ai/EnranPlanner.h"
 #include "ai/GeigekiPlanner.h"
+#include "ai/GekireiPlanner.h"
+#include "ai/GihouPlanner.h"
+#include "ai/HoryoPlanner.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
+#include "ai/KakuranPlanner.h"
+#include "ai/KanjinPlanner.h"
 #include "ai/KensetsuPlanner.h"
+#include "ai/KyuuenPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/RikanPlanner.h"
+#include "ai/RyuugenPlanner.h"
 #include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
+#include "ai/TansakuPlanner.h"
+#include "ai/TouyouPlanner.h"
+#include "ai/YakiuchiPlanner.h"
+#include "ai/YusouPlanner.h"
 #include "world/records/ForceData.h"
 #include "world/records/PolicyWord.h"
 #include "world/store/WorldStore.h"
@@ -44,8 +58,8 @@ template <std::size_t N> constexpr ListRef Ref(const int (&list)[N])
     return {list, static_cast<int>(N)};
 }
 
-constexpr ListRef kPolicyLists[] = {
-    Ref(kPolicy0), Ref(kPolicy1), Ref(kPolicy2), Ref(kPolicy3), Ref(kPolicy4), Ref(kPolicy5), Ref(kPolicy6)};
+constexpr ListRef kPolicyLists[]
+    = {Ref(kPolicy0), Ref(kPolicy1), Ref(kPolicy2), Ref(kPolicy3), Ref(kPolicy4), Ref(kPolicy5), Ref(kPolicy6)};
 
 bool Give(ListRef ref, const int*& list, int& length)
 {
@@ -55,8 +69,8 @@ bool Give(ListRef ref, const int*& list, int& length)
 }
 
 // The 39 command types that have a planner class.
-constexpr int kPlannerTypes[] = {0, 1, 2, 3, 4, 5, 9, 10, 12, 13, 14, 15, 16, 17, 22, 23, 24, 25, 26, 27, 28, 29,
-    30, 31, 32, 33, 34, 35, 36, 51, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr int kPlannerTypes[] = {0, 1, 2, 3, 4, 5, 9, 10, 12, 13, 14, 15, 16, 17, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+    31, 32, 33, 34, 35, 36, 51, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 
 } // namespace
 
@@ -128,6 +142,34 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CButaiPlanner(this, GetForce());
     case CGeigekiPlanner::kCommandType:
         return new CGeigekiPlanner(this, GetForce());
+    case CYusouPlanner::kCommandType:
+        return new CYusouPlanner(this, GetForce());
+    case CTansakuPlanner::kCommandType:
+        return new CTansakuPlanner(this, GetForce());
+    case CTouyouPlanner::kCommandType:
+        return new CTouyouPlanner(this, GetForce());
+    case CEnranPlanner::kCommandType:
+        return new CEnranPlanner(this, GetForce());
+    case CHoryoPlanner::kCommandType:
+        return new CHoryoPlanner(this, GetForce());
+    case CKanjinPlanner::kCommandType:
+        return new CKanjinPlanner(this, GetForce());
+    case CGihouPlanner::kCommandType:
+        return new CGihouPlanner(this, GetForce());
+    case CKakuranPlanner::kCommandType:
+        return new CKakuranPlanner(this, GetForce());
+    case CGekireiPlanner::kCommandType:
+        return new CGekireiPlanner(this, GetForce());
+    case CKyuuenPlanner::kCommandType:
+        return new CKyuuenPlanner(this, GetForce());
+    case CRikanPlanner::kCommandType:
+        return new CRikanPlanner(this, GetForce());
+    case CYakiuchiPlanner::kCommandType:
+        return new CYakiuchiPlanner(this, GetForce());
+    case CDasshuPlanner::kCommandType:
+        return new CDasshuPlanner(this, GetForce());
+    case CRyuugenPlanner::kCommandType:
+        return new CRyuugenPlanner(this, GetForce());
     default:
         // Every other planner comes with its own command's rules; until then
         // its entry is skipped like a type without a planner.

@@ -4,18 +4,31 @@
 #include <map>
 #include <vector>
 
-#include "ai/ComputerForceTask.h"
-#include "ai/HoushinPlanner.h"
 #include "ai/ButaiPlanner.h"
+#include "ai/ComputerForceTask.h"
+#include "ai/DasshuPlanner.h"
 #include "ai/EngunPlanner.h"
+#include "ai/EnranPlanner.h"
 #include "ai/GeigekiPlanner.h"
+#include "ai/GekireiPlanner.h"
+#include "ai/GihouPlanner.h"
+#include "ai/HoryoPlanner.h"
+#include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
-#include "ai/SenryouPlanner.h"
 #include "ai/IninPlanner.h"
+#include "ai/KakuranPlanner.h"
+#include "ai/KanjinPlanner.h"
 #include "ai/KensetsuPlanner.h"
+#include "ai/KyuuenPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/RikanPlanner.h"
+#include "ai/RyuugenPlanner.h"
+#include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
+#include "ai/TansakuPlanner.h"
+#include "ai/YakiuchiPlanner.h"
+#include "ai/YusouPlanner.h"
 #include "tests/ai/AiWorld.h"
 
 namespace {
@@ -206,6 +219,20 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {59, IsA<CEngunPlanner>},
         {57, IsA<CButaiPlanner>},
         {58, IsA<CGeigekiPlanner>},
+        {51, IsA<CYusouPlanner>},
+        {23, IsA<CTansakuPlanner>},
+        {24, IsA<CTouyouPlanner>},
+        {56, IsA<CEnranPlanner>},
+        {55, IsA<CHoryoPlanner>},
+        {63, IsA<CKanjinPlanner>},
+        {25, IsA<CGihouPlanner>},
+        {26, IsA<CKakuranPlanner>},
+        {27, IsA<CGekireiPlanner>},
+        {28, IsA<CKyuuenPlanner>},
+        {29, IsA<CRikanPlanner>},
+        {30, IsA<CYakiuchiPlanner>},
+        {31, IsA<CDasshuPlanner>},
+        {32, IsA<CRyuugenPlanner>},
     };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {

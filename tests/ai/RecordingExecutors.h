@@ -9,6 +9,7 @@
 #include "commands/CommandExec.h"
 #include "commands/DeployExec.h"
 #include "commands/UnitCommandExec.h"
+#include "world/records/ForceData.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
@@ -66,6 +67,15 @@ public:
         persons.Add(unit->GetLeader());
         return Record(parent, order, persons, target, 0);
     }
+    CCommandExec* CreateRumourExecutor(
+        CTask* parent, CPersonData* person, CForceData* first, CForceData* second) override
+    {
+        CPersonList persons;
+        persons.Add(person);
+        CCommandExec* executor = Record(parent, 32, persons, first, 0);
+        asked.back().other = second;
+        return executor;
+    }
     struct UnitOrder {
         int order;
         CUnitData* unit;
@@ -81,6 +91,8 @@ public:
         bool withParent;
         int persons;
         int amount;
+        // The second force of a rumour.
+        CGameData* other = nullptr;
     };
     std::vector<Request> asked;
     // The decided plans of the sortie and construction executors, in order.
