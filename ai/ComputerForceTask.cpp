@@ -9,12 +9,14 @@
 #include "ai/GeigekiPlanner.h"
 #include "ai/GekireiPlanner.h"
 #include "ai/GihouPlanner.h"
+#include "ai/HenkanPlanner.h"
 #include "ai/HoryoPlanner.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
 #include "ai/KakuranPlanner.h"
 #include "ai/KanjinPlanner.h"
+#include "ai/KankokuPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/KyuuenPlanner.h"
 #include "ai/NaiseiPlanners.h"
@@ -26,7 +28,9 @@
 #include "ai/TansakuPlanner.h"
 #include "ai/TouyouPlanner.h"
 #include "ai/YakiuchiPlanner.h"
+#include "ai/YouseiPlanner.h"
 #include "ai/YusouPlanner.h"
+#include "ai/ZouteiPlanner.h"
 #include "world/records/ForceData.h"
 #include "world/records/PolicyWord.h"
 #include "world/store/WorldStore.h"
@@ -154,6 +158,14 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CHoryoPlanner(this, GetForce());
     case CKanjinPlanner::kCommandType:
         return new CKanjinPlanner(this, GetForce());
+    case CZouteiPlanner::kCommandType:
+        return new CZouteiPlanner(this, GetForce());
+    case CYouseiPlanner::kCommandType:
+        return new CYouseiPlanner(this, GetForce());
+    case CHenkanPlanner::kCommandType:
+        return new CHenkanPlanner(this, GetForce());
+    case CKankokuPlanner::kCommandType:
+        return new CKankokuPlanner(this, GetForce());
     case CGihouPlanner::kCommandType:
         return new CGihouPlanner(this, GetForce());
     case CKakuranPlanner::kCommandType:
@@ -171,8 +183,7 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
     case CRyuugenPlanner::kCommandType:
         return new CRyuugenPlanner(this, GetForce());
     default:
-        // Every other planner comes with its own command's rules; until then
-        // its entry is skipped like a type without a planner.
+        // A type without a planner: its entry is skipped.
         return nullptr;
     }
 }

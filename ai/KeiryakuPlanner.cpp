@@ -67,14 +67,23 @@ bool CKeiryakuPlanner::ReachesAny(CCityData* city) const
                 return true;
         return false;
     case Reach::kAnyForce:
-        for (int i = 0; i < kForceCount; ++i) {
-            const CForceData* force = GetForceByIndex(i);
-            const CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
-            const CMapObjectData* unit = IsGameObjectValid(ruler) ? ruler->GetUnit() : nullptr;
-            if (unit && within(unit))
-                return true;
-        }
-        return false;
+        return IsAnyRulerWithinReach(city, reach);
+    }
+    return false;
+}
+
+bool IsAnyRulerWithinReach(CCityData* city, int reachDays)
+{
+    const POINT from = city->GetSquarePosition();
+    for (int i = 0; i < kForceCount; ++i) {
+        const CForceData* force = GetForceByIndex(i);
+        const CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
+        const CMapObjectData* unit = IsGameObjectValid(ruler) ? ruler->GetUnit() : nullptr;
+        if (!unit)
+            continue;
+        const int days = GetTravelDays(from, unit->GetSquarePosition());
+        if (days >= 0 && days <= reachDays)
+            return true;
     }
     return false;
 }

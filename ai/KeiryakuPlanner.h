@@ -62,5 +62,8 @@ bool IsOrderAimedAt(const CUnitData* unit, const CForceData* reference,
     bool (*placeTest)(const CChiikiBuildingData*, const CForceData*),
     bool (*unitTest)(const CUnitData*, const CForceData*));
 
+// Some force's ruler stands within the days of the city.
+bool IsAnyRulerWithinReach(CCityData* city, int reachDays);
+
 // The regional buildings the force owns that are ordinary, in map-id order.
 int ListOrdinaryFacilitiesOf(CGameDataList& out, const CForceData* force);

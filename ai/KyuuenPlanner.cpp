@@ -34,19 +34,6 @@ bool IsFrontierCityOrGate(const CForceData* force, CChiikiBuildingData* facility
     return (type == kFacilityCity || type == kFacilityPass) && IsFrontierFacilityOf2(force, facility);
 }
 
-class CPair : public CPlannerChoice {
-public:
-    void AddActor(CGameData* actor) override
-    {
-        if (!person)
-            person = DowncastGameObject<CPersonData>(actor);
-    }
-    void SetTarget(CGameData* target) override { unit = DowncastGameObject<CUnitData>(target); }
-
-    CPersonData* person = nullptr;
-    CUnitData* unit = nullptr;
-};
-
 // Nobody passes a city facility; a facility on the way stops a unit when it
 // is hostile to it, or when the unit is too far off to count as coming.
 bool IsWayOpen(CChiikiBuildingData* facility, CUnitData* unit)
@@ -136,16 +123,16 @@ int CKyuuenPlanner::GetReserve(CChiikiBuildingData* facility) const
 CTask* CKyuuenPlanner::CreateExecutor()
 {
     for (;;) {
-        CPair pair;
+        CPersonChoice pair;
         if (!TryAssignActorsToAny(pair, m_targets, m_actors, 0, 1) || !pair.person)
             return nullptr;
         m_actors.Remove(pair.person);
-        m_targets.Remove(pair.unit);
+        m_targets.Remove(pair.target);
         CChiikiBuildingData* base = pair.person->GetBase();
         if (IsGameObjectValid(base) && base->GetTroops() >= GetReserve(base) + kSpare) {
             CPersonList persons;
             persons.Add(pair.person);
-            return GetPlannerExecutors().CreateExecutor(this, kCommandType, persons, pair.unit);
+            return GetPlannerExecutors().CreateExecutor(this, kCommandType, persons, pair.target);
         }
         // The place cannot spare troops: none of its officers is asked again.
         for (CGameDataList::Position pos = m_actors.GetHeadPosition(); pos;) {

@@ -9,21 +9,13 @@ namespace {
 constexpr int kForecastSuccess = 1;
 constexpr int kForecastFailure = 3;
 
-// The pair a try settles on.
-class CPairChoice : public CPlannerChoice {
-public:
-    void AddActor(CGameData* actor) override
-    {
-        if (!this->actor)
-            this->actor = DowncastGameObject<CPersonData>(actor);
-    }
-    void SetTarget(CGameData* target) override { this->target = target; }
-
-    CPersonData* actor = nullptr;
-    CGameData* target = nullptr;
-};
-
 } // namespace
+
+void CPersonChoice::AddActor(CGameData* actor)
+{
+    if (!person)
+        person = DowncastGameObject<CPersonData>(actor);
+}
 
 CPairPlanner::CPairPlanner(CTask* parent, int commandType, CForceData* actor, int lowest, int highest)
     : CPlanner(parent, commandType, actor)
@@ -39,12 +31,12 @@ bool CPairPlanner::HasTriesLeft()
 
 CTask* CPairPlanner::CreateExecutor()
 {
-    CPairChoice choice;
-    if (!TryAssignActorsToAny(choice, GetTargets(), m_actors, 0, 1) || !choice.actor)
+    CPersonChoice choice;
+    if (!TryAssignActorsToAny(choice, GetTargets(), m_actors, 0, 1) || !choice.person)
         return nullptr;
-    m_actors.Remove(choice.actor);
+    m_actors.Remove(choice.person);
     GetTargets().Remove(choice.target);
-    return MakeExecutor(choice.actor, choice.target);
+    return MakeExecutor(choice.person, choice.target);
 }
 
 bool CPairPlanner::SelectActors(CGameDataList& out, CGameDataList& candidates, CGameData* target, DWORD)
@@ -80,7 +72,7 @@ int CPairPlanner::EstimateByPreview(CPersonData* actor, CGameData* target, int c
     return ScoreForecast(outcome, chance);
 }
 
-int CPairPlanner::ScoreForecast(int outcome, int chance)
+int ScoreForecast(int outcome, int chance)
 {
     return outcome == kForecastSuccess ? 100 : outcome == kForecastFailure ? 0 : chance;
 }

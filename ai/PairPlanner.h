@@ -11,6 +11,16 @@
 #include "ai/Planner.h"
 #include "world/lists/PersonList.h"
 
+// The choice of a pair: the first person given and the target.
+class CPersonChoice : public CPlannerChoice {
+public:
+    void AddActor(CGameData* actor) override;
+    void SetTarget(CGameData* target) override { this->target = target; }
+
+    CPersonData* person = nullptr;
+    CGameData* target = nullptr;
+};
+
 class CPairPlanner : public CPlanner {
 public:
     // The estimate window lowest..highest.
@@ -40,9 +50,6 @@ protected:
     // success gives 100, a certain failure 0, any other outcome the
     // chance; -1 (outside every window) when it cannot run.
     int EstimateByPreview(CPersonData* actor, CGameData* target, int chance) const;
-    // 100 for a forecast of certain success, 0 of certain failure, else the
-    // chance.
-    static int ScoreForecast(int outcome, int chance);
     // The same with the executor's own chance, which is also the key.
     int EstimateByExecutor(CPersonData* actor, CGameData* target, int& key) const;
 
@@ -52,6 +59,10 @@ private:
     int m_lowest;
     int m_highest;
 };
+
+// 100 for a forecast of certain success, 0 of certain failure, else the
+// chance.
+int ScoreForecast(int outcome, int chance);
 
 // Keeps the persons of the list whose ability lies in lowest..highest.
 void KeepAbilityWithin(CGameDataList& persons, int ability, int lowest, int highest);

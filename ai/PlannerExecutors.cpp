@@ -161,6 +161,12 @@ CCommandExec* IPlannerExecutors::CreateRumourExecutor(
     return person && first && second ? new CRyuugenExec(parent, person, first, second) : nullptr;
 }
 
+CCommandExec* IPlannerExecutors::CreateDiplomacyExecutor(
+    CTask*, int, CPersonData*, CForceData*, CGameData*, const CSupplyAmounts&)
+{
+    return nullptr;
+}
+
 IPlannerExecutors* SetPlannerExecutors(IPlannerExecutors* executors)
 {
     IPlannerExecutors* previous = g_executors;
@@ -210,6 +216,17 @@ bool PreviewRumour(CPersonData* person, CForceData* first, CForceData* second, i
 {
     return Preview(
         [&] { return GetPlannerExecutors().CreateRumourExecutor(static_cast<CTask*>(nullptr), person, first, second); },
+        outcome, chance);
+}
+
+bool PreviewDiplomacy(int command, CPersonData* person, CForceData* force, CGameData* object,
+    const CSupplyAmounts& gift, int& outcome, int* chance)
+{
+    return Preview(
+        [&] {
+            return GetPlannerExecutors().CreateDiplomacyExecutor(
+                static_cast<CTask*>(nullptr), command, person, force, object, gift);
+        },
         outcome, chance);
 }
 

@@ -10,18 +10,6 @@ namespace {
 constexpr CKeiryakuPlanner::Rule kRule {
     kAbilityIntelligence, 20, CKeiryakuPlanner::Reach::kAnyForce, CKeiryakuPlanner::Order::kHighestFirst, false};
 
-class CEnvoy : public CPlannerChoice {
-public:
-    void AddActor(CGameData* actor) override
-    {
-        if (!person)
-            person = DowncastGameObject<CPersonData>(actor);
-    }
-    void SetTarget(CGameData*) override { }
-
-    CPersonData* person = nullptr;
-};
-
 } // namespace
 
 CRyuugenPlanner::CRyuugenPlanner(CTask* parent, CForceData* actor)
@@ -72,7 +60,7 @@ int CRyuugenPlanner::Estimate(CPersonData* actor, CGameData* target, int& key)
 
 CTask* CRyuugenPlanner::CreateExecutor()
 {
-    CEnvoy envoy;
+    CPersonChoice envoy;
     CForceData* first = m_first;
     CForceData* second = m_second;
     m_against = second;

@@ -12,12 +12,14 @@
 #include "ai/GeigekiPlanner.h"
 #include "ai/GekireiPlanner.h"
 #include "ai/GihouPlanner.h"
+#include "ai/HenkanPlanner.h"
 #include "ai/HoryoPlanner.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
 #include "ai/KakuranPlanner.h"
 #include "ai/KanjinPlanner.h"
+#include "ai/KankokuPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/KyuuenPlanner.h"
 #include "ai/NaiseiPlanners.h"
@@ -28,7 +30,9 @@
 #include "ai/ShutsujinPlanner.h"
 #include "ai/TansakuPlanner.h"
 #include "ai/YakiuchiPlanner.h"
+#include "ai/YouseiPlanner.h"
 #include "ai/YusouPlanner.h"
+#include "ai/ZouteiPlanner.h"
 #include "tests/ai/AiWorld.h"
 
 namespace {
@@ -225,6 +229,10 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {56, IsA<CEnranPlanner>},
         {55, IsA<CHoryoPlanner>},
         {63, IsA<CKanjinPlanner>},
+        {33, IsA<CZouteiPlanner>},
+        {34, IsA<CYouseiPlanner>},
+        {35, IsA<CHenkanPlanner>},
+        {36, IsA<CKankokuPlanner>},
         {25, IsA<CGihouPlanner>},
         {26, IsA<CKakuranPlanner>},
         {27, IsA<CGekireiPlanner>},

@@ -9,6 +9,7 @@
 #include "commands/CommandExec.h"
 #include "commands/DeployExec.h"
 #include "commands/UnitCommandExec.h"
+#include "game/turn/SupplyAmounts.h"
 #include "world/records/ForceData.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
@@ -76,6 +77,16 @@ public:
         asked.back().other = second;
         return executor;
     }
+    CCommandExec* CreateDiplomacyExecutor(CTask* parent, int command, CPersonData* person, CForceData* force,
+        CGameData* object, const CSupplyAmounts& amounts) override
+    {
+        CPersonList persons;
+        persons.Add(person);
+        CCommandExec* executor = Record(parent, command, persons, force, amounts.GetFunds());
+        asked.back().other = object;
+        asked.back().provisions = amounts.GetProvisions();
+        return executor;
+    }
     struct UnitOrder {
         int order;
         CUnitData* unit;
@@ -91,8 +102,10 @@ public:
         bool withParent;
         int persons;
         int amount;
-        // The second force of a rumour.
+        // The second force of a rumour, the object of a diplomacy.
         CGameData* other = nullptr;
+        // The provisions of a gift (its funds are the amount).
+        int provisions = 0;
     };
     std::vector<Request> asked;
     // The decided plans of the sortie and construction executors, in order.
