@@ -4,15 +4,25 @@
 
 #include "ai/ButaiPlanner.h"
 #include "ai/EngunPlanner.h"
+#include "ai/EnranPlanner.h"
 #include "ai/GeigekiPlanner.h"
+#include "ai/HenkanPlanner.h"
+#include "ai/HoryoPlanner.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
+#include "ai/KanjinPlanner.h"
+#include "ai/KankokuPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
 #include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
+#include "ai/TansakuPlanner.h"
+#include "ai/TouyouPlanner.h"
+#include "ai/YouseiPlanner.h"
+#include "ai/YusouPlanner.h"
+#include "ai/ZouteiPlanner.h"
 #include "world/records/ForceData.h"
 #include "world/records/PolicyWord.h"
 #include "world/store/WorldStore.h"
@@ -44,8 +54,8 @@ template <std::size_t N> constexpr ListRef Ref(const int (&list)[N])
     return {list, static_cast<int>(N)};
 }
 
-constexpr ListRef kPolicyLists[] = {
-    Ref(kPolicy0), Ref(kPolicy1), Ref(kPolicy2), Ref(kPolicy3), Ref(kPolicy4), Ref(kPolicy5), Ref(kPolicy6)};
+constexpr ListRef kPolicyLists[]
+    = {Ref(kPolicy0), Ref(kPolicy1), Ref(kPolicy2), Ref(kPolicy3), Ref(kPolicy4), Ref(kPolicy5), Ref(kPolicy6)};
 
 bool Give(ListRef ref, const int*& list, int& length)
 {
@@ -55,8 +65,8 @@ bool Give(ListRef ref, const int*& list, int& length)
 }
 
 // The 39 command types that have a planner class.
-constexpr int kPlannerTypes[] = {0, 1, 2, 3, 4, 5, 9, 10, 12, 13, 14, 15, 16, 17, 22, 23, 24, 25, 26, 27, 28, 29,
-    30, 31, 32, 33, 34, 35, 36, 51, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr int kPlannerTypes[] = {0, 1, 2, 3, 4, 5, 9, 10, 12, 13, 14, 15, 16, 17, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+    31, 32, 33, 34, 35, 36, 51, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 
 } // namespace
 
@@ -128,9 +138,30 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CButaiPlanner(this, GetForce());
     case CGeigekiPlanner::kCommandType:
         return new CGeigekiPlanner(this, GetForce());
+    case CYusouPlanner::kCommandType:
+        return new CYusouPlanner(this, GetForce());
+    case CTansakuPlanner::kCommandType:
+        return new CTansakuPlanner(this, GetForce());
+    case CTouyouPlanner::kCommandType:
+        return new CTouyouPlanner(this, GetForce());
+    case CEnranPlanner::kCommandType:
+        return new CEnranPlanner(this, GetForce());
+    case CHoryoPlanner::kCommandType:
+        return new CHoryoPlanner(this, GetForce());
+    case CKanjinPlanner::kCommandType:
+        return new CKanjinPlanner(this, GetForce());
+    case CZouteiPlanner::kCommandType:
+        return new CZouteiPlanner(this, GetForce());
+    case CYouseiPlanner::kCommandType:
+        return new CYouseiPlanner(this, GetForce());
+    case CHenkanPlanner::kCommandType:
+        return new CHenkanPlanner(this, GetForce());
+    case CKankokuPlanner::kCommandType:
+        return new CKankokuPlanner(this, GetForce());
     default:
-        // Every other planner comes with its own command's rules; until then
-        // its entry is skipped like a type without a planner.
+        // A type without a planner is skipped. The stratagem planners
+        // (25..32) are built but not asked for yet: they change the demo
+        // road's battles, whose checks are to be set anew with them.
         return nullptr;
     }
 }

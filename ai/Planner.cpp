@@ -113,8 +113,7 @@ bool CPlanner::Chance(int percent)
     return kakuritsu(percent, 11, 1) != 0;
 }
 
-bool CPlanner::TryAssignActors(
-    CPlannerChoice& choice, CGameDataList& candidates, CGameData* target, DWORD extra, int n)
+bool CPlanner::TryAssignActors(CPlannerChoice& choice, CGameDataList& candidates, CGameData* target, DWORD extra, int n)
 {
     if (candidates.IsEmpty() || !IsGameObjectValid(target) || n <= 0)
         return false;
@@ -335,16 +334,9 @@ constexpr int kOrderAttack = 38;
 constexpr int kOrderAdvance = 39;
 constexpr int kKindUnit = 3;
 
-// The order's target: its second id when set, else its object id.
-DWORD OrderTargetId(const CUnitData* unit)
-{
-    const DWORD second = unit->GetOrderSecondId();
-    return second != 0xFFFFFFFFu ? second : unit->GetOrderObjectId();
-}
-
 bool OrderTargets(const CUnitData* unit, const CChiikiBuildingData* facility)
 {
-    return IsGameObjectValid(facility) && GetRegionalBuildingByTypedId(OrderTargetId(unit)) == facility;
+    return IsGameObjectValid(facility) && GetRegionalBuildingByTypedId(GetOrderTargetId(unit)) == facility;
 }
 
 int MaxMemberAbility(CUnitData* unit, int ability)
@@ -361,13 +353,19 @@ int MaxMemberAbility(CUnitData* unit, int ability)
 
 } // namespace
 
+DWORD GetOrderTargetId(const CUnitData* unit)
+{
+    const DWORD second = unit->GetOrderSecondId();
+    return second != 0xFFFFFFFFu ? second : unit->GetOrderObjectId();
+}
+
 bool IsAttackingFacility(CUnitData* unit, const CChiikiBuildingData* facility)
 {
     if (!IsGameObjectValid(unit))
         return false;
     const DWORD flags = unit->GetFlagWord();
-    return (flags & CUnitData::kFlagOnField) && !(flags & CUnitData::kFlagAgent)
-        && unit->GetOrderCode() == kOrderAttack && OrderTargets(unit, facility);
+    return (flags & CUnitData::kFlagOnField) && !(flags & CUnitData::kFlagAgent) && unit->GetOrderCode() == kOrderAttack
+        && OrderTargets(unit, facility);
 }
 
 bool IsMarchingToOwnFacility(CUnitData* unit, const CChiikiBuildingData* facility)
@@ -382,7 +380,7 @@ bool IsTargetingUnit(CUnitData* unit, const CUnitData* reference)
 {
     if (!IsGameObjectValid(unit) || (unit->GetFlagWord() & CUnitData::kFlagGarrison) || unit == reference)
         return false;
-    const DWORD target = OrderTargetId(unit);
+    const DWORD target = GetOrderTargetId(unit);
     if (static_cast<int>(target >> 16) != kKindUnit)
         return false;
     CUnitData* named = GetUnitByIndex(static_cast<int>(target & 0xFFFF));

@@ -142,6 +142,8 @@ int ListAdjacentCorps(CGameDataList& out, const CForceData* force);
 
 // --- what units are doing (the order's target: its second id when set,
 // else its object id)
+// The typed id of the order's target.
+DWORD GetOrderTargetId(const CUnitData* unit);
 // On the field, not an agent, attacking (order 38) that facility.
 bool IsAttackingFacility(CUnitData* unit, const CChiikiBuildingData* facility);
 // Not a garrison, advancing (order 39) to that facility of its own force.

@@ -2,16 +2,32 @@
 
 #include <memory>
 
+#include "commands/DasshuExec.h"
 #include "commands/DeployExec.h"
+#include "commands/KeiryakuExec.h"
+#include "commands/KeiryakuForceExec.h"
+#include "commands/KeiryakuUnitExec.h"
 #include "commands/NaiseiExec.h"
 #include "commands/PersonCommandExec.h"
 #include "commands/PersonnelExec.h"
+#include "commands/TansakuExec.h"
 #include "commands/TekkyoExec.h"
+#include "commands/TouyouExec.h"
 #include "commands/UnitCommandExec.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
 
 namespace {
+
+// The executor of a command acted by one person on a target of one kind.
+template <class Exec, class Target>
+CCommandExec* MakeTargeted(CTask* parent, const CPersonList& persons, CGameData* target)
+{
+    CPersonData* person = DowncastGameObject<CPersonData>(persons.GetHead());
+    auto* typed = DowncastGameObject<Target>(target);
+    return person && typed ? new Exec(parent, person, typed) : nullptr;
+}
 
 constexpr int kForecastSuccess = 1;
 constexpr int kForecastFailure = 3;
@@ -41,10 +57,43 @@ public:
             CPersonData* strategist = DowncastGameObject<CPersonData>(target);
             return person && strategist ? new CGunshiExec(parent, person, strategist) : nullptr;
         }
+        case 18:
+            return MakeTargeted<CShodanExec, CPersonData>(parent, persons, target);
+        case 19: {
+            CPersonData* person = DowncastGameObject<CPersonData>(persons.GetHead());
+            CPersonData* captive = DowncastGameObject<CPersonData>(target);
+            if (!person || !captive)
+                return nullptr;
+            CPersonList captives;
+            captives.Add(captive);
+            return new CTsuihouExec(parent, person, captives);
+        }
         case 22: {
             auto* facility = DowncastGameObject<CChiikiBuildingData>(target);
             return facility ? new CIdouExec(parent, persons, facility) : nullptr;
         }
+        case 23:
+            return MakeTargeted<CTansakuExec, CChiikiBuildingData>(parent, persons, target);
+        case 24:
+        case 56: {
+            CPersonData* person = DowncastGameObject<CPersonData>(persons.GetHead());
+            CPersonData* wanted = DowncastGameObject<CPersonData>(target);
+            return person && wanted ? new CTouyouExec(parent, person, wanted, command) : nullptr;
+        }
+        case 25:
+            return MakeTargeted<CGihouExec, CUnitData>(parent, persons, target);
+        case 26:
+            return MakeTargeted<CKakuranExec, CUnitData>(parent, persons, target);
+        case 27:
+            return MakeTargeted<CGekireiExec, CUnitData>(parent, persons, target);
+        case 28:
+            return MakeTargeted<CKyuuenExec, CUnitData>(parent, persons, target);
+        case 29:
+            return MakeTargeted<CRikanExec, CPersonData>(parent, persons, target);
+        case 30:
+            return MakeTargeted<CYakiuchiExec, CChiikiBuildingData>(parent, persons, target);
+        case 31:
+            return MakeTargeted<CDasshuExec, CChiikiBuildingData>(parent, persons, target);
         default:
             // The others take more than persons and a target (amounts,
             // decisions); their planners build them when they come.
@@ -106,6 +155,18 @@ CCommandExec* IPlannerExecutors::CreateUnitOrderExecutor(
     }
 }
 
+CCommandExec* IPlannerExecutors::CreateRumourExecutor(
+    CTask* parent, CPersonData* person, CForceData* first, CForceData* second)
+{
+    return person && first && second ? new CRyuugenExec(parent, person, first, second) : nullptr;
+}
+
+CCommandExec* IPlannerExecutors::CreateDiplomacyExecutor(
+    CTask*, int, CPersonData*, CForceData*, CGameData*, const CSupplyAmounts&)
+{
+    return nullptr;
+}
+
 IPlannerExecutors* SetPlannerExecutors(IPlannerExecutors* executors)
 {
     IPlannerExecutors* previous = g_executors;
@@ -118,22 +179,62 @@ IPlannerExecutors& GetPlannerExecutors()
     return g_executors ? *g_executors : g_commandExecutors;
 }
 
-int EstimateSuccess(int command, CGameData* person, CGameData* target)
+namespace {
+
+template <class Make> bool Preview(Make make, int& outcome, int* chance)
 {
     // Every executor built refills the program's executing persons: the
-    // estimate puts them back.
+    // preview puts them back.
     CPersonList saved;
     saved.CopyFrom(GetExecutingPersons());
-    CPersonList persons;
-    persons.Add(person);
-    std::unique_ptr<CCommandExec> executor(
-        GetPlannerExecutors().CreateExecutor(static_cast<CTask*>(nullptr), command, persons, target));
-    int value = -1;
-    if (executor && executor->CheckCanRun() && executor->GetExecutingPerson()) {
-        const int outcome = executor->Forecast(false);
-        value = outcome == kForecastSuccess ? 100 : outcome == kForecastFailure ? 0 : executor->GetSuccessChance();
+    std::unique_ptr<CCommandExec> executor(make());
+    const bool runs = executor && executor->CheckCanRun() && executor->GetExecutingPerson();
+    if (runs) {
+        outcome = executor->Forecast(false);
+        if (chance)
+            *chance = executor->GetSuccessChance();
     }
     executor.reset();
     GetExecutingPersons().CopyFrom(saved);
-    return value;
+    return runs;
+}
+
+} // namespace
+
+bool PreviewOutcome(int command, CGameData* person, CGameData* target, int& outcome, int* chance)
+{
+    return Preview(
+        [&] {
+            CPersonList persons;
+            persons.Add(person);
+            return GetPlannerExecutors().CreateExecutor(static_cast<CTask*>(nullptr), command, persons, target);
+        },
+        outcome, chance);
+}
+
+bool PreviewRumour(CPersonData* person, CForceData* first, CForceData* second, int& outcome, int* chance)
+{
+    return Preview(
+        [&] { return GetPlannerExecutors().CreateRumourExecutor(static_cast<CTask*>(nullptr), person, first, second); },
+        outcome, chance);
+}
+
+bool PreviewDiplomacy(int command, CPersonData* person, CForceData* force, CGameData* object,
+    const CSupplyAmounts& gift, int& outcome, int* chance)
+{
+    return Preview(
+        [&] {
+            return GetPlannerExecutors().CreateDiplomacyExecutor(
+                static_cast<CTask*>(nullptr), command, person, force, object, gift);
+        },
+        outcome, chance);
+}
+
+int EstimateSuccess(int command, CGameData* person, CGameData* target)
+{
+    int chance = 0;
+    int outcome = 0;
+    if (!PreviewOutcome(command, person, target, outcome, &chance))
+        return -1;
+    return outcome == kForecastSuccess ? 100 : outcome == kForecastFailure ? 0 : chance;
 }

@@ -7,10 +7,12 @@
 #include "platform/win32/Types.h"
 
 class CCommandExec;
+class CForceData;
 class CGameData;
 class CHoushinKetteiData;
 class CPersonData;
 class CPersonList;
+class CSupplyAmounts;
 class CMapObjectData;
 class CTask;
 class CUnitData;
@@ -40,11 +42,31 @@ public:
     // orders' own executors unless a maker answers otherwise.
     virtual CCommandExec* CreateUnitOrderExecutor(
         CTask* parent, int order, CUnitData* unit, CMapObjectData* target, const MarchPolicies& policies);
+    // The rumour (32) by the person that sets the first force against the
+    // second.
+    virtual CCommandExec* CreateRumourExecutor(
+        CTask* parent, CPersonData* person, CForceData* first, CForceData* second);
+    // The diplomacy by the envoy to the force: a gift of the amounts (33), a
+    // request to attack the facility (34), the return of the captive (35),
+    // an urge to surrender (36). None until the diplomacy executors are
+    // there.
+    virtual CCommandExec* CreateDiplomacyExecutor(CTask* parent, int command, CPersonData* person, CForceData* force,
+        CGameData* object, const CSupplyAmounts& gift);
 };
 
 // Installs a maker (null: the commands' own) and answers the one replaced.
 IPlannerExecutors* SetPlannerExecutors(IPlannerExecutors* executors);
 IPlannerExecutors& GetPlannerExecutors();
+
+// Whether a temporary executor of the command by the person on the target
+// can run; when it can, what it forecasts (1 certain success, 3 certain
+// failure, other codes open) and its own chance when asked. The executing
+// persons of the program are as they were before.
+bool PreviewOutcome(int command, CGameData* person, CGameData* target, int& outcome, int* chance = nullptr);
+// The same for a temporary rumour and a temporary diplomacy.
+bool PreviewRumour(CPersonData* person, CForceData* first, CForceData* second, int& outcome, int* chance = nullptr);
+bool PreviewDiplomacy(int command, CPersonData* person, CForceData* force, CGameData* object,
+    const CSupplyAmounts& gift, int& outcome, int* chance = nullptr);
 
 // How likely the command by the person on the target is to succeed, in
 // percent, from a temporary executor: -1 when it cannot run; a certain

@@ -4,18 +4,27 @@
 #include <map>
 #include <vector>
 
-#include "ai/ComputerForceTask.h"
-#include "ai/HoushinPlanner.h"
 #include "ai/ButaiPlanner.h"
+#include "ai/ComputerForceTask.h"
 #include "ai/EngunPlanner.h"
+#include "ai/EnranPlanner.h"
 #include "ai/GeigekiPlanner.h"
+#include "ai/HenkanPlanner.h"
+#include "ai/HoryoPlanner.h"
+#include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
-#include "ai/SenryouPlanner.h"
 #include "ai/IninPlanner.h"
+#include "ai/KanjinPlanner.h"
+#include "ai/KankokuPlanner.h"
 #include "ai/KensetsuPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
+#include "ai/TansakuPlanner.h"
+#include "ai/YouseiPlanner.h"
+#include "ai/YusouPlanner.h"
+#include "ai/ZouteiPlanner.h"
 #include "tests/ai/AiWorld.h"
 
 namespace {
@@ -206,6 +215,16 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {59, IsA<CEngunPlanner>},
         {57, IsA<CButaiPlanner>},
         {58, IsA<CGeigekiPlanner>},
+        {51, IsA<CYusouPlanner>},
+        {23, IsA<CTansakuPlanner>},
+        {24, IsA<CTouyouPlanner>},
+        {56, IsA<CEnranPlanner>},
+        {55, IsA<CHoryoPlanner>},
+        {63, IsA<CKanjinPlanner>},
+        {33, IsA<CZouteiPlanner>},
+        {34, IsA<CYouseiPlanner>},
+        {35, IsA<CHenkanPlanner>},
+        {36, IsA<CKankokuPlanner>},
     };
     int known = 0;
     for (int type = -1; type <= 71; ++type) {

@@ -3,21 +3,26 @@
 // city sends a unit to meet it or calls one of its units back.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ai/ComputerForceTask.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/game/TurnWorld.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "tests/support/TempDir.h"
 #include "tools/demodata/DemoWorld.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/PolicyWord.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/records/UnitData.h"
 #include "world/search/MapCaches.h"
 #include "world/search/UnitRouteSearch.h"
-#include "world/store/StoreReferenceLinks.h"
 #include "world/store/PostLoadPasses.h"
+#include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
@@ -81,8 +86,8 @@ TEST_F(DemoDefenceTest, AComputerCityApproachedByAPlayerUnitInterceptsOrRecallsW
     ASSERT_FALSE(defender->IsPlayerCorps());
     CUnitData* raider = nullptr;
     for (int i = 0; i < kUnitCount && !raider; ++i)
-        if (CUnitData* unit = GetUnitByIndex(i); IsGameObjectValid(unit) && unit->GetForce() == player
-            && !unit->IsGarrison() && !unit->IsAgent())
+        if (CUnitData* unit = GetUnitByIndex(i);
+            IsGameObjectValid(unit) && unit->GetForce() == player && !unit->IsGarrison() && !unit->IsAgent())
             raider = unit;
     ASSERT_NE(raider, nullptr);
     // Three squares west of the city, on the attack: the two sides are
@@ -102,6 +107,56 @@ TEST_F(DemoDefenceTest, AComputerCityApproachedByAPlayerUnitInterceptsOrRecallsW
         GetGameProgress().SetDayCount(GetGameProgress().GetDayCount() + 10);
     }
     EXPECT_TRUE(answered) << "force " << defender->GetIndex() << " let the unit come";
+}
+
+// The turn's start pass writes every facility's officer quota and troop
+// figure into its planning word; a game saved after it and loaded again
+// plans with the same figures.
+TEST_F(DemoDefenceTest, QuotasAndTroopFiguresSurviveSaveAndLoad)
+{
+    CForceData* defender = GetCityByIndex(demodata::kDemoSortieCity)->GetForce();
+    // Past the day the move command opens, so the pass runs.
+    GetGameProgress().SetDayCount(GetWorldHeader().startDayCount + 200);
+    {
+        CHostTask root;
+        root.Give(new CComputerForceTask(&root, defender));
+        ASSERT_GT(root.RunToEnd(), 0);
+    }
+    constexpr MapObjectId kMapIds = 250; // cities 0..49, buildings 50..249
+    struct Planned {
+        MapObjectId map;
+        int quota;
+        int figure;
+    };
+    // One facility with the largest values the word holds, besides what the
+    // pass wrote.
+    CChiikiBuildingData* full = GetCityByIndex(demodata::kDemoSortieCity);
+    CPolicyWord fullWord(full->GetSpareWord());
+    fullWord.SetOfficerQuota(255);
+    fullWord.SetTroopFigure(CPolicyWord::kTroopFigureLimit);
+    full->SetSpareWord(fullWord.GetWord());
+    std::vector<Planned> planned;
+    int quotas = 0;
+    for (MapObjectId map = 0; map < kMapIds; ++map) {
+        CChiikiBuildingData* facility = GetRegionalBuildingByMapId(map);
+        if (!IsGameObjectValid(facility))
+            continue;
+        const CPolicyWord word(facility->GetSpareWord());
+        planned.push_back({map, word.GetOfficerQuota(), word.GetTroopFigure()});
+        quotas += facility != full && word.GetOfficerQuota() > 0 ? 1 : 0;
+    }
+    ASSERT_GT(quotas, 0) << "the start pass planned some facility";
+    const std::string path = dir.File("quotas.R7");
+    ASSERT_TRUE(SaveGameFile(path.c_str(), "quotas"));
+    ClearWorld();
+    ASSERT_TRUE(LoadSaveFile(path.c_str()));
+    for (const Planned& p : planned) {
+        CChiikiBuildingData* facility = GetRegionalBuildingByMapId(p.map);
+        ASSERT_TRUE(IsGameObjectValid(facility)) << p.map;
+        const CPolicyWord word(facility->GetSpareWord());
+        EXPECT_EQ(word.GetOfficerQuota(), p.quota) << "facility " << p.map;
+        EXPECT_EQ(word.GetTroopFigure(), p.figure) << "facility " << p.map;
+    }
 }
 
 } // namespace

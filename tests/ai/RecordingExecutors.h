@@ -9,6 +9,8 @@
 #include "commands/CommandExec.h"
 #include "commands/DeployExec.h"
 #include "commands/UnitCommandExec.h"
+#include "game/turn/SupplyAmounts.h"
+#include "world/records/ForceData.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
@@ -66,6 +68,25 @@ public:
         persons.Add(unit->GetLeader());
         return Record(parent, order, persons, target, 0);
     }
+    CCommandExec* CreateRumourExecutor(
+        CTask* parent, CPersonData* person, CForceData* first, CForceData* second) override
+    {
+        CPersonList persons;
+        persons.Add(person);
+        CCommandExec* executor = Record(parent, 32, persons, first, 0);
+        asked.back().other = second;
+        return executor;
+    }
+    CCommandExec* CreateDiplomacyExecutor(CTask* parent, int command, CPersonData* person, CForceData* force,
+        CGameData* object, const CSupplyAmounts& amounts) override
+    {
+        CPersonList persons;
+        persons.Add(person);
+        CCommandExec* executor = Record(parent, command, persons, force, amounts.GetFunds());
+        asked.back().other = object;
+        asked.back().provisions = amounts.GetProvisions();
+        return executor;
+    }
     struct UnitOrder {
         int order;
         CUnitData* unit;
@@ -81,6 +102,10 @@ public:
         bool withParent;
         int persons;
         int amount;
+        // The second force of a rumour, the object of a diplomacy.
+        CGameData* other = nullptr;
+        // The provisions of a gift (its funds are the amount).
+        int provisions = 0;
     };
     std::vector<Request> asked;
     // The decided plans of the sortie and construction executors, in order.

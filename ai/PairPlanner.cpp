@@ -1,0 +1,98 @@
+#include "ai/PairPlanner.h"
+
+#include "ai/PlannerExecutors.h"
+#include "commands/CommandExec.h"
+#include "world/records/PersonData.h"
+
+namespace {
+
+constexpr int kForecastSuccess = 1;
+constexpr int kForecastFailure = 3;
+
+} // namespace
+
+void CPersonChoice::AddActor(CGameData* actor)
+{
+    if (!person)
+        person = DowncastGameObject<CPersonData>(actor);
+}
+
+CPairPlanner::CPairPlanner(CTask* parent, int commandType, CForceData* actor, int lowest, int highest)
+    : CPlanner(parent, commandType, actor)
+    , m_lowest(lowest)
+    , m_highest(highest)
+{
+}
+
+bool CPairPlanner::HasTriesLeft()
+{
+    return CPlanner::HasTriesLeft() && !m_actors.IsEmpty() && !GetTargets().IsEmpty();
+}
+
+CTask* CPairPlanner::CreateExecutor()
+{
+    CPersonChoice choice;
+    if (!TryAssignActorsToAny(choice, GetTargets(), m_actors, 0, 1) || !choice.person)
+        return nullptr;
+    m_actors.Remove(choice.person);
+    GetTargets().Remove(choice.target);
+    return MakeExecutor(choice.person, choice.target);
+}
+
+bool CPairPlanner::SelectActors(CGameDataList& out, CGameDataList& candidates, CGameData* target, DWORD)
+{
+    out.RemoveAll();
+    for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {
+        CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        if (!person || !MayAct(person, target))
+            continue;
+        int key = 0;
+        const int estimate = Estimate(person, target, key);
+        if (estimate >= m_lowest && estimate <= m_highest) {
+            person->SetWorkValue(key);
+            out.Add(person);
+        }
+    }
+    out.SortByKey(KeyWorkValue, 0);
+    return !out.IsEmpty();
+}
+
+CTask* CPairPlanner::MakeExecutor(CPersonData* actor, CGameData* target)
+{
+    CPersonList persons;
+    persons.Add(actor);
+    return GetPlannerExecutors().CreateExecutor(this, GetCommandType(), persons, target);
+}
+
+int CPairPlanner::EstimateByPreview(CPersonData* actor, CGameData* target, int chance) const
+{
+    int outcome = 0;
+    if (!PreviewOutcome(GetCommandType(), actor, target, outcome))
+        return -1;
+    return ScoreForecast(outcome, chance);
+}
+
+int ScoreForecast(int outcome, int chance)
+{
+    return outcome == kForecastSuccess ? 100 : outcome == kForecastFailure ? 0 : chance;
+}
+
+int CPairPlanner::EstimateByExecutor(CPersonData* actor, CGameData* target, int& key) const
+{
+    key = 0;
+    int outcome = 0;
+    if (!PreviewOutcome(GetCommandType(), actor, target, outcome, &key))
+        return -1;
+    return ScoreForecast(outcome, key);
+}
+
+void KeepAbilityWithin(CGameDataList& persons, int ability, int lowest, int highest)
+{
+    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;) {
+        CGameDataList::Position at = pos;
+        const CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        const int value = person ? person->GetAbility(ability) : -1;
+        if (value < lowest || value > highest)
+            persons.RemoveAt(at);
+    }
+}
