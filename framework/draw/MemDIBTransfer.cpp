@@ -2,6 +2,7 @@
 // other depth pair runs one row converter per row, chosen once per transfer.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "framework/draw/Blitter.h"
@@ -162,10 +163,17 @@ template <int SB, int DB, Op O> int Convert(BYTE* d, const BYTE* s, const Conver
 }
 
 // Whole rows moved unchanged (4-bit rows: whole bytes only, width / 2 of them);
-// a bitmap may be copied onto itself.
+// a bitmap may be copied onto itself. Rows apart are copied as such: the
+// sanitized build moves overlapping memory a byte at a time, and these rows
+// (the map's ground under every frame) are the most copied of all.
 template <int Bits> int CopyRow(BYTE* d, const BYTE* s, const ConverterParams& p)
 {
-    std::memmove(d, s, static_cast<size_t>(p.count & 0xFFFF) * Bits / 8);
+    const size_t size = static_cast<size_t>(p.count & 0xFFFF) * Bits / 8;
+    const auto at = reinterpret_cast<std::uintptr_t>(d), from = reinterpret_cast<std::uintptr_t>(s);
+    if (at + size <= from || from + size <= at)
+        std::memcpy(d, s, size);
+    else
+        std::memmove(d, s, size);
     return 1;
 }
 
