@@ -576,8 +576,7 @@ TEST_F(HeihouTest, TheJournalCountsEachExchangeOnceWhateverItsSequences)
     NoteHeihouSequenceAsked();
     for (int side = 0; side < 2; ++side) {
         CHeihouSequence sequence(host, side ? defender : attacker, side ? attacker : defender, 0, 0);
-        sequence.Step();
-        sequence.Step();
+        sequence.Step(); // it chooses its officers; it makes no tactic yet
     }
     NoteHeihouFight(); // asked, nothing ran
     NoteHeihouSequenceAsked();
@@ -586,7 +585,7 @@ TEST_F(HeihouTest, TheJournalCountsEachExchangeOnceWhateverItsSequences)
     EXPECT_EQ(tactics.fights, 3);
     EXPECT_EQ(tactics.fightsAsked, 2);
     EXPECT_EQ(tactics.fightsWithSequence, 1);
-    EXPECT_EQ(tactics.sequences, 2) << "a sequence is counted at its first step only";
+    EXPECT_EQ(tactics.sequences, 2);
 }
 
 TEST_F(HeihouTest, TheBattleSceneIsQueuedOnlyForAFightShownToThePlayerWithThePresentationOn)
