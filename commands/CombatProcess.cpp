@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/HeihouFactory.h"
+#include "commands/tactics/HeihouJournal.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -479,7 +480,9 @@ bool CKougekiExec::StepCombat()
         break;
     case kCombatTactics:
         m_combat = kCombatAnswer;
+        NoteHeihouFight();
         if (MayUseTactics(m_attacker, d, m_losses.defender, false)) {
+            NoteHeihouSequenceAsked();
             if (CTask* tactics = CreateHeihouSequence(this, m_attacker, d, static_cast<int>(m_losses.attacker),
                     static_cast<int>(m_losses.defender)))
                 SetNext(tactics, TRUE);
@@ -488,6 +491,7 @@ bool CKougekiExec::StepCombat()
     case kCombatAnswer:
         m_combat = kCombatLosses;
         if (MayUseTactics(d, m_attacker, m_losses.defender, true)) {
+            NoteHeihouSequenceAsked();
             if (CTask* tactics = CreateHeihouSequence(this, d, m_attacker, static_cast<int>(m_losses.defender),
                     static_cast<int>(m_losses.attacker)))
                 SetNext(tactics, TRUE);

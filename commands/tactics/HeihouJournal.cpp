@@ -20,6 +20,31 @@ HeihouJournal* GetHeihouJournal()
     return g_journal;
 }
 
+void NoteHeihouFight()
+{
+    if (g_journal)
+        ++g_journal->fights;
+}
+
+void NoteHeihouSequenceAsked()
+{
+    if (g_journal && g_journal->lastAsked != g_journal->fights) {
+        g_journal->lastAsked = g_journal->fights;
+        ++g_journal->fightsAsked;
+    }
+}
+
+void NoteHeihouSequenceRan()
+{
+    if (!g_journal)
+        return;
+    ++g_journal->sequences;
+    if (g_journal->lastWithSequence != g_journal->fights) {
+        g_journal->lastWithSequence = g_journal->fights;
+        ++g_journal->fightsWithSequence;
+    }
+}
+
 std::vector<std::string> DescribeDuelScript(const CIkkiScript& script)
 {
     auto n = [](int value) { return " " + std::to_string(value); };

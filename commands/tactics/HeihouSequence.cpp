@@ -236,8 +236,7 @@ void CHeihouSequence::Step()
 {
     if (!m_counted) {
         m_counted = true;
-        if (HeihouJournal* journal = GetHeihouJournal())
-            ++journal->sequences;
+        NoteHeihouSequenceRan();
     }
     TakeChildResult();
     switch (m_state) {

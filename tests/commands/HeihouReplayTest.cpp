@@ -26,6 +26,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/records/ReferenceLinks.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/search/MapCaches.h"
 #include "world/store/SaveFormat.h"
@@ -89,9 +90,18 @@ protected:
     // then the other way round; what was shown is written down.
     void Play(int from, int to)
     {
+        // Duels away from the player's sight write their scripts here.
+        HeihouJournal tactics;
+        HeihouJournal* previous = SetHeihouJournal(&tactics);
         for (int n = from; n < to; ++n) {
             CUnitData* a = GetUnitByIndex(n % fullworld::kFieldUnits);
             CUnitData* d = GetUnitByIndex((n * 37 + 11) % fullworld::kFieldUnits);
+            // Every third pair meets face to face, where duels are fought.
+            if (n % 3 == 0 && a != d && a->GetSquare()) {
+                int x = 0, y = 0;
+                a->GetSquare()->GetXYValues(x, y);
+                d->MoveToSquareXY(x + 1 < fullworld::kMapWidth ? x + 1 : x - 1, y);
+            }
             for (int side = 0; side < 2; ++side) {
                 ScopedMainMapView view(journal);
                 CHostTask root(&view.document);
@@ -111,8 +121,12 @@ protected:
                     const std::vector<std::string> lines = DescribeDuelScript(*script);
                     shown.insert(shown.end(), lines.begin(), lines.end());
                 }
+                for (const std::vector<std::string>& lines : tactics.duelScripts)
+                    shown.insert(shown.end(), lines.begin(), lines.end());
+                tactics.duelScripts.clear();
             }
         }
+        SetHeihouJournal(previous);
     }
 
     RecordingDisplay display;
@@ -141,6 +155,9 @@ TEST_F(HeihouReplayTest, ThreeHundredSequencesTwiceFromTheSameWorldLeaveTheSameB
     const std::vector<std::string> firstShown = shown;
     ASSERT_GT(firstShown.size(), 2u * kSequences) << "tactics were shown";
     EXPECT_GT(std::count(firstShown.begin(), firstShown.end(), "1001"), 0) << "tactics fought exchanges";
+    EXPECT_TRUE(std::any_of(firstShown.begin(), firstShown.end(),
+        [](const std::string& line) { return line.rfind("header ", 0) == 0; }))
+        << "duels were fought and their scripts compared";
 
     shown.clear();
     PrepareWorld();

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 
+#include "commands/tactics/HeihouJournal.h"
 #include "tests/commands/HeihouFixture.h"
 #include "world/records/BuildingData.h"
 #include "world/records/GameProgress.h"
@@ -561,6 +562,30 @@ TEST_F(HeihouTest, ASequenceRunsItsFirstOfficersChargeAndEndsWithTheExchangeFoug
     EXPECT_EQ(host->GetUserValue(), kHeihouReportFought);
     EXPECT_EQ(own[0]->GetTacticCooldown(), 6) << "the first officer fired";
     EXPECT_LT(defender->GetTroopCount(), 5000);
+}
+
+// A watcher's journal tells an exchange whose sides may use tactics but ran
+// no sequence from one that ran one or both.
+TEST_F(HeihouTest, TheJournalCountsEachExchangeOnceWhateverItsSequences)
+{
+    HeihouJournal tactics;
+    HeihouJournal* previous = SetHeihouJournal(&tactics);
+    ScriptedRolls rolls({}, 99);
+    NoteHeihouFight(); // both sides asked, both sequences run
+    NoteHeihouSequenceAsked();
+    NoteHeihouSequenceAsked();
+    for (int side = 0; side < 2; ++side) {
+        CHeihouSequence sequence(host, side ? defender : attacker, side ? attacker : defender, 0, 0);
+        sequence.Step(); // it chooses its officers; it makes no tactic yet
+    }
+    NoteHeihouFight(); // asked, nothing ran
+    NoteHeihouSequenceAsked();
+    NoteHeihouFight(); // the rules let neither side use tactics
+    SetHeihouJournal(previous);
+    EXPECT_EQ(tactics.fights, 3);
+    EXPECT_EQ(tactics.fightsAsked, 2);
+    EXPECT_EQ(tactics.fightsWithSequence, 1);
+    EXPECT_EQ(tactics.sequences, 2);
 }
 
 TEST_F(HeihouTest, TheBattleSceneIsQueuedOnlyForAFightShownToThePlayerWithThePresentationOn)

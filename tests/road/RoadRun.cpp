@@ -553,6 +553,9 @@ private:
             if (const HeihouJournal* journal = GetHeihouJournal()) {
                 record.tacticSequences = journal->sequences;
                 record.supportSequences = journal->supportSequences;
+                record.fights = journal->fights;
+                record.fightsAsked = journal->fightsAsked;
+                record.fightsWithSequence = journal->fightsWithSequence;
                 for (int fired : journal->fired)
                     record.tacticsFired += fired;
             }

@@ -69,6 +69,11 @@ struct RoadExecution {
     int tacticSequences = 0;
     int supportSequences = 0;
     int tacticsFired = 0;
+    // The exchanges fought so far; those in which the rules let a side use
+    // tactics; those in which a side's tactic sequence ran.
+    int fights = 0;
+    int fightsAsked = 0;
+    int fightsWithSequence = 0;
 };
 
 // A unit that a computer force formed during the run and sent against a

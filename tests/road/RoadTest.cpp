@@ -357,9 +357,12 @@ TEST(Road, TheComputerRaidMarchesAndFightsInTheExecutionPhases)
 // The demo officers of ranks 5-9 have learned tactics. The raid, and the
 // field units of forces 2 and 3 that march on each other, encourage and
 // treat while they march (their support sequences); the field units' fight
-// and the sortie's siege of a garrisoned city exchange losses, with a tactic
-// sequence on each side. A duel may open a field fight's sequence: each one
-// fought leaves its script. What ran and fired is listed.
+// over several turns and the sortie's siege of a garrisoned city exchange
+// losses, and every exchange in which the rules let a side use tactics runs
+// that side's tactic sequence. Both officers of each field unit stand in the
+// front row: duels open the field fight's sequences, each leaving its
+// script; the field units encourage (28) and treat (29) their troops. What
+// ran and fired is listed.
 TEST(Road, TheFightsRunTacticSequencesAndTheMarchingUnitsTheirSupportSequences)
 {
     const RoadResult& run = StraightRun();
@@ -371,19 +374,32 @@ TEST(Road, TheFightsRunTacticSequencesAndTheMarchingUnitsTheirSupportSequences)
         if (run.tacticsFired[n] > 0)
             fired += std::to_string(n) + " x" + std::to_string(run.tacticsFired[n]) + " ";
     std::string phases;
-    int before[2] = {0, 0};
-    for (const RoadExecution& phase : run.executions) {
-        phases += " " + std::to_string(phase.tacticSequences - before[0]) + "/"
-            + std::to_string(phase.supportSequences - before[1]);
-        before[0] = phase.tacticSequences;
-        before[1] = phase.supportSequences;
+    RoadExecution before;
+    int phasesFought = 0;
+    for (size_t i = 0; i < run.executions.size(); ++i) {
+        const RoadExecution& phase = run.executions[i];
+        SCOPED_TRACE("turn " + std::to_string(i + 1));
+        phases += " " + std::to_string(phase.tacticSequences - before.tacticSequences) + "/"
+            + std::to_string(phase.supportSequences - before.supportSequences) + "/"
+            + std::to_string(phase.fights - before.fights) + "/" + std::to_string(phase.fightsAsked - before.fightsAsked)
+            + "/" + std::to_string(phase.fightsWithSequence - before.fightsWithSequence);
+        EXPECT_EQ(phase.fightsWithSequence, phase.fightsAsked) << "an exchange that may use tactics ran no sequence";
+        phasesFought += phase.fightsAsked > before.fightsAsked ? 1 : 0;
+        before = phase;
     }
-    std::printf("tactic/support sequences by phase:%s; tactics fired: %s; duel scripts: %zu\n", phases.c_str(),
-        fired.empty() ? "none" : fired.c_str(), run.duelScripts.size());
+    std::printf("by phase, sequences/support sequences/exchanges/with tactics allowed/with a sequence:%s; tactics "
+                "fired: %s; duel scripts: %zu\n",
+        phases.c_str(), fired.empty() ? "none" : fired.c_str(), run.duelScripts.size());
     EXPECT_GT(run.executions.front().supportSequences, 0);
-    EXPECT_GT(run.executions.back().tacticSequences, 0);
-    EXPECT_GT(run.tacticsFired[28] + run.tacticsFired[29], 0) << "support tactics fired";
+    EXPECT_GE(phasesFought, 3) << "the field fight goes on over several turns";
+    EXPECT_GT(run.tacticsFired[28], 0) << "encouragement fired";
+    EXPECT_GT(run.tacticsFired[29], 0) << "treatment fired";
+    EXPECT_GT(run.tacticsFired[41], 0) << "a duel was fought";
     EXPECT_EQ(run.duelScripts.size(), static_cast<size_t>(run.tacticsFired[41])) << "each duel wrote its script";
+    for (const std::vector<std::string>& script : run.duelScripts) {
+        ASSERT_GT(script.size(), 1u) << "a header and the fighters";
+        EXPECT_EQ(script.front().rfind("header", 0), 0u);
+    }
 }
 
 TEST(Road, BothDataFolderChecksStayEmptyOverTheWholeRun)
@@ -480,6 +496,7 @@ TEST(Road, TheSameSeedGivesTheSameBodyInASecondRunOfTheProcess)
     EXPECT_EQ(first.sorties, second.sorties);
     EXPECT_EQ(first.officerMoves, second.officerMoves);
     EXPECT_EQ(first.tacticsFired, second.tacticsFired);
+    EXPECT_FALSE(first.duelScripts.empty());
     EXPECT_EQ(first.duelScripts, second.duelScripts);
 }
 

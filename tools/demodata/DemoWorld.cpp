@@ -236,7 +236,7 @@ constexpr int kOfficerTactics[5][kDemoForceCount] = {
     {28, 29, 28, 29}, // rank 5
     {9, 10, 11, 9}, // rank 6: facility leaders shoot volleys
     {0, 3, 1, 23}, // rank 7: charges; force 3's field leader confuses instead
-    {29, 28, 29, 28}, // rank 8
+    {29, 28, 28, 29}, // rank 8: the field units of forces 2 and 3 encourage and treat
     {6, 7, 8, 6}, // rank 9: mounted shots (force 1's is the raider)
 };
 
@@ -474,6 +474,14 @@ ScenarioBuilder MakeDemoScenario()
             u.flags = 0x8;
             u.orderCode = 38;
             u.orderObject = (3u << 16) | static_cast<DWORD>(enemy);
+            // Strong enough to fight over several turns, both officers in
+            // the front row of formation 0 (so that either may challenge to
+            // a duel), and force 3's unit short of troops by its wounded (so
+            // that its officer treats them).
+            u.formation = 0;
+            u.troops = 13000;
+            if (f == kDemoFieldFightForces[1])
+                u.wounded = 8000;
         }
         b.units.push_back(u);
     }
