@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/draw/PictureCache.h"
+#include "game/display/DisplayRequests.h"
 #include "panels/list/ListKinds.h"
 #include "panels/list/ListSelection.h"
+#include "panels/list/VornListDlg.h"
 #include "startup/StartupText.h"
 #include "startup/StartupView.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/ForceList.h"
 #include "world/lists/ListRows.h"
+#include "world/lists/MapLists.h"
+#include "world/lists/PersonList.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CForceMenuDlg, CStartupDlg)
@@ -37,8 +43,6 @@ constexpr Button kButtons[CForceMenuDlg::kButtonCount] = {
     {"決定", 744, 672, 104, 56, 3625, StartupButtonLook::kDecide, 0, 0},
     {"返回", 856, 672, 104, 56, 3626, StartupButtonLook::kBack, 0, 0},
 };
-constexpr POINT kRulerPoints[kMaxPlayerForces] = {
-    {536, 248}, {672, 248}, {808, 248}, {640, 400}, {776, 400}, {600, 552}, {736, 552}, {872, 552}};
 constexpr POINT kApplyPoints[2] = {{80, 511}, {200, 511}};
 constexpr int kApplyExplanations[2] = {8545, 8546};
 constexpr DWORD kCaptionMessage = 8634;
@@ -46,6 +50,46 @@ constexpr int kForceParamOrder = 12;
 constexpr int kFirstRegistered = 700;
 constexpr int kRegisteredCount = 100;
 constexpr int kClosedNewForceExplanation = 8074;
+// The registered officers' lists are ordered by this parameter.
+constexpr int kOfficerOrderParam = 10;
+constexpr int kCityOrderParam = 10;
+constexpr int kDescending = 0;
+constexpr int kAscending = 1;
+constexpr int kNoSound = 170; // beyond the effects: silent
+
+// What the display placing added for each registered officer, so that the
+// removal takes back only that.
+enum DisplayMark : BYTE { kNotShown = 0, kShownInUnit = 1, kShownInCity = 2 };
+DisplayMark g_displayMarks[kRegisteredCount] = {};
+
+bool IsDeployable(const CPersonData& p)
+{
+    return (p.GetStatus() == kPersonStandby || p.GetStatus() == kPersonDead) && p.IsOfServiceAge();
+}
+
+bool IsDeployed(const CPersonData& p)
+{
+    const int status = p.GetStatus();
+    return status != kPersonStandby && status != kPersonDead && status != kPersonRuler && p.IsOfServiceAge();
+}
+
+bool IsSelectableOfficer(const CPersonData& p)
+{
+    return (p.GetStatus() == kPersonStandby || p.GetStatus() == kPersonDead) && p.IsNotTooOld();
+}
+
+// The valid, awake registered officers that pass the test, by the officers'
+// order, highest first.
+void CollectRegisteredOfficers(CPersonList& list, bool (*test)(const CPersonData&))
+{
+    list.RemoveAll();
+    for (int n = kFirstRegistered; n < kFirstRegistered + kRegisteredCount; ++n) {
+        CPersonData* person = GetPersonByIndex(n);
+        if (IsGameObjectValid(person) && !person->IsDormant() && test(*person))
+            list.Add(person);
+    }
+    list.SortByParam(kOfficerOrderParam, kDescending);
+}
 
 int CompareForceOrder(CGameData* a, CGameData* b, int, BOOL descending)
 {
@@ -62,6 +106,74 @@ void SetPlainText(CVornText& text, LPCSTR value, int width, int colour)
 DialogTemplate g_forceMenuTemplate {0, "", WS_POPUP, 0, 0, 0, nullptr, {0, 0, 1024, 768}};
 
 } // namespace
+
+const POINT kPlayerRulerNamePoints[kMaxPlayerForces] = {
+    {536, 248}, {672, 248}, {808, 248}, {640, 400}, {776, 400}, {600, 552}, {736, 552}, {872, 552}};
+const POINT kPlayerRulerFacePoints[kMaxPlayerForces] = {
+    {536, 152}, {672, 152}, {808, 152}, {640, 304}, {776, 304}, {600, 456}, {736, 456}, {872, 456}};
+
+void SortCitiesByListKey(CCityList& cities)
+{
+    cities.SortByParam(kCityOrderParam, kAscending);
+}
+
+void ShowRulerFace(CVisualObject* object, CPersonData* ruler)
+{
+    if (!object)
+        return;
+    if (CDIB* old = object->DetachSprite())
+        CSprite::Release(old);
+    // The object keeps the face's reference.
+    if (IsGameObjectValid(ruler))
+        object->SetSprite(NewPersonSmallFaceDrawable(ruler, 0));
+    object->Invalidate();
+}
+
+void PlaceInCity(CPersonData& person, CCityData* city, int status)
+{
+    person.SetStatus(status, nullptr);
+    person.SetUnit(IsGameObjectValid(city) ? &city->GetGarrison() : nullptr);
+}
+
+void PlaceRegisteredOfficersForDisplay()
+{
+    for (int k = 0; k < kRegisteredCount; ++k) {
+        g_displayMarks[k] = kNotShown;
+        CPersonData* person = GetPersonByIndex(kFirstRegistered + k);
+        if (!IsGameObjectValid(person))
+            continue;
+        if (person->GetStatus() == kPersonOfficer) {
+            CUnitData* unit = person->GetUnitData();
+            if (IsGameObjectValid(unit) && !unit->HasMember(person)) {
+                unit->GetMemberList().Add(person);
+                g_displayMarks[k] = kShownInUnit;
+            }
+        } else if (person->GetStatus() == kPersonFree) {
+            CCityData* city = person->GetCity();
+            if (IsGameObjectValid(city) && !city->GetGarrison().GetFreeList().Contains(person)) {
+                city->GetGarrison().GetFreeList().Add(person);
+                g_displayMarks[k] = kShownInCity;
+            }
+        }
+    }
+}
+
+void RemoveRegisteredOfficersFromDisplay()
+{
+    for (int k = 0; k < kRegisteredCount; ++k) {
+        CPersonData* person = GetPersonByIndex(kFirstRegistered + k);
+        const DisplayMark mark = g_displayMarks[k];
+        g_displayMarks[k] = kNotShown;
+        if (!person || mark == kNotShown)
+            continue;
+        if (mark == kShownInUnit) {
+            if (CUnitData* unit = person->GetUnitData())
+                unit->RemoveMember(person);
+        } else if (CCityData* city = person->GetCity()) {
+            city->GetGarrison().RemoveFreePerson(person);
+        }
+    }
+}
 
 int AssignPlayerForces(CForceList& chosen)
 {
@@ -174,8 +286,9 @@ int CForceMenuDlg::CreateControls()
     m_dateText.SetOutlineColor(23);
     AddVisualObject(&m_dateText, 32, 108, 4, 0);
     for (int i = 0; i < kMaxPlayerForces; ++i) {
+        m_faceObjects[i] = AddVisualObject(nullptr, kPlayerRulerFacePoints[i].x, kPlayerRulerFacePoints[i].y, 1, 0);
         SetPlainText(m_rulerTexts[i], "", 64, 7);
-        m_rulerObjects[i] = AddVisualObject(&m_rulerTexts[i], kRulerPoints[i].x, kRulerPoints[i].y, 4, 0);
+        m_rulerObjects[i] = AddVisualObject(&m_rulerTexts[i], kPlayerRulerNamePoints[i].x, kPlayerRulerNamePoints[i].y, 4, 0);
     }
     SetPlainText(m_forceCount, "", 160, 13);
     m_countObjects[0] = AddVisualObject(&m_forceCount, 268, 274, 4, 0);
@@ -199,19 +312,13 @@ void CForceMenuDlg::Recount()
         CPersonData* person = GetPersonByIndex(n);
         if (!IsGameObjectValid(person) || person->IsDormant())
             continue;
-        const int status = person->GetStatus();
-        const bool waiting = status == 7 || status == 8;
-        if (waiting && person->IsOfServiceAge())
-            ++deployable;
-        if (!waiting && status != 0 && person->IsOfServiceAge())
-            ++deployed;
-        if (waiting && person->IsNotTooOld())
-            ++selectable;
-        if (status == 0)
-            ++rulers;
+        deployable += IsDeployable(*person) ? 1 : 0;
+        deployed += IsDeployed(*person) ? 1 : 0;
+        selectable += IsSelectableOfficer(*person) ? 1 : 0;
+        rulers += person->GetStatus() == kPersonRuler ? 1 : 0;
         if (person->IsNotTooOld()) {
             ++appearing;
-            appearingAlive += status != 8 ? 1 : 0;
+            appearingAlive += person->GetStatus() != kPersonDead ? 1 : 0;
         }
     }
     CForceList players;
@@ -233,6 +340,7 @@ void CForceMenuDlg::Recount()
         SetPlainText(m_rulerTexts[i], m_rulerNames[i], 64, 7);
         if (m_rulerObjects[i])
             m_rulerObjects[i]->Invalidate();
+        ShowRulerFace(m_faceObjects[i], force ? force->GetRuler() : nullptr);
     }
     for (CVisualObject* count : m_countObjects)
         if (count)
@@ -246,9 +354,92 @@ void CForceMenuDlg::ChooseForces()
     CollectSelectableForces(candidates);
     CForceList chosen;
     CollectPlayerForces(chosen);
-    if (!SelectForces(chosen, candidates, kMaxPlayerForces, kPrompt, &kForcePageSelect1, 0x1))
+    bool chose = false;
+    {
+        CRegisteredOfficersOnDisplay shown;
+        chose = SelectForces(chosen, candidates, kMaxPlayerForces, kPrompt, &kForcePageSelect1, 0x1);
+    }
+    if (!chose)
         return;
     AssignPlayerForces(chosen);
+    Recount();
+}
+
+void CForceMenuDlg::DeployOfficers()
+{
+    for (;;) {
+        CPersonList candidates, chosen;
+        CollectRegisteredOfficers(candidates, IsDeployable);
+        if (candidates.IsEmpty()
+            || !SelectPersons(chosen, candidates, candidates.GetCount(), kDeployPrompt, nullptr, 0, nullptr, 1))
+            break;
+        CCityList cities;
+        for (int c = 0; c < kCityCount; ++c)
+            if (CCityData* city = GetCityByIndex(c); IsGameObjectValid(city))
+                cities.Add(city);
+        SortCitiesByListKey(cities);
+        CCityData* city = nullptr;
+        bool picked = false;
+        {
+            CRegisteredOfficersOnDisplay shown;
+            picked = SelectCity(city, cities, kDeployCityPrompt);
+        }
+        if (!picked || !IsGameObjectValid(city))
+            continue;
+        const bool serve = !city->IsUnowned() && AskYesNo(GetMessageText(kServeQuestion));
+        for (CGameDataList::Position pos = chosen.GetHeadPosition(); pos;) {
+            auto* officer = static_cast<CPersonData*>(chosen.GetNext(pos));
+            if (serve)
+                officer->MarkServiceStart();
+            PlaceInCity(*officer, city, serve ? kPersonOfficer : kPersonFree);
+        }
+    }
+    Recount();
+}
+
+void CForceMenuDlg::WithdrawOfficers()
+{
+    CPersonList candidates, chosen;
+    CollectRegisteredOfficers(candidates, IsDeployed);
+    if (!candidates.IsEmpty() && SelectPersons(chosen, candidates, candidates.GetCount(), kWithdrawPrompt))
+        for (CGameDataList::Position pos = chosen.GetHeadPosition(); pos;) {
+            auto* officer = static_cast<CPersonData*>(chosen.GetNext(pos));
+            PlaceInCity(*officer, nullptr, kPersonStandby);
+        }
+    Recount();
+}
+
+void CForceMenuDlg::ChooseAppearingOfficers()
+{
+    CPersonList candidates, chosen;
+    CollectRegisteredOfficers(candidates, IsSelectableOfficer);
+    for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;)
+        if (auto* officer = static_cast<CPersonData*>(candidates.GetNext(pos)); officer->GetStatus() == kPersonStandby)
+            chosen.Add(officer);
+    const int count = candidates.GetCount();
+    // Not in the list's view-only mode: it keeps 決定 disabled, and the
+    // choice is taken on 決定.
+    if (count == 0
+        || !SelectPersons(chosen, candidates, count, kAppearingPrompt, nullptr, CVornListDlg::kApplyMarkList)) {
+        Recount();
+        return;
+    }
+    if (count == 1) {
+        // A single officer is switched whatever the rows say.
+        auto* officer = static_cast<CPersonData*>(candidates.GetHead());
+        const bool appears = officer->GetStatus() == kPersonStandby;
+        if (appears)
+            officer->SetStatus(kPersonDead, nullptr);
+        else
+            PlaceInCity(*officer, nullptr, kPersonStandby);
+        ShowNarration(GetMessageText(appears ? kNoLongerAppearingNarration : kNowAppearingNarration), kNoSound,
+            kKeepMusic);
+    } else {
+        for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;)
+            static_cast<CPersonData*>(candidates.GetNext(pos))->SetStatus(kPersonDead, nullptr);
+        for (CGameDataList::Position pos = chosen.GetHeadPosition(); pos;)
+            PlaceInCity(*static_cast<CPersonData*>(chosen.GetNext(pos)), nullptr, kPersonStandby);
+    }
     Recount();
 }
 
@@ -264,8 +455,16 @@ BOOL CForceMenuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             Finish(kNewForceResult);
         return TRUE;
     case kDeploy:
+        if (IsControlEnabled(id))
+            DeployOfficers();
+        return TRUE;
     case kWithdraw:
+        if (IsControlEnabled(id))
+            WithdrawOfficers();
+        return TRUE;
     case kAppearing:
+        if (IsControlEnabled(id))
+            ChooseAppearingOfficers();
         return TRUE;
     case kDecide:
         if (IsControlEnabled(id))

@@ -7,7 +7,10 @@
 #include "startup/StartupOptionGroup.h"
 
 class CForceData;
+class CCityList;
 class CForceList;
+class CCityData;
+class CPersonData;
 
 // At most eight forces are ruled by players (player numbers 0..7).
 constexpr int kMaxPlayerForces = 8;
@@ -24,6 +27,36 @@ void CollectPlayerForces(CForceList& forces);
 // Cities 0..49 whose force has no ruler or a registered officer as ruler.
 int CountCitiesOpenToNewForces();
 
+// Cities are offered by their list key (parameter 10), lowest first.
+void SortCitiesByListKey(CCityList& cities);
+
+// Where the player forces' rulers are shown, name under face, in list order
+// (the force menu and the confirmation).
+extern const POINT kPlayerRulerNamePoints[kMaxPlayerForces];
+extern const POINT kPlayerRulerFacePoints[kMaxPlayerForces];
+// The object shows the ruler's small face, or nothing without a ruler.
+void ShowRulerFace(CVisualObject* object, CPersonData* ruler);
+
+// Before a game starts: the person's status and the city's garrison as his
+// place (none without a city), without joining any of its lists; the game
+// start places him there.
+void PlaceInCity(CPersonData& person, CCityData* city, int status);
+
+// While a list is open, the deployed registered officers stand where they
+// will serve: an officer (status 3) among his unit's members, a free one
+// (status 5) among his city's free persons. Removing undoes exactly what
+// the placing added, so the world's lists come back as they were.
+void PlaceRegisteredOfficersForDisplay();
+void RemoveRegisteredOfficersFromDisplay();
+// Places them for as long as it lives.
+class CRegisteredOfficersOnDisplay {
+public:
+    CRegisteredOfficersOnDisplay() { PlaceRegisteredOfficersForDisplay(); }
+    ~CRegisteredOfficersOnDisplay() { RemoveRegisteredOfficersFromDisplay(); }
+    CRegisteredOfficersOnDisplay(const CRegisteredOfficersOnDisplay&) = delete;
+    CRegisteredOfficersOnDisplay& operator=(const CRegisteredOfficersOnDisplay&) = delete;
+};
+
 class CForceMenuDlg : public CStartupDlg {
     DECLARE_DYNAMIC(CForceMenuDlg)
 public:
@@ -39,6 +72,13 @@ public:
     static constexpr int kDecideResult = 5;
     static constexpr int kBackResult = 6;
     static constexpr int kPrompt = 8072;
+    static constexpr int kDeployPrompt = 8093;
+    static constexpr int kDeployCityPrompt = 8046;
+    static constexpr int kServeQuestion = 7512;
+    static constexpr int kWithdrawPrompt = 8094;
+    static constexpr int kAppearingPrompt = 8095;
+    static constexpr int kNowAppearingNarration = 7558;
+    static constexpr int kNoLongerAppearingNarration = 7559;
 
     explicit CForceMenuDlg(int applyEdits);
     ~CForceMenuDlg() override;
@@ -53,6 +93,7 @@ public:
 
     int GetApplyEdits() const { return m_applyEdits; }
     const CString& GetRulerText(int i) const { return m_rulerNames[i]; }
+    CVisualObject* GetRulerFace(int i) const { return m_faceObjects[i]; }
     const StartupOptionGroup& GetApplyChoice() const { return m_apply; }
 
 protected:
@@ -60,6 +101,10 @@ protected:
 
 private:
     void ChooseForces();
+    // Deploys chosen officers into a chosen city, again while any is left.
+    void DeployOfficers();
+    void WithdrawOfficers();
+    void ChooseAppearingOfficers();
     // The counts, the button states and the player forces shown.
     void Recount();
 
@@ -69,6 +114,7 @@ private:
     CVornText m_rulerTexts[kMaxPlayerForces];
     CString m_rulerNames[kMaxPlayerForces];
     CVisualObject* m_rulerObjects[kMaxPlayerForces] = {};
+    CVisualObject* m_faceObjects[kMaxPlayerForces] = {};
     CVornText m_forceCount;
     CVornText m_officerCount;
     CVisualObject* m_countObjects[2] = {};

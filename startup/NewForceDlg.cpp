@@ -5,6 +5,7 @@
 #include "framework/draw/PictureCache.h"
 #include "panels/list/ListSelection.h"
 #include "panels/list/VornListDlg.h"
+#include "startup/ForceMenuDlg.h"
 #include "startup/NewOfficerRegistry.h"
 #include "startup/StartupText.h"
 #include "ui/message/MessageText.h"
@@ -274,8 +275,15 @@ bool CMakeNewForceDlg::PickCity(int row)
     for (int i = 0; i < kCityCount; ++i)
         if (IsFreeCityForNewForce(GetCityByIndex(i)))
             candidates.Add(GetCityByIndex(i));
-    if (candidates.IsEmpty() || !SelectCities(chosen, candidates, 1, kCityHover, nullptr, kSingleChoice)
-        || chosen.IsEmpty())
+    if (candidates.IsEmpty())
+        return false;
+    SortCitiesByListKey(candidates);
+    bool picked = false;
+    {
+        CRegisteredOfficersOnDisplay shown;
+        picked = SelectCities(chosen, candidates, 1, kCityHover, nullptr, kSingleChoice);
+    }
+    if (!picked || chosen.IsEmpty())
         return false;
     g_edited[row].city = DowncastGameObject<CCityData>(chosen.GetHead());
     ShowRow(row);

@@ -116,6 +116,9 @@ constexpr LONG kTacticY = 112;
 constexpr int kTacticStep = 62;
 constexpr SIZE kTacticSize {60, 44};
 constexpr LONG kGroupStep = 50;
+// The birth-year slider under the one-back and one-forward buttons.
+constexpr PictureId kYearSliderPicture = 3735;
+constexpr POINT kYearSliderAt {520, 280};
 
 DialogTemplate g_sheetTemplate {0, "", WS_POPUP, 0, 0, 0, nullptr, {0, 0, 1024, 768}};
 
@@ -266,6 +269,7 @@ CMakeNewBushouDlg::CMakeNewBushouDlg(int officerNumber, int mode)
     for (int f = 0; f < kNameFields; ++f)
         m_controls[n++] = MakeGameControl(kKindEditField + 1, kCtlTextField, static_cast<DWORD>(kFirstNameField + f),
             kNameFieldX[f], kNameFieldY, 64, 24);
+    m_controls[n++] = MakeGameControl(kKindSlider, 0, kBirthSlider, kYearSliderAt.x, kYearSliderAt.y, 0, 0);
     m_head.controls = m_controls;
     m_head.controlCount = kControlCount;
 
@@ -311,6 +315,8 @@ CDIB* CMakeNewBushouDlg::GetControlPicture(int id)
         return &m_tactics[TacticOfButton(id)];
     if (id >= kFirstNameField && id < kFirstNameField + kNameFields)
         return &m_names[id - kFirstNameField];
+    if (id == kBirthSlider)
+        return &m_yearSlider;
     return CStartupDlg::GetControlPicture(id);
 }
 
@@ -374,6 +380,8 @@ int CMakeNewBushouDlg::CreateControls()
         AddVisualObject(&m_abilityValues[i], 394, kSheetButtons[i].at.y + 6, 3, 0);
     AddVisualObject(&m_fullName, 75, 90, 3, 0);
     AddVisualObject(&m_birthText, 560, 247, 3, 0);
+    m_yearSlider.Setup(GetControlObject(kBirthSlider), kYearSliderPicture, kNewOfficerFirstBirthYear,
+        kNewOfficerLastBirthYear, g_working.GetBirthYear(), FALSE, nullptr);
     AddVisualObject(&m_points, 735, 68, 3, 0);
     AddVisualObject(&m_biography, 729, 576, 3, 0);
     AddVisualObject(&m_chart, 227, 163, 3, 0);
@@ -433,6 +441,9 @@ void CMakeNewBushouDlg::ShowAges()
     std::snprintf(text, sizeof text, "%3d%s%s", birth, "年", GetStartupText(50));
     LockUpdate();
     m_birthText.SetTextPlain(text, 96, 20, 7, 1, kAlignTextLeft);
+    m_yearSlider.SetValue(birth);
+    if (CVisualObject* slider = GetControlObject(kBirthSlider))
+        slider->Invalidate();
     for (int i = 0; i < kReferenceScenarios; ++i) {
         m_ageTexts[i] = NewOfficerAgeText(kReferenceYear[i], birth).c_str();
         m_ages[i].SetTextPlain(m_ageTexts[i], 48, 20, 7, 1, kAlignTextLeft);
@@ -519,6 +530,7 @@ void CMakeNewBushouDlg::ProposeBirthYear(int year, bool checkParent, bool checkC
         year, parent ? parent->GetBirthYear() : 0, m_childrenBirth, checkParent && parent, checkChildren);
     if (refusal) {
         ShowNarration(GetMessageText(refusal), kRefusalPicture, kNarrationKeepsMusic);
+        ShowAges(); // the slider back on the year
         return;
     }
     g_working.SetBirthYear(year);
@@ -621,6 +633,11 @@ void CMakeNewBushouDlg::Commit()
 BOOL CMakeNewBushouDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
+    if (id == kBirthSlider) {
+        if (m_yearSlider.GetValue() != g_working.GetBirthYear())
+            ProposeBirthYear(m_yearSlider.GetValue(), true, true);
+        return TRUE;
+    }
     if (id < 1000 || id >= kFirstTacticButton + kNewOfficerTactics)
         return CStartupDlg::OnCommand(wParam, lParam);
     if (!IsControlEnabled(id))

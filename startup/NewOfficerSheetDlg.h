@@ -10,6 +10,7 @@
 #include "startup/StartupDlg.h"
 #include "ui/dialog/CardItemCtrl.h"
 #include "ui/dialog/RadarChartCtrl.h"
+#include "ui/dialog/SliderCtrl.h"
 #include "world/records/PersonData.h"
 
 class CTourokuPersonData;
@@ -53,10 +54,11 @@ public:
     static constexpr int kCancelButton = 1024;
     static constexpr int kFirstTacticButton = 1025;
     static constexpr int kFirstNameField = 1200;
+    static constexpr int kBirthSlider = 1300;
     static constexpr int kButtonCount = 25; // 1000..1024
     static constexpr int kNameFields = 3;
     static constexpr int kReferenceScenarios = 5;
-    static constexpr int kControlCount = kButtonCount + kNewOfficerTactics + kNameFields;
+    static constexpr int kControlCount = kButtonCount + kNewOfficerTactics + kNameFields + 1;
 
     // The officer's person number (700 + slot) and the mode.
     CMakeNewBushouDlg(int officerNumber, int mode);
@@ -109,6 +111,7 @@ private:
     CVornTextBtn m_buttons[kButtonCount];
     CVornText2Btn m_tactics[kNewOfficerTactics];
     CVornEditCtrl m_names[kNameFields];
+    CVornCGSliderCtrl m_yearSlider;
     CString m_tacticNames[kNewOfficerTactics];
 
     CVornText m_fullName;

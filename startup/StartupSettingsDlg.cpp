@@ -1,13 +1,16 @@
 #include "startup/StartupSettingsDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "startup/ForceMenuDlg.h"
 #include "startup/StartupView.h"
 #include "ui/dialog/CalcDlg.h"
 #include "ui/dialog/DialogSound.h"
 #include "ui/dialog/PhasedSprites.h"
 #include "ui/message/MessageText.h"
+#include "world/lists/ForceList.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -569,17 +572,16 @@ int CStartupAllOKDlg::CreateControls()
         GetWorldHeader().name);
     SetLabel(m_date, date, 18, 23);
     AddVisualObject(&m_date, 32, 108, 4, 0);
-    constexpr POINT kRulerPoints[8] = {
-        {536, 248}, {672, 248}, {808, 248}, {640, 400}, {776, 400}, {600, 552}, {736, 552}, {872, 552}};
-    m_players = 0;
-    for (int i = 0; i < kForceCount && m_players < 8; ++i) {
-        CForceData* force = GetForceByIndex(i);
-        if (!IsGameObjectValid(force) || !force->IsMainForce() || !force->IsPlayerCorps())
-            continue;
-        m_rulerNames[m_players] = PadRulerName(force->GetRulerName());
-        SetLabel(m_rulers[m_players], m_rulerNames[m_players], kValueColour, kLabelOutline);
-        AddVisualObject(&m_rulers[m_players], kRulerPoints[m_players].x, kRulerPoints[m_players].y, 4, 0);
-        ++m_players;
+    CForceList players;
+    CollectPlayerForces(players);
+    m_players = std::min(players.GetCount(), kMaxPlayerForces);
+    for (int i = 0; i < m_players; ++i) {
+        auto* force = static_cast<CForceData*>(players.GetAtIndex(i));
+        m_rulerNames[i] = PadRulerName(force->GetRulerName());
+        SetLabel(m_rulers[i], m_rulerNames[i], kValueColour, kLabelOutline);
+        AddVisualObject(&m_rulers[i], kPlayerRulerNamePoints[i].x, kPlayerRulerNamePoints[i].y, 4, 0);
+        m_faces[i] = AddVisualObject(nullptr, kPlayerRulerFacePoints[i].x, kPlayerRulerFacePoints[i].y, 4, 0);
+        ShowRulerFace(m_faces[i], force->GetRuler());
     }
     if (auto* view = DynamicDowncast<CStartupView>(m_backgroundView))
         view->ShowMenuPlate(TRUE);

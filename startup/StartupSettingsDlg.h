@@ -177,6 +177,7 @@ public:
     // record, music, effects.
     const CString& GetSettingText(int i) const { return m_settingTexts[i]; }
     const CString& GetRulerText(int i) const { return m_rulerNames[i]; }
+    CVisualObject* GetRulerFace(int i) const { return m_faces[i]; }
     int GetPlayerCount() const { return m_players; }
 
 private:
@@ -190,6 +191,7 @@ private:
     CVornText m_date;
     CVornText m_rulers[8];
     CString m_rulerNames[8];
+    CVisualObject* m_faces[8] = {};
     int m_players = 0;
 };
 

@@ -9,13 +9,13 @@
 #include "game/app/MovieView.h"
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
-#include "game/task/GameSceneStandIns.h"
 #include "game/turn/TurnTask.h"
 #include "platform/win32/Mutex.h"
 #include "platform/win32/StopSignal.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/game/AppShellFixture.h"
 #include "tests/game/RecordingScenes.h"
+#include "tests/support/NewGameStandIn.h"
 #include "tests/support/RecordingDisplay.h"
 #include "ui/dialog/MessageDlg.h"
 #include "ui/dialog/VornView.h"
@@ -448,6 +448,7 @@ TEST_F(AppShellTest, TheOpeningSwitchesToALiveMovieViewThatShowsBlack)
 
 TEST_F(AppShellTest, TheGameRunsFromTheOpeningIntoTheFirstScenariosTurnLoop)
 {
+    ScopedNewGameStandIn newGame;
     CTracedApp app;
     ASSERT_TRUE(app.InitInstance());
     CVornDoc* doc = Document(app);
@@ -473,6 +474,7 @@ TEST_F(AppShellTest, TheGameRunsFromTheOpeningIntoTheFirstScenariosTurnLoop)
 
 TEST_F(AppShellTest, TheIdlePassRestsUntilTheNextFrameOnceTheTaskTreeHasStoodStillForAFrame)
 {
+    ScopedNewGameStandIn newGame;
     CTracedApp app;
     ASSERT_TRUE(app.InitInstance());
     // Into the first turn, to a step after which no switch is pending.

@@ -4,11 +4,11 @@
 #include "tests/game/AppShellFixture.h"
 
 #include "game/app/VornDoc.h"
-#include "game/task/GameSceneStandIns.h"
 #include "game/turn/GameCommands.h"
 #include "game/turn/TurnTask.h"
 #include "map/view/MainmapDisplay.h"
 #include "map/view/MainmapView.h"
+#include "tests/support/NewGameStandIn.h"
 #include "tests/support/WaitingPlayerTurn.h"
 #include "ui/dialog/VornView.h"
 #include "ui/motion/MotionVO.h"
@@ -16,8 +16,9 @@
 
 namespace {
 
-// The scenes the program installs, with the map's view class.
-class CMapScenes : public CStandInScenes {
+// The scenes the program installs, with the map's view class, over a new
+// game started without the start-up screens.
+class CMapScenes : public CNewGameStandInScenes {
 public:
     const CRuntimeClass* GetMainmapViewClass() override { return RUNTIME_CLASS(CMainmapView); }
     void ResetAnimeArena() override { ::ResetAnimeArena(); }

@@ -8,8 +8,10 @@
 #include "panels/info/ChiikiBuildingInfoDlg.h"
 #include "panels/info/CityInfoDlg.h"
 #include "panels/info/ForceInfoDlg.h"
+#include "panels/info/InfoPanels.h"
 #include "panels/info/PersonInfoDlg.h"
 #include "tests/panels/DemoScreenFixture.h"
+#include "tests/ui/DialogKitFixture.h"
 #include "ui/message/MissingMessages.h"
 #include "world/lists/UnitList.h"
 #include "world/records/BuildingData.h"
@@ -97,6 +99,39 @@ TEST_F(InfoPanelsTest, TheItemsButtonClosesThePanelWithItsIdAndTheShownPerson)
     EXPECT_EQ(panel.GetClosingButton(), CPersonInfoDlg::kItemsButton);
     EXPECT_EQ(panel.GetLastRecord(), panel.GetShownRecord());
     EXPECT_EQ(panel.GetShownIndex(), 2);
+}
+
+TEST_F(InfoPanelsTest, ShowInfoPanelRunsTheKindsPanelAndTellsTheButtonAndTheRecordItWasLeftWith)
+{
+    const struct {
+        int pressed;
+        int modalResult;
+        int button;
+    } cases[] = {
+        {CPersonInfoDlg::kItemsButton, IDOK, CPersonInfoDlg::kItemsButton},
+        {CInfoDlg::kCloseId, IDCANCEL, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        std::string opened;
+        CHookedClock clock;
+        CScopedClock scoped(&clock);
+        clock.onSleep = [&](ULONGLONG) {
+            auto* d = DynamicDowncast<CInfoDlg>(CWnd::FromHandle(::GetActiveWindow()));
+            if (!opened.empty() || !d || !(d->GetModalFlags() & CDialog::kContinueModal))
+                return;
+            opened = d->GetRuntimeClass()->m_lpszClassName;
+            Command(*d, CInfoDlg::kFirstEntry + 2);
+            Command(*d, c.pressed);
+            if (d->GetModalFlags() & CDialog::kContinueModal)
+                d->EndModalLoop(99); // the press did not close it
+        };
+        const InfoPanelResult result = ShowInfoPanel(InfoPanelKind::Person, persons.GetHead(), &persons);
+        EXPECT_EQ(opened, "CPersonInfoDlg");
+        EXPECT_EQ(result.modalResult, c.modalResult);
+        EXPECT_EQ(result.button, c.button);
+        EXPECT_EQ(result.lastRecord, persons.GetAtIndex(2)) << "the record paged to";
+    }
 }
 
 TEST_F(InfoPanelsTest, TheCityPanelShowsMoraleOnlyWithTroopsAndEnablesItsButtonsByWhatIsThere)

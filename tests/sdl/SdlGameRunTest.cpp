@@ -9,12 +9,12 @@
 #include "game/app/VornApp.h"
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
-#include "game/task/GameSceneStandIns.h"
 #include "game/turn/TurnTask.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/sdl/DemoGameSetup.h"
+#include "tests/support/NewGameStandIn.h"
 #include "ui/dialog/MessageDlg.h"
 
 namespace {
@@ -71,10 +71,12 @@ TEST(SdlGameRun, TheGameReachesTheTurnLoopAndClosesWithItsSettingsSaved)
     CScopedClock scopedClock(&clock);
     DemoGameSetup setup;
     ASSERT_TRUE(setup.Prepare());
-    // The shell's stand-in scenes and no main-view picture hooks, also after
-    // a run of the program has installed the program's own (its hooks ask the
-    // shown main view, which the stand-in scenes' movie view refuses).
-    IGameScenes* programScenes = SetGameScenes(nullptr);
+    // The shell's stand-in scenes over a new game started without the
+    // start-up screens and no main-view picture hooks, also after a run of
+    // the program has installed the program's own (its hooks ask the shown
+    // main view, which the stand-in scenes' movie view refuses).
+    CNewGameStandInScenes newGame;
+    IGameScenes* programScenes = SetGameScenes(&newGame);
     IMainViewPictures* programPictures = SetMainViewPictures(nullptr);
 
     CAnsweringBackend backend;

@@ -7,7 +7,7 @@
 #endif
 
 #include "game/app/VornDoc.h"
-#include "game/task/GameSceneStandIns.h"
+#include "tests/support/NewGameStandIn.h"
 #include "startup/LogoTask.h"
 #include "startup/RudaLogoView.h"
 #include "tests/game/AppShellFixture.h"
@@ -22,8 +22,9 @@ public:
     void SleepMilliseconds(DWORD ms) override { CManualClock::SleepMilliseconds(ms ? ms : 1); }
 };
 
-// The scenes with the logo task as the close path's logo.
-class CLogoScenes : public CStandInScenes {
+// The scenes with the logo task as the close path's logo, over a new game
+// started without the start-up screens.
+class CLogoScenes : public CNewGameStandInScenes {
 public:
     CLogoScenes() { m_previous = SetGameScenes(this); }
     ~CLogoScenes() override { SetGameScenes(m_previous); }

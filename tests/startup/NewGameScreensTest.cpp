@@ -9,12 +9,14 @@
 #include "startup/SelectScenarioDlg.h"
 #include "startup/StartupSettingsDlg.h"
 #include "tests/startup/StartupScreenFixture.h"
+#include "framework/draw/PictureCache.h"
 #include "tests/support/FullWorld.h"
 #include "ui/dialog/AlternateLookPictures.h"
 #include "world/lists/ForceList.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/store/GameConfig.h"
+#include "world/store/WorldFaceQueries.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
@@ -25,6 +27,9 @@ protected:
     void SetUp() override
     {
         StartupScreenTest::SetUp();
+        // The rulers' faces as the program finds them.
+        m_previousFaces = SetFaceWorldQueries(nullptr);
+        InstallWorldFaceQueries();
         ASSERT_TRUE(PrepareAlternateLookPictures());
         ASSERT_TRUE(NewGameFromScenario(0));
         GetGameConfig().SetFlagDataBits(kHiddenScenariosFlag, FALSE);
@@ -33,8 +38,10 @@ protected:
     {
         GetGameConfig().SetFlagDataBits(kHiddenScenariosFlag, FALSE);
         CSelectScenarioDlg::SetCurrentGroup(0);
+        SetFaceWorldQueries(m_previousFaces);
         StartupScreenTest::TearDown();
     }
+    IFaceWorldQueries* m_previousFaces = nullptr;
     // Scenario n's file in the data folder.
     std::string ScenarioFile(int n) const
     {
@@ -170,7 +177,7 @@ TEST_F(NewGameScreensTest, ANinthPlayerForceIsRefused)
     EXPECT_EQ(static_cast<CForceData*>(chosen.GetAtIndex(7))->GetPlayerNumber(), 7);
 }
 
-TEST_F(NewGameScreensTest, TheForceMenusDecideIsDisabledWithoutAPlayerForceAndShowsTheRulers)
+TEST_F(NewGameScreensTest, TheForceMenusDecideIsDisabledWithoutAPlayerForceAndShowsTheRulersWithTheirFaces)
 {
     for (bool player : {false, true}) {
         SCOPED_TRACE(player);
@@ -182,6 +189,9 @@ TEST_F(NewGameScreensTest, TheForceMenusDecideIsDisabledWithoutAPlayerForceAndSh
         RunScripted(menu, [&] {
             EXPECT_EQ(menu.IsControlEnabled(CForceMenuDlg::kDecide) != FALSE, player);
             EXPECT_EQ(menu.GetRulerText(0), player ? GetForceByIndex(0)->GetRulerName() : CString());
+            ASSERT_NE(menu.GetRulerFace(0), nullptr);
+            EXPECT_EQ(menu.GetRulerFace(0)->GetSprite() != nullptr, player) << "the ruler's face";
+            EXPECT_EQ(menu.GetRulerFace(1)->GetSprite(), nullptr) << "no second player force";
             Command(menu, player ? CForceMenuDlg::kDecide : CForceMenuDlg::kBack);
         });
         EXPECT_EQ(menu.GetResult(), player ? CForceMenuDlg::kDecideResult : CForceMenuDlg::kBackResult);
@@ -237,7 +247,7 @@ TEST_F(NewGameScreensTest, TheEnvironmentShowsMessageSpeedZeroAsItsSecondChoiceA
     GetGameConfig().SetMessageSpeed(1);
 }
 
-TEST_F(NewGameScreensTest, TheConfirmationReadsRecordZeroAsOffAndPadsTheRulersNames)
+TEST_F(NewGameScreensTest, TheConfirmationReadsRecordZeroAsOffAndPadsTheRulersNamesUnderTheirFaces)
 {
     GetGameConfig().SetGameReport(0);
     Scripted<CStartupAllOKDlg> confirm;
@@ -245,6 +255,10 @@ TEST_F(NewGameScreensTest, TheConfirmationReadsRecordZeroAsOffAndPadsTheRulersNa
         EXPECT_EQ(confirm.GetSettingText(3), CString("OFF"));
         ASSERT_EQ(confirm.GetPlayerCount(), 1);
         EXPECT_EQ(confirm.GetRulerText(0), PadRulerName(GetForceByIndex(0)->GetRulerName()));
+        ASSERT_NE(confirm.GetRulerFace(0), nullptr);
+        const CDIB* face = confirm.GetRulerFace(0)->GetSprite();
+        ASSERT_NE(face, nullptr) << "the ruler's face";
+        EXPECT_EQ(face->GetWidth(), 64) << "a small face";
         Command(confirm, CStartupAllOKDlg::kDecide);
     });
     EXPECT_EQ(confirm.GetResult(), 0);

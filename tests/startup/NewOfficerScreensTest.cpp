@@ -7,23 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "game/task/GameSceneStandIns.h"
 #include "panels/list/ListDlg.h"
 #include "panels/list/VornListDlg.h"
 #include "startup/FaceChoiceDlg.h"
+#include "startup/ForceMenuDlg.h"
 #include "startup/NewForceDlg.h"
 #include "startup/NewOfficerMenuDlg.h"
 #include "startup/NewOfficerRegistry.h"
 #include "startup/NewOfficerSheetDlg.h"
+#include "startup/StartupTask.h"
+#include "startup/TitleView.h"
 #include "tests/startup/StartupScreenFixture.h"
 #include "tests/support/ImageDiff.h"
 #include "ui/dialog/AlternateLookPictures.h"
+#include "panels/edit/EditBaseDlg.h"
 #include "ui/dialog/EditCtrl.h"
+#include "ui/dialog/RetsudenDlg.h"
+#include "ui/dialog/SliderCtrl.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/MapLists.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/records/TourokuPersonData.h"
+#include "world/records/UnitData.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/SideFiles.h"
 #include "world/store/WorldIo.h"
@@ -125,6 +134,20 @@ protected:
         r->CopyToWorld();
         return r->GetPersonData();
     }
+    // Officer 701, born 150, is a parent for the sheet's officer 700, and
+    // officer 702, born 200, is 700's child.
+    static void RelativesBorn150And200()
+    {
+        Officer(1)->SetBirthYear(150);
+        CPersonData* child = Officer(2);
+        child->SetBirthYear(200);
+        child->SetParentIndex(700);
+    }
+    // A narration as the recording dialogs note it (sound 170, music kept).
+    static std::string NarrationLine(DWORD message)
+    {
+        return "narration " + std::string(GetMessageText(message)) + " 170 27";
+    }
     static CEditCtrl& NameField(CMakeNewBushouDlg& sheet, int f)
     {
         return *DynamicDowncast<CEditCtrl>(sheet.GetControlPicture(CMakeNewBushouDlg::kFirstNameField + f));
@@ -181,6 +204,38 @@ TEST_F(NewOfficerScreensTest, TheMenuAnswersEachButtonEscapeReturnsAndEditWithSh
             m_backend.KeyUp(VK_CONTROL);
         }
     }
+}
+
+// The game flow with the start-up controller and its view, as the program
+// installs them.
+class CStartupScenes : public CStandInScenes {
+public:
+    CTask* CreateStartupTask(CTask* parent, BOOL reentry) override { return new CStartupTask(parent, reentry); }
+    const CRuntimeClass* GetStartupViewClass() override { return RUNTIME_CLASS(CStartupView); }
+};
+
+TEST_F(NewOfficerScreensTest, AClickOnTheTitleAndTheMenusEntryOpenTheNewOfficerMenuWhoseBackReturnsToTheMenu)
+{
+    CStartupScenes scenes;
+    IGameScenes* previous = SetGameScenes(&scenes);
+    m_script.Add([](CDialog& d) { Press(d, 1004); }); // 登錄新武將
+    m_script.Add([](CDialog& d) { Press(d, CMakeNewMainDlg::kBackButton); });
+    m_script.Add([](CDialog& d) { d.EndModalLoop(-1); }); // the menu again: left as quit
+    bool titleClicked = false;
+    for (int i = 0; i < 400 && !m_script.Done(); ++i) {
+        ASSERT_TRUE(Pass(m_app));
+        CGameDoc* doc = m_app.GetGameDoc();
+        if (!titleClicked && DynamicDowncast<CTitleView>(doc->FindView(CGameDoc::kMainViewId))) {
+            titleClicked = true;
+            m_backend.MouseMove(512, 384);
+            m_backend.MouseDown(0, 512, 384);
+            m_backend.MouseUp(0, 512, 384);
+        }
+    }
+    SetGameScenes(previous);
+    EXPECT_TRUE(titleClicked);
+    EXPECT_TRUE(m_script.Done());
+    EXPECT_EQ(m_script.opened, (std::vector<std::string> {"CStartupMainDlg", "CMakeNewMainDlg", "CStartupMainDlg"}));
 }
 
 TEST_F(NewOfficerScreensTest, WithoutOfficersTheMenuDisablesEditDeleteAndExportAndSaysWhy)
@@ -281,11 +336,7 @@ TEST_F(NewOfficerScreensTest, OkNeedsFullWidthFamilyAndGivenNames)
 
 TEST_F(NewOfficerScreensTest, TheBirthYearStaysIn135To265AndAGenerationFromParentAndChildren)
 {
-    CPersonData* parent = Officer(1);
-    parent->SetBirthYear(150);
-    CPersonData* child = Officer(2);
-    child->SetBirthYear(200);
-    child->SetParentIndex(700);
+    RelativesBorn150And200();
     const struct {
         const char* what;
         int birth;
@@ -317,10 +368,132 @@ TEST_F(NewOfficerScreensTest, TheBirthYearStaysIn135To265AndAGenerationFromParen
         });
         RunNewOfficerSheet(700, CMakeNewBushouDlg::kNew);
         EXPECT_EQ(year, c.expected);
-        const std::string expected = *c.narration ? "narration " + std::string(GetMessageText(std::stoul(c.narration)))
-                + " 170 27" : "";
+        const std::string expected = *c.narration ? NarrationLine(std::stoul(c.narration)) : "";
         EXPECT_EQ(m_dialogs.calls.empty() ? "" : m_dialogs.calls.front(), expected);
     }
+}
+
+TEST_F(NewOfficerScreensTest, TheBirthYearSliderProposesTheYearPressedAtUnderBothRulesAndGoesBackWhenRefused)
+{
+    RelativesBorn150And200();
+    const struct {
+        const char* what;
+        bool withParent;
+        bool rightEnd;
+        int expected;
+        const char* narration; // empty: none
+    } cases[] = {
+        {"the left end is 135", false, false, 135, ""},
+        {"a parent born 150 bars 135", true, false, 170, "7515"},
+        {"a child born 200 bars the right end", false, true, 170, "7516"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScreenScript script;
+        CScopedClock scoped(&script);
+        m_dialogs.calls.clear();
+        int year = 0, shown = 0;
+        script.Add([&](CDialog& d) {
+            auto& sheet = static_cast<CMakeNewBushouDlg&>(d);
+            CTourokuPersonData& w = GetNewOfficerWorkingRecord();
+            w.SetParentIndex(c.withParent ? 701 : -1);
+            w.SetBirthYear(170);
+            Press(d, CMakeNewBushouDlg::kYearBackButton);
+            Press(d, CMakeNewBushouDlg::kYearOnButton); // 170 again, the slider with it
+            RECT r {};
+            sheet.GetControlObject(CMakeNewBushouDlg::kBirthSlider)->GetRect(&r);
+            const LONG x = c.rightEnd ? r.right - 1 : r.left;
+            const LONG y = (r.top + r.bottom) / 2;
+            ::SendMessage(d.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+            ::SendMessage(d.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+            year = w.GetBirthYear();
+            shown = static_cast<CVornCGSliderCtrl*>(sheet.GetControlPicture(CMakeNewBushouDlg::kBirthSlider))->GetValue();
+            d.EndModalLoop(1);
+        });
+        RunNewOfficerSheet(700, CMakeNewBushouDlg::kNew);
+        EXPECT_EQ(year, c.expected);
+        EXPECT_EQ(shown, c.expected) << "the slider stands on the year";
+        const std::string expected = *c.narration ? NarrationLine(std::stoul(c.narration)) : "";
+        EXPECT_EQ(m_dialogs.calls.empty() ? "" : m_dialogs.calls.back(), expected);
+    }
+}
+
+namespace {
+
+// The number pad's requests, answered from a queue (no answer: cancelled).
+struct ScriptedPad {
+    static inline std::vector<EditPadRequest> asked;
+    static inline std::vector<int> answers;
+    static bool Run(const EditPadRequest& request, int& value)
+    {
+        asked.push_back(request);
+        if (answers.empty())
+            return false;
+        value = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(NewOfficerScreensTest, AnAbilityButtonOpensThePadFrom1To99Or100WithTheHiddenPointsAndCancelKeepsTheValue)
+{
+    const EditNumberPad previous = SetEditNumberPad(&ScriptedPad::Run);
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        ScriptedPad::asked.clear();
+        ScriptedPad::answers = {80};
+        int afterOk = 0, afterCancel = 0;
+        CScreenScript script;
+        CScopedClock scoped(&script);
+        script.Add([&](CDialog& d) {
+            SetNewOfficerHiddenPoints(hidden); // as the secret leaves them
+            CTourokuPersonData& w = GetNewOfficerWorkingRecord();
+            Press(d, CMakeNewBushouDlg::kFirstAbilityButton + 1); // 武力: 80
+            afterOk = w.GetBaseAbility(kAbilityWar);
+            Press(d, CMakeNewBushouDlg::kFirstAbilityButton + 1); // cancelled
+            afterCancel = w.GetBaseAbility(kAbilityWar);
+            d.EndModalLoop(1);
+        });
+        RunNewOfficerSheet(700, CMakeNewBushouDlg::kEdit);
+        ASSERT_EQ(ScriptedPad::asked.size(), 2u);
+        const EditPadRequest& first = ScriptedPad::asked[0];
+        EXPECT_EQ(first.minimum, 1);
+        EXPECT_EQ(first.maximum, hidden ? 100 : 99);
+        EXPECT_STREQ(first.rowLabel, "武力");
+        EXPECT_EQ(ScriptedPad::asked[1].initial, 80) << "the pad opens on the value";
+        EXPECT_EQ(afterOk, 80);
+        EXPECT_EQ(afterCancel, 80);
+    }
+    SetNewOfficerHiddenPoints(false);
+    SetEditNumberPad(previous);
+}
+
+TEST_F(NewOfficerScreensTest, TheBiographyButtonKeepsTheEnteredTextAndCancelKeepsTheOldOne)
+{
+    std::string accepted, cancelled;
+    m_script.Add([](CDialog& d) { Press(d, CMakeNewBushouDlg::kBiographyButton); });
+    m_script.Add([](CDialog& d) {
+        static_cast<CRetsudenDlg&>(d).GetField().SetText("生於江東");
+        Press(d, CRetsudenDlg::kExecute);
+    });
+    m_script.Add([&](CDialog& d) {
+        accepted = GetNewOfficerWorkingRecord().GetBiographyText();
+        Press(d, CMakeNewBushouDlg::kBiographyButton);
+    });
+    m_script.Add([](CDialog& d) {
+        static_cast<CRetsudenDlg&>(d).GetField().SetText("不要");
+        Press(d, CRetsudenDlg::kCancel);
+    });
+    m_script.Add([&](CDialog& d) {
+        cancelled = GetNewOfficerWorkingRecord().GetBiographyText();
+        d.EndModalLoop(1);
+    });
+    RunNewOfficerSheet(700, CMakeNewBushouDlg::kNew);
+    EXPECT_TRUE(m_script.Done());
+    EXPECT_EQ(accepted, "生於江東");
+    EXPECT_EQ(cancelled, "生於江東");
 }
 
 TEST_F(NewOfficerScreensTest, AnAgeAbove90ShowsDeathAndTheNewOfficerStartsFromTheDefaults)
@@ -732,3 +905,135 @@ TEST_F(NewForceScreenTest, TheScreensPicture)
 }
 
 } // namespace
+
+// --- the force menu's registered officers -------------------------------------------------------
+
+namespace {
+
+// A registered officer old enough to serve in the demo's year.
+CPersonData* ServingAge(CPersonData* officer)
+{
+    officer->SetBirthYear(GetGameProgress().GetYear() - 30);
+    return officer;
+}
+
+// The first row of the deploy city list: the valid city of the lowest id.
+CCityData* FirstListedCity()
+{
+    for (int c = 0; c < kCityCount; ++c)
+        if (IsGameObjectValid(GetCityByIndex(c)))
+            return GetCityByIndex(c);
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(NewOfficerScreensTest, DeployingPlacesTheChosenOfficersInTheChosenCityAsOfficersOnYesAndFreeOnNo)
+{
+    CCityData* city = FirstListedCity();
+    ASSERT_NE(city, nullptr);
+    ASSERT_FALSE(city->IsUnowned()) << "the question is asked for an owned city";
+    for (const bool serve : {true, false}) {
+        SCOPED_TRACE(serve);
+        CPersonData* first = ServingAge(Officer(0));
+        CPersonData* second = ServingAge(Officer(1));
+        first->SetServiceStartYear(150);
+        m_dialogs.boxAnswer = serve ? IDYES : IDNO;
+        m_dialogs.calls.clear();
+        CScreenScript script;
+        CScopedClock scoped(&script);
+        bool withdrawEnabled = false;
+        script.Add([](CDialog& d) { Press(d, CForceMenuDlg::kDeploy); });
+        script.Add([](CDialog& d) { PickRow(d, 0); }); // the first officer
+        script.Add([](CDialog& d) { PickRow(d, 0); }); // the first city
+        script.Add([](CDialog& d) { CancelList(d); }); // the second officer is offered again
+        script.Add([&](CDialog& d) {
+            withdrawEnabled = static_cast<CForceMenuDlg&>(d).IsControlEnabled(CForceMenuDlg::kWithdraw) != FALSE;
+            Press(d, CForceMenuDlg::kBack);
+        });
+        CForceMenuDlg menu(0);
+        menu.DoModal();
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(first->GetStatus(), serve ? kPersonOfficer : kPersonFree);
+        EXPECT_EQ(first->GetUnitData(), &city->GetGarrison());
+        EXPECT_EQ(first->GetServiceStartYear(), serve ? GetGameProgress().GetYear() : 150);
+        EXPECT_FALSE(city->GetGarrison().HasMember(first)) << "placed for the game start, in no list yet";
+        EXPECT_EQ(second->GetStatus(), kPersonStandby);
+        EXPECT_TRUE(withdrawEnabled) << "the counts were redone";
+        ASSERT_EQ(m_dialogs.calls.size(), 1u);
+        EXPECT_NE(m_dialogs.calls[0].find(GetMessageText(CForceMenuDlg::kServeQuestion)), std::string::npos);
+    }
+}
+
+TEST_F(NewOfficerScreensTest, WithdrawingSendsTheChosenToStandbyAndASingleSelectableOfficerTogglesAppearing)
+{
+    CPersonData* officer = ServingAge(Officer(0));
+    PlaceInCity(*officer, FirstListedCity(), kPersonFree);
+    std::vector<int> statuses;
+    m_script.Add([](CDialog& d) { Press(d, CForceMenuDlg::kWithdraw); });
+    m_script.Add([](CDialog& d) { PickRow(d, 0); });
+    m_script.Add([&](CDialog& d) {
+        statuses.push_back(officer->GetStatus());
+        Press(d, CForceMenuDlg::kAppearing);
+    });
+    // Whatever the row says, 決定 switches the only one.
+    m_script.Add([](CDialog& d) { Press(d, CVornListDlg::kOkButton); });
+    m_script.Add([&](CDialog& d) {
+        statuses.push_back(officer->GetStatus());
+        Press(d, CForceMenuDlg::kAppearing);
+    });
+    m_script.Add([](CDialog& d) { Press(d, CVornListDlg::kOkButton); });
+    m_script.Add([](CDialog& d) { Press(d, CForceMenuDlg::kBack); });
+    CForceMenuDlg menu(0);
+    menu.DoModal();
+    EXPECT_TRUE(m_script.Done());
+    statuses.push_back(officer->GetStatus());
+    EXPECT_EQ(statuses, (std::vector<int> {kPersonStandby, kPersonDead, kPersonStandby}));
+    EXPECT_EQ(officer->GetUnit(), nullptr) << "withdrawn, he lost his place";
+    EXPECT_EQ(m_dialogs.calls,
+        (std::vector<std::string> {NarrationLine(CForceMenuDlg::kNoLongerAppearingNarration),
+            NarrationLine(CForceMenuDlg::kNowAppearingNarration)}));
+}
+
+TEST_F(NewOfficerScreensTest, ChoosingAmongSeveralAppearingOfficersLeavesOnlyTheChosenAppearing)
+{
+    CPersonData* first = ServingAge(Officer(0));
+    CPersonData* second = ServingAge(Officer(1));
+    m_script.Add([](CDialog& d) { Press(d, CForceMenuDlg::kAppearing); });
+    m_script.Add([](CDialog& d) {
+        Press(d, CVornListDlg::kClearAllButton);
+        PickRow(d, 1);
+    });
+    m_script.Add([](CDialog& d) { Press(d, CForceMenuDlg::kBack); });
+    CForceMenuDlg menu(0);
+    menu.DoModal();
+    EXPECT_TRUE(m_script.Done());
+    EXPECT_EQ(first->GetStatus(), kPersonDead);
+    EXPECT_EQ(second->GetStatus(), kPersonStandby);
+}
+
+TEST_F(NewOfficerScreensTest, TheDisplayPlacingShowsDeployedOfficersInTheirListsAndTheRemovalTakesBackOnlyThat)
+{
+    CCityData* city = FirstListedCity();
+    CUnitData& garrison = city->GetGarrison();
+    CPersonData* officer = ServingAge(Officer(0));
+    CPersonData* free = ServingAge(Officer(1));
+    CPersonData* member = ServingAge(Officer(2));
+    PlaceInCity(*officer, city, kPersonOfficer);
+    PlaceInCity(*free, city, kPersonFree);
+    PlaceInCity(*member, city, kPersonOfficer);
+    garrison.GetMemberList().Add(member); // already in the list: not the placing's to take back
+    const int members = garrison.GetMemberList().GetCount();
+    const int frees = garrison.GetFreeList().GetCount();
+    PlaceRegisteredOfficersForDisplay();
+    EXPECT_TRUE(garrison.HasMember(officer));
+    EXPECT_TRUE(garrison.GetFreeList().Contains(free));
+    EXPECT_EQ(garrison.GetMemberList().GetCount(), members + 1);
+    RemoveRegisteredOfficersFromDisplay();
+    EXPECT_FALSE(garrison.HasMember(officer));
+    EXPECT_FALSE(garrison.GetFreeList().Contains(free));
+    EXPECT_TRUE(garrison.HasMember(member));
+    EXPECT_EQ(garrison.GetMemberList().GetCount(), members);
+    EXPECT_EQ(garrison.GetFreeList().GetCount(), frees);
+    garrison.RemoveMember(member);
+}
