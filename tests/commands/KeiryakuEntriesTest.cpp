@@ -271,7 +271,7 @@ TEST_F(KeiryakuEntriesTest, EachStratagemBuildsItsExecutorOnTheChosenOfficerAndT
     EXPECT_EQ(entry->CreateExecutor(), nullptr);
 }
 
-TEST_F(KeiryakuEntriesTest, TheCommandMenuOffersTheStratagemsButTheBurnAtTheClickedFacility)
+TEST_F(KeiryakuEntriesTest, TheCommandMenuOffersEveryStratagemAtTheClickedFacility)
 {
     CScopedMessageBank bank(NumberedBank());
     ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
@@ -281,6 +281,6 @@ TEST_F(KeiryakuEntriesTest, TheCommandMenuOffersTheStratagemsButTheBurnAtTheClic
         CString hint;
         BOOL enabled = FALSE;
         probe.IsCommandAvailable(hint, enabled, CPlayerTurnTask::kFirstCommandId + command);
-        EXPECT_EQ(std::string(static_cast<LPCSTR>(hint)).empty(), command == 30) << "燒夷 waits for its dialog";
+        EXPECT_FALSE(std::string(static_cast<LPCSTR>(hint)).empty());
     }
 }
