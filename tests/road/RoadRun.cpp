@@ -86,7 +86,7 @@ constexpr int kClickPasses = 30;
 constexpr int kSaveSlot = 7;
 // The turns in which the player gives orders by clicks before he ends them:
 // a reward, then an encouragement of his field unit (the officer's roll on
-// that day succeeds); a sortie, then a move of two officers. And the passes
+// that day succeeds); a move of two officers, then a sortie. And the passes
 // an order may take.
 constexpr int kRewardTurn = 1;
 constexpr int kSortieTurn = 2;
@@ -684,7 +684,7 @@ private:
         if (turnsDone == kRewardTurn)
             m_pending = {&m_reward, &m_gekirei};
         else if (turnsDone == kSortieTurn)
-            m_pending = {&m_sortie, &m_move};
+            m_pending = {&m_move, &m_sortie};
         if (StartNextOrder(turn))
             return;
         EndTurn(turn);
