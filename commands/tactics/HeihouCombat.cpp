@@ -387,11 +387,11 @@ void CHeihouExec::Execute()
                 grade > 1, critical, victim != nullptr);
             if (victim) {
                 Speak(m_actor, DisplayText(6687, {m_actor, victim}));
-                QueueNotify(kNotifyBattleMarker17);
+                QueueNotify(kNotifyBattle17);
                 const int line = level == 7 ? 6688 : level == 4 ? 6689 : 6690;
                 Speak(victim, DisplayText(line, {victim, m_actor}));
             }
-            QueueNotify(kNotifyBattleMarker18);
+            QueueNotify(kNotifyBattle18);
             ShowCounterSpeech(grade);
             QueueNotify(kNotifyBattleEnd);
         }

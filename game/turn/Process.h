@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/task/Task.h"
+#include "game/turn/NotifyCodes.h"
 #include "ui/SquarePos.h"
 
 class CChiikiBuildingData;
@@ -17,20 +18,6 @@ class CPersonData;
 class CQueuedDisplayScope;
 class CUnitData;
 class CVOWindow;
-
-// Notification codes of the animation queue that the processes append.
-enum : int {
-    kNotifyExecutionBanner = 0,
-    kNotifyFieldOrdersDone = 2, // the field-order runner has started
-    kNotifyUnitStep = 3, // the view advances the unit pictures for ten ticks
-    kNotifyDailyPassStart = 4,
-    kNotifyDailyPassEnd = 5,
-    kNotifyYield = 7, // playing stops for the current tick
-    kNotifyMusic = 10,
-    kNotifyBattleMarker17 = 17,
-    kNotifyBattleMarker18 = 18,
-    kNotifyBattleEnd = 19,
-};
 
 class CProcess : public CSubTask {
 public:

@@ -375,7 +375,7 @@ POSITION CAnimeQueue::AppendExecutionBanner()
 
 POSITION CAnimeQueue::AppendMarker2()
 {
-    return AppendNotify(kNotifyMarker2, 0);
+    return AppendNotify(kNotifyFieldOrdersDone, 0);
 }
 
 POSITION CAnimeQueue::AppendUnitStep()
@@ -385,12 +385,12 @@ POSITION CAnimeQueue::AppendUnitStep()
 
 POSITION CAnimeQueue::AppendMarker4()
 {
-    return AppendNotify(kNotifyMarker4, 0);
+    return AppendNotify(kNotifyDailyPassStart, 0);
 }
 
 POSITION CAnimeQueue::AppendMarker5()
 {
-    return AppendNotify(kNotifyMarker5, 0);
+    return AppendNotify(kNotifyDailyPassEnd, 0);
 }
 
 POSITION CAnimeQueue::AppendYield()

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "game/turn/NotifyCodes.h"
 #include "map/anime/AnimeData.h"
 #include "map/anime/IkkiScript.h"
 #include "map/anime/ZoomInParams.h"
@@ -116,31 +117,6 @@ public:
 private:
     int m_count = 0;
     AnimeMissionEntry m_entries[kEntryCount];
-};
-
-// Notification codes.
-enum AnimeNotifyCode : int {
-    kNotifyExecutionBanner = 0,
-    kNotifyDate = 1,
-    kNotifyMarker2 = 2,
-    kNotifyUnitStep = 3,
-    kNotifyMarker4 = 4,
-    kNotifyMarker5 = 5,
-    kNotifyMarker6 = 6,
-    kNotifyYield = 7,
-    kNotifyCenterOn = 8,
-    kNotifyMovie = 9,
-    kNotifyMusic = 10,
-    kNotifySoundHold = 11,
-    kNotifyOverviewRebuild = 12,
-    kNotifyChronicle = 13,
-    // The battle scene's phase markers and the end of its sub-list.
-    kNotifyBattle14 = 14,
-    kNotifyBattle15 = 15,
-    kNotifyBattle16 = 16,
-    kNotifyBattle17 = 17,
-    kNotifyBattle18 = 18,
-    kNotifyBattleEnd = 19,
 };
 
 class CAnimeNotifyData : public CAnimeData {

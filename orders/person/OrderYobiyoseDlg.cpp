@@ -79,7 +79,7 @@ void COrderYobiyoseDlg::FillRow(int row, CPersonData* person)
     if (IsGameObjectValid(base)) {
         where = base->GetFullName();
         if (IsGameObjectValid(m_destination))
-            days.Format("%d日", GetTravelDays(base->GetSquarePosition(), m_destination->GetSquarePosition()));
+            days.Format("%d日", GetTravelDays(base->GetMapPosition(), m_destination->GetMapPosition()));
     }
     SetRowCell(1, row, where);
     SetRowCell(2, row, days);

@@ -206,6 +206,9 @@ TEST_F(StoryEventTest, TheRiverBattleNeedsAHostOfThirtyThousand)
     forceB->SetFriendshipWith(forceA, 10);
     forceA->SetFriendshipWith(forceB, 10);
     const int prestige = forceA->GetBasePrestige();
+    // The host loses a random part of up to nine tenths of its troops: the
+    // highest roll takes all of that.
+    const FixedRolls highest(1000);
     for (auto [troops, fires] : {std::pair {29999, false}, {30000, true}}) {
         SCOPED_TRACE(troops);
         river->SetTroops(troops, 0);
@@ -215,7 +218,7 @@ TEST_F(StoryEventTest, TheRiverBattleNeedsAHostOfThirtyThousand)
     EXPECT_TRUE(display.Has(7525));
     EXPECT_EQ(music.tracks, std::vector<int>({9}));
     EXPECT_EQ(forceA->GetBasePrestige(), prestige + 50);
-    EXPECT_LT(river->GetTroops(), 30000 / 2) << "the host loses most of its troops";
+    EXPECT_EQ(river->GetTroops(), 3000) << "the host loses nine tenths of its troops";
 }
 
 TEST_F(StoryEventTest, TheKingsTitleNeedsPrestigeSixHundredAndTheRiverCity)

@@ -4,6 +4,7 @@
 #include "tests/map/MapViewFixture.h"
 
 #include "game/display/MainMapDisplay.h"
+#include "game/turn/Process.h"
 #include "game/turn/ProcessMapView.h"
 #include "map/anime/AnimeStoryData.h"
 #include "map/view/MainmapDisplay.h"
@@ -85,7 +86,7 @@ TEST_F(MainmapDisplayTest, QueuedRequestsBecomeTheirRecordsOnTheViewsQueue)
     IProcessMapView* processes = GetProcessMapView();
     ASSERT_NE(processes, nullptr);
     queue.DisposeAll();
-    processes->QueueNotify(view, 3, 0);
+    processes->QueueNotify(view, kNotifyUnitStep, 0);
     processes->QueueZoomIn(view, city, city, 1, 2, 3, FALSE, FALSE, FALSE, FALSE);
     EXPECT_EQ(Queued(view), (std::vector<int> {1003, kAnimeKindZoomIn, 1014, 1015, 1016}));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "map/panel/VornMainDlg.h"
+#include "orders/base/OrderUnitDlg.h"
 #include "platform/dovaded/Dovaded.h"
 #include "orders/unit/TargetList.h"
 #include "tests/map/MapViewFixture.h"

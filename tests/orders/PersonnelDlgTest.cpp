@@ -371,6 +371,7 @@ TEST_F(PersonnelDlgTest, SummonRowsShowEachBaseAndItsDaysToTheDestination)
                                     [&] { Press(dialog, kOrderExecuteId); }}),
         1);
     EXPECT_EQ(dialog.GetTitleText(), "命令設施　" + std::string(enemyCity->GetFullName()) + "　");
+    ASSERT_EQ(GetMapDistance(city->GetMapPosition(), enemyCity->GetMapPosition()), 85);
     const std::vector<CPersonData*>& rows = dialog.GetShownRows();
     ASSERT_EQ(rows.size(), 2u);
     const struct {
@@ -378,8 +379,9 @@ TEST_F(PersonnelDlgTest, SummonRowsShowEachBaseAndItsDaysToTheDestination)
         std::string base;
         std::string days;
     } cases[] = {
-        {based, std::string(city->GetFullName()),
-            std::to_string(GetTravelDays(city->GetSquarePosition(), enemyCity->GetSquarePosition())) + "日"},
+        // The two cities stand 15 and 8 squares apart, 85 map units: three
+        // days at 30 units a day, as the summoned agent will travel.
+        {based, std::string(city->GetFullName()), "3日"},
         {baseless, "", ""},
     };
     for (const auto& c : cases) {

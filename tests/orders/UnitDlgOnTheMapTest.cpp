@@ -1,11 +1,13 @@
 // The unit-command dialog base over the live main map: what goes on to the
 // map and what is the dialog's own click, the panel put aside and back, the
 // map's tick while the dialog runs, and the route through a relay square.
+// The fixture comes first, so that it keeps compiling on its own.
+#include "tests/orders/MapPickFixture.h"
+
 #include <algorithm>
 
 #include "map/ground/MapGrid.h"
 #include "orders/base/OrderUnitDlg.h"
-#include "tests/orders/MapPickFixture.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/SquareData.h"
 #include "world/store/WorldStore.h"
