@@ -10,6 +10,7 @@
 #include "game/turn/CommandPhaseTask.h"
 #include "game/turn/ComputerPlayer.h"
 #include "platform/dovaded/Dovaded.h"
+#include "platform/win32/Clock.h"
 #include "tests/game/TurnWorld.h"
 #include "tests/support/FullWorld.h"
 #include "tests/support/ScopedHome.h"
@@ -86,6 +87,11 @@ protected:
 
     CRecordingComputerPlayer player;
     ScopedHome m_home;
+    // A save stamps the wall-clock time into its head: bodies made at
+    // different moments differ across a minute's turn unless the clock
+    // stands still.
+    CManualClock m_clock;
+    CScopedClock m_useClock {&m_clock};
 
 private:
     IComputerPlayer* m_previous = nullptr;

@@ -14,6 +14,7 @@
 
 #include "commands/tactics/HeihouSequence.h"
 #include "platform/dovaded/Dovaded.h"
+#include "platform/win32/Clock.h"
 #include "commands/tactics/HeihouJournal.h"
 #include "tests/game/TurnWorld.h"
 #include "tests/support/ChildRun.h"
@@ -133,6 +134,11 @@ protected:
     TaskJournal journal;
     std::vector<std::string> shown;
     ScopedHome m_home;
+    // A save stamps the wall-clock time into its head: bodies made at
+    // different moments, or in the child, differ across a minute's turn
+    // unless the clock stands still.
+    CManualClock m_clock;
+    CScopedClock m_useClock {&m_clock};
 
 private:
     int m_seed = 0;
