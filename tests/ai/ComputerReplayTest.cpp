@@ -10,10 +10,10 @@
 #include "game/turn/CommandPhaseTask.h"
 #include "game/turn/ComputerPlayer.h"
 #include "platform/dovaded/Dovaded.h"
-#include "platform/win32/Clock.h"
 #include "tests/game/TurnWorld.h"
 #include "tests/support/FullWorld.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/StillClock.h"
 #include "world/records/ForceData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/search/MapCaches.h"
@@ -87,11 +87,7 @@ protected:
 
     CRecordingComputerPlayer player;
     ScopedHome m_home;
-    // A save stamps the wall-clock time into its head: bodies made at
-    // different moments differ across a minute's turn unless the clock
-    // stands still.
-    CManualClock m_clock;
-    CScopedClock m_useClock {&m_clock};
+    ScopedStillClock m_clock;
 
 private:
     IComputerPlayer* m_previous = nullptr;

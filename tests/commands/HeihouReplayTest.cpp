@@ -14,13 +14,13 @@
 
 #include "commands/tactics/HeihouSequence.h"
 #include "platform/dovaded/Dovaded.h"
-#include "platform/win32/Clock.h"
 #include "commands/tactics/HeihouJournal.h"
 #include "tests/game/TurnWorld.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/FullWorld.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/StillClock.h"
 #include "tests/support/TempDir.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"
@@ -134,11 +134,7 @@ protected:
     TaskJournal journal;
     std::vector<std::string> shown;
     ScopedHome m_home;
-    // A save stamps the wall-clock time into its head: bodies made at
-    // different moments, or in the child, differ across a minute's turn
-    // unless the clock stands still.
-    CManualClock m_clock;
-    CScopedClock m_useClock {&m_clock};
+    ScopedStillClock m_clock;
 
 private:
     int m_seed = 0;
