@@ -13,6 +13,7 @@
 #include "tests/game/TurnWorld.h"
 #include "tests/support/FullWorld.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/StillClock.h"
 #include "world/records/ForceData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/search/MapCaches.h"
@@ -86,6 +87,7 @@ protected:
 
     CRecordingComputerPlayer player;
     ScopedHome m_home;
+    ScopedStillClock m_clock;
 
 private:
     IComputerPlayer* m_previous = nullptr;

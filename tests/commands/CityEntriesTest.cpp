@@ -15,6 +15,7 @@
 #include "tests/game/TurnWorld.h"
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/support/ScopedMessageBank.h"
+#include "tests/support/StillClock.h"
 #include "platform/mfc/WinApp.h"
 #include "world/records/GameProgress.h"
 #include "world/store/SaveFormat.h"
@@ -96,6 +97,8 @@ public:
 
 class CityEntriesTest : public CommandFixtureWorld {
 protected:
+    ScopedStillClock m_clock;
+
     void SetUp() override
     {
         CommandFixtureWorld::SetUp();

@@ -20,6 +20,7 @@
 #include "tests/support/FullWorld.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/StillClock.h"
 #include "tests/support/TempDir.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"
@@ -133,6 +134,7 @@ protected:
     TaskJournal journal;
     std::vector<std::string> shown;
     ScopedHome m_home;
+    ScopedStillClock m_clock;
 
 private:
     int m_seed = 0;

@@ -6,6 +6,7 @@
 #include "game/turn/MonthTask.h"
 #include "game/turn/TurnTask.h"
 #include "tests/game/TurnWorld.h"
+#include "tests/support/StillClock.h"
 #include "world/records/BuildingData.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/CityData.h"
@@ -22,6 +23,8 @@ namespace {
 
 class TurnReplayTest : public TurnWorldTest {
 protected:
+    ScopedStillClock m_clock;
+
     // Two forces at war: armies in the field, one attacking a fort, one
     // starving, one elated, an agent on its way and garrisons at home.
     void BuildWorld()
