@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMoveCommand = CPlayerTurnTask::kFirstCommandId + CIdouEntry::kCommandIndex;
 constexpr int kOfficersMoved = 2;
+constexpr int kRepeatsAllowed = 20;
 
 } // namespace
 
@@ -60,6 +61,14 @@ bool CRoadMoveClicks::Poll()
         return true;
     }
     if (move->GetChosen().GetCount() < kOfficersMoved) {
+        // Fewer officers than the road moves: the order is called off and
+        // the run notes it rather than clicking for ever.
+        if (GetRepeats() > kRepeatsAllowed) {
+            m_dialogs.push_back("move without two officers to choose, 中止");
+            m_given = true;
+            ClickControl(m_backend, *move, kOrderCancelId);
+            return true;
+        }
         Click(*move, COrderIdouDlg::kOfficersButton);
         return true;
     }

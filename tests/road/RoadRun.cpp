@@ -86,10 +86,11 @@ constexpr int kClickPasses = 30;
 constexpr int kSaveSlot = 7;
 // The turns in which the player gives orders by clicks before he ends them:
 // a reward, then an encouragement of his field unit (the officer's roll on
-// that day succeeds); a move of two officers, then a sortie. And the passes
-// an order may take.
+// that day succeeds); a sortie; a move of two officers. And the passes an
+// order may take.
 constexpr int kRewardTurn = 1;
 constexpr int kSortieTurn = 2;
+constexpr int kMoveTurn = 3;
 constexpr int kOrderPasses = 600;
 
 std::string Text(LPCSTR text)
@@ -684,7 +685,9 @@ private:
         if (turnsDone == kRewardTurn)
             m_pending = {&m_reward, &m_gekirei};
         else if (turnsDone == kSortieTurn)
-            m_pending = {&m_move, &m_sortie};
+            m_pending = {&m_sortie};
+        else if (turnsDone == kMoveTurn)
+            m_pending = {&m_move};
         if (StartNextOrder(turn))
             return;
         EndTurn(turn);

@@ -114,6 +114,10 @@ struct RoadPlayerSortie {
     int order = -1;
     int orderTarget = -1; // map-object id of its order's object
     std::vector<std::string> squares; // "x,y"
+    int troopsFormed = -1;
+    // After an execution phase: the unit had lost its troops in the field
+    // and its officers had gone home.
+    bool lostInTheField = false;
 };
 
 // A city of a computer force as the run saw it.

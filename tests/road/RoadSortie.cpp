@@ -190,8 +190,13 @@ void CRoadSortieClicks::NoteUnit()
     // The record may serve another unit once this one is gone.
     auto* unit = DynamicDowncast<CUnitData>(GetMapObjectById(m_sortie.unit));
     CPersonData* first = GetPersonByIndex(m_sortie.officers.front());
-    if (!IsGameObjectValid(unit) || !first || first->GetUnit() != unit)
+    if (!IsGameObjectValid(unit) || !first || first->GetUnit() != unit) {
+        if (!m_sortie.squares.empty() && (!IsGameObjectValid(unit) || unit->GetTroops() == 0))
+            m_sortie.lostInTheField = true;
         return;
+    }
+    if (m_sortie.squares.empty())
+        m_sortie.troopsFormed = unit->GetTroops();
     const POINT at = unit->GetSquarePosition();
     m_sortie.squares.push_back(std::to_string(at.x) + "," + std::to_string(at.y));
 }
