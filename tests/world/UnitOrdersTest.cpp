@@ -135,6 +135,22 @@ TEST_F(UnitOrdersTest, OrderReaders)
     EXPECT_TRUE(unit->HasKousakuOrder());
 }
 
+// An agent's slot is taken by the next unit, or by a unit of the next game:
+// what it reads and saves of its order must be its own.
+TEST_F(UnitOrdersTest, AClearedSlotKeepsNoRollOrValueOfItsOldOrder)
+{
+    CUnitData* unit = FieldUnit(0, nullptr, 3, 3);
+    COrderRecord agent(24, GetBuildingByIndex(9)->GetIdWord(), 0xFFFFFFFFu, 87);
+    agent.SetValue(812);
+    unit->SetOrderRecord(agent);
+    unit->Clear();
+    unit->SetOrderCode(38, FALSE);
+    EXPECT_EQ(unit->GetOrderExtraId(), -1);
+    EXPECT_EQ(unit->GetOrderValue(), 0);
+    EXPECT_EQ(unit->GetOrderObjectId(), 0xFFFFFFFFu);
+    EXPECT_EQ(unit->GetOrderSecondId(), 0xFFFFFFFFu);
+}
+
 TEST_F(UnitOrdersTest, DisbandingGarrisonsAndFieldUnits)
 {
     CForceData* corps = MakeForce(3);

@@ -164,10 +164,10 @@ void CUnitData::Clear()
     m_travelDays = 0;
     m_fieldDays = 0;
     m_facing = 4;
-    m_order.SetCode(-1);
+    // The whole order goes, its roll and value too: a slot reused by the
+    // next unit or the next game must not carry an old agent's roll.
+    m_order.Reset();
     SetPolicyByCode(52);
-    m_order.SetObjectId(0xFFFFFFFFu);
-    m_order.SetSecondId(0xFFFFFFFFu);
     m_base = nullptr;
     m_destination = nullptr;
     MoveCenterToXY(0, 0);
