@@ -11,6 +11,7 @@
 #include "commands/entries/OrderDialogs.h"
 #include "world/records/MapObjectData.h"
 #include "platform/mfc/WinApp.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "world/lists/GameDataList.h"
 #include "world/records/JinkeiData.h"
 #include "world/store/WorldStore.h"
@@ -97,19 +98,4 @@ private:
     IOrderDialogs* m_previous = nullptr;
 };
 
-// The application's message box: writes down each question with its style
-// and answers from its script (yes when it runs out).
-class ScriptedBoxes : public CWinApp {
-public:
-    int DoMessageBox(LPCSTR text, UINT, UINT style) override
-    {
-        asked.push_back(std::string(text ? text : "") + " @" + std::to_string(style));
-        if (answers.empty())
-            return IDYES;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::vector<std::string> asked;
-    std::deque<int> answers;
-};
+using ScriptedBoxes = ScriptedBoxesOn<CWinApp>;

@@ -21,6 +21,7 @@
 #include "tests/orders/MapPickFixture.h"
 #include "tests/orders/OrderDlgWorld.h"
 #include "tests/panels/ListScript.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/support/ScopedMessageBank.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapGeometry.h"
@@ -33,22 +34,8 @@ CPersonList& GetExecutingPersons();
 
 namespace {
 
-// The kit's application whose message box writes each question down and
-// answers from the script (yes when it runs out).
-class ScriptedBoxes : public CKitApp {
-public:
-    int DoMessageBox(LPCSTR text, UINT, UINT style) override
-    {
-        asked.push_back(std::string(text ? text : "") + " @" + std::to_string(style));
-        if (answers.empty())
-            return IDYES;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::vector<std::string> asked;
-    std::deque<int> answers;
-};
+// The kit's application with a scripted message box.
+using ScriptedBoxes = ScriptedBoxesOn<CKitApp>;
 
 // A pair dialog whose strategist's advice is written down instead of spoken.
 template <class Dialog> class AdviceRecorded : public Dialog {

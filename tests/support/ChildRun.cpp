@@ -1,20 +1,45 @@
 #include "tests/support/ChildRun.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
+namespace {
+
+constexpr const char* kParentVariable = "VORN_TEST_PARENT";
+
+// A child whose parent is killed (a hung test stopped by hand or by a time
+// limit) would otherwise play on alone at full speed: it goes with it.
+const bool g_diesWithParent = [] {
+    const char* parent = std::getenv(kParentVariable);
+    if (!parent)
+        return false;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have gone before the line above took effect.
+    if (getppid() != static_cast<pid_t>(std::atol(parent)))
+        _exit(1);
+    return true;
+}();
+
+} // namespace
+
 pid_t SpawnTestChild(const std::string& filter, const std::string& variable, const std::string& value)
 {
     std::vector<std::string> environment;
+    const std::string parentPrefix = std::string(kParentVariable) + "=";
     for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
+        if (std::string(*e).rfind(parentPrefix, 0) != 0)
+            environment.emplace_back(*e);
     environment.push_back(variable + "=" + value);
+    environment.push_back(std::string(kParentVariable) + "=" + std::to_string(getpid()));
     std::vector<char*> envp;
     for (std::string& e : environment)
         envp.push_back(e.data());
