@@ -75,6 +75,23 @@ void CCompanionEndpoint::Poll()
     }
 }
 
+template <class Record>
+void CCompanionEndpoint::QueueRecord(const Frame& frame, bool (*decode)(const std::vector<uint8_t>&, Record&),
+    Refusal (*check)(const Record&), void (*take)(const Record&))
+{
+    Record record;
+    if (!decode(frame.body, record)) {
+        Refuse(frame.kind, kRefusedWrongLength);
+        return;
+    }
+    const Refusal fault = check(record);
+    if (fault.code != kRefusedNone) {
+        Refuse(frame.kind, static_cast<RefusalCode>(fault.code), fault.field);
+        return;
+    }
+    m_pending.push_back([record, take] { take(record); });
+}
+
 void CCompanionEndpoint::Handle(const Frame& frame)
 {
     if (!m_greeted && frame.kind != kHelloFrame) {
@@ -90,34 +107,14 @@ void CCompanionEndpoint::Handle(const Frame& frame)
         m_greeted = true;
         m_peer.Send(kGameHelloFrame, EncodeWord(kGameVersion));
         return;
-    case kSettingsFrame: {
-        HardSettingsRecord record;
-        if (!DecodeSettingsRecord(frame.body, record)) {
-            Refuse(frame.kind, kRefusedWrongLength);
-            return;
-        }
-        const Refusal fault = CheckSettingsRecord(record);
-        if (fault.code != kRefusedNone) {
-            Refuse(frame.kind, static_cast<RefusalCode>(fault.code), fault.field);
-            return;
-        }
-        m_pending.push_back([record] { GetHardRules().TakeSettings(record); });
+    case kSettingsFrame:
+        QueueRecord<HardSettingsRecord>(frame, DecodeSettingsRecord, CheckSettingsRecord,
+            [](const HardSettingsRecord& record) { GetHardRules().TakeSettings(record); });
         return;
-    }
-    case kTablesFrame: {
-        HardTablesRecord record;
-        if (!DecodeTablesRecord(frame.body, record)) {
-            Refuse(frame.kind, kRefusedWrongLength);
-            return;
-        }
-        const Refusal fault = CheckTablesRecord(record);
-        if (fault.code != kRefusedNone) {
-            Refuse(frame.kind, static_cast<RefusalCode>(fault.code), fault.field);
-            return;
-        }
-        m_pending.push_back([record] { GetHardRules().TakeTables(record); });
+    case kTablesFrame:
+        QueueRecord<HardTablesRecord>(frame, DecodeTablesRecord, CheckTablesRecord,
+            [](const HardTablesRecord& record) { GetHardRules().TakeTables(record); });
         return;
-    }
     case kPlayerForceFrame: {
         if (frame.body.size() != 2) {
             Refuse(frame.kind, kRefusedWrongLength);

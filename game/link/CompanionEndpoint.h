@@ -34,6 +34,11 @@ public:
 
 private:
     void Handle(const gamelink::Frame& frame);
+    // Decodes and checks a record; a good one is queued for `take`, a bad
+    // one refused with its code.
+    template <class Record>
+    void QueueRecord(const gamelink::Frame& frame, bool (*decode)(const std::vector<uint8_t>&, Record&),
+        gamelink::Refusal (*check)(const Record&), void (*take)(const Record&));
     void Refuse(uint16_t kind, gamelink::RefusalCode code, uint32_t field = 0);
     // Drops the peer; the game's own rules return at the next step.
     void EndLink();
