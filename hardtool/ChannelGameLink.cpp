@@ -151,18 +151,9 @@ CString CChannelGameLink::Attach(ToolSettings& settings)
     // The game answers the hello with its version; one that does not within
     // the wait is tried again after another six sightings.
     Frame hello;
-    RefusalCode fault = kRefusedNone;
-    bool answered = false;
-    if (m_channel.Send(kHelloFrame)) {
-        pollfd p { m_channel.Fd(), POLLIN, 0 };
-        for (int waited = 0; !answered && waited < kHelloWaitMs; waited += 50) {
-            if (poll(&p, 1, 50) == 1 && !m_channel.Receive())
-                break;
-            answered = m_channel.Reader().Next(hello, fault) == CFrameReader::Result::Frame;
-        }
-    }
+    const bool answered = m_channel.Send(kHelloFrame) && AwaitFrame(kGameHelloFrame, hello);
     uint32_t version = 0;
-    if (!answered || hello.kind != kGameHelloFrame || !DecodeWord(hello.body, version)) {
+    if (!answered || !DecodeWord(hello.body, version)) {
         Detach();
         return "找不到游戏进程!";
     }
@@ -214,9 +205,31 @@ bool CChannelGameLink::WriteTables(CString& status)
     return false;
 }
 
+bool CChannelGameLink::AwaitFrame(uint16_t kind, Frame& out)
+{
+    pollfd p { m_channel.Fd(), POLLIN, 0 };
+    RefusalCode fault = kRefusedNone;
+    for (int waited = 0; waited < kHelloWaitMs; waited += 50) {
+        const bool open = poll(&p, 1, 50) != 1 || m_channel.Receive();
+        for (;;) {
+            const auto result = m_channel.Reader().Next(out, fault);
+            if (result != CFrameReader::Result::Frame)
+                break;
+            if (out.kind == kind)
+                return true;
+            m_deferred.push_back(out);
+        }
+        if (!open)
+            return false;
+    }
+    return false;
+}
+
 bool CChannelGameLink::TakeGameFrames(ToolSettings& settings, CString& status)
 {
     const bool open = m_channel.Receive();
+    std::vector<Frame> frames;
+    frames.swap(m_deferred);
     Frame frame;
     RefusalCode fault = kRefusedNone;
     for (;;) {
@@ -224,7 +237,10 @@ bool CChannelGameLink::TakeGameFrames(ToolSettings& settings, CString& status)
         if (result == CFrameReader::Result::Broken)
             return false;
         if (result == CFrameReader::Result::NeedMore)
-            return open;
+            break;
+        frames.push_back(frame);
+    }
+    for (const Frame& frame : frames) {
         Refusal refusal;
         uint32_t argument = 0;
         if (frame.kind == kRefusalFrame && DecodeRefusal(frame.body, refusal))
@@ -232,6 +248,7 @@ bool CChannelGameLink::TakeGameFrames(ToolSettings& settings, CString& status)
         else if (DecodeWord(frame.body, argument))
             OnGameReport(frame.kind, argument, settings, status);
     }
+    return open;
 }
 
 void CChannelGameLink::OnGameReport(uint16_t kind, uint32_t argument, ToolSettings&, CString& status)
@@ -259,6 +276,19 @@ void CChannelGameLink::RestoreGame()
     if (m_channel.IsOpen() && GameSocketExists())
         m_channel.Send(kRestoreFrame);
     Detach();
+}
+
+bool CChannelGameLink::ReadPlayerForces(std::vector<GameForce>& out)
+{
+    Frame answer;
+    std::vector<ListedForce> forces;
+    if (!m_channel.IsOpen() || !m_channel.Send(kForcesRequestFrame) || !AwaitFrame(kForcesFrame, answer)
+        || !DecodeForces(answer.body, forces))
+        return false;
+    out.clear();
+    for (const ListedForce& f : forces)
+        out.push_back({ f.index, std::string(f.rulerName.begin(), f.rulerName.end()), f.player });
+    return true;
 }
 
 bool CChannelGameLink::TogglePlayerForce(int index)

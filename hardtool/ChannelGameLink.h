@@ -25,6 +25,8 @@ public:
     void RestoreGame() override;
     bool IsAttached() const override { return m_channel.IsOpen(); }
     bool TogglePlayerForce(int index) override;
+    // Asks the game for the forces its menu lists and waits a moment for them.
+    bool ReadPlayerForces(std::vector<GameForce>& out) override;
 
     int Failures() const { return m_failures; }
     bool IsPaused() const { return m_paused; }
@@ -38,14 +40,22 @@ private:
     CString Attach(ToolSettings& settings);
     // Reads the game's frames; false when the game has gone.
     bool TakeGameFrames(ToolSettings& settings, CString& status);
+    // Waits up to kHelloWaitMs for a frame of `kind`; the game's other
+    // frames that come first wait for the next pass. false when none came.
+    bool AwaitFrame(uint16_t kind, gamelink::Frame& out);
     void OnGameReport(uint16_t kind, uint32_t argument, ToolSettings& settings, CString& status);
     bool WriteSettings(ToolSettings& settings, CString& status);
     bool WriteTables(CString& status);
     CString Fail(int step, int code);
     CString UpdateStatus();
-    void Detach() { m_channel.Close(); }
+    void Detach()
+    {
+        m_channel.Close();
+        m_deferred.clear();
+    }
 
     gamelink::CLinkConnection m_channel;
+    std::vector<gamelink::Frame> m_deferred; // the game's frames read while waiting for an answer
     LinkedTables m_tables;
     int m_sightings = 0;
     int m_failures = 0;

@@ -138,6 +138,13 @@ void CCompanionEndpoint::Handle(const Frame& frame)
         });
         return;
     }
+    case kForcesRequestFrame:
+        // Read-only: answered at once.
+        if (!frame.body.empty())
+            Refuse(frame.kind, kRefusedWrongLength);
+        else
+            m_peer.Send(kForcesFrame, EncodeForces(ListedForces()));
+        return;
     case kRestoreFrame:
         if (!frame.body.empty()) {
             Refuse(frame.kind, kRefusedWrongLength);
@@ -151,12 +158,37 @@ void CCompanionEndpoint::Handle(const Frame& frame)
     }
 }
 
-RefusalCode CCompanionEndpoint::CheckPlayerForceToggle(int index)
+namespace {
+
+// What the tool's player-force menu lists: an unmarked main force with a ruler.
+CForceData* ListedForceAt(int index)
 {
     CForceData* force = index >= 0 && index < kForceCount ? GetForceByIndex(index) : nullptr;
-    // Only what the tool's menu lists: an unmarked main force with a ruler.
     if (!IsGameObjectValid(force) || !force->IsMainForce() || !force->GetRuler()
         || (force->GetFlagWord() & CForceData::kFlagMarked))
+        return nullptr;
+    return force;
+}
+
+} // namespace
+
+std::vector<ListedForce> CCompanionEndpoint::ListedForces()
+{
+    std::vector<ListedForce> forces;
+    for (int i = 0; i < kForceCount; ++i)
+        if (CForceData* force = ListedForceAt(i)) {
+            const CString name = force->GetRulerName();
+            const auto* bytes = reinterpret_cast<const uint8_t*>(static_cast<LPCSTR>(name));
+            forces.push_back({ static_cast<uint8_t>(i), force->IsPlayerCorps() != FALSE,
+                std::vector<uint8_t>(bytes, bytes + name.GetLength()) });
+        }
+    return forces;
+}
+
+RefusalCode CCompanionEndpoint::CheckPlayerForceToggle(int index)
+{
+    CForceData* force = ListedForceAt(index);
+    if (!force)
         return kRefusedForce;
     if (!force->IsPlayerCorps() && CountPlayerForces() >= kMaxPlayerForces)
         return kRefusedNinthPlayer;

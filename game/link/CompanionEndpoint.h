@@ -31,6 +31,8 @@ public:
     // The refusal code for switching force `index` between the player and
     // the computer now (kRefusedNone when the switch may go ahead).
     static gamelink::RefusalCode CheckPlayerForceToggle(int index);
+    // The forces the tool's player-force menu may list, in table order.
+    static std::vector<gamelink::ListedForce> ListedForces();
 
 private:
     void Handle(const gamelink::Frame& frame);

@@ -30,6 +30,8 @@ uint32_t CByteReader::U32()
 
 void CByteReader::Bytes(uint8_t* p, size_t n)
 {
+    if (n == 0)
+        return;
     std::memcpy(p, m_bytes.data() + m_at, n);
     m_at += n;
 }
@@ -79,6 +81,43 @@ bool DecodeWord(const std::vector<uint8_t>& body, uint32_t& out)
     CByteReader r(body);
     out = r.U32();
     return true;
+}
+
+std::vector<uint8_t> EncodeForces(const std::vector<ListedForce>& forces)
+{
+    CByteWriter w;
+    w.U16(static_cast<uint32_t>(forces.size()));
+    for (const ListedForce& f : forces) {
+        const size_t length = f.rulerName.size() < 255 ? f.rulerName.size() : 255;
+        w.U8(f.index);
+        w.U8(f.player ? 1 : 0);
+        w.U8(static_cast<uint32_t>(length));
+        w.Bytes(f.rulerName.data(), length);
+    }
+    return std::move(w.Result());
+}
+
+bool DecodeForces(const std::vector<uint8_t>& body, std::vector<ListedForce>& out)
+{
+    out.clear();
+    if (body.size() < 2)
+        return false;
+    CByteReader r(body);
+    const uint32_t count = r.U16();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (body.size() - r.Offset() < 3)
+            return false;
+        ListedForce f;
+        f.index = static_cast<uint8_t>(r.U8());
+        f.player = r.U8() != 0;
+        const size_t length = r.U8();
+        if (body.size() - r.Offset() < length)
+            return false;
+        f.rulerName.resize(length);
+        r.Bytes(f.rulerName.data(), length);
+        out.push_back(std::move(f));
+    }
+    return r.Offset() == body.size();
 }
 
 void CFrameReader::Feed(const uint8_t* data, size_t size)

@@ -26,12 +26,25 @@ enum FrameKind : uint16_t {
     kTablesFrame = 3, // body: the tables record (HardRecord.h)
     kPlayerForceFrame = 4, // body: 16-bit force index
     kRestoreFrame = 5, // body: none
+    kForcesRequestFrame = 6, // body: none; the game answers with its forces
     // game to tool
     kGameHelloFrame = 0x81, // body: 32-bit game version
     kLoadResultFrame = 0x82, // body: 32-bit result, 1 loaded, 0 failed
     kStartupModeFrame = 0x83, // body: 32-bit start-up controller mode
     kRefusalFrame = 0x84, // body: 16-bit refused kind, 16-bit code, 32-bit field
+    kForcesFrame = 0x85, // body: the forces the player-force menu lists (EncodeForces)
 };
+
+// A force as the tool's player-force menu lists it.
+struct ListedForce {
+    uint8_t index = 0; // 0..49
+    bool player = false;
+    std::vector<uint8_t> rulerName; // the game's bytes (code page 950), at most 255
+};
+
+std::vector<uint8_t> EncodeForces(const std::vector<ListedForce>& forces);
+// false when the body does not hold exactly what its counts say.
+bool DecodeForces(const std::vector<uint8_t>& body, std::vector<ListedForce>& out);
 
 // Why the game refused a frame. The field of a refusal is the byte offset of
 // the faulty value in the refused body (0 when the whole frame is at fault).

@@ -323,3 +323,30 @@ TEST_F(CompanionEndpointTest, ASilentOrHalfSpokenToolHoldsNoStepAndHearsTheGames
     EXPECT_TRUE(DecodeWord(frame.body, value));
     EXPECT_EQ(value, 1u);
 }
+
+TEST_F(CompanionEndpointTest, TheForcesAnswerListsWhatTheToggleAccepts)
+{
+    GetForceByIndex(5)->SetPlayerControlled(true);
+    CLinkConnection peer;
+    Greet(peer);
+    ASSERT_TRUE(peer.Send(kForcesRequestFrame));
+    Step();
+    Frame frame;
+    std::vector<ListedForce> forces;
+    ASSERT_TRUE(Answer(peer, frame));
+    ASSERT_EQ(frame.kind, kForcesFrame);
+    ASSERT_TRUE(DecodeForces(frame.body, forces));
+    std::vector<int> listed;
+    for (const ListedForce& f : forces) {
+        listed.push_back(f.index);
+        const CString ruler = GetForceByIndex(f.index)->GetRulerName();
+        EXPECT_EQ(std::string(f.rulerName.begin(), f.rulerName.end()), std::string(ruler)) << int(f.index);
+        EXPECT_EQ(f.player, f.index == 5) << int(f.index);
+    }
+    std::vector<int> accepted;
+    for (int i = 0; i < kForceCount; ++i)
+        if (CCompanionEndpoint::CheckPlayerForceToggle(i) == kRefusedNone)
+            accepted.push_back(i);
+    EXPECT_EQ(listed, accepted);
+    EXPECT_FALSE(listed.empty());
+}

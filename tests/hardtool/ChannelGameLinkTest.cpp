@@ -103,6 +103,8 @@ private:
                 while (m_peer.Reader().Next(frame, fault) == CFrameReader::Result::Frame) {
                     if (frame.kind == kHelloFrame)
                         m_peer.Send(kGameHelloFrame, EncodeWord(m_version));
+                    if (frame.kind == kForcesRequestFrame)
+                        m_peer.Send(kForcesFrame, EncodeForces(forces));
                     std::lock_guard lock(m_mutex);
                     m_received.push_back(frame);
                 }
@@ -115,6 +117,10 @@ private:
         }
     }
 
+public:
+    std::vector<ListedForce> forces; // set before the tool asks
+
+private:
     uint32_t m_version;
     CLinkListener m_listener;
     CLinkConnection m_peer;
@@ -304,4 +310,25 @@ TEST_F(ChannelGameLinkTest, RestoreTellsTheGameAndAGameThatQuitLeavesTheToolNotF
     EXPECT_EQ(Tick(), "找不到游戏窗口!");
     EXPECT_FALSE(link.IsAttached());
     link.RestoreGame(); // after the game quit: nothing to do
+}
+
+TEST_F(ChannelGameLinkTest, ThePlayerForceMenuListsTheForcesTheGameNamesAndAReportOnTheWayIsNotLost)
+{
+    FakeGame game;
+    game.forces = { { 3, true, { 'C', 'a', 'o' } }, { 17, false, { 'L', 'i', 'u' } } };
+    Attach(game);
+    marks.cityFromFile = true;
+    // A load report arrives before the answer: it is followed at the next pass.
+    game.Send(kLoadResultFrame, EncodeWord(1));
+    game.Flush();
+    std::vector<GameForce> forces;
+    ASSERT_TRUE(link.ReadPlayerForces(forces));
+    ASSERT_EQ(forces.size(), 2u);
+    EXPECT_EQ(forces[0].index, 3);
+    EXPECT_EQ(forces[0].rulerName, "Cao");
+    EXPECT_TRUE(forces[0].playerControlled);
+    EXPECT_EQ(forces[1].index, 17);
+    EXPECT_FALSE(forces[1].playerControlled);
+    Tick();
+    EXPECT_EQ(game.Kinds(2).back(), kTablesFrame);
 }

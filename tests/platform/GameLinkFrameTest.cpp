@@ -164,3 +164,23 @@ TEST(GameLinkRecords, TableRowsOutsideTheDialogLimitsAreRefusedOnlyWhenTheTableI
     r.present = 8;
     EXPECT_EQ(CheckTablesRecord(r).code, kRefusedOutOfRange);
 }
+
+TEST(GameLinkFrames, AForcesListWhoseCountsLieIsRefusedWhole)
+{
+    const std::vector<ListedForce> forces = { { 3, true, { 'C', 'a', 'o' } }, { 17, false, {} } };
+    const std::vector<uint8_t> body = EncodeForces(forces);
+    std::vector<ListedForce> back;
+    ASSERT_TRUE(DecodeForces(body, back));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].rulerName, forces[0].rulerName);
+    EXPECT_TRUE(back[1].rulerName.empty());
+    std::vector<uint8_t> spoiled = body;
+    spoiled[0] = 3; // one force more than the body holds
+    EXPECT_FALSE(DecodeForces(spoiled, back));
+    spoiled = body;
+    spoiled[4] = 9; // a name longer than the body
+    EXPECT_FALSE(DecodeForces(spoiled, back));
+    spoiled = body;
+    spoiled.push_back(0); // a byte beyond the list
+    EXPECT_FALSE(DecodeForces(spoiled, back));
+}
