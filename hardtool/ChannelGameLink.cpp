@@ -124,22 +124,19 @@ CString CChannelGameLink::Tick(int mode, ToolSettings& settings)
             return CString();
         return Attach(settings);
     }
-    // 2. The attached game: the mode decides.
-    if (!status.IsEmpty())
-        return status;
+    // 2. The attached game: the mode decides. A refusal read in this pass
+    // shows as a failed step even when the writes go through.
+    bool written = true;
     switch (mode) {
-    case TickPoll: return UpdateStatus();
+    case TickPoll: break;
     case TickReload:
-    case TickNewGame:
-        if (!WriteTables(status))
-            return status;
-        return UpdateStatus();
-    case TickApplySettings:
-        if (!WriteSettings(settings, status) || !WriteTables(status))
-            return status;
-        return UpdateStatus();
-    default: return CString();
+    case TickNewGame: written = WriteTables(status); break;
+    case TickApplySettings: written = WriteSettings(settings, status) && WriteTables(status); break;
+    default: return status;
     }
+    if (!written || !status.IsEmpty())
+        return status;
+    return UpdateStatus();
 }
 
 CString CChannelGameLink::Attach(ToolSettings& settings)

@@ -332,3 +332,13 @@ TEST_F(ChannelGameLinkTest, ThePlayerForceMenuListsTheForcesTheGameNamesAndARepo
     Tick();
     EXPECT_EQ(game.Kinds(2).back(), kTablesFrame);
 }
+
+TEST_F(ChannelGameLinkTest, ARefusalReadInTheSamePassAsTheSettingsWriteStillShowsAndTheWriteStillGoes)
+{
+    FakeGame game;
+    Attach(game);
+    game.Send(kRefusalFrame, EncodeRefusal({ kTablesFrame, kRefusedOutOfRange, TablesRecordLayout::tactics }));
+    game.Flush();
+    EXPECT_EQ(Tick(TickApplySettings), "456 : error=8");
+    EXPECT_EQ(game.Kinds(1), std::vector<uint16_t> { kSettingsFrame });
+}
