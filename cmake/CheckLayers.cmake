@@ -6,6 +6,7 @@ set(rules
   "platform/win32|"
   "platform/mfc|platform/win32"
   "platform/zoravare|"
+  "platform/gamelink|"
   "platform/dockel|platform/win32"
   "platform/headless|platform/win32"
   "platform/sdl|platform/win32"
@@ -26,7 +27,7 @@ set(rules
   "orders|platform,framework,world,ui,game,map,startup,panels,commands"
   "ai|platform,framework,world,ui,game,map,startup,panels,commands"
   "Event|platform,framework,world,ui,game,map,startup,panels,commands"
-  "hardtool|platform/win32,platform/mfc,platform/toolkit"
+  "hardtool|platform/win32,platform/mfc,platform/toolkit,platform/gamelink"
 )
 set(failures "")
 foreach(rule IN LISTS rules)

@@ -17,6 +17,7 @@ CompanionMainDialog::CompanionMainDialog(IGameLink& link)
     : tk::CDialog(MainDialogTemplate())
     , m_link(link)
 {
+    m_link.BindTables({ &m_officers, &m_marks, &m_tableRows });
 }
 
 BOOL CompanionMainDialog::OnInitDialog()

@@ -15,16 +15,6 @@ constexpr int IDC_SETTINGS = 1011;
 constexpr UINT_PTR kPollTimer = 39;
 constexpr UINT kPollPeriodMs = 1000;
 
-// The marks of the city, tactic and formation tables: read from their file
-// (bit 0; the city table: synchronisation on) and holding values taken from
-// the game that are not yet written back (bit 1).
-struct TableMarks {
-    bool cityFromFile = false;
-    bool cityTaken = false;
-    int tacticState = 0;
-    int formationState = 0;
-};
-
 const tk::DialogTemplate& MainDialogTemplate();
 
 class SettingsDialog;
@@ -55,6 +45,7 @@ public:
     IGameLink& Link() { return m_link; }
     TableMarks& Marks() { return m_marks; }
     OfficerTable& Officers() { return m_officers; }
+    gamelink::HardTablesRecord& TableRows() { return m_tableRows; }
     UINT_PTR TimerId() const { return m_timer; }
     CString StatusText() const { return GetDlgItemText(IDC_STATUS); }
 
@@ -67,5 +58,7 @@ private:
     ToolSettings m_settings;
     TableMarks m_marks;
     OfficerTable m_officers;
+    // The city, tactic and formation rows the engine writes into the game.
+    gamelink::HardTablesRecord m_tableRows;
     UINT_PTR m_timer = 0;
 };

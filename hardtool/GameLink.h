@@ -6,11 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "hardtool/OfficerTable.h"
 #include "hardtool/ToolSettings.h"
+#include "platform/gamelink/HardRecord.h"
 
 // The engine's pass modes.
 constexpr int TickPoll = 1; // the one-second pass: look for the game, attach, keep the game in step
+constexpr int TickReload = 2; // the game has loaded a saved game: write the tables again
+constexpr int TickNewGame = 3; // the game leaves the new-game set-up: write the tables
 constexpr int TickApplySettings = 4; // the settings changed: write them into the game
+
+// The marks of the city, tactic and formation tables: read from their file
+// (bit 0; the city table: synchronisation on) and holding values taken from
+// the game that are not yet written back (bit 1).
+struct TableMarks {
+    bool cityFromFile = false;
+    bool cityTaken = false;
+    int tacticState = 0;
+    int formationState = 0;
+};
+
+// What the engine writes besides the settings, all owned by the main dialog.
+struct LinkedTables {
+    const OfficerTable* officers = nullptr;
+    TableMarks* marks = nullptr;
+    // The city, tactic and formation rows as the engine sends them (the
+    // record's table bits are set by the write from the marks).
+    const gamelink::HardTablesRecord* rows = nullptr;
+};
 
 // A force as the player-force menu lists it.
 struct GameForce {
@@ -22,9 +45,12 @@ struct GameForce {
 class IGameLink {
 public:
     virtual ~IGameLink() = default;
+    // The main dialog hands the link the tables it writes, once, at its start.
+    virtual void BindTables(const LinkedTables& tables) { (void)tables; }
     // One pass of the engine; answers the text for the status line (empty:
-    // the status line keeps its text).
-    virtual CString Tick(int mode, const ToolSettings& settings) = 0;
+    // the status line keeps its text). A value the write brings within what
+    // the game takes is stored back into the settings.
+    virtual CString Tick(int mode, ToolSettings& settings) = 0;
     // Puts the game back as it was before the tool changed it.
     virtual void RestoreGame() = 0;
     virtual bool IsAttached() const = 0;
@@ -47,7 +73,7 @@ public:
 // The link until the channel to the game exists: the game is never found.
 class CUnattachedGameLink : public IGameLink {
 public:
-    CString Tick(int, const ToolSettings&) override { return "找不到游戏窗口!"; }
+    CString Tick(int, ToolSettings&) override { return "找不到游戏窗口!"; }
     void RestoreGame() override { }
     bool IsAttached() const override { return false; }
 };

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "hardtool/ToolTextFile.h"
+#include "platform/gamelink/HardRecord.h"
 #include "platform/mfc/String.h"
 
 constexpr char kOfficerFileName[] = "VornVXHardPerson.txt";
@@ -16,9 +17,9 @@ constexpr int kTacticRows = 9;
 constexpr int kOfficerFileLines = kTableOfficers + kIntimacyPairs + 1;
 // Two bits a row, lowest first: 2 in each of the first five rows, 3 in the last four.
 constexpr DWORD kDefaultLearnableLevelWord = 0x3FEAA;
-constexpr int kMaxIntimacy = 60;
-constexpr int kMinProficiencyCap = 1200;
-constexpr int kMaxProficiencyCap = 3000;
+constexpr int kMaxIntimacy = gamelink::kMaxPairIntimacy;
+constexpr int kMinProficiencyCap = gamelink::kMinProficiencyCap;
+constexpr int kMaxProficiencyCap = gamelink::kMaxProficiencyCap;
 
 struct IntimacyPair {
     WORD a = 0, b = 0; // officers 0..799

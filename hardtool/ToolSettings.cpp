@@ -1,5 +1,7 @@
 #include "hardtool/ToolSettings.h"
 
+#include "platform/gamelink/HardRecord.h"
+
 const ToolOption kToolOptions[kToolOptionCount] = {
     { "小兵培养", 1013, "难度选项", 10, 0 },
     { "加强电脑势力联盟", 1016, "难度选项", 10, 1 },
@@ -43,33 +45,36 @@ const ToolOption kToolOptions[kToolOptionCount] = {
     { "雁行利于兵法联动", 1064, "系统选项", 11, 24 },
 };
 
+// The limits are the ones the game checks the tool's values against.
+constexpr const gamelink::NumberLimit* L = gamelink::kHardNumberLimits;
+
 const ToolNumber kToolNumbers[kToolNumberCount] = {
-    { "资金增长分隔点(×4096)", 1020, 12, 1, 123, 1, false },
-    { "资金增长分隔点(×4096)", 1021, 24, 1, 123, 2, false },
-    { "资金增长分隔点(×4096)", 1022, 49, 1, 123, 3, false },
-    { "兵粮增长分隔点(×8192)", 1023, 24, 1, 123, 4, false },
-    { "兵粮增长分隔点(×8192)", 1024, 49, 1, 123, 5, false },
-    { "兵粮增长分隔点(×8192)", 1025, 98, 1, 123, 6, false },
-    { "兵役增长分隔点(×16384)", 1026, 9, 1, 123, 7, false },
-    { "兵役增长分隔点(×16384)", 1027, 24, 1, 123, 8, false },
-    { "兵役增长分隔点(×16384)", 1028, 49, 1, 123, 9, false },
-    { "游戏年份差值", 1039, 0, -3000, 3000, 12, true },
-    { "兵法伤害系数", 1045, 10, 5, 10, 13, false },
-    { "单挑阵亡系数", 1137, 0, 0, 10, 14, false },
-    { "无爵位的俸禄", 1138, 1, 1, 10, 15, false },
-    { "阻击概率系数", 1139, 5, 0, 10, 16, false },
-    { "电脑乱战系数", 1140, 0, 0, 10, 17, false },
-    { "相性同化系数", 1150, 0, 0, 10, 18, false },
-    { "部队武将数兵法概率系数", 1145, 20, 8, 20, 19, false },
-    { "部队武将数兵法概率系数", 1146, 14, 8, 20, 20, false },
-    { "部队武将数兵法概率系数", 1147, 10, 8, 20, 21, false },
-    { "部队武将数兵法概率系数", 1148, 9, 8, 20, 22, false },
-    { "部队武将数兵法概率系数", 1149, 8, 8, 20, 23, false },
-    { "都市/设施/部队视野", 1141, 80, 30, 150, 24, false },
-    { "都市/设施/部队视野", 1142, 60, 20, 120, 25, false },
-    { "都市/设施/部队视野", 1143, 40, 10, 90, 26, false },
-    { "兵力显示误差", 1144, 50, 0, 50, 27, false },
-    { "军师报告系数", 1151, 5, 0, 10, 28, false },
+    { "资金增长分隔点(×4096)", 1020, 12, L[0].minValue, L[0].maxValue, 1, false },
+    { "资金增长分隔点(×4096)", 1021, 24, L[1].minValue, L[1].maxValue, 2, false },
+    { "资金增长分隔点(×4096)", 1022, 49, L[2].minValue, L[2].maxValue, 3, false },
+    { "兵粮增长分隔点(×8192)", 1023, 24, L[3].minValue, L[3].maxValue, 4, false },
+    { "兵粮增长分隔点(×8192)", 1024, 49, L[4].minValue, L[4].maxValue, 5, false },
+    { "兵粮增长分隔点(×8192)", 1025, 98, L[5].minValue, L[5].maxValue, 6, false },
+    { "兵役增长分隔点(×16384)", 1026, 9, L[6].minValue, L[6].maxValue, 7, false },
+    { "兵役增长分隔点(×16384)", 1027, 24, L[7].minValue, L[7].maxValue, 8, false },
+    { "兵役增长分隔点(×16384)", 1028, 49, L[8].minValue, L[8].maxValue, 9, false },
+    { "游戏年份差值", 1039, 0, L[9].minValue, L[9].maxValue, 12, true },
+    { "兵法伤害系数", 1045, 10, L[10].minValue, L[10].maxValue, 13, false },
+    { "单挑阵亡系数", 1137, 0, L[11].minValue, L[11].maxValue, 14, false },
+    { "无爵位的俸禄", 1138, 1, L[12].minValue, L[12].maxValue, 15, false },
+    { "阻击概率系数", 1139, 5, L[13].minValue, L[13].maxValue, 16, false },
+    { "电脑乱战系数", 1140, 0, L[14].minValue, L[14].maxValue, 17, false },
+    { "相性同化系数", 1150, 0, L[15].minValue, L[15].maxValue, 18, false },
+    { "部队武将数兵法概率系数", 1145, 20, L[16].minValue, L[16].maxValue, 19, false },
+    { "部队武将数兵法概率系数", 1146, 14, L[17].minValue, L[17].maxValue, 20, false },
+    { "部队武将数兵法概率系数", 1147, 10, L[18].minValue, L[18].maxValue, 21, false },
+    { "部队武将数兵法概率系数", 1148, 9, L[19].minValue, L[19].maxValue, 22, false },
+    { "部队武将数兵法概率系数", 1149, 8, L[20].minValue, L[20].maxValue, 23, false },
+    { "都市/设施/部队视野", 1141, 80, L[21].minValue, L[21].maxValue, 24, false },
+    { "都市/设施/部队视野", 1142, 60, L[22].minValue, L[22].maxValue, 25, false },
+    { "都市/设施/部队视野", 1143, 40, L[23].minValue, L[23].maxValue, 26, false },
+    { "兵力显示误差", 1144, 50, L[24].minValue, L[24].maxValue, 27, false },
+    { "军师报告系数", 1151, 5, L[25].minValue, L[25].maxValue, 28, false },
 };
 
 void ToolSettings::SetDefaults()

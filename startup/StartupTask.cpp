@@ -5,6 +5,7 @@
 
 #include "framework/draw/PictureArchive.h"
 #include "framework/view/GameDoc.h"
+#include "game/app/CompanionLink.h"
 #include "game/app/GameAccessors.h"
 #include "game/app/MainFrame.h"
 #include "game/task/GameFlowTask.h"
@@ -98,6 +99,13 @@ CStartupTask::CStartupTask(CTask* parent, BOOL reentered, IStartupScreens* scree
 
 void CStartupTask::Step()
 {
+    // The companion tool follows the controller's mode (it pauses from the
+    // scenario choice until the new game starts).
+    if (m_state != m_reportedState) {
+        m_reportedState = m_state;
+        if (ICompanionLink* link = GetCompanionLink())
+            link->ReportStartupMode(m_state);
+    }
     if (IsTaskStateFinished(m_state)) {
         SetNext(GetParent(), FALSE);
         return;
@@ -201,7 +209,10 @@ void CStartupTask::Load()
 {
     const int result = m_screens.RunLoad();
     if (IsSaveSlot(result)) {
-        if (!LoadGameFromSlot(result)) {
+        const bool loaded = LoadGameFromSlot(result);
+        if (ICompanionLink* link = GetCompanionLink())
+            link->ReportLoadResult(loaded ? 1 : 0);
+        if (!loaded) {
             m_state = kStateMainMenu;
             return;
         }

@@ -139,6 +139,7 @@ private:
 
     IStartupScreens& m_screens;
     int m_state;
+    int m_reportedState = -1; // the mode the companion tool was last told
     int m_startupPictures = 0;
     int m_galleryPictures = 0;
     CNewOfficerRegistry m_registry;

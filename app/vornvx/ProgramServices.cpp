@@ -9,6 +9,7 @@
 #include "Event/RuleSelection.h"
 #include "commands/ProgramCommands.h"
 #include "framework/view/Screenshot.h"
+#include "game/link/CompanionEndpoint.h"
 #include "game/turn/MonthTask.h"
 #include "map/ikki/DynamicEffectVO.h"
 #include "map/view/MainmapDisplay.h"
@@ -77,4 +78,7 @@ void InstallProgramServices()
     InstallPostLoadPasses();
     // The person records ask the running game's play mode (mode 1 hides ages).
     SetGameModeSource(&GetPlayMode);
+    // The companion tool's channel, which the application opens and polls.
+    static CCompanionEndpoint companion;
+    SetCompanionLink(&companion);
 }

@@ -1,6 +1,6 @@
 // VornVXHard: the companion tool beside the game.
 #include "app/vornvxhard/ToolProgram.h"
-#include "hardtool/GameLink.h"
+#include "hardtool/ChannelGameLink.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main(int, char**)
@@ -8,6 +8,6 @@ int main(int, char**)
     CSdlBackend backend;
     // The tool's titles and typed text are Simplified Chinese.
     backend.SetCodePage(936);
-    CUnattachedGameLink link;
+    CChannelGameLink link;
     return RunToolProgram(backend, link);
 }

@@ -11,6 +11,7 @@
 #include "framework/view/ScreenPresent.h"
 #include "framework/window/GameFrame.h"
 #include "framework/window/WndHook.h"
+#include "game/app/CompanionLink.h"
 #include "game/app/MainFrame.h"
 #include "game/app/SystemReport.h"
 #include "game/app/VornDoc.h"
@@ -89,6 +90,9 @@ CVornApp::CVornApp()
 
 CVornApp::~CVornApp()
 {
+    // The channel's socket goes with the game, and with it the tool's rules.
+    if (m_bLinkOpen)
+        GetCompanionLink()->Close();
     DeleteMessageEngines();
     WithdrawGuidanceNotices();
     WithdrawDisplayRequests();
@@ -117,6 +121,10 @@ BOOL CVornApp::InitInstance()
         return FALSE;
     }
     m_bStarted = true;
+    // The companion tool's channel: opened only with the lock held, so a
+    // socket left by a copy that died is stale and may be replaced.
+    if (ICompanionLink* link = GetCompanionLink())
+        m_bLinkOpen = link->Open();
     OnStartupStep("framework");
     if (!CGameApp::InitInstance())
         return FALSE;
@@ -223,6 +231,12 @@ LPCSTR CVornApp::GetGaijiFontPath()
 BOOL CVornApp::OnIdle(LONG count)
 {
     CWinApp::OnIdle(count);
+    // What the companion tool sent is read without waiting and takes effect
+    // here, between task steps, never inside one.
+    if (m_bLinkOpen) {
+        GetCompanionLink()->Poll();
+        GetCompanionLink()->ApplyPending();
+    }
     auto* frame = DynamicDowncast<CMainFrame>(m_pMainWnd);
     auto* doc = frame ? DynamicDowncast<CVornDoc>(frame->GetActiveDocument()) : nullptr;
     if (!doc)

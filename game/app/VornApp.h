@@ -124,6 +124,7 @@ private:
     MessageLog m_messageLog;
     CString m_strDataFolder;
     char m_szGaijiLink[kGaijiLinkSize] = {};
+    bool m_bLinkOpen = false; // the companion tool's channel listens
     // Set once this copy has passed the single-instance test: a refused copy
     // saves and restores nothing.
     bool m_bStarted = false;

@@ -174,7 +174,7 @@ TEST_F(MainDialogRun, SettingsButtonOpensTheSettingsDialog)
 class EnterAtPoll : public RecordingGameLink {
 public:
     explicit EnterAtPoll(CHeadlessBackend& backend) : m_backend(backend) { }
-    CString Tick(int mode, const ToolSettings& s) override
+    CString Tick(int mode, ToolSettings& s) override
     {
         m_backend.KeyDown(VK_RETURN);
         return RecordingGameLink::Tick(mode, s);

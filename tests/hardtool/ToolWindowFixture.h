@@ -18,7 +18,7 @@
 
 class RecordingGameLink : public IGameLink {
 public:
-    CString Tick(int mode, const ToolSettings& settings) override
+    CString Tick(int mode, ToolSettings& settings) override
     {
         modes.push_back(mode);
         lastSettings = settings;

@@ -1,6 +1,9 @@
 #include "tests/road/RoadRun.h"
 
+#include "platform/gamelink/LinkSocket.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -947,6 +950,9 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         return;
     }
     result.started = true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    result.linkListenedInRunFolder
+        = runtime && gamelink::GameSocketExists() && gamelink::GameSocketPath().rfind(std::string(runtime) + "/", 0) == 0;
     // The slide shows and changes of season as they reach the screen.
     const CSlideShowDlg* shown = nullptr;
     CListDialogClicks lists(backend, result.dialogs);
@@ -1042,6 +1048,7 @@ RoadResult RunRoad(const RoadOptions& options)
             HeihouJournal tactics;
             SetHeihouJournal(&tactics);
             PlayGame(options, result, backend, clock);
+            result.linkGoneAtExit = !gamelink::GameSocketExists();
             SetHeihouJournal(nullptr);
             SetEventJournal(nullptr);
             result.tacticsFired.assign(std::begin(tactics.fired), std::end(tactics.fired));

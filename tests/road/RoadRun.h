@@ -165,6 +165,10 @@ struct RoadEncouragement {
 
 struct RoadResult {
     bool started = false; // the application started
+    // The companion tool's channel listened in the run's own runtime folder
+    // while the game ran, and was gone when it had ended.
+    bool linkListenedInRunFolder = false;
+    bool linkGoneAtExit = false;
     bool openingPassed = false;
     bool mapAndPanelShown = false; // at the first wait: the main map view, its panel showing the player
     int startDayCount = -1; // at the first player's turn

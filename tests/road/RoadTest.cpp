@@ -48,6 +48,9 @@ std::string Lines(const std::vector<std::string>& lines)
 void ExpectWholeRoad(const RoadResult& run)
 {
     EXPECT_TRUE(run.started);
+    // No tool joins the road: the game's channel only listened, in the run's own folder.
+    EXPECT_TRUE(run.linkListenedInRunFolder);
+    EXPECT_TRUE(run.linkGoneAtExit);
     EXPECT_TRUE(run.problems.empty()) << Lines(run.problems);
     ASSERT_FALSE(run.body.empty()) << "the body was saved at the end";
 }

@@ -120,6 +120,7 @@ TEST(ProgramEnd, StartedWithoutADataFolderTheProgramSaysWhyOnStandardErrorAndFai
     TempDir output;
     const ProgramRun run = RunProgram(
         {"VORNVX_CONFIG_HOME=" + config.Path(), "HOME=" + home.Path(), "XDG_CONFIG_HOME=" + home.Path() + "/.config",
+            "XDG_RUNTIME_DIR=" + home.Path(),
             "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
         output);
     ASSERT_TRUE(run.started) << VORN_PROGRAM_FILE;

@@ -39,21 +39,33 @@ std::string TempDir::ReadText(const std::string& path)
     return ss.str();
 }
 
-ScopedConfigHome::ScopedConfigHome()
+ScopedEnv::ScopedEnv(const char* name, const std::string& value)
+    : m_name(name)
 {
-    if (const char* old = std::getenv("VORNVX_CONFIG_HOME")) {
+    if (const char* old = std::getenv(name)) {
         m_previous = old;
         m_hadPrevious = true;
     }
-    ::setenv("VORNVX_CONFIG_HOME", m_dir.Path().c_str(), 1);
+    ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (m_hadPrevious)
+        ::setenv(m_name.c_str(), m_previous.c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
+}
+
+ScopedConfigHome::ScopedConfigHome()
+    : m_runtime("XDG_RUNTIME_DIR", m_dir.Path())
+{
+    m_config.emplace("VORNVX_CONFIG_HOME", m_dir.Path());
     ReloadRegistryFile();
 }
 
 ScopedConfigHome::~ScopedConfigHome()
 {
-    if (m_hadPrevious)
-        ::setenv("VORNVX_CONFIG_HOME", m_previous.c_str(), 1);
-    else
-        ::unsetenv("VORNVX_CONFIG_HOME");
+    m_config.reset();
     ReloadRegistryFile();
 }

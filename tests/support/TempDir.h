@@ -1,6 +1,7 @@
 // A fresh temporary folder for one test, removed with everything in it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class TempDir {
@@ -21,8 +22,25 @@ private:
     std::string m_path;
 };
 
+// Sets an environment variable for the lifetime of the object; the previous
+// value (or its absence) is restored afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_previous;
+    bool m_hadPrevious = false;
+};
+
 // Points the registry file at a temporary folder for the lifetime of the
-// object and reloads it; the previous setting is restored afterwards.
+// object and reloads it, and the runtime folder (where the game's channel
+// to the companion tool listens) at the same folder; the previous settings
+// are restored afterwards.
 class ScopedConfigHome {
 public:
     ScopedConfigHome();
@@ -31,6 +49,6 @@ public:
 
 private:
     TempDir m_dir;
-    std::string m_previous;
-    bool m_hadPrevious = false;
+    std::optional<ScopedEnv> m_config;
+    ScopedEnv m_runtime;
 };

@@ -1,0 +1,216 @@
+#include "game/link/CompanionEndpoint.h"
+
+#include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
+#include "world/rules/WorldRules.h"
+#include "world/store/WorldStore.h"
+
+using namespace gamelink;
+
+bool CCompanionEndpoint::Open() { return m_listener.Open(); }
+
+void CCompanionEndpoint::Close()
+{
+    if (m_peer.IsOpen())
+        GetHardRules().Deactivate();
+    m_peer.Close();
+    m_pending.clear();
+    m_listener.Close();
+}
+
+void CCompanionEndpoint::Refuse(uint16_t kind, RefusalCode code, uint32_t field)
+{
+    m_peer.Send(kRefusalFrame, EncodeRefusal({ kind, code, field }));
+}
+
+void CCompanionEndpoint::EndLink()
+{
+    m_peer.Close();
+    m_greeted = false;
+    m_pending.push_back([] { GetHardRules().Deactivate(); });
+}
+
+void CCompanionEndpoint::Poll()
+{
+    for (;;) {
+        CLinkConnection incoming;
+        const auto accepted = m_listener.Accept(incoming);
+        if (accepted == CLinkListener::AcceptResult::None)
+            break;
+        if (accepted != CLinkListener::AcceptResult::Accepted)
+            continue;
+        if (m_peer.IsOpen()) {
+            incoming.Send(kRefusalFrame, EncodeRefusal({ 0, kRefusedBusy, 0 }));
+            continue;
+        }
+        m_peer.Adopt(incoming.Release());
+        m_greeted = false;
+    }
+    if (!m_peer.IsOpen())
+        return;
+    const bool open = m_peer.Receive();
+    Frame frame;
+    RefusalCode fault = kRefusedNone;
+    for (;;) {
+        const auto result = m_peer.Reader().Next(frame, fault);
+        if (result == CFrameReader::Result::NeedMore)
+            break;
+        if (result == CFrameReader::Result::Broken) {
+            Refuse(0, fault);
+            EndLink();
+            return;
+        }
+        Handle(frame);
+        if (!m_peer.IsOpen()) {
+            EndLink();
+            return;
+        }
+    }
+    if (!open) {
+        // A frame cut short by the end of the stream is answered, if the
+        // peer still reads, and dropped whole.
+        if (m_peer.Reader().HasPartialFrame())
+            Refuse(0, kRefusedTruncated);
+        EndLink();
+    }
+}
+
+template <class Record>
+void CCompanionEndpoint::QueueRecord(const Frame& frame, bool (*decode)(const std::vector<uint8_t>&, Record&),
+    Refusal (*check)(const Record&), void (*take)(const Record&))
+{
+    Record record;
+    if (!decode(frame.body, record)) {
+        Refuse(frame.kind, kRefusedWrongLength);
+        return;
+    }
+    const Refusal fault = check(record);
+    if (fault.code != kRefusedNone) {
+        Refuse(frame.kind, static_cast<RefusalCode>(fault.code), fault.field);
+        return;
+    }
+    m_pending.push_back([record, take] { take(record); });
+}
+
+void CCompanionEndpoint::Handle(const Frame& frame)
+{
+    if (!m_greeted && frame.kind != kHelloFrame) {
+        Refuse(frame.kind, kRefusedNoHello);
+        return;
+    }
+    switch (frame.kind) {
+    case kHelloFrame:
+        if (!frame.body.empty()) {
+            Refuse(frame.kind, kRefusedWrongLength);
+            return;
+        }
+        m_greeted = true;
+        m_peer.Send(kGameHelloFrame, EncodeWord(kGameVersion));
+        return;
+    case kSettingsFrame:
+        QueueRecord<HardSettingsRecord>(frame, DecodeSettingsRecord, CheckSettingsRecord,
+            [](const HardSettingsRecord& record) { GetHardRules().TakeSettings(record); });
+        return;
+    case kTablesFrame:
+        QueueRecord<HardTablesRecord>(frame, DecodeTablesRecord, CheckTablesRecord,
+            [](const HardTablesRecord& record) { GetHardRules().TakeTables(record); });
+        return;
+    case kPlayerForceFrame: {
+        if (frame.body.size() != 2) {
+            Refuse(frame.kind, kRefusedWrongLength);
+            return;
+        }
+        const int index = frame.body[0] | frame.body[1] << 8;
+        const RefusalCode code = CheckPlayerForceToggle(index);
+        if (code != kRefusedNone) {
+            Refuse(frame.kind, code);
+            return;
+        }
+        // The world may have moved on by the step that applies it: asked again then.
+        m_pending.push_back([this, index] {
+            const RefusalCode late = CheckPlayerForceToggle(index);
+            if (late != kRefusedNone) {
+                Refuse(kPlayerForceFrame, late);
+                return;
+            }
+            CForceData* force = GetForceByIndex(index);
+            force->SetPlayerControlled(!force->IsPlayerCorps());
+        });
+        return;
+    }
+    case kForcesRequestFrame:
+        // Read-only: answered at once.
+        if (!frame.body.empty())
+            Refuse(frame.kind, kRefusedWrongLength);
+        else
+            m_peer.Send(kForcesFrame, EncodeForces(ListedForces()));
+        return;
+    case kRestoreFrame:
+        if (!frame.body.empty()) {
+            Refuse(frame.kind, kRefusedWrongLength);
+            return;
+        }
+        m_pending.push_back([] { GetHardRules().Deactivate(); });
+        return;
+    default:
+        Refuse(frame.kind, kRefusedUnknownKind);
+        return;
+    }
+}
+
+namespace {
+
+// What the tool's player-force menu lists: an unmarked main force with a ruler.
+CForceData* ListedForceAt(int index)
+{
+    CForceData* force = index >= 0 && index < kForceCount ? GetForceByIndex(index) : nullptr;
+    if (!IsGameObjectValid(force) || !force->IsMainForce() || !force->GetRuler()
+        || (force->GetFlagWord() & CForceData::kFlagMarked))
+        return nullptr;
+    return force;
+}
+
+} // namespace
+
+std::vector<ListedForce> CCompanionEndpoint::ListedForces()
+{
+    std::vector<ListedForce> forces;
+    for (int i = 0; i < kForceCount; ++i)
+        if (CForceData* force = ListedForceAt(i)) {
+            const CString name = force->GetRulerName();
+            const auto* bytes = reinterpret_cast<const uint8_t*>(static_cast<LPCSTR>(name));
+            forces.push_back({ static_cast<uint8_t>(i), force->IsPlayerCorps() != FALSE,
+                std::vector<uint8_t>(bytes, bytes + name.GetLength()) });
+        }
+    return forces;
+}
+
+RefusalCode CCompanionEndpoint::CheckPlayerForceToggle(int index)
+{
+    CForceData* force = ListedForceAt(index);
+    if (!force)
+        return kRefusedForce;
+    if (!force->IsPlayerCorps() && CountPlayerForces() >= kMaxPlayerForces)
+        return kRefusedNinthPlayer;
+    return kRefusedNone;
+}
+
+void CCompanionEndpoint::ApplyPending()
+{
+    std::vector<std::function<void()>> pending;
+    pending.swap(m_pending);
+    for (auto& action : pending)
+        action();
+}
+
+void CCompanionEndpoint::ReportLoadResult(int result)
+{
+    if (m_peer.IsOpen() && m_greeted)
+        m_peer.Send(kLoadResultFrame, EncodeWord(static_cast<uint32_t>(result)));
+}
+
+void CCompanionEndpoint::ReportStartupMode(int mode)
+{
+    if (m_peer.IsOpen() && m_greeted)
+        m_peer.Send(kStartupModeFrame, EncodeWord(static_cast<uint32_t>(mode)));
+}

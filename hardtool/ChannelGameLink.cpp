@@ -1,0 +1,298 @@
+#include "hardtool/ChannelGameLink.h"
+
+#include <poll.h>
+
+#include <cerrno>
+
+using namespace gamelink;
+
+namespace {
+
+constexpr int kGameForces = 50;
+// The game's new-game and start-up modes the pause follows.
+constexpr uint32_t kModeScenarioChoice = 1020;
+constexpr uint32_t kModeMainMenu = 1003;
+constexpr uint32_t kModeNewGameStarts = 0;
+// Numbers the settings write brings down to 10 before sending.
+constexpr int kClampedToTen[] = { 13, 14 }; // 阻击概率系数, 电脑乱战系数
+// The formation kinds (ranges) the game gets while no formation table is in use.
+constexpr uint8_t kDefaultFormationKinds[kHardFormations]
+    = { 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2, 2, 1 };
+// Until the city table exists the attack relations name no city, and every
+// city gets the longest attack days, the largest soldier and order maxima.
+constexpr uint8_t kStandInAttackDays = 100, kDefaultCitySoldiers = 50, kDefaultCityOrder = 10;
+
+// The step of each part of the settings record, by the part's first body offset.
+struct PartStep {
+    uint32_t from;
+    int step;
+};
+using SL = SettingsRecordLayout;
+constexpr PartStep kSettingsSteps[] = {
+    { SL::options, 302 }, { SL::numbers, 300 }, { SL::numbers + 4 * 9, 366 }, { SL::numbers + 4 * 10, 395 },
+    { SL::numbers + 4 * 11, 401 }, { SL::numbers + 4 * 12, 373 }, { SL::numbers + 4 * 13, 408 },
+    { SL::numbers + 4 * 14, 419 }, { SL::numbers + 4 * 15, 426 }, { SL::numbers + 4 * 16, 421 },
+    { SL::numbers + 4 * 21, 412 }, { SL::numbers + 4 * 25, 418 }, { SL::officerLevels, 453 }, { SL::pairs, 500 },
+    { SL::proficiencyCap, 392 }, { SL::attackRelations, 452 }, { SL::attackDays, 451 }, { SL::citySoldiers, 454 },
+    { SL::formationKinds, 457 },
+};
+using TL = TablesRecordLayout;
+constexpr PartStep kTableSteps[] = { { TL::present, 454 }, { TL::tactics, 456 }, { TL::formations, 457 } };
+
+template <size_t N>
+int StepOf(const PartStep (&steps)[N], uint32_t field)
+{
+    int step = steps[0].step;
+    for (const PartStep& s : steps)
+        if (field >= s.from)
+            step = s.step;
+    return step;
+}
+
+HardSettingsRecord BuildSettingsRecord(const ToolSettings& settings, const OfficerTable& officers)
+{
+    HardSettingsRecord r;
+    for (int i = 0; i < kHardOptionCount; ++i)
+        r.options[i] = settings.options[i] ? 1 : 0;
+    for (int i = 0; i < kHardNumberCount; ++i)
+        r.numbers[i] = settings.numbers[i];
+    for (int i = 0; i < kHardOfficers; ++i)
+        r.officerLevels[i] = officers.words[i];
+    for (int i = 0; i < kHardPairs; ++i)
+        r.pairs[i] = { officers.pairs[i].a, officers.pairs[i].b, officers.pairs[i].intimacy };
+    r.proficiencyCap = officers.proficiencyCap;
+    for (int c = 0; c < kHardCities; ++c) {
+        for (uint8_t& city : r.attackRelations[c])
+            city = kNoCity;
+        r.attackDays[c] = kStandInAttackDays;
+        r.citySoldiers[c] = kDefaultCitySoldiers;
+        r.cityOrder[c] = kDefaultCityOrder;
+    }
+    for (int f = 0; f < kHardFormations; ++f)
+        r.formationKinds[f] = kDefaultFormationKinds[f];
+    return r;
+}
+
+} // namespace
+
+int CChannelGameLink::RefusalStep(const Refusal& refusal)
+{
+    switch (refusal.kind) {
+    case kSettingsFrame: return StepOf(kSettingsSteps, refusal.field);
+    case kTablesFrame: return StepOf(kTableSteps, refusal.field);
+    default: return kStepMailbox;
+    }
+}
+
+CString CChannelGameLink::Fail(int step, int code)
+{
+    ++m_failures;
+    m_phase = -kFailureTicks;
+    CString text;
+    text.Format("%d : error=%d", step, code);
+    return text;
+}
+
+CString CChannelGameLink::UpdateStatus()
+{
+    ++m_phase;
+    if (m_phase <= 0)
+        return CString();
+    CString text;
+    text.Format("正在监控游戏(%d)", m_failures);
+    for (int i = 1; i < m_phase; ++i)
+        text += "·";
+    if (m_phase == kLastPhase)
+        m_phase = 0;
+    return text;
+}
+
+CString CChannelGameLink::Tick(int mode, ToolSettings& settings)
+{
+    CString status;
+    if (m_channel.IsOpen() && !TakeGameFrames(settings, status))
+        Detach();
+    // 1. No game socket: nothing to attach to.
+    if (!GameSocketExists()) {
+        Detach();
+        m_sightings = 0;
+        return "找不到游戏窗口!";
+    }
+    // 3. A game not yet attached is counted until its sixth sighting.
+    if (!m_channel.IsOpen()) {
+        if (++m_sightings <= kSightingsBeforeAttach)
+            return CString();
+        return Attach(settings);
+    }
+    // 2. The attached game: the mode decides. A refusal read in this pass
+    // shows as a failed step even when the writes go through.
+    bool written = true;
+    switch (mode) {
+    case TickPoll: break;
+    case TickReload:
+    case TickNewGame: written = WriteTables(status); break;
+    case TickApplySettings: written = WriteSettings(settings, status) && WriteTables(status); break;
+    default: return status;
+    }
+    if (!written || !status.IsEmpty())
+        return status;
+    return UpdateStatus();
+}
+
+CString CChannelGameLink::Attach(ToolSettings& settings)
+{
+    m_sightings = 0;
+    m_phase = 0;
+    if (!ConnectToGame(m_channel))
+        return "找不到游戏进程!";
+    // The game answers the hello with its version; one that does not within
+    // the wait is tried again after another six sightings.
+    Frame hello;
+    const bool answered = m_channel.Send(kHelloFrame) && AwaitFrame(kGameHelloFrame, hello);
+    uint32_t version = 0;
+    if (!answered || !DecodeWord(hello.body, version)) {
+        Detach();
+        return "找不到游戏进程!";
+    }
+    if (version != kGameVersion) {
+        Detach();
+        return "不支持游戏的当前版本!";
+    }
+    m_paused = false;
+    CString status;
+    if (!WriteSettings(settings, status) || !WriteTables(status))
+        return status;
+    return UpdateStatus();
+}
+
+bool CChannelGameLink::WriteSettings(ToolSettings& settings, CString& status)
+{
+    for (int index : kClampedToTen)
+        if (settings.numbers[index] > 10)
+            settings.numbers[index] = 10;
+    static const OfficerTable defaults;
+    const OfficerTable& officers = m_tables.officers ? *m_tables.officers : defaults;
+    if (m_channel.Send(kSettingsFrame, EncodeSettingsRecord(BuildSettingsRecord(settings, officers))))
+        return true;
+    status = Fail(kStepSettings, EPIPE);
+    return false;
+}
+
+bool CChannelGameLink::WriteTables(CString& status)
+{
+    if (!m_tables.marks || !m_tables.rows)
+        return true;
+    TableMarks& marks = *m_tables.marks;
+    HardTablesRecord record = *m_tables.rows;
+    record.present = 0;
+    if (marks.cityFromFile || marks.cityTaken)
+        record.present |= kCityTablePresent;
+    if (marks.tacticState & 3)
+        record.present |= kTacticTablePresent;
+    if (marks.formationState & 3)
+        record.present |= kFormationTablePresent;
+    if (record.present == 0)
+        return true;
+    marks.cityTaken = false;
+    marks.tacticState &= ~2;
+    marks.formationState &= ~2;
+    if (m_channel.Send(kTablesFrame, EncodeTablesRecord(record)))
+        return true;
+    status = Fail(kStepTables, EPIPE);
+    return false;
+}
+
+bool CChannelGameLink::AwaitFrame(uint16_t kind, Frame& out)
+{
+    pollfd p { m_channel.Fd(), POLLIN, 0 };
+    RefusalCode fault = kRefusedNone;
+    for (int waited = 0; waited < kHelloWaitMs; waited += 50) {
+        const bool open = poll(&p, 1, 50) != 1 || m_channel.Receive();
+        for (;;) {
+            const auto result = m_channel.Reader().Next(out, fault);
+            if (result != CFrameReader::Result::Frame)
+                break;
+            if (out.kind == kind)
+                return true;
+            m_deferred.push_back(out);
+        }
+        if (!open)
+            return false;
+    }
+    return false;
+}
+
+bool CChannelGameLink::TakeGameFrames(ToolSettings& settings, CString& status)
+{
+    const bool open = m_channel.Receive();
+    std::vector<Frame> frames;
+    frames.swap(m_deferred);
+    Frame frame;
+    RefusalCode fault = kRefusedNone;
+    for (;;) {
+        const auto result = m_channel.Reader().Next(frame, fault);
+        if (result == CFrameReader::Result::Broken)
+            return false;
+        if (result == CFrameReader::Result::NeedMore)
+            break;
+        frames.push_back(frame);
+    }
+    for (const Frame& frame : frames) {
+        Refusal refusal;
+        uint32_t argument = 0;
+        if (frame.kind == kRefusalFrame && DecodeRefusal(frame.body, refusal))
+            status = Fail(RefusalStep(refusal), refusal.code);
+        else if (DecodeWord(frame.body, argument))
+            OnGameReport(frame.kind, argument, settings, status);
+    }
+    return open;
+}
+
+void CChannelGameLink::OnGameReport(uint16_t kind, uint32_t argument, ToolSettings&, CString& status)
+{
+    if (!m_paused) {
+        if (kind == kLoadResultFrame && argument != 0)
+            WriteTables(status);
+        else if (kind == kStartupModeFrame && argument == kModeScenarioChoice)
+            m_paused = true;
+        return;
+    }
+    // Paused: only the start-up controller's mode is looked at.
+    if (kind != kStartupModeFrame)
+        return;
+    if (argument == kModeMainMenu) {
+        m_paused = false;
+    } else if (argument == kModeNewGameStarts) {
+        WriteTables(status);
+        m_paused = false;
+    }
+}
+
+void CChannelGameLink::RestoreGame()
+{
+    if (m_channel.IsOpen() && GameSocketExists())
+        m_channel.Send(kRestoreFrame);
+    Detach();
+}
+
+bool CChannelGameLink::ReadPlayerForces(std::vector<GameForce>& out)
+{
+    Frame answer;
+    std::vector<ListedForce> forces;
+    if (!m_channel.IsOpen() || !m_channel.Send(kForcesRequestFrame) || !AwaitFrame(kForcesFrame, answer)
+        || !DecodeForces(answer.body, forces))
+        return false;
+    out.clear();
+    for (const ListedForce& f : forces)
+        out.push_back({ f.index, std::string(f.rulerName.begin(), f.rulerName.end()), f.player });
+    return true;
+}
+
+bool CChannelGameLink::TogglePlayerForce(int index)
+{
+    if (!m_channel.IsOpen() || index < 0 || index >= kGameForces)
+        return false;
+    CByteWriter w;
+    w.U16(static_cast<uint32_t>(index));
+    return m_channel.Send(kPlayerForceFrame, w.Result());
+}

@@ -1,0 +1,352 @@
+// The game's end of the companion tool's channel against a test peer: it
+// opens a socket only its user may use, answers the hello with the game's
+// version, refuses every bad frame with its code without changing the world,
+// takes a good record at the next step only, and gives the game its own
+// rules back when the tool goes.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+#include "game/link/CompanionEndpoint.h"
+#include "tests/support/FullWorld.h"
+#include "tests/support/HardRecordFixtures.h"
+#include "tests/support/TempDir.h"
+#include "world/records/ForceData.h"
+#include "world/search/MapCaches.h"
+#include "world/records/HardRules.h"
+#include "world/rules/WorldRules.h"
+#include "world/store/SaveFormat.h"
+#include "world/store/StoreReferenceLinks.h"
+#include "world/store/WorldIo.h"
+#include "world/store/WorldStore.h"
+
+using namespace gamelink;
+
+namespace {
+
+std::vector<BYTE> SaveBody()
+{
+    std::vector<BYTE> body(kSaveBodySize);
+    EXPECT_TRUE(BuildSaveBody(body.data(), body.size(), "link"));
+    return body;
+}
+
+class CompanionEndpointTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallStoreReferenceLinks();
+        InstallMapCaches();
+        ASSERT_TRUE(fullworld::Load());
+        ASSERT_TRUE(endpoint.Open());
+    }
+    void TearDown() override
+    {
+        endpoint.Close();
+        GetHardRules().Deactivate();
+        ClearWorld();
+        ReleaseMapCaches();
+        SetReferenceLinks(nullptr);
+    }
+
+    // One pass of the application's idle step: read, then apply.
+    void Step()
+    {
+        endpoint.Poll();
+        endpoint.ApplyPending();
+    }
+
+    // The next frame the game sent the peer, or false when none came.
+    bool Answer(CLinkConnection& peer, Frame& frame)
+    {
+        for (int tries = 0; tries < 200; ++tries) {
+            RefusalCode fault;
+            if (peer.Reader().Next(frame, fault) == CFrameReader::Result::Frame)
+                return true;
+            pollfd p { peer.Fd(), POLLIN, 0 };
+            if (poll(&p, 1, 10) == 1 && !peer.Receive() && !peer.Reader().HasPartialFrame())
+                return peer.Reader().Next(frame, fault) == CFrameReader::Result::Frame;
+        }
+        return false;
+    }
+
+    // A peer that has said hello and heard the game's.
+    void Greet(CLinkConnection& peer)
+    {
+        ASSERT_TRUE(ConnectToGame(peer));
+        ASSERT_TRUE(peer.Send(kHelloFrame));
+        Step();
+        Frame hello;
+        ASSERT_TRUE(Answer(peer, hello));
+        uint32_t version = 0;
+        EXPECT_EQ(hello.kind, kGameHelloFrame);
+        EXPECT_TRUE(DecodeWord(hello.body, version));
+        EXPECT_EQ(version, kGameVersion);
+    }
+
+    // The refusal the game sent, or a refusal with no code.
+    Refusal RefusalOf(CLinkConnection& peer)
+    {
+        Frame frame;
+        Refusal refusal;
+        if (Answer(peer, frame) && frame.kind == kRefusalFrame)
+            DecodeRefusal(frame.body, refusal);
+        return refusal;
+    }
+
+    ScopedConfigHome home; // the runtime folder too
+    CCompanionEndpoint endpoint;
+};
+
+} // namespace
+
+TEST_F(CompanionEndpointTest, TheSocketIsTheUsersAloneAndGoesAtClose)
+{
+    const std::string path = endpoint.Listener().Path();
+    struct stat folder {}, socket {};
+    ASSERT_EQ(stat(LinkFolder().c_str(), &folder), 0);
+    ASSERT_EQ(stat(path.c_str(), &socket), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(socket.st_mode & 0777, 0600u);
+    EXPECT_EQ(path.rfind(home.Dir().Path(), 0), 0u);
+    endpoint.Close();
+    EXPECT_NE(stat(path.c_str(), &socket), 0);
+    EXPECT_FALSE(GameSocketExists());
+}
+
+TEST_F(CompanionEndpointTest, ASocketLeftByAGameThatDiedIsReplaced)
+{
+    endpoint.Close();
+    // A bound socket with nobody listening, as a killed game leaves it.
+    const int dead = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string path = GameSocketPath();
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(dead);
+    ASSERT_TRUE(endpoint.Open());
+    CLinkConnection peer;
+    Greet(peer);
+}
+
+TEST_F(CompanionEndpointTest, EachBadRequestIsRefusedWithItsCodeAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        uint16_t kind;
+        std::function<std::vector<uint8_t>()> body;
+        RefusalCode code;
+    };
+    auto settings = [](std::function<void(HardSettingsRecord&)> spoil) {
+        return [spoil] {
+            HardSettingsRecord r = hardfixture::ValidSettings();
+            spoil(r);
+            return EncodeSettingsRecord(r);
+        };
+    };
+    const Case cases[] = {
+        { "unknown kind", 77, [] { return std::vector<uint8_t>(); }, kRefusedUnknownKind },
+        { "settings one byte short", kSettingsFrame,
+            [] {
+                auto b = EncodeSettingsRecord(hardfixture::ValidSettings());
+                b.pop_back();
+                return b;
+            },
+            kRefusedWrongLength },
+        { "tactic damage factor 0", kSettingsFrame, settings([](auto& r) { r.numbers[10] = 0; }), kRefusedOutOfRange },
+        { "split points 24 12 49", kSettingsFrame,
+            settings([](auto& r) {
+                r.numbers[0] = 24;
+                r.numbers[1] = 12;
+                r.numbers[2] = 49;
+            }),
+            kRefusedSplitOrder },
+        { "pair officer 800", kSettingsFrame, settings([](auto& r) { r.pairs[0] = { 800, 1, 5 }; }), kRefusedBadIndex },
+        { "relation 51", kSettingsFrame, settings([](auto& r) { r.attackRelations[0][0] = 51; }), kRefusedBadIndex },
+        { "tactic nibble 12", kTablesFrame,
+            [] {
+                HardTablesRecord t = hardfixture::ValidTables();
+                t.cities[0][0] = 12;
+                return EncodeTablesRecord(t);
+            },
+            kRefusedOutOfRange },
+        { "toggle of no force", kPlayerForceFrame, [] { return std::vector<uint8_t> { 49, 0 }; }, kRefusedForce },
+        { "toggle making a ninth player force", kPlayerForceFrame, [] { return std::vector<uint8_t> { 8, 0 }; },
+            kRefusedNinthPlayer },
+    };
+    for (int i = 0; i < 8; ++i)
+        GetForceByIndex(i)->SetPlayerControlled(true);
+    ASSERT_EQ(CountPlayerForces(), 8);
+    // Force 49 is a corps: not a force the menu lists.
+    ASSERT_FALSE(GetForceByIndex(49)->IsMainForce());
+    const std::vector<BYTE> before = SaveBody();
+    CLinkConnection peer;
+    Greet(peer);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(peer.Send(c.kind, c.body())) << c.name;
+        Step();
+        const Refusal refusal = RefusalOf(peer);
+        EXPECT_EQ(refusal.kind, c.kind) << c.name;
+        EXPECT_EQ(refusal.code, c.code) << c.name;
+        EXPECT_FALSE(GetHardRules().IsActive()) << c.name;
+        EXPECT_TRUE(endpoint.IsLinked()) << c.name;
+    }
+    EXPECT_EQ(SaveBody(), before);
+}
+
+TEST_F(CompanionEndpointTest, AStreamThatCannotBeReadOnIsRefusedAndEndsTheLinkWithTheGamesOwnRules)
+{
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>()> bytes;
+        bool halfClose; // the tool stops writing and only listens
+        RefusalCode code;
+    };
+    const Case cases[] = {
+        { "length over the cap",
+            [] {
+                auto b = EncodeFrame(kSettingsFrame);
+                b[8] = 0xFF; // body length 255 + 64 KiB
+                b[10] = 1;
+                return b;
+            },
+            false, kRefusedOversized },
+        { "bad magic", [] { return std::vector<uint8_t>(12, 0xAB); }, false, kRefusedBadHeader },
+        { "truncated frame",
+            [] {
+                auto b = EncodeFrame(kSettingsFrame, EncodeSettingsRecord(hardfixture::ValidSettings()));
+                b.resize(b.size() / 2);
+                return b;
+            },
+            true, kRefusedTruncated },
+    };
+    const std::vector<BYTE> before = SaveBody();
+    for (const Case& c : cases) {
+        CLinkConnection peer;
+        Greet(peer);
+        ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(hardfixture::ValidSettings())));
+        Step();
+        ASSERT_TRUE(GetHardRules().IsActive()) << c.name;
+        const std::vector<uint8_t> bytes = c.bytes();
+        ASSERT_EQ(::send(peer.Fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+        if (c.halfClose)
+            ::shutdown(peer.Fd(), SHUT_WR);
+        Step();
+        const Refusal refusal = RefusalOf(peer);
+        EXPECT_EQ(refusal.code, c.code) << c.name;
+        EXPECT_FALSE(endpoint.IsLinked()) << c.name;
+        EXPECT_FALSE(GetHardRules().IsActive()) << c.name;
+    }
+    EXPECT_EQ(SaveBody(), before);
+}
+
+TEST_F(CompanionEndpointTest, APeerOfAnotherUserIsRefusedAndNeverLinked)
+{
+    endpoint.Listener().SetPeerUser(getuid() + 1);
+    CLinkConnection peer;
+    ASSERT_TRUE(ConnectToGame(peer));
+    ASSERT_TRUE(peer.Send(kHelloFrame));
+    Step();
+    EXPECT_EQ(RefusalOf(peer).code, kRefusedForeignUser);
+    EXPECT_FALSE(endpoint.IsLinked());
+}
+
+TEST_F(CompanionEndpointTest, AGoodRecordTakesEffectAtTheNextStepAndTheToolsGoingBringsTheGamesRulesBack)
+{
+    CLinkConnection peer;
+    Greet(peer);
+    HardSettingsRecord record = hardfixture::ValidSettings();
+    record.numbers[10] = 7;
+    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+    // Nothing changes while a request is only read: the step applies it.
+    endpoint.Poll();
+    EXPECT_FALSE(GetHardRules().IsActive());
+    EXPECT_EQ(GetHardRules().Number(10, 10), 10);
+    endpoint.ApplyPending();
+    EXPECT_TRUE(GetHardRules().IsActive());
+    EXPECT_EQ(GetHardRules().Number(10, 10), 7);
+
+    // The restore frame, then a new record, then the socket closing.
+    ASSERT_TRUE(peer.Send(kRestoreFrame));
+    Step();
+    EXPECT_FALSE(GetHardRules().IsActive());
+    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+    Step();
+    ASSERT_TRUE(GetHardRules().IsActive());
+    peer.Close();
+    Step();
+    EXPECT_FALSE(GetHardRules().IsActive());
+    EXPECT_EQ(GetHardRules().Number(10, 10), 10);
+    EXPECT_FALSE(endpoint.IsLinked());
+}
+
+TEST_F(CompanionEndpointTest, TheToggleSwitchesAListedForceAtTheNextStep)
+{
+    CLinkConnection peer;
+    Greet(peer);
+    ASSERT_FALSE(GetForceByIndex(3)->IsPlayerCorps());
+    ASSERT_TRUE(peer.Send(kPlayerForceFrame, { 3, 0 }));
+    endpoint.Poll();
+    EXPECT_FALSE(GetForceByIndex(3)->IsPlayerCorps());
+    endpoint.ApplyPending();
+    EXPECT_TRUE(GetForceByIndex(3)->IsPlayerCorps());
+}
+
+TEST_F(CompanionEndpointTest, ASilentOrHalfSpokenToolHoldsNoStepAndHearsTheGamesReports)
+{
+    CLinkConnection peer;
+    Greet(peer);
+    // Half a header, then silence: the steps go on.
+    const std::vector<uint8_t> half(5, 0x56);
+    ASSERT_EQ(::send(peer.Fd(), half.data(), half.size(), MSG_NOSIGNAL), 5);
+    for (int i = 0; i < 3; ++i)
+        Step();
+    EXPECT_TRUE(endpoint.IsLinked());
+    endpoint.ReportStartupMode(1020);
+    endpoint.ReportLoadResult(1);
+    Frame frame;
+    uint32_t value = 0;
+    ASSERT_TRUE(Answer(peer, frame));
+    EXPECT_EQ(frame.kind, kStartupModeFrame);
+    EXPECT_TRUE(DecodeWord(frame.body, value));
+    EXPECT_EQ(value, 1020u);
+    ASSERT_TRUE(Answer(peer, frame));
+    EXPECT_EQ(frame.kind, kLoadResultFrame);
+    EXPECT_TRUE(DecodeWord(frame.body, value));
+    EXPECT_EQ(value, 1u);
+}
+
+TEST_F(CompanionEndpointTest, TheForcesAnswerListsWhatTheToggleAccepts)
+{
+    GetForceByIndex(5)->SetPlayerControlled(true);
+    CLinkConnection peer;
+    Greet(peer);
+    ASSERT_TRUE(peer.Send(kForcesRequestFrame));
+    Step();
+    Frame frame;
+    std::vector<ListedForce> forces;
+    ASSERT_TRUE(Answer(peer, frame));
+    ASSERT_EQ(frame.kind, kForcesFrame);
+    ASSERT_TRUE(DecodeForces(frame.body, forces));
+    std::vector<int> listed;
+    for (const ListedForce& f : forces) {
+        listed.push_back(f.index);
+        const CString ruler = GetForceByIndex(f.index)->GetRulerName();
+        EXPECT_EQ(std::string(f.rulerName.begin(), f.rulerName.end()), std::string(ruler)) << int(f.index);
+        EXPECT_EQ(f.player, f.index == 5) << int(f.index);
+    }
+    std::vector<int> accepted;
+    for (int i = 0; i < kForceCount; ++i)
+        if (CCompanionEndpoint::CheckPlayerForceToggle(i) == kRefusedNone)
+            accepted.push_back(i);
+    EXPECT_EQ(listed, accepted);
+    EXPECT_FALSE(listed.empty());
+}

@@ -1,0 +1,34 @@
+// The rule settings and tables the companion tool hands the running game.
+// Inactive while no tool is linked: every rule that asks keeps the game's own
+// behaviour then. A record is taken whole (the link checks it first), so a
+// rule never sees half of one tool record and half of another.
+#pragma once
+
+#include "platform/gamelink/HardRecord.h"
+
+class CHardRules {
+public:
+    bool IsActive() const { return m_active; }
+    // The last settings record taken; meaningful while active.
+    const gamelink::HardSettingsRecord& Settings() const { return m_settings; }
+    // The tables taken since the link began (those not named stay unset).
+    const gamelink::HardTablesRecord& Tables() const { return m_tables; }
+
+    // The tool's option i, or false while inactive.
+    bool Option(int index) const { return m_active && m_settings.options[index] != 0; }
+    // The tool's number i while active, else the game's own value.
+    int Number(int index, int gameValue) const { return m_active ? m_settings.numbers[index] : gameValue; }
+
+    void TakeSettings(const gamelink::HardSettingsRecord& record);
+    // Takes the tables the record names; the others keep what they held.
+    void TakeTables(const gamelink::HardTablesRecord& record);
+    // The tool is gone: the game's own rules again, the tables forgotten.
+    void Deactivate();
+
+private:
+    bool m_active = false;
+    gamelink::HardSettingsRecord m_settings;
+    gamelink::HardTablesRecord m_tables;
+};
+
+CHardRules& GetHardRules();
