@@ -129,12 +129,6 @@ void ShowRulerFace(CVisualObject* object, CPersonData* ruler)
     object->Invalidate();
 }
 
-void PlaceInCity(CPersonData& person, CCityData* city, int status)
-{
-    person.SetStatus(status, nullptr);
-    person.SetUnit(IsGameObjectValid(city) ? &city->GetGarrison() : nullptr);
-}
-
 void PlaceRegisteredOfficersForDisplay()
 {
     for (int k = 0; k < kRegisteredCount; ++k) {
@@ -391,7 +385,7 @@ void CForceMenuDlg::DeployOfficers()
             auto* officer = static_cast<CPersonData*>(chosen.GetNext(pos));
             if (serve)
                 officer->MarkServiceStart();
-            PlaceInCity(*officer, city, serve ? kPersonOfficer : kPersonFree);
+            officer->PlaceInCity(city, serve ? kPersonOfficer : kPersonFree);
         }
     }
     Recount();
@@ -404,7 +398,7 @@ void CForceMenuDlg::WithdrawOfficers()
     if (!candidates.IsEmpty() && SelectPersons(chosen, candidates, candidates.GetCount(), kWithdrawPrompt))
         for (CGameDataList::Position pos = chosen.GetHeadPosition(); pos;) {
             auto* officer = static_cast<CPersonData*>(chosen.GetNext(pos));
-            PlaceInCity(*officer, nullptr, kPersonStandby);
+            officer->PlaceInCity(nullptr, kPersonStandby);
         }
     Recount();
 }
@@ -431,14 +425,14 @@ void CForceMenuDlg::ChooseAppearingOfficers()
         if (appears)
             officer->SetStatus(kPersonDead, nullptr);
         else
-            PlaceInCity(*officer, nullptr, kPersonStandby);
+            officer->PlaceInCity(nullptr, kPersonStandby);
         ShowNarration(GetMessageText(appears ? kNoLongerAppearingNarration : kNowAppearingNarration), kNoSound,
             kKeepMusic);
     } else {
         for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;)
             static_cast<CPersonData*>(candidates.GetNext(pos))->SetStatus(kPersonDead, nullptr);
         for (CGameDataList::Position pos = chosen.GetHeadPosition(); pos;)
-            PlaceInCity(*static_cast<CPersonData*>(chosen.GetNext(pos)), nullptr, kPersonStandby);
+            static_cast<CPersonData*>(chosen.GetNext(pos))->PlaceInCity(nullptr, kPersonStandby);
     }
     Recount();
 }

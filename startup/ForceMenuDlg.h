@@ -37,11 +37,6 @@ extern const POINT kPlayerRulerFacePoints[kMaxPlayerForces];
 // The object shows the ruler's small face, or nothing without a ruler.
 void ShowRulerFace(CVisualObject* object, CPersonData* ruler);
 
-// Before a game starts: the person's status and the city's garrison as his
-// place (none without a city), without joining any of its lists; the game
-// start places him there.
-void PlaceInCity(CPersonData& person, CCityData* city, int status);
-
 // While a list is open, the deployed registered officers stand where they
 // will serve: an officer (status 3) among his unit's members, a free one
 // (status 5) among his city's free persons. Removing undoes exactly what

@@ -2,7 +2,7 @@
 
 #include "world/records/CityData.h"
 
-IMPLEMENT_DYNAMIC(CCityInfoDlg, CVornDlg)
+IMPLEMENT_DYNAMIC(CCityInfoDlg, CInfoDlg)
 
 namespace {
 

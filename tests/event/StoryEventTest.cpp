@@ -3,6 +3,8 @@
 // force limits of the quarterly episodes.
 #include <gtest/gtest.h>
 
+#include "game/turn/GameEvents.h"
+#include "game/turn/MonthTask.h"
 #include "tests/event/StoryWorld.h"
 #include "world/records/AreaData.h"
 #include "world/records/PersonData.h"
@@ -301,4 +303,34 @@ TEST_F(StoryEventTest, TheFiveGeneralsNeedAllFiveInThePlayersForceAndNoneRuling)
         EXPECT_TRUE(p->HasLearnedHeihou(21) && p->HasLearnedHeihou(28)) << number;
     }
     EXPECT_EQ(music.tracks, std::vector<int>({15}));
+}
+
+TEST_F(StoryEventTest, AGameFromTheTwentyFirstOfTheThirdMonthShowsThePlotOnTheFirstOfTheFourthAndClosesItLater)
+{
+    // The program's event sets, run by the month task of each turn.
+    struct Restore {
+        IGameEvents* previous;
+        ~Restore() { SetGameEvents(previous); }
+    } restore {SetGameEvents(nullptr)};
+    InstallGameEvents();
+    SetUpPlot();
+    SetStart(192, 3, 21);
+    SetHistoricalEventFlags();
+    ASSERT_FALSE(Flag(1));
+    const struct {
+        int month, day;
+    } turns[] = {{3, 21}, {4, 1}, {4, 11}, {4, 21}};
+    std::vector<std::string> shown;
+    for (const auto& turn : turns) {
+        SetToday(192, turn.month, turn.day);
+        display.Clear();
+        RunAsChild(new CMonthTask(host));
+        std::string line = std::to_string(turn.month) + "-" + std::to_string(turn.day) + ":";
+        for (int id : {7520, 7521, 9349, 9350})
+            if (display.Has(id))
+                line += " " + std::to_string(id);
+        shown.push_back(line);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string> {"3-21:", "4-1: 7520", "4-11: 7521", "4-21:"}));
+    EXPECT_TRUE(Flag(2)) << "the plot is closed";
 }

@@ -7,9 +7,12 @@
 
 #include "panels/info/ChiikiBuildingInfoDlg.h"
 #include "panels/info/CityInfoDlg.h"
+#include "panels/info/CorpsInfoDlg.h"
 #include "panels/info/ForceInfoDlg.h"
 #include "panels/info/InfoPanels.h"
+#include "panels/info/ItemInfoDlg.h"
 #include "panels/info/PersonInfoDlg.h"
+#include "panels/info/UnitInfoDlg.h"
 #include "tests/panels/DemoScreenFixture.h"
 #include "tests/ui/DialogKitFixture.h"
 #include "ui/message/MissingMessages.h"
@@ -37,6 +40,26 @@ protected:
     }
     static void Command(CInfoDlg& panel, int id) { ::SendMessage(panel.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
     static std::string Value(CInfoDlg& panel, int slot) { return std::string(panel.GetValueText(slot)->GetShownText()); }
+    // Runs the kind's panel on the list's first record as the user would:
+    // pages to the third entry and presses the control. A press that does not
+    // close the panel ends it with 99. opened: the class of the panel that ran.
+    static InfoPanelResult RunPagedToThirdAndPress(
+        InfoPanelKind kind, const CGameDataList& list, int pressed, std::string& opened)
+    {
+        CHookedClock clock;
+        CScopedClock scoped(&clock);
+        clock.onSleep = [&](ULONGLONG) {
+            auto* d = DynamicDowncast<CInfoDlg>(CWnd::FromHandle(::GetActiveWindow()));
+            if (!opened.empty() || !d || !(d->GetModalFlags() & CDialog::kContinueModal))
+                return;
+            opened = d->GetRuntimeClass()->m_lpszClassName;
+            Command(*d, CInfoDlg::kFirstEntry + 2);
+            Command(*d, pressed);
+            if (d->GetModalFlags() & CDialog::kContinueModal)
+                d->EndModalLoop(99);
+        };
+        return ShowInfoPanel(kind, list.GetHead(), &list);
+    }
 
     CGameDataList persons;
     CGameDataList cities;
@@ -114,23 +137,46 @@ TEST_F(InfoPanelsTest, ShowInfoPanelRunsTheKindsPanelAndTellsTheButtonAndTheReco
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pressed);
         std::string opened;
-        CHookedClock clock;
-        CScopedClock scoped(&clock);
-        clock.onSleep = [&](ULONGLONG) {
-            auto* d = DynamicDowncast<CInfoDlg>(CWnd::FromHandle(::GetActiveWindow()));
-            if (!opened.empty() || !d || !(d->GetModalFlags() & CDialog::kContinueModal))
-                return;
-            opened = d->GetRuntimeClass()->m_lpszClassName;
-            Command(*d, CInfoDlg::kFirstEntry + 2);
-            Command(*d, c.pressed);
-            if (d->GetModalFlags() & CDialog::kContinueModal)
-                d->EndModalLoop(99); // the press did not close it
-        };
-        const InfoPanelResult result = ShowInfoPanel(InfoPanelKind::Person, persons.GetHead(), &persons);
+        const InfoPanelResult result = RunPagedToThirdAndPress(InfoPanelKind::Person, persons, c.pressed, opened);
         EXPECT_EQ(opened, "CPersonInfoDlg");
         EXPECT_EQ(result.modalResult, c.modalResult);
         EXPECT_EQ(result.button, c.button);
         EXPECT_EQ(result.lastRecord, persons.GetAtIndex(2)) << "the record paged to";
+    }
+}
+
+TEST(InfoPanelKinds, EveryKindsPanelIsKnownAsAnInformationPanel)
+{
+    for (const CRuntimeClass* kind : {RUNTIME_CLASS(CChiikiBuildingInfoDlg), RUNTIME_CLASS(CCityInfoDlg),
+             RUNTIME_CLASS(CCorpsInfoDlg), RUNTIME_CLASS(CForceInfoDlg), RUNTIME_CLASS(CItemInfoDlg),
+             RUNTIME_CLASS(CPersonInfoDlg), RUNTIME_CLASS(CUnitInfoDlg)})
+        EXPECT_TRUE(kind->IsDerivedFrom(RUNTIME_CLASS(CInfoDlg))) << kind->m_lpszClassName;
+}
+
+TEST_F(InfoPanelsTest, TheCityAndForcePanelsPageAndCloseByTheCloseButtonOrTheCross)
+{
+    CGameDataList forces;
+    for (int i = 0; i < fullworld::kMainForces && forces.GetCount() < 4; ++i)
+        forces.Add(GetForceByIndex(i));
+    const struct {
+        InfoPanelKind kind;
+        const CGameDataList* list;
+        const char* panel;
+        int pressed;
+    } cases[] = {
+        {InfoPanelKind::City, &cities, "CCityInfoDlg", CInfoDlg::kCloseId},
+        {InfoPanelKind::City, &cities, "CCityInfoDlg", CInfoDlg::kCloseBoxId},
+        {InfoPanelKind::Force, &forces, "CForceInfoDlg", CInfoDlg::kCloseId},
+        {InfoPanelKind::Force, &forces, "CForceInfoDlg", CInfoDlg::kCloseBoxId},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " " + std::to_string(c.pressed));
+        std::string opened;
+        const InfoPanelResult result = RunPagedToThirdAndPress(c.kind, *c.list, c.pressed, opened);
+        EXPECT_EQ(opened, c.panel);
+        EXPECT_EQ(result.modalResult, IDCANCEL) << "the press closed the panel";
+        EXPECT_EQ(result.button, -1);
+        EXPECT_EQ(result.lastRecord, c.list->GetAtIndex(2)) << "the record paged to";
     }
 }
 

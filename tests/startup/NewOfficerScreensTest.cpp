@@ -968,7 +968,7 @@ TEST_F(NewOfficerScreensTest, DeployingPlacesTheChosenOfficersInTheChosenCityAsO
 TEST_F(NewOfficerScreensTest, WithdrawingSendsTheChosenToStandbyAndASingleSelectableOfficerTogglesAppearing)
 {
     CPersonData* officer = ServingAge(Officer(0));
-    PlaceInCity(*officer, FirstListedCity(), kPersonFree);
+    officer->PlaceInCity(FirstListedCity(), kPersonFree);
     std::vector<int> statuses;
     m_script.Add([](CDialog& d) { Press(d, CForceMenuDlg::kWithdraw); });
     m_script.Add([](CDialog& d) { PickRow(d, 0); });
@@ -1019,9 +1019,9 @@ TEST_F(NewOfficerScreensTest, TheDisplayPlacingShowsDeployedOfficersInTheirLists
     CPersonData* officer = ServingAge(Officer(0));
     CPersonData* free = ServingAge(Officer(1));
     CPersonData* member = ServingAge(Officer(2));
-    PlaceInCity(*officer, city, kPersonOfficer);
-    PlaceInCity(*free, city, kPersonFree);
-    PlaceInCity(*member, city, kPersonOfficer);
+    officer->PlaceInCity(city, kPersonOfficer);
+    free->PlaceInCity(city, kPersonFree);
+    member->PlaceInCity(city, kPersonOfficer);
     garrison.GetMemberList().Add(member); // already in the list: not the placing's to take back
     const int members = garrison.GetMemberList().GetCount();
     const int frees = garrison.GetFreeList().GetCount();

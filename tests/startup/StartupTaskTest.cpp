@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "game/app/MainFrame.h"
+#include "game/app/MovieView.h"
 #include "game/task/GameFlowTask.h"
+#include "game/task/GameScenes.h"
 #include "game/task/ModeTask.h"
+#include "game/turn/TurnTask.h"
 #include "startup/StartupTask.h"
 #include "tests/game/AppShellFixture.h"
 #include "world/lists/PersonList.h"
@@ -19,6 +22,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/store/FileNames.h"
+#include "world/store/GameConfig.h"
 #include "world/store/SideFiles.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
@@ -94,6 +98,47 @@ public:
         ++opened["person editor"];
         return chosen;
     }
+};
+
+// The movies asked of the base view, with their skippable flag.
+class CRecordingMovies : public IBaseViewMusic {
+public:
+    CRecordingMovies() { SetBaseViewMusic(this); }
+    ~CRecordingMovies() override { SetBaseViewMusic(nullptr); }
+    void PlayBaseViewMusic(int piece, BOOL replay) override { played.emplace_back(piece, replay != FALSE); }
+    std::vector<std::pair<int, bool>> played;
+};
+
+// The game flow's scenes with the start-up controller on scripted screens.
+class CScriptedStartupScenes : public IGameScenes {
+public:
+    explicit CScriptedStartupScenes(IStartupScreens& screens)
+        : m_screens(screens)
+        , m_others(GetGameScenes())
+    {
+        m_previous = SetGameScenes(this);
+    }
+    ~CScriptedStartupScenes() override { SetGameScenes(m_previous); }
+    CTask* CreateStartupTask(CTask* parent, BOOL reentry) override
+    {
+        controller = new CStartupTask(parent, reentry, &m_screens);
+        return controller;
+    }
+    CTask* CreateLogoTask(CTask* parent) override { return Previous().CreateLogoTask(parent); }
+    const CRuntimeClass* GetStartupViewClass() override { return Previous().GetStartupViewClass(); }
+    const CRuntimeClass* GetMainmapViewClass() override { return Previous().GetMainmapViewClass(); }
+    const CRuntimeClass* GetEndingViewClass() override { return Previous().GetEndingViewClass(); }
+    void ResetAnimeArena() override { Previous().ResetAnimeArena(); }
+    void InitMapUnitPool() override { Previous().InitMapUnitPool(); }
+
+    CStartupTask* controller = nullptr;
+
+private:
+    IGameScenes& Previous() { return m_others; }
+
+    IStartupScreens& m_screens;
+    IGameScenes& m_others; // the installed scenes, or the stand-ins
+    IGameScenes* m_previous = nullptr;
 };
 
 // The game names its files with the backslashes of its own paths.
@@ -366,4 +411,80 @@ TEST_F(StartupTaskTest, TheOfficerEditorWritesTheCopiesOnAcceptRestoresTheEditFl
     Step();
     ASSERT_GE(copyIndex, 0);
     EXPECT_EQ(GetPersonByIndex(copyIndex)->GetFaceNumber(), face + 2) << "accept wrote the copies";
+}
+
+TEST_F(StartupTaskTest, TheNewGameSwitchesToTheMovieViewPlaysItsScenarioMovieSkippablyAndTheRootStartsModeFour)
+{
+    // The scenario number as the confirmation leaves it, and the movie it opens with.
+    const struct {
+        int scenario;
+        int movie; // -1: none
+    } cases[] = {{0, 18}, {19, 37}, {20, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        CRecordingMovies movies;
+        CScriptedScreens screens;
+        screens.results = {{"menu", {0}}, {"scenario", {0}}, {"forces", {5}}, {"environment", {0}}, {"expert", {0}},
+            {"confirmation", {0}}};
+        CScriptedStartupScenes scenes(screens);
+        CGameFlowTask root(static_cast<CGameDoc*>(nullptr));
+        RequestGameMode(CGameFlowTask::kModeStartupMenu);
+        root.RunStep(); // the root names the controller
+        ASSERT_NE(scenes.controller, nullptr);
+        EXPECT_EQ(root.GetMode(), CGameFlowTask::kModeNewGame) << "the mode that follows the start-up screens";
+        for (int i = 0; i < 8 && scenes.controller->GetState() != CStartupTask::kStateConfirmation; ++i)
+            root.RunStep(); // scenario, forces, environment, expert
+        ASSERT_EQ(scenes.controller->GetState(), CStartupTask::kStateConfirmation);
+        EXPECT_TRUE(movies.played.empty());
+        GetWorldHeader().scenarioNumber = c.scenario;
+        root.RunStep(); // the confirmation starts the game
+        EXPECT_EQ(scenes.controller->GetState(), 0) << "the controller has finished";
+        EXPECT_NE(DynamicDowncast<CMovieView>(GetMainFrame()->GetActiveView()), nullptr) << "the movie view shows";
+        if (c.movie < 0)
+            EXPECT_TRUE(movies.played.empty());
+        else
+            EXPECT_EQ(movies.played, (std::vector<std::pair<int, bool>> {{c.movie, true}})) << "a click skips it";
+        root.RunStep(); // the controller hands back to the root
+        root.RunStep(); // the root starts its pending mode
+        auto* turns = dynamic_cast<CTurnTask*>(root.GetChild());
+        ASSERT_NE(turns, nullptr) << "the turn loop runs";
+        EXPECT_NE(turns->GetState(), CTurnTask::kStateExecutionPhase) << "as a new game, not a loaded one";
+        EXPECT_FALSE(IsGameModeRequested());
+    }
+}
+
+TEST_F(StartupTaskTest, StoryStagesAcceptOnlyTheirOwnRange)
+{
+    // A number of the stage's own range starts that story (here without its
+    // file the stage reopens, no exit asked); one of another range is an
+    // unexpected result: the exit request.
+    const int ranges[5][2] = {{0, 7}, {8, 15}, {16, 23}, {24, 27}, {28, 31}};
+    m_screens.results["menu"] = {7};
+    CStartupTask& controller = Make(TRUE);
+    TakeExitRequests();
+    for (int chapter = 0; chapter < 5; ++chapter) {
+        const int state = CStartupTask::kStateFirstStoryStage + chapter;
+        for (int story : {ranges[chapter][0] - 1, ranges[chapter][0], ranges[chapter][1], ranges[chapter][1] + 1}) {
+            if (story == 32)
+                continue; // the back result
+            SCOPED_TRACE(std::to_string(state) + " story " + std::to_string(story));
+            const bool own = story >= ranges[chapter][0] && story <= ranges[chapter][1];
+            controller.SetState(state);
+            m_screens.results["stage"] = {story};
+            Step();
+            EXPECT_EQ(controller.GetState(), state);
+            EXPECT_EQ(TakeExitRequests(), own ? 0 : 1);
+        }
+    }
+    // With its file, a story of the last stage's range starts and ends the controller.
+    char story[kPathBufferSize];
+    ASSERT_TRUE(GetEditionScedataPath("D_Trst29.R7", story, sizeof(story)));
+    const std::string path = HostPathOf(story);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(m_demo.File("D_Sce001.R7"), path, std::filesystem::copy_options::overwrite_existing);
+    controller.SetState(CStartupTask::kStateLastStoryStage);
+    m_screens.results["stage"] = {28};
+    Step();
+    EXPECT_EQ(controller.GetState(), 0);
+    EXPECT_EQ(TakeExitRequests(), 0);
 }

@@ -439,6 +439,10 @@ public:
     void TryDieWithUnit();
     // Game start: registered persons and their places.
     int PlaceAt(CMapObjectData* object, int status);
+    // Before a game starts: the status, and the city's garrison as his place
+    // (none without a valid city), without joining any of its lists; the
+    // game start places him there.
+    void PlaceInCity(CCityData* city, int status);
     int ResolveRegisteredPlacement(bool storyMode);
     void RemoveRegisteredRuler();
 

@@ -323,6 +323,12 @@ void CPersonData::TryDieWithUnit()
 
 // --- placement at game start ------------------------------------------------
 
+void CPersonData::PlaceInCity(CCityData* city, int status)
+{
+    SetStatus(status, nullptr);
+    SetUnit(IsGameObjectValid(city) ? &city->GetGarrison() : nullptr);
+}
+
 int CPersonData::PlaceAt(CMapObjectData* object, int status)
 {
     if (GetIndex() < kFirstRegistered || GetIndex() > kLastRegistered || !IsGameObjectValid(object))
