@@ -29,8 +29,12 @@ CCommandExec::CCommandExec(CTask* parent, int command, CPersonData* person, int 
     , m_command(command)
     , m_kind(kind)
 {
-    if (person)
+    if (person) {
         m_persons.Add(person);
+        // The head is known to be a person: its class need not be asked.
+        m_headSeen = person;
+        m_headPerson = person;
+    }
     GetExecutingPersons().CopyFrom(m_persons);
 }
 

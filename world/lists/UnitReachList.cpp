@@ -109,14 +109,17 @@ int CMapObjectList::FillUnitsTargeting(CMapObjectData* target)
     const bool anySide = facility && facility->IsCityFacility();
     const DWORD unitId = targetUnit->GetIdWord();
     const DWORD facilityId = facility ? facility->GetIdWord() : 0xFFFFFFFFu;
+    // Every map object is looked at on every call, so the tests run cheapest
+    // first: the order's target before the sides.
     for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
-        CUnitData* u = UnitOf(GetMapObjectById(id));
+        CMapObjectData* object = GetMapObjectById(id);
+        CUnitData* u = object ? DynamicDowncast<CUnitData>(object->GetUnit()) : nullptr;
         if (!IsGameObjectValid(u) || u == targetUnit)
-            continue;
-        if (!anySide && u->IsSameForceAs(targetUnit))
             continue;
         const DWORD second = u->GetOrderSecondId();
         if (second == 0xFFFFFFFFu || (second != unitId && second != facilityId))
+            continue;
+        if (!anySide && u->IsSameForceAs(targetUnit))
             continue;
         if (u->GetTroops() <= 0 || !u->TestFlags(CUnitData::kFlagGarrison | CUnitData::kFlagOnField)
             || !IsStrikingState(u->GetState()) || !u->IsInReach(targetUnit))
