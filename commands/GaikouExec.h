@@ -11,16 +11,19 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "commands/CommandEvents.h"
 #include "commands/PersonCommandExec.h"
 #include "game/turn/SupplyAmounts.h"
+#include "map/anime/GaikouDlg.h"
 
 class CChiikiBuildingData;
 class CForceData;
 class CItemData;
 class CPersonData;
 class COrderRecord;
+struct DisplayText;
 
 // --- the chance and acceptance rules -----------------------------------------
 
@@ -65,6 +68,13 @@ int GetKankokuChance(CPersonData* envoy, CForceData* target);
 // would accept the demand, else 7337.
 int GetDemandOpinion(int command, CPersonData* envoy, CForceData* replying, const AnswerCondition& demand);
 
+// The scene the meetings of a player's side run (the diplomacy scene unless
+// a runner is set; null puts the scene back). Answers the parameters with
+// the decisions taken.
+using GaikouSceneRunner = std::function<GaikouParams(const GaikouParams&)>;
+void SetGaikouSceneRunner(GaikouSceneRunner runner);
+GaikouParams RunGaikouScene(const GaikouParams& params);
+
 // --- the executors -----------------------------------------------------------
 
 class CGaikouExec : public CPersonCommandExec {
@@ -87,16 +97,31 @@ public:
     CForceData* GetTargetForce() const { return m_target; }
 
 protected:
-    // The command's announcement for the player's corps.
-    virtual int GetAnnouncement() const = 0;
-    // The record the seed's second word names.
+    // The command's announcement for the player's corps (style 170).
+    virtual DisplayText Announcement() const = 0;
+    // What the dispatch takes from the envoy's corps (the gift's goods).
+    virtual void TakeGoods() { }
+    // The record the seed's first word names.
     virtual CGameData* GetSeedRecord() const;
     // The agent's order with the pre-rolled value.
     virtual COrderRecord MakeOrder(int roll) const;
-    // The meeting's answer and result once both sides have spoken.
+    // The meeting's answer and result once both sides have spoken; staged
+    // when a player's force is a side.
     virtual void Meet(bool staged) = 0;
     // The pre-rolled value (100 without an agent).
     int StoredRoll() const;
+    // The diplomacy test and a valid target that is not the envoy's force.
+    int OtherForceTest();
+    // A player's target: 7321 and 0; else the generic forecast by the chance.
+    int ForecastFor(int chance, int failure, int success, bool show);
+    int SayForecast(int message, int result, bool show);
+    // The scene's parameters: the kind, the host, the envoy, the greetings,
+    // the command's third text and the target strategist's advice.
+    GaikouParams SceneParams(int kind, int third, int advice) const;
+    virtual DisplayText ThirdText(int message) const;
+    // A refusal: told when shown (style 9), and the envoy's force likes the
+    // target less by the loss.
+    void Refused(int narration, std::initializer_list<CGameData*> records, bool shown, int loss);
 
     CForceData* m_target = nullptr;
 };
@@ -116,14 +141,18 @@ public:
     // The diplomacy test; a valid target other than the envoy's force; a
     // gift of exactly one kind of goods.
     int CanRun() override;
-    void ApplyEffect() override;
     int GetSuccessChance() override;
     int Forecast(bool show) override;
 
 protected:
-    int GetAnnouncement() const override { return 5741; }
+    DisplayText Announcement() const override;
+    void TakeGoods() override;
     COrderRecord MakeOrder(int roll) const override;
     void Meet(bool staged) override;
+
+private:
+    void Accept(bool shown);
+    void Refuse(bool shown);
 };
 
 // 34 請求: another force is asked to fight against a place.
@@ -140,13 +169,19 @@ public:
     CYouseiExec(CTask* parent, CUnitData* agent, int kind);
 
     int CanRun() override;
+    // The seed names the target, the place's force and the envoy.
+    int GetForecastSeed() override;
     int GetSuccessChance() override;
     int Forecast(bool show) override;
 
 protected:
-    int GetAnnouncement() const override { return 5735; }
+    DisplayText Announcement() const override;
     COrderRecord MakeOrder(int roll) const override;
+    DisplayText ThirdText(int message) const override;
     void Meet(bool staged) override;
+
+private:
+    void Accept(bool shown);
 };
 
 // 35 交還: the force holding a captive officer is asked to return him.
@@ -166,10 +201,14 @@ public:
     int Forecast(bool show) override;
 
 protected:
-    int GetAnnouncement() const override { return 5729; }
+    DisplayText Announcement() const override;
     CGameData* GetSeedRecord() const override;
     COrderRecord MakeOrder(int roll) const override;
+    DisplayText ThirdText(int message) const override;
     void Meet(bool staged) override;
+
+private:
+    void Accept(bool shown);
 };
 
 // 36 勸降: another force is urged to surrender.
@@ -188,6 +227,9 @@ public:
     int Forecast(bool show) override;
 
 protected:
-    int GetAnnouncement() const override { return 5747; }
+    DisplayText Announcement() const override;
     void Meet(bool staged) override;
+
+private:
+    void Accept();
 };
