@@ -507,7 +507,7 @@ int CGaikouExec::CanRun()
 
 int CGaikouExec::OtherForceTest()
 {
-    if (!CanRun() || !m_target)
+    if (!CGaikouExec::CanRun() || !m_target)
         return 0;
     return m_target != MainOf(GetExecutingForce()) ? 1 : 0;
 }
