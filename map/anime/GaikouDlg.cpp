@@ -1,5 +1,6 @@
 #include "map/anime/GaikouDlg.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/app/VornApp.h"
 #include "game/display/DisplayDialogs.h"
 #include "platform/win32/System.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 
@@ -307,7 +309,67 @@ void CGaikouDlg::BuildBackdrop()
         }
         picture->Release();
     }
+    AddTitlePlate(frozen);
     m_background.OnChanged();
+}
+
+void CGaikouDlg::ComposeTitle()
+{
+    CForceData* force = IsGameObjectValid(m_params.host) ? m_params.host : nullptr;
+    CChiikiBuildingData* place = nullptr;
+    if (m_params.kind == 4) {
+        CPersonData* speaker = m_params.messages[0].speaker;
+        place = IsGameObjectValid(speaker) ? speaker->GetBase() : nullptr;
+        force = IsGameObjectValid(place) ? place->GetForce() : nullptr;
+    } else if (CPersonData* ruler = force ? force->GetRuler() : nullptr; IsGameObjectValid(ruler)) {
+        place = ruler->GetBase();
+    }
+    m_titleTexts[0].Format("%s%s%s%s", IsGameObjectValid(force) ? static_cast<LPCSTR>(force->GetName()) : "", "軍",
+        "  ", IsGameObjectValid(place) ? place->GetName() : "");
+    m_titleLines = 1;
+    if (m_params.kind >= 0 && m_params.kind < 4) {
+        CPersonData* envoy = IsGameObjectValid(m_params.envoy) ? m_params.envoy : nullptr;
+        CForceData* envoyForce = envoy && IsGameObjectValid(envoy->GetForce()) ? envoy->GetForce() : nullptr;
+        m_titleTexts[1].Format("%s%s%s%s%s%s%s", "使者", "：", envoy ? envoy->GetFullName() : "", "〈",
+            envoyForce ? static_cast<LPCSTR>(envoyForce->GetName()) : "", "軍", "〉");
+        m_titleLines = 2;
+    }
+}
+
+void CGaikouDlg::AddTitlePlate(CMemDIB* frozen)
+{
+    ComposeTitle();
+    int width = 0;
+    for (int i = 0; i < m_titleLines; ++i)
+        width = std::max(width, m_titleTexts[i].GetLength());
+    // Three pieces: the left end finishing where the middle starts, the
+    // middle repeated, the right end after it.
+    auto draw = [&](int record, bool endsAt, int x) {
+        auto* picture = new CMemDIB;
+        picture->AddRef();
+        if (LoadArchivePicture(picture, kPictures, static_cast<DWORD>(record), kPalettes, 2)) {
+            picture->SetBlendMode(BLEND_PALETTE_ALPHA);
+            const int left = endsAt ? x - picture->GetWidth() : x;
+            picture->Transfer(frozen, left, 0, picture->GetWidth(), picture->GetHeight(), picture->GetArea().left,
+                picture->GetArea().top, -1);
+            x = left + picture->GetWidth();
+        }
+        picture->Release();
+        return x;
+    };
+    const int start = kScreenWidth / 2 - 6 * width;
+    draw(48, true, start);
+    int x = start;
+    for (int i = 0; i < width / 2; ++i)
+        x = draw(49, false, x);
+    draw(50, false, kScreenWidth / 2 + 6 * width);
+    const int rows[2][2] = {{48, 0}, {32, 64}};
+    for (int i = 0; i < m_titleLines; ++i) {
+        CVornText& label = m_titleLabels[i];
+        label.Setup(m_titleTexts[i], 7, 0, 0, 0);
+        label.SetOutlineColor(0);
+        AddVisualObject(&label, kScreenWidth / 2 - label.GetWidth() / 2, rows[m_titleLines - 1][i], 1, 0);
+    }
 }
 
 void CGaikouDlg::CreateFigures()

@@ -14,6 +14,7 @@
 #include "platform/mfc/String.h"
 #include "ui/dialog/ScreenHelpers.h"
 #include "ui/dialog/VornDlg.h"
+#include "ui/font/VornText.h"
 
 class CForceData;
 class CPersonData;
@@ -77,11 +78,19 @@ public:
     // The strategist's steps are played (a strategist, and the host is a
     // player's force).
     bool PlaysStrategist() const;
+    // The title plate's lines: the host (or, for kind 4, the first
+    // speaker's base's owner) and its place, and for the negotiations the
+    // envoy with his force.
+    int GetTitleLineCount() const { return m_titleLines; }
+    const CString& GetTitleLine(int line) const { return m_titleTexts[line]; }
     const DiplomacyPair& GetFigure(int role) const { return m_figures[role]; }
 
 private:
     void LoadSheets();
     void BuildBackdrop();
+    void ComposeTitle();
+    // The plate drawn into the backdrop and its lines as labels.
+    void AddTitlePlate(CMemDIB* frozen);
     void CreateFigures();
     // Starts the step: figures take their action, a message waits its turn.
     void BeginStep();
@@ -102,6 +111,9 @@ private:
     bool m_strategistMale = true;
     DiplomacyPair m_figures[kFigureRoles];
     CDIB m_background;
+    int m_titleLines = 0;
+    CString m_titleTexts[2];
+    CVornText m_titleLabels[2];
     CHiddenWindowList m_hiddenWindows;
 };
 

@@ -8,7 +8,9 @@
 
 #include "game/display/DisplayDialogs.h"
 #include "map/anime/GaikouDlg.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
 #include "tests/map/MapViewFixture.h"
 #include "tests/map/SceneApp.h"
@@ -29,6 +31,13 @@ public:
     }
     std::vector<int> steps;
     int passes = 0;
+    std::vector<std::string> title;
+    void OnDestroy() override
+    {
+        for (int i = 0; i < GetTitleLineCount(); ++i)
+            title.push_back(static_cast<LPCSTR>(GetTitleLine(i)));
+        CGaikouDlg::OnDestroy();
+    }
 };
 
 class SpokenLines : public IDisplayDialogs {
@@ -52,17 +61,19 @@ private:
     IDisplayDialogs* m_previous = nullptr;
 };
 
-class GaikouSceneTest : public MainmapViewFixture {
+// The scene on the headless screen; with the demo world loaded when the
+// base is the main map's fixture (forces, rulers and their bases).
+template <class Base> class GaikouSceneFixture : public Base {
 protected:
     void SetUp() override
     {
-        MainmapViewFixture::SetUp();
-        m_sceneApp.emplace(*m_vornDoc);
+        Base::SetUp();
+        m_sceneApp.emplace(*this->m_vornDoc);
     }
     void TearDown() override
     {
         m_sceneApp.reset();
-        MainmapViewFixture::TearDown();
+        Base::TearDown();
     }
     std::vector<int> Play(int kind)
     {
@@ -83,6 +94,9 @@ protected:
     std::optional<ScopedSceneApp> m_sceneApp;
     SpokenLines spoken;
 };
+
+using GaikouSceneTest = GaikouSceneFixture<MapViewFixture>;
+using GaikouSceneWorldTest = GaikouSceneFixture<MainmapViewFixture>;
 
 } // namespace
 
@@ -197,7 +211,7 @@ TEST_F(GaikouSceneTest, EachNegotiationPlaysItsScriptAndBranchesOnItsDecisions)
     }
 }
 
-TEST_F(GaikouSceneTest, TheStrategistStepsInOnlyForAPlayersHostWithAStrategist)
+TEST_F(GaikouSceneWorldTest, TheStrategistStepsInOnlyForAPlayersHostWithAStrategist)
 {
     // A computer force of the demo world given a strategist, then the same
     // force as a player's.
@@ -222,4 +236,38 @@ TEST_F(GaikouSceneTest, TheStrategistStepsInOnlyForAPlayersHostWithAStrategist)
     host->SetStrategist(previous);
     ASSERT_EQ(spoken.lines.size(), 6u);
     EXPECT_EQ(spoken.lines[3], "m3 by nobody 170 3 1");
+}
+
+TEST_F(GaikouSceneWorldTest, TheTitlePlateNamesTheHostAndItsPlaceAndForANegotiationTheEnvoy)
+{
+    CForceData* host = nullptr;
+    CForceData* other = nullptr;
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (!IsGameObjectValid(force) || !force->IsMainForce() || !IsGameObjectValid(force->GetRuler()))
+            continue;
+        if (!host)
+            host = force;
+        else if (!other)
+            other = force;
+    }
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(other, nullptr);
+    CPersonData* envoy = other->GetRuler();
+    CChiikiBuildingData* base = host->GetRuler()->GetBase();
+    ASSERT_TRUE(IsGameObjectValid(base));
+    const std::string first = std::string(host->GetName()) + "軍  " + base->GetName();
+    for (int kind : {0, 5}) {
+        SCOPED_TRACE(kind);
+        GaikouParams params;
+        params.kind = kind;
+        params.host = host;
+        params.envoy = envoy;
+        CScriptedGaikou scene(params);
+        scene.DoModal();
+        std::vector<std::string> expected {first};
+        if (kind == 0)
+            expected.push_back(std::string("使者：") + envoy->GetFullName() + "〈" + std::string(other->GetName()) + "軍〉");
+        EXPECT_EQ(scene.title, expected);
+    }
 }
