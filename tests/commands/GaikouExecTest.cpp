@@ -265,3 +265,24 @@ TEST_F(DiplomacyExecTest, TheFactoryMakesEachDiplomacyExecutorFromAnEnvoysOrder)
     for (int code : {33, 34, 35, 36})
         EXPECT_NE(GetPersonExecutorMaker(code), nullptr) << code;
 }
+
+TEST_F(DiplomacyExecTest, APlayersTargetGetsNoForecastButTheStrategistsCaution)
+{
+    forceB->SetPlayerControlled(true);
+    CPersonData* strategist = AppointStrategist(25);
+    CPersonData* captive = NewPerson(20, kPersonCaptive, &cityB->GetGarrison());
+    captive->SetHomeCorps(forceA);
+    std::unique_ptr<CGaikouExec> executors[] = {
+        std::make_unique<CZouteiExec>(host, envoy, forceB, Gift(100, 0)),
+        std::make_unique<CYouseiExec>(host, envoy, forceB, cityA),
+        std::make_unique<CHenkanExec>(host, envoy, forceB, captive),
+        std::make_unique<CKankokuExec>(host, envoy, forceB),
+    };
+    for (auto& executor : executors) {
+        SCOPED_TRACE(executor->GetCommand());
+        display.records.clear();
+        EXPECT_EQ(executor->Forecast(true), 0);
+        EXPECT_TRUE(display.Has(7321));
+    }
+    EXPECT_TRUE(IsGameObjectValid(strategist));
+}
