@@ -4,6 +4,7 @@
 
 #include "commands/DasshuExec.h"
 #include "commands/DeployExec.h"
+#include "commands/GaikouExec.h"
 #include "commands/KeiryakuExec.h"
 #include "commands/KeiryakuForceExec.h"
 #include "commands/KeiryakuUnitExec.h"
@@ -162,9 +163,26 @@ CCommandExec* IPlannerExecutors::CreateRumourExecutor(
 }
 
 CCommandExec* IPlannerExecutors::CreateDiplomacyExecutor(
-    CTask*, int, CPersonData*, CForceData*, CGameData*, const CSupplyAmounts&)
+    CTask* parent, int command, CPersonData* person, CForceData* force, CGameData* object, const CSupplyAmounts& gift)
 {
-    return nullptr;
+    if (!person || !force)
+        return nullptr;
+    switch (command) {
+    case 33:
+        return new CZouteiExec(parent, person, force, gift);
+    case 34: {
+        auto* place = DowncastGameObject<CChiikiBuildingData>(object);
+        return place ? new CYouseiExec(parent, person, force, place) : nullptr;
+    }
+    case 35: {
+        auto* captive = DowncastGameObject<CPersonData>(object);
+        return captive ? new CHenkanExec(parent, person, force, captive) : nullptr;
+    }
+    case 36:
+        return new CKankokuExec(parent, person, force);
+    default:
+        return nullptr;
+    }
 }
 
 IPlannerExecutors* SetPlannerExecutors(IPlannerExecutors* executors)

@@ -48,8 +48,7 @@ public:
         CTask* parent, CPersonData* person, CForceData* first, CForceData* second);
     // The diplomacy by the envoy to the force: a gift of the amounts (33), a
     // request to attack the facility (34), the return of the captive (35),
-    // an urge to surrender (36). None until the diplomacy executors are
-    // there.
+    // an urge to surrender (36).
     virtual CCommandExec* CreateDiplomacyExecutor(CTask* parent, int command, CPersonData* person, CForceData* force,
         CGameData* object, const CSupplyAmounts& gift);
 };

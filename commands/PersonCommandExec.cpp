@@ -1,6 +1,7 @@
 #include "commands/PersonCommandExec.h"
 
 #include "commands/DasshuExec.h"
+#include "commands/GaikouExec.h"
 #include "commands/KeiryakuExec.h"
 #include "commands/KeiryakuForceExec.h"
 #include "commands/KeiryakuUnitExec.h"
@@ -361,6 +362,14 @@ PersonExecutorMaker GetPersonExecutorMaker(int orderCode)
         return MakeFromAgent<CDasshuExec>;
     case 32:
         return MakeFromAgent<CRyuugenExec>;
+    case 33:
+        return MakeFromAgent<CZouteiExec>;
+    case 34:
+        return MakeFromAgent<CYouseiExec>;
+    case 35:
+        return MakeFromAgent<CHenkanExec>;
+    case 36:
+        return MakeFromAgent<CKankokuExec>;
     case 37:
         return MakeRecall;
     default:

@@ -1,11 +1,16 @@
 #include "map/anime/GaikouDlg.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/PictureArchive.h"
 #include "game/app/GameAccessors.h"
 #include "game/app/VornApp.h"
 #include "game/display/DisplayDialogs.h"
 #include "platform/win32/System.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 
@@ -26,32 +31,86 @@ constexpr int kHallLevel = 217;
 
 enum Role { kHostRuler, kStrategist, kEnvoy, kGuard, kSecondGuard };
 
-// What a step does: a figure's action, both guards' gesture, or a message.
+// What a step does: a figure's action (both guards' gesture), a message, a
+// decision, or the reply or closing words the caller's functions make.
+enum StepWork { kFigures, kMessage, kDecide, kDecide2, kReply, kClosing };
+
 struct ScriptStep {
     int number;
+    StepWork work;
     int roles[3]; // -1 none
     int action;
-    int message; // -1 none
+    int message; // the message's index for kMessage
 };
 
-constexpr ScriptStep kSteps[] = {
-    {58, {kHostRuler, -1, -1}, 2, -1},
-    {59, {-1, -1, -1}, 0, 0},
-    {60, {kEnvoy, -1, -1}, 1, -1},
-    {61, {-1, -1, -1}, 0, 1},
-    {62, {kGuard, kSecondGuard, -1}, 1, -1},
-    {63, {kEnvoy, -1, -1}, 2, -1},
-    {64, {-1, -1, -1}, 0, 0},
-    {65, {kHostRuler, kGuard, kSecondGuard}, 1, -1},
-    {66, {-1, -1, -1}, 0, 1},
-};
+constexpr int kNoRole = -1;
+
+// The negotiations' first steps (kinds 0..3): each script is the same frame,
+// the two-decision kinds (1, 2) with the second decision after the reply.
+constexpr int kNegotiationStart[4] = {0, 14, 29, 44};
+
+bool DecidesTwice(int kind)
+{
+    return kind == 1 || kind == 2;
+}
+
+std::vector<ScriptStep> MakeScripts()
+{
+    std::vector<ScriptStep> steps;
+    auto figure = [&](int& n, int role, int action) {
+        steps.push_back({n++, kFigures, {role, kNoRole, kNoRole}, action, -1});
+    };
+    auto work = [&](int& n, StepWork what, int message = -1) {
+        steps.push_back({n++, what, {kNoRole, kNoRole, kNoRole}, 0, message});
+    };
+    for (int kind = 0; kind < 4; ++kind) {
+        int n = kNegotiationStart[kind];
+        figure(n, kEnvoy, 1);
+        work(n, kMessage, 0);
+        figure(n, kHostRuler, 2);
+        work(n, kMessage, 1);
+        figure(n, kEnvoy, 2);
+        work(n, kMessage, 2);
+        figure(n, kStrategist, 2);
+        work(n, kMessage, 3);
+        work(n, kDecide);
+        figure(n, kHostRuler, 2);
+        work(n, kReply);
+        if (DecidesTwice(kind))
+            work(n, kDecide2);
+        figure(n, kEnvoy, 2);
+        work(n, kClosing);
+        steps.push_back({n, kFigures, {kGuard, kSecondGuard, kNoRole}, 1, -1});
+    }
+    const ScriptStep court[] = {
+        {58, kFigures, {kHostRuler, kNoRole, kNoRole}, 2, -1},
+        {59, kMessage, {kNoRole, kNoRole, kNoRole}, 0, 0},
+        {60, kFigures, {kEnvoy, kNoRole, kNoRole}, 1, -1},
+        {61, kMessage, {kNoRole, kNoRole, kNoRole}, 0, 1},
+        {62, kFigures, {kGuard, kSecondGuard, kNoRole}, 1, -1},
+        {63, kFigures, {kEnvoy, kNoRole, kNoRole}, 2, -1},
+        {64, kMessage, {kNoRole, kNoRole, kNoRole}, 0, 0},
+        {65, kFigures, {kHostRuler, kGuard, kSecondGuard}, 1, -1},
+        {66, kMessage, {kNoRole, kNoRole, kNoRole}, 0, 1},
+    };
+    steps.insert(steps.end(), std::begin(court), std::end(court));
+    return steps;
+}
 
 const ScriptStep* FindStep(int number)
 {
-    for (const ScriptStep& step : kSteps)
+    static const std::vector<ScriptStep> steps = MakeScripts();
+    for (const ScriptStep& step : steps)
         if (step.number == number)
             return &step;
     return nullptr;
+}
+
+// Each kind's last step: the guards' gesture of the negotiations, and the
+// court scenes' last steps.
+bool IsLastStep(int step)
+{
+    return step == 13 || step == 28 || step == 43 || step == 57 || step == 62 || step == 66;
 }
 
 LONG SheetPalette(PictureId sheet)
@@ -83,21 +142,48 @@ bool IsMale(const CPersonData* person)
 
 } // namespace
 
-void RunGaikouDlg(const GaikouParams& params)
+GaikouParams RunGaikouDlg(const GaikouParams& params)
 {
     CGaikouDlg dialog(params);
     dialog.DoModal();
+    return dialog.GetParams();
 }
 
 int CGaikouDlg::FirstStep(int kind)
 {
+    if (kind >= 0 && kind < 4)
+        return kNegotiationStart[kind];
     return kind == 4 ? 58 : kind == 5 ? 63 : kEnd;
 }
 
-int CGaikouDlg::NextStep(int step)
+bool CGaikouDlg::PlaysStrategist() const
 {
-    // Each kind's script ends with its last step: 62 for kind 4, 66 for 5.
-    return step == 62 || step == 66 || !FindStep(step + 1) ? kEnd : step + 1;
+    return m_strategist && IsGameObjectValid(m_params.host) && m_params.host->IsPlayerForce();
+}
+
+int CGaikouDlg::NextStep(int step) const
+{
+    const int kind = m_params.kind;
+    if (kind >= 0 && kind < 4) {
+        const int offset = step - kNegotiationStart[kind];
+        // After the third message the strategist steps in only for a
+        // player's host.
+        if (offset == 5 && !PlaysStrategist())
+            return step + 3;
+        const bool twice = DecidesTwice(kind);
+        const int first = m_params.decision;
+        // No counter-demand to decide on (agreed, or no deal): decide2 is
+        // skipped.
+        if (twice && offset == 10 && (first == 0 || first == 4))
+            return step + 2;
+        const int closing = twice ? 13 : 12;
+        if (offset == closing) {
+            const bool noGuards = twice ? first == 4 || (first != 0 && m_params.decision2 == 0) : first == 0;
+            if (noGuards)
+                return kEnd;
+        }
+    }
+    return IsLastStep(step) || !FindStep(step + 1) ? kEnd : step + 1;
 }
 
 CGaikouDlg::CGaikouDlg(const GaikouParams& params)
@@ -111,6 +197,11 @@ CGaikouDlg::CGaikouDlg(const GaikouParams& params)
         m_envoyMale = IsMale(hostRuler);
     } else {
         m_hostMale = IsMale(hostRuler);
+        if (m_params.kind != 5) {
+            CPersonData* envoy = IsGameObjectValid(params.envoy) ? params.envoy : nullptr;
+            m_envoyIsRuler = envoy && envoy->GetStatus() == kPersonRuler;
+            m_envoyMale = IsMale(envoy);
+        }
         CPersonData* strategist = host ? host->GetStrategist() : nullptr;
         m_strategist = IsGameObjectValid(strategist);
         m_strategistMale = IsMale(strategist);
@@ -218,7 +309,67 @@ void CGaikouDlg::BuildBackdrop()
         }
         picture->Release();
     }
+    AddTitlePlate(frozen);
     m_background.OnChanged();
+}
+
+void CGaikouDlg::ComposeTitle()
+{
+    CForceData* force = IsGameObjectValid(m_params.host) ? m_params.host : nullptr;
+    CChiikiBuildingData* place = nullptr;
+    if (m_params.kind == 4) {
+        CPersonData* speaker = m_params.messages[0].speaker;
+        place = IsGameObjectValid(speaker) ? speaker->GetBase() : nullptr;
+        force = IsGameObjectValid(place) ? place->GetForce() : nullptr;
+    } else if (CPersonData* ruler = force ? force->GetRuler() : nullptr; IsGameObjectValid(ruler)) {
+        place = ruler->GetBase();
+    }
+    m_titleTexts[0].Format("%s%s%s%s", IsGameObjectValid(force) ? static_cast<LPCSTR>(force->GetName()) : "", "軍",
+        "  ", IsGameObjectValid(place) ? place->GetName() : "");
+    m_titleLines = 1;
+    if (m_params.kind >= 0 && m_params.kind < 4) {
+        CPersonData* envoy = IsGameObjectValid(m_params.envoy) ? m_params.envoy : nullptr;
+        CForceData* envoyForce = envoy && IsGameObjectValid(envoy->GetForce()) ? envoy->GetForce() : nullptr;
+        m_titleTexts[1].Format("%s%s%s%s%s%s%s", "使者", "：", envoy ? envoy->GetFullName() : "", "〈",
+            envoyForce ? static_cast<LPCSTR>(envoyForce->GetName()) : "", "軍", "〉");
+        m_titleLines = 2;
+    }
+}
+
+void CGaikouDlg::AddTitlePlate(CMemDIB* frozen)
+{
+    ComposeTitle();
+    int width = 0;
+    for (int i = 0; i < m_titleLines; ++i)
+        width = std::max(width, m_titleTexts[i].GetLength());
+    // Three pieces: the left end finishing where the middle starts, the
+    // middle repeated, the right end after it.
+    auto draw = [&](int record, bool endsAt, int x) {
+        auto* picture = new CMemDIB;
+        picture->AddRef();
+        if (LoadArchivePicture(picture, kPictures, static_cast<DWORD>(record), kPalettes, 2)) {
+            picture->SetBlendMode(BLEND_PALETTE_ALPHA);
+            const int left = endsAt ? x - picture->GetWidth() : x;
+            picture->Transfer(frozen, left, 0, picture->GetWidth(), picture->GetHeight(), picture->GetArea().left,
+                picture->GetArea().top, -1);
+            x = left + picture->GetWidth();
+        }
+        picture->Release();
+        return x;
+    };
+    const int start = kScreenWidth / 2 - 6 * width;
+    draw(48, true, start);
+    int x = start;
+    for (int i = 0; i < width / 2; ++i)
+        x = draw(49, false, x);
+    draw(50, false, kScreenWidth / 2 + 6 * width);
+    const int rows[2][2] = {{48, 0}, {32, 64}};
+    for (int i = 0; i < m_titleLines; ++i) {
+        CVornText& label = m_titleLabels[i];
+        label.Setup(m_titleTexts[i], 7, 0, 0, 0);
+        label.SetOutlineColor(0);
+        AddVisualObject(&label, kScreenWidth / 2 - label.GetWidth() / 2, rows[m_titleLines - 1][i], 1, 0);
+    }
 }
 
 void CGaikouDlg::CreateFigures()
@@ -275,14 +426,41 @@ bool CGaikouDlg::RunStep()
     const ScriptStep* step = FindStep(m_step);
     if (!step)
         return true;
-    if (step->message < 0)
+    switch (step->work) {
+    case kFigures:
         return AreFiguresIdle();
+    case kDecide:
+        if (m_params.decide)
+            m_params.decision = m_params.decide();
+        // Nothing to decide on after an agreement or no deal.
+        if (DecidesTwice(m_params.kind) && (m_params.decision == 0 || m_params.decision == 4))
+            m_params.decision2 = 1;
+        return true;
+    case kDecide2:
+        if (m_params.decide2)
+            m_params.decision2 = m_params.decide2();
+        return true;
+    default:
+        break;
+    }
     // A held button never skips a message: it waits for the release.
     if (IsMouseHeld())
         return false;
+    GaikouMessage message;
+    CForceData* host = IsGameObjectValid(m_params.host) ? m_params.host : nullptr;
+    if (step->work == kReply) {
+        if (m_params.replyText)
+            message.text = m_params.replyText(m_params.decision);
+        message.speaker = host ? host->GetRuler() : nullptr;
+    } else if (step->work == kClosing) {
+        if (m_params.closingText)
+            message.text = m_params.closingText(m_params.decision, m_params.decision2);
+        message.speaker = m_params.envoy;
+    } else {
+        message = m_params.messages[step->message];
+    }
     // Spoken inside the scene at once: a message queued for the map would
     // only come after the scene has closed.
-    const GaikouMessage& message = m_params.messages[step->message];
     GetDisplayDialogs().RunOfficerMessage(message.speaker, message.text, 170, 3, 1);
     ++m_messagesShown;
     return true;

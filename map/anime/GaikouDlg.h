@@ -1,15 +1,20 @@
-// The diplomacy scene as the court's story scenes stage it: a force's ruler
-// in his hall before a person of the court (kind 5), or the emperor yielding
-// the throne before a force's ruler (kind 4). The scene decides nothing: the
-// figures gesture and react in turn and the two messages are spoken, then it
-// closes by itself. The negotiation kinds 0..3 of the diplomacy commands are
-// not staged here; any kind but 4 and 5 ends the scene at once.
+// The diplomatic audience: an envoy before a ruler in his hall, the ruler's
+// strategist stepping in, the parties speaking in turn. The negotiations of
+// the diplomacy commands (kinds 0 gift, 1 request, 2 return, 3 urge
+// surrender) call the caller's decision functions at fixed steps and pass
+// their results to the functions that make the reply and the closing words;
+// the court's story scenes show a force's ruler before a person of the court
+// (kind 5) or the emperor yielding the throne before a force's ruler (kind
+// 4). The scene decides nothing itself. Any other kind ends it at once.
 #pragma once
+
+#include <functional>
 
 #include "map/motion/GaikouMotionVO.h"
 #include "platform/mfc/String.h"
 #include "ui/dialog/ScreenHelpers.h"
 #include "ui/dialog/VornDlg.h"
+#include "ui/font/VornText.h"
 
 class CForceData;
 class CPersonData;
@@ -19,11 +24,25 @@ struct GaikouMessage {
     CPersonData* speaker = nullptr;
 };
 
-// Kind 4 or 5 and its audience: the host force and the two messages.
+// The kind and its audience. The negotiations (0..3) have the envoy, four
+// messages (three scene texts and the strategist's advice), the decision
+// functions and the text functions of their answers; kinds 1 and 2 decide
+// twice (the answer, then the envoy's side on its counter-demand). Kinds 4
+// and 5 use the host and the first two messages.
 struct GaikouParams {
     int kind = -1;
     CForceData* host = nullptr;
-    GaikouMessage messages[2];
+    CPersonData* envoy = nullptr;
+    GaikouMessage messages[4];
+    // The receiving side's answer (kinds 0, 3: may be null, leaving
+    // decision as set; kinds 1, 2: decision 1).
+    std::function<int()> decide;
+    std::function<CString(int decision)> replyText;
+    // The envoy's side on the counter-demand (kinds 1, 2).
+    std::function<int()> decide2;
+    std::function<CString(int decision, int decision2)> closingText;
+    int decision = 0;
+    int decision2 = 0;
 };
 
 class CGaikouDlg : public CVornDlg {
@@ -50,16 +69,28 @@ public:
     CDIB* GetControlPicture(int) override { return nullptr; }
 
     // The first step of a kind (kEnd for a kind that is not staged) and the
-    // step after one.
+    // step after one, by the scene's flags and decisions.
     static int FirstStep(int kind);
-    static int NextStep(int step);
+    int NextStep(int step) const;
     int GetStep() const { return m_step; }
     int GetMessagesShown() const { return m_messagesShown; }
+    const GaikouParams& GetParams() const { return m_params; }
+    // The strategist's steps are played (a strategist, and the host is a
+    // player's force).
+    bool PlaysStrategist() const;
+    // The title plate's lines: the host (or, for kind 4, the first
+    // speaker's base's owner) and its place, and for the negotiations the
+    // envoy with his force.
+    int GetTitleLineCount() const { return m_titleLines; }
+    const CString& GetTitleLine(int line) const { return m_titleTexts[line]; }
     const DiplomacyPair& GetFigure(int role) const { return m_figures[role]; }
 
 private:
     void LoadSheets();
     void BuildBackdrop();
+    void ComposeTitle();
+    // The plate drawn into the backdrop and its lines as labels.
+    void AddTitlePlate(CMemDIB* frozen);
     void CreateFigures();
     // Starts the step: figures take their action, a message waits its turn.
     void BeginStep();
@@ -80,8 +111,11 @@ private:
     bool m_strategistMale = true;
     DiplomacyPair m_figures[kFigureRoles];
     CDIB m_background;
+    int m_titleLines = 0;
+    CString m_titleTexts[2];
+    CVornText m_titleLabels[2];
     CHiddenWindowList m_hiddenWindows;
 };
 
-// Runs the scene modally.
-void RunGaikouDlg(const GaikouParams& params);
+// Runs the scene modally; answers the parameters with the decisions taken.
+GaikouParams RunGaikouDlg(const GaikouParams& params);

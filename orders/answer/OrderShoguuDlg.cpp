@@ -3,6 +3,10 @@
 #include <iterator>
 
 #include "commands/CommandEvents.h"
+#include "commands/GaikouExec.h"
+#include "orders/answer/OrderJoukenDlg.h"
+#include "orders/answer/OrderTurnDlg.h"
+#include "world/records/ItemData.h"
 #include "game/display/PersonDialogs.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/PersonData.h"
@@ -131,12 +135,61 @@ public:
     IPersonDialogs* previous = nullptr; // never null once installed
 };
 
+// The found person's recruitment, and the player's diplomatic answers to
+// another force's envoy and decisions on its conditions.
 class CTreatmentCommandAnswers : public ICommandAnswers {
 public:
     int AskRecruitFoundPerson(CPersonData*, CPersonData* found) override
     {
         COrderZaiyaTouyouDlg dialog(found);
         return dialog.DoModal();
+    }
+    int RunHanteiKankokuDlg(CPersonData* envoy, CForceData* replying) override
+    {
+        COrderHanteiKankokuDlg dialog(envoy, replying);
+        return dialog.DoModal();
+    }
+    int RunHanteiZouteiDlg(CPersonData* envoy, CForceData* receiving, const CSupplyAmounts& gift) override
+    {
+        const GiftWords words {gift.GetFunds(), gift.GetProvisions(), gift.GetTroops(),
+            DowncastGameObject<CItemData>(gift.GetItem())};
+        COrderHanteiZouteiDlg dialog(envoy, receiving, words);
+        return dialog.DoModal();
+    }
+    AnswerCondition RunJoukenHenkanDlg(CPersonData* envoy, CForceData* holding, CPersonData* captive) override
+    {
+        return RunConditional<COrderJoukenHenkanDlg>(35, envoy, holding, captive);
+    }
+    AnswerCondition RunJoukenYouseiDlg(CPersonData* envoy, CForceData* requested, CChiikiBuildingData* place) override
+    {
+        return RunConditional<COrderJoukenYouseiDlg>(34, envoy, requested, place);
+    }
+    int RunHoryoHenkanDlg(
+        CPersonData* envoy, CForceData* holding, CPersonData* captive, const AnswerCondition& demand) override
+    {
+        COrderHoryoHenkanDlg dialog(envoy, holding, captive, demand);
+        return dialog.DoModal();
+    }
+    int RunHanteiYouseiDlg(
+        CPersonData* envoy, CForceData* requested, CChiikiBuildingData* place, const AnswerCondition& demand) override
+    {
+        COrderHanteiYouseiDlg dialog(envoy, requested, place, demand);
+        return dialog.DoModal();
+    }
+
+private:
+    // The strategist's opinion follows the command's acceptance rule for
+    // the asking force; the executor reads the condition whatever the end.
+    template <class Dialog, class Subject>
+    static AnswerCondition RunConditional(int command, CPersonData* envoy, CForceData* replying, Subject* subject)
+    {
+        COrderJoukenDlg::SetAcceptanceRule([command](CPersonData* asker, CForceData* to, const AnswerCondition& c) {
+            return GetDemandOpinion(command, asker, to, c) == 7333;
+        });
+        Dialog dialog(envoy, replying, subject);
+        dialog.DoModal();
+        COrderJoukenDlg::SetAcceptanceRule(nullptr);
+        return dialog.GetCondition();
     }
 };
 

@@ -64,8 +64,9 @@ public:
 };
 
 // Installs the three as the answers of the captive's fate (the rules'
-// dialogs), of the service offer (the person dialogs) and of the found
-// person (the commands' answers); each hands every other question on.
+// dialogs), of the service offer (the person dialogs), and of the found
+// person and the diplomatic answers and decisions (the commands' answers);
+// each hands every other question on.
 void InstallTreatmentDialogs();
 // Takes them out again where they are still the installed answers.
 void WithdrawTreatmentDialogs();

@@ -41,6 +41,7 @@
 #include "map/view/MainmapView.h"
 #include "map/panel/VornMainDlg.h"
 #include "orders/answer/OrderShoguuDlg.h"
+#include "orders/answer/OrderTurnDlg.h"
 #include "orders/person/OrderDevelopmentDlg.h"
 #include "panels/list/ListKinds.h"
 #include "startup/ForceMenuDlg.h"
@@ -258,11 +259,12 @@ public:
 
 private:
     void Click(CVornListDlg& d, int id) { ClickControl(m_backend, d, id); }
-    // A treatment dialog: a captive released, an offer of service or a
-    // found officer declined, as the rules would have it without a player.
+    // An answer dialog: a captive released, an offer of service or a found
+    // officer declined, as the rules would have it without a player; another
+    // force's envoy refused (拒絕).
     bool AnswerTreatment()
     {
-        auto* d = DynamicDowncast<COrderShoguuDlg>(CWnd::FromHandle(::GetActiveWindow()));
+        auto* d = DynamicDowncast<CAnswerDlg>(CWnd::FromHandle(::GetActiveWindow()));
         if (!d || !(d->GetModalFlags() & CDialog::kContinueModal) || d->IsClosing())
             return false;
         if (d == m_treated && ++m_treatedWaits < kWaitsBeforeAgain)
@@ -270,11 +272,13 @@ private:
         m_treated = d;
         m_treatedWaits = 0;
         const bool captive = DynamicDowncast<COrderHoryoShoguuDlg>(d) != nullptr;
-        m_list.push_back(std::string("treatment ") + (captive ? "解放" : "declined"));
+        const bool diplomatic = DynamicDowncast<COrderTurnDlg>(d) != nullptr;
+        m_list.push_back(diplomatic ? std::string("diplomatic answer refused")
+                                    : std::string("treatment ") + (captive ? "解放" : "declined"));
         ClickControl(m_backend, *d, captive ? kOrderExecuteId : kOrderCancelId);
         return true;
     }
-    const COrderShoguuDlg* m_treated = nullptr;
+    const CAnswerDlg* m_treated = nullptr;
     int m_treatedWaits = 0;
     // The display row of the most intelligent person (of equals the one
     // with the lowest index) among the rows of the first page.

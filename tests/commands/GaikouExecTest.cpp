@@ -1,0 +1,288 @@
+// The diplomacy commands between two computer forces, decided silently by
+// their rules with the roll stored at dispatch forced; and, with the
+// player's force as host, the meeting staged through a recording scene whose
+// decisions come from a recording answer-dialog interface.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/CommandEvents.h"
+#include "commands/GaikouExec.h"
+#include "commands/ProgramCommands.h"
+#include "tests/commands/CommandWorld.h"
+#include "world/records/OrderRecord.h"
+
+namespace {
+
+class DiplomacyExecTest : public CommandWorldTest {
+protected:
+    void SetUp() override
+    {
+        CommandWorldTest::SetUp();
+        forceA->SetPlayerControlled(false);
+        host = new CProbeTask(journal, "host", nullptr);
+        envoy = officers[0];
+        SetAbility(envoy, kAbilityPolitics, 0);
+        forceA->SetFriendshipWith(forceB, 30);
+    }
+
+    // Dispatches the decision, lets the agent arrive with the roll and runs
+    // the meeting; false when no agent left.
+    bool Meet(CGaikouExec& decision, int roll)
+    {
+        if (decision.CanRun() != 1)
+            return false;
+        decision.ApplyEffect();
+        CUnitData* agent = envoy->GetUnitData();
+        if (!agent || !agent->IsAgent())
+            return false;
+        COrderRecord order;
+        agent->GetOrderRecord(order, TRUE);
+        order.SetRoll(roll);
+        agent->SetOrderRecord(order);
+        agent->SetTravelDays(0);
+        RunAsChild(GetPersonExecutorMaker(decision.GetCommand())(host, agent, kExecSequence));
+        return IsGoingHome(envoy, agent);
+    }
+    static CSupplyAmounts Gift(int funds, int provisions, CGameData* item = nullptr)
+    {
+        CSupplyAmounts gift;
+        gift.Set(funds, provisions, 0, item);
+        return gift;
+    }
+
+    CPersonData* envoy = nullptr;
+};
+
+} // namespace
+
+TEST_F(DiplomacyExecTest, AGiftAcceptedArrivesCappedAndWarmsTheGiverRefusedComesHome)
+{
+    struct Case {
+        const char* what;
+        int funds, provisions;
+        int roll;
+        int targetFunds, targetProvisions;
+        int friendship;
+        bool accepted;
+    };
+    // The chance of 1,000,000 funds is 5000; of 100 funds 0 (no politics,
+    // friendship below 60).
+    const Case cases[] = {
+        {"a million funds to a force holding 900,000", 1000000, 0, 0, 1000000, 0, 30 + 30, true},
+        {"provisions to a warm force", 0, 500000, 0, 0, 500000, 50 + 20, true},
+        {"a refused gift", 100, 0, 99, 0, 0, 30 - 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forceB->SetFunds(c.funds == 1000000 ? 900000 : 0);
+        forceB->SetProvisions(0);
+        forceA->SetFunds(1000000);
+        forceA->SetProvisions(1000000);
+        forceA->SetFriendshipWith(forceB, c.accepted && c.provisions ? 50 : 30);
+        envoy->SetFlags(CPersonData::kFlagActed, false);
+        CZouteiExec decision(host, envoy, forceB, Gift(c.funds, c.provisions));
+        ASSERT_TRUE(Meet(decision, c.roll));
+        EXPECT_EQ(CZouteiExec::GetTerms().accepted, c.accepted ? 1 : 0);
+        EXPECT_EQ(forceB->GetFunds(), c.accepted ? c.targetFunds : 0);
+        EXPECT_EQ(forceB->GetProvisions(), c.targetProvisions);
+        EXPECT_EQ(forceA->GetFriendship(forceB), c.friendship);
+        // Refused goods are back with the giver's corps.
+        EXPECT_EQ(forceA->GetFunds(), 1000000 - (c.accepted ? c.funds : 0));
+        EXPECT_EQ(forceA->GetProvisions(), 1000000 - (c.accepted ? c.provisions : 0));
+    }
+}
+
+TEST_F(DiplomacyExecTest, ARefusedItemGoesBackToTheGiversRulerAndAGiftOfTwoKindsNeverLeaves)
+{
+    CItemData* item = LayItem(3, cityA);
+    item->SetWorth(0);
+    item->GiveTo(rulerA, TRUE);
+    CZouteiExec refused(host, envoy, forceB, Gift(0, 0, item));
+    ASSERT_TRUE(Meet(refused, 99));
+    EXPECT_EQ(item->GetHolder(), rulerA);
+
+    envoy->SetFlags(CPersonData::kFlagActed, false);
+    CZouteiExec twoKinds(host, envoy, forceB, Gift(100, 0, item));
+    EXPECT_EQ(twoKinds.CanRun(), 0);
+    CZouteiExec empty(host, envoy, forceB, Gift(0, 0));
+    EXPECT_EQ(empty.CanRun(), 0);
+}
+
+TEST_F(DiplomacyExecTest, TheRulesBoundsHoldWhateverTheAbilitiesAndFriendship)
+{
+    // The ransom never falls below 500.
+    CPersonData* captive = NewPerson(20, kPersonCaptive, &cityB->GetGarrison());
+    for (int ability = 0; ability < 4; ++ability)
+        SetAbility(captive, ability, 1);
+    SetAbility(envoy, kAbilityPolitics, 100);
+    forceA->SetFriendshipWith(forceB, 100);
+    EXPECT_EQ(GetHenkanWorth(envoy, forceB, captive), 500);
+    for (int ability = 0; ability < 4; ++ability)
+        SetAbility(captive, ability, 100);
+    SetAbility(envoy, kAbilityPolitics, 0);
+    forceA->SetFriendshipWith(forceB, 0);
+    // (100 + 100) / 2 squared over 4, less 8 for each point of the envoy's
+    // politics and friendship (the lowest the records keep).
+    const int lowest = envoy->GetAbility(kAbilityPolitics) + forceA->GetFriendship(forceB);
+    EXPECT_LE(lowest, 1);
+    EXPECT_EQ(GetHenkanWorth(envoy, forceB, captive), 2500 - 8 * lowest);
+
+    // Surrender never below a ratio of five, nor from the rulers who never
+    // yield.
+    EXPECT_EQ(GetKankokuChance(envoy, forceB), 0) << "an envoy's force without troops";
+    for (int number : {36, 59, 60, 61, 62, 63, 64}) {
+        rulerB->SetPersonNumber(number);
+        EXPECT_EQ(GetKankokuChance(envoy, forceB), 0) << number;
+    }
+
+    // A request needs more than 9,999 troops in the target's nearest city
+    // and at least 1000 provisions.
+    EXPECT_FALSE(IsRequestFeasible(envoy, forceB, cityA));
+}
+
+TEST_F(DiplomacyExecTest, AWarmHolderReturnsTheCaptiveUnconditionallyAndGainsTwoPrestige)
+{
+    CPersonData* captive = NewPerson(20, kPersonCaptive, &cityB->GetGarrison());
+    captive->SetHomeCorps(forceA);
+    forceA->SetFriendshipWith(forceB, 90);
+    struct Case {
+        int prestige, expected;
+    } cases[] = {{100, 102}, {999, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prestige);
+        captive->SetStatusValue(kPersonCaptive);
+        captive->SetHomeCorps(forceA);
+        forceB->SetBasePrestige(c.prestige);
+        envoy->SetFlags(CPersonData::kFlagActed, false);
+        const AnswerCondition answer = DecideHenkanAnswer(envoy, forceB, captive);
+        EXPECT_EQ(answer.kind, AnswerCondition::kNone);
+        CHenkanExec decision(host, envoy, forceB, captive);
+        ASSERT_TRUE(Meet(decision, 0));
+        EXPECT_EQ(CHenkanExec::GetTerms().accepted, 1);
+        EXPECT_EQ(forceB->GetBasePrestige(), c.expected);
+        EXPECT_NE(captive->GetStatus(), kPersonCaptive);
+    }
+}
+
+namespace {
+
+// The player's answers, recorded, with the scene replaced by one that calls
+// its decision functions in the script's order.
+class RecordingAnswers : public ICommandAnswers {
+public:
+    RecordingAnswers() { m_previous = SetCommandAnswers(this); }
+    ~RecordingAnswers() override { SetCommandAnswers(m_previous); }
+    int AskRecruitFoundPerson(CPersonData*, CPersonData*) override { return 0; }
+    int RunHanteiZouteiDlg(CPersonData*, CForceData*, const CSupplyAmounts& gift) override
+    {
+        asked.push_back("gift " + std::to_string(gift.GetFunds()));
+        return giftAnswer;
+    }
+    AnswerCondition RunJoukenHenkanDlg(CPersonData*, CForceData*, CPersonData*) override
+    {
+        asked.push_back("return conditions");
+        return condition;
+    }
+    int giftAnswer = 1;
+    AnswerCondition condition;
+    std::vector<std::string> asked;
+
+private:
+    ICommandAnswers* m_previous;
+};
+
+class RecordingScene {
+public:
+    RecordingScene()
+    {
+        SetGaikouSceneRunner([this](const GaikouParams& params) {
+            GaikouParams played = params;
+            kinds.push_back(played.kind);
+            host = played.host;
+            if (played.decide)
+                played.decision = played.decide();
+            if (played.decide2 && played.decision != 0 && played.decision != 4)
+                played.decision2 = played.decide2();
+            else
+                played.decision2 = 1;
+            reply = played.replyText ? std::string(played.replyText(played.decision)) : "";
+            return played;
+        });
+    }
+    ~RecordingScene() { SetGaikouSceneRunner(nullptr); }
+    std::vector<int> kinds;
+    CForceData* host = nullptr;
+    std::string reply;
+};
+
+} // namespace
+
+TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheSceneCarriesTheAnswersIntoTheTerms)
+{
+    forceB->SetPlayerControlled(true);
+    RecordingAnswers answers;
+    RecordingScene scene;
+    struct Case {
+        int answer;
+        int accepted;
+    } cases[] = {{1, 1}, {2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        answers.giftAnswer = c.answer;
+        forceA->SetFunds(10000);
+        forceB->SetFunds(0);
+        envoy->SetFlags(CPersonData::kFlagActed, false);
+        CZouteiExec decision(host, envoy, forceB, Gift(300, 0));
+        ASSERT_TRUE(Meet(decision, 99)) << "a player's answer, whatever the roll";
+        EXPECT_EQ(CZouteiExec::GetTerms().accepted, c.accepted);
+        EXPECT_EQ(forceB->GetFunds(), c.accepted ? 300 : 0);
+    }
+    EXPECT_EQ(scene.kinds, (std::vector<int> {0, 0}));
+    EXPECT_EQ(scene.host, forceB);
+    EXPECT_EQ(answers.asked, (std::vector<std::string> {"gift 300", "gift 300"}));
+
+    // The holder's condition for returning a captive lands in the terms;
+    // the envoy's computer side accepts an officer in exchange.
+    CPersonData* captive = NewPerson(20, kPersonCaptive, &cityB->GetGarrison());
+    captive->SetHomeCorps(forceA);
+    CPersonData* held = NewPerson(21, kPersonCaptive, &cityA->GetGarrison());
+    held->SetHomeCorps(forceB);
+    answers.condition = {AnswerCondition::kOfficer, held, -1, nullptr};
+    envoy->SetFlags(CPersonData::kFlagActed, false);
+    CHenkanExec decision(host, envoy, forceB, captive);
+    ASSERT_TRUE(Meet(decision, 0));
+    EXPECT_EQ(CHenkanExec::GetTerms().demand.kind, AnswerCondition::kOfficer);
+    EXPECT_EQ(CHenkanExec::GetTerms().demand.officer, held);
+    EXPECT_EQ(CHenkanExec::GetTerms().accepted, 1);
+    EXPECT_EQ(scene.kinds.back(), 2);
+}
+
+TEST_F(DiplomacyExecTest, TheFactoryMakesEachDiplomacyExecutorFromAnEnvoysOrder)
+{
+    for (int code : {33, 34, 35, 36})
+        EXPECT_NE(GetPersonExecutorMaker(code), nullptr) << code;
+}
+
+TEST_F(DiplomacyExecTest, APlayersTargetGetsNoForecastButTheStrategistsCaution)
+{
+    forceB->SetPlayerControlled(true);
+    CPersonData* strategist = AppointStrategist(25);
+    CPersonData* captive = NewPerson(20, kPersonCaptive, &cityB->GetGarrison());
+    captive->SetHomeCorps(forceA);
+    std::unique_ptr<CGaikouExec> executors[] = {
+        std::make_unique<CZouteiExec>(host, envoy, forceB, Gift(100, 0)),
+        std::make_unique<CYouseiExec>(host, envoy, forceB, cityA),
+        std::make_unique<CHenkanExec>(host, envoy, forceB, captive),
+        std::make_unique<CKankokuExec>(host, envoy, forceB),
+    };
+    for (auto& executor : executors) {
+        SCOPED_TRACE(executor->GetCommand());
+        display.records.clear();
+        EXPECT_EQ(executor->Forecast(true), 0);
+        EXPECT_TRUE(display.Has(7321));
+    }
+    EXPECT_TRUE(IsGameObjectValid(strategist));
+}
