@@ -58,3 +58,33 @@ ICommandAnswers* SetCommandAnswers(ICommandAnswers* answers)
 {
     return Replace<ICommandAnswers>(g_answers, answers, g_standInAnswers);
 }
+
+int ICommandAnswers::RunHanteiKankokuDlg(CPersonData*, CForceData*)
+{
+    return 0;
+}
+
+int ICommandAnswers::RunHanteiZouteiDlg(CPersonData*, CForceData*, const CSupplyAmounts&)
+{
+    return 0;
+}
+
+AnswerCondition ICommandAnswers::RunJoukenHenkanDlg(CPersonData*, CForceData*, CPersonData*)
+{
+    return {};
+}
+
+AnswerCondition ICommandAnswers::RunJoukenYouseiDlg(CPersonData*, CForceData*, CChiikiBuildingData*)
+{
+    return {};
+}
+
+int ICommandAnswers::RunHoryoHenkanDlg(CPersonData*, CForceData*, CPersonData*, const AnswerCondition&)
+{
+    return 0;
+}
+
+int ICommandAnswers::RunHanteiYouseiDlg(CPersonData*, CForceData*, CChiikiBuildingData*, const AnswerCondition&)
+{
+    return 0;
+}

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "commands/CommandEvents.h"
 #include "orders/answer/AnswerDlg.h"
 #include "ui/dialog/CardItemCtrl.h"
 #include "ui/dialog/PlateText.h"
@@ -15,17 +16,6 @@ class CChiikiBuildingData;
 class CForceData;
 class CItemData;
 class CPersonData;
-
-// What the other side asks in return: kind 0 nothing, 1 an officer (a
-// captive to give back), 2 funds, 3 an item, 4 no answer. The kind travels
-// with the value, so an amount is never read as a person or an item.
-struct AnswerCondition {
-    enum Kind : int { kNone = 0, kOfficer = 1, kFunds = 2, kItem = 3, kNoAnswer = 4 };
-    int kind = kNoAnswer;
-    CPersonData* officer = nullptr;
-    int amount = -1;
-    CItemData* item = nullptr;
-};
 
 // The four words of a gift: funds, provisions, a third amount (not shown)
 // and an item.
