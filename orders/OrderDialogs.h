@@ -53,6 +53,13 @@ public:
     int OrderDasshu(
         const CPersonList& officers, const CChiikiBuildingList& targets, FacilityTargetChoice& choice) override;
     int OrderRyuugen(const CPersonList& officers, const CForceList& forces, RyuugenChoice& choice) override;
+    // The diplomacy (orders/person).
+    int OrderZoutei(const CPersonList& officers, const CForceList& forces, ZouteiChoice& choice) override;
+    int OrderYousei(const CPersonList& officers, const CForceList& forces, const CChiikiBuildingList& facilities,
+        YouseiChoice& choice) override;
+    int OrderHenkan(const CPersonList& officers, const CForceList& holders, const CPersonList& captives,
+        HenkanChoice& choice) override;
+    int OrderKankoku(const CPersonList& officers, const CForceList& forces, KankokuChoice& choice) override;
     // Construction and the works units (orders/unit).
     int RunKensetsuHoushinDialog(CHoushinKetteiData& plan) override;
 };

@@ -7,6 +7,7 @@
 // cancelled. Each order dialog adds its entry when it is built.
 #pragma once
 
+#include "game/turn/SupplyAmounts.h"
 #include "world/lists/PersonList.h"
 
 class CChiikiBuildingList;
@@ -108,6 +109,28 @@ struct RyuugenChoice {
     CForceData* second = nullptr;
 };
 
+// The diplomacy's choices: the envoy and the force he goes to, with the gift
+// (one kind of goods), the facility asked for or the captive to return.
+struct ZouteiChoice {
+    CPersonData* envoy = nullptr;
+    CForceData* target = nullptr;
+    CSupplyAmounts gift;
+};
+struct YouseiChoice {
+    CPersonData* envoy = nullptr;
+    CForceData* target = nullptr;
+    CChiikiBuildingData* facility = nullptr;
+};
+struct HenkanChoice {
+    CPersonData* envoy = nullptr;
+    CForceData* holder = nullptr;
+    CPersonData* captive = nullptr;
+};
+struct KankokuChoice {
+    CPersonData* envoy = nullptr;
+    CForceData* target = nullptr;
+};
+
 class IOrderDialogs {
 public:
     virtual ~IOrderDialogs() = default;
@@ -197,6 +220,19 @@ public:
         return kOrderDialogCancelled;
     }
     virtual int OrderRyuugen(const CPersonList&, const CForceList&, RyuugenChoice&) { return kOrderDialogCancelled; }
+    // The diplomacy: the envoy among the officers and the force among the
+    // candidate forces; 請求 the facility among the candidates, 交還 the
+    // captive among the captives (the holding force follows from him).
+    virtual int OrderZoutei(const CPersonList&, const CForceList&, ZouteiChoice&) { return kOrderDialogCancelled; }
+    virtual int OrderYousei(const CPersonList&, const CForceList&, const CChiikiBuildingList&, YouseiChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
+    virtual int OrderHenkan(const CPersonList&, const CForceList&, const CPersonList&, HenkanChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
+    virtual int OrderKankoku(const CPersonList&, const CForceList&, KankokuChoice&) { return kOrderDialogCancelled; }
     // The policy of a construction or of a works unit's advance: on 1 the
     // plan is the dialog's whole plan.
     virtual int RunKensetsuHoushinDialog(CHoushinKetteiData&) { return kOrderDialogCancelled; }

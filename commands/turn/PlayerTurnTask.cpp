@@ -2,6 +2,7 @@
 
 #include "commands/entries/CommandEntry.h"
 #include "commands/entries/CityEntries.h"
+#include "commands/entries/DiplomacyEntries.h"
 #include "commands/entries/KeiryakuEntries.h"
 #include "commands/entries/OfficerActionEntries.h"
 #include "commands/entries/PersonnelEntries.h"
@@ -359,6 +360,14 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
     case CRyuugenEntry::kCommandIndex:
         return CreateKeiryakuEntry(
             this, GetForce(), commandIndex, DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CZouteiEntry::kCommandIndex:
+        return new CZouteiEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CYouseiEntry::kCommandIndex:
+        return new CYouseiEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CHenkanEntry::kCommandIndex:
+        return new CHenkanEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CKankokuEntry::kCommandIndex:
+        return new CKankokuEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     // The orders of a unit on the map: the clicked unit, or the one the
     // clicked object holds.
     case CKougekiEntry::kCommandIndex:

@@ -43,6 +43,7 @@ std::unique_ptr<CDIB> MakeDrawable(int kind)
         return std::make_unique<CVornCardItemCtrl>();
     case kKindOrderPicturePlate:
         return std::make_unique<CVornPlateCtrl>();
+    case kKindOrderCaptionPlate:
     case kKindOrderTitlePlate:
         return std::make_unique<CVornCaptionPlateText>();
     case kKindOrderSeparator:

@@ -11,8 +11,8 @@
 
 #include "orders/person/KeiryakuForceDialogs.h"
 #include "orders/person/KeiryakuMapDialogs.h"
-#include "orders/unit/TargetList.h"
 #include "tests/orders/OrderDlgWorld.h"
+#include "tests/orders/ScriptedTargets.h"
 #include "tests/panels/ListScript.h"
 #include "tests/ui/CommonDialogFixture.h"
 #include "world/records/MapGeometry.h"
@@ -27,22 +27,6 @@ std::vector<CGameData*> Members(const CGameDataList& list)
         members.push_back(CGameDataList::GetNext(pos));
     return members;
 }
-
-// The target list answers with the next of its choices.
-class ScriptedTargets : public ITargetListRunner {
-public:
-    ScriptedTargets() { m_previous = SetTargetListRunner(this); }
-    ~ScriptedTargets() override { SetTargetListRunner(m_previous); }
-    int RunTargetList(const TargetListRequest&, CGameData*& chosen) override
-    {
-        chosen = next;
-        return next ? 1 : 2;
-    }
-    CGameData* next = nullptr;
-
-private:
-    ITargetListRunner* m_previous = nullptr;
-};
 
 class KeiryakuDlgTest : public OrderDlgWorld {
 protected:

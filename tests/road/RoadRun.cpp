@@ -59,6 +59,7 @@
 #include "tests/road/RoadGekirei.h"
 #include "tests/road/RoadReward.h"
 #include "tests/road/RoadSortie.h"
+#include "tests/road/RoadZoutei.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapObjectData.h"
@@ -95,6 +96,7 @@ constexpr int kSaveSlot = 7;
 constexpr int kRewardTurn = 1;
 constexpr int kSortieTurn = 2;
 constexpr int kMoveTurn = 3;
+constexpr int kGiftTurn = 4;
 constexpr int kOrderPasses = 600;
 
 std::string Text(LPCSTR text)
@@ -476,7 +478,8 @@ std::vector<BYTE> SaveBody()
 class CRoadDriver {
 public:
     CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
-        CRoadRewardClicks& reward, CRoadMoveClicks& move, CRoadGekireiClicks& gekirei, CRoadSortieClicks& sortie)
+        CRoadRewardClicks& reward, CRoadMoveClicks& move, CRoadGekireiClicks& gekirei, CRoadSortieClicks& sortie,
+        CRoadZouteiClicks& zoutei)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
@@ -485,6 +488,7 @@ public:
         , m_move(move)
         , m_gekirei(gekirei)
         , m_sortie(sortie)
+        , m_zoutei(zoutei)
     {
     }
 
@@ -541,6 +545,7 @@ private:
             NoteSorties();
         }
         RoadExecution& record = m_result.executions.back();
+        m_zoutei.NoteMeeting();
         if (CMapObjectData* raider = GetMapObjectById(demodata::kDemoRaiderUnitId); IsGameObjectValid(raider))
             record.raiderAttacking = record.raiderAttacking || raider->IsAttacking();
         const int state = phase->GetState();
@@ -631,6 +636,7 @@ private:
                         ? "the sortie by clicks was not given: " + m_sortie.GetProblem()
                         : m_order == &m_move     ? "the move by clicks was not given"
                         : m_order == &m_gekirei  ? "the encouragement by clicks was not given"
+                        : m_order == &m_zoutei   ? "the gift by clicks was not given"
                                                  : "the reward by clicks was not given");
                 m_done = true;
             }
@@ -695,6 +701,8 @@ private:
             m_pending = {&m_sortie};
         else if (turnsDone == kMoveTurn)
             m_pending = {&m_move};
+        else if (turnsDone == kGiftTurn)
+            m_pending = {&m_zoutei};
         if (StartNextOrder(turn))
             return;
         EndTurn(turn);
@@ -898,6 +906,7 @@ private:
     CRoadRewardClicks& m_reward;
     CRoadMoveClicks& m_move;
     CRoadGekireiClicks& m_gekirei;
+    CRoadZouteiClicks& m_zoutei;
     CRoadSortieClicks& m_sortie;
     // The orders given by clicks in the current turn, in their order.
     std::vector<CRoadOrderClicks*> m_pending;
@@ -964,9 +973,11 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     CRoadMoveClicks move(backend, result.dialogs);
     CRoadGekireiClicks gekirei(backend, result.dialogs);
     CRoadSortieClicks sortie(backend, result.dialogs);
+    CRoadZouteiClicks zoutei(backend, result.dialogs);
     CStartupClicks startup(backend, options, result.dialogs);
     clock.onSleep = [&] {
-        if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll())
+        if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll()
+                && !zoutei.Poll())
             lists.Poll();
     };
     backend.onPresent = [&] {
@@ -981,9 +992,10 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app, reward, move, gekirei, sortie);
+        CRoadDriver driver(options, result, backend, app, reward, move, gekirei, sortie, zoutei);
         clock.onSleep = [&] {
-            if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll())
+            if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll()
+                && !zoutei.Poll())
                 lists.Poll();
             driver.PollPatrol();
         };
@@ -1002,6 +1014,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         result.rewards = reward.GetRewards();
         result.playerMove = move.GetMove();
         result.encouragement = gekirei.GetResult();
+        result.gift = zoutei.GetResult();
         result.playerSortie = sortie.GetSortie();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");

@@ -163,6 +163,19 @@ struct RoadEncouragement {
     int marksAfter = -1;
 };
 
+// The gift of funds the player gives by clicks, the force that receives it
+// and its funds on the last pass the envoy carried the gift and on the
+// first pass after.
+struct RoadGift {
+    bool given = false;
+    int envoy = -1;
+    int target = -1;
+    int funds = 0;
+    bool dispatched = false;
+    int fundsBefore = -1;
+    int fundsAfter = -1;
+};
+
 struct RoadResult {
     bool started = false; // the application started
     // The companion tool's channel listened in the run's own runtime folder
@@ -185,6 +198,7 @@ struct RoadResult {
     std::vector<RoadSortie> sorties;
     RoadPatrol patrol;
     RoadEncouragement encouragement;
+    RoadGift gift;
     // The officers a computer force sent on a move (an agent on order 22)
     // during the run, as the execution phase after the order found them:
     // the unit and the facility it walks to.

@@ -389,6 +389,11 @@ int CPersonList::KeyIntelligence(CListBlock* block)
     return AbilityOf(block, kAbilityIntelligence);
 }
 
+int CPersonList::KeyPolitics(CListBlock* block)
+{
+    return AbilityOf(block, kAbilityPolitics);
+}
+
 int CPersonList::KeyLeadership(CListBlock* block)
 {
     return AbilityOf(block, kAbilityLeadership);

@@ -68,6 +68,7 @@ public:
     // --- keys
     static int KeyWar(CListBlock* block);
     static int KeyIntelligence(CListBlock* block);
+    static int KeyPolitics(CListBlock* block);
     static int KeyLeadership(CListBlock* block);
     static int KeyAbilitySum(CListBlock* block);
     static int KeyAge(CListBlock* block);
