@@ -534,6 +534,8 @@ private:
             NoteSorties();
         }
         RoadExecution& record = m_result.executions.back();
+        if (CMapObjectData* raider = GetMapObjectById(demodata::kDemoRaiderUnitId); IsGameObjectValid(raider))
+            record.raiderAttacking = record.raiderAttacking || raider->IsAttacking();
         m_sortie.NoteMarch();
         const int state = phase->GetState();
         if (state == CExecutionPhaseTask::kStateWaitPlayback && !record.playedBack) {
