@@ -62,6 +62,10 @@ public:
     int OrderKankoku(const CPersonList& officers, const CForceList& forces, KankokuChoice& choice) override;
     // Construction and the works units (orders/unit).
     int RunKensetsuHoushinDialog(CHoushinKetteiData& plan) override;
+    int RunKensetsuDialog(CChiikiBuildingData* facility, const CGameDataList& candidates,
+        CHoushinKetteiData& plan) override;
+    int RunKousakuDialog(CChiikiBuildingData* facility, const CChiikiBuildingList& sites, int kind,
+        KousakuChoice& choice) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

@@ -4,6 +4,7 @@
 #include "commands/entries/CityEntries.h"
 #include "commands/entries/DiplomacyEntries.h"
 #include "commands/entries/KeiryakuEntries.h"
+#include "commands/entries/KensetsuEntry.h"
 #include "commands/entries/OfficerActionEntries.h"
 #include "commands/entries/PersonnelEntries.h"
 #include "commands/entries/SortieEntries.h"
@@ -338,6 +339,8 @@ CCommandEntry* CPlayerTurnTask::CreateCommandEntry(int commandIndex)
         return new CYobiyoseEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     case CShutsujinEntry::kCommandIndex:
         return new CShutsujinEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
+    case CKensetsuEntry::kCommandIndex:
+        return new CKensetsuEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     case CYusouEntry::kCommandIndex:
         return new CYusouEntry(this, GetForce(), DowncastGameObject<CChiikiBuildingData>(m_selected));
     case CIdouEntry::kCommandIndex:

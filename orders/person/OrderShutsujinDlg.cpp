@@ -113,20 +113,6 @@ CPersonData* PersonAt(const CGameDataList& list, int i)
     return DowncastGameObject<CPersonData>(list.GetAtIndex(i));
 }
 
-// Largest rank key first; equal keys keep their order.
-void SortByRank(CPersonList& persons)
-{
-    std::vector<CPersonData*> sorted;
-    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;)
-        if (auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
-            sorted.push_back(person);
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const CPersonData* a, const CPersonData* b) { return a->GetRankKey() > b->GetRankKey(); });
-    persons.RemoveAll();
-    for (CPersonData* person : sorted)
-        persons.Add(person);
-}
-
 int IsBattleTactic(CListBlock* block)
 {
     const auto* tactic = GetListElement<CHeihouData>(block);
@@ -141,6 +127,20 @@ CString Number3(int value)
 }
 
 } // namespace
+
+// Largest rank key first; equal keys keep their order.
+void SortByRank(CPersonList& persons)
+{
+    std::vector<CPersonData*> sorted;
+    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;)
+        if (auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
+            sorted.push_back(person);
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const CPersonData* a, const CPersonData* b) { return a->GetRankKey() > b->GetRankKey(); });
+    persons.RemoveAll();
+    for (CPersonData* person : sorted)
+        persons.Add(person);
+}
 
 bool AskSoldiers(COrderDlg& dialog, int maximum, int& troops)
 {

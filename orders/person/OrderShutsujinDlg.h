@@ -24,6 +24,9 @@ class CJinkeiData;
 // with the entered number in troops when confirmed.
 bool AskSoldiers(COrderDlg& dialog, int maximum, int& troops);
 
+// Largest rank key first; equal keys keep their order.
+void SortByRank(CPersonList& persons);
+
 // Funds of the force that owns the facility; 0 without a valid facility or force.
 int GetFacilityForceFunds(CChiikiBuildingData* facility);
 

@@ -14,6 +14,7 @@
 #include "tests/support/ScriptedBoxes.h"
 #include "world/lists/GameDataList.h"
 #include "world/records/JinkeiData.h"
+#include "world/records/SquareData.h"
 #include "world/store/WorldStore.h"
 
 inline std::string IdOf(CGameData* object)
@@ -48,6 +49,22 @@ public:
     }
     int RunShutsujinHoushinDialog(CHoushinKetteiData& plan) override { return Policy("policy", plan); }
     int RunYusouHoushinDialog(CHoushinKetteiData& plan) override { return Policy("transport policy", plan); }
+    int RunKensetsuDialog(CChiikiBuildingData*, const CGameDataList& candidates, CHoushinKetteiData& plan) override
+    {
+        const int answer = MakeUp("works make-up", candidates, plan);
+        if (answer == kOrderDialogConfirmed)
+            plan.buildingKind = worksKind;
+        return answer;
+    }
+    int RunKousakuDialog(CChiikiBuildingData*, const CChiikiBuildingList&, int kind, KousakuChoice& choice) override
+    {
+        const int answer = Next("site " + std::to_string(kind) + " " + IdOf(choice.site));
+        if (answer == kOrderDialogConfirmed) {
+            choice.site = siteAnswer;
+            choice.relay = relay;
+        }
+        return answer;
+    }
     int RunKensetsuHoushinDialog(CHoushinKetteiData& plan) override
     {
         site = plan.site;
@@ -60,6 +77,8 @@ public:
     CSquareData* relay = nullptr;
     int offered = -1;
     CSquareData* site = nullptr; // the site the works policy was given
+    int worksKind = 6; // the kind the works make-up chooses
+    CSquareData* siteAnswer = nullptr; // the site the site stage chooses
 
 private:
     int Next(const std::string& stage)

@@ -548,6 +548,7 @@ private:
         m_zoutei.NoteMeeting();
         if (CMapObjectData* raider = GetMapObjectById(demodata::kDemoRaiderUnitId); IsGameObjectValid(raider))
             record.raiderAttacking = record.raiderAttacking || raider->IsAttacking();
+        m_sortie.NoteMarch();
         const int state = phase->GetState();
         if (state == CExecutionPhaseTask::kStateWaitPlayback && !record.playedBack) {
             record.arenaBeforePlayback = GetAnimeArenaUsed();

@@ -113,11 +113,15 @@ struct RoadPlayerSortie {
     int unitFormation = -1;
     int order = -1;
     int orderTarget = -1; // map-object id of its order's object
-    std::vector<std::string> squares; // "x,y"
+    std::vector<std::string> squares; // "x,y", at the order and after each execution phase
+    std::vector<std::string> marched; // "x,y", each square it stood on in the execution phases
     int troopsFormed = -1;
     // After an execution phase: the unit had lost its troops in the field
     // and its officers had gone home.
     bool lostInTheField = false;
+    // The unit was gone with its troops, its leader then serving in the
+    // target, held by his force: it had taken the target.
+    bool tookTarget = false;
 };
 
 // A city of a computer force as the run saw it.

@@ -191,7 +191,14 @@ void CRoadSortieClicks::NoteUnit()
     auto* unit = DynamicDowncast<CUnitData>(GetMapObjectById(m_sortie.unit));
     CPersonData* first = GetPersonByIndex(m_sortie.officers.front());
     if (!IsGameObjectValid(unit) || !first || first->GetUnit() != unit) {
-        if (!m_sortie.squares.empty() && (!IsGameObjectValid(unit) || unit->GetTroops() == 0))
+        CChiikiBuildingData* base = first ? first->GetBase() : nullptr;
+        // Where its leader serves later on tells nothing more.
+        if (m_sortie.tookTarget || m_sortie.lostInTheField || m_sortie.squares.empty())
+            return;
+        if (IsGameObjectValid(base) && base->GetId() == m_sortie.target && IsGameObjectValid(m_city)
+            && base->GetForce() == m_city->GetForce())
+            m_sortie.tookTarget = true;
+        else if (!IsGameObjectValid(unit) || unit->GetTroops() == 0)
             m_sortie.lostInTheField = true;
         return;
     }
@@ -199,4 +206,18 @@ void CRoadSortieClicks::NoteUnit()
         m_sortie.troopsFormed = unit->GetTroops();
     const POINT at = unit->GetSquarePosition();
     m_sortie.squares.push_back(std::to_string(at.x) + "," + std::to_string(at.y));
+}
+
+void CRoadSortieClicks::NoteMarch()
+{
+    if (!m_given || m_sortie.unit < 0 || m_sortie.officers.empty())
+        return;
+    auto* unit = DynamicDowncast<CUnitData>(GetMapObjectById(m_sortie.unit));
+    CPersonData* first = GetPersonByIndex(m_sortie.officers.front());
+    if (!IsGameObjectValid(unit) || !first || first->GetUnit() != unit)
+        return;
+    const POINT at = unit->GetSquarePosition();
+    const std::string square = std::to_string(at.x) + "," + std::to_string(at.y);
+    if (m_sortie.marched.empty() || m_sortie.marched.back() != square)
+        m_sortie.marched.push_back(square);
 }

@@ -20,6 +20,9 @@ public:
     // Once the order is given: the unit the first chosen officer serves in,
     // at the first call, and its square at every call while it stands.
     void NoteUnit();
+    // At every pass of an execution phase: the unit's square, when it
+    // stepped onto another since the last look.
+    void NoteMarch();
     const RoadPlayerSortie& GetSortie() const { return m_sortie; }
     // What went wrong on the way; empty when nothing did.
     const std::string& GetProblem() const { return m_problem; }

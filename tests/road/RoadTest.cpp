@@ -262,7 +262,8 @@ TEST(Road, AGiftOfFundsGivenByClicksReachesTheReceivingForceAtTheEnvoysMeeting)
 // 出征, two officers, 執行, the nearest facility of another force clicked
 // twice on the map, the policy's 執行): the unit it forms stands on the map
 // with those officers, the chosen formation and an attack order on that
-// facility, and the execution phase that follows moves it.
+// facility, and the execution phase that follows moves it square by square
+// until it takes the facility or stands in the field.
 TEST(Road, ASortieGivenByClicksFormsAUnitThatMarchesOnItsTargetInTheExecutionPhases)
 {
     const RoadResult& run = StraightRun();
@@ -279,15 +280,13 @@ TEST(Road, ASortieGivenByClicksFormsAUnitThatMarchesOnItsTargetInTheExecutionPha
     EXPECT_EQ(sortie.unitFormation, sortie.formation);
     EXPECT_EQ(sortie.order, 38);
     EXPECT_EQ(sortie.orderTarget, sortie.target);
-    // The next execution phase moves it, or it meets the enemy on the way and
-    // is beaten there (troops it was formed with, none left).
-    if (sortie.lostInTheField) {
-        EXPECT_GT(sortie.troopsFormed, 0);
-        return;
-    }
-    ASSERT_GE(sortie.squares.size(), 2u) << "on the map after the next execution phase";
-    EXPECT_NE(sortie.squares[1], sortie.squares[0]) << "it marched";
-    std::printf("the sortie's squares:%s\n", Lines(sortie.squares).c_str());
+    // The next execution phase moves it square by square.
+    ASSERT_GE(sortie.marched.size(), 2u) << "it marched in the execution phase";
+    EXPECT_EQ(sortie.marched.front(), sortie.squares.front()) << "from where it was formed";
+    EXPECT_FALSE(sortie.lostInTheField) << "the squares it marched:" << Lines(sortie.marched);
+    EXPECT_TRUE(sortie.tookTarget || sortie.squares.size() >= 2) << "it took its target or stands in the field";
+    std::printf("the sortie's march:%s\n%s\n", Lines(sortie.marched).c_str(),
+        sortie.tookTarget ? "it took its target" : "it stands in the field");
 }
 
 TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)
