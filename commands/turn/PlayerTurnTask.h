@@ -10,11 +10,13 @@
 #include "game/turn/ForceTurnTask.h"
 #include "panels/info/InfoPanels.h"
 
+class CChiikiBuildingData;
 class CCommandEntry;
 class CGameDataList;
 class CGameData;
 class CMainmapView;
 class CMapObjectData;
+class CPersonData;
 class CUnitData;
 class CVornMainDlg;
 
@@ -116,14 +118,20 @@ public:
     BOOL IsResumed() const { return m_resumed; }
 
 protected:
-    // Hooks of the turn's briefings, advice and scripted scenes; each says
-    // nothing until those are built. The tutorial opening answers whether
-    // the player asked to leave.
+    // The turn's briefings, advice and scripted scenes. The tutorial
+    // opening answers whether the turn must leave for the start-up screens.
     virtual bool RunTutorialOpening() { return false; }
-    virtual void GiveOpeningBriefing() { }
-    virtual void ShowTutorialPrompt() { }
-    virtual void GiveStrategistAdvice() { }
-    virtual void RunHistoricalScene() { }
+    // The first turn's briefing: the strategist, else the ruler of a force
+    // of one person, else the most insightful of the others speaks.
+    virtual void GiveOpeningBriefing();
+    // The prompt line by tutorial and step; tutorial 0 moves on a step.
+    virtual void ShowTutorialPrompt();
+    // Later turns: attacks on the force's facilities, then at the
+    // strategist's chance supplies and ageing officers.
+    virtual void GiveStrategistAdvice();
+    virtual void RunHistoricalScene();
+    bool IsHistoricalSceneDue() const;
+    CPersonData* FindBriefingSpeaker() const;
 
     CMainmapView* GetMapView() const;
     CVornMainDlg* GetPanel() const;
@@ -158,6 +166,9 @@ private:
     // The selected unit, or the unit the selected object holds; null none.
     CUnitData* SelectedUnit() const;
     void OpenFunctionMenu(int menu);
+    // Reports each enemy force attacking a facility once; true when any was.
+    bool ReportAttacks(CPersonData* strategist);
+    void RemarkOnAttack(CChiikiBuildingData* facility, CUnitData* unit, CPersonData* strategist);
     void SetRankingShown(BOOL shown);
     void HandOver(bool allForces);
     // Opens the list a panel's button asks for about the record; false
