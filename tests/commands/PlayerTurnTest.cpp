@@ -13,6 +13,7 @@
 #include "game/task/ModeTask.h"
 #include "platform/mfc/WinApp.h"
 #include "tests/game/TurnWorld.h"
+#include "platform/dovaded/Dovaded.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ScopedMessageBank.h"
 #include "tests/support/CommandFixtureWorld.h"
@@ -131,6 +132,10 @@ public:
 class CScriptedFunctionsTurn : public CTestTurn {
 public:
     using CTestTurn::CTestTurn;
+    using CPlayerTurnTask::GiveOpeningBriefing;
+    using CPlayerTurnTask::GiveStrategistAdvice;
+    using CPlayerTurnTask::RunHistoricalScene;
+    using CPlayerTurnTask::ShowTutorialPrompt;
     int RunFunctionMenuDlg(int menu) override
     {
         menus.push_back(menu);
@@ -650,4 +655,147 @@ TEST_F(PlayerTurnTest, ASubListOpenedAfterPagingInAPanelIsThatOfTheRecordShownLa
     EXPECT_EQ(turn->panels[1].record, GetPersonByIndex(1)) << "the ruler in the enemy's city";
     EXPECT_EQ(turn->panels[2].kind, InfoPanelKind::City) << "then the panel again";
     EXPECT_EQ(turn->panels[2].record, enemyCity);
+}
+
+namespace {
+
+// Rolls answered from a script (the value of each rnd), recorded with their range.
+class CScriptedRolls : public IRandomScript {
+public:
+    CScriptedRolls() { m_previous = SetRandomScript(this); }
+    ~CScriptedRolls() override { SetRandomScript(m_previous); }
+    int Draw(int n, int, int) override
+    {
+        ranges.push_back(n);
+        if (values.empty())
+            return 0;
+        const int v = values.front();
+        values.erase(values.begin());
+        return v;
+    }
+    std::vector<int> values;
+    std::vector<int> ranges;
+
+private:
+    IRandomScript* m_previous = nullptr;
+};
+
+// The officer speeches recorded, as (message, speaker).
+std::vector<std::pair<DWORD, CGameData*>> Speeches(const RecordingDisplay& display)
+{
+    std::vector<std::pair<DWORD, CGameData*>> out;
+    for (const DisplayRecord& r : display.records)
+        if (r.kind == "speech")
+            out.emplace_back(r.number, r.objects.empty() ? nullptr : r.objects[0]);
+    return out;
+}
+
+} // namespace
+
+TEST_F(PlayerTurnTest, TheOpeningBriefingIsGivenByTheStrategistElseByTheRulerOfAForceOfOne)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    // The enemy's force holds its ruler alone; every other force is neutral toward both.
+    for (int i = 0; i < kForceCount; ++i)
+        if (CForceData* f = GetForceByIndex(i); IsGameObjectValid(f) && f->IsMainForce()) {
+            f->SetFriendshipWith(player, 50);
+            f->SetFriendshipWith(enemy, 50);
+        }
+    CScriptedFunctionsTurn alone(root, enemy, static_cast<CMapObjectData*>(nullptr));
+    display.Clear();
+    alone.GiveOpeningBriefing();
+    CPersonData* enemyRuler = enemy->GetRuler();
+    auto speeches = Speeches(display);
+    ASSERT_FALSE(speeches.empty());
+    for (const auto& [message, speaker] : speeches)
+        EXPECT_EQ(speaker, enemyRuler) << message;
+    // No hostile force: 6074 counts none and names this force and its ruler twice.
+    const DisplayRecord* hostile = display.Find(6074);
+    ASSERT_NE(hostile, nullptr);
+    EXPECT_EQ(hostile->numbers.at(0), 0);
+    EXPECT_EQ(hostile->objects,
+        (std::vector<CGameData*> {enemyRuler, enemyRuler, enemyRuler, enemyRuler, enemy, enemy}));
+    EXPECT_EQ(display.Count(6071), 1);
+    EXPECT_EQ(display.Count(6078), 1);
+
+    // With a strategist he speaks.
+    player->SetStrategist(officer);
+    display.Clear();
+    turn->GiveOpeningBriefing();
+    EXPECT_EQ(Speeches(display).front(), std::make_pair(DWORD {6071}, static_cast<CGameData*>(officer)));
+}
+
+TEST_F(PlayerTurnTest, TheAdviceAfterNoAttackSpeaksAtTheStrategistsChanceTenPercentUpToSeventyAndFiftyAtAHundred)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    struct Case {
+        int insight;
+        int roll; // the chance roll's draw
+        bool speaks;
+    };
+    const Case cases[] = {{70, 9, true}, {70, 10, false}, {40, 9, true}, {100, 49, true}, {100, 50, false}};
+    // The first of a quarter, with provisions short: the supply remark follows a good roll.
+    const int day = GetGameProgress().GetDayCount();
+    GetGameProgress().SetDayCount(DateToDayCount(GetGameProgress().GetYear(), 4, 1));
+    player->SetFunds(0);
+    player->SetProvisions(-1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.insight) + " " + std::to_string(c.roll));
+        officer->SetAbility(2, c.insight);
+        ASSERT_EQ(officer->GetParam(29), c.insight);
+        CScriptedRolls rolls;
+        rolls.values = {c.roll};
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        ASSERT_FALSE(rolls.ranges.empty());
+        EXPECT_EQ(rolls.ranges.front(), 100);
+        EXPECT_EQ(display.Count(7498), c.speaks ? 1 : 0);
+    }
+    GetGameProgress().SetDayCount(day);
+}
+
+TEST_F(PlayerTurnTest, TwoUnitsOfOneForceAttackingOneFacilityGiveOneReportAndOneRemarkAndAreMarkedReported)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    CChiikiBuildingData* fort = facilities[3];
+    // A cautious defender at the facility, which holds few troops.
+    CPersonData* defender = NewPerson(30, kPersonOfficer, &fort->GetGarrison());
+    defender->SetPersonality(3);
+    ASSERT_LE(fort->GetTroops(), 1000);
+    CUnitData* first = NewFieldUnit(6, enemy, enemyCity, 15, 5, 3000, 60, {NewPerson(31, kPersonOfficer, nullptr)});
+    CUnitData* second = NewFieldUnit(7, enemy, enemyCity, 16, 5, 2000, 60, {NewPerson(32, kPersonOfficer, nullptr)});
+    for (CUnitData* unit : {first, second}) {
+        unit->SetOrderCode(38, TRUE);
+        unit->SetOrderObjectId(fort->GetIdWord());
+    }
+    ASSERT_EQ(first->GetOrderObjectFacility(), fort);
+    CScriptedRolls rolls;
+    display.Clear();
+    turn->GiveStrategistAdvice();
+    EXPECT_EQ(display.Count(7293) + display.Count(7436), 1) << "one report";
+    EXPECT_EQ(display.Count(7450), 1) << "one remark";
+    EXPECT_TRUE(first->TestFlags(1u << 17));
+    EXPECT_TRUE(second->TestFlags(1u << 17));
+    EXPECT_EQ(display.Count(7498) + display.Count(7502), 0) << "the advice ends after a report";
+}
+
+TEST_F(PlayerTurnTest, TheTutorialPromptFollowsTutorialAndStepAndTutorialZeroMovesOn)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    struct Case {
+        int tutorial;
+        int step;
+        int stepAfter;
+    };
+    for (const Case& c : {Case {0, 1, 2}, Case {0, 7, 8}, Case {3, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.tutorial) + " " + std::to_string(c.step));
+        GetWorldHeader().scenarioNumber = static_cast<WORD>(c.tutorial);
+        GetGameProgress().SetTutorialStep(c.step);
+        GetGameProgress().SetTutorialFlag(1, TRUE);
+        turn->ShowTutorialPrompt();
+        EXPECT_EQ(GetGameProgress().GetTutorialStep(), c.stepAfter);
+        EXPECT_EQ(GetGameProgress().GetTutorialFlags() == 0, c.tutorial == 0);
+    }
 }
