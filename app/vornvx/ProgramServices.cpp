@@ -14,7 +14,9 @@
 #include "map/ikki/DynamicEffectVO.h"
 #include "map/view/MainmapDisplay.h"
 #include "map/panel/VornMainDlg.h"
+#include "game/display/SceneDialogs.h"
 #include "orders/OrderDialogs.h"
+#include "panels/info/InfoPanels.h"
 #include "orders/answer/OrderShoguuDlg.h"
 #include "panels/list/ListDialogServices.h"
 #include "ui/SquarePos.h"
@@ -41,6 +43,7 @@ void InstallProgramServices()
     InstallMainViewPictures();
     InstallBaseViewMusic();
     InstallGameScenes();
+    SetPersonPanelRunner(&ShowPersonPanel);
     // The map plays its battles and dynamic effects through the program's scenes.
     InstallMapScenes();
     // The training dialog plays its dynamic effect with the map's effect object.

@@ -58,6 +58,8 @@ constexpr int kAllPickKinds = kPickOwnFacilities | kPickOwnUnits | kPickCorpsFac
 // The commands without a player front-end: the policy decision, the recall
 // and the building kinds that the construction front-end passes on.
 constexpr int kLastEntryIndex = 52;
+// The object menu's result when it was closed without a choice.
+constexpr int kObjectMenuClosed = 2;
 
 bool IsGame(int kind)
 {
@@ -280,14 +282,14 @@ void CPlayerTurnTask::OnNotify(UINT code, DWORD point, UINT)
 {
     if (code == CVornDoc::kNotifyLeftClick)
         RunCommandMenu(point);
+    else if (code == CVornDoc::kNotifyRightClick)
+        RunObjectMenu(point);
 }
 
 int CPlayerTurnTask::OnCommand(UINT code)
 {
     if (code >= kFirstFunctionId && code <= kLastFunctionId) {
-        if (code != kCommandEndTurn)
-            return 0;
-        EndTurn();
+        RunFunction(code);
         return 1;
     }
     CCommandEntry* entry = CreateCommandEntry(static_cast<int>(code) - kFirstCommandId);
@@ -411,10 +413,6 @@ void CPlayerTurnTask::IsCommandAvailable(CString& hint, BOOL& enabled, int id)
     delete entry;
 }
 
-void CPlayerTurnTask::CheckFunctionAvailable(CString&, BOOL&, int)
-{
-}
-
 // --- the command menu ------------------------------------------------------------------
 
 void CPlayerTurnTask::RunCommandMenu(DWORD packedPoint)
@@ -461,6 +459,36 @@ void CPlayerTurnTask::RunCommandMenu(DWORD packedPoint)
         ShowPrompt(TRUE);
         panel->ShowCursorMarker(FALSE, POINT {0, 0});
     }
+}
+
+void CPlayerTurnTask::RunObjectMenu(DWORD packedPoint)
+{
+    CVornMainDlg* panel = GetPanel();
+    if (IsSwitchPending() || (panel && !panel->GetPanelForce()))
+        return;
+    const POINT point = UnpackPoint(packedPoint);
+    int menu = GetObjectMenuIndex(nullptr);
+    CGameData* object = nullptr;
+    if (CMainmapView* view = GetMapView()) {
+        CVornDataList found;
+        view->CollectObjectsAtPoint(found, point, kAllPickKinds);
+        if (found.GetCount() > 0) {
+            m_selected = ChooseMapObjectByMenu(found, point);
+            if (!m_selected)
+                return;
+            object = m_selected;
+            menu = GetObjectMenuIndex(object);
+        }
+    }
+    if (menu == kNoMenu)
+        return;
+    ClearObjectTooltip();
+    ShowPrompt(FALSE);
+    const int result = RunObjectMenuDlg(point, menu, object);
+    if (result == kObjectMenuClosed)
+        ShowPrompt(TRUE);
+    else
+        OnCommand(static_cast<UINT>(result));
 }
 
 CMapObjectData* CPlayerTurnTask::PickMapObject(POINT point)

@@ -5,12 +5,18 @@
 // child; the main panel's end-of-turn button ends the turn after its question.
 #pragma once
 
-#include "game/turn/ForceTurnTask.h"
+#include <vector>
 
+#include "game/turn/ForceTurnTask.h"
+#include "panels/info/InfoPanels.h"
+
+class CChiikiBuildingData;
 class CCommandEntry;
+class CGameDataList;
 class CGameData;
 class CMainmapView;
 class CMapObjectData;
+class CPersonData;
 class CUnitData;
 class CVornMainDlg;
 
@@ -40,6 +46,8 @@ public:
     static constexpr DWORD kTurnNarration = 5992;
     static constexpr DWORD kPromptMessage = 5993;
     static constexpr DWORD kEndTurnQuestion = 6082;
+    // The object menu for no object or an object no menu serves.
+    static constexpr int kNoMenu = 15;
 
     // The turn of a force; resumed: it goes on from a game saved in the
     // middle of this command phase (no briefings, advice or guidance again).
@@ -86,6 +94,23 @@ public:
     // 0..5 by what the object is; -1 for an object no menu serves.
     static int GetCommandMenuIndex(CGameData* object);
 
+    // The object menu of the right click: the clicked point (packed as for
+    // the command menu); the chosen entry goes to OnCommand.
+    void RunObjectMenu(DWORD packedPoint);
+    // 0..14 by the object and its owner, 15 for an object no menu serves.
+    static int GetObjectMenuIndex(CGameData* object);
+    // The functions' own handlers (11000..11064); each returns when its
+    // dialogs have closed.
+    void RunFunction(UINT id);
+    void SaveGame();
+    void LoadGame();
+    void ConfirmEndGame();
+    void AskReturnToTitle();
+
+    // The browse loops of the lists and panels.
+    enum class Browse { Persons, Items, Units, Facilities, Cities, Corps, Forces };
+    void BrowseRecords(Browse kind, CGameDataList& list);
+
     int GetState() const { return m_state; }
     void SetState(int state) { m_state = state; }
     CMapObjectData* GetSelectedObject() const { return m_selected; }
@@ -93,17 +118,44 @@ public:
     BOOL IsResumed() const { return m_resumed; }
 
 protected:
-    // Hooks of the turn's briefings, advice and scripted scenes; each says
-    // nothing until those are built. The tutorial opening answers whether
-    // the player asked to leave.
+    // The turn's briefings, advice and scripted scenes. The tutorial
+    // opening answers whether the turn must leave for the start-up screens.
     virtual bool RunTutorialOpening() { return false; }
-    virtual void GiveOpeningBriefing() { }
-    virtual void ShowTutorialPrompt() { }
-    virtual void GiveStrategistAdvice() { }
-    virtual void RunHistoricalScene() { }
+    // The first turn's briefing: the strategist, else the ruler of a force
+    // of one person, else the most insightful of the others speaks.
+    virtual void GiveOpeningBriefing();
+    // The prompt line by tutorial and step; tutorial 0 moves on a step.
+    virtual void ShowTutorialPrompt();
+    // Later turns: attacks on the force's facilities, then at the
+    // strategist's chance supplies and ageing officers.
+    virtual void GiveStrategistAdvice();
+    virtual void RunHistoricalScene();
+    bool IsHistoricalSceneDue() const;
+    CPersonData* FindBriefingSpeaker() const;
 
     CMainmapView* GetMapView() const;
     CVornMainDlg* GetPanel() const;
+
+    // The dialogs the functions open, one seam each so that a test can
+    // answer them: a function menu, the object menu, the save/load screen
+    // (mode 0 save, 1 load; the slot, anything outside 0..39 a cancel, and
+    // the note for a save), the end-of-game choice (the line chosen, -1
+    // none), a list choice (true with the record chosen) and an
+    // information panel.
+    virtual int RunFunctionMenuDlg(int menu);
+    virtual int RunObjectMenuDlg(POINT point, int menu, CGameData* object);
+    virtual int RunSaveLoadDlg(int mode, CString& note);
+    virtual int RunEndGameChoice(const std::vector<CString>& lines);
+    virtual bool ChooseRecord(int listKind, CGameData*& record, CGameDataList& list, int title);
+    virtual InfoPanelResult RunInfoPanel(InfoPanelKind kind, CGameData* record, const CGameDataList& list);
+    // The functions that only show a dialog: settings, help, about, the
+    // message log, the chronicle and the view-only lists.
+    virtual void RunViewDialog(UINT id);
+    // The application's exit command, posted to the main window.
+    virtual void PostExitCommand();
+    // Loads the slot; false when nothing was loaded.
+    virtual bool LoadSlot(int slot);
+
 
 private:
     void StartTurn();
@@ -113,6 +165,15 @@ private:
     void LeaveTo(int gameMode);
     // The selected unit, or the unit the selected object holds; null none.
     CUnitData* SelectedUnit() const;
+    void OpenFunctionMenu(int menu);
+    // Reports each enemy force attacking a facility once; true when any was.
+    bool ReportAttacks(CPersonData* strategist);
+    void RemarkOnAttack(CChiikiBuildingData* facility, CUnitData* unit, CPersonData* strategist);
+    void SetRankingShown(BOOL shown);
+    void HandOver(bool allForces);
+    // Opens the list a panel's button asks for about the record; false
+    // when the button leads back to the list.
+    bool BrowseRelated(Browse kind, CGameData* record, int button);
 
     int m_state = kStateStart;
     CMapObjectData* m_selected = nullptr;

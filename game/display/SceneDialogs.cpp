@@ -4,9 +4,12 @@
 #include "ui/dialog/KunrenDlg.h"
 #include "ui/dialog/SelectDlg.h"
 #include "world/lists/PersonList.h"
+#include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 
 namespace {
+
+PersonPanelRunner g_personPanel = nullptr;
 
 class CBuiltInSceneDialogs : public ISceneDialogs {
 public:
@@ -33,13 +36,26 @@ public:
         CKunrenDlg dialog(effect);
         dialog.DoModal();
     }
-    void ShowPersonView(CPersonData*, CForceData*) override { }
+    // Only the player of the force sees the person; a computer force's
+    // new officer opens nothing.
+    void ShowPersonView(CPersonData* person, CForceData* force) override
+    {
+        if (g_personPanel && IsGameObjectValid(person) && IsGameObjectValid(force) && force->IsPlayerForce())
+            g_personPanel(person);
+    }
 };
 
 CBuiltInSceneDialogs g_builtIn;
 ISceneDialogs* g_dialogs = nullptr;
 
 } // namespace
+
+PersonPanelRunner SetPersonPanelRunner(PersonPanelRunner runner)
+{
+    PersonPanelRunner previous = g_personPanel;
+    g_personPanel = runner;
+    return previous;
+}
 
 ISceneDialogs* SetSceneDialogs(ISceneDialogs* dialogs)
 {

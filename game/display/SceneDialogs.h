@@ -33,6 +33,11 @@ public:
     virtual void ShowPersonView(CPersonData* person, CForceData* force) = 0;
 };
 
+// The person panel that the built-in person view opens (the panels lie
+// above the game; the program installs it). Answers the one replaced.
+using PersonPanelRunner = void (*)(CPersonData* person);
+PersonPanelRunner SetPersonPanelRunner(PersonPanelRunner runner);
+
 // Installs the dialogs (null: the built-in ones) and answers the ones replaced.
 ISceneDialogs* SetSceneDialogs(ISceneDialogs* dialogs);
 // Never null.

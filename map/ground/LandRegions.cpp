@@ -171,6 +171,31 @@ void CMainmapGround::LoadLandRegions()
         WriteLandRegionCache(path);
 }
 
+void LandRegionRecord::Write(ByteCursor* cursor) const
+{
+    if (!cursor)
+        return;
+    WriteUInt32(*cursor, static_cast<DWORD>(tileIndex));
+    for (int value : {x, y, elevation, direction, terrain, lift, variant, flags, 255})
+        WriteByte(*cursor, static_cast<DWORD>(value) & 0xFF);
+}
+
+void LandRegionRecord::Read(ByteCursor* cursor)
+{
+    if (!cursor)
+        return;
+    tileIndex = static_cast<int>(ReadUInt32(*cursor));
+    x = ReadByte(*cursor);
+    y = ReadByte(*cursor);
+    elevation = ReadByte(*cursor);
+    direction = ReadByte(*cursor);
+    terrain = ReadByte(*cursor);
+    lift = ReadByte(*cursor);
+    variant = ReadByte(*cursor);
+    flags = ReadByte(*cursor);
+    ReadByte(*cursor);
+}
+
 bool CMainmapGround::ReadLandRegionCache(const char* path)
 {
     std::vector<BYTE> bytes;
@@ -185,16 +210,7 @@ bool CMainmapGround::ReadLandRegionCache(const char* path)
         return false;
     std::vector<LandRegionRecord> records(count);
     for (LandRegionRecord& r : records) {
-        r.tileIndex = static_cast<int>(ReadUInt32(in));
-        r.x = ReadByte(in);
-        r.y = ReadByte(in);
-        r.elevation = ReadByte(in);
-        r.direction = ReadByte(in);
-        r.terrain = ReadByte(in);
-        r.lift = ReadByte(in);
-        r.variant = ReadByte(in);
-        r.flags = ReadByte(in);
-        ReadByte(in);
+        r.Read(&in);
         if (!IsSquareOnMap(r.x, r.y) || r.direction < 1 || r.direction > kOwnTileDirection)
             return false;
         Finish(r);
@@ -213,10 +229,7 @@ bool CMainmapGround::WriteLandRegionCache(const char* path) const
     ByteCursor out(static_cast<void*>(bytes.data()), bytes.size());
     WriteUInt32(out, static_cast<DWORD>(m_order.size()));
     WriteUInt32(out, 0);
-    for (const LandRegionRecord* r : m_order) {
-        WriteUInt32(out, static_cast<DWORD>(r->tileIndex));
-        for (int value : {r->x, r->y, r->elevation, r->direction, r->terrain, r->lift, r->variant, r->flags, 255})
-            WriteByte(out, static_cast<DWORD>(value) & 0xFF);
-    }
+    for (const LandRegionRecord* r : m_order)
+        r->Write(&out);
     return !out.Overrun() && WriteFileAtomically(StorePosixPath(path), bytes.data(), bytes.size());
 }

@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "framework/draw/FrameBuffer.h"
+#include "platform/dovaded/Dovaded.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "world/lists/TileDrawList.h"
 
+class ByteCursor;
 class CMemDIB;
 class CPictureSurface;
 class CVisualObject;
@@ -65,13 +67,29 @@ struct LandRegionRecord : TileDrawRecord {
     int variant = 0;
     int flags = 0; // 1 from a water kind; 2 onto low plain or marsh
     POINT centre {0, 0};
+
+    void SetPosition(int column, int row)
+    {
+        x = column;
+        y = row;
+    }
+    // Sets the bits of the mask.
+    void SetFlag(int mask) { set_bit_data(&flags, static_cast<std::uint32_t>(mask), 1u); }
+    // The cache form: the tile index (32 bits), then x, y, elevation,
+    // direction, terrain, lift, variant and the flags' low byte, one byte
+    // each, and a closing 255. Nothing without a cursor. Read takes every
+    // byte as 0..255 and skips the closing byte; the caller places the
+    // record on the map.
+    static constexpr int GetFileSize() { return 13; }
+    void Write(ByteCursor* cursor) const;
+    void Read(ByteCursor* cursor);
 };
 
 class CMainmapGround {
 public:
     // A map holds at most this many records (the sorted list's limit).
     static constexpr int kMaxRecords = CTileDrawList::kMaxRecords;
-    static constexpr int kCacheRecordSize = 13;
+    static constexpr int kCacheRecordSize = LandRegionRecord::GetFileSize();
 
     CMainmapGround();
     virtual ~CMainmapGround();

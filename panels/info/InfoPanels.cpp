@@ -7,6 +7,8 @@
 #include "panels/info/ItemInfoDlg.h"
 #include "panels/info/PersonInfoDlg.h"
 #include "panels/info/UnitInfoDlg.h"
+#include "world/lists/PersonList.h"
+#include "world/records/PersonData.h"
 
 namespace {
 
@@ -41,4 +43,11 @@ InfoPanelResult ShowInfoPanel(InfoPanelKind kind, CGameData* first, const CGameD
         return RunPanel<CUnitInfoDlg>(first, list);
     }
     return {};
+}
+
+void ShowPersonPanel(CPersonData* person)
+{
+    CPersonList one;
+    one.Add(person);
+    ShowInfoPanel(InfoPanelKind::Person, person, &one);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 class CGameData;
+class CPersonData;
 class CGameDataList;
 
 enum class InfoPanelKind { Facility, City, Corps, Force, Item, Person, Unit };
@@ -16,3 +17,5 @@ struct InfoPanelResult {
 };
 
 InfoPanelResult ShowInfoPanel(InfoPanelKind kind, CGameData* first, const CGameDataList* list);
+// The person panel over that person alone (a new officer shown to his player).
+void ShowPersonPanel(CPersonData* person);

@@ -317,3 +317,26 @@ TEST_F(GuidancePassTest, AGraduateWhoseRulerHasNoBaseWaitsOutsideEveryUnit)
 }
 
 } // namespace
+
+namespace {
+std::vector<CPersonData*> g_panelsOpened;
+void RecordPersonPanel(CPersonData* person)
+{
+    g_panelsOpened.push_back(person);
+}
+} // namespace
+
+TEST_F(GuidancePassTest, TheBuiltInPersonViewOpensThePersonPanelForThePlayersForceOnly)
+{
+    ISceneDialogs* fixture = SetSceneDialogs(nullptr);
+    PersonPanelRunner previous = SetPersonPanelRunner(&RecordPersonPanel);
+    g_panelsOpened.clear();
+    ASSERT_TRUE(player->IsPlayerForce());
+    ASSERT_FALSE(enemy->IsPlayerForce());
+    GetSceneDialogs().ShowPersonView(ruler, player);
+    GetSceneDialogs().ShowPersonView(ruler, enemy);
+    GetSceneDialogs().ShowPersonView(nullptr, player);
+    EXPECT_EQ(g_panelsOpened, std::vector<CPersonData*> {ruler});
+    SetPersonPanelRunner(previous);
+    SetSceneDialogs(fixture);
+}

@@ -17,6 +17,7 @@
 #include "map/ground/MainmapGround.h"
 #include "map/ground/MapGrid.h"
 #include "map/ground/TerrainTables.h"
+#include "world/records/ByteCursor.h"
 #include "tests/support/MapSquareFixtures.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "tests/support/TempDir.h"
@@ -754,3 +755,34 @@ TEST_F(GroundTest, AMapBeyondTheRecordLimitKeepsEveryOwnTile)
 }
 
 } // namespace
+
+TEST(LandRegionRecordForm, ARecordWrittenAndReadBackKeepsItsValuesAndOnlyTheLowByteOfItsFlags)
+{
+    LandRegionRecord written;
+    written.SetPosition(200, 3);
+    written.tileIndex = 70000;
+    written.elevation = 4;
+    written.direction = 9;
+    written.terrain = 11;
+    written.lift = 15;
+    written.variant = 3;
+    written.SetFlag(2);
+    written.SetFlag(0x100); // beyond the stored byte
+    EXPECT_EQ(written.flags, 0x102);
+    std::vector<BYTE> bytes(LandRegionRecord::GetFileSize() + 1, 0xEE);
+    ByteCursor out(static_cast<void*>(bytes.data()), bytes.size());
+    written.Write(&out);
+    EXPECT_EQ(bytes[12], 255) << "the closing byte";
+    EXPECT_EQ(bytes[13], 0xEE) << "thirteen bytes";
+    LandRegionRecord read;
+    ByteCursor in(static_cast<const void*>(bytes.data()), bytes.size());
+    read.Read(&in);
+    const int lowFlags = 2;
+    EXPECT_EQ(std::tie(read.x, read.y, read.tileIndex, read.elevation, read.direction, read.terrain, read.lift,
+                  read.variant, read.flags),
+        std::tie(written.x, written.y, written.tileIndex, written.elevation, written.direction, written.terrain,
+            written.lift, written.variant, lowFlags));
+    read.Read(nullptr);
+    written.Write(nullptr);
+    EXPECT_EQ(read.x, 200) << "no cursor: nothing";
+}

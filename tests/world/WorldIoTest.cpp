@@ -449,11 +449,53 @@ TEST_F(WorldIoTest, SaveSlotSummaryAndLoad)
     EXPECT_EQ(GetGameProgress().GetDayCount(), 1300);
     EXPECT_EQ(CountValid(kPersonCount, PersonAt), 6);
 
-    // The slot's scenario is gone: the load fails and leaves the world cleared.
-    std::remove(scenarioPath.c_str());
-    EXPECT_FALSE(LoadGameFromSlot(2));
-    EXPECT_EQ(CountValid(kPersonCount, PersonAt), 0);
-    EXPECT_EQ(GetMapWidth(), 1);
+}
+
+TEST_F(WorldIoTest, ASlotRefusedBeforeReadingLeavesTheGameInPlayByteForByte)
+{
+    ScopedHome home;
+    LoadPlayedWorld();
+    ASSERT_TRUE(SaveGameToSlot(2, "good"));
+    const std::string slotFile = MapWindowsPath(SaveFileName(2));
+    std::vector<BYTE> whole;
+    {
+        std::ifstream in(slotFile, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 4096u);
+    struct Case {
+        const char* name;
+        size_t keptBytes; // of the slot file; 0 keeps it whole
+        bool removeScenario;
+    };
+    const Case cases[] = {
+        {"save cut after its head chunk", 2048, false},
+        {"save cut near its end", 0, false},
+        {"scenario gone", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string scenarioCopy;
+        {
+            std::ofstream out(slotFile, std::ios::binary | std::ios::trunc);
+            const size_t n = c.removeScenario ? whole.size() : c.keptBytes ? c.keptBytes : whole.size() - 64;
+            out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(n));
+        }
+        if (c.removeScenario) {
+            scenarioCopy = scenarioPath + ".kept";
+            std::rename(scenarioPath.c_str(), scenarioCopy.c_str());
+        }
+        // Something of the game in play that the slot does not hold.
+        GetGameProgress().SetDayCount(1301);
+        std::vector<BYTE> before(kSaveBodySize);
+        ASSERT_TRUE(BuildSaveBody(before.data(), before.size(), "t"));
+        EXPECT_FALSE(LoadGameFromSlot(2));
+        std::vector<BYTE> after(kSaveBodySize);
+        ASSERT_TRUE(BuildSaveBody(after.data(), after.size(), "t"));
+        EXPECT_TRUE(SameBytes(before, after));
+        if (c.removeScenario)
+            std::rename(scenarioCopy.c_str(), scenarioPath.c_str());
+    }
 }
 
 TEST_F(WorldIoTest, AutoSaveFileFollowsTheDays)

@@ -17,6 +17,8 @@ namespace {
 // A strip between entries of a menu table.
 constexpr int kStrip = 0;
 constexpr int kEnd = -1;
+// The 情報 group, whose entries are the lists of function menu 0.
+constexpr int kInfoGroup = -2;
 constexpr MenuStrip kHelpStrip {6025, -4, 4};
 
 // clang-format off
@@ -42,6 +44,9 @@ constexpr int kRButtonMenus[CRButtonMenuDlg::kMenuCount][CRButtonMenuDlg::kMaxEn
     {11044, 11045, kEnd},
     {11044, 11045, 11046, 11047, 11050, 11051, 11052, 11053, kEnd},
     {11044, 11045, 11048, 11049, 11046, 11047, 11050, 11051, 11052, 11053, kEnd},
+    {11044, 11045, 11048, 11049, 11046, 11047, 11051, 11052, 11053, kEnd},
+    {11008, kStrip, 11012, 11005, 11006, kEnd},
+    {11008, kStrip, kInfoGroup, 11003, 11004, kEnd},
 };
 // clang-format on
 
@@ -52,6 +57,8 @@ int FillEntries(const int* commands, int capacity, MenuEntry* entries)
     for (int i = 0; commands && commands[i] != kEnd && count < capacity; ++i) {
         if (commands[i] == kStrip)
             entries[count++] = MenuStripEntry(&kHelpStrip);
+        else if (commands[i] == kInfoGroup)
+            entries[count++] = MenuItemEntry(&kInfoMenuItem);
         else if (const MenuItem* item = FindStaticMenuItem(commands[i]))
             entries[count++] = MenuItemEntry(item);
     }

@@ -29,10 +29,11 @@ private:
 class CRButtonMenuDlg : public CMenuDlg {
     DECLARE_DYNAMIC(CRButtonMenuDlg)
 public:
-    static constexpr int kMenuCount = 12;
+    static constexpr int kMenuCount = 15;
     static constexpr int kMaxEntries = 10;
 
-    // menu 0..11 of the right-button table, about the map object.
+    // menu 0..14 of the right-button table, about the map object (null
+    // for menus 13 and 14, which serve an empty square).
     CRButtonMenuDlg(POINT point, int menu, CGameData* object);
 
     // The point first moves up and left by the margin and 2 more, so that

@@ -363,9 +363,24 @@ bool LoadGameFromSlot(int slot)
     SaveSummary summary;
     if (!ReadSaveSummary(&summary, slot))
         return false;
+    // Both files are read whole and their bounds checked before the world
+    // is cleared: a slot refused here loses nothing of the game in play.
+    StoreBytes scenario;
+    CScenarioDataFile scenarioFile;
+    if (!scenarioFile.ReadAll(ScenarioFileName(summary.scenarioNumber), scenario)
+        || !IsScenarioBodyReadable(scenario.data(), scenario.size()))
+        return false;
+    StoreBytes save;
+    size_t at = 0;
+    CSaveDataFile saveFile;
+    if (!saveFile.ReadJoined(SaveFileName(slot), save, at) || at > save.size()
+        || !IsSaveBodyReadable(save.data() + at, save.size() - at))
+        return false;
     ClearWorld();
     // The save's scenario supplies what a save does not carry.
-    if (!LoadScenarioByNumber(summary.scenarioNumber) || !LoadSaveFile(SaveFileName(slot))) {
+    ByteCursor scenarioCursor(static_cast<const void*>(scenario.data()), scenario.size());
+    ByteCursor saveCursor(static_cast<const void*>(save.data() + at), save.size() - at);
+    if (!ParseScenarioBody(scenarioCursor) || !ParseSaveBody(saveCursor)) {
         ClearWorld();
         return false;
     }

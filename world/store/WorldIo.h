@@ -114,9 +114,11 @@ constexpr bool IsSaveSlot(int slot)
 // every case.
 bool ReadSaveSummary(SaveSummary* summary, int slot);
 
-// Clears the world, reads the save's scenario, then the save over it, and
-// runs the passes for a loaded game. false when the slot's head, the
-// scenario or the save cannot be read; the world is then cleared.
+// Reads the save's scenario, then the save over it, and runs the passes for
+// a loaded game. false when the slot's head, the scenario or the save
+// cannot be read: when either file is missing, or short of what its head
+// announces, the world in play is left untouched; only a record refused
+// after the world was cleared leaves it cleared.
 bool LoadGameFromSlot(int slot);
 // Reads the save file over the world. false when the file cannot be opened,
 // lacks a chunk its stamp requires or its body cannot be read (see

@@ -1,0 +1,399 @@
+// What is said at the start of a player's turn: the strategist's opening
+// briefing and later advice, the tutorial's scripts and prompt line, and
+// the one historical scene.
+#include "commands/turn/TurnBriefings.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "commands/turn/PlayerTurnTask.h"
+#include "game/turn/MonthTask.h"
+#include "map/panel/VornMainDlg.h"
+#include "map/view/MainmapView.h"
+#include "platform/dovaded/Dovaded.h"
+#include "ui/message/MessageText.h"
+#include "world/lists/MapLists.h"
+#include "world/lists/PersonList.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/ChronicleLog.h"
+#include "world/records/CityData.h"
+#include "world/records/DisplayRequests.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
+#include "world/rules/WorldRules.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+constexpr int kSpeechStyle = 170;
+constexpr int kNoNarrationStyle = 27;
+// Person parameters: the strategist's insight, a person's personality.
+constexpr int kInsightParam = 29;
+constexpr int kPersonalityParam = 95;
+enum Personality { kReckless = 0, kBold = 1, kCalm = 2, kCautious = 3 };
+constexpr int kAttackOrder = 38;
+constexpr DWORD kReportedFlag = 1u << 17;
+constexpr DWORD kPlacedFlag = 1u << 3;
+// The historical scene: its persons, the map object the force must hold,
+// its event flag and chronicle kind.
+constexpr int kSceneRuler = 36;
+constexpr int kSceneSpeaker = 39;
+constexpr int kSceneLeaver = 45;
+constexpr int kSceneObject = 138;
+constexpr int kSceneFlag = 3;
+constexpr int kSceneChronicle = 71;
+
+void Says(DWORD message, CPersonData* speaker, std::initializer_list<CGameData*> objects)
+{
+    GetDisplayRequests().ShowOfficerMessage(DisplayText(message, objects), speaker, kSpeechStyle, 0, 1);
+}
+
+void SaysWithValue(DWORD message, LONG value, CPersonData* speaker, std::initializer_list<CGameData*> objects)
+{
+    DisplayText text(message, objects);
+    text.WithNumbers({value});
+    GetDisplayRequests().ShowOfficerMessage(text, speaker, kSpeechStyle, 0, 1);
+}
+
+bool IsGame(int kind)
+{
+    return GetWorldHeader().scenarioKind == kind;
+}
+
+// The main forces other than this one whose friendship toward it lies in low..high.
+std::vector<CForceData*> ForcesByFriendship(CForceData* force, int low, int high)
+{
+    std::vector<CForceData*> found;
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* other = GetForceByIndex(i);
+        if (!IsGameObjectValid(other) || !other->IsMainForce() || other == force->GetMainForce())
+            continue;
+        const int friendship = other->GetFriendship(force);
+        if (friendship >= low && friendship <= high)
+            found.push_back(other);
+    }
+    return found;
+}
+
+// Says the message about the first two forces of the list; the places the
+// list cannot fill take this force and its ruler.
+void SayAboutForces(DWORD message, CPersonData* speaker, CForceData* force, const std::vector<CForceData*>& forces)
+{
+    CForceData* first = forces.size() > 0 ? forces[0] : force;
+    CForceData* second = forces.size() > 1 ? forces[1] : force;
+    CPersonData* ruler = force->GetRuler();
+    SaysWithValue(message, static_cast<LONG>(forces.size()), speaker,
+        {speaker, ruler, first->GetRuler(), second->GetRuler(), first, second});
+}
+
+CForceData* FindForce(bool (CForceData::*test)() const)
+{
+    for (int i = 0; i < kForceCount; ++i)
+        if (CForceData* f = GetForceByIndex(i); IsGameObjectValid(f) && f->IsMainForce() && (f->*test)())
+            return f;
+    return nullptr;
+}
+
+CPersonData* RulerOf(CForceData* force)
+{
+    return force ? force->GetRuler() : nullptr;
+}
+
+// A person of the personalities at random among the persons; null none.
+CPersonData* PickByPersonality(const std::vector<CPersonData*>& persons, int a, int b)
+{
+    std::vector<CPersonData*> found;
+    for (CPersonData* p : persons)
+        if (const int kind = p->GetParam(kPersonalityParam); kind == a || kind == b)
+            found.push_back(p);
+    return found.empty() ? nullptr : found[static_cast<size_t>(rnd(static_cast<int>(found.size())))];
+}
+
+bool IsWalled(CChiikiBuildingData* facility)
+{
+    const int type = facility->GetFacilityType();
+    return type == 2 || type == 4 || type == 5 || type == 6;
+}
+
+} // namespace
+
+void ShowNarrationById(DWORD message, int picture)
+{
+    GetDisplayRequests().ShowNarration(DisplayText(message), picture, kNoNarrationStyle);
+}
+
+void ShowOfficerMessageById(DWORD message, CPersonData* person, int style)
+{
+    GetDisplayRequests().ShowOfficerMessage(DisplayText(message), person, style, 0, 1);
+}
+
+// --- the opening briefing ----------------------------------------------------------------
+
+CPersonData* CPlayerTurnTask::FindBriefingSpeaker() const
+{
+    CForceData* force = GetForce();
+    CPersonData* strategist = force->GetStrategist();
+    if (IsGameObjectValid(strategist))
+        return strategist;
+    CPersonData* ruler = force->GetRuler();
+    CPersonList persons;
+    force->GetPersons(persons);
+    if (persons.GetCount() == 1)
+        return ruler;
+    CPersonData* best = nullptr;
+    for (auto pos = persons.GetHeadPosition(); pos;) {
+        auto* p = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos));
+        if (p && p != ruler && (!best || p->GetParam(kInsightParam) > best->GetParam(kInsightParam)))
+            best = p;
+    }
+    return best;
+}
+
+void CPlayerTurnTask::GiveOpeningBriefing()
+{
+    CForceData* force = GetForce();
+    CPersonData* speaker = FindBriefingSpeaker();
+    CPersonData* ruler = force->GetRuler();
+    if (!IsGameObjectValid(speaker) || !IsGameObjectValid(ruler))
+        return;
+    Says(6071, speaker, {speaker, ruler});
+    if (force->IsInCoalition()) {
+        Says(6072, speaker,
+            {speaker, ruler, RulerOf(FindForce(&CForceData::IsCoalitionTarget)),
+                RulerOf(FindForce(&CForceData::IsCoalitionLeader))});
+    } else if (force->IsCoalitionTarget()) {
+        Says(6073, speaker, {speaker, ruler, RulerOf(FindForce(&CForceData::IsCoalitionLeader))});
+    } else {
+        SayAboutForces(6074, speaker, force, ForcesByFriendship(force, 0, 40));
+    }
+    SayAboutForces(6075, speaker, force, ForcesByFriendship(force, 60, 100));
+    Says(6076, speaker, {speaker, ruler});
+    if (force->GetFunds() - force->GetCorpsSalaryUntilSeasonEnd() < 0
+        || force->GetProvisions() - force->GetCorpsProvisionsUntilSummerEnd() < 0)
+        Says(6077, speaker, {speaker, ruler});
+    SaysWithValue(6078, force->CountCities(), speaker, {speaker, ruler, force});
+}
+
+// --- the strategist's advice -------------------------------------------------------------
+
+void CPlayerTurnTask::GiveStrategistAdvice()
+{
+    CForceData* force = GetForce();
+    CPersonData* strategist = force->GetStrategist();
+    if (!IsGameObjectValid(strategist))
+        return;
+    if (ReportAttacks(strategist))
+        return;
+    const int d = strategist->GetParam(kInsightParam);
+    if (!kakuritsu(std::max(0, d - 90) + std::max(0, d - 70) + 10))
+        return;
+    const CGameProgress& progress = GetGameProgress();
+    const int month = progress.GetMonth();
+    const bool quarterDay = progress.GetDay() == 1 && (month == 1 || month == 4 || month == 7 || month == 10);
+    CPersonData* ruler = force->GetRuler();
+    if (quarterDay) {
+        if (force->GetProvisions() < force->GetCorpsProvisionsUntilSummerEnd()) {
+            Says(7498, strategist, {strategist, ruler});
+            return;
+        }
+        if (force->GetFunds() < force->GetCorpsSalaryUntilSeasonEnd()) {
+            Says(7502, strategist, {strategist, ruler});
+            return;
+        }
+    }
+    if (!quarterDay || GetWorldHeader().scenarioKind == 1)
+        return;
+    // Ageing officers.
+    CPersonList persons;
+    force->GetPersons(persons);
+    std::vector<CPersonData*> ageing;
+    for (auto pos = persons.GetHeadPosition(); pos;)
+        if (auto* p = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos)); p && GetOldAgeDeathChance(p) > 0)
+            ageing.push_back(p);
+    if (ageing.empty() || !kakuritsu(50))
+        return;
+    CPersonData* person = ageing[static_cast<size_t>(rnd(static_cast<int>(ageing.size())))];
+    const int status = person->GetStatus();
+    if (status == 0)
+        Says(7266, strategist, {strategist, ruler});
+    else if (status == 2)
+        Says(7270, strategist, {strategist, ruler});
+    else
+        Says(7274, strategist, {strategist, ruler, person});
+}
+
+bool CPlayerTurnTask::ReportAttacks(CPersonData* strategist)
+{
+    CForceData* force = GetForce();
+    CPersonData* ruler = force->GetRuler();
+    std::vector<CUnitData*> attackers;
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (IsGameObjectValid(unit) && unit->GetOrderCode() == kAttackOrder
+            && unit->GetForce() != force->GetMainForce() && unit->GetForce() != force)
+            attackers.push_back(unit);
+    }
+    std::stable_sort(attackers.begin(), attackers.end(),
+        [](CUnitData* a, CUnitData* b) { return a->GetTroops() > b->GetTroops(); });
+    CChiikiBuildingList facilities;
+    force->GetFacilities(facilities);
+    bool reported = false;
+    for (auto pos = facilities.GetHeadPosition(); pos;) {
+        auto* facility = DowncastGameObject<CChiikiBuildingData>(CChiikiBuildingList::GetNext(pos));
+        if (!facility)
+            continue;
+        std::vector<CForceData*> reportedForces;
+        for (auto it = attackers.begin(); it != attackers.end();) {
+            CUnitData* unit = *it;
+            CChiikiBuildingData* target = unit->GetOrderObjectFacility();
+            if (unit->TestFlags(kReportedFlag) || !unit->TestFlags(kPlacedFlag) || !IsGameObjectValid(target)
+                || !target->IsOwnedByForce(force)) {
+                it = attackers.erase(it);
+                continue;
+            }
+            if (target != facility) {
+                ++it;
+                continue;
+            }
+            unit->SetFlag(kReportedFlag, TRUE);
+            CForceData* attacker = unit->GetForce();
+            if (std::find(reportedForces.begin(), reportedForces.end(), attacker) != reportedForces.end()) {
+                it = attackers.erase(it);
+                continue;
+            }
+            reportedForces.push_back(attacker);
+            reported = true;
+            auto* city = DowncastGameObject<CCityData>(facility);
+            if (city)
+                Says(7293, strategist, {strategist, ruler, attacker, facility});
+            else
+                Says(7436, strategist, {strategist, ruler, attacker, facility, facility->GetOwningCity()});
+            RemarkOnAttack(facility, unit, strategist);
+            ++it;
+        }
+    }
+    return reported;
+}
+
+// One of the facility's own persons remarks on the attack, by the first
+// rule that finds a speaker.
+void CPlayerTurnTask::RemarkOnAttack(CChiikiBuildingData* facility, CUnitData* unit, CPersonData* strategist)
+{
+    CPersonList here;
+    here.FillAtLocation(facility, false);
+    std::vector<CPersonData*> persons;
+    for (auto pos = here.GetHeadPosition(); pos;)
+        if (auto* p = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos)); p && p != strategist)
+            persons.push_back(p);
+    if (persons.empty())
+        return;
+    CPersonData* ruler = GetForce()->GetRuler();
+    const int w = facility->GetTroops();
+    const int a = unit->GetTroops();
+    if (w <= 1000 && w <= a) {
+        if (CPersonData* p = PickByPersonality(persons, kCautious, kCautious)) {
+            Says(7450, p, {p, ruler, facility});
+            return;
+        }
+    }
+    const bool walled = IsWalled(facility);
+    if (a >= 3 * w && a >= 5000
+        && (!walled || facility->GetDurability() * 5 > facility->GetMaxDurability())) {
+        if (CPersonData* p = PickByPersonality(persons, kCalm, kCautious)) {
+            Says(walled ? 7463 : 7470, p, {p, ruler, facility});
+            return;
+        }
+    }
+    if (w >= 3000 && 3 * w >= a) {
+        if (CPersonData* p = PickByPersonality(persons, kReckless, kBold))
+            Says(7482, p, {p, ruler, facility});
+    }
+}
+
+// --- the tutorial and the historical scene -----------------------------------------------
+
+void CPlayerTurnTask::ShowTutorialPrompt()
+{
+    CGameProgress& progress = GetGameProgress();
+    const int tutorial = GetWorldHeader().scenarioNumber;
+    const int step = progress.GetTutorialStep();
+    DWORD message = 0;
+    switch (tutorial) {
+    case 0: {
+        static constexpr DWORD kSteps[] = {0, 9562, 9577, 9595};
+        message = step >= 1 && step <= 3 ? kSteps[step] : 0;
+        break;
+    }
+    case 1: {
+        static constexpr DWORD kSteps[] = {9430, 9439, 9451, 9478};
+        message = step >= 0 && step <= 3 ? kSteps[step] : 0;
+        break;
+    }
+    case 2: {
+        static constexpr DWORD kSteps[] = {9466, 9489, 9800, 9659};
+        message = step >= 0 && step <= 3 ? kSteps[step] : 0;
+        break;
+    }
+    case 3: {
+        static constexpr DWORD kSteps[] = {9498, 9498, 9517, 9526, 9538};
+        message = step >= 0 && step <= 4 ? kSteps[step] : 0;
+        break;
+    }
+    case 4: {
+        static constexpr DWORD kSteps[] = {9668, 9678, 9687, 9687};
+        message = step >= 0 && step <= 3 ? kSteps[step] : 0;
+        break;
+    }
+    case 5:
+        message = 9705;
+        break;
+    default:
+        break;
+    }
+    if (message)
+        if (CVornMainDlg* panel = GetPanel())
+            panel->SetPromptText(GetMessageText(message));
+    if (tutorial == 0) {
+        progress.NextTutorialStep();
+        progress.SetTutorialFlag(0xFFFF, FALSE);
+    }
+}
+
+bool CPlayerTurnTask::IsHistoricalSceneDue() const
+{
+    CForceData* force = GetForce();
+    const CGameProgress& progress = GetGameProgress();
+    if (!IsGameObjectValid(force) || IsGame(WorldHeader::kKindTutorial) || IsGame(WorldHeader::kKindTrialStory)
+        || progress.GetHistoryMode() != 0 || progress.TestEventFlag(kSceneFlag))
+        return false;
+    CPersonData* ruler = force->GetRuler();
+    if (!IsGameObjectValid(ruler) || ruler != GetPersonByIndex(kSceneRuler) || !force->IsPlayerForce())
+        return false;
+    CPersonData* leaver = GetPersonByIndex(kSceneLeaver);
+    CPersonData* speaker = GetPersonByIndex(kSceneSpeaker);
+    CPersonData* first = GetPersonByIndex(1);
+    CPersonData* second = GetPersonByIndex(2);
+    const auto serves = [force](CPersonData* p) {
+        return IsGameObjectValid(p) && p->IsServing() && p->GetForce() == force->GetMainForce();
+    };
+    CMapObjectData* place = GetMapObjectById(kSceneObject);
+    return IsGameObjectValid(leaver) && leaver->GetStatus() == 6 && serves(speaker)
+        && speaker->GetLoyalty() >= 96 && serves(first) && serves(second) && IsGameObjectValid(place)
+        && place->GetForce() == force->GetMainForce();
+}
+
+void CPlayerTurnTask::RunHistoricalScene()
+{
+    if (!IsHistoricalSceneDue())
+        return;
+    CPersonData* ruler = GetPersonByIndex(kSceneRuler);
+    ShowOfficerMessageById(9352, GetPersonByIndex(kSceneSpeaker), kSpeechStyle);
+    AddChronicleEntryIfPlayer(kSceneChronicle, ruler->GetForce(), ruler->GetForce(), kSceneRuler);
+    GetGameProgress().SetEventFlag(kSceneFlag);
+    CPersonData* leaver = GetPersonByIndex(kSceneLeaver);
+    leaver->RemoveFromUnit();
+    leaver->SetStatus(9, leaver->GetForce());
+    GetGameProgress().MarkToday();
+}
