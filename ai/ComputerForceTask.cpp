@@ -3,23 +3,31 @@
 #include <iterator>
 
 #include "ai/ButaiPlanner.h"
+#include "ai/DasshuPlanner.h"
 #include "ai/EngunPlanner.h"
 #include "ai/EnranPlanner.h"
 #include "ai/GeigekiPlanner.h"
+#include "ai/GekireiPlanner.h"
+#include "ai/GihouPlanner.h"
 #include "ai/HenkanPlanner.h"
 #include "ai/HoryoPlanner.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
+#include "ai/KakuranPlanner.h"
 #include "ai/KanjinPlanner.h"
 #include "ai/KankokuPlanner.h"
 #include "ai/KensetsuPlanner.h"
+#include "ai/KyuuenPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/RikanPlanner.h"
+#include "ai/RyuugenPlanner.h"
 #include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
 #include "ai/TansakuPlanner.h"
 #include "ai/TouyouPlanner.h"
+#include "ai/YakiuchiPlanner.h"
 #include "ai/YouseiPlanner.h"
 #include "ai/YusouPlanner.h"
 #include "ai/ZouteiPlanner.h"
@@ -150,6 +158,22 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
         return new CHoryoPlanner(this, GetForce());
     case CKanjinPlanner::kCommandType:
         return new CKanjinPlanner(this, GetForce());
+    case CGihouPlanner::kCommandType:
+        return new CGihouPlanner(this, GetForce());
+    case CKakuranPlanner::kCommandType:
+        return new CKakuranPlanner(this, GetForce());
+    case CGekireiPlanner::kCommandType:
+        return new CGekireiPlanner(this, GetForce());
+    case CKyuuenPlanner::kCommandType:
+        return new CKyuuenPlanner(this, GetForce());
+    case CRikanPlanner::kCommandType:
+        return new CRikanPlanner(this, GetForce());
+    case CYakiuchiPlanner::kCommandType:
+        return new CYakiuchiPlanner(this, GetForce());
+    case CDasshuPlanner::kCommandType:
+        return new CDasshuPlanner(this, GetForce());
+    case CRyuugenPlanner::kCommandType:
+        return new CRyuugenPlanner(this, GetForce());
     case CZouteiPlanner::kCommandType:
         return new CZouteiPlanner(this, GetForce());
     case CYouseiPlanner::kCommandType:
@@ -159,9 +183,7 @@ CTask* CComputerForceTask::CreatePlanner(int commandType)
     case CKankokuPlanner::kCommandType:
         return new CKankokuPlanner(this, GetForce());
     default:
-        // A type without a planner is skipped. The stratagem planners
-        // (25..32) are built but not asked for yet: they change the demo
-        // road's battles, whose checks are to be set anew with them.
+        // A type without a planner is skipped.
         return nullptr;
     }
 }

@@ -6,22 +6,30 @@
 
 #include "ai/ButaiPlanner.h"
 #include "ai/ComputerForceTask.h"
+#include "ai/DasshuPlanner.h"
 #include "ai/EngunPlanner.h"
 #include "ai/EnranPlanner.h"
 #include "ai/GeigekiPlanner.h"
+#include "ai/GekireiPlanner.h"
+#include "ai/GihouPlanner.h"
 #include "ai/HenkanPlanner.h"
 #include "ai/HoryoPlanner.h"
 #include "ai/HoushinPlanner.h"
 #include "ai/IdouPlanner.h"
 #include "ai/IninPlanner.h"
+#include "ai/KakuranPlanner.h"
 #include "ai/KanjinPlanner.h"
 #include "ai/KankokuPlanner.h"
 #include "ai/KensetsuPlanner.h"
+#include "ai/KyuuenPlanner.h"
 #include "ai/NaiseiPlanners.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/RikanPlanner.h"
+#include "ai/RyuugenPlanner.h"
 #include "ai/SenryouPlanner.h"
 #include "ai/ShutsujinPlanner.h"
 #include "ai/TansakuPlanner.h"
+#include "ai/YakiuchiPlanner.h"
 #include "ai/YouseiPlanner.h"
 #include "ai/YusouPlanner.h"
 #include "ai/ZouteiPlanner.h"
@@ -221,6 +229,14 @@ TEST_F(ComputerForceTaskTest, TheFactoryKnowsThirtyNinePlannerTypesAndMakesTheBu
         {56, IsA<CEnranPlanner>},
         {55, IsA<CHoryoPlanner>},
         {63, IsA<CKanjinPlanner>},
+        {25, IsA<CGihouPlanner>},
+        {26, IsA<CKakuranPlanner>},
+        {27, IsA<CGekireiPlanner>},
+        {28, IsA<CKyuuenPlanner>},
+        {29, IsA<CRikanPlanner>},
+        {30, IsA<CYakiuchiPlanner>},
+        {31, IsA<CDasshuPlanner>},
+        {32, IsA<CRyuugenPlanner>},
         {33, IsA<CZouteiPlanner>},
         {34, IsA<CYouseiPlanner>},
         {35, IsA<CHenkanPlanner>},

@@ -3,18 +3,32 @@
 // for in the same order and the worlds come out byte-identical.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "ai/ComputerForceTask.h"
 #include "ai/ForceAssessmentTask.h"
+#include "ai/PlannerExecutors.h"
+#include "commands/CommandExec.h"
+#include "commands/DeployExec.h"
+#include "commands/UnitCommandExec.h"
 #include "game/turn/CommandPhaseTask.h"
+#include "game/turn/SupplyAmounts.h"
 #include "game/turn/ComputerPlayer.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/game/TurnWorld.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/FullWorld.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/StillClock.h"
+#include "tests/support/TempDir.h"
 #include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
 #include "world/records/ReferenceLinks.h"
 #include "world/search/MapCaches.h"
 #include "world/store/SaveFormat.h"
@@ -52,6 +66,74 @@ public:
     std::vector<int> asked;
 };
 
+// The commands' own executors, with every one a planner starts (not the
+// temporary ones it judges its candidates by) written down a line each:
+// command, actor, target, amount.
+class CLoggingExecutors : public IPlannerExecutors {
+public:
+    CLoggingExecutors()
+        : m_real(GetPlannerExecutors())
+        , m_previous(SetPlannerExecutors(this))
+    {
+    }
+    ~CLoggingExecutors() override { SetPlannerExecutors(m_previous); }
+    CCommandExec* CreateExecutor(CTask* parent, int command, const CPersonList& persons, CGameData* target) override
+    {
+        return Log(parent, command, persons.GetHead(), target, 0,
+            m_real.CreateExecutor(parent, command, persons, target));
+    }
+    CCommandExec* CreateAmountExecutor(
+        CTask* parent, int command, const CPersonList& persons, CGameData* target, int amount) override
+    {
+        return Log(parent, command, persons.GetHead(), target, amount,
+            m_real.CreateAmountExecutor(parent, command, persons, target, amount));
+    }
+    CCommandExec* CreatePlanExecutor(
+        CTask* parent, int command, CPersonData* person, const CHoushinKetteiData& plan) override
+    {
+        return Log(parent, command, person, plan.target, plan.troops,
+            m_real.CreatePlanExecutor(parent, command, person, plan));
+    }
+    CCommandExec* CreateUnitOrderExecutor(
+        CTask* parent, int order, CUnitData* unit, CMapObjectData* target, const MarchPolicies& policies) override
+    {
+        return Log(parent, order, unit, target, 0, m_real.CreateUnitOrderExecutor(parent, order, unit, target, policies));
+    }
+    CCommandExec* CreateRumourExecutor(
+        CTask* parent, CPersonData* person, CForceData* first, CForceData* second) override
+    {
+        return Log(parent, 32, person, first, second ? static_cast<int>(second->GetIdWord()) : -1,
+            m_real.CreateRumourExecutor(parent, person, first, second));
+    }
+    CCommandExec* CreateDiplomacyExecutor(CTask* parent, int command, CPersonData* person, CForceData* force,
+        CGameData* object, const CSupplyAmounts& gift) override
+    {
+        return Log(parent, command, person, force, gift.GetFunds(),
+            m_real.CreateDiplomacyExecutor(parent, command, person, force, object, gift));
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    CCommandExec* Log(CTask* parent, int command, CGameData* actor, CGameData* target, int amount, CCommandExec* made)
+    {
+        if (parent && made) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%d %08X %08X %d", command, actor ? actor->GetIdWord() : 0u,
+                target ? target->GetIdWord() : 0u, amount);
+            lines.emplace_back(line);
+        }
+        return made;
+    }
+
+    IPlannerExecutors& m_real;
+    IPlannerExecutors* m_previous;
+};
+
+// The child process writes its body to the file this variable names, and
+// its executor log, one line an executor, to the same name with ".log".
+constexpr const char* kChildFileVariable = "VORN_COMPUTER_REPLAY_FILE";
+
 class ComputerReplayTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,6 +168,7 @@ protected:
     }
 
     CRecordingComputerPlayer player;
+    CLoggingExecutors executors;
     ScopedHome m_home;
     ScopedStillClock m_clock;
 
@@ -96,13 +179,39 @@ private:
 
 TEST_F(ComputerReplayTest, OneCommandPhaseTwiceFromTheSameWorldAsksTheSamePlannersAndLeavesTheSameBody)
 {
+    // The same phase in another process, played meanwhile.
+    TempDir dir;
+    const std::string childFile = dir.File("child.body");
+    const pid_t child = SpawnTestChild("ComputerReplayTest.ChildPlays*", kChildFileVariable, childFile);
+    ASSERT_GT(child, 0);
+
     const std::vector<BYTE> first = PlayPhase();
     const std::vector<int> firstAsked = player.asked;
+    const std::vector<std::string> firstLog = executors.lines;
     ASSERT_GT(firstAsked.size(), 50u * 3) << "every force walked its lists";
+    EXPECT_GT(firstLog.size(), 0u) << "the planners started executors";
+    std::map<int, int> byCommand;
+    for (const std::string& line : firstLog)
+        ++byCommand[std::atoi(line.c_str())];
+    std::string started;
+    for (const auto& [command, count] : byCommand)
+        started += " " + std::to_string(command) + " x" + std::to_string(count);
+    std::printf("executors started by command:%s\n", started.c_str());
     player.asked.clear();
+    executors.lines.clear();
     const std::vector<BYTE> second = PlayPhase();
     EXPECT_EQ(player.asked, firstAsked);
+    EXPECT_EQ(executors.lines, firstLog);
     EXPECT_TRUE(first == second);
+
+    ASSERT_EQ(WaitTestChild(child), 0) << "the child played its phase";
+    std::ifstream body(childFile, std::ios::binary);
+    EXPECT_TRUE(std::vector<BYTE>(std::istreambuf_iterator<char>(body), {}) == first) << "another process";
+    std::ifstream log(childFile + ".log");
+    std::vector<std::string> childLog;
+    for (std::string line; std::getline(log, line);)
+        childLog.push_back(line);
+    EXPECT_EQ(childLog, firstLog);
     int kinds[7] = {};
     for (int i = 0; i < kForceCount; ++i) {
         const int kind = static_cast<int>((GetForceByIndex(i)->GetSpareWord() >> 12) & 0xF);
@@ -111,6 +220,21 @@ TEST_F(ComputerReplayTest, OneCommandPhaseTwiceFromTheSameWorldAsksTheSamePlanne
     }
     EXPECT_EQ(kinds[0] + kinds[1] + kinds[2] + kinds[3] + kinds[5] + kinds[6], kForceCount)
         << "every force got a policy it can walk";
+}
+
+// Run only as the child of the test above.
+TEST_F(ComputerReplayTest, ChildPlaysThePhaseAndWritesItsBodyAndExecutorLog)
+{
+    const char* path = std::getenv(kChildFileVariable);
+    if (!path)
+        GTEST_SKIP() << "run by the replay test";
+    const std::vector<BYTE> body = PlayPhase();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
+    std::ofstream log(std::string(path) + ".log");
+    for (const std::string& line : executors.lines)
+        log << line << '\n';
+    EXPECT_TRUE(out.good() && log.good());
 }
 
 } // namespace

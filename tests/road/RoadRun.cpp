@@ -95,7 +95,7 @@ constexpr int kSaveSlot = 7;
 // order may take.
 constexpr int kRewardTurn = 1;
 constexpr int kSortieTurn = 2;
-constexpr int kMoveTurn = 3;
+constexpr int kMoveTurn = 7;
 constexpr int kGiftTurn = 4;
 constexpr int kOrderPasses = 600;
 

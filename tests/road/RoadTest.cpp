@@ -206,10 +206,10 @@ TEST(Road, TwoOfficersRewardedByClicksAreMoreLoyalAfterTheExecutionPhase)
     }
 }
 
-// In the fourth turn the player moves two officers by clicks (his city, 人材,
-// 移動, 目標設施, the map's 一覽, the first facility, 執行武將, two rows,
-// 決定, 執行): once they have walked there they are based at the
-// destination.
+// In the eighth turn, once the third turn's sortie is over and its officers
+// are home, the player moves two officers by clicks (his city, 人材, 移動,
+// 目標設施, the map's 一覽, the first facility, 執行武將, two rows, 決定,
+// 執行): once they have walked there they are based at the destination.
 TEST(Road, TwoOfficersMovedByClicksAreBasedAtTheDestinationOnceArrived)
 {
     const RoadResult& run = StraightRun();
@@ -361,12 +361,14 @@ TEST(Road, EveryTurnPlaysBothPhasesSlideShowsAndMonthFourChangesTheSeason)
 }
 
 // Force 1's army marches on force 2's palisade and besieges it: it opens its
-// engagement in the first execution phase, and each of the first ten phases
-// wears the palisade down further (the raid breaks off after that); the
-// palisade never recovers within the run.
+// engagement in the first execution phase, and each of the first eight phases
+// wears the palisade down further (the raid breaks off after that: force 1
+// rescues it with troops, but its morale gives out under the siege and the
+// stratagems of the computer forces); the palisade never recovers within the
+// run.
 TEST(Road, TheComputerRaidMarchesAndFightsInTheExecutionPhases)
 {
-    constexpr size_t kSiegePhases = 10;
+    constexpr size_t kSiegePhases = 8;
     const RoadResult& run = StraightRun();
     ExpectWholeRoad(run);
     ASSERT_GE(run.executions.size(), kSiegePhases);
@@ -420,9 +422,8 @@ TEST(Road, TheFightsRunTacticSequencesAndTheMarchingUnitsTheirSupportSequences)
         phases.c_str(), fired.empty() ? "none" : fired.c_str(), run.duelScripts.size());
     EXPECT_GT(run.executions.front().supportSequences, 0);
     EXPECT_GE(phasesFought, 3) << "the field fight goes on over several turns";
-    // One support roll decides each; which of encouragement (28) and
-    // treatment (29) comes up moves with every earlier draw of the run.
-    EXPECT_GT(run.tacticsFired[28] + run.tacticsFired[29], 0) << "a support tactic fired";
+    EXPECT_GT(run.tacticsFired[28], 0) << "encouragement fired";
+    EXPECT_GT(run.tacticsFired[29], 0) << "treatment fired";
     EXPECT_GT(run.tacticsFired[41], 0) << "a duel was fought";
     EXPECT_EQ(run.duelScripts.size(), static_cast<size_t>(run.tacticsFired[41])) << "each duel wrote its script";
     for (const std::vector<std::string>& script : run.duelScripts) {
