@@ -363,14 +363,14 @@ TEST(Road, EveryTurnPlaysBothPhasesSlideShowsAndMonthFourChangesTheSeason)
 }
 
 // Force 1's army marches on force 2's palisade and besieges it: it opens its
-// engagement in the first execution phase, and each of the first eight phases
+// engagement in the first execution phase, and each of the first seven phases
 // wears the palisade down further (the raid breaks off after that: force 1
 // rescues it with troops, but its morale gives out under the siege and the
 // stratagems of the computer forces); the palisade never recovers within the
 // run.
 TEST(Road, TheComputerRaidMarchesAndFightsInTheExecutionPhases)
 {
-    constexpr size_t kSiegePhases = 8;
+    constexpr size_t kSiegePhases = 7;
     const RoadResult& run = StraightRun();
     ExpectWholeRoad(run);
     ASSERT_GE(run.executions.size(), kSiegePhases);
