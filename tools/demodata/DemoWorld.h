@@ -30,6 +30,18 @@ constexpr int kDemoSortieCityTroops = 25000;
 // The forces whose field units (map-object ids 250 + force) stand on attack
 // orders against each other when the game starts.
 constexpr int kDemoFieldFightForces[2] = {2, 3};
+// Two vacant works slots of the player's force, each with a region of 3 x 3
+// squares open to large works (square flag bit 0) and nothing else: the
+// first beside the ruler's city, free for the player to build on; the
+// second in the south of his land, where his builder (map-object id 256,
+// one officer who encourages, few troops) stands on a standing order to
+// build a 陣 (order 40) that lasts the whole game, deployed and out of
+// battle in every execution phase.
+constexpr int kDemoFreeSlot = 62;
+constexpr int kDemoFreeSiteX = 5, kDemoFreeSiteY = 7;
+constexpr int kDemoBuilderSlot = 63;
+constexpr int kDemoBuilderSiteX = 2, kDemoBuilderSiteY = 15;
+constexpr int kDemoBuilderUnitId = 256;
 // The bridge carries the road over the river at this square.
 constexpr int kBridgeX = 12, kBridgeY = 8;
 
