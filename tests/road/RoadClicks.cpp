@@ -2,6 +2,7 @@
 
 #include "commands/turn/CommandMenu.h"
 #include "map/view/MainmapView.h"
+#include "orders/base/OrderLayout.h"
 #include "panels/list/ListKinds.h"
 #include "panels/list/VornListDlg.h"
 #include "tests/road/ControlClick.h"
@@ -20,25 +21,43 @@ constexpr int kSearchStep = 4;
 
 } // namespace
 
-bool CRoadOrderClicks::Start(CMainmapView& view, CForceData* force)
+CChiikiBuildingData* CRoadOrderClicks::ActingFacility(CForceData* force)
 {
     CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
-    CChiikiBuildingData* city = ruler ? ruler->GetBase() : nullptr;
-    if (!IsGameObjectValid(city))
-        return false;
+    return ruler ? ruler->GetBase() : nullptr;
+}
+
+bool CRoadOrderClicks::FindAlone(CMainmapView& view, const void* object, int kinds, POINT& at)
+{
     for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)
         for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
             CVornDataList objects;
-            if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kPickOwnFacilities) != 1
-                || objects.GetHead() != city)
+            if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kinds) != 1 || objects.GetHead() != object)
                 continue;
-            m_started = true;
-            m_city = city;
-            m_dialogs.push_back("map click on " + std::string(static_cast<LPCSTR>(city->GetFullName())));
-            ClickAt(x, y);
+            at = POINT {x, y};
             return true;
         }
     return false;
+}
+
+bool CRoadOrderClicks::Start(CMainmapView& view, CForceData* force)
+{
+    CChiikiBuildingData* city = ActingFacility(force);
+    if (!IsGameObjectValid(city))
+        return false;
+    POINT at {};
+    if (!FindAlone(view, city, kPickOwnFacilities, at)) {
+        // The player scrolls the map to it.
+        const POINT square = city->GetSquarePosition();
+        view.CenterOnSquare(CSquarePos {square.x, square.y}, FALSE, TRUE);
+        if (!FindAlone(view, city, kPickOwnFacilities, at))
+            return false;
+    }
+    m_started = true;
+    m_city = city;
+    m_dialogs.push_back("map click on " + std::string(static_cast<LPCSTR>(city->GetFullName())));
+    ClickAt(at.x, at.y);
+    return true;
 }
 
 bool CRoadOrderClicks::ClickMenuCommand(CCommandMenuDlg& menu, int commandId)
@@ -69,6 +88,39 @@ bool CRoadOrderClicks::TakeFirstTwoRows(CVornListDlg& list, const ListPage& page
     }
     Click(list, CVornListDlg::kOkButton);
     return true;
+}
+
+int CRoadOrderClicks::AnswerPolicy(CVornDlg& policy, bool failed, const std::string& line)
+{
+    if (!IsOpen(policy))
+        return -1;
+    if (failed || !policy.IsControlEnabled(kOrderExecuteId)) {
+        Click(policy, kOrderCancelId);
+        return 0;
+    }
+    m_dialogs.push_back(line);
+    m_given = true;
+    ClickControl(m_backend, policy, kOrderExecuteId);
+    return 1;
+}
+
+bool CRoadOrderClicks::IsOpen(CDialog& dialog)
+{
+    return (dialog.GetModalFlags() & CDialog::kContinueModal) != 0;
+}
+
+std::vector<int> CRoadOrderClicks::PersonIndices(const CGameDataList& persons)
+{
+    std::vector<int> indices;
+    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;)
+        if (CGameData* person = CGameDataList::GetNext(pos))
+            indices.push_back(person->GetIndex());
+    return indices;
+}
+
+std::string CRoadOrderClicks::SquareText(POINT at)
+{
+    return std::to_string(at.x) + "," + std::to_string(at.y);
 }
 
 bool CRoadOrderClicks::IsDue(const void* dialog, int key)

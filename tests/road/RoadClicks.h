@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/Types.h"
+
 class CChiikiBuildingData;
 class CCommandMenuDlg;
+class CDialog;
+class CGameDataList;
 class CForceData;
 class CHeadlessBackend;
 class CMainmapView;
@@ -25,9 +29,10 @@ public:
     }
     virtual ~CRoadOrderClicks() = default;
 
-    // Clicks the force's ruler's city where the view shows it; false when no
-    // point of the view shows it.
-    bool Start(CMainmapView& view, CForceData* force);
+    // Clicks the order's facility (ActingFacility) where the view shows it,
+    // the view first scrolled to it when it shows it nowhere; false when no
+    // point of the view shows it even then.
+    virtual bool Start(CMainmapView& view, CForceData* force);
     // At every wait of a modal loop: answers the order's dialogs; true when
     // the active dialog was one of them.
     virtual bool Poll() = 0;
@@ -36,9 +41,21 @@ public:
     bool IsGiven() const { return m_given; }
 
 protected:
+    // The facility whose command menu the order opens: the ruler's city.
+    virtual CChiikiBuildingData* ActingFacility(CForceData* force);
+    // A point of the view that shows the object alone among the kinds picked
+    // (kPick...), searched where the panels leave the map free; false none.
+    static bool FindAlone(CMainmapView& view, const void* object, int kinds, POINT& at);
     // On the command menu: the group that holds the command's entry, then
     // the entry; false when the menu has no such entry.
     bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId);
+    // The policy dialog while it is open: its 執行 when nothing went wrong on
+    // the way (failed false) and 執行 is enabled, the line written down and
+    // the order given; else its 中止. 1 given, 0 refused, -1 not open.
+    int AnswerPolicy(CVornDlg& policy, bool failed, const std::string& line);
+    static bool IsOpen(CDialog& dialog);
+    static std::vector<int> PersonIndices(const CGameDataList& persons);
+    static std::string SquareText(POINT at);
     // A person list of the page while it runs: its first two rows taken
     // (once, and noted), then its 決定; false for any other list.
     bool TakeFirstTwoRows(CVornListDlg& list, const ListPage& page);

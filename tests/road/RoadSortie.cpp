@@ -17,6 +17,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
@@ -30,20 +31,13 @@ constexpr int kRepeatsAllowed = 3;
 // Keys of the two clicks on the target, apart from any control id.
 constexpr int kFirstTargetClick = -1;
 constexpr int kSecondTargetClick = -2;
+constexpr int kRelayClick = -3;
+// The relay square lies at most this far from the acting facility.
+constexpr int kRelayReach = 3;
+constexpr WORD kStructureBits = 0x1FE;
 
-bool IsOpen(CDialog& dialog)
-{
-    return (dialog.GetModalFlags() & CDialog::kContinueModal) != 0;
-}
 
-std::vector<int> PersonIndices(const CGameDataList& persons)
-{
-    std::vector<int> indices;
-    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;)
-        if (CGameData* person = CGameDataList::GetNext(pos))
-            indices.push_back(person->GetIndex());
-    return indices;
-}
+
 
 } // namespace
 
@@ -67,17 +61,10 @@ bool CRoadSortieClicks::Poll()
         return true;
     }
     if (auto* policy = DynamicDowncast<COrderShutsujinHoushinKetteiDlg>(active)) {
-        if (!IsOpen(*policy))
-            return true;
-        if (!m_problem.empty() || !policy->IsControlEnabled(kOrderExecuteId)) {
+        const int answer = AnswerPolicy(*policy, !m_problem.empty(), "sortie policy, 執行");
+        if (answer == 0)
             Fail("the policy refused 執行");
-            Click(*policy, kOrderCancelId);
-            return true;
-        }
-        m_dialogs.push_back("sortie policy, 執行");
-        m_given = true;
-        m_sortie.given = true;
-        ClickControl(m_backend, *policy, kOrderExecuteId);
+        m_sortie.given = m_sortie.given || answer == 1;
         return true;
     }
     return false;
@@ -116,11 +103,21 @@ void CRoadSortieClicks::AnswerTarget(COrderShingunDlg& pick)
         Click(pick, kOrderCancelId);
         return;
     }
-    // A first click picks the target, a second on it confirms. The view may
+    // A first click picks the target, a click on an empty square sets the
+    // relay square, a second click on the target confirms. The view may
     // have scrolled meanwhile: the point is looked up for each click.
-    if (!IsDue(&pick, pick.GetTarget() ? kSecondTargetClick : kFirstTargetClick))
+    const bool relay = pick.GetTarget() && !pick.GetRelaySquare();
+    if (!IsDue(&pick, relay ? kRelayClick : pick.GetTarget() ? kSecondTargetClick : kFirstTargetClick))
         return;
     POINT at {};
+    if (relay) {
+        if (!FindRelay(pick, at)) {
+            Fail("the view shows no square to pass through");
+            return;
+        }
+        ClickAt(at.x, at.y);
+        return;
+    }
     if (!FindTarget(pick, at)) {
         Fail("the view shows no facility of another force to click");
         return;
@@ -163,6 +160,39 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
     return true;
 }
 
+bool CRoadSortieClicks::FindRelay(COrderShingunDlg& pick, POINT& point)
+{
+    CMainmapView* view = pick.GetOwnerView();
+    RECT client {};
+    if (!view || !IsGameObjectValid(m_city) || !pick.GetTarget() || !::GetClientRect(view->m_hWnd, &client))
+        return false;
+    const POINT from = m_city->GetSquarePosition();
+    const POINT target = pick.GetTarget()->GetSquarePosition();
+    const auto distance = [](POINT a, POINT b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); };
+    int farthest = -1;
+    CSquareData* chosen = nullptr;
+    for (int y = client.top + kEdgeMargin; y < client.bottom - kEdgeMargin; y += kSearchStep)
+        for (int x = client.left + kEdgeMargin; x < client.right - kEdgeMargin; x += kSearchStep) {
+            CSquareData* square = view->GetSquareAtViewPoint(POINT {x, y});
+            CVornDataList found;
+            if (!square || (square->GetFlags() & kStructureBits) || !IsGameObjectValid(square->GetChiikiBuilding())
+                || !pick.AcceptsRelaySquare(square)
+                || view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 0)
+                continue;
+            const POINT at = square->GetPosition();
+            if (distance(at, from) > kRelayReach || distance(at, target) <= farthest)
+                continue;
+            farthest = distance(at, target);
+            chosen = square;
+            point = POINT {x, y};
+        }
+    if (!chosen)
+        return false;
+    m_sortie.relay = SquareText(chosen->GetPosition());
+    m_dialogs.push_back("sortie relay square, map click on square " + m_sortie.relay);
+    return true;
+}
+
 void CRoadSortieClicks::Fail(const std::string& problem)
 {
     if (m_problem.empty())
@@ -186,6 +216,8 @@ void CRoadSortieClicks::NoteUnit()
         m_sortie.order = unit->GetOrderCode();
         CChiikiBuildingData* object = unit->GetOrderObjectFacility();
         m_sortie.orderTarget = IsGameObjectValid(object) ? object->GetId() : -1;
+        if (CSquareData* chase = unit->GetStopSquare())
+            m_sortie.chase = SquareText(chase->GetPosition());
     }
     // The record may serve another unit once this one is gone.
     auto* unit = DynamicDowncast<CUnitData>(GetMapObjectById(m_sortie.unit));

@@ -224,9 +224,9 @@ std::vector<ScenarioSquare> MakeMap()
     // second where the area changes as well.
     auto areaOf = [&](int region) {
         if (region == kDemoFreeSlot)
-            return kCities[0].area;
-        if (region == kDemoBuilderSlot)
             return kCities[3].area;
+        if (region == kDemoBuilderSlot)
+            return kCities[0].area;
         return region < kDemoCityCount ? kCities[region].area : -1;
     };
     const int edgeDx[4] = {0, 1, 0, -1}, edgeDy[4] = {-1, 0, 1, 0};
@@ -426,8 +426,8 @@ ScenarioBuilder MakeDemoScenario()
         ++index;
     }
     // The vacant works slots: no kind, no corps, placed at their site.
-    b.buildings.push_back({kDemoFreeSlot - 50, 0xFFFF, 0xFFFF, 0, kDemoFreeSiteX, kDemoFreeSiteY, 0, 0});
-    b.buildings.push_back({kDemoBuilderSlot - 50, 0xFFFF, 0xFFFF, 3, kDemoBuilderSiteX, kDemoBuilderSiteY, 0, 0});
+    b.buildings.push_back({kDemoFreeSlot - 50, 0xFFFF, 0xFFFF, 3, kDemoFreeSiteX, kDemoFreeSiteY, 0, 0});
+    b.buildings.push_back({kDemoBuilderSlot - 50, 0xFFFF, 0xFFFF, 0, kDemoBuilderSiteX, kDemoBuilderSiteY, 0, 0});
 
     // Persons 0..39: ten to a force (ruler first), placed in its cities,
     // facilities and field units; then free persons and the ward.
@@ -527,8 +527,8 @@ ScenarioBuilder MakeDemoScenario()
 
     // The player's builder beside the second works slot: few troops, so that
     // each day adds the least to the works and the building lasts.
-    ScenarioUnit builder {kDemoBuilderUnitId - 250, 0, 500, 70, 1, 0, kDemoBuilderSiteX, kDemoBuilderSiteY - 2};
-    builder.base = 3;
+    ScenarioUnit builder {kDemoBuilderUnitId - 250, 0, 500, 70, 1, 0, kDemoBuilderSiteX + 2, kDemoBuilderSiteY + 1};
+    builder.base = 0;
     builder.flags = 0x8;
     builder.orderCode = 40;
     builder.orderObject = (9u << 16) | static_cast<DWORD>(kDemoBuilderSiteY * N + kDemoBuilderSiteX);

@@ -32,15 +32,16 @@ constexpr int kDemoSortieCityTroops = 25000;
 constexpr int kDemoFieldFightForces[2] = {2, 3};
 // Two vacant works slots of the player's force, each with a region of 3 x 3
 // squares open to large works (square flag bit 0) and nothing else: the
-// first beside the ruler's city, free for the player to build on; the
-// second in the south of his land, where his builder (map-object id 256,
-// one officer who encourages, few troops) stands on a standing order to
-// build a 陣 (order 40) that lasts the whole game, deployed and out of
-// battle in every execution phase.
+// first in the land of his second city (3), whose officers and troops no
+// other order of the road uses, free for the player to build on; the second
+// beside the ruler's city, where his builder (map-object id 256, one officer
+// who encourages, few troops) stands on a standing order to build a 陣
+// (order 40) that lasts the whole game, deployed and out of battle in every
+// execution phase.
 constexpr int kDemoFreeSlot = 62;
-constexpr int kDemoFreeSiteX = 5, kDemoFreeSiteY = 7;
+constexpr int kDemoFreeSiteX = 2, kDemoFreeSiteY = 11;
 constexpr int kDemoBuilderSlot = 63;
-constexpr int kDemoBuilderSiteX = 2, kDemoBuilderSiteY = 15;
+constexpr int kDemoBuilderSiteX = 5, kDemoBuilderSiteY = 7;
 constexpr int kDemoBuilderUnitId = 256;
 // The bridge carries the road over the river at this square.
 constexpr int kBridgeX = 12, kBridgeY = 8;
