@@ -18,6 +18,11 @@ constexpr int kWaitsBeforeAgain = 200;
 // The part of the screen searched for the city, away from the panels.
 constexpr RECT kSearched {96, 96, 928, 600};
 constexpr int kSearchStep = 4;
+// Every kind of object a click on the map picks, and the rows of the menu
+// that asks which when it picks several.
+constexpr int kEveryPick = kPickOwnFacilities | kPickOwnUnits | kPickCorpsFacilities | kPickCorpsUnits
+    | kPickOtherFacilities | kPickOtherUnits;
+constexpr int kChooserRows = 8;
 
 } // namespace
 
@@ -27,15 +32,33 @@ CChiikiBuildingData* CRoadOrderClicks::ActingFacility(CForceData* force)
     return ruler ? ruler->GetBase() : nullptr;
 }
 
-bool CRoadOrderClicks::FindAlone(CMainmapView& view, const void* object, int kinds, POINT& at)
+bool CRoadOrderClicks::FindAlone(CMainmapView& view, const void* object, POINT& at)
 {
     for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)
         for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
             CVornDataList objects;
-            if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kinds) != 1 || objects.GetHead() != object)
+            if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kEveryPick) != 1 || objects.GetHead() != object)
                 continue;
             at = POINT {x, y};
             return true;
+        }
+    return false;
+}
+
+bool CRoadOrderClicks::FindAmongOthers(CMainmapView& view, const void* object, POINT& at, int& row)
+{
+    for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)
+        for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
+            CVornDataList objects;
+            if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kEveryPick) < 2)
+                continue;
+            int i = 0;
+            for (CVornDataList::Position pos = objects.GetHeadPosition(); pos && i < kChooserRows; ++i)
+                if (CVornDataList::GetNext(pos) == object) {
+                    at = POINT {x, y};
+                    row = i;
+                    return true;
+                }
         }
     return false;
 }
@@ -46,11 +69,11 @@ bool CRoadOrderClicks::Start(CMainmapView& view, CForceData* force)
     if (!IsGameObjectValid(city))
         return false;
     POINT at {};
-    if (!FindAlone(view, city, kPickOwnFacilities, at)) {
+    if (!FindAlone(view, city, at)) {
         // The player scrolls the map to it.
         const POINT square = city->GetSquarePosition();
         view.CenterOnSquare(CSquarePos {square.x, square.y}, FALSE, TRUE);
-        if (!FindAlone(view, city, kPickOwnFacilities, at))
+        if (!FindAlone(view, city, at))
             return false;
     }
     m_started = true;

@@ -43,9 +43,12 @@ public:
 protected:
     // The facility whose command menu the order opens: the ruler's city.
     virtual CChiikiBuildingData* ActingFacility(CForceData* force);
-    // A point of the view that shows the object alone among the kinds picked
-    // (kPick...), searched where the panels leave the map free; false none.
-    static bool FindAlone(CMainmapView& view, const void* object, int kinds, POINT& at);
+    // A point of the view where a click on the map picks the object alone,
+    // searched where the panels leave the map free; false none.
+    static bool FindAlone(CMainmapView& view, const void* object, POINT& at);
+    // A point of the view where a click picks the object among others, and
+    // its row in the menu that then asks which; false none.
+    static bool FindAmongOthers(CMainmapView& view, const void* object, POINT& at, int& row);
     // On the command menu: the group that holds the command's entry, then
     // the entry; false when the menu has no such entry.
     bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId);

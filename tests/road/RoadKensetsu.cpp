@@ -7,6 +7,7 @@
 #include "commands/entries/KensetsuEntry.h"
 #include "commands/entries/UnitOrderEntries.h"
 #include "commands/turn/CommandMenu.h"
+#include "ui/dialog/MenuDlg.h"
 #include "map/view/MainmapView.h"
 #include "orders/person/OrderKensetsuDlg.h"
 #include "orders/unit/OrderKensetsuHoushinKetteiDlg.h"
@@ -259,10 +260,11 @@ bool CRoadKousakuShingunClicks::Start(CMainmapView& view, CForceData*)
         return false;
     }
     POINT at {};
-    if (!FindAlone(view, m_unit, kPickOwnUnits, at)) {
+    const auto find = [&] { return FindAlone(view, m_unit, at) || FindAmongOthers(view, m_unit, at, m_chooserRow); };
+    if (!find()) {
         view.CenterOnSquare(CSquarePos {m_unit->GetSquarePosition()}, FALSE, TRUE);
-        if (!FindAlone(view, m_unit, kPickOwnUnits, at)) {
-            Fail("the view does not show the works unit alone");
+        if (!find()) {
+            Fail("the view does not show the works unit");
             return false;
         }
     }
@@ -282,6 +284,14 @@ bool CRoadKousakuShingunClicks::Poll()
     if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active)) {
         const int command = PlayerCommandId(CKousakuShingunEntry::kCommandIndex);
         return !IsDue(menu, command) || ClickUnitMenuCommand(*menu, command, m_backend);
+    }
+    // The menu that asks which of the objects under the click was meant.
+    if (auto* chooser = DynamicDowncast<CMenuDlg>(active); chooser && m_chooserRow >= 0) {
+        if (IsOpen(*chooser) && IsDue(chooser, CMenuDlg::kFirstItemId + m_chooserRow)) {
+            m_dialogs.push_back("object chooser, row " + std::to_string(m_chooserRow));
+            ClickControl(m_backend, *chooser, CMenuDlg::kFirstItemId + m_chooserRow);
+        }
+        return true;
     }
     if (auto* pick = DynamicDowncast<COrderShingunDlg>(active)) {
         if (IsOpen(*pick))

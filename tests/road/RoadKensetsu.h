@@ -71,4 +71,7 @@ private:
     RoadReorder m_result;
     std::string m_problem;
     CUnitData* m_unit = nullptr;
+    // The unit's row in the menu that asks which object the click meant,
+    // when the click picked others as well; -1 none.
+    int m_chooserRow = -1;
 };
