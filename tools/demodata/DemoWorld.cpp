@@ -425,9 +425,10 @@ ScenarioBuilder MakeDemoScenario()
         b.buildings.push_back(building);
         ++index;
     }
-    // The vacant works slots: no kind, no corps, placed at their site.
-    b.buildings.push_back({kDemoFreeSlot - 50, 0xFFFF, 0xFFFF, 3, kDemoFreeSiteX, kDemoFreeSiteY, 0, 0});
-    b.buildings.push_back({kDemoBuilderSlot - 50, 0xFFFF, 0xFFFF, 0, kDemoBuilderSiteX, kDemoBuilderSiteY, 0, 0});
+    // The vacant works slots: no kind, no corps and no place on the map (a
+    // click there would pick the slot); building moves them to the site.
+    b.buildings.push_back({kDemoFreeSlot - 50, 0xFFFF, 0xFFFF, 3, 0xFFFF, 0xFFFF, 0, 0});
+    b.buildings.push_back({kDemoBuilderSlot - 50, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0, 0});
 
     // Persons 0..39: ten to a force (ruler first), placed in its cities,
     // facilities and field units; then free persons and the ward.
