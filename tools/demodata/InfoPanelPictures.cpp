@@ -216,6 +216,8 @@ bool DrawInfoPanelSheet(int sheet, Canvas* out)
         *out = PlatePart(sheet - 101, sheet == 102 ? 8 : 12, 24, CubeColour(140, 110, 50));
     else if (sheet >= 104 && sheet <= 112)
         *out = Badge(sheet);
+    else if (sheet == 982)
+        *out = Face(500, 290, CubeColour(70, 60, 40)); // the unit panel's board, under its 3 x 3 cells
     else if (sheet == 114 || sheet == 115)
         *out = Face(sheet == 114 ? 70 : 118, 32, CubeColour(80, 50, 30));
     else
