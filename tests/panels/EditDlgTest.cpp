@@ -17,6 +17,8 @@
 #include "framework/draw/VisualObject.h"
 #include "tests/panels/DemoScreenFixture.h"
 #include "tests/panels/ListRecords.h"
+#include "ui/message/MessageText.h"
+#include "ui/message/MissingMessages.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
@@ -649,6 +651,85 @@ TEST_F(EditCityTest, TheCityEditorMatchesItsStoredPicture)
 {
     DrawAlone(*dlg);
     EXPECT_TRUE(ImageDiff().FrameMatches(m_backend, "edit_city"));
+}
+
+} // namespace
+
+namespace {
+
+// Asks every explanation the editor can show for its controls first..last,
+// 關閉 and 取消 (the explanation the current state of 取消 gives).
+void AskEveryExplanation(CEditBaseDlg& editor, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        if (const int help = editor.GetControlHelpId(id); help != -1)
+            GetMessageText(static_cast<DWORD>(help));
+    for (int id : {CEditBaseDlg::kCloseId, CEditBaseDlg::kRestoreId})
+        if (const int help = editor.GetControlHelpId(id); help != -1)
+            GetMessageText(static_cast<DWORD>(help));
+}
+
+TEST_F(ScriptedPadTest, EveryExplanationTheEditorsShowHasAText)
+{
+    CMissingMessages missing;
+    std::deque<CPersonData> persons;
+    CGameDataList personList;
+    for (int i = 0; i < kPersonCount && persons.size() < 3; ++i)
+        if (CPersonData* live = GetPersonByIndex(i); IsGameObjectValid(live)) {
+            persons.emplace_back().Assign(*live);
+            personList.Add(&persons.back());
+        }
+    for (BOOL startup : {FALSE, TRUE}) {
+        CEditPersonDlg editor(&persons[0], &personList, startup);
+        editor.m_pDoc = &m_doc;
+        ASSERT_TRUE(editor.CreateDefault());
+        AskEveryExplanation(editor, CEditPersonDlg::kFirstAbility, CEditPersonDlg::kFirstTactic + 30);
+        ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditPersonDlg::kFirstMastery, 0); // 取消 enabled
+        AskEveryExplanation(editor, 0, -1);
+    }
+    CGameDataList cities, backups, facilities, obstacles, forces;
+    std::deque<CCityData> cityCopies;
+    for (int i = 0; i < kCityCount && cities.GetCount() < 2; ++i)
+        if (CCityData* city = GetCityByIndex(i); IsGameObjectValid(city)) {
+            cities.Add(city);
+            cityCopies.emplace_back().CopyFrom(*city);
+            backups.Add(&cityCopies.back());
+        }
+    std::deque<CBuildingData> buildingCopies;
+    for (int i = 0; i < kBuildingCount; ++i)
+        if (CBuildingData* b = GetBuildingByIndex(i); IsGameObjectValid(b)) {
+            const bool obstacle = CChiikiEditBuildingDlg::IsObstacleType(b->GetFacilityType());
+            buildingCopies.emplace_back().CopyFrom(*b);
+            (obstacle ? obstacles : facilities).Add(&buildingCopies.back());
+        }
+    std::deque<CForceData> forceCopies;
+    CGameDataList forceBackups;
+    for (int i = 0; i < kForceCount; ++i) {
+        forceCopies.emplace_back().CopyFrom(*GetForceByIndex(i));
+        forceBackups.Add(&forceCopies.back());
+    }
+    forces.Add(GetForceByIndex(0));
+    {
+        CEditCityDlg editor(cities.GetHead(), &cities, &backups);
+        editor.m_pDoc = &m_doc;
+        ASSERT_TRUE(editor.CreateDefault());
+        AskEveryExplanation(editor, 1000, 1020);
+    }
+    for (CGameDataList* list : {&facilities, &obstacles})
+        if (list->GetCount() > 0) {
+            CChiikiEditBuildingDlg editor(list->GetHead(), list, list == &obstacles);
+            editor.m_pDoc = &m_doc;
+            ASSERT_TRUE(editor.CreateDefault());
+            AskEveryExplanation(editor, 1000, 1002);
+        }
+    {
+        CEditCorpsDlg editor(forces.GetHead(), &forces, &forceBackups);
+        editor.m_pDoc = &m_doc;
+        ASSERT_TRUE(editor.CreateDefault());
+        AskEveryExplanation(editor, 1000, 1015);
+    }
+    for (const CMissingMessages::Entry& m : missing.Messages())
+        ADD_FAILURE() << "no text for message " << m.number << " of " << m.bank;
 }
 
 } // namespace
