@@ -20,6 +20,11 @@ constexpr int kFont = 1;
 constexpr int kRowHeight = 28;
 constexpr PictureId kCloseBoxPicture[2] = {1284, 3624};
 constexpr PictureId kHelpPicture[2] = {1293, 3623};
+// The value plates: in game the plate's body tiles from its left edge and
+// ends in its own right piece; at start-up one picture.
+constexpr PictureId kValuePlate[3] = {1325, 1325, 1326};
+constexpr PictureId kStartupValuePlate = 1263;
+constexpr int kValueHeight = 24;
 // The label plates of the display-only rows: left, middle, right.
 constexpr PictureId kInfoLabelParts[3] = {1362, 1363, 1364};
 // The title and header plates.
@@ -300,6 +305,7 @@ void CEditBaseDlg::AddParamRows(const EditRowDesc* rows, int count)
     m_rows = rows;
     m_rowCount = count;
     m_rowValues.resize(static_cast<size_t>(count));
+    m_rowValueObjects.assign(static_cast<size_t>(count), nullptr);
     m_rowShown.assign(static_cast<size_t>(count), CString());
     CGameData* record = GetCurrentRecord();
     for (int i = 0; i < count; ++i) {
@@ -317,13 +323,31 @@ void CEditBaseDlg::AddParamRows(const EditRowDesc* rows, int count)
         }
         if (row.valueWidth <= 0)
             continue;
-        auto value = std::make_unique<CVornText>();
-        value->SetText("", row.valueWidth, 24, 7, kFont, row.alignment == 2 ? kAlignTextCentre : kAlignTextRight);
-        const int x = m_mode ? row.x + row.labelWidth / 4 + row.gap : row.x + row.labelWidth + row.gap;
-        AddVisualObject(
+        std::unique_ptr<CVornText> value = NewValuePlate(row);
+        // At start-up the label is its look's 56-pixel plate, whatever the
+        // row's label width; the value follows that plate.
+        const int x = row.x + (m_mode ? editlayout::kStartupLabelWidth : row.labelWidth) + row.gap;
+        m_rowValueObjects[static_cast<size_t>(i)] = AddVisualObject(
             value.get(), GetFrameOrigin().left + x, GetFrameOrigin().top + row.y + (m_mode ? 2 : 0), kTextDepth, 0);
         m_rowValues[static_cast<size_t>(i)] = std::move(value);
     }
+}
+
+std::unique_ptr<CVornText> CEditBaseDlg::NewValuePlate(const EditRowDesc& row) const
+{
+    auto value = std::make_unique<CVornPartsPlateText>();
+    if (m_mode == 0)
+        value->Create("", row.valueWidth, kValueHeight, kFont, kValuePlate[0], kValuePlate[1], kValuePlate[2]);
+    else
+        value->CreateSingle("", row.valueWidth, kValueHeight, kFont, kStartupValuePlate);
+    value->ChangeText("", row.alignment == 2 ? kAlignTextCentre : kAlignTextRight);
+    return value;
+}
+
+void CEditBaseDlg::HideParamValue(int row)
+{
+    if (row >= 0 && row < m_rowCount && m_rowValueObjects[static_cast<size_t>(row)])
+        m_rowValueObjects[static_cast<size_t>(row)]->m_z = -1;
 }
 
 void CEditBaseDlg::SetParamValueText(int row, LPCSTR text, int alignment)
@@ -379,8 +403,7 @@ void CEditBaseDlg::AddInfoRows(const EditRowDesc* rows, int count)
         m_infoLabels[static_cast<size_t>(i)] = std::move(plate);
         if (row.valueWidth <= 0)
             continue;
-        auto value = std::make_unique<CVornText>();
-        value->SetText("", row.valueWidth, 24, 7, kFont, row.alignment == 2 ? kAlignTextCentre : kAlignTextRight);
+        std::unique_ptr<CVornText> value = NewValuePlate(row);
         AddVisualObject(value.get(), origin.x + row.x + row.labelWidth + row.gap, origin.y + row.y, kTextDepth, 0);
         m_infoValues[static_cast<size_t>(i)] = std::move(value);
     }

@@ -82,6 +82,11 @@ public:
     int GetVisibleRowCount() const;
     int GetNameRowCount() const { return GetEntryCount(); }
     const CString& GetRowValueText(int row) const;
+    // Where a row's value plate stands (null: none).
+    const CVisualObject* GetRowValueObject(int row) const
+    {
+        return row >= 0 && row < m_rowCount ? m_rowValueObjects[static_cast<size_t>(row)] : nullptr;
+    }
     // The value a display-only row shows (empty outside them).
     const CString& GetInfoRowValueText(int row) const;
     // The header: the title, the record's name, the second text and the two
@@ -128,6 +133,8 @@ protected:
     // Alignment 2 takes the row's own.
     void SetParamValueText(int row, LPCSTR text, int alignment = 2);
     void RefreshParamValues();
+    // The row's value plate is not shown (its row is hidden).
+    void HideParamValue(int row);
     // A picture, or a plate over the rectangle, placed from the dialog's origin.
     CVisualObject* AddPicture(PictureId id, POINT at, LONG depth, DWORD flags = 0);
     CVisualObject* AddPlate(const RECT& rect, LONG depth, DWORD flags = 0);
@@ -157,6 +164,8 @@ private:
     // 關閉, 取消, × and ？ onto the frame of the mode.
     void PlaceFrameButtons();
     void SetLabelLook(CVornTextPartsBtn& button, LPCSTR text, int width, int look);
+    // The plate a row's value is shown on, empty.
+    std::unique_ptr<CVornText> NewValuePlate(const EditRowDesc& row) const;
 
     int m_mode = 0;
     int m_width = 0;
@@ -186,6 +195,7 @@ private:
     const EditRowDesc* m_rows = nullptr;
     int m_rowCount = 0;
     std::vector<std::unique_ptr<CVornText>> m_rowValues;
+    std::vector<CVisualObject*> m_rowValueObjects;
     std::vector<CString> m_rowShown;
     std::vector<std::unique_ptr<CVornTextPartsBtn>> m_kindButtons;
     std::vector<int> m_kindButtonIds;

@@ -121,8 +121,10 @@ int CEditPersonDlg::CreateControls()
     const editlayout::PersonLayout& layout = editlayout::kPersonLayouts[GetMode()];
     m_decorations[0] = AddPicture(editlayout::kChartBackdrop, layout.chartBackdrop, kDecorationDepth);
     m_decorations[1] = AddPicture(editlayout::kFaceFrame, layout.faceFrame, kDecorationDepth);
-    if (GetMode() == 1)
+    if (GetMode() == 1) {
         HideControl(kLoyalty);
+        HideParamValue(kLoyalty - kFirstAbility);
+    }
     return 1;
 }
 

@@ -297,7 +297,7 @@ TEST_F(EditPersonTest, TheDecorationsFrameTheFaceAndBackTheChart)
     }
 }
 
-TEST_F(EditPersonTest, TheStartUpLayoutFramesItsThreePanelsAndShowsNoLoyalty)
+TEST_F(EditPersonTest, TheStartUpLayoutFramesItsPanelsKeepsValuesClearOfLabelsAndShowsNoLoyalty)
 {
     CEditPersonDlg& editor = Open(0, TRUE);
     const auto& background = static_cast<const CStartupDIB&>(editor.GetFramePicture());
@@ -307,6 +307,15 @@ TEST_F(EditPersonTest, TheStartUpLayoutFramesItsThreePanelsAndShowsNoLoyalty)
         EXPECT_EQ(background.GetPanel(i).GetHeight(), r.bottom - r.top) << i;
     }
     EXPECT_FALSE(editor.IsControlShown(CEditPersonDlg::kLoyalty));
+    const int loyaltyRow = CEditPersonDlg::kLoyalty - CEditPersonDlg::kFirstAbility;
+    EXPECT_LT(editor.GetRowValueObject(loyaltyRow)->m_z, 0) << "the hidden row's value plate goes with it";
+    for (int row = 0; row < CEditPersonDlg::kRowCount; ++row) {
+        const CVisualObject* label = editor.GetControlObject(CEditPersonDlg::kFirstAbility + row);
+        const CVisualObject* value = editor.GetRowValueObject(row);
+        ASSERT_TRUE(label && value) << row;
+        EXPECT_GE(value->m_x, label->m_x + label->GetSprite()->GetWidth())
+            << "the value clear of its label, row " << row;
+    }
     EXPECT_EQ(std::string(editor.GetRowValueText(CEditPersonDlg::kLoyalty - CEditPersonDlg::kFirstAbility)), "");
 }
 

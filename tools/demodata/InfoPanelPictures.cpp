@@ -74,7 +74,8 @@ Canvas States(int width, int height, int red, int green, int blue)
 
 // The editor's controls and decorations: the start-up close and back plates
 // (1254), the start-up panels' rims (1255-1262), value plate (1263) and
-// label plates (1264-1274), the in-game × and ？ (1284, 1293), the in-game
+// label plates (1264-1274), the in-game × and ？ (1284, 1293), value plate
+// (1325 its body, 1326 its right end), the in-game
 // label plates' three parts for eleven looks (1327-1359), the chart's
 // backdrop (1365), the face's frame (1366) and the start-up background (1368).
 bool DrawEditorControlSheet(int sheet, Canvas* out)
@@ -84,7 +85,9 @@ bool DrawEditorControlSheet(int sheet, Canvas* out)
     else if (sheet >= 1255 && sheet <= 1262)
         *out = FramePiece(sheet - 1255, 12, CubeColour(90, 70, 40));
     else if (sheet == 1263)
-        *out = Face(72, 24, CubeColour(30, 30, 40));
+        *out = Face(68, 24, CubeColour(30, 30, 40));
+    else if (sheet == 1325 || sheet == 1326)
+        *out = PlatePart(sheet == 1325 ? 1 : 2, 8, 24, CubeColour(30, 30, 40));
     else if (sheet >= 1264 && sheet <= 1274)
         *out = States(56, 28, 60 + 15 * (sheet - 1264), 70, 110 - 5 * (sheet - 1264));
     else if (sheet == 1284 || sheet == 1293)
