@@ -1,6 +1,7 @@
 #include "panels/edit/EditBaseDlg.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/draw/VisualObject.h"
 #include "panels/edit/EditLayout.h"
@@ -185,6 +186,13 @@ void CEditBaseDlg::PlaceFrameButtons()
         close = {bottomRight.x + kCloseFromBottomRight.x, bottomRight.y + kCloseFromBottomRight.y};
         cross = {topRight.x + kCrossFromTopRight.x, topRight.y + kCrossFromTopRight.y};
     }
+    if (m_mode == 1)
+        for (auto [button, picture] :
+            {std::pair {&m_closeButton, kStartupClosePicture}, std::pair {&m_restoreButton, kStartupRestorePicture}}) {
+            button->m_pictureId = picture;
+            button->m_width = static_cast<SHORT>(kStartupButtonSize.cx);
+            button->m_height = static_cast<SHORT>(kStartupButtonSize.cy);
+        }
     MoveControl(kCloseId, close.x, close.y);
     MoveControl(kRestoreId, close.x - kRestoreLeftOfClose, close.y);
     MoveControl(kCloseBoxId, cross.x, cross.y);

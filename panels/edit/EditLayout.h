@@ -20,6 +20,10 @@ constexpr int kHelpLeftOfCross = 44;
 // in-game place's height near the top edge.
 constexpr POINT kStartupClose {856, 672};
 constexpr POINT kStartupCross {968, 24};
+// At start-up 關閉 and 取消 are picture plates of the start-up screens' look.
+constexpr PictureId kStartupClosePicture = 3626;
+constexpr PictureId kStartupRestorePicture = 1254;
+constexpr SIZE kStartupButtonSize {104, 56};
 
 // The looks of the parameter rows' labels and the editors' toggles (kind
 // codes 49..59, one look each): the first of three parts of the in-game

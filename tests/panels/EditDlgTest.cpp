@@ -218,6 +218,16 @@ TEST_F(EditPersonTest, TheFrameButtonsStandInsideTheFrameAndClearOfTheExplanatio
     EXPECT_EQ(close->m_y, 672);
     EXPECT_LE(cross->m_x + 40, 1024);
     EXPECT_LE(cross->m_y + 40, 736) << "× lies on the screen, above the explanation line";
+    const struct {
+        int id;
+        PictureId picture;
+    } plates[] = {{CEditBaseDlg::kCloseId, editlayout::kStartupClosePicture},
+        {CEditBaseDlg::kRestoreId, editlayout::kStartupRestorePicture}};
+    for (const auto& p : plates) {
+        const CDIB* plate = startup.GetControlPicture(p.id);
+        EXPECT_EQ(plate->m_pictureId, p.picture) << p.id;
+        EXPECT_EQ(plate->GetWidth(), editlayout::kStartupButtonSize.cx) << p.id;
+    }
 }
 
 TEST_F(EditPersonTest, EachLabelTakesTheOwnPlateAndColoursOfItsLookInBothLayouts)
