@@ -5,6 +5,7 @@
 // child; the main panel's end-of-turn button ends the turn after its question.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "game/turn/ForceTurnTask.h"
@@ -110,6 +111,12 @@ public:
     // The browse loops of the lists and panels.
     enum class Browse { Persons, Items, Units, Facilities, Cities, Corps, Forces };
     void BrowseRecords(Browse kind, CGameDataList& list);
+    // The in-game editor of a record family: its list, then the record's
+    // editor, until the list is confirmed (1) or cancelled (2).
+    enum class Editor { Persons, Cities, Corps, Facilities, Obstacles };
+    void RunEditor(Editor kind);
+    // The view-only list of a force's titles, tactics, formations or ships.
+    void ShowForceList(int listKind, CForceData* force, int title);
 
     int GetState() const { return m_state; }
     void SetState(int state) { m_state = state; }
@@ -155,6 +162,12 @@ protected:
     virtual void PostExitCommand();
     // Loads the slot; false when nothing was loaded.
     virtual bool LoadSlot(int slot);
+    // The editor's list: 1 confirmed, 2 cancelled, anything else a record
+    // picked (chosen: in the record to preselect, out the record picked).
+    virtual int RunEditorList(Editor kind, CGameDataList& list, CGameData*& chosen);
+    // The record's editor over the list; answers the record shown last.
+    virtual CGameData* RunEditorDialog(Editor kind, CGameData* record, CGameDataList& list, const CGameDataList* backups);
+    virtual void RunForceListDlg(int listKind, CGameData*& record, CGameDataList& list, int title);
 
 
 private:
@@ -174,6 +187,12 @@ private:
     // Opens the list a panel's button asks for about the record; false
     // when the button leads back to the list.
     bool BrowseRelated(Browse kind, CGameData* record, int button);
+    // The two editing styles: on copies written back on confirm, or in
+    // place with backups written back on cancel; finish(confirmed) ends either.
+    void EditOnCopies(Editor kind, const CGameDataList& records, CGameDataList& copies, CGameData*& last,
+        const std::function<void(bool)>& finish);
+    void EditInPlace(Editor kind, CGameDataList& records, const CGameDataList& backups, CGameData*& last,
+        const std::function<void(bool)>& finish);
 
     int m_state = kStateStart;
     CMapObjectData* m_selected = nullptr;

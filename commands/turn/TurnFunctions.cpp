@@ -313,6 +313,26 @@ void CPlayerTurnTask::RunFunction(UINT id)
         BrowseRecords(Browse::Items, items);
         return;
     }
+    case 11050:
+    case 11051:
+    case 11052:
+    case 11053: {
+        static constexpr int kForceLists[] = {kListPeerage, kListTactic, kListFormation, kListShip};
+        if (!IsGameObjectValid(owner))
+            return;
+        ShowForceList(kForceLists[id - 11050], owner->GetMainForce(), static_cast<int>(8435 + (id - 11050)));
+        return;
+    }
+    case 11060:
+    case 11061:
+    case 11062:
+    case 11063:
+    case 11064: {
+        static constexpr Editor kEditors[] = {
+            Editor::Persons, Editor::Cities, Editor::Corps, Editor::Facilities, Editor::Obstacles};
+        RunEditor(kEditors[id - 11060]);
+        return;
+    }
     case 11037:
         // The help file of the other platform has no viewer here.
         return;

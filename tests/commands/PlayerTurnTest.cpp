@@ -2,6 +2,7 @@
 // front-end, leaving the turn, ending it, and which object opens which menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,6 +183,26 @@ public:
         loads.push_back(slot);
         return loadAnswer;
     }
+    // The editor's list picks its first row once, then answers listAnswer.
+    int RunEditorList(Editor, CGameDataList& list, CGameData*& chosen) override
+    {
+        if (editorListsShown++ > 0)
+            return listAnswer;
+        chosen = list.GetAtIndex(0);
+        return 7401;
+    }
+    CGameData* RunEditorDialog(Editor, CGameData* record, CGameDataList& list, const CGameDataList*) override
+    {
+        edited.push_back(record);
+        // Every listed record is edited, so the one a case asks about moves.
+        for (int i = 0; edit && i < list.GetCount(); ++i)
+            edit(list.GetAtIndex(i));
+        return record;
+    }
+    void RunForceListDlg(int listKind, CGameData*&, CGameDataList& list, int title) override
+    {
+        forceLists.push_back({listKind, list.GetCount(), title});
+    }
 
     struct Panel {
         InfoPanelKind kind;
@@ -200,6 +221,16 @@ public:
     int exits = 0;
     std::vector<int> loads;
     bool loadAnswer = true;
+    int editorListsShown = 0;
+    int listAnswer = 1;
+    std::function<void(CGameData*)> edit;
+    std::vector<CGameData*> edited;
+    struct ForceList {
+        int kind;
+        int count;
+        int title;
+    };
+    std::vector<ForceList> forceLists;
 };
 
 // A mode root that only takes the requested mode.
@@ -655,6 +686,94 @@ TEST_F(PlayerTurnTest, ASubListOpenedAfterPagingInAPanelIsThatOfTheRecordShownLa
     EXPECT_EQ(turn->panels[1].record, GetPersonByIndex(1)) << "the ruler in the enemy's city";
     EXPECT_EQ(turn->panels[2].kind, InfoPanelKind::City) << "then the panel again";
     EXPECT_EQ(turn->panels[2].record, enemyCity);
+}
+
+TEST_F(PlayerTurnTest, EditsOnCopiesReachTheWorldOnlyOnConfirmAndEditsInPlaceAreRevertedOnCancel)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    CBuildingData* fort = facilities[2];
+    CBuildingData* obstacle = facilities[7];
+    using Value = std::function<int()>;
+    using Edit = std::function<void(CGameData*)>;
+    const Value loyalty = [this] { return officer->GetLoyalty(); };
+    const Value fortDurability = [fort] { return fort->GetDurability(); };
+    const Value obstacleDurability = [obstacle] { return obstacle->GetDurability(); };
+    const Value commerce = [this] { return city->GetCommerce(); };
+    const Value funds = [this] { return player->GetFunds(); };
+    const Edit editPerson = [](CGameData* r) {
+        auto* p = static_cast<CPersonData*>(r);
+        p->SetLoyalty(p->GetLoyalty() == 50 ? 51 : 50);
+    };
+    const Edit editBuilding = [](CGameData* r) {
+        auto* b = static_cast<CBuildingData*>(r);
+        b->SetDurability(b->GetDurability() > 10 ? b->GetDurability() - 7 : b->GetDurability() + 7);
+    };
+    const Edit editCity = [](CGameData* r) {
+        auto* c = static_cast<CCityData*>(r);
+        c->SetCommerce(c->GetCommerce() + 3);
+    };
+    const Edit editForce = [](CGameData* r) {
+        auto* f = static_cast<CForceData*>(r);
+        f->SetFunds(f->GetFunds() + 11);
+    };
+    struct Case {
+        const char* name;
+        UINT id;
+        int answer; // the list's end: 1 confirmed, 2 cancelled
+        const Value& value; // the live value the edit moves
+        const Edit& edit;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"person confirmed", 11060, 1, loyalty, editPerson, true},
+        {"person cancelled", 11060, 2, loyalty, editPerson, false},
+        {"facility confirmed", 11063, 1, fortDurability, editBuilding, true},
+        {"facility cancelled", 11063, 2, fortDurability, editBuilding, false},
+        {"obstacle confirmed", 11064, 1, obstacleDurability, editBuilding, true},
+        {"obstacle cancelled", 11064, 2, obstacleDurability, editBuilding, false},
+        {"city confirmed", 11061, 1, commerce, editCity, true},
+        {"city cancelled", 11061, 2, commerce, editCity, false},
+        {"corps confirmed", 11062, 1, funds, editForce, true},
+        {"corps cancelled", 11062, 2, funds, editForce, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        turn->editorListsShown = 0;
+        turn->listAnswer = c.answer;
+        turn->edited.clear();
+        turn->edit = c.edit;
+        const int before = c.value();
+        turn->OnCommand(c.id);
+        ASSERT_EQ(turn->edited.size(), 1u) << "one record picked, one editor";
+        EXPECT_EQ(turn->editorListsShown, 2) << "the list comes back after the editor";
+        EXPECT_EQ(c.value() != before, c.kept) << before << " -> " << c.value();
+    }
+}
+
+TEST_F(PlayerTurnTest, TheForcesTitleTacticFormationAndShipEntriesOpenTheirListsOverTheClickedObjectsForce)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetHeihou(3, true);
+    turn->SetSelectedObject(city);
+    for (UINT id : {11050u, 11051u, 11052u, 11053u})
+        turn->OnCommand(id);
+    // A list with nothing to show opens nothing.
+    for (const auto& list : turn->forceLists)
+        EXPECT_GT(list.count, 0) << list.kind;
+    ASSERT_FALSE(turn->forceLists.empty());
+    const auto tactics = std::find_if(turn->forceLists.begin(), turn->forceLists.end(),
+        [](const auto& l) { return l.title == 8436; });
+    ASSERT_NE(tactics, turn->forceLists.end());
+    EXPECT_EQ(tactics->count, [this] {
+        int n = 0;
+        for (int t = 0; t < kHeihouCount; ++t)
+            n += player->HasHeihou(t) ? 1 : 0;
+        return n;
+    }());
+    turn->forceLists.clear();
+    turn->SetSelectedObject(nullptr);
+    turn->OnCommand(11051);
+    EXPECT_TRUE(turn->forceLists.empty()) << "no object, no force: nothing opens";
 }
 
 namespace {
