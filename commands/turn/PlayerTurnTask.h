@@ -182,6 +182,9 @@ private:
     // Reports each enemy force attacking a facility once; true when any was.
     bool ReportAttacks(CPersonData* strategist);
     void RemarkOnAttack(CChiikiBuildingData* facility, CUnitData* unit, CPersonData* strategist);
+    // The advice's later parts; each true when the strategist spoke.
+    bool PointOutOpportunity(CPersonData* strategist);
+    bool PointOutTalentOrTreasure(CPersonData* strategist);
     void SetRankingShown(BOOL shown);
     void HandOver(bool allForces);
     // Opens the list a panel's button asks for about the record; false

@@ -20,6 +20,7 @@
 #include "tests/support/CommandFixtureWorld.h"
 #include "world/records/ChronicleLog.h"
 #include "world/records/GameProgress.h"
+#include "world/search/GameDataAround.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -783,9 +784,10 @@ class CScriptedRolls : public IRandomScript {
 public:
     CScriptedRolls() { m_previous = SetRandomScript(this); }
     ~CScriptedRolls() override { SetRandomScript(m_previous); }
-    int Draw(int n, int, int) override
+    int Draw(int n, int kind, int code) override
     {
         ranges.push_back(n);
+        draws.push_back({n, kind, code});
         if (values.empty())
             return 0;
         const int v = values.front();
@@ -794,6 +796,10 @@ public:
     }
     std::vector<int> values;
     std::vector<int> ranges;
+    struct Drawn {
+        int n, kind, code;
+    };
+    std::vector<Drawn> draws;
 
 private:
     IRandomScript* m_previous = nullptr;
@@ -916,5 +922,143 @@ TEST_F(PlayerTurnTest, TheTutorialPromptFollowsTutorialAndStepAndTutorialZeroMov
         turn->ShowTutorialPrompt();
         EXPECT_EQ(GetGameProgress().GetTutorialStep(), c.stepAfter);
         EXPECT_EQ(GetGameProgress().GetTutorialFlags() == 0, c.tutorial == 0);
+    }
+}
+
+namespace {
+
+// The day in the current year.
+void SetDate(int month, int day)
+{
+    GetGameProgress().SetDayCount(DateToDayCount(GetGameProgress().GetYear(), month, day));
+}
+
+} // namespace
+
+TEST_F(PlayerTurnTest, OnAQuartersFirstDayTheStrategistPointsAtAStrongEnemyBesideAWeakPostOrAWeakOneNoUnitAimsAt)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    player->SetFriendshipWith(enemy, 10);
+    player->SetFunds(1000000);
+    player->SetProvisions(1000000);
+    // Our post and an enemy fort whose regions touch, away from the rest.
+    CBuildingData* post = facilities[2];
+    CBuildingData* fort = NewBuilding(20, kKindOfType[2], enemy, enemyCity, 15, 12);
+    ShapeSquare(10, 12, 0, 0, post->GetId());
+    ShapeSquare(11, 12, 0, 0, fort->GetId());
+    CChiikiBuildingAround::MarkStale(true);
+    const int day = GetGameProgress().GetDayCount();
+    struct Case {
+        const char* name;
+        int month, day;
+        int enemyTroops, ownTroops;
+        bool aimedAt; // a unit of ours has the fort as its target
+        DWORD said; // 0 neither remark
+    };
+    const Case cases[] = {
+        {"strong enemy, weak post", 4, 1, 30000, 5000, false, 7490},
+        {"strong enemy, post not weak enough", 4, 1, 30000, 12000, false, 0},
+        {"weak enemy, strong post", 7, 1, 1000, 5000, false, 7494},
+        {"weak enemy already aimed at", 7, 1, 1000, 5000, true, 0},
+        {"not the quarter's first day", 7, 2, 1000, 5000, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDate(c.month, c.day);
+        fort->SetTroops(c.enemyTroops, 1000000);
+        post->SetTroops(c.ownTroops, 1000000);
+        fieldUnit->SetOrderObjectId(c.aimedAt ? fort->GetIdWord() : 0);
+        CScriptedRolls rolls;
+        rolls.values = {0, 99, 99}; // the advice's chance; then the talent's rolls fail
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        EXPECT_EQ(display.Count(7490), c.said == 7490 ? 1 : 0);
+        EXPECT_EQ(display.Count(7494), c.said == 7494 ? 1 : 0);
+        if (const DisplayRecord* r = c.said ? display.Find(c.said) : nullptr)
+            EXPECT_EQ(r->objects,
+                (std::vector<CGameData*> {officer, player->GetRuler(), post, fort, fort->GetForce()}));
+    }
+    fieldUnit->SetOrderObjectId(0);
+    GetGameProgress().SetDayCount(day);
+}
+
+TEST_F(PlayerTurnTest, TheTalentRemarkFollowsTheStrategistsInsightAndAKeyedRollOnThePersonsBase)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    const int day = GetGameProgress().GetDayCount();
+    SetDate(5, 12);
+    struct Case {
+        int insight;
+        int keyed; // the keyed roll, against 60 + the insight above 70 and above 90
+        int half;
+        DWORD said;
+    };
+    const Case cases[] = {
+        {100, 99, 0, 7239},
+        {95, 89, 49, 7243},
+        {95, 90, 0, 0},
+        {80, 69, 0, 7247},
+        {80, 70, 0, 0},
+        {80, 0, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.insight) + " " + std::to_string(c.keyed) + " " + std::to_string(c.half));
+        officer->SetAbility(2, c.insight);
+        CScriptedRolls rolls;
+        rolls.values = {0, 0, c.keyed, c.half}; // the chance, the person, the keyed roll, the half
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        for (DWORD m : {7239u, 7243u, 7247u})
+            EXPECT_EQ(display.Count(m), m == c.said ? 1 : 0) << m;
+        // Someone of the city's garrison: the key is the city's index, 1 for index 0.
+        ASSERT_GE(rolls.draws.size(), 3u);
+        EXPECT_EQ(rolls.draws[2].n, 100);
+        EXPECT_EQ(rolls.draws[2].kind, 0);
+        EXPECT_EQ(rolls.draws[2].code, city->GetIndex() == 0 ? 1 : city->GetIndex());
+    }
+    GetGameProgress().SetDayCount(day);
+}
+
+TEST_F(PlayerTurnTest, AttackRemarksOnFormationsNeedABoldSpeakerAndForAWaterAttackOnAPortASkilledOne)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    struct Case {
+        const char* name;
+        int type; // of the attacked facility
+        int formation;
+        int proficiency; // the defender's in the fourth tactic group
+        DWORD said;
+    };
+    const Case cases[] = {
+        {"water formation on a port, skilled", 1, 21, 301, 7455},
+        {"water formation on a port, not skilled enough", 1, 21, 300, 7482},
+        {"formation 9", 2, 9, 0, 7474},
+        {"formation 12", 2, 12, 0, 7482},
+    };
+    int index = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuildingData* target = facilities[c.type];
+        target->SetTroops(3000, 1000000);
+        CPersonData* defender = NewPerson(index++, kPersonOfficer, &target->GetGarrison());
+        defender->SetPersonality(0);
+        defender->SetHeihouProficiency(4, c.proficiency);
+        defender->SetHeihouGroupMastered(3, true);
+        CUnitData* attacker
+            = NewFieldUnit(index++, enemy, enemyCity, 15, 5, 6000, 60, {NewPerson(index++, kPersonOfficer, nullptr)});
+        attacker->SetOrderObjectId(target->GetIdWord());
+        attacker->SetFormationIndex(c.formation);
+        CScriptedRolls rolls;
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        EXPECT_EQ(display.Count(c.said), 1);
+        EXPECT_EQ(display.Count(7455) + display.Count(7474) + display.Count(7482), 1) << "one remark";
+        // The next case starts from a garrison without this defender and no attacker.
+        defender->RemoveFromUnit();
+        defender->SetStatus(kPersonDead, nullptr);
+        attacker->SetOrderCode(0, TRUE);
     }
 }
