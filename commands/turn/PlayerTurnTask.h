@@ -47,6 +47,8 @@ public:
     static constexpr DWORD kTurnNarration = 5992;
     static constexpr DWORD kPromptMessage = 5993;
     static constexpr DWORD kEndTurnQuestion = 6082;
+    // A load that failed after the game in play was cleared.
+    static constexpr DWORD kLoadLost = 7563;
     // The object menu for no object or an object no menu serves.
     static constexpr int kNoMenu = 15;
 
@@ -114,6 +116,9 @@ public:
     // The in-game editor of a record family: its list, then the record's
     // editor, until the list is confirmed (1) or cancelled (2).
     enum class Editor { Persons, Cities, Corps, Facilities, Obstacles };
+    // A slot's load: loaded, refused with the game in play untouched, or
+    // failed after the world was cleared.
+    enum class LoadResult { Loaded, Refused, Lost };
     void RunEditor(Editor kind);
     // The view-only list of a force's titles, tactics, formations or ships.
     void ShowForceList(int listKind, CForceData* force, int title);
@@ -127,7 +132,7 @@ public:
 protected:
     // The turn's briefings, advice and scripted scenes. The tutorial
     // opening answers whether the turn must leave for the start-up screens.
-    virtual bool RunTutorialOpening() { return false; }
+    virtual bool RunTutorialOpening();
     // The first turn's briefing: the strategist, else the ruler of a force
     // of one person, else the most insightful of the others speaks.
     virtual void GiveOpeningBriefing();
@@ -139,6 +144,9 @@ protected:
     virtual void RunHistoricalScene();
     bool IsHistoricalSceneDue() const;
     CPersonData* FindBriefingSpeaker() const;
+    // Centres the main map on the object, kept four squares inside the
+    // map's top and left edges.
+    void CenterOnObject(CGameData* object);
 
     CMainmapView* GetMapView() const;
     CVornMainDlg* GetPanel() const;
@@ -160,8 +168,7 @@ protected:
     virtual void RunViewDialog(UINT id);
     // The application's exit command, posted to the main window.
     virtual void PostExitCommand();
-    // Loads the slot; false when nothing was loaded.
-    virtual bool LoadSlot(int slot);
+    virtual LoadResult LoadSlot(int slot);
     // The editor's list: 1 confirmed, 2 cancelled, anything else a record
     // picked (chosen: in the record to preselect, out the record picked).
     virtual int RunEditorList(Editor kind, CGameDataList& list, CGameData*& chosen);

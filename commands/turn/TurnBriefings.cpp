@@ -4,6 +4,7 @@
 #include "commands/turn/TurnBriefings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "commands/turn/PlayerTurnTask.h"
@@ -11,11 +12,13 @@
 #include "map/panel/VornMainDlg.h"
 #include "map/view/MainmapView.h"
 #include "platform/dovaded/Dovaded.h"
+#include "ui/SquarePos.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/MapLists.h"
 #include "world/lists/PersonList.h"
 #include "world/lists/ReferenceLists.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/ChronicleLog.h"
 #include "world/records/CityData.h"
 #include "world/records/DisplayRequests.h"
@@ -25,6 +28,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 #include "world/rules/WorldRules.h"
+#include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -568,6 +572,89 @@ void CPlayerTurnTask::ShowTutorialPrompt()
         progress.NextTutorialStep();
         progress.SetTutorialFlag(0xFFFF, FALSE);
     }
+}
+
+// The first tutorial's scripts: what is shown, in order.
+namespace {
+
+enum class ScriptStep { Narrate, Say, Centre, CentreCity, MapMode, Ranking };
+struct ScriptLine {
+    ScriptStep step;
+    int value; // the message, the map object, the mode or shown
+    int person; // who speaks
+};
+
+constexpr int kTutorialGuide = 36;
+constexpr int kTutorialCity = 28;
+using S = ScriptStep;
+constexpr ScriptLine kOpeningScript[] = {
+    {S::Narrate, 9576, 0}, {S::Narrate, 9578, 0}, {S::Centre, 138, 0}, {S::Say, 9587, kTutorialGuide},
+    {S::Narrate, 9579, 0}, {S::Say, 9588, kTutorialGuide}, {S::Centre, 99, 0}, {S::Say, 9589, kTutorialGuide},
+    {S::Narrate, 9580, 0}, {S::CentreCity, kTutorialCity, 0}, {S::Narrate, 9581, 0},
+    {S::Say, 9590, kTutorialGuide}, {S::Centre, 8, 0}, {S::Say, 9591, kTutorialGuide},
+    {S::Say, 9592, kTutorialGuide}, {S::Centre, 43, 0}, {S::Say, 9593, kTutorialGuide}, {S::Narrate, 9582, 0},
+    {S::CentreCity, kTutorialCity, 0}, {S::Narrate, 9583, 0}, {S::MapMode, 0, 0}, {S::Narrate, 9584, 0},
+    {S::MapMode, 1, 0}, {S::Ranking, 1, 0}, {S::Narrate, 9585, 0}, {S::Ranking, 0, 0}, {S::Narrate, 9586, 0},
+};
+constexpr ScriptLine kClosingScript[] = {
+    {S::Narrate, 9594, 0}, {S::Narrate, 9596, 0}, {S::Say, 9601, kTutorialGuide}, {S::Say, 9602, 2},
+    {S::Say, 9603, 1}, {S::Say, 9604, 1}, {S::Narrate, 9597, 0}, {S::Say, 9605, kTutorialGuide},
+    {S::Narrate, 9598, 0}, {S::Narrate, 9599, 0}, {S::Say, 9606, kTutorialGuide}, {S::Narrate, 9607, 0},
+    {S::Say, 9608, kTutorialGuide},
+};
+
+} // namespace
+
+void CPlayerTurnTask::CenterOnObject(CGameData* object)
+{
+    auto* mapObject = DowncastGameObject<CMapObjectData>(object);
+    if (!IsGameObjectValid(mapObject))
+        return;
+    const POINT at = mapObject->GetSquarePosition();
+    const int x = std::clamp(static_cast<int>(at.x), 4, std::max(4, GetMapWidth() - 1));
+    const int y = std::clamp(static_cast<int>(at.y), 4, std::max(4, GetMapHeight() - 1));
+    CenterOnSquare(CSquarePos(x, y), TRUE);
+}
+
+bool CPlayerTurnTask::RunTutorialOpening()
+{
+    if (GetWorldHeader().scenarioNumber != 0)
+        return false;
+    const int step = GetGameProgress().GetTutorialStep();
+    if (step != 2 && step != 3)
+        return false;
+    const auto play = [this](const ScriptLine* lines, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const ScriptLine& line = lines[i];
+            switch (line.step) {
+            case S::Narrate:
+                ShowNarrationById(static_cast<DWORD>(line.value), kSpeechStyle);
+                break;
+            case S::Say:
+                ShowOfficerMessageById(static_cast<DWORD>(line.value), GetPersonByIndex(line.person), kSpeechStyle);
+                break;
+            case S::Centre:
+                CenterOnObject(GetMapObjectById(static_cast<MapObjectId>(line.value)));
+                break;
+            case S::CentreCity:
+                CenterOnObject(GetCityByIndex(line.value));
+                break;
+            case S::MapMode:
+                break; // the map has one display mode here
+            case S::Ranking:
+                if (CMainmapView* view = GetMapView())
+                    view->ShowForceRanking(line.value != 0);
+                break;
+            }
+        }
+    };
+    if (step == 2) {
+        play(kOpeningScript, std::size(kOpeningScript));
+        return false;
+    }
+    play(kClosingScript, std::size(kClosingScript));
+    GetGameConfig().ReloadSettings();
+    return true;
 }
 
 bool CPlayerTurnTask::IsHistoricalSceneDue() const

@@ -465,12 +465,15 @@ void CPlayerTurnTask::LoadGame()
     if (doc && doc->IsModified()
         && !GameAskYesNo(SlotQuestion(slot), kQuestionStyle))
         return;
-    if (!LoadSlot(slot)) {
-        // A slot refused before anything was cleared leaves the game as it
-        // was; one that failed half way leaves nothing to play.
-        if (GetForce() && IsGameObjectValid(GetForce()) && GetForce()->IsPlayerCorps())
-            return;
+    switch (LoadSlot(slot)) {
+    case LoadResult::Loaded:
+        break;
+    case LoadResult::Refused:
+        return; // nothing was cleared: the game goes on
+    case LoadResult::Lost:
+        // Nothing is left to play: the player is told, then the start-up menu.
         ShowPrompt(FALSE);
+        ShowMessageBox(GetMessageText(kLoadLost));
         m_state = kStateToTitle;
         return;
     }
@@ -485,9 +488,12 @@ void CPlayerTurnTask::LoadGame()
     m_state = kStateToLoadedGame;
 }
 
-bool CPlayerTurnTask::LoadSlot(int slot)
+CPlayerTurnTask::LoadResult CPlayerTurnTask::LoadSlot(int slot)
 {
-    return LoadGameFromSlot(slot);
+    bool cleared = false;
+    if (LoadGameFromSlot(slot, &cleared))
+        return LoadResult::Loaded;
+    return cleared ? LoadResult::Lost : LoadResult::Refused;
 }
 
 void CPlayerTurnTask::AskReturnToTitle()

@@ -20,6 +20,7 @@
 #include "tests/support/CommandFixtureWorld.h"
 #include "world/records/ChronicleLog.h"
 #include "world/records/GameProgress.h"
+#include "world/store/GameConfig.h"
 #include "world/search/GameDataAround.h"
 #include "world/store/WorldStore.h"
 
@@ -179,7 +180,7 @@ public:
         return result;
     }
     void PostExitCommand() override { ++exits; }
-    bool LoadSlot(int slot) override
+    LoadResult LoadSlot(int slot) override
     {
         loads.push_back(slot);
         return loadAnswer;
@@ -221,7 +222,7 @@ public:
     std::vector<InfoPanelResult> panelAnswers;
     int exits = 0;
     std::vector<int> loads;
-    bool loadAnswer = true;
+    LoadResult loadAnswer = LoadResult::Loaded;
     int editorListsShown = 0;
     int listAnswer = 1;
     std::function<void(CGameData*)> edit;
@@ -551,29 +552,34 @@ TEST_F(PlayerTurnTest, SaveClearsTheModifiedFlagAndLoadAsksFirstForAModifiedGame
         int slot;
         bool modified;
         int answer;
-        bool loadGoes; // the load itself succeeds
+        CPlayerTurnTask::LoadResult load;
         int questions;
         std::vector<int> loads;
         bool modifiedAfter;
         int state;
     };
+    constexpr auto kLoaded = CPlayerTurnTask::LoadResult::Loaded;
+    constexpr auto kRefused = CPlayerTurnTask::LoadResult::Refused;
+    constexpr auto kLost = CPlayerTurnTask::LoadResult::Lost;
     const Case cases[] = {
-        {"save", 11003, 3, true, IDYES, true, 0, {}, false, CPlayerTurnTask::kStateWaiting},
-        {"save cancelled", 11003, 40, true, IDYES, true, 0, {}, true, CPlayerTurnTask::kStateWaiting},
-        {"load, not modified", 11004, 5, false, IDNO, true, 0, {5}, false, CPlayerTurnTask::kStateToLoadedGame},
-        {"load, modified, yes", 11004, 5, true, IDYES, true, 1, {5}, false, CPlayerTurnTask::kStateToLoadedGame},
-        {"load, modified, no", 11004, 5, true, IDNO, true, 1, {}, true, CPlayerTurnTask::kStateWaiting},
-        {"load refused, the game goes on", 11004, 5, false, IDYES, false, 0, {5}, false,
+        {"save", 11003, 3, true, IDYES, kLoaded, 0, {}, false, CPlayerTurnTask::kStateWaiting},
+        {"save cancelled", 11003, 40, true, IDYES, kLoaded, 0, {}, true, CPlayerTurnTask::kStateWaiting},
+        {"load, not modified", 11004, 5, false, IDNO, kLoaded, 0, {5}, false, CPlayerTurnTask::kStateToLoadedGame},
+        {"load, modified, yes", 11004, 5, true, IDYES, kLoaded, 1, {5}, false, CPlayerTurnTask::kStateToLoadedGame},
+        {"load, modified, no", 11004, 5, true, IDNO, kLoaded, 1, {}, true, CPlayerTurnTask::kStateWaiting},
+        {"load refused, the game goes on", 11004, 5, false, IDYES, kRefused, 0, {5}, false,
             CPlayerTurnTask::kStateWaiting},
-        {"load closed (-1)", 11004, -1, true, IDYES, true, 0, {}, true, CPlayerTurnTask::kStateWaiting},
-        {"load cancelled (40)", 11004, 40, true, IDYES, true, 0, {}, true, CPlayerTurnTask::kStateWaiting},
+        {"load failed after clearing: told, then the start-up menu", 11004, 5, false, IDYES, kLost, 1, {5}, false,
+            CPlayerTurnTask::kStateToTitle},
+        {"load closed (-1)", 11004, -1, true, IDYES, kLoaded, 0, {}, true, CPlayerTurnTask::kStateWaiting},
+        {"load cancelled (40)", 11004, 40, true, IDYES, kLoaded, 0, {}, true, CPlayerTurnTask::kStateWaiting},
     };
     ScopedHome home;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         turn->SetState(CPlayerTurnTask::kStateWaiting);
         turn->slotAnswer = c.slot;
-        turn->loadAnswer = c.loadGoes;
+        turn->loadAnswer = c.load;
         turn->loads.clear();
         app.answer = c.answer;
         app.styles.clear();
@@ -1061,4 +1067,49 @@ TEST_F(PlayerTurnTest, AttackRemarksOnFormationsNeedABoldSpeakerAndForAWaterAtta
         defender->SetStatus(kPersonDead, nullptr);
         attacker->SetOrderCode(0, TRUE);
     }
+}
+
+TEST_F(PlayerTurnTest, TheFirstTutorialsSecondTurnPlaysItsOpeningAndTheThirdItsClosingThenLeavesWithTheSettingsReadBack)
+{
+    ScopedHome home;
+    CAnsweringApp app;
+    app.SetRegistryKey("PlayerTurnTest"); // the settings' profile, in the scoped home
+    WorldHeader& header = GetWorldHeader();
+    const int kind = header.scenarioKind;
+    header.scenarioKind = WorldHeader::kKindTutorial;
+    header.scenarioNumber = 0;
+    struct Case {
+        int step;
+        DWORD first, last; // the script's first and last texts, 0 none
+        bool leaves;
+    };
+    for (const Case& c : {Case {2, 9576, 9586, false}, Case {3, 9594, 9608, true}, Case {1, 0, 0, false}}) {
+        SCOPED_TRACE(c.step);
+        // A setting changed in play but not saved: the closing script reads the saved one back.
+        GetGameConfig().SetMessageSpeed(1);
+        GetGameConfig().Save(); // the application profile; no edition profile here
+        GetGameConfig().SetMessageSpeed(2);
+        GetGameProgress().SetTutorialStep(c.step);
+        RequestGameMode(-1);
+        display.Clear();
+        delete root;
+        root = new CHostTask(&document);
+        auto* turn = new CScriptedFunctionsTurn(root, player, FALSE);
+        root->Give(turn);
+        for (int n = 0; n < 5 && turn->GetState() != CPlayerTurnTask::kStateWaiting
+             && turn->GetState() != CPlayerTurnTask::kStateToTitle;
+             ++n)
+            root->RunStep();
+        EXPECT_EQ(turn->GetState(), c.leaves ? CPlayerTurnTask::kStateToTitle : CPlayerTurnTask::kStateWaiting);
+        turn->Step();
+        std::vector<DWORD> script;
+        for (const DisplayRecord& r : display.records)
+            if ((r.kind == "speech" || r.kind == "narration") && r.number >= 9576 && r.number <= 9608)
+                script.push_back(r.number);
+        EXPECT_EQ(script.empty() ? 0 : script.front(), c.first);
+        EXPECT_EQ(script.empty() ? 0 : script.back(), c.last);
+        EXPECT_EQ(TakeRequestedMode(), c.leaves ? CGameFlowTask::kModeStartupMenu : -1);
+        EXPECT_EQ(GetGameConfig().GetMessageSpeed(), c.leaves ? 1 : 2);
+    }
+    header.scenarioKind = static_cast<BYTE>(kind);
 }
