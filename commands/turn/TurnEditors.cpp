@@ -226,7 +226,8 @@ void CPlayerTurnTask::EditOnCopies(Editor kind, const CGameDataList& records, CG
             chosen = copies.GetAtIndex(i);
     for (;;) {
         const int result = RunEditorList(kind, copies, chosen);
-        if (result == 1 || result == 2) {
+        // A list that could not be shown (a negative end) counts as cancelled.
+        if (result == 1 || result == 2 || result < 0) {
             finish(result == 1);
             return;
         }
@@ -247,7 +248,7 @@ void CPlayerTurnTask::EditInPlace(Editor kind, CGameDataList& records, const CGa
     CGameData* chosen = last;
     for (;;) {
         const int result = RunEditorList(kind, records, chosen);
-        if (result == 1 || result == 2) {
+        if (result == 1 || result == 2 || result < 0) {
             finish(result == 1);
             if (result == 1)
                 SelectObject(GetForce());
