@@ -47,6 +47,8 @@
 #include "startup/ForceMenuDlg.h"
 #include "startup/RudaLogoView.h"
 #include "startup/SaveLoadDlg.h"
+#include "ui/dialog/FunctionMenuDlg.h"
+#include "ui/dialog/YesNoEditDlg.h"
 #include "startup/SelectScenarioDlg.h"
 #include "startup/StartupMainDlg.h"
 #include "startup/StartupSettingsDlg.h"
@@ -371,10 +373,12 @@ public:
                 Answer(*d, "main menu, load", CStartupMainDlg::kLoadButton);
             else
                 Answer(*d, "main menu, new game", CStartupMainDlg::kFirstButton);
-        } else if (DynamicDowncast<CSaveLoadDlg>(d)) {
+        } else if (auto* screen = DynamicDowncast<CSaveLoadDlg>(d)) {
+            const bool saving = screen->GetMode() == CSaveLoadDlg::kSave;
             ClickControl(m_backend, *d, CSaveLoadDlg::kFirstPageButton + kSaveSlot / CSaveLoadDlg::kSlotsPerPage);
-            Answer(*d, "load screen, slot 7", CSaveLoadDlg::kFirstSlotButton + kSaveSlot % CSaveLoadDlg::kSlotsPerPage);
-            m_loadClicked = true;
+            Answer(*d, saving ? "save screen, slot 7" : "load screen, slot 7",
+                CSaveLoadDlg::kFirstSlotButton + kSaveSlot % CSaveLoadDlg::kSlotsPerPage);
+            m_loadClicked = m_loadClicked || !saving;
         } else if (DynamicDowncast<CSelectScenarioDlg>(d)) {
             Answer(*d, "scenario, the first", CSelectScenarioDlg::kFirstButton);
         } else if (DynamicDowncast<CForceMenuDlg>(d)) {
@@ -646,6 +650,10 @@ private:
             }
             return;
         }
+        if (m_savingTurn == leaf) {
+            ObserveSave(leaf);
+            return;
+        }
         if (m_clicked == leaf) {
             if (++m_passesSinceClick > kClickPasses) {
                 m_result.problems.push_back("the click on the end-of-turn button did not end the player's turn");
@@ -683,11 +691,44 @@ private:
             m_result.savedState = game_grand();
             m_result.bodyAtSave = SaveBody();
             m_result.passesAtSave = m_result.passes;
+            if (turnsDone > 0) {
+                // Saved as the player saves: the main button's function
+                // menu, 儲存, the slot on the save screen, yes to the note.
+                std::remove(HostPath(SaveFileName(kSaveSlot)).c_str());
+                m_savingTurn = turn;
+                m_passesSinceClick = 0;
+                ClickPanelButton(CVornMainDlg::kMainButton);
+                return;
+            }
             if (SaveGameToSlot(kSaveSlot, "road"))
                 m_result.save = ReadBytes(SaveFileName(kSaveSlot));
             else
                 m_result.problems.push_back("the game could not be saved");
         }
+        GoOnWithTurn(turn);
+    }
+
+    // The save by clicks is done once the save file is there and the turn
+    // waits again.
+    void ObserveSave(CForceTurnTask* turn)
+    {
+        std::vector<BYTE> save = ReadBytes(SaveFileName(kSaveSlot));
+        if (!save.empty()) {
+            m_result.save = std::move(save);
+            m_savingTurn = nullptr;
+            GoOnWithTurn(turn);
+            return;
+        }
+        if (++m_passesSinceClick > kOrderPasses) {
+            m_result.problems.push_back("the save by clicks (儲存 on the function menu) was not made");
+            m_done = true;
+        }
+    }
+
+    void GoOnWithTurn(CForceTurnTask* turn)
+    {
+        const int turnsDone = m_options.loadedTurns + m_result.playerTurns - 1;
+        const CGameProgress& progress = GetGameProgress();
         if (turnsDone == 0 && !m_options.loadSave && StartPatrol(turn))
             return;
         if (turnsDone >= m_options.turns) {
@@ -806,6 +847,32 @@ public:
             ClickOnce(*order, order->GetChosen().IsEmpty() ? COrderDevelopmentDlg::kChooseButton : kOrderExecuteId);
     }
 
+    // At every wait of a modal loop while the turn saves by clicks: 儲存,
+    // the first entry of the main button's function menu, and yes to the
+    // note the save screen asks for its slot (the screen itself is clicked
+    // with the start-up screens').
+    void PollSave()
+    {
+        if (!m_savingTurn)
+            return;
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        auto* menu = DynamicDowncast<CFunctionMenuDlg>(CWnd::FromHandle(::GetFocus()));
+        if (!menu)
+            menu = DynamicDowncast<CFunctionMenuDlg>(active);
+        if (menu && (menu->GetModalFlags() & CDialog::kContinueModal)) {
+            if (m_lastDialog != menu)
+                m_result.dialogs.push_back("function menu, 儲存");
+            ClickOnce(*menu, CMenuDlg::kFirstItemId);
+            return;
+        }
+        auto* note = DynamicDowncast<CYesNoEditDlg>(active);
+        if (note && (note->GetModalFlags() & CDialog::kContinueModal)) {
+            if (m_lastDialog != note)
+                m_result.dialogs.push_back("save note, yes");
+            ClickOnce(*note, CYesNoEditDlg::kYes);
+        }
+    }
+
 private:
     static constexpr int kWaitsBeforeAgain = 500;
     static constexpr int kPatrolPasses = 3000;
@@ -882,11 +949,13 @@ private:
     }
 
     // A left click in the middle of the button, where the screen shows it.
-    void ClickEndTurn()
+    void ClickEndTurn() { ClickPanelButton(CVornMainDlg::kEndTurnButton); }
+
+    void ClickPanelButton(int id)
     {
-        CVisualObject* button = m_panel->GetControlObject(CVornMainDlg::kEndTurnButton);
+        CVisualObject* button = m_panel->GetControlObject(id);
         if (!button) {
-            m_result.problems.push_back("the panel has no end-of-turn button");
+            m_result.problems.push_back("the panel has no button " + std::to_string(id));
             m_done = true;
             return;
         }
@@ -918,6 +987,7 @@ private:
     // The order the player gives by clicks and the turn waiting meanwhile.
     CRoadOrderClicks* m_order = nullptr;
     CForceTurnTask* m_orderTurn = nullptr;
+    CForceTurnTask* m_savingTurn = nullptr; // the turn that saves by clicks
     int m_passesSinceClick = 0;
     bool m_done = false;
     // Each unit's order object at the last look.
@@ -1002,6 +1072,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
                 && !zoutei.Poll())
                 lists.Poll();
             driver.PollPatrol();
+            driver.PollSave();
         };
         while (!driver.IsDone() && result.passes < kPassLimit) {
             if (!HookPumpMessages(&app.m_msgCur)) {
