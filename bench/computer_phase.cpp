@@ -31,6 +31,7 @@
 #include "tests/support/RecordingDisplay.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/UnitData.h"
 #include "world/search/MapCaches.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldStore.h"
@@ -137,6 +138,12 @@ void ComputerPhase(benchmark::State& state)
     state.counters["save_ms"] = saveTime / iterations * 1e3;
     state.counters["x_save"] = ratio;
     state.counters["goal"] = kGoal;
+    RestoreWorld();
+    int onOrders = 0;
+    for (int i = 0; i < kUnitCount; ++i)
+        if (CUnitData* unit = GetUnitByIndex(i); IsGameObjectValid(unit) && unit->IsOnFieldOrder())
+            ++onOrders;
+    state.counters["field_units"] = onOrders;
     std::fprintf(stderr, "phase / save body: %.1f x (goal at most %.0f x: %s)\n", ratio, kGoal,
         ratio <= kGoal ? "met" : "not met");
     if (g_forceTurns > 0)
