@@ -35,7 +35,11 @@ CCommandExec::CCommandExec(CTask* parent, int command, CPersonData* person, int 
         m_headSeen = person;
         m_headPerson = person;
     }
-    GetExecutingPersons().CopyFrom(m_persons);
+    // Estimates build one executor after another for the same person; the
+    // list is rewritten only when it changes.
+    CPersonList& executing = GetExecutingPersons();
+    if (person ? executing.GetCount() != 1 || executing.GetHead() != person : !executing.IsEmpty())
+        executing.CopyFrom(m_persons);
 }
 
 CCommandExec::CCommandExec(CTask* parent, int command, CUnitData* unit, int kind)

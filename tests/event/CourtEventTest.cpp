@@ -5,7 +5,10 @@
 
 #include "Event/CourtEvents.h"
 #include "Event/DiplomacyScene.h"
+#include "game/task/TaskHost.h"
 #include "tests/event/StoryWorld.h"
+#include "tests/game/TurnWorld.h"
+#include "tests/support/RecordingSoundManager.h"
 #include "world/records/AreaData.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/PersonData.h"
@@ -184,4 +187,48 @@ TEST_F(CoalitionTest, AYesTurnedDownByALinkIsAskedAgain)
     EXPECT_TRUE(others[0]->IsCoalitionMember());
     EXPECT_TRUE(forceB->IsCoalitionTarget());
     EXPECT_EQ(GetWorldHeader().coalitionCounter, 36);
+}
+
+namespace {
+
+// The tasks made while it lives find the document as the active one.
+class ScopedActiveDocument : public ITaskHost {
+public:
+    explicit ScopedActiveDocument(CGameDoc& document)
+        : m_document(document)
+        , m_previous(GetTaskHost())
+    {
+        SetTaskHost(this);
+    }
+    ~ScopedActiveDocument() override { SetTaskHost(m_previous); }
+    CGameDoc* GetActiveGameDoc() override { return &m_document; }
+
+private:
+    CGameDoc& m_document;
+    ITaskHost* m_previous;
+};
+
+} // namespace
+
+TEST_F(CourtEventTest, TheThronePassingRedrawsTheMainMapAndThePlayersAudienceHasTheCourtMusic)
+{
+    ScopedMainMapView view(journal);
+    ScopedActiveDocument active(view.document);
+    delete host;
+    host = new CProbeTask(journal, "host", nullptr);
+    RecordingSoundManager sound;
+    sound.music = 2;
+    NewPerson(563, kPersonFree, &cityA->GetGarrison());
+    Rank(forceA, 1, 1000);
+    RunEvents({20, -1});
+    ASSERT_TRUE(Flag(0)) << "the player's force took the throne";
+    EXPECT_EQ(view.map.Count("redraw"), 1);
+    EXPECT_EQ(sound.log, (std::vector<std::string> {"music 20", "music 2"})) << "the court's music, then the old";
+    ASSERT_EQ(diplomacy.scenes.size(), 1u);
+
+    Rank(forceB, 1, 1000);
+    RunEvents({21, -1});
+    EXPECT_EQ(forceB->GetKanshakuIndex(), 0) << "the proclamation";
+    EXPECT_EQ(view.map.Count("redraw"), 2);
+    EXPECT_EQ(sound.log.size(), 2u) << "a computer force's proclamation plays nothing";
 }

@@ -2,6 +2,8 @@
 // returning to his force, death) and his placement at the start of a game.
 // Every change leaves him in exactly one list of one unit that matches his
 // new status; dead and standby persons stand in none.
+#include <vector>
+
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
@@ -52,14 +54,26 @@ CChiikiBuildingData* RandomFacilityAround(CCityData* city)
     if (IsGameObjectValid(city)) {
         CCityList around;
         city->GetAroundCities(around);
+        std::vector<CCityData*> cities;
         for (CGameDataList::Position pos = around.GetHeadPosition(); pos;) {
             CCityData* other = DowncastGameObject<CCityData>(CGameDataList::GetNext(pos));
-            if (!other || other == city || !IsUnmarkedOrOwnerless(other))
-                continue;
-            CChiikiBuildingList own;
-            other->GetAllFacilitySlots(own);
-            slots.AddFrom(own);
+            if (other && other != city && IsUnmarkedOrOwnerless(other))
+                cities.push_back(other);
         }
+        // Every slot of those cities, city by city in the order above and by
+        // map id within a city, gathered in one pass over the slots.
+        std::vector<std::vector<CChiikiBuildingData*>> slotsOf(cities.size());
+        for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
+            CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
+            if (!facility)
+                continue;
+            for (size_t i = 0; i < cities.size(); ++i)
+                if (facility->GetOwningCity() == cities[i])
+                    slotsOf[i].push_back(facility);
+        }
+        for (const std::vector<CChiikiBuildingData*>& own : slotsOf)
+            for (CChiikiBuildingData* facility : own)
+                slots.Add(facility);
     }
     return DynamicDowncast<CChiikiBuildingData>(slots.GetRandom());
 }
