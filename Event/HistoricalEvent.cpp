@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "Event/TrialScript.h"
+#include "Event/TrialStory.h"
 #include "game/turn/GameEvents.h"
 #include "game/turn/ValueReports.h"
 #include "world/lists/TypedLists.h"
@@ -23,14 +25,20 @@ std::vector<int>* g_journal = nullptr;
 class CProgramGameEvents : public IGameEvents {
 public:
     CTask* CreateTutorialEventSet(CTask* parent) override { return new CTutorialEventSet(parent); }
-    // The trial story's stages come with their scripts: an empty set.
-    CTask* CreateTrialEventSet(CTask* parent) override { return new CNumberedEventSet(parent, nullptr, 0); }
-    void ShowTrialStageLocation() override { }
+    CTask* CreateTrialEventSet(CTask* parent) override { return new CEvtTrialSet(parent); }
+    void ShowStageLocationPicture() override { ::ShowStageLocationPicture(); }
+    void EnsureTrialStoryObject() override { ::EnsureTrialStoryObject(); }
+    void DeleteTrialStoryObject() override { ::DeleteTrialStoryObject(); }
     CTask* CreateHistoricalEventSet(CTask* parent, const int* numbers, int count) override
     {
         return new CHistoricalEventSet(parent, numbers, count);
     }
-    void FailTrialStage() override { }
+    // The month task's defeat path reaches the resident object directly.
+    void FailTrialStage() override
+    {
+        if (CEvtTrialBase* story = GetTrialStoryObject())
+            story->OnDefeat();
+    }
 };
 
 } // namespace
@@ -161,4 +169,5 @@ void InstallGameEvents()
 {
     static CProgramGameEvents events;
     SetGameEvents(&events);
+    InstallTrialStoryNotifications();
 }
