@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "Event/EventScript.h"
 #include "framework/draw/PictureArchive.h"
+#include "game/display/DisplayRequests.h"
+#include "map/ground/MapGrid.h"
+#include "map/view/MainmapView.h"
 #include "map/anime/SlideShow.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/TypedLists.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
@@ -33,15 +39,33 @@ constexpr int kRandomKind = 11;
 constexpr int kWarParam = 28;
 constexpr int kCautionParam = 95;
 
-ITrialMapView* g_mapView = nullptr;
-// The slide show's steps; the first step's sound is stored anew on each show.
-SlideShowStep g_locationSteps[] = {
-    {kFirstSheet, 0, 3, 0x8004, 125, -1},
-    {kFirstSheet, 1, 3, 0x8004, 125, -1},
-    {kFirstSheet, 2, 3, 0x8004, 125, -1},
-    {kSecondSheet, 0, 0, 64, 3000, -1},
+// The document's main map view, when it shows.
+class CProgramTrialMapView : public ITrialMapView {
+public:
+    bool HasView() override { return View() != nullptr; }
+    POINT GetViewCenter() override
+    {
+        CMainmapView* view = View();
+        return view ? view->GetViewCenter() : POINT {0, 0};
+    }
+    POINT GetSquarePixel(CSquarePos square) override { return MapSquareCenterToPixel(square.x, square.y); }
+    void CenterOnPixel(POINT pixel) override
+    {
+        if (CMainmapView* view = View())
+            view->CenterOnPoint(pixel, FALSE, TRUE);
+    }
+    void CenterOnSquare(CSquarePos square) override
+    {
+        if (CMainmapView* view = View())
+            view->CenterOnSquare(square, FALSE, TRUE);
+    }
+
+private:
+    static CMainmapView* View() { return DynamicDowncast<CMainmapView>(FindMainMapView()); }
 };
 
+CProgramTrialMapView g_programMapView;
+ITrialMapView* g_mapView = &g_programMapView;
 CChiikiBuildingData* FacilityById(int mapId)
 {
     CChiikiBuildingData* facility = GetRegionalBuildingByMapId(static_cast<MapObjectId>(mapId));
@@ -96,9 +120,7 @@ void ShowLocationPicture(int sheet, int palette, int sound, int music)
     if (!LoadProgramPictureRecords(kLocationPictureArchive, kFirstPalette, kFirstSheet, firstPalette, first)
         || !LoadProgramPictureRecords(kLocationPictureArchive, kSecondPalette, kSecondSheet, secondPalette, second))
         return;
-    g_locationSteps[0].sound = sound;
-    const SlideShowList list {g_locationSteps, static_cast<int>(std::size(g_locationSteps))};
-    RunSlideShow(&list, music);
+    RunSlideShow(GetEventSlides(sound), music);
 }
 
 void ShowStageLocationPicture()
@@ -191,12 +213,61 @@ bool IsToday(int year, int month, int day)
     return GetGameProgress().GetDayCount() == DateToDayCount(year, month, day);
 }
 
+// --- world changes -------------------------------------------------------------------------
+
+CUnitData* DeployTrialUnit(const CPersonList& persons, int sourceId, int targetId, const COrderRecord& order,
+    int troops, int minimum, int reserve, int formation, int secondFormation, bool attackOnApproach,
+    bool retreatAllowed, bool pursuitAllowed, bool fieldOrderKind)
+{
+    CChiikiBuildingData* source = FacilityById(sourceId);
+    CChiikiBuildingData* target = FacilityById(targetId);
+    const CJinkeiData* jinkei = GetJinkeiByIndex(formation);
+    if (!source || !target || !IsGameObjectValid(jinkei) || source->IsVacant())
+        return nullptr;
+    CForceData* corps = source->GetCorps();
+    troops = std::min(troops, source->GetTroops() - reserve);
+    if (!IsGameObjectValid(corps) || troops < std::max(1, minimum))
+        return nullptr;
+    CSquareData* from = source->GetSquare();
+    if (!from || !target->GetSquare())
+        return nullptr;
+    CUnitData* unit = FindFreeUnitSlot();
+    std::vector<CPersonData*> members;
+    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;)
+        if (auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)); IsGameObjectValid(person))
+            members.push_back(person);
+    if (!unit || members.empty())
+        return nullptr;
+    std::stable_sort(members.begin(), members.end(),
+        [](const CPersonData* a, const CPersonData* b) { return a->GetRankKey() > b->GetRankKey(); });
+    jinkei->PlaceMembers(members);
+    CPersonList joining;
+    for (CPersonData* person : members)
+        joining.Add(person);
+    // The unit stands at the source it marches out of.
+    unit->Form(corps, source, joining, from, formation, troops);
+    unit->SetWaterFormationIndex(secondFormation);
+    unit->SetOrderRecord(order);
+    unit->SetAttackOnApproach(attackOnApproach);
+    unit->SetRetreatAllowed(retreatAllowed);
+    unit->SetPursuitAllowed(pursuitAllowed);
+    unit->SetFieldOrderKind(fieldOrderKind);
+    unit->SetFlag(CUnitData::kFlagShown70, TRUE);
+    source->GetGarrison().ChooseLeader(true);
+    // The garrison gives what the unit took (a unit holds no more than its
+    // leader may lead).
+    source->SubTroops(unit->GetTroops());
+    unit->RefreshMapPictures();
+    source->RefreshMapPictures();
+    return unit;
+}
+
 // --- the main map view --------------------------------------------------------------------
 
 ITrialMapView* SetTrialMapView(ITrialMapView* view)
 {
     ITrialMapView* previous = g_mapView;
-    g_mapView = view;
+    g_mapView = view ? view : &g_programMapView;
     return previous;
 }
 
@@ -207,13 +278,13 @@ CSquarePos ClampTrialSquare(CSquarePos square)
 
 void CenterMapOnSquare(CSquarePos square)
 {
-    if (g_mapView && g_mapView->HasView())
+    if (g_mapView->HasView())
         g_mapView->CenterOnSquare(ClampTrialSquare(square));
 }
 
 void ScrollMapToSquare(CSquarePos square)
 {
-    if (!g_mapView || !g_mapView->HasView())
+    if (!g_mapView->HasView())
         return;
     const CSquarePos target = ClampTrialSquare(square);
     const POINT from = g_mapView->GetViewCenter();

@@ -15,6 +15,8 @@ class CChiikiBuildingData;
 class CMapObjectData;
 class CPersonData;
 class CPersonList;
+class COrderRecord;
+class CUnitData;
 
 // The style every script passes to its speeches and narrations.
 constexpr int kTrialStyle = 170;
@@ -53,9 +55,20 @@ bool FacilityCheck(int personNumber, const CPersonList* persons, CChiikiBuilding
 bool FacilityCheckById(int personNumber, const CPersonList* persons, int mapId, int minimumTroops, int facilityType);
 bool IsToday(int year, int month, int day);
 
+// --- world changes
+// A new unit of the persons at the source facility (map id) with the order
+// record, marching policies and formations: at most the source's troops
+// above the reserve, at least max(1, minimum); null (and nothing changed)
+// when the facilities, the formation, the source's garrison, the troops or
+// a free unit record are missing.
+CUnitData* DeployTrialUnit(const CPersonList& persons, int sourceId, int targetId, const COrderRecord& order,
+    int troops, int minimum, int reserve, int formation, int secondFormation, bool attackOnApproach,
+    bool retreatAllowed, bool pursuitAllowed, bool fieldOrderKind);
+
 // --- the main map view
-// How the scripts move the main map view; the map installs its answer and
-// tests a fake. Without one (no main map view) every move does nothing.
+// How the scripts move the main map view: the document's main map view
+// unless a test installs a fake. Without a main map view every move does
+// nothing.
 class ITrialMapView {
 public:
     virtual ~ITrialMapView() = default;
@@ -66,6 +79,7 @@ public:
     virtual void CenterOnPixel(POINT pixel) = 0;
     virtual void CenterOnSquare(CSquarePos square) = 0;
 };
+// Null puts the document's view back; answers the one replaced.
 ITrialMapView* SetTrialMapView(ITrialMapView* view);
 // The square clamped to 4 .. the map's size - 1 in each direction.
 CSquarePos ClampTrialSquare(CSquarePos square);
