@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Event/TrialDuel.h"
 #include "Event/TrialScript.h"
 #include "framework/draw/PictureArchive.h"
 #include "tests/event/StoryWorld.h"
@@ -207,4 +208,24 @@ TEST_F(TrialScriptTest, AMissingLocationPictureShowsNothing)
     ShowTimeUpPicture();
     EXPECT_TRUE(scenes.log.empty()) << "records missing";
     GetWorldHeader().scenarioNumber = 0;
+}
+
+TEST_F(TrialScriptTest, AScriptedDuelEndsWithTheLoserWoundedAndHisUnitDispirited)
+{
+    CUnitData* unitA = NewFieldUnit(0, forceA, cityA, 10, 10, 1000, 80, {officers[0]});
+    CUnitData* unitB = NewFieldUnit(1, forceB, cityB, 11, 10, 1000, 80, {rulerB});
+    SetAbility(officers[0], kAbilityWar, 95);
+    SetAbility(rulerB, kAbilityWar, 40);
+    EXPECT_EQ(TrialDuel(0, 2, 400, 1, 1), 0) << "no second person";
+    FixedRolls rolls(99);
+    const int result = TrialDuel(0, 2, 1, 1, 1);
+    EXPECT_EQ(result, 0);
+    EXPECT_GT(rulerB->GetHealth(), 0) << "the loser is wounded";
+    EXPECT_EQ(unitA->GetMorale(), 100);
+    EXPECT_LT(unitB->GetMorale(), 80);
+    EXPECT_TRUE(display.Has(7133));
+    EXPECT_TRUE(display.Has(10098)) << "the player's winner is logged";
+
+    FixedRolls dodges(0);
+    EXPECT_EQ(TrialDuel(0, 2, 1, 1, 1), 0) << "every blow dodged: the duel ends undecided";
 }
