@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int kTutorialEvents[] = {67, 68, 69, 70, 71, 72, -1};
-constexpr int kTutorialGameMode = 2;
-constexpr int kTrialGameMode = 9;
+constexpr int kTutorialGameMode = WorldHeader::kKindTutorial;
+constexpr int kTrialGameMode = WorldHeader::kKindTrialStory;
 
 std::vector<int>* g_journal = nullptr;
 
@@ -99,11 +99,6 @@ CTutorialEventSet::CTutorialEventSet(CTask* parent)
 {
 }
 
-CTask* CTutorialEventSet::CreateEvent(int /*number*/)
-{
-    return nullptr;
-}
-
 int CTutorialEventSet::Accept(int number)
 {
     return number >= 67 && number <= 72;
@@ -144,6 +139,11 @@ void CTutorialEvent::SetDeadline(int year, int month, int day)
     m_deadline[0] = year;
     m_deadline[1] = month;
     m_deadline[2] = day;
+}
+
+bool CTutorialEvent::IsDeadlineReached() const
+{
+    return IsDeadlineDateReached(m_deadline[0], m_deadline[1], m_deadline[2]);
 }
 
 // --- choices -------------------------------------------------------------------------------

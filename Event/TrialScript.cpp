@@ -271,6 +271,11 @@ ITrialMapView* SetTrialMapView(ITrialMapView* view)
     return previous;
 }
 
+ITrialMapView& GetTrialMapView()
+{
+    return *g_mapView;
+}
+
 CSquarePos ClampTrialSquare(CSquarePos square)
 {
     return CSquarePos(minmax(square.x, 4, GetMapWidth() - 1), minmax(square.y, 4, GetMapHeight() - 1));

@@ -81,6 +81,7 @@ public:
 };
 // Null puts the document's view back; answers the one replaced.
 ITrialMapView* SetTrialMapView(ITrialMapView* view);
+ITrialMapView& GetTrialMapView();
 // The square clamped to 4 .. the map's size - 1 in each direction.
 CSquarePos ClampTrialSquare(CSquarePos square);
 void CenterMapOnSquare(CSquarePos square);
