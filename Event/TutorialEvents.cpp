@@ -4,6 +4,7 @@
 // done what it asks, praises or nudges, and at the end sends the player back
 // to the start-up screens.
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "Event/EventScript.h"
@@ -81,6 +82,61 @@ CUnitData* AttackingUnitOf(int number)
     return IsGameObjectValid(unit) && unit->GetOrderCode() == kAttackOrder ? unit : nullptr;
 }
 
+// Person 36, the tutorials' lord, when he rules and the persons and the
+// home city he needs are there; null otherwise (the tutorial is lost).
+CPersonData* LordWith(std::initializer_list<int> persons)
+{
+    CPersonData* lord = Person(36);
+    if (!lord || !EventScript::IsRuler(lord) || !City(kHomeCity))
+        return nullptr;
+    for (int number : persons)
+        if (!Person(number))
+            return nullptr;
+    return lord;
+}
+
+// A step that raises a value of the home city to the goal: the
+// instructions (a narration, then 36 and 39 speak), the praise (the same),
+// near the goal a remark by 39 and one by 1, further off 39's remark and the
+// hint offer. A goal met at the first visit passes at once.
+struct CityValueStep {
+    int hint;
+    int goal;
+    int near;
+    DWORD instructions[3];
+    DWORD praise[3];
+    DWORD nearRemarks[2];
+    DWORD farRemark;
+};
+
+// The tutorials of the lord's first years: their deadline is 207-7-1.
+class CEarlyTutorial : public CTutorialEvent {
+public:
+    CEarlyTutorial(CTask* parent, int number)
+        : CTutorialEvent(parent, number)
+    {
+        SetDeadline(207, 7, 1);
+    }
+
+protected:
+    int RunCityValueStep(int value, const CityValueStep& step)
+    {
+        return RunGoalStep(
+            step.hint, value >= step.goal,
+            [&] { Say(step.instructions[0]), Say(step.instructions[1], 36), Say(step.instructions[2], 39); },
+            [&] { Say(step.praise[0]), Say(step.praise[1], 36), Say(step.praise[2], 39); },
+            [&] {
+                if (value >= step.near) {
+                    Say(step.nearRemarks[0], 39), Say(step.nearRemarks[1], 1);
+                } else {
+                    Say(step.farRemark, 39);
+                    OfferHint();
+                }
+            },
+            true);
+    }
+};
+
 bool IsAimedAt(CUnitData* unit, const CGameData* target)
 {
     return unit->GetOrderTargetId() == target->GetIdWord();
@@ -94,8 +150,8 @@ public:
 
     bool CheckTutorial() override
     {
-        CPersonData* lord = Person(36);
-        if (!lord || !Person(2) || !Person(1) || !City(kHomeCity) || !EventScript::IsRuler(lord))
+        CPersonData* lord = LordWith({2, 1});
+        if (!lord)
             return true;
         CForceData* force = ForceOfPerson(36);
         if (Serves(2, force) && Serves(1, force))
@@ -138,18 +194,14 @@ public:
 
 // --- tutorial 1: the city ---------------------------------------------------------------------
 
-class CEventTutorial1 : public CTutorialEvent {
+class CEventTutorial1 : public CEarlyTutorial {
 public:
-    CEventTutorial1(CTask* parent, int number)
-        : CTutorialEvent(parent, number)
-    {
-        SetDeadline(207, 7, 1);
-    }
+    using CEarlyTutorial::CEarlyTutorial;
 
     bool CheckTutorial() override
     {
-        CPersonData* lord = Person(36);
-        if (!lord || !Person(39) || !Person(1) || !City(kHomeCity) || !EventScript::IsRuler(lord))
+        CPersonData* lord = LordWith({39, 1});
+        if (!lord)
             return true;
         CForceData* force = ForceOfPerson(36);
         if (GetStep() >= 1 && !Serves(39, force)) {
@@ -184,21 +236,9 @@ public:
                     if (TrialAsk(9423, kStyle))
                         ShowHint();
                 });
-        case 1: {
-            const int order = city->GetPopularSupport();
-            return RunGoalStep(
-                9440, order >= 500, [] { Say(9438), Say(9441, 36), Say(9442, 39); },
-                [] { Say(9793), Say(9443, 36), Say(9444, 39); },
-                [&] {
-                    if (order >= 482) {
-                        Say(9447, 39), Say(9448, 1);
-                    } else {
-                        Say(9449, 39);
-                        OfferHint();
-                    }
-                },
-                true);
-        }
+        case 1:
+            return RunCityValueStep(city->GetPopularSupport(), {9440, 500, 482, {9438, 9441, 9442},
+                                                                   {9793, 9443, 9444}, {9447, 9448}, 9449});
         case 2: {
             const int commerce = city->GetCommerce();
             const int farming = city->GetAgriculture();
@@ -258,21 +298,15 @@ public:
 
 // --- tutorial 2: the army and diplomacy ----------------------------------------------------------
 
-class CEventTutorial2 : public CTutorialEvent {
+class CEventTutorial2 : public CEarlyTutorial {
 public:
-    CEventTutorial2(CTask* parent, int number)
-        : CTutorialEvent(parent, number)
-    {
-        SetDeadline(207, 7, 1);
-    }
+    using CEarlyTutorial::CEarlyTutorial;
 
     int Condition() override { return CTutorialEvent::Condition() && ForceOfPerson(36) ? 1 : 0; }
     bool CheckTutorial() override
     {
-        CPersonData* lord = Person(36);
-        CPersonData* rival = Person(74);
-        if (!lord || !Person(39) || !City(kHomeCity) || !rival || !ForceOfPerson(74) || !EventScript::IsRuler(rival)
-            || !EventScript::IsRuler(lord))
+        CPersonData* lord = LordWith({39});
+        if (!lord || !ForceOfPerson(74) || !EventScript::IsRuler(Person(74)))
             return true;
         if (Serves(39, ForceOfPerson(36)))
             return false;
@@ -325,21 +359,9 @@ public:
                     }
                 });
         }
-        case 2: {
-            const int durability = city->GetDurability();
-            return RunGoalStep(
-                9801, durability >= 500, [] { Say(9799), Say(9803, 36), Say(9804, 39); },
-                [] { Say(9802), Say(9805, 36), Say(9806, 39); },
-                [&] {
-                    if (durability >= 484) {
-                        Say(9807, 39), Say(9808, 1);
-                    } else {
-                        Say(9809, 39);
-                        OfferHint();
-                    }
-                },
-                true);
-        }
+        case 2:
+            return RunCityValueStep(city->GetDurability(), {9801, 500, 484, {9799, 9803, 9804},
+                                                               {9802, 9805, 9806}, {9807, 9808}, 9809});
         case 3: {
             CForceData* rival = ForceOfPerson(74);
             CForceData* own = ForceOfPerson(36);
@@ -377,18 +399,14 @@ public:
 
 // --- tutorial 3: war -------------------------------------------------------------------------------
 
-class CEventTutorial3 : public CTutorialEvent {
+class CEventTutorial3 : public CEarlyTutorial {
 public:
-    CEventTutorial3(CTask* parent, int number)
-        : CTutorialEvent(parent, number)
-    {
-        SetDeadline(207, 7, 1);
-    }
+    using CEarlyTutorial::CEarlyTutorial;
 
     bool CheckTutorial() override
     {
-        CPersonData* lord = Person(36);
-        if (!lord || !Person(39) || !City(kHomeCity) || !EventScript::IsRuler(lord))
+        CPersonData* lord = LordWith({39});
+        if (!lord)
             return true;
         CForceData* force = ForceOfPerson(36);
         if (!Serves(39, force)) {
@@ -542,19 +560,14 @@ bool IsUnitReady(CUnitData& unit)
     return unit.GetState() == CUnitData::kStateNormal && unit.GetTroops() > 0;
 }
 
-class CEventTutorial4 : public CTutorialEvent {
+class CEventTutorial4 : public CEarlyTutorial {
 public:
-    CEventTutorial4(CTask* parent, int number)
-        : CTutorialEvent(parent, number)
-    {
-        SetDeadline(207, 7, 1);
-    }
+    using CEarlyTutorial::CEarlyTutorial;
 
     bool CheckTutorial() override
     {
-        CPersonData* lord = Person(36);
-        if (!lord || !Person(39) || !Person(2) || !Person(1) || !City(kHomeCity) || !ForceOfPerson(74)
-            || !EventScript::IsRuler(lord))
+        CPersonData* lord = LordWith({39, 2, 1});
+        if (!lord || !ForceOfPerson(74))
             return true;
         CForceData* force = ForceOfPerson(36);
         if (!Serves(39, force)) {
