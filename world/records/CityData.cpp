@@ -10,6 +10,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/PersonData.h"
 #include "world/records/SaveStamps.h"
 #include "world/store/MapRecordTables.h"
@@ -128,12 +129,14 @@ ParamInfo& CCityData::GetParamInfo(int paramId, ParamInfo& info)
 
 int CCityData::GetGoldIncome(int days)
 {
-    return CityGoldIncome(GetTotalPopulation(), m_commerce, days);
+    return static_cast<int>(
+        HardGrowthMultiplier(kHardFunds, GetForce(), CityGoldIncome(GetTotalPopulation(), m_commerce, days), 0));
 }
 
 int CCityData::GetFoodIncome(int days)
 {
-    return CityFoodIncome(GetTotalPopulation(), m_agriculture, days);
+    return static_cast<int>(HardGrowthMultiplier(
+        kHardProvisions, GetForce(), CityFoodIncome(GetTotalPopulation(), m_agriculture, days), 0));
 }
 
 int CCityData::GetSpecialCityNumber()
@@ -202,7 +205,7 @@ void CCityData::SubCivilianPopulation(int n)
 }
 void CCityData::AddRecruitPool(int n)
 {
-    m_recruits = limadd(m_recruits, n, kMaxRecruitPool);
+    m_recruits = HardRecruitPool(m_recruits, n, kMaxRecruitPool);
 }
 void CCityData::SubRecruitPool(int n)
 {

@@ -1,0 +1,211 @@
+#include "world/records/HardRuleValues.h"
+
+#include <algorithm>
+
+#include "platform/dovaded/Dovaded.h"
+#include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
+
+namespace {
+
+const CHardRules& Rules()
+{
+    return GetHardRules();
+}
+
+// The measures the per-turn pass last stored, by main force index.
+struct SurplusTable {
+    int funds[gamelink::kHardCities] = {};
+    int provisions[gamelink::kHardCities] = {};
+};
+
+SurplusTable& Surplus()
+{
+    static SurplusTable table;
+    return table;
+}
+
+// The multiplier cut by the measure q against the three ascending split
+// points from number first: each point passed takes a quarter of it off.
+std::int64_t CutBySplits(std::int64_t multiplier, int q, int first)
+{
+    int passed = 0;
+    for (int i = 0; i < 3; ++i)
+        if (q >= Rules().Number(first + i, 0))
+            passed = i + 1;
+    static constexpr int kQuarters[4] = { 4, 3, 2, 1 };
+    return multiplier * kQuarters[passed] / 4;
+}
+
+} // namespace
+
+int HardDeathExemptAbility()
+{
+    return Rules().Option(hard::kAnyOfficerMayDie) ? 121 : 80;
+}
+
+int HardDuelDeathChance(int war)
+{
+    return std::min(30, 80 + 4 * Rules().Number(hard::kDuelDeath, 0) - war);
+}
+
+int HardSoldierLimit(int gameLimit)
+{
+    if (!Rules().IsActive())
+        return gameLimit;
+    return Rules().Option(hard::kSoldierTraining) ? gameLimit : 0;
+}
+
+int HardAbilityGrowthChance(int baseValue, bool playerOfficer)
+{
+    if (!Rules().Option(hard::kGrowingAbilities))
+        return 3;
+    return std::max(5 - std::max(baseValue - 35, 0) / 15, 1) + (playerOfficer ? 0 : 1);
+}
+
+int HardProficiencyGain(int gain, int current)
+{
+    if (!Rules().Option(hard::kGrowingProficiency))
+        return gain;
+    const int k = std::clamp(4 - current / 250, 1, 4);
+    return gain * k / 3;
+}
+
+int HardProficiencyCap(int personNumber, int group)
+{
+    constexpr int kGameCap = 1000;
+    constexpr int kTableGroups = 5;
+    constexpr int kMasteredLevel = 3;
+    if (!Rules().IsActive() || group < 0 || group >= kTableGroups || personNumber < 0
+        || personNumber >= gamelink::kHardOfficers)
+        return kGameCap;
+    const gamelink::HardSettingsRecord& s = Rules().Settings();
+    const int level = static_cast<int>((s.officerLevels[personNumber] >> (2 * group)) & 3);
+    return level == kMasteredLevel ? s.proficiencyCap : kGameCap;
+}
+
+int HardUntitledPay()
+{
+    return Rules().Number(hard::kUntitledPay, 1);
+}
+
+int HardSearchAbilityCap()
+{
+    return Rules().Option(hard::kHigherSearchCap) ? 115 : 100;
+}
+
+// --- battle --------------------------------------------------------------
+
+std::int64_t HardTacticDamage(
+    std::int64_t damage, int troops, int leadership, int tactic, int formation, int facilityDurability)
+{
+    if (!Rules().IsActive())
+        return damage;
+    constexpr int kFullTroops = 10000;
+    if (troops < kFullTroops) {
+        if (Rules().Option(hard::kFewTroopsWeakenTactics))
+            damage = sqr(std::max(0, troops)) * damage / 100;
+    } else if (Rules().Option(hard::kTroopsLeadershipTactics)) {
+        const std::int64_t x = std::min<std::int64_t>(std::max(leadership - 60, 0) * 1000LL, troops);
+        damage = ((x + 100000) / 16) * damage / 6250;
+    }
+    const bool ranged = (tactic >= 6 && tactic <= 8) || (tactic >= 9 && tactic <= 11 && formation != 8);
+    if (facilityDurability >= 0 && ranged && Rules().Option(hard::kLessRangedFacilityDamage))
+        damage = damage * std::max(2048 - (facilityDurability & 0xFFFF), 1024) >> 11;
+    return damage * Rules().Number(hard::kTacticDamage, 10) / 10;
+}
+
+int HardTacticFireChance(int chance, int morale)
+{
+    return Rules().Option(hard::kMoraleTacticChance) ? chance + morale - 80 : chance;
+}
+
+int HardOfficerCountFactor(int officers, int gameFactor)
+{
+    if (officers < 1 || officers > 5)
+        return gameFactor;
+    return Rules().Number(hard::kOfficerTacticChance + officers - 1, gameFactor);
+}
+
+int HardWoundedDivisor(bool facility, int gameDivisor)
+{
+    if (!Rules().Option(hard::kFewerWounded))
+        return gameDivisor;
+    return facility ? 12 : 13;
+}
+
+int HardDurabilityDefenceShare(int gameShare)
+{
+    return Rules().Option(hard::kDurabilityDefence) ? 3 : gameShare;
+}
+
+std::int64_t HardDurabilityDamage(std::int64_t damage, std::int64_t durability, bool cityFacility)
+{
+    if (!Rules().IsActive() || cityFacility || Rules().Option(hard::kDurabilityFalls))
+        return damage;
+    return std::max<std::int64_t>(0, std::min(damage, durability - 1));
+}
+
+int HardBurnDurabilityDivisor(int gameDivisor)
+{
+    return Rules().Option(hard::kStrongerBurn) ? 2 * gameDivisor : gameDivisor;
+}
+
+int HardBurnProvisionsChance(int gameChance)
+{
+    return Rules().Option(hard::kStrongerBurn) ? 60 : gameChance;
+}
+
+std::int64_t HardBurntProvisions(std::int64_t product)
+{
+    // The tool's reciprocal of about 811.4 in the game's fixed-point form.
+    if (Rules().Option(hard::kStrongerBurn))
+        return (std::max<std::int64_t>(0, product) * 0x28624DD3LL) >> 39;
+    return product / 2000;
+}
+
+// --- economy and map -----------------------------------------------------
+
+void HardStoreSurplus(int mainForceIndex, int fundsMeasure, int provisions)
+{
+    if (mainForceIndex < 0 || mainForceIndex >= gamelink::kHardCities)
+        return;
+    Surplus().funds[mainForceIndex] = fundsMeasure;
+    Surplus().provisions[mainForceIndex] = provisions;
+}
+
+std::int64_t HardGrowthMultiplier(HardResource resource, const CForceData* owner, std::int64_t multiplier, int measure)
+{
+    if (!Rules().IsActive() || !owner)
+        return multiplier;
+    const CForceData* main = owner->GetMainForce();
+    const bool player = main->IsPlayerCorps() != FALSE;
+    if (resource == kHardConscripts)
+        return player ? CutBySplits(multiplier, measure / 16384, hard::kConscriptSplit) : multiplier;
+    if (main->IsForceMarked())
+        return multiplier;
+    if (!player && Rules().Option(hard::kDoubleComputerIncome))
+        multiplier *= 2;
+    const int index = main->GetIndex();
+    const bool stored = index >= 0 && index < gamelink::kHardCities;
+    if (resource == kHardFunds)
+        return CutBySplits(multiplier, stored ? Surplus().funds[index] : 0, hard::kFundsSplit);
+    return CutBySplits(multiplier, stored ? Surplus().provisions[index] / 8192 : 0, hard::kProvisionsSplit);
+}
+
+int HardRecruitPool(int pool, int amount, int cap)
+{
+    if (Rules().Option(hard::kRecruitPoolReplaced))
+        return std::clamp(amount, 0, cap);
+    return limadd(pool, amount, cap);
+}
+
+std::int64_t HardSeizeDivisor(std::int64_t total, bool receiverIsPlayer, bool facility)
+{
+    return Rules().Option(hard::kLessSeizedSupplies) && receiverIsPlayer && facility ? 4 * total : total;
+}
+
+int HardShownYear(int year)
+{
+    return year + Rules().Number(hard::kYearOffset, 0);
+}

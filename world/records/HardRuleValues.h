@@ -1,0 +1,71 @@
+// The values the game's rules take while the companion tool is linked. Each
+// answers the game's own value while the tool's rules are inactive, so an
+// unlinked game plays exactly as without them.
+#pragma once
+
+#include <cstdint>
+
+// --- officers ------------------------------------------------------------
+
+// An officer whose highest base ability reaches this bound never dies in
+// battle or in a duel.
+int HardDeathExemptAbility();
+// The chance in percent that an officer of current war w dies in a duel.
+int HardDuelDeathChance(int war);
+// How many soldiers may be raised to officers at once (gameLimit unlinked;
+// none while linked unless the tool trains soldiers).
+int HardSoldierLimit(int gameLimit);
+// The chance in percent that a base ability of value b grows.
+int HardAbilityGrowthChance(int baseValue, bool playerOfficer);
+// The proficiency gain n at the current proficiency of the group.
+int HardProficiencyGain(int gain, int current);
+// The highest proficiency officer number may reach in the group.
+int HardProficiencyCap(int personNumber, int group);
+// The pay an officer without a title draws.
+int HardUntitledPay();
+// The cap of a base ability that a search encounter raises.
+int HardSearchAbilityCap();
+
+// --- battle --------------------------------------------------------------
+
+// A tactic's damage after the tool's chain: the attacking unit's troops and
+// its leader's leadership, the ranged-tactic cut against a facility of the
+// given durability (facilityDurability < 0: the target is a unit), and the
+// damage coefficient.
+std::int64_t HardTacticDamage(std::int64_t damage, int troops, int leadership, int tactic, int formation,
+    int facilityDurability);
+// The firing chance p of a tactic from a unit of the given morale.
+int HardTacticFireChance(int chance, int morale);
+// The tactic chance factor of a unit of n officers (game table's value given).
+int HardOfficerCountFactor(int officers, int gameFactor);
+// The divisor that turns losses into wounded (gameDivisor 10).
+int HardWoundedDivisor(bool facility, int gameDivisor);
+// The numerator of durability in a facility's defence against normal attacks.
+int HardDurabilityDefenceShare(int gameShare);
+// Durability damage d to a facility of durability left: a non-city facility
+// keeps at least 1 while linked unless the tool lets durability bring it down.
+std::int64_t HardDurabilityDamage(std::int64_t damage, std::int64_t durability, bool cityFacility);
+// The fire attack's divisor of durability damage, chance that provisions
+// burn, and provisions burnt from the product the game divides by 2000.
+int HardBurnDurabilityDivisor(int gameDivisor);
+int HardBurnProvisionsChance(int gameChance);
+std::int64_t HardBurntProvisions(std::int64_t product);
+
+// --- economy and map -----------------------------------------------------
+
+class CForceData;
+enum HardResource { kHardFunds, kHardProvisions, kHardConscripts };
+// The per-turn pass stores a main force's surplus funds (in 4096s, at most
+// 112) and surplus provisions; the funds and provisions rules read them.
+void HardStoreSurplus(int mainForceIndex, int fundsMeasure, int provisions);
+// A city's growth multiplier (or the growth itself) cut by its owner's
+// measure against the tool's split points; measure is the conscript measure
+// for conscripts and unused otherwise. A city without an owner keeps it.
+std::int64_t HardGrowthMultiplier(HardResource resource, const CForceData* owner, std::int64_t multiplier, int measure);
+// The pool a city keeps when amount is added to pool (capped by the game).
+int HardRecruitPool(int pool, int amount, int cap);
+// The loser's force total that divides seized supplies.
+std::int64_t HardSeizeDivisor(std::int64_t total, bool receiverIsPlayer, bool facility);
+// The year the panels show for game year y (below 0 it reads "前" and the
+// number of years before).
+int HardShownYear(int year);
