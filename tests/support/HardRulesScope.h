@@ -1,6 +1,7 @@
 // A linked tool's rules for the length of a test: the record starts from
 // numbers that keep every rule at the game's own value (no income split
-// point reachable, damage coefficient 10, the game's tactic chance table),
+// point reachable, damage coefficient 10, the game's tactic chance table,
+// cities of 500,000 troops and public order 1000, no attack relations),
 // options cleared; the test sets what it tries. The rules go inactive again
 // when the scope ends.
 #pragma once
@@ -21,6 +22,13 @@ public:
         const int factors[5] = { 20, 14, 10, 9, 8 };
         for (int i = 0; i < 5; ++i)
             record.numbers[hard::kOfficerTacticChance + i] = factors[i];
+        for (int c = 0; c < gamelink::kHardCities; ++c) {
+            for (uint8_t& relation : record.attackRelations[c])
+                relation = gamelink::kNoCity;
+            record.attackDays[c] = 100;
+            record.citySoldiers[c] = 50;
+            record.cityOrder[c] = 10;
+        }
         Apply();
     }
     ~HardRulesScope() { GetHardRules().Deactivate(); }

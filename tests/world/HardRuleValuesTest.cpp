@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/dovaded/Dovaded.h"
+#include "tests/support/FixedRolls.h"
 #include "tests/support/HardRulesScope.h"
 #include "tests/support/RulesWorld.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/HardRuleValues.h"
@@ -13,27 +15,6 @@
 #include "world/store/WorldStore.h"
 
 namespace {
-
-// Every draw answers the same value.
-class FixedRoll : public IRandomScript {
-public:
-    explicit FixedRoll(int value)
-        : m_value(value)
-        , m_previous(SetRandomScript(this))
-    {
-    }
-    ~FixedRoll() override { SetRandomScript(m_previous); }
-    int Draw(int, int, int) override
-    {
-        ++draws;
-        return m_value;
-    }
-    int draws = 0;
-
-private:
-    int m_value;
-    IRandomScript* m_previous;
-};
 
 class HardRuleValuesTest : public RulesWorldTest {
 protected:
@@ -132,7 +113,7 @@ TEST_F(HardRuleValuesTest, AnOfficerAtFiftyGrowsOnTheRollBelowHisChance)
     CPersonData* own = NewPerson(20, kPersonOfficer, &playerCity->GetGarrison(), 50, 50);
     CPersonData* other = NewPerson(21, kPersonOfficer, &computerCity->GetGarrison(), 50, 50);
     {
-        FixedRoll roll(4);
+        FixedRolls roll(4);
         own->TryRaiseAbility(kAbilityWar, false);
         other->TryRaiseAbility(kAbilityWar, false);
     }
@@ -341,6 +322,28 @@ TEST_F(HardRuleValuesTest, TheYearOffsetShiftsTheShownYear)
     HardRulesScope rules;
     rules.Number(hard::kYearOffset, -300);
     EXPECT_EQ(HardShownYear(200), -100);
+}
+
+} // namespace
+
+namespace {
+
+// --- the tool's tables -------------------------------------------------------
+
+TEST_F(HardRuleValuesTest, TheCityTableBoundsACitysTroopsAndPublicOrder)
+{
+    ASSERT_EQ(playerCity->GetMaxTroops(), CChiikiBuildingData::kCityTroopCapacity) << "unlinked";
+    HardRulesScope rules;
+    rules.record.citySoldiers[playerCity->GetIndex()] = 12;
+    rules.record.cityOrder[playerCity->GetIndex()] = 4;
+    rules.Apply();
+    EXPECT_EQ(playerCity->GetMaxTroops(), 120000);
+    EXPECT_EQ(HardMaxTroops(-1, CChiikiBuildingData::kCityTroopCapacity), 250000) << "a building";
+    playerCity->SetPopularSupport(390);
+    playerCity->AddPopularSupport(50);
+    EXPECT_EQ(playerCity->GetPopularSupport(), 400);
+    EXPECT_EQ(playerCity->GetMaxPopularSupport(), 400);
+    EXPECT_EQ(computerCity->GetMaxPopularSupport(), 1000);
 }
 
 } // namespace

@@ -203,6 +203,11 @@ void CCityData::SubCivilianPopulation(int n)
 {
     m_civilian = limsub(m_civilian, n);
 }
+int CCityData::GetMaxPopularSupport()
+{
+    return HardCityOrderMax(GetIndex(), kMaxCityValue);
+}
+
 void CCityData::AddRecruitPool(int n)
 {
     m_recruits = HardRecruitPool(m_recruits, n, kMaxRecruitPool);
@@ -213,7 +218,7 @@ void CCityData::SubRecruitPool(int n)
 }
 void CCityData::AddPopularSupport(int n)
 {
-    m_support = limadd(m_support, n, kMaxCityValue);
+    m_support = limadd(m_support, n, HardCityOrderMax(GetIndex(), kMaxCityValue));
 }
 void CCityData::AddCommerce(int n)
 {

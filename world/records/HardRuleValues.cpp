@@ -4,7 +4,10 @@
 
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/HardRules.h"
+#include "world/records/MapObjectData.h"
+#include "world/store/WorldStore.h"
 
 namespace {
 
@@ -92,6 +95,25 @@ int HardUntitledPay()
 int HardSearchAbilityCap()
 {
     return Rules().Option(hard::kHigherSearchCap) ? 115 : 100;
+}
+
+int HardMaxTroops(int cityIndex, int gameMax)
+{
+    constexpr int kBuildingTroops = 250000;
+    constexpr int kMostTenThousands = 50;
+    if (!Rules().IsActive())
+        return gameMax;
+    if (cityIndex < 0 || cityIndex >= gamelink::kHardCities)
+        return kBuildingTroops;
+    return std::min<int>(Rules().Settings().citySoldiers[cityIndex], kMostTenThousands) * 10000;
+}
+
+int HardCityOrderMax(int cityIndex, int gameMax)
+{
+    constexpr int kMostHundreds = 10;
+    if (!Rules().IsActive() || cityIndex < 0 || cityIndex >= gamelink::kHardCities)
+        return gameMax;
+    return std::min<int>(Rules().Settings().cityOrder[cityIndex], kMostHundreds) * 100;
 }
 
 // --- battle --------------------------------------------------------------
@@ -208,4 +230,81 @@ std::int64_t HardSeizeDivisor(std::int64_t total, bool receiverIsPlayer, bool fa
 int HardShownYear(int year)
 {
     return year + Rules().Number(hard::kYearOffset, 0);
+}
+
+// --- fog of war --------------------------------------------------------------
+
+namespace {
+
+constexpr int kFirstBuildingId = 50;
+constexpr int kFirstUnitId = 250;
+constexpr int kMapObjectIds = 1100;
+
+const CForceData* FogPlayerForce()
+{
+    if (!Rules().Option(hard::kFogOfWar))
+        return nullptr;
+    for (int i = 0; i < kForceCount; ++i) {
+        const CForceData* force = GetForceByIndex(i);
+        if (IsGameObjectValid(force) && force->IsPlayerCorps())
+            return force;
+    }
+    return nullptr;
+}
+
+int SightOf(int mapId)
+{
+    if (mapId >= kFirstUnitId)
+        return Rules().Number(hard::kUnitSight, 40);
+    return Rules().Number(mapId >= kFirstBuildingId ? hard::kFacilitySight : hard::kCitySight, 60);
+}
+
+} // namespace
+
+bool HardIsSeenByPlayer(CMapObjectData* object)
+{
+    const CForceData* player = FogPlayerForce();
+    if (!player)
+        return true;
+    if (!IsGameObjectValid(object))
+        return false;
+    const CForceData* owner = object->GetForce();
+    if (!IsGameObjectValid(owner))
+        return false;
+    if (owner->IsSameMainForce(player))
+        return true;
+    constexpr int kSeeingTroops = 1024;
+    const POINT at = object->GetSquarePosition();
+    for (int id = 0; id < kMapObjectIds; ++id) {
+        CMapObjectData* seer = GetMapRecordById(id);
+        if (!IsGameObjectValid(seer) || seer == object)
+            continue;
+        const CForceData* side = seer->GetForce();
+        if (!IsGameObjectValid(side) || !side->IsSameMainForce(player) || seer->GetTroops() < kSeeingTroops)
+            continue;
+        const POINT from = seer->GetSquarePosition();
+        const std::int64_t dx = at.x - from.x;
+        const std::int64_t dy = at.y - from.y;
+        if (sqr(dx * dx + dy * dy) <= SightOf(id))
+            return true;
+    }
+    return false;
+}
+
+int HardShownTroops(int mapId, int troops, int counter)
+{
+    const int e = Rules().Number(hard::kStrengthError, 0);
+    if (!FogPlayerForce() || e <= 0)
+        return troops;
+    const std::uint32_t h = static_cast<std::uint32_t>(mapId + 1) * 2654435761u ^ static_cast<std::uint32_t>(counter) * 40503u;
+    const std::int64_t off = static_cast<std::int64_t>(h % static_cast<std::uint32_t>(e + 1)) * troops / 100;
+    return static_cast<int>((h & 1) ? troops - off : troops + off);
+}
+
+int HardTroopsShownToPlayer(CMapObjectData* object)
+{
+    const int troops = object->GetTroops();
+    if (HardIsSeenByPlayer(object))
+        return troops;
+    return HardShownTroops(object->GetId(), troops, GetGameProgress().GetDayCount());
 }

@@ -26,6 +26,12 @@ int HardUntitledPay();
 // The cap of a base ability that a search encounter raises.
 int HardSearchAbilityCap();
 
+// The most troops a facility holds: a city (its index given) by the tool's
+// city table, any other facility (index -1) 250,000.
+int HardMaxTroops(int cityIndex, int gameMax);
+// The highest public order of the city.
+int HardCityOrderMax(int cityIndex, int gameMax);
+
 // --- battle --------------------------------------------------------------
 
 // A tactic's damage after the tool's chain: the attacking unit's troops and
@@ -69,3 +75,18 @@ std::int64_t HardSeizeDivisor(std::int64_t total, bool receiverIsPlayer, bool fa
 // The year the panels show for game year y (below 0 it reads "前" and the
 // number of years before).
 int HardShownYear(int year);
+
+// --- fog of war --------------------------------------------------------------
+
+class CMapObjectData;
+// Whether the player may see the map object (the map id 0..1099 of a city,
+// building or unit): always without the tool's fog. With it, an object is
+// seen when it belongs to the player's main force, or when an object of
+// that force holding 1024 troops or more has it within its sight.
+bool HardIsSeenByPlayer(CMapObjectData* object);
+// The troop figure shown for an object the player does not see: off by at
+// most the tool's strength error in percent, the same while counter stays.
+int HardShownTroops(int mapId, int troops, int counter);
+// The object's troops as the player is shown them today.
+int HardTroopsShownToPlayer(CMapObjectData* object);
+
