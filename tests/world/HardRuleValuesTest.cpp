@@ -347,3 +347,23 @@ TEST_F(HardRuleValuesTest, TheCityTableBoundsACitysTroopsAndPublicOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HardRuleValuesTest, TheJudgementAccuracyRisesInStepsAndTheSharperOptionReachesAHundredAt110)
+{
+    HardRulesScope rules;
+    struct Case {
+        int intelligence;
+        bool player;
+        int accuracy;
+    } const plain[] = { { 80, true, 70 }, { 85, true, 80 }, { 93, true, 93 }, { 110, true, 110 }, { 80, false, 80 } };
+    for (const Case& c : plain)
+        EXPECT_EQ(HardJudgementAccuracy(c.intelligence, c.player), c.accuracy) << c.intelligence;
+    rules.Option(hard::kStrategistAt110);
+    const Case sharper[] = { { 110, true, 100 }, { 96, true, 95 }, { 80, false, 88 }, { 100, false, 99 } };
+    for (const Case& c : sharper)
+        EXPECT_EQ(HardJudgementAccuracy(c.intelligence, c.player), c.accuracy) << c.intelligence;
+}
+
+} // namespace

@@ -116,6 +116,19 @@ int HardCityOrderMax(int cityIndex, int gameMax)
     return std::min<int>(Rules().Settings().cityOrder[cityIndex], kMostHundreds) * 100;
 }
 
+int HardJudgementAccuracy(int intelligence, bool playerStrategist)
+{
+    const bool sharper = Rules().Option(hard::kStrategistAt110);
+    const int x = playerStrategist ? intelligence : intelligence + (sharper ? 9 : 5);
+    if (x <= 80)
+        return x - 10;
+    if (x <= 90)
+        return 2 * x - 90;
+    if (x <= 95 || !sharper)
+        return x;
+    return 95 + (x - 95) / 3;
+}
+
 // --- battle --------------------------------------------------------------
 
 std::int64_t HardTacticDamage(

@@ -32,6 +32,10 @@ int HardMaxTroops(int cityIndex, int gameMax);
 // The highest public order of the city.
 int HardCityOrderMax(int cityIndex, int gameMax);
 
+// A strategist's judgement accuracy in percent from his intelligence while
+// the tool is linked; a computer force's strategist judges a little better.
+int HardJudgementAccuracy(int intelligence, bool playerStrategist);
+
 // --- battle --------------------------------------------------------------
 
 // A tactic's damage after the tool's chain: the attacking unit's troops and
