@@ -146,6 +146,11 @@ int CShakuiPlanner::Start()
     for (CGameDataList::Position pos = members.GetHeadPosition(); pos && !m_pool.IsEmpty();)
         if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData())
             m_pool.Remove(held);
+    return TakeCandidates(members, false);
+}
+
+int CShakuiPlanner::TakeCandidates(const CPersonList& members, bool onceEach)
+{
     m_candidates.RemoveAll();
     for (CGameDataList::Position pos = members.GetHeadPosition(); pos;) {
         CPersonData* person = AsPerson(CGameDataList::GetNext(pos));
@@ -157,7 +162,8 @@ int CShakuiPlanner::Start()
     if (m_candidates.IsEmpty())
         return 0;
     for (CGameDataList::Position pos = m_candidates.GetHeadPosition(); pos;)
-        if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData(); IsGameObjectValid(held))
+        if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData(); IsGameObjectValid(held)
+            && !(onceEach && m_pool.Contains(held)))
             m_pool.Add(held);
     return m_pool.IsEmpty() ? 0 : 1;
 }
@@ -212,20 +218,8 @@ int CShakuiPlanner::StartLinked(CPersonList& members)
         if (CShakuiData* held = person->GetShakuiData(); held && !IsStationed(person))
             m_pool.Remove(held);
     }
-    m_candidates.RemoveAll();
     m_setAside.RemoveAll();
-    for (CGameDataList::Position pos = members.GetHeadPosition(); pos;) {
-        CPersonData* person = AsPerson(CGameDataList::GetNext(pos));
-        if (person->MatchStatus(kAppointableMask, 1) && IsStationed(person))
-            m_candidates.Add(person);
-    }
-    if (m_candidates.IsEmpty())
-        return 0;
-    for (CGameDataList::Position pos = m_candidates.GetHeadPosition(); pos;)
-        if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData(); IsGameObjectValid(held)
-            && !m_pool.Contains(held))
-            m_pool.Add(held);
-    return m_pool.IsEmpty() ? 0 : 1;
+    return TakeCandidates(members, true);
 }
 
 CTask* CShakuiPlanner::CreateExecutorLinked()

@@ -53,6 +53,9 @@ private:
     // ranked by base abilities with their items, and one who lost his title
     // to another is left without one.
     int StartLinked(CPersonList& members);
+    // The stationed appointable members become the candidates and their
+    // titles join the pool (each title once when asked); 0 without one.
+    int TakeCandidates(const CPersonList& members, bool onceEach);
     CTask* CreateExecutorLinked();
 
     CPersonList m_candidates;
