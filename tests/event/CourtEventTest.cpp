@@ -9,6 +9,8 @@
 #include "tests/event/StoryWorld.h"
 #include "tests/game/TurnWorld.h"
 #include "tests/support/RecordingSoundManager.h"
+#include "tests/support/FixedRolls.h"
+#include "tests/support/HardRulesScope.h"
 #include "world/records/AreaData.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/PersonData.h"
@@ -162,6 +164,45 @@ TEST_F(CoalitionTest, ADominantForceNeedsMoreThanThreeHundredThousandTroops)
     EXPECT_EQ(FindDominantForce(), forceB);
     SetStrength(300000);
     EXPECT_EQ(FindDominantForce(), nullptr);
+}
+
+TEST_F(CoalitionTest, LinkedADominantForceNeedsMoreThanNineCities)
+{
+    HardRulesScope rules;
+    EXPECT_EQ(FindDominantForce(), nullptr) << "B holds one city";
+    for (int c = 10; c < 20; ++c)
+        NewCity(c, forceB, c, 2);
+    EXPECT_EQ(FindDominantForce(), forceB);
+    SetStrength(275000);
+    EXPECT_EQ(FindDominantForce(), nullptr);
+}
+
+TEST_F(CoalitionTest, TheStrongerCoalitionPicksThePlayerByHisCitiesAndLeavesTheGeneratorAlone)
+{
+    HardRulesScope rules;
+    rules.Option(hard::kStrongerCoalition);
+    forceA->SetPlayerControlled(true);
+    NewCity(10, forceA, 10, 2); // two cities: 5 percent
+    struct Case {
+        int roll;
+        bool picked;
+    } const twoCities[] = { { 4, true }, { 5, false } };
+    for (const Case& c : twoCities) {
+        FixedRolls roll(c.roll);
+        EXPECT_EQ(FindDominantForce() == forceA, c.picked) << "roll " << c.roll;
+    }
+    for (int c = 11; c < 17; ++c)
+        NewCity(c, forceA, c, 2); // eight cities: 95 percent
+    const Case eightCities[] = { { 94, true }, { 95, false } };
+    for (const Case& c : eightCities) {
+        FixedRolls roll(c.roll);
+        EXPECT_EQ(FindDominantForce() == forceA, c.picked) << "roll " << c.roll;
+    }
+    game_srand(12345);
+    FindDominantForce();
+    const int after = rnd(1000);
+    game_srand(12345);
+    EXPECT_EQ(rnd(1000), after) << "the pick's roll is taken back";
 }
 
 TEST_F(CoalitionTest, OneJoinerFormsNothing)

@@ -11,6 +11,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/GuidanceNotices.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
@@ -305,7 +306,7 @@ void CPersonData::TryDieInTactic(int p)
 {
     CForceData* force = GetForce();
     if (TestFlags(kFlagUnitLeader) || (IsGameObjectValid(force) && force->IsForceMarked())
-        || GetHighestBaseAbility() >= 80 || !(GetGameProgress().GetVXOptions() & kOfficersMayDie))
+        || GetHighestBaseAbility() >= HardDeathExemptAbility() || !(GetGameProgress().GetVXOptions() & kOfficersMayDie))
         return;
     if (!kakuritsu(p * p) || IsQuietGameMode())
         return;
@@ -321,7 +322,7 @@ void CPersonData::TryDieWithUnit()
 {
     CForceData* force = GetForce();
     if (IsRuler() || (IsGameObjectValid(force) && force->IsForceMarked()) || TestFlags(kFlagUnitLeader)
-        || GetHighestBaseAbility() > 79)
+        || GetHighestBaseAbility() >= HardDeathExemptAbility())
         return;
     const int row = GetFormationRow();
     const int b = row == 1 ? 15 : (row == 2 ? 30 : 0);
