@@ -1,5 +1,6 @@
 #include "game/link/CompanionEndpoint.h"
 
+#include "game/link/WorldSnapshots.h"
 #include "world/records/ForceData.h"
 #include "world/records/HardRules.h"
 #include "world/rules/WorldRules.h"
@@ -145,6 +146,17 @@ void CCompanionEndpoint::Handle(const Frame& frame)
         else
             m_peer.Send(kForcesFrame, EncodeForces(ListedForces()));
         return;
+    case kSnapshotRequestFrame: {
+        // Read-only: answered at once.
+        const int table = frame.body.size() == 1 ? frame.body[0] : 0;
+        if (frame.body.size() != 1)
+            Refuse(frame.kind, kRefusedWrongLength);
+        else if (SnapshotCount(static_cast<SnapshotTable>(table)) == 0)
+            Refuse(frame.kind, kRefusedBadIndex);
+        else
+            m_peer.Send(kSnapshotFrame, BuildWorldSnapshot(static_cast<SnapshotTable>(table)));
+        return;
+    }
     case kRestoreFrame:
         if (!frame.body.empty()) {
             Refuse(frame.kind, kRefusedWrongLength);

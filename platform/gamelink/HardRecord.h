@@ -80,6 +80,16 @@ struct HardFormationRow {
 constexpr int kCityRowBytes = 6;
 constexpr int kNoCityTactic = 11;
 
+// The limits the tool's table dialogs give each value.
+// City row bytes 1..5: soldiers, durability, public order, commerce, agriculture.
+inline constexpr NumberLimit kCityRowLimits[kCityRowBytes - 1] = { { 10, 50 }, { 6, 15 }, { 4, 10 }, { 4, 10 }, { 4, 10 } };
+inline constexpr NumberLimit kAttackDayLimits { 20, 100 };
+// A formation's five 6-bit strength fields, lowest first.
+inline constexpr NumberLimit kFormationStrengthLimits[5] = { { 5, 50 }, { 5, 50 }, { 5, 60 }, { 5, 30 }, { 5, 50 } };
+// Range, sight distance and sight angle, four bits each, lowest first.
+inline constexpr NumberLimit kFormationSightLimits[3] = { { 1, 5 }, { 0, 10 }, { 1, 8 } };
+constexpr int kMaxTacticPower = 30, kMaxTacticInterval = 30, kMaxTacticProficiency = 2500, kMaxFormationCost = 10000;
+
 struct HardTablesRecord {
     uint8_t present = 0;
     uint8_t cities[kHardCities][kCityRowBytes] = {};

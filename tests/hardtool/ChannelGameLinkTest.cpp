@@ -1,5 +1,7 @@
 // The engine's pass over the channel against a fake game that listens on the
 // game's socket in a temporary runtime folder and answers from its own thread.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -135,8 +137,11 @@ class ChannelGameLinkTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        rows = hardfixture::ValidTables();
-        link.BindTables({ &officers, &marks, &rows });
+        const HardTablesRecord rows = hardfixture::ValidTables();
+        std::memcpy(cities.entries, rows.cities, sizeof cities.entries);
+        std::memcpy(tactics.rows, rows.tactics, sizeof tactics.rows);
+        std::memcpy(formations.rows, rows.formations, sizeof formations.rows);
+        link.BindTables({ &officers, &cities, &tactics, &formations });
     }
     CString Tick(int mode = TickPoll) { return link.Tick(mode, settings); }
     // Ticks until attached to a game that is already listening; the game
@@ -154,8 +159,9 @@ protected:
     ScopedEnv runtimeEnv { "XDG_RUNTIME_DIR", runtime.Path() };
     ToolSettings settings;
     OfficerTable officers;
-    TableMarks marks;
-    HardTablesRecord rows;
+    CityTable cities;
+    TacticTable tactics;
+    FormationTable formations;
     CChannelGameLink link;
 };
 
@@ -248,16 +254,16 @@ TEST_F(ChannelGameLinkTest, ApplyingSettingsSendsTheSettingsThenTheTablesAndClea
 {
     FakeGame game;
     Attach(game);
-    marks.cityTaken = true;
-    marks.tacticState = 3;
+    cities.taken = true;
+    tactics.state = 3;
     Tick(TickApplySettings);
     EXPECT_EQ(game.Kinds(2), (std::vector<uint16_t> { kSettingsFrame, kTablesFrame }));
     HardTablesRecord sent;
     ASSERT_TRUE(DecodeTablesRecord(game.Received(1).body, sent));
     EXPECT_EQ(sent.present, kCityTablePresent | kTacticTablePresent);
     EXPECT_EQ(CheckTablesRecord(sent).code, kRefusedNone);
-    EXPECT_FALSE(marks.cityTaken);
-    EXPECT_EQ(marks.tacticState, 1);
+    EXPECT_FALSE(cities.taken);
+    EXPECT_EQ(tactics.state, 1);
 }
 
 TEST_F(ChannelGameLinkTest, TheGamesReportsWriteTheTablesOnlyWhenThePauseAllows)
@@ -278,7 +284,7 @@ TEST_F(ChannelGameLinkTest, TheGamesReportsWriteTheTablesOnlyWhenThePauseAllows)
     };
     FakeGame game;
     Attach(game);
-    marks.cityFromFile = true; // the city table is in use: every table write sends it
+    cities.synchronised = true; // the city table is in use: every table write sends it
     for (const Case& c : cases) {
         game.ClearReceived();
         for (const auto& [kind, argument] : c.reports)
@@ -317,7 +323,7 @@ TEST_F(ChannelGameLinkTest, ThePlayerForceMenuListsTheForcesTheGameNamesAndARepo
     FakeGame game;
     game.forces = { { 3, true, { 'C', 'a', 'o' } }, { 17, false, { 'L', 'i', 'u' } } };
     Attach(game);
-    marks.cityFromFile = true;
+    cities.synchronised = true;
     // A load report arrives before the answer: it is followed at the next pass.
     game.Send(kLoadResultFrame, EncodeWord(1));
     game.Flush();
