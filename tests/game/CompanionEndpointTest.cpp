@@ -18,7 +18,12 @@
 #include "tests/support/FullWorld.h"
 #include "tests/support/HardRecordFixtures.h"
 #include "tests/support/TempDir.h"
+#include "platform/gamelink/GameSnapshot.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HeihouData.h"
+#include "world/records/JinkeiData.h"
+#include "world/records/PersonData.h"
 #include "world/search/MapCaches.h"
 #include "world/records/HardRules.h"
 #include "world/rules/WorldRules.h"
@@ -349,4 +354,64 @@ TEST_F(CompanionEndpointTest, TheForcesAnswerListsWhatTheToggleAccepts)
             accepted.push_back(i);
     EXPECT_EQ(listed, accepted);
     EXPECT_FALSE(listed.empty());
+}
+
+TEST_F(CompanionEndpointTest, SnapshotsCopyTheWorldsValuesAndABadRequestIsRefusedWithNothingChanged)
+{
+    const std::vector<BYTE> before = SaveBody();
+    CLinkConnection peer;
+    Greet(peer);
+    const auto ask = [&](std::vector<uint8_t> body, Frame& frame) {
+        ASSERT_TRUE(peer.Send(kSnapshotRequestFrame, body));
+        Step();
+        ASSERT_TRUE(Answer(peer, frame));
+    };
+    Frame frame;
+    ask({ static_cast<uint8_t>(SnapshotTable::Persons) }, frame);
+    std::vector<PersonSnapshot> persons;
+    ASSERT_EQ(frame.kind, kSnapshotFrame);
+    ASSERT_TRUE(DecodeSnapshot(frame.body, persons));
+    for (int i : { 0, 1, 799 }) {
+        const CPersonData* person = GetPersonByIndex(i);
+        EXPECT_EQ(std::string(persons[i].name), std::string(person->GetFamilyName()) + person->GetGivenName()) << i;
+        EXPECT_EQ(persons[i].status, person->GetStatus()) << i;
+        EXPECT_EQ(persons[i].abilities[1], person->GetAbility(1)) << i;
+        EXPECT_EQ(persons[i].proficiency[4], person->GetHeihouProficiency(4)) << i;
+    }
+    ask({ static_cast<uint8_t>(SnapshotTable::Cities) }, frame);
+    std::vector<CitySnapshot> cities;
+    ASSERT_TRUE(DecodeSnapshot(frame.body, cities));
+    CCityData* city = GetCityByIndex(7);
+    EXPECT_STREQ(cities[7].name, city->GetName());
+    EXPECT_EQ(static_cast<int>(cities[7].maxDurability), city->GetMaxDurability());
+    EXPECT_EQ(static_cast<int>(cities[7].maxCommerce), city->GetMaxCommerce());
+    EXPECT_EQ((cities[7].tacticFlags >> 9 & 1) != 0, city->HasHeihou(9));
+    ask({ static_cast<uint8_t>(SnapshotTable::Tactics) }, frame);
+    std::vector<TacticSnapshot> tactics;
+    ASSERT_TRUE(DecodeSnapshot(frame.body, tactics));
+    EXPECT_EQ(tactics[2].interval, GetHeihouByIndex(2)->GetCooldown());
+    EXPECT_EQ(tactics[2].proficiency, GetHeihouByIndex(2)->GetRequiredProficiency());
+    ask({ static_cast<uint8_t>(SnapshotTable::Formations) }, frame);
+    std::vector<FormationSnapshot> formations;
+    ASSERT_TRUE(DecodeSnapshot(frame.body, formations));
+    EXPECT_EQ(formations[4].strengths[4], GetJinkeiByIndex(4)->GetValueD());
+    EXPECT_EQ(formations[4].sightAngle, GetJinkeiByIndex(4)->GetValueJ());
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;
+        RefusalCode code;
+    };
+    const Case cases[] = {
+        { "no table", { 0 }, kRefusedBadIndex },
+        { "table 5", { 5 }, kRefusedBadIndex },
+        { "no body", {}, kRefusedWrongLength },
+        { "two bytes", { 1, 0 }, kRefusedWrongLength },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(peer.Send(kSnapshotRequestFrame, c.body));
+        Step();
+        EXPECT_EQ(RefusalOf(peer).code, c.code) << c.name;
+    }
+    EXPECT_EQ(SaveBody(), before);
 }
