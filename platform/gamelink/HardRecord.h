@@ -35,6 +35,8 @@ inline constexpr NumberLimit kHardNumberLimits[kHardNumberCount] = {
     { -3000, 3000 }, { 5, 10 }, { 0, 10 }, { 1, 10 }, { 0, 10 }, { 0, 10 }, { 0, 10 },
     { 8, 20 }, { 8, 20 }, { 8, 20 }, { 8, 20 }, { 8, 20 }, { 30, 150 }, { 20, 120 }, { 10, 90 }, { 0, 50 }, { 0, 10 },
 };
+// The option "修正地域所属都市": the region owners the game corrects.
+constexpr int kOptionRegionOwners = 37;
 constexpr int kSplitTriples = 3; // numbers 0..8: funds, provisions, conscripts
 constexpr uint32_t kLevelWordMask = 0x3FFFF; // nine rows of two bits
 constexpr int kMaxPairIntimacy = 60;

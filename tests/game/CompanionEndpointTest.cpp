@@ -19,6 +19,7 @@
 #include "tests/support/HardRecordFixtures.h"
 #include "tests/support/TempDir.h"
 #include "platform/gamelink/GameSnapshot.h"
+#include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/HeihouData.h"
@@ -414,4 +415,81 @@ TEST_F(CompanionEndpointTest, SnapshotsCopyTheWorldsValuesAndABadRequestIsRefuse
         EXPECT_EQ(RefusalOf(peer).code, c.code) << c.name;
     }
     EXPECT_EQ(SaveBody(), before);
+}
+
+TEST_F(CompanionEndpointTest, TablesAreWrittenIntoTheRecordsWithTheGamesCapsAtTheNextStep)
+{
+    CCityData* city = GetCityByIndex(3);
+    city->SetHeihou(9, true);
+    city->SetHeihou(5, true); // not a city tactic flag: untouched
+    city->SetCityFlags(1, true);
+    CLinkConnection peer;
+    Greet(peer);
+    HardTablesRecord record = hardfixture::ValidTables();
+    record.cities[3][0] = 4 | 0x10; // 陷阱, falling rocks, no merchant mark
+    record.cities[3][2] = 15;
+    record.cities[3][4] = 10;
+    record.tactics[2] = { 30, 30, 2500 };
+    record.formations[4] = { 11 | 12 << 6 | 13 << 12 | 14 << 18 | 15 << 24, 5 | 9 << 4 | 7 << 8, 3000 };
+    ASSERT_TRUE(peer.Send(kTablesFrame, EncodeTablesRecord(record)));
+    endpoint.Poll();
+    EXPECT_TRUE(city->HasHeihou(9)) << "nothing changes before the step";
+    endpoint.ApplyPending();
+    std::vector<int> flags;
+    for (int n = 0; n < 41; ++n)
+        if (city->HasHeihou(n))
+            flags.push_back(n);
+    EXPECT_EQ((std::vector<int> { 5, 24, 39 }), flags);
+    EXPECT_TRUE(city->GetCityFlags() & 1) << "the merchant mark is never taken away";
+    EXPECT_EQ(city->GetMaxDurability(), 1500);
+    EXPECT_EQ(city->GetMaxCommerce(), 1000);
+    // "无": none of the city tactic flags.
+    EXPECT_FALSE(GetCityByIndex(4)->HasHeihou(9) || GetCityByIndex(4)->HasHeihou(23));
+    const CHeihouData* tactic = GetHeihouByIndex(2);
+    EXPECT_EQ(tactic->GetValue(0), 30);
+    EXPECT_EQ(tactic->GetCooldown(), 30);
+    EXPECT_EQ(tactic->GetRequiredProficiency(), 1500);
+    const CJinkeiData* formation = GetJinkeiByIndex(4);
+    EXPECT_EQ((std::vector<int> { formation->GetValueE(), formation->GetValueF(), formation->GetValueG(),
+                  formation->GetValueH(), formation->GetValueD(), formation->GetValueI(), formation->GetValueJ(),
+                  formation->GetValueK() }),
+        (std::vector<int> { 11, 12, 13, 14, 15, 9, 7, 3000 }));
+}
+
+TEST_F(CompanionEndpointTest, TheRegionOwnerCorrectionFollowsItsOptionAndTheOriginalsReturnWhenTheToolGoes)
+{
+    constexpr int kBuildings[] = { 48, 31, 32, 46, 59, 131, 100 };
+    constexpr int kCorrected[] = { 9, 10, 12, 7, 18, 34, 34 };
+    std::vector<CCityData*> original;
+    for (int b : kBuildings)
+        original.push_back(GetBuildingByIndex(b)->GetOwningCity());
+    const auto owners = [&] {
+        std::vector<CCityData*> now;
+        for (int b : kBuildings)
+            now.push_back(GetBuildingByIndex(b)->GetOwningCity());
+        return now;
+    };
+    std::vector<CCityData*> corrected;
+    for (int i = 0; i < 7; ++i)
+        corrected.push_back(IsGameObjectValid(GetBuildingByIndex(kBuildings[i])) ? GetCityByIndex(kCorrected[i]) : original[i]);
+    ASSERT_NE(corrected, original);
+
+    CLinkConnection peer;
+    Greet(peer);
+    HardSettingsRecord record = hardfixture::ValidSettings();
+    record.options[kOptionRegionOwners] = 1;
+    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+    Step();
+    EXPECT_EQ(owners(), corrected);
+    record.options[kOptionRegionOwners] = 0;
+    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+    Step();
+    EXPECT_EQ(owners(), original);
+    record.options[kOptionRegionOwners] = 1;
+    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+    Step();
+    ASSERT_EQ(owners(), corrected);
+    peer.Close();
+    Step();
+    EXPECT_EQ(owners(), original);
 }
