@@ -4,6 +4,7 @@
 // the game.
 #include "commands/turn/PlayerTurnTask.h"
 
+#include "game/app/CompanionLink.h"
 #include "game/app/GameAccessors.h"
 #include "game/app/MainFrame.h"
 #include "game/app/VornDoc.h"
@@ -445,7 +446,10 @@ void CPlayerTurnTask::LoadGame()
     if (doc && doc->IsModified()
         && !GameAskYesNo(SlotQuestion(slot), kQuestionStyle))
         return;
-    if (!LoadSlot(slot)) {
+    const bool loaded = LoadSlot(slot);
+    if (ICompanionLink* link = GetCompanionLink())
+        link->ReportLoadResult(loaded ? 1 : 0);
+    if (!loaded) {
         // A slot refused before anything was cleared leaves the game as it
         // was; one that failed half way leaves nothing to play.
         if (GetForce() && IsGameObjectValid(GetForce()) && GetForce()->IsPlayerCorps())
