@@ -1,13 +1,12 @@
 // The engine's pass over the channel against a fake game that listens on the
 // game's socket in a temporary runtime folder and answers from its own thread.
-#include <cstring>
-
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -107,6 +106,9 @@ private:
                         m_peer.Send(kGameHelloFrame, EncodeWord(m_version));
                     if (frame.kind == kForcesRequestFrame)
                         m_peer.Send(kForcesFrame, EncodeForces(forces));
+                    if (frame.kind == kSnapshotRequestFrame && frame.body.size() == 1
+                        && frame.body[0] == static_cast<uint8_t>(SnapshotTable::Tactics))
+                        m_peer.Send(kSnapshotFrame, EncodeSnapshot(tactics));
                     std::lock_guard lock(m_mutex);
                     m_received.push_back(frame);
                 }
@@ -121,6 +123,7 @@ private:
 
 public:
     std::vector<ListedForce> forces; // set before the tool asks
+    std::vector<TacticSnapshot> tactics = std::vector<TacticSnapshot>(kHardTactics);
 
 private:
     uint32_t m_version;
@@ -347,4 +350,19 @@ TEST_F(ChannelGameLinkTest, ARefusalReadInTheSamePassAsTheSettingsWriteStillShow
     game.Flush();
     EXPECT_EQ(Tick(TickApplySettings), "456 : error=8");
     EXPECT_EQ(game.Kinds(1), std::vector<uint16_t> { kSettingsFrame });
+}
+
+TEST_F(ChannelGameLinkTest, ASnapshotIsAskedOfTheAttachedGameOnlyAndATableItDoesNotAnswerIsAFailedRead)
+{
+    std::vector<TacticSnapshot> tactics;
+    EXPECT_FALSE(ReadGameRecords(link, SnapshotTable::Tactics, tactics)) << "not attached";
+    FakeGame game;
+    game.tactics[38].power = 17;
+    Attach(game);
+    ASSERT_TRUE(ReadGameRecords(link, SnapshotTable::Tactics, tactics));
+    EXPECT_EQ(tactics[38].power, 17);
+    EXPECT_EQ(game.Kinds(1), std::vector<uint16_t> { kSnapshotRequestFrame });
+    std::vector<CitySnapshot> cities;
+    EXPECT_FALSE(ReadGameRecords(link, SnapshotTable::Cities, cities)) << "the fake game answers no cities";
+    EXPECT_TRUE(link.IsAttached());
 }
