@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "hardtool/CompanionMainDialog.h"
+#include "tests/hardtool/GameSnapshots.h"
 #include "tests/hardtool/ToolWindowFixture.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/support/TempDir.h"
@@ -13,28 +14,12 @@ using namespace gamelink;
 
 namespace {
 
-std::vector<CitySnapshot> GameCities()
-{
-    std::vector<CitySnapshot> cities(kHardCities);
-    for (int i = 0; i < kHardCities; ++i) {
-        SetSnapshotName(cities[i].name, i == 0 ? "\xAA\xF8\xA6\x77" : "\xA6\xA8\xB3\xA3"); // 長安, 成都
-        cities[i].maxDurability = 800;
-        cities[i].maxCommerce = 600;
-        cities[i].maxAgriculture = 700;
-    }
-    cities[0].tacticFlags = uint64_t { 1 } << 10 | uint64_t { 1 } << 24 | uint64_t { 1 } << 39;
-    cities[0].maxDurability = 1250;
-    cities[0].maxCommerce = 999;
-    cities[0].flags = 1;
-    return cities;
-}
-
 class CityDialogTest : public ToolWindowTest {
 protected:
     void SetUp() override
     {
         ToolWindowTest::SetUp();
-        link.snapshots[SnapshotTable::Cities] = EncodeSnapshot(GameCities());
+        link.snapshots[SnapshotTable::Cities] = EncodeSnapshot(toolgame::Cities());
     }
     void Open()
     {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/hardtool/GameSnapshots.h"
 #include "tests/hardtool/ToolWindowFixture.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/support/TempDir.h"
@@ -140,8 +141,7 @@ TEST_F(OfficerDialogTest, SaveWritesTheStoredTableAndReportsAFileThatCannotBeMad
     EXPECT_EQ(std::vector<std::string> { "打开武将配置文件失败!" }, messages);
 }
 
-// The dialog over a game of 800 listed officers: officer i has war i % 100,
-// officers 5 and 700 are named 劉備, officer 3 alone has leadership 75.
+// The dialog over the game's 800 listed officers (GameSnapshots.h).
 class LinkedOfficerDialogTest : public OfficerDialogFixture {
 protected:
     LinkedOfficerDialogTest()
@@ -151,21 +151,7 @@ protected:
     void SetUp() override
     {
         OfficerDialogFixture::SetUp();
-        std::vector<gamelink::PersonSnapshot> persons(gamelink::kSnapshotPersons);
-        for (int i = 0; i < gamelink::kSnapshotPersons; ++i) {
-            gamelink::SetSnapshotName(persons[i].name, ("P" + std::to_string(i)).c_str());
-            persons[i].status = 3;
-            persons[i].abilities[1] = static_cast<uint8_t>(i % 100);
-        }
-        gamelink::SetSnapshotName(persons[5].name, "\xBC\x42\xB3\xC6");
-        gamelink::SetSnapshotName(persons[700].name, "\xBC\x42\xB3\xC6");
-        persons[3].abilities[0] = 75;
-        persons[1].status = 12;
-        persons[2].status = -1;
-        persons[0].learned = 1u << 0 | 1u << 15 | 1u << 30;
-        persons[0].mastered = 1u << 8;
-        persons[0].proficiency[8] = 900;
-        snapshot = gamelink::EncodeSnapshot(persons);
+        snapshot = gamelink::EncodeSnapshot(toolgame::Persons());
         link.snapshots[gamelink::SnapshotTable::Persons] = snapshot;
         link.attached = true;
     }
