@@ -227,6 +227,12 @@ void ObjectTableDialog::ShowObject(int index)
         list->SetCurSel(index);
 }
 
+void ObjectTableDialog::MakeCurrent(int index)
+{
+    m_current = index;
+    ShowObject(m_current);
+}
+
 bool ObjectTableDialog::StoreObject()
 {
     std::vector<int> values(m_fields.size());
@@ -280,8 +286,7 @@ BOOL ObjectTableDialog::OnCommand(WPARAM wParam, LPARAM lParam)
             list->SetCurSel(m_current);
             return TRUE;
         }
-        m_current = chosen;
-        ShowObject(m_current);
+        MakeCurrent(chosen);
         return TRUE;
     }
     if (code != tk::BN_CLICKED)
@@ -382,7 +387,7 @@ void CityTableDialog::LoadCityFile()
 {
     m_main.LoadCityTable(true);
     CheckDlgButton(IDC_CITY_SYNC, m_table.synchronised ? tk::BST_CHECKED : tk::BST_UNCHECKED);
-    ShowObject(0);
+    MakeCurrent(0);
 }
 
 BOOL CityTableDialog::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -41,6 +41,8 @@ public:
     // Puts object i's entry into the controls and selects its row; with
     // nothing listed, the dialog's starting values.
     void ShowObject(int index);
+    // Makes object i current (unstored edits of the current one dropped) and shows it.
+    void MakeCurrent(int index);
     // Takes the fields with their limits into the current entry; false (the
     // standard message shown, nothing stored) on a fault. Nothing listed:
     // nothing stored.

@@ -168,4 +168,38 @@ TEST_F(CityDialogTest, TacticAndFormationValuesAreTakenFromTheGameOnlyWhileBothM
     }
 }
 
+// The open dialog's answer for "读取配置", as the user gave it.
+class NamingMainDialog : public CompanionMainDialog {
+public:
+    using CompanionMainDialog::CompanionMainDialog;
+    const char* answer = "chosen.txt";
+
+protected:
+    bool AskCityFileName(CString& name) override
+    {
+        name = answer;
+        return true;
+    }
+};
+
+TEST_F(CityDialogTest, LoadingACityFileSetsSynchronisationAndShowsCityZeroFromIt)
+{
+    CityTable chosen;
+    chosen.entries[0][kCitySoldiers] = 33;
+    ASSERT_EQ(CString(), WriteCityFile("chosen.txt", chosen));
+    link.attached = true;
+    NamingMainDialog naming(link);
+    ASSERT_TRUE(naming.Create());
+    CityTableDialog cities(naming);
+    ASSERT_TRUE(cities.Create());
+    cities.MakeCurrent(3);
+    cities.LoadCityFile();
+    EXPECT_EQ(0, cities.Current());
+    EXPECT_EQ(CString("33"), cities.GetDlgItemText(1125));
+    EXPECT_EQ(tk::BST_CHECKED, cities.IsDlgButtonChecked(IDC_CITY_SYNC));
+    naming.answer = "missing.txt";
+    cities.LoadCityFile();
+    EXPECT_EQ(std::vector<std::string> { "打开都市配置文件失败!" }, messages);
+}
+
 } // namespace
