@@ -4,6 +4,7 @@
 // the game.
 #include "commands/turn/PlayerTurnTask.h"
 
+#include "game/app/CompanionLink.h"
 #include "game/app/GameAccessors.h"
 #include "game/app/MainFrame.h"
 #include "game/app/VornDoc.h"
@@ -465,7 +466,10 @@ void CPlayerTurnTask::LoadGame()
     if (doc && doc->IsModified()
         && !GameAskYesNo(SlotQuestion(slot), kQuestionStyle))
         return;
-    switch (LoadSlot(slot)) {
+    const LoadResult result = LoadSlot(slot);
+    if (ICompanionLink* link = GetCompanionLink())
+        link->ReportLoadResult(result == LoadResult::Loaded ? 1 : 0);
+    switch (result) {
     case LoadResult::Loaded:
         break;
     case LoadResult::Refused:

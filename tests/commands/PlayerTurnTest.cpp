@@ -9,6 +9,7 @@
 
 #include "commands/entries/CommandEntry.h"
 #include "commands/turn/PlayerTurnTask.h"
+#include "game/app/CompanionLink.h"
 #include "game/display/MainMapDisplay.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/ModeTask.h"
@@ -592,6 +593,40 @@ TEST_F(PlayerTurnTest, SaveClearsTheModifiedFlagAndLoadAsksFirstForAModifiedGame
     }
     EXPECT_EQ(turn->screens.front(), 0) << "the save screen in save mode";
     EXPECT_EQ(turn->screens.back(), 1) << "the load screen in load mode";
+}
+
+// The companion tool's end of the game as the load command sees it.
+class LoadReportLink : public ICompanionLink {
+public:
+    bool Open() override { return true; }
+    void Close() override {}
+    void Poll() override {}
+    void ApplyPending() override {}
+    void ReportLoadResult(int result) override { results.push_back(result); }
+    void ReportStartupMode(int) override {}
+    std::vector<int> results;
+};
+
+TEST_F(PlayerTurnTest, AnInGameLoadReportsItsResultToTheCompanionLink)
+{
+    CAnsweringApp app;
+    CScriptedFunctionsTurn* turn = StartTurn();
+    LoadReportLink link;
+    SetCompanionLink(&link);
+    ScopedHome home;
+    struct Case {
+        int slot;
+        bool loadGoes;
+    };
+    for (const Case& c : {Case {5, true}, Case {6, false}, Case {40, true}}) {
+        turn->SetState(CPlayerTurnTask::kStateWaiting);
+        turn->slotAnswer = c.slot;
+        turn->loadAnswer = c.loadGoes;
+        document.SetModifiedFlag(FALSE);
+        turn->OnCommand(11004);
+    }
+    SetCompanionLink(nullptr);
+    EXPECT_EQ(link.results, (std::vector<int> {1, 0})) << "a cancelled load reports nothing";
 }
 
 TEST_F(PlayerTurnTest, ReturningToTheTitleAsksOnlyAfterChangesAndYesLeavesForTheStartupScreens)
