@@ -474,11 +474,15 @@ int GetDemandOpinion(int command, CPersonData* envoy, CForceData* replying, cons
 {
     if (IsPlayers(ForceOfPerson(envoy)))
         return 7321;
+    // The envoy stands in his agent at the meeting; its order keeps the
+    // terms and the roll.
+    CUnitData* agent = IsGameObjectValid(envoy) ? envoy->GetUnitData() : nullptr;
     bool accepts = false;
     if (command == 34) {
-        accepts = AcceptsYouseiDemand(envoy, replying, CYouseiExec::GetTerms().place, demand, 100);
+        const CYouseiExec::Terms terms = CYouseiExec::TermsOf(agent);
+        accepts = AcceptsYouseiDemand(envoy, replying, terms.place, demand, terms.roll);
     } else if (command == 35) {
-        accepts = AcceptsHenkanDemand(envoy, replying, CHenkanExec::GetTerms().captive, demand);
+        accepts = AcceptsHenkanDemand(envoy, replying, CHenkanExec::TermsOf(agent).captive, demand);
     }
     return accepts ? 7333 : 7337;
 }
@@ -619,16 +623,10 @@ void CGaikouExec::Refused(int narration, std::initializer_list<CGameData*> recor
 
 // --- 33 贈與 ------------------------------------------------------------------
 
-CZouteiExec::Terms& CZouteiExec::GetTerms()
-{
-    static Terms terms;
-    return terms;
-}
-
 CZouteiExec::CZouteiExec(CTask* parent, CPersonData* envoy, CForceData* target, const CSupplyAmounts& gift)
     : CGaikouExec(parent, 33, envoy, target)
 {
-    GetTerms() = Terms {gift, 0};
+    m_terms = Terms {gift, 0};
 }
 
 CZouteiExec::CZouteiExec(CTask* parent, CUnitData* agent, int kind)
@@ -650,7 +648,7 @@ CZouteiExec::CZouteiExec(CTask* parent, CUnitData* agent, int kind)
     default:
         break;
     }
-    GetTerms() = Terms {gift, 0};
+    m_terms = Terms {gift, 0};
 }
 
 int CZouteiExec::CanRun()
@@ -723,7 +721,7 @@ void CZouteiExec::Meet(bool staged)
     } else {
         decision = DecideZoutei(envoy, m_target, gift, roll);
     }
-    GetTerms().accepted = decision == 1 ? 1 : 0;
+    m_terms.accepted = decision == 1 ? 1 : 0;
     if (decision == 1)
         Accept(staged);
     else
@@ -846,22 +844,27 @@ int RunDemandMeeting(bool staged, GaikouParams params, const std::function<int()
 
 // --- 34 請求 ------------------------------------------------------------------
 
-CYouseiExec::Terms& CYouseiExec::GetTerms()
+CYouseiExec::Terms CYouseiExec::TermsOf(CUnitData* agent)
 {
-    static Terms terms;
+    Terms terms;
+    const COrderRecord order = StandingOrderOf(agent);
+    if (order.GetCode() == 34) {
+        terms.place = order.GetSecondFacility();
+        terms.roll = order.GetRoll();
+    }
     return terms;
 }
 
 CYouseiExec::CYouseiExec(CTask* parent, CPersonData* envoy, CForceData* target, CChiikiBuildingData* place)
     : CGaikouExec(parent, 34, envoy, target)
 {
-    GetTerms() = Terms {place, {}, 0};
+    m_terms.place = place;
 }
 
 CYouseiExec::CYouseiExec(CTask* parent, CUnitData* agent, int kind)
     : CGaikouExec(parent, 34, agent, kind)
 {
-    GetTerms() = Terms {StandingOrderOf(agent).GetSecondFacility(), {}, 0};
+    m_terms = TermsOf(agent);
 }
 
 int CYouseiExec::CanRun()
@@ -950,15 +953,15 @@ void CYouseiExec::Meet(bool staged)
         }
         return;
     }
-    const int roll = StoredRoll();
+    const int roll = m_terms.roll;
     CForceData* target = m_target;
-    auto answer = [=] {
+    auto answer = [=, this] {
         AnswerCondition demand = IsPlayers(target) ? GetCommandAnswers().RunJoukenYouseiDlg(envoy, target, place)
                                                    : DecideYouseiAnswer(envoy, target, place, roll);
-        GetTerms().demand = demand;
+        m_terms.demand = demand;
         return demand.kind;
     };
-    auto decide = [=] {
+    auto decide = [=, this] {
         const AnswerCondition& demand = GetTerms().demand;
         if (IsPlayers(own))
             return GetCommandAnswers().RunHanteiYouseiDlg(envoy, target, place, demand) == 1 ? 1 : 0;
@@ -967,7 +970,7 @@ void CYouseiExec::Meet(bool staged)
     GaikouParams params = SceneParams(1, 0, 7329);
     {
         CPersonData* host = RulerOf(m_target);
-        params.replyText = [=](int kind) {
+        params.replyText = [=, this](int kind) {
             const AnswerCondition& demand = GetTerms().demand;
             switch (kind) {
             case 0:
@@ -985,7 +988,7 @@ void CYouseiExec::Meet(bool staged)
         };
     }
     const int decision2 = RunDemandMeeting(staged, params, answer, decide, GetTerms().demand, envoy, own);
-    GetTerms().accepted = DemandAccepted(GetTerms().demand, decision2) ? 1 : 0;
+    m_terms.accepted = DemandAccepted(GetTerms().demand, decision2) ? 1 : 0;
     if (GetTerms().accepted)
         Accept(staged);
     else
@@ -1012,22 +1015,27 @@ void CYouseiExec::Accept(bool shown)
 
 // --- 35 交還 ------------------------------------------------------------------
 
-CHenkanExec::Terms& CHenkanExec::GetTerms()
+CHenkanExec::Terms CHenkanExec::TermsOf(CUnitData* agent)
 {
-    static Terms terms;
+    Terms terms;
+    const COrderRecord order = StandingOrderOf(agent);
+    if (order.GetCode() == 35) {
+        terms.captive = PersonOfId(order.GetSecondId());
+        terms.roll = order.GetRoll();
+    }
     return terms;
 }
 
 CHenkanExec::CHenkanExec(CTask* parent, CPersonData* envoy, CForceData* target, CPersonData* captive)
     : CGaikouExec(parent, 35, envoy, target)
 {
-    GetTerms() = Terms {captive, {}, 0};
+    m_terms.captive = captive;
 }
 
 CHenkanExec::CHenkanExec(CTask* parent, CUnitData* agent, int kind)
     : CGaikouExec(parent, 35, agent, kind)
 {
-    GetTerms() = Terms {PersonOfId(StandingOrderOf(agent).GetSecondId()), {}, 0};
+    m_terms = TermsOf(agent);
 }
 
 int CHenkanExec::CanRun()
@@ -1077,13 +1085,13 @@ void CHenkanExec::Meet(bool staged)
     CForceData* own = MainOf(GetExecutingForce());
     CPersonData* captive = GetTerms().captive;
     CForceData* target = m_target;
-    auto answer = [=] {
+    auto answer = [=, this] {
         AnswerCondition demand = IsPlayers(target) ? GetCommandAnswers().RunJoukenHenkanDlg(envoy, target, captive)
                                                    : DecideHenkanAnswer(envoy, target, captive);
-        GetTerms().demand = demand;
+        m_terms.demand = demand;
         return demand.kind;
     };
-    auto decide = [=] {
+    auto decide = [=, this] {
         const AnswerCondition& demand = GetTerms().demand;
         if (IsPlayers(own))
             return GetCommandAnswers().RunHoryoHenkanDlg(envoy, target, captive, demand) == 1 ? 1 : 0;
@@ -1092,7 +1100,7 @@ void CHenkanExec::Meet(bool staged)
     GaikouParams params = SceneParams(2, 0, 7329);
     {
         CPersonData* host = RulerOf(m_target);
-        params.replyText = [=](int kind) {
+        params.replyText = [=, this](int kind) {
             const AnswerCondition& demand = GetTerms().demand;
             switch (kind) {
             case 0:
@@ -1110,7 +1118,7 @@ void CHenkanExec::Meet(bool staged)
         };
     }
     const int decision2 = RunDemandMeeting(staged, params, answer, decide, GetTerms().demand, envoy, own);
-    GetTerms().accepted = DemandAccepted(GetTerms().demand, decision2) ? 1 : 0;
+    m_terms.accepted = DemandAccepted(GetTerms().demand, decision2) ? 1 : 0;
     if (GetTerms().accepted)
         Accept(staged);
     else
@@ -1137,22 +1145,14 @@ void CHenkanExec::Accept(bool shown)
 
 // --- 36 勸降 ------------------------------------------------------------------
 
-CKankokuExec::Terms& CKankokuExec::GetTerms()
-{
-    static Terms terms;
-    return terms;
-}
-
 CKankokuExec::CKankokuExec(CTask* parent, CPersonData* envoy, CForceData* target)
     : CGaikouExec(parent, 36, envoy, target)
 {
-    GetTerms() = Terms {};
 }
 
 CKankokuExec::CKankokuExec(CTask* parent, CUnitData* agent, int kind)
     : CGaikouExec(parent, 36, agent, kind)
 {
-    GetTerms() = Terms {};
 }
 
 int CKankokuExec::CanRun()
@@ -1201,7 +1201,7 @@ void CKankokuExec::Meet(bool staged)
     } else {
         decision = answer();
     }
-    GetTerms().accepted = decision == 1 ? 1 : 0;
+    m_terms.accepted = decision == 1 ? 1 : 0;
     if (decision == 1) {
         if (staged)
             Narrate(6640, {own, target}, 8);

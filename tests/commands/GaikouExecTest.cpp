@@ -85,7 +85,6 @@ TEST_F(DiplomacyExecTest, AGiftAcceptedArrivesCappedAndWarmsTheGiverRefusedComes
         envoy->SetFlags(CPersonData::kFlagActed, false);
         CZouteiExec decision(host, envoy, forceB, Gift(c.funds, c.provisions));
         ASSERT_TRUE(Meet(decision, c.roll));
-        EXPECT_EQ(CZouteiExec::GetTerms().accepted, c.accepted ? 1 : 0);
         EXPECT_EQ(forceB->GetFunds(), c.accepted ? c.targetFunds : 0);
         EXPECT_EQ(forceB->GetProvisions(), c.targetProvisions);
         EXPECT_EQ(forceA->GetFriendship(forceB), c.friendship);
@@ -161,7 +160,6 @@ TEST_F(DiplomacyExecTest, AWarmHolderReturnsTheCaptiveUnconditionallyAndGainsTwo
         EXPECT_EQ(answer.kind, AnswerCondition::kNone);
         CHenkanExec decision(host, envoy, forceB, captive);
         ASSERT_TRUE(Meet(decision, 0));
-        EXPECT_EQ(CHenkanExec::GetTerms().accepted, 1);
         EXPECT_EQ(forceB->GetBasePrestige(), c.expected);
         EXPECT_NE(captive->GetStatus(), kPersonCaptive);
     }
@@ -220,7 +218,7 @@ public:
 
 } // namespace
 
-TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheSceneCarriesTheAnswersIntoTheTerms)
+TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheScenesAnswersDecideTheMeeting)
 {
     forceB->SetPlayerControlled(true);
     RecordingAnswers answers;
@@ -237,15 +235,14 @@ TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheSceneCarriesTheAnswersIntoTheTer
         envoy->SetFlags(CPersonData::kFlagActed, false);
         CZouteiExec decision(host, envoy, forceB, Gift(300, 0));
         ASSERT_TRUE(Meet(decision, 99)) << "a player's answer, whatever the roll";
-        EXPECT_EQ(CZouteiExec::GetTerms().accepted, c.accepted);
         EXPECT_EQ(forceB->GetFunds(), c.accepted ? 300 : 0);
     }
     EXPECT_EQ(scene.kinds, (std::vector<int> {0, 0}));
     EXPECT_EQ(scene.host, forceB);
     EXPECT_EQ(answers.asked, (std::vector<std::string> {"gift 300", "gift 300"}));
 
-    // The holder's condition for returning a captive lands in the terms;
-    // the envoy's computer side accepts an officer in exchange.
+    // The holder's condition for returning a captive is what the meeting
+    // settles: the envoy's computer side accepts an officer in exchange.
     CPersonData* captive = NewPerson(20, kPersonCaptive, &cityB->GetGarrison());
     captive->SetHomeCorps(forceA);
     CPersonData* held = NewPerson(21, kPersonCaptive, &cityA->GetGarrison());
@@ -254,9 +251,9 @@ TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheSceneCarriesTheAnswersIntoTheTer
     envoy->SetFlags(CPersonData::kFlagActed, false);
     CHenkanExec decision(host, envoy, forceB, captive);
     ASSERT_TRUE(Meet(decision, 0));
-    EXPECT_EQ(CHenkanExec::GetTerms().demand.kind, AnswerCondition::kOfficer);
-    EXPECT_EQ(CHenkanExec::GetTerms().demand.officer, held);
-    EXPECT_EQ(CHenkanExec::GetTerms().accepted, 1);
+    EXPECT_EQ(answers.asked.back(), "return conditions");
+    EXPECT_NE(held->GetStatus(), kPersonCaptive) << "the officer asked in exchange goes home";
+    EXPECT_NE(captive->GetStatus(), kPersonCaptive);
     EXPECT_EQ(scene.kinds.back(), 2);
 }
 
@@ -285,4 +282,87 @@ TEST_F(DiplomacyExecTest, APlayersTargetGetsNoForecastButTheStrategistsCaution)
         EXPECT_TRUE(display.Has(7321));
     }
     EXPECT_TRUE(IsGameObjectValid(strategist));
+}
+
+namespace {
+
+// Force C holds the place (city 2); force B holds a camp in the place's
+// city, more than 9,999 troops in its only city and 1,000 provisions, and
+// force A likes B at grade 4: A's request to B against the place is
+// feasible and B is willing.
+class RequestTest : public DiplomacyExecTest {
+protected:
+    void SetUp() override
+    {
+        DiplomacyExecTest::SetUp();
+        forceC = NewForce(2, NewPerson(10, kPersonRuler, nullptr));
+        place = NewCity(2, forceC, 10, 5);
+        NewPerson(10, kPersonRuler, &place->GetGarrison());
+        NewBuilding(3, 6, forceB, place, 11, 6);
+        cityB->SetTroops(10000, 0);
+        forceB->SetProvisions(1000);
+        forceA->SetFriendshipWith(forceB, 90);
+        forceB->SetFriendshipWith(forceC, 0);
+    }
+
+    // The envoy's request sets out; its agent's order carries the roll.
+    CUnitData* Dispatch(CChiikiBuildingData* target, int roll)
+    {
+        CYouseiExec request(host, envoy, forceB, target);
+        request.ApplyEffect();
+        CUnitData* agent = envoy->GetUnitData();
+        COrderRecord order;
+        agent->GetOrderRecord(order, TRUE);
+        order.SetRoll(roll);
+        agent->SetOrderRecord(order);
+        return agent;
+    }
+
+    CForceData* forceC = nullptr;
+    CCityData* place = nullptr;
+};
+
+} // namespace
+
+TEST_F(RequestTest, AnAdviceMadeWhileAnotherExecutorWaitsLeavesThatExecutorsTerms)
+{
+    forceA->SetFunds(100000);
+    forceA->SetProvisions(100000);
+    forceB->SetFunds(0);
+    forceB->SetProvisions(0);
+    CZouteiExec waitingGift(host, envoy, forceB, Gift(1000, 0));
+    CYouseiExec waitingRequest(host, officers[1], forceB, place);
+    // The advice of the dialogs: other goods, another place.
+    CZouteiExec giftAdvice(host, officers[2], forceB, Gift(0, 50000));
+    CYouseiExec requestAdvice(host, officers[2], forceB, cityA);
+    giftAdvice.Forecast(false);
+    requestAdvice.Forecast(false);
+
+    EXPECT_EQ(waitingRequest.GetTerms().place, place);
+    waitingRequest.ApplyEffect();
+    EXPECT_EQ(CYouseiExec::TermsOf(officers[1]->GetUnitData()).place, place) << "the order carries the request's place";
+    ASSERT_TRUE(Meet(waitingGift, 0));
+    EXPECT_EQ(forceB->GetFunds(), 1000) << "the waiting gift's own goods arrive";
+    EXPECT_EQ(forceB->GetProvisions(), 0);
+}
+
+TEST_F(RequestTest, TheStrategistsOpinionOfADemandWeighsTheRollTheEnvoysOrderCarries)
+{
+    ASSERT_TRUE(IsRequestFeasible(envoy, forceB, place));
+    const int willingness = GetYouseiWillingness(envoy, forceB, place);
+    ASSERT_GT(willingness, 0);
+    CItemData* item = LayItem(3, cityA);
+    item->SetWorth(0);
+    // An item is accepted only when the roll missed the willingness.
+    const AnswerCondition demand {AnswerCondition::kItem, nullptr, -1, item};
+    struct Case {
+        int roll, opinion;
+    } cases[] = {{willingness - 1, 7337}, {willingness, 7333}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roll);
+        envoy->SetFlags(CPersonData::kFlagActed, false);
+        Dispatch(place, c.roll);
+        EXPECT_EQ(GetDemandOpinion(34, envoy, forceB, demand), c.opinion);
+        envoy->GetUnitData()->ScatterMembers(nullptr);
+    }
 }

@@ -50,18 +50,21 @@ TEST_F(TurnDlgTest, AGiftShowsOnlyItsOwnKindsLine)
     item->SetIndex(3);
     struct Case {
         const char* what;
-        GiftWords gift;
+        int funds, provisions;
+        CItemData* item;
         std::string content;
         bool fundsLine, provisionsLine;
     };
     const Case cases[] = {
-        {"funds", {300, 0, 0, nullptr}, "資金300", true, false},
-        {"provisions", {0, 2000, 0, nullptr}, "兵糧2000", false, true},
-        {"an item", {0, 0, 0, item}, item->GetName(), false, false},
+        {"funds", 300, 0, nullptr, "資金300", true, false},
+        {"provisions", 0, 2000, nullptr, "兵糧2000", false, true},
+        {"an item", 0, 0, item, item->GetName(), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Scripted<COrderHanteiZouteiDlg> dialog(envoy, player, c.gift);
+        CSupplyAmounts gift;
+        gift.Set(c.funds, c.provisions, 0, c.item);
+        Scripted<COrderHanteiZouteiDlg> dialog(envoy, player, gift);
         std::string content, funds;
         bool fundsLine = !c.fundsLine, provisionsLine = !c.provisionsLine;
         Open(dialog, [&] {
@@ -84,7 +87,9 @@ TEST_F(TurnDlgTest, AcceptingAGiftFromAForceACorpsTargetsAsksFirstAndANoKeepsThe
     corps->SetTargetId(enemy->GetTypedId());
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
-        Asking<COrderHanteiZouteiDlg> dialog(envoy, player, GiftWords {300, 0, 0, nullptr});
+        CSupplyAmounts gift;
+        gift.Set(300, 0, 0, nullptr);
+        Asking<COrderHanteiZouteiDlg> dialog(envoy, player, gift);
         dialog.questions.answers = {yes};
         bool openAfter = false;
         const int code = RunThenClose(dialog, {[&] { Press(dialog, kOrderExecuteId); },
