@@ -17,7 +17,9 @@
 #include "tests/orders/ScriptedTargets.h"
 #include "tests/orders/ScriptedQuestions.h"
 #include "tests/panels/ListScript.h"
+#include "tests/road/ControlClick.h"
 #include "tests/ui/CommonDialogFixture.h"
+#include "tests/ui/DialogKitFixture.h"
 #include "world/records/ItemData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/UnitData.h"
@@ -398,4 +400,54 @@ TEST_F(DiplomacyDlgTest, WithOneCaptiveTheReturnOpensCompleteAndTheStrategistIsA
     EXPECT_TRUE(complete);
     EXPECT_EQ(travel, Arrival(10));
     EXPECT_EQ(dialog.advice, 1);
+}
+
+// The player's mouse on the real list: the force list opens on its map,
+// where no row can be clicked; its list button shows the rows, and a click
+// on a row and on 決定 takes that force and closes the list.
+TEST_F(DiplomacyDlgTest, TheGiftsForceListOpensOnItsMapAndTakesAClickedRowInItsListView)
+{
+    script.reset();
+    player->SetFunds(25000);
+    COrderZouteiDlg dialog(ListOf({officer}), Forces({enemy, leader}));
+    CHookedClock clock;
+    CScopedClock scoped(&clock);
+    int listsOpened = 0;
+    int listWaits = 0;
+    bool openedOnMap = false;
+    const void* lastList = nullptr;
+    CForceData* clicked = nullptr;
+    clock.onSleep = [&](ULONGLONG) {
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        if (auto* list = DynamicDowncast<CVornListDlg>(active)) {
+            if (!(list->GetModalFlags() & CDialog::kContinueModal))
+                return;
+            if (list != lastList) {
+                lastList = list;
+                ++listsOpened;
+                openedOnMap = list->IsControlShown(CVornListDlg::kListButton) != FALSE;
+                ClickControl(windows.backend, *list, CVornListDlg::kListButton);
+            } else if (!clicked) {
+                clicked = DowncastGameObject<CForceData>(list->GetTable().GetRecord(1));
+                ClickControl(windows.backend, *list, CGameListDlg::kFirstRow + 1);
+                ClickControl(windows.backend, *list, CVornListDlg::kOkButton);
+            } else if (++listWaits > 50) {
+                ADD_FAILURE() << "the list stayed open";
+                CListScript::Command(*list, CVornListDlg::kCancelButton);
+            }
+            return;
+        }
+        auto* gift = DynamicDowncast<COrderZouteiDlg>(active);
+        if (!gift || !(gift->GetModalFlags() & CDialog::kContinueModal) || gift->IsClosing())
+            return;
+        if (listsOpened == 0)
+            ClickControl(windows.backend, *gift, COrderZouteiDlg::kTargetButton);
+        else
+            Press(*gift, kOrderCancelId);
+    };
+    dialog.DoModal();
+    EXPECT_TRUE(openedOnMap);
+    EXPECT_EQ(listsOpened, 1);
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(dialog.GetTargetForce(), clicked);
 }
