@@ -60,6 +60,19 @@ protected:
     }
 };
 
+// A gift dialog whose pads answer 5000 and whose advice is the executor's.
+class PaddedGift : public Scripted<COrderZouteiDlg> {
+public:
+    using Scripted<COrderZouteiDlg>::Scripted;
+
+protected:
+    int AskGiftAmount(const NumberRequest&, int& amount) override
+    {
+        amount = 5000;
+        return 1;
+    }
+};
+
 class DiplomacyDlgTest : public OrderDlgWorld {
 protected:
     void SetUp() override
@@ -450,4 +463,22 @@ TEST_F(DiplomacyDlgTest, TheGiftsForceListOpensOnItsMapAndTakesAClickedRowInItsL
     EXPECT_EQ(listsOpened, 1);
     ASSERT_NE(clicked, nullptr);
     EXPECT_EQ(dialog.GetTargetForce(), clicked);
+}
+
+TEST_F(DiplomacyDlgTest, WithoutAStrategistTheGiftGetsNoVerdict)
+{
+    player->SetFunds(25000);
+    CPersonData* strategist = NewPerson(41, kPersonStrategist, &city->GetGarrison());
+    for (const bool advised : {true, false}) {
+        SCOPED_TRACE(advised ? "with a strategist" : "without");
+        player->SetStrategist(advised ? strategist : nullptr);
+        display.records.clear();
+        PaddedGift dialog(ListOf({officer}), Forces({enemy}));
+        RunThenClose(dialog, {[&] { Press(dialog, COrderZouteiDlg::kFundsButton); }});
+        int verdicts = 0;
+        for (const DisplayRecord& r : display.records)
+            verdicts += r.number == 7353 || r.number == 7357;
+        EXPECT_EQ(dialog.GetGift().GetFunds(), 5000);
+        EXPECT_EQ(verdicts, advised ? 1 : 0);
+    }
 }
