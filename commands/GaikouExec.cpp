@@ -19,9 +19,12 @@
 #include "world/lists/MapLists.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/ItemData.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
+#include "world/records/RuleDialogs.h"
 #include "world/records/UnitData.h"
 #include "world/rules/WorldRules.h"
 #include "world/search/ForceFrontier.h"
@@ -30,6 +33,9 @@
 namespace {
 
 constexpr DWORD kNoTargetId = 0xFFFFFFFFu;
+// The game modes that keep no chronicle dialog.
+constexpr int kTutorialMode = 2;
+constexpr int kStoryMode = 9;
 // A request links the two forces for this many ten-day terms.
 constexpr int kRequestLinkTerm = 19;
 // The rulers who never surrender, by person number.
@@ -72,6 +78,11 @@ int FriendshipOf(CForceData* from, CForceData* toward)
 bool IsPlayers(const CGameData* record)
 {
     return IsGameObjectValid(record) && record->IsPlayerForce();
+}
+
+int StateTitleOf(const CForceData* force)
+{
+    return IsGameObjectValid(force) ? force->GetStateTitleIndex() : -1;
 }
 
 CPersonData* RulerOf(CForceData* force)
@@ -220,6 +231,28 @@ CCityData* FindNearestCityOf(CForceData* target, CChiikiBuildingData* place)
     return nearest;
 }
 
+// A field unit (neither garrison nor agent) of another force that holds the
+// target in low regard (friendship grade below 2) stands in the city's
+// region or in that of a city around it.
+bool IsHostileUnitAround(CForceData* target, CCityData* city)
+{
+    CCityList around;
+    city->GetAroundCities(around);
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (!IsGameObjectValid(unit) || unit->IsGarrison() || unit->IsAgent())
+            continue;
+        CForceData* force = MainOf(unit->GetForce());
+        if (!force || force == target || force->GetFriendshipGrade(target) >= 2)
+            continue;
+        CChiikiBuildingData* local = unit->GetLocalChiikiBuilding();
+        CCityData* at = local ? local->GetOwningCity() : nullptr;
+        if (at && (at == city || around.Contains(at)))
+            return true;
+    }
+    return false;
+}
+
 int ProvisionsOverAllCorps(CForceData* target)
 {
     int sum = 0;
@@ -289,7 +322,7 @@ bool IsRequestFeasible(CPersonData* envoy, CForceData* target, CChiikiBuildingDa
     if (!HoldsWorkingFacilityNear(target, place))
         return false;
     CCityData* nearest = FindNearestCityOf(target, place);
-    if (!nearest || nearest->GetTroops() <= 9999)
+    if (!nearest || nearest->GetTroops() <= 9999 || IsHostileUnitAround(target, nearest))
         return false;
     return ProvisionsOverAllCorps(target) >= 1000;
 }
@@ -1002,8 +1035,12 @@ void CYouseiExec::Accept(bool shown)
     CChiikiBuildingData* place = GetTerms().place;
     if (CForceData* linked = ValidOrNull(m_target->GetLinkedForce()))
         m_target->BreakLink(linked, false);
-    if (shown)
+    if (shown) {
         Narrate(6486, {m_target, place}, 8);
+        AddChronicleEntryIfPlayer(20, m_target, own, GetPersonIndexOf(RulerOf(m_target)), place->GetId(),
+            StateTitleOf(m_target));
+        AddChronicleEntryIfPlayer(21, own, m_target, GetPersonIndexOf(RulerOf(own)), place->GetId(), StateTitleOf(own));
+    }
     SettleDemand(GetTerms().demand, envoy, m_target, shown, 8);
     const int friendship = own->GetFriendship(m_target);
     own->ChangeFriendship(m_target, friendship >= 30 ? 10 : 40 - friendship, shown);
@@ -1141,6 +1178,11 @@ void CHenkanExec::Accept(bool shown)
                 DisplayText(7391, {RulerOf(m_target)}), RulerOf(m_target), 170, 0, 0);
     }
     envoy->TryRaiseAbility(kAbilityPolitics, false);
+    // The map objects see both persons changed: the captive, and the officer
+    // given back in exchange.
+    BroadcastToOtherMapObjects(-1, captive, 0);
+    if (CPersonData* exchanged = GetTerms().demand.officer; IsGameObjectValid(exchanged))
+        BroadcastToOtherMapObjects(-1, exchanged, 0);
 }
 
 // --- 36 勸降 ------------------------------------------------------------------
@@ -1219,6 +1261,15 @@ void CKankokuExec::Accept()
     CForceData* corps = GetExecutingCorps();
     CForceData* target = m_target;
     CPersonData* envoyRuler = RulerOf(own);
+    CPersonData* targetRuler = RulerOf(target);
+    AddChronicleEntryIfPlayer(11, target, own, GetPersonIndexOf(targetRuler), StateTitleOf(target));
+    AddChronicleEntryIfPlayer(12, own, target, GetPersonIndexOf(envoyRuler), StateTitleOf(own));
+    const int mode = GetCurrentGameMode();
+    if (IsPlayers(target) && targetRuler && mode != kTutorialMode && mode != kStoryMode)
+        GetRuleDialogs().RunChronologicalDlg(targetRuler);
+    const CGameProgress& progress = GetGameProgress();
+    ShowListedPictureNarration(
+        19, DisplayText(7194, {target}).WithNumbers({progress.GetYear(), progress.GetMonth()}), 170, 25);
     // Half of each corps's treasury goes over; the rest goes with the force.
     CForceList corpsRecords;
     target->GetCorpsList(corpsRecords);

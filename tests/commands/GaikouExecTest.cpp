@@ -12,6 +12,7 @@
 #include "commands/GaikouExec.h"
 #include "commands/ProgramCommands.h"
 #include "tests/commands/CommandWorld.h"
+#include "world/records/ChronicleLog.h"
 #include "world/records/OrderRecord.h"
 
 namespace {
@@ -365,4 +366,116 @@ TEST_F(RequestTest, TheStrategistsOpinionOfADemandWeighsTheRollTheEnvoysOrderCar
         EXPECT_EQ(GetDemandOpinion(34, envoy, forceB, demand), c.opinion);
         envoy->GetUnitData()->ScatterMembers(nullptr);
     }
+}
+
+namespace {
+
+// The kinds of the entries in the ruler's chronicle, in the order written.
+std::vector<int> ChronicleKinds(CPersonData* ruler)
+{
+    std::vector<int> kinds;
+    CChronicleLog& log = GetChronicleLog();
+    const int slot = log.FindSlot(ruler);
+    for (int entry = 0; entry < log.GetNext(slot); ++entry) {
+        ChronicleEntry e;
+        log.GetEntry(e, slot, entry);
+        if (e.year != 0)
+            kinds.push_back(e.kind);
+    }
+    return kinds;
+}
+
+} // namespace
+
+TEST_F(RequestTest, ARequestIsFeasibleOnlyWithTroopsProvisionsAndNoHostileUnitAroundTheNearestCity)
+{
+    // Force C's field unit stands in city B's region.
+    ShapeSquare(16, 13, 0, 0, cityB->GetId());
+    struct Case {
+        const char* what;
+        int troops, provisions, corpsProvisions;
+        int unitFlags; // of C's unit near city B; -1 none
+        int friendship; // of C toward B
+        bool feasible;
+    };
+    const Case cases[] = {
+        {"10,000 troops and 1,000 provisions", 10000, 1000, 0, -1, 0, true},
+        {"9,999 troops", 9999, 1000, 0, -1, 0, false},
+        {"999 provisions", 10000, 999, 0, -1, 0, false},
+        {"1,000 provisions over two corps", 10000, 500, 500, -1, 0, true},
+        {"a field unit that holds B low", 10000, 1000, 0, 0, 39, false},
+        {"a field unit of grade 2 toward B", 10000, 1000, 0, 0, 40, true},
+        {"an agent that holds B low", 10000, 1000, 0, static_cast<int>(CUnitData::kFlagAgent), 0, true},
+    };
+    CForceData* corps = NewForce(5, NewPerson(30, kPersonRuler, nullptr), forceB);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cityB->SetTroops(c.troops, 0);
+        forceB->SetProvisions(c.provisions);
+        corps->SetProvisions(c.corpsProvisions);
+        CUnitData* unit = GetUnitByIndex(20);
+        unit->Clear();
+        if (c.unitFlags >= 0) {
+            unit = NewFieldUnit(20, forceC, place, 16, 13, 1000, 60, {NewPerson(31, kPersonOfficer, nullptr)});
+            unit->SetFlags(TRUE, static_cast<DWORD>(c.unitFlags));
+        }
+        forceC->SetFriendshipWith(forceB, c.friendship);
+        EXPECT_EQ(IsRequestFeasible(envoy, forceB, place), c.feasible);
+    }
+}
+
+TEST_F(RequestTest, AnAcceptedRequestLinksTheForcesAgainstThePlaceForNineteenTerms)
+{
+    struct Case {
+        const char* what;
+        bool playerEnvoy;
+        std::vector<int> chronicle;
+    };
+    const Case cases[] = {
+        {"between computer forces, silently", false, {}},
+        {"the player's envoy, staged", true, {20}},
+    };
+    RecordingScene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forceA->SetPlayerControlled(c.playerEnvoy);
+        forceB->SetLinkTerm(0);
+        forceB->SetLinkedForce(nullptr);
+        forceA->SetFriendshipWith(forceB, 90);
+        GetChronicleLog().ClearAll();
+        envoy->SetFlags(CPersonData::kFlagActed, false);
+        CYouseiExec request(host, envoy, forceB, place);
+        ASSERT_TRUE(Meet(request, 0)) << "a roll below the willingness";
+        EXPECT_EQ(forceB->GetLinkedForce(), forceA);
+        EXPECT_EQ(forceB->GetLinkTargetId(), place->GetTypedId());
+        EXPECT_EQ(forceB->GetLinkTerm(), 19);
+        EXPECT_EQ(ChronicleKinds(rulerA), c.chronicle);
+    }
+}
+
+TEST_F(DiplomacyExecTest, AnAcceptedSurrenderHandsOverTheForceAndHalfItsStores)
+{
+    // The player's force B accepts force A's demand in its dialog.
+    forceB->SetPlayerControlled(true);
+    RecordingScene scene;
+    struct SurrenderAnswer : RecordingAnswers {
+        int RunHanteiKankokuDlg(CPersonData*, CForceData*) override { return 1; }
+    } accept;
+    CPersonData* officerB = NewPerson(21, kPersonOfficer, &cityB->GetGarrison());
+    forceB->SetFunds(3000);
+    forceB->SetProvisions(5000);
+    forceA->SetFunds(10000);
+    forceA->SetProvisions(10000);
+    GetChronicleLog().ClearAll();
+    FixedRolls rolls(0); // every officer's loyalty roll holds
+    CKankokuExec demand(host, envoy, forceB);
+    ASSERT_TRUE(Meet(demand, 99));
+    EXPECT_EQ(cityB->GetForce(), forceA) << "the city passes to the envoy's force";
+    EXPECT_EQ(forceA->GetFunds(), 10000 + 1500);
+    EXPECT_EQ(forceA->GetProvisions(), 10000 + 2500);
+    EXPECT_EQ(officerB->GetForce(), forceA) << "a joiner by his loyalty roll";
+    EXPECT_FALSE(IsGameObjectValid(forceB)) << "the surrendered force's record is reset";
+    EXPECT_TRUE(display.Has(7194));
+    EXPECT_EQ(dialogs.chronicles, std::vector<CPersonData*> {rulerB}) << "the player's ruler sees his chronicle";
+    EXPECT_EQ(ChronicleKinds(rulerB), std::vector<int> {12});
 }
