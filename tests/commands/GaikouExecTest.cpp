@@ -13,6 +13,7 @@
 #include "commands/ProgramCommands.h"
 #include "tests/commands/CommandWorld.h"
 #include "world/records/ChronicleLog.h"
+#include "world/search/GameDataAround.h"
 #include "world/records/OrderRecord.h"
 
 namespace {
@@ -478,4 +479,22 @@ TEST_F(DiplomacyExecTest, AnAcceptedSurrenderHandsOverTheForceAndHalfItsStores)
     EXPECT_TRUE(display.Has(7194));
     EXPECT_EQ(dialogs.chronicles, std::vector<CPersonData*> {rulerB}) << "the player's ruler sees his chronicle";
     EXPECT_EQ(ChronicleKinds(rulerB), std::vector<int> {12});
+}
+
+TEST_F(DiplomacyExecTest, TheRulersWhoNeverYieldRefuseEvenALikelySurrender)
+{
+    // The two forces' regions border, and A is seven times as strong.
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x)
+            ShapeSquare(x, y, 1, 3, x < 10 ? 0 : 1);
+    CForceAround::MarkStale(true);
+    for (int i = 0; i < 7; ++i)
+        NewFieldUnit(30 + i, forceA, cityA, 3, 3 + i, 20000, 60, {NewPerson(40 + i, kPersonOfficer, nullptr)});
+    SetAbility(envoy, kAbilityPolitics, 100);
+    ASSERT_TRUE(forceA->IsNeighbourOf(forceB));
+    ASSERT_GT(GetKankokuChance(envoy, forceB), 0) << "troops " << forceA->GetTotalTroops();
+    for (int number : {36, 59, 60, 61, 62, 63, 64}) {
+        rulerB->SetPersonNumber(number);
+        EXPECT_EQ(GetKankokuChance(envoy, forceB), 0) << number;
+    }
 }
