@@ -498,3 +498,35 @@ TEST_F(DiplomacyExecTest, TheRulersWhoNeverYieldRefuseEvenALikelySurrender)
         EXPECT_EQ(GetKankokuChance(envoy, forceB), 0) << number;
     }
 }
+
+// Over 30 envoys (30 seeds) the request's forecast follows its table: told
+// right, a willing target gives 1, a demand 2, a refusal 3; told wrong, a
+// willing target gives 2 or 3 and an unwilling one 1 on the half roll, else
+// 3 with a demand and 2 without.
+TEST_F(RequestTest, TheRequestsForecastFollowsItsTableOverThirtySeeds)
+{
+    CPersonData* strategist = AppointStrategist(25);
+    SetIntelligence(strategist, 60);
+    int results[4] = {};
+    for (const int friendship : {90, 30}) {
+        forceA->SetFriendshipWith(forceB, friendship);
+        for (int i = 0; i < 30; ++i) {
+            CPersonData* asker = NewPerson(100 + i, kPersonOfficer, &cityA->GetGarrison());
+            SetAbility(asker, kAbilityPolitics, 10 + 2 * i);
+            CYouseiExec request(host, asker, forceB, place);
+            const auto seed = static_cast<std::uint32_t>(request.GetForecastSeed());
+            const bool ok = RollPercent(GetYouseiWillingness(asker, forceB, place), 0, seed);
+            const bool demand = !ok
+                && (RollPercent(GetYouseiPersonDemandChance(asker, forceB, place), 0, seed)
+                    || GetYouseiGoodsDemand(asker, forceB, place).kind != AnswerCondition::kNoAnswer);
+            const bool right = RollPercent(request.GetForecastAccuracy(), 0, seed);
+            const bool half = RollPercent(50, 0, seed);
+            const int expected = right ? (ok ? 1 : demand ? 2 : 3) : ok ? (half ? 2 : 3) : half ? 1 : demand ? 3 : 2;
+            const int result = request.Forecast(false);
+            EXPECT_EQ(result, expected) << "friendship " << friendship << ", envoy " << i;
+            ++results[result];
+        }
+    }
+    for (int result = 1; result <= 3; ++result)
+        EXPECT_GT(results[result], 0) << "every answer of the table occurs: " << result;
+}
