@@ -1,6 +1,7 @@
 #include "tests/road/RoadClicks.h"
 
 #include "commands/turn/CommandMenu.h"
+#include "commands/turn/PlayerTurnTask.h"
 #include "map/view/MainmapView.h"
 #include "panels/list/ListKinds.h"
 #include "panels/list/VornListDlg.h"
@@ -17,6 +18,20 @@ constexpr int kWaitsBeforeAgain = 200;
 // The part of the screen searched for the city, away from the panels.
 constexpr RECT kSearched {96, 96, 928, 600};
 constexpr int kSearchStep = 4;
+constexpr int kAnyPickKind = kPickOwnFacilities | kPickOwnUnits | kPickCorpsFacilities | kPickCorpsUnits
+    | kPickOtherFacilities | kPickOtherUnits;
+
+// No other object a command menu opens on (a unit on the field standing by
+// the city) lies under the point, so the click opens no chooser first.
+bool IsOnlyMenuObjectAt(CMainmapView& view, POINT point)
+{
+    CVornDataList objects;
+    view.CollectObjectsAtPoint(objects, point, kAnyPickKind);
+    int menuObjects = 0;
+    for (auto pos = objects.GetHeadPosition(); pos;)
+        menuObjects += CPlayerTurnTask::IsCommandMenuObject(CVornDataList::GetNext(pos)) ? 1 : 0;
+    return menuObjects == 1;
+}
 
 } // namespace
 
@@ -30,7 +45,7 @@ bool CRoadOrderClicks::Start(CMainmapView& view, CForceData* force)
         for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
             CVornDataList objects;
             if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kPickOwnFacilities) != 1
-                || objects.GetHead() != city)
+                || objects.GetHead() != city || !IsOnlyMenuObjectAt(view, POINT {x, y}))
                 continue;
             m_started = true;
             m_city = city;

@@ -99,9 +99,6 @@ constexpr int kRewardTurn = 1;
 constexpr int kSortieTurn = 2;
 constexpr int kMoveTurn = 7;
 constexpr int kGiftTurn = 4;
-// The gift's list of receiving forces does not take the driver's row click
-// yet (it waits on the list for ever), so the road gives no gift for now.
-constexpr bool kGiftGiven = false;
 constexpr int kOrderPasses = 600;
 
 std::string Text(LPCSTR text)
@@ -746,7 +743,7 @@ private:
             m_pending = {&m_sortie};
         else if (turnsDone == kMoveTurn)
             m_pending = {&m_move};
-        else if (kGiftGiven && turnsDone == kGiftTurn)
+        else if (turnsDone == kGiftTurn)
             m_pending = {&m_zoutei};
         if (StartNextOrder(turn))
             return;
