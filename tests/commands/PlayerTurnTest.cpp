@@ -616,12 +616,14 @@ TEST_F(PlayerTurnTest, AnInGameLoadReportsItsResultToTheCompanionLink)
     ScopedHome home;
     struct Case {
         int slot;
-        bool loadGoes;
+        CPlayerTurnTask::LoadResult load;
     };
-    for (const Case& c : {Case {5, true}, Case {6, false}, Case {40, true}}) {
+    constexpr auto kLoaded = CPlayerTurnTask::LoadResult::Loaded;
+    constexpr auto kRefused = CPlayerTurnTask::LoadResult::Refused;
+    for (const Case& c : {Case {5, kLoaded}, Case {6, kRefused}, Case {40, kLoaded}}) {
         turn->SetState(CPlayerTurnTask::kStateWaiting);
         turn->slotAnswer = c.slot;
-        turn->loadAnswer = c.loadGoes;
+        turn->loadAnswer = c.load;
         document.SetModifiedFlag(FALSE);
         turn->OnCommand(11004);
     }
