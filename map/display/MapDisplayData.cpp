@@ -53,7 +53,7 @@ int ColourOf(const CGameData& record)
 DWORD DisplayFlagsOf(CMapObjectData& object)
 {
     // Under the tool's fog an enemy unit out of sight is not drawn.
-    DWORD flags = object.GetKind() != kGameDataUnit || HardIsSeenByPlayer(&object) ? kDisplayShown : 0;
+    DWORD flags = object.GetKind() != kGameDataUnit || HardIsSeenByPlayer(&object) ? DWORD {kDisplayShown} : DWORD {0};
     if (object.IsEngaged())
         flags |= kDisplayBusy;
     if (object.IsPlayerForce())

@@ -134,9 +134,9 @@ CForceData* COrderTurnDlg::ForceOf(const CPersonData* person)
 
 COrderTurnDlg::COrderTurnDlg(int commandIndex, int explanation, int acceptHint, int refuseHint, bool conditions)
     : CAnswerDlg(conditions ? &ConditionLayout() : &Layout(), {commandIndex, explanation, "允諾", 1, "拒絕", 2})
-    , m_rowCount(conditions ? kConditionRows : kRows)
     , m_acceptHint(acceptHint)
     , m_refuseHint(refuseHint)
+    , m_rowCount(conditions ? kConditionRows : kRows)
 {
 }
 

@@ -491,8 +491,8 @@ public:
         , m_reward(reward)
         , m_move(move)
         , m_gekirei(gekirei)
-        , m_sortie(sortie)
         , m_zoutei(zoutei)
+        , m_sortie(sortie)
     {
     }
 
