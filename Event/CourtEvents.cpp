@@ -15,6 +15,7 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRules.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 #include "world/rules/WorldRules.h"
@@ -290,12 +291,29 @@ private:
 
 } // namespace
 
+bool IsPickedAsCoalitionTarget(const CForceData* force)
+{
+    if (!force->IsPlayerCorps() || !GetHardRules().Option(hard::kStrongerCoalition))
+        return false;
+    // The roll leaves the generator as it found it, so the rest of the game
+    // draws what it would have drawn without it.
+    const int state = game_grand();
+    const bool picked = kakuritsu((force->CountCities() - 2) * 15 + 5, 11, 1) != 0;
+    game_srand(state);
+    return picked;
+}
+
 CForceData* FindDominantForce()
 {
+    const bool linked = GetHardRules().IsActive();
     CForceData* found = nullptr;
     for (CForceData* force : MainForces()) {
+        if (IsPickedAsCoalitionTarget(force))
+            return force;
         // The whole force's troops: its corps' units are counted with it.
-        if (IsMarkedComputer(force) || force->GetTotalTroops() <= 300000)
+        if (IsMarkedComputer(force)
+            || (linked ? force->GetTotalTroops() <= 275000 || force->CountCities() <= 9
+                       : force->GetTotalTroops() <= 300000))
             continue;
         if (!found || force->CountCities() > found->CountCities())
             found = force;
@@ -382,7 +400,8 @@ public:
     }
     int Condition() override
     {
-        if (!PassesCommonGuard() || GetWorldHeader().coalitionCounter != 0 || rnd(4, 11, 1) != 0
+        const int odds = GetHardRules().Option(hard::kStrongerCoalition) ? 3 : 4;
+        if (!PassesCommonGuard() || GetWorldHeader().coalitionCounter != 0 || rnd(odds, 11, 1) != 0
             || GetGameProgress().GetDaysSinceStart() < 360)
             return 0;
         return DominantQualifies() || HatedQualifies();

@@ -2,9 +2,8 @@
 
 #include "Event/DiplomacyScene.h"
 #include "framework/media/SoundManager.h"
+#include "framework/media/SoundServices.h"
 #include "platform/dovaded/Dovaded.h"
-#include "game/app/GameAccessors.h"
-#include "game/app/VornApp.h"
 #include "game/task/GameScenes.h"
 #include "game/task/Task.h"
 #include "game/turn/ProcessMapView.h"
@@ -118,15 +117,15 @@ void PlayMusic(int track)
 
 int SwitchMusic(int track)
 {
-    CVornApp* app = GetGameApp();
-    return app ? app->GetSoundManager().ChangeMusic(track, TRUE) : -1;
+    CSoundManager* sound = GetAppSoundManager();
+    return sound ? sound->ChangeMusic(track, TRUE) : -1;
 }
 
 void RestoreMusic(int track)
 {
-    CVornApp* app = GetGameApp();
-    if (app && track >= 0)
-        app->GetSoundManager().ChangeMusic(track, TRUE);
+    CSoundManager* sound = GetAppSoundManager();
+    if (sound && track >= 0)
+        sound->ChangeMusic(track, TRUE);
 }
 
 void RunDiplomacyScene(

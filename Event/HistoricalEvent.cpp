@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "Event/TrialScript.h"
+#include "Event/TrialStory.h"
 #include "game/turn/GameEvents.h"
 #include "game/turn/ValueReports.h"
 #include "world/lists/TypedLists.h"
@@ -15,22 +17,28 @@
 namespace {
 
 constexpr int kTutorialEvents[] = {67, 68, 69, 70, 71, 72, -1};
-constexpr int kTutorialGameMode = 2;
-constexpr int kTrialGameMode = 9;
+constexpr int kTutorialGameMode = WorldHeader::kKindTutorial;
+constexpr int kTrialGameMode = WorldHeader::kKindTrialStory;
 
 std::vector<int>* g_journal = nullptr;
 
 class CProgramGameEvents : public IGameEvents {
 public:
     CTask* CreateTutorialEventSet(CTask* parent) override { return new CTutorialEventSet(parent); }
-    // The trial story's stages come with their scripts: an empty set.
-    CTask* CreateTrialEventSet(CTask* parent) override { return new CNumberedEventSet(parent, nullptr, 0); }
-    void ShowTrialStageLocation() override { }
+    CTask* CreateTrialEventSet(CTask* parent) override { return new CEvtTrialSet(parent); }
+    void ShowStageLocationPicture() override { ::ShowStageLocationPicture(); }
+    void EnsureTrialStoryObject() override { ::EnsureTrialStoryObject(); }
+    void DeleteTrialStoryObject() override { ::DeleteTrialStoryObject(); }
     CTask* CreateHistoricalEventSet(CTask* parent, const int* numbers, int count) override
     {
         return new CHistoricalEventSet(parent, numbers, count);
     }
-    void FailTrialStage() override { }
+    // The month task's defeat path reaches the resident object directly.
+    void FailTrialStage() override
+    {
+        if (CEvtTrialBase* story = GetTrialStoryObject())
+            story->OnDefeat();
+    }
 };
 
 } // namespace
@@ -91,11 +99,6 @@ CTutorialEventSet::CTutorialEventSet(CTask* parent)
 {
 }
 
-CTask* CTutorialEventSet::CreateEvent(int /*number*/)
-{
-    return nullptr;
-}
-
 int CTutorialEventSet::Accept(int number)
 {
     return number >= 67 && number <= 72;
@@ -138,6 +141,11 @@ void CTutorialEvent::SetDeadline(int year, int month, int day)
     m_deadline[2] = day;
 }
 
+bool CTutorialEvent::IsDeadlineReached() const
+{
+    return IsDeadlineDateReached(m_deadline[0], m_deadline[1], m_deadline[2]);
+}
+
 // --- choices -------------------------------------------------------------------------------
 
 int AskTwoWayChoice(const DisplayText& text, const char* first, const char* second)
@@ -161,4 +169,5 @@ void InstallGameEvents()
 {
     static CProgramGameEvents events;
     SetGameEvents(&events);
+    InstallTrialStoryNotifications();
 }

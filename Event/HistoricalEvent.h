@@ -13,6 +13,7 @@
 class CCityData;
 class CForceData;
 class CGameData;
+class CMapObjectData;
 class CPersonData;
 
 class CHistoricalEvent : public CEvent {
@@ -66,8 +67,7 @@ public:
 class CTutorialEventSet : public CNumberedEventSet {
 public:
     explicit CTutorialEventSet(CTask* parent);
-    // The tutorial steps come with their scripts; until then none is made
-    // and the pass ends at the first number.
+    // The tutorial of the number; only the running tutorial's starts.
     CTask* CreateEvent(int number) override;
     int Accept(int number) override;
 };
@@ -93,20 +93,81 @@ private:
 
 // A step of the tutorial: it keeps the tutorial's step and force as they
 // were when it was made, and plays that force's turn music when it starts.
+// Its Run tests what the tutorial has lost, then runs the step functions
+// of the current step until one ends the turn's run.
 class CTutorialEvent : public CHistoricalEvent {
 public:
+    // The tutorial flag bits the events own.
+    static constexpr WORD kFlagShown = 0x1;
+    static constexpr WORD kFlagSecondChance = 0x2;
+    static constexpr WORD kFlagOver = 0x8;
+    static constexpr WORD kFlagExtended = 0x10;
+
     CTutorialEvent(CTask* parent, int number);
 
+    // Game mode 2 and the tutorial whose index is the event's.
+    int Condition() override;
     void Prepare() override;
+    int Run() override;
+    // A tutorial that is over reloads the settings and returns to the
+    // start-up screens.
+    void AfterStep() override;
     // Whether the tutorial is lost at this step (none by default).
     virtual bool CheckTutorial() { return false; }
+    // Before the step functions: the loss, the deadline, the victory; the
+    // step they choose becomes the event's.
+    virtual void CheckCourse() { }
+    // The current step's function: 0 ends the turn's run, non-zero runs the
+    // next step's at once.
+    virtual int RunStep(int step) = 0;
 
     int GetStep() const { return m_step; }
+    void SetStep(int step) { m_step = step; }
     CForceData* GetTutorialForce() const { return m_force; }
     void SetDeadline(int year, int month, int day);
     int GetDeadlineYear() const { return m_deadline[0]; }
+    bool IsDeadlineReached() const;
     int GetHintMessage() const { return m_hint; }
     void SetHintMessage(int message) { m_hint = message; }
+
+    // The hint as a narration; the question 9424 and, on yes, the hint.
+    void ShowHint();
+    void OfferHint();
+    // The map view centred 4 squares right and down of the object's square.
+    void CenterMapOn(CMapObjectData* object);
+    // Speech 9790 or 9791 by the person, when he exists.
+    void WarnLeaderLost(CPersonData* person);
+    void WarnOfficerLost(CPersonData* person);
+    // 9427 (ok) or 9428, and the tutorial is over; 0.
+    int EndTutorial(bool ok);
+    // The event's step and the tutorial step counter go one on; the flag
+    // word is cleared; 1.
+    int Advance();
+    static bool TestTutorialFlag(WORD mask);
+    static void SetTutorialFlag(WORD mask, BOOL on);
+    // The usual step: instructions and the hint on the first visit; on a
+    // later one the praise and the next step when the goal is met, else the
+    // remark. With goalFirst a goal met on the first visit passes the step
+    // at once.
+    template <class Instructions, class Praise, class NotYet>
+    int RunGoalStep(int hint, bool goal, Instructions instructions, Praise praise, NotYet notYet, bool goalFirst = false)
+    {
+        SetHintMessage(hint);
+        if (!TestTutorialFlag(kFlagShown)) {
+            if (goalFirst && goal)
+                return Advance();
+            instructions();
+            SetTutorialFlag(kFlagShown, TRUE);
+            ShowHint();
+            return 0;
+        }
+        if (goal) {
+            praise();
+            return Advance();
+        }
+        notYet();
+        return 0;
+    }
 
 private:
     int m_deadline[3] = {-1, -1, -1};

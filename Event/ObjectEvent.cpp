@@ -12,6 +12,8 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRuleValues.h"
+#include "world/records/HardRules.h"
 #include "world/records/ItemData.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr int kPlayerSearchKinds[] = {2, 3, 9, 6, 7, 42, 32, 36, 31, 33, 34, 37, 38, 39, 40, 41, 43, 44, 45, 46, 47,
     48, 49, 50, 51, 52, 53, 55, 56, 57, 58, 59, 60, 61, 63, 64, 65, 66, -1};
 constexpr int kComputerSearchKinds[] = {63, 65, 66, -1};
+// A computer search that may find items as well.
+constexpr int kComputerSearchKindsWithItems[] = {63, 64, 65, 66, -1};
 
 // The person number whose recruitment is a story of its own.
 constexpr int kRecruitStory = 177;
@@ -155,7 +159,7 @@ int CObjectEvent::PickUnlearnedHeihou(int a, int b, int c, int d, int e) const
 
 int CObjectEvent::RaiseAbility(CPersonData* person, int ability, int amount)
 {
-    constexpr int kCap = 100;
+    const int kCap = HardSearchAbilityCap();
     if (!IsGameObjectValid(person) || ability < 0 || ability > kAbilityPolitics)
         return 0;
     const int current = person->GetBaseAbility(ability);
@@ -214,8 +218,11 @@ CPlayerSearchEventGroup::CPlayerSearchEventGroup(CTask* parent, CPersonData* per
 }
 
 CComputerSearchEventGroup::CComputerSearchEventGroup(CTask* parent, CPersonData* person, CGameData* object)
-    : CObjectEventGroup(
-        parent, kComputerSearchKinds, static_cast<int>(std::size(kComputerSearchKinds)), person, object)
+    : CObjectEventGroup(parent,
+        GetHardRules().Option(hard::kComputerFindsItems) ? kComputerSearchKindsWithItems : kComputerSearchKinds,
+        GetHardRules().Option(hard::kComputerFindsItems) ? static_cast<int>(std::size(kComputerSearchKindsWithItems))
+                                                          : static_cast<int>(std::size(kComputerSearchKinds)),
+        person, object)
 {
 }
 
@@ -300,7 +307,7 @@ int CTansakuItemEvent::Run()
     CItemData* item = PickItemAt(GetPlace());
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(force) || !item)
         return 0;
-    if (IsPlayers())
+    if (IsPlayers() || GetHardRules().Option(hard::kComputerFindsItems))
         GetDisplayRequests().ShowStillNarration(
             item->GetItemKind(), 3, DisplayText(6343, {GetPlace(), actor, item}), 8, 27);
     if (CPersonData* ruler = force->GetRuler(); IsGameObjectValid(ruler))

@@ -12,6 +12,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRules.h"
 #include "world/records/HeihouData.h"
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
@@ -251,8 +252,9 @@ public:
     using CEncounterKind::CEncounterKind;
     int Condition() override
     {
-        return IsOwn() && Roll(kAbilityWar, 6) && IsPlayerCorpsForce() && IsOrdinaryGame() && !Injured().empty()
-            && IsAliveNumbered(497) && !IsPersonNumber(60);
+        return !GetHardRules().Option(hard::kNoHealerEncounter) && IsOwn() && Roll(kAbilityWar, 6)
+            && IsPlayerCorpsForce() && IsOrdinaryGame() && !Injured().empty() && IsAliveNumbered(497)
+            && !IsPersonNumber(60);
     }
     int Run() override
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ai/GeigekiPlanner.h"
 #include "ai/Planner.h"
 #include "world/lists/ForceList.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -59,6 +60,7 @@ int FillUsableForces(CForceList& list)
 
 void CForceAssessmentTask::Step()
 {
+    ForgetInterceptionRoutes();
     ClearForceTurnMarks();
     RankForces();
     MarkThreatenedFacilities();

@@ -302,6 +302,60 @@ int CGeigekiPlanner::Start()
     return CollectThreats() > 0 ? 1 : 0;
 }
 
+namespace {
+
+// A unit's route toward its order's destination as the interception marks
+// walk it. The route does not depend on the force asking, so every force's
+// planner of one command phase shares it while the unit's square, relay,
+// destination and force stay the same.
+struct KeptRoute {
+    bool valid = false;
+    CSquareData* from = nullptr;
+    CSquareData* relay = nullptr;
+    CSquareData* destination = nullptr;
+    CForceData* force = nullptr;
+    std::vector<CSquareData*> squares;
+};
+
+std::vector<KeptRoute>& KeptRoutes()
+{
+    static std::vector<KeptRoute> routes(kUnitCount);
+    return routes;
+}
+
+const std::vector<CSquareData*>& RouteOf(int index, CUnitData* unit, CSquareData* from, CSquareData* destination)
+{
+    KeptRoute& kept = KeptRoutes()[static_cast<size_t>(index)];
+    CSquareData* relay = unit->GetStopSquare();
+    if (kept.valid && kept.from == from && kept.relay == relay && kept.destination == destination
+        && kept.force == unit->GetForce())
+        return kept.squares;
+    CSquareList route;
+    if (relay) {
+        AppendInnerPath(route, unit, from, relay);
+        AppendInnerPath(route, unit, relay, destination);
+    } else {
+        SearchSquarePath(route, unit, destination);
+    }
+    kept.squares.clear();
+    for (CGameDataList::Position at = route.GetHeadPosition(); at;)
+        kept.squares.push_back(static_cast<CSquareData*>(CGameDataList::GetNext(at)));
+    kept.valid = true;
+    kept.from = from;
+    kept.relay = relay;
+    kept.destination = destination;
+    kept.force = unit->GetForce();
+    return kept.squares;
+}
+
+} // namespace
+
+void ForgetInterceptionRoutes()
+{
+    for (KeptRoute& kept : KeptRoutes())
+        kept.valid = false;
+}
+
 void CGeigekiPlanner::MarkRoutes()
 {
     CForceData* actor = GetActor();
@@ -315,16 +369,9 @@ void CGeigekiPlanner::MarkRoutes()
         CSquareData* from = unit->GetSquare();
         if (!destination || !from)
             continue;
-        CSquareList route;
-        if (CSquareData* relay = unit->GetStopSquare()) {
-            AppendInnerPath(route, unit, from, relay);
-            AppendInnerPath(route, unit, relay, destination);
-        } else {
-            SearchSquarePath(route, unit, destination);
-        }
         CChiikiBuildingData* ordered = unit->GetOrderObjectFacility();
-        for (CGameDataList::Position at = route.GetHeadPosition(); at;) {
-            CChiikiBuildingData* met = static_cast<CSquareData*>(CGameDataList::GetNext(at))->GetBuildingAt();
+        for (CSquareData* square : RouteOf(i, unit, from, destination)) {
+            CChiikiBuildingData* met = square->GetBuildingAt();
             if (met && (met->IsCityFacility() || (met != ordered && IsHostileFacility(unit->GetForce(), met)))) {
                 unit->SetOrderSecondId(met->GetTypedId());
                 m_marks.emplace_back(unit, met->GetTypedId());

@@ -14,6 +14,10 @@
 #include "ai/DeployPlanner.h"
 #include "world/lists/UnitList.h"
 
+// Drops the routes the interception marks keep; the force assessment does so
+// at the start of every command phase, since units march between phases.
+void ForgetInterceptionRoutes();
+
 class CGeigekiPlanner : public CDeployPlanner {
 public:
     static constexpr int kCommandType = 58;

@@ -7,6 +7,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
 #include "world/records/PersonData.h"
 #include "world/records/ShakuiData.h"
 #include "world/records/UnitData.h"
@@ -62,7 +63,7 @@ int CIninPlanner::GetWantedCorps(int cities)
 
 int CIninPlanner::Start()
 {
-    if (!CanRun())
+    if (GetHardRules().Option(hard::kNoComputerCorps) || !CanRun())
         return 0;
     CForceData* actor = GetActor();
     m_corps.RemoveAll();

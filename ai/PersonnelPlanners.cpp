@@ -9,6 +9,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 #include "world/records/ShakuiData.h"
@@ -91,6 +92,8 @@ namespace {
 constexpr int kTitleKind = 16;
 constexpr int kAppointableMask = 14; // viceroy, strategist, officer
 constexpr DWORD kNoRaiseTroops = 10000;
+// The index a person record stores as holding no title.
+constexpr int kNoTitleIndex = 76;
 
 int LoyaltyBonus(const CPersonData* p)
 {
@@ -138,9 +141,16 @@ int CShakuiPlanner::Start()
     if (members.IsEmpty())
         return 0;
     m_pool.FillAvailableToForce(actor, nullptr, false);
+    if (GetHardRules().IsActive())
+        return StartLinked(members);
     for (CGameDataList::Position pos = members.GetHeadPosition(); pos && !m_pool.IsEmpty();)
         if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData())
             m_pool.Remove(held);
+    return TakeCandidates(members, false);
+}
+
+int CShakuiPlanner::TakeCandidates(const CPersonList& members, bool onceEach)
+{
     m_candidates.RemoveAll();
     for (CGameDataList::Position pos = members.GetHeadPosition(); pos;) {
         CPersonData* person = AsPerson(CGameDataList::GetNext(pos));
@@ -152,13 +162,158 @@ int CShakuiPlanner::Start()
     if (m_candidates.IsEmpty())
         return 0;
     for (CGameDataList::Position pos = m_candidates.GetHeadPosition(); pos;)
-        if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData(); IsGameObjectValid(held))
+        if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData(); IsGameObjectValid(held)
+            && !(onceEach && m_pool.Contains(held)))
             m_pool.Add(held);
     return m_pool.IsEmpty() ? 0 : 1;
 }
 
+int CShakuiPlanner::TitleGrantClass(int index)
+{
+    if (index < 4)
+        return 0;
+    const int g = (index - 4) / 4;
+    return g < 16 && (g & 1) ? 2 : 1;
+}
+
+int CShakuiPlanner::StartLinked(CPersonList& members)
+{
+    constexpr int kKeepsClass1From = 80;
+    constexpr int kUntitledStaysFrom = 85;
+    CForceData* actor = GetActor();
+    if (!m_pool.IsEmpty())
+        m_pool.RemoveTail();
+    std::int64_t funds = 0;
+    std::int64_t pay = 0;
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (IsGameObjectValid(force) && actor->IsSameMainForce(force)) {
+            funds += force->GetFunds();
+            pay += force->GetCorpsSalaryUntilSeasonEnd();
+        }
+    }
+    if (3 * pay >= funds) {
+        m_pool.RemoveAll();
+    } else {
+        CPersonList kept;
+        for (CGameDataList::Position pos = members.GetHeadPosition(); pos;) {
+            CPersonData* person = AsPerson(CGameDataList::GetNext(pos));
+            const CShakuiData* held = person->GetShakuiData();
+            const int index = held ? held->GetIndex() : 0;
+            if (index > 0) {
+                if (TitleGrantClass(index) == 1 && person->GetLoyalty() < kKeepsClass1From) {
+                    person->SetShakui(kNoTitleIndex, true);
+                    continue;
+                }
+            } else if (person->GetLoyalty() < kUntitledStaysFrom) {
+                continue;
+            }
+            kept.Add(person);
+        }
+        members.CopyFrom(kept);
+    }
+    // A title held by an officer stationed in a facility stays in the pool.
+    for (CGameDataList::Position pos = members.GetHeadPosition(); pos && !m_pool.IsEmpty();) {
+        const CPersonData* person = AsPerson(CGameDataList::GetNext(pos));
+        if (CShakuiData* held = person->GetShakuiData(); held && !IsStationed(person))
+            m_pool.Remove(held);
+    }
+    m_setAside.RemoveAll();
+    return TakeCandidates(members, true);
+}
+
+CTask* CShakuiPlanner::CreateExecutorLinked()
+{
+    constexpr int kLeaderBar = 60;
+    constexpr int kMindBar = 70;
+    constexpr int kMindBeyondLeadership = 8;
+    auto base = [](const CPersonData* p, int i) { return p->GetBaseAbility(i) + p->GetItemBonus(i); };
+    auto classKey = [](int grantClass) {
+        return [grantClass](CGameData* t) { return TitleGrantClass(t->GetIndex()) == grantClass ? 77 - t->GetIndex() : 0; };
+    };
+    // Grants pool titles of the class, best first, while the best candidate
+    // passes the bar.
+    auto grantClass = [&](int grantClass, auto passes, CPersonList& out) {
+        SortByWorkValue(m_pool, classKey(grantClass), 0);
+        while (!m_pool.IsEmpty() && !m_candidates.IsEmpty()) {
+            CShakuiData* title = AsTitle(m_pool.GetHead());
+            if (TitleGrantClass(title->GetIndex()) != grantClass || !passes(AsPerson(m_candidates.GetHead())))
+                break;
+            Assign(AsPerson(m_candidates.RemoveHead()), title, out);
+            m_pool.RemoveHead();
+        }
+    };
+    CForceData* actor = GetActor();
+    CPersonList out;
+    CPersonData* ruler = GetActorRuler();
+    if (ruler && IsGameObjectValid(ruler->GetForce()) && ruler->GetForce()->GetKanshakuIndex() == 0) {
+        SortByWorkValue(m_candidates, [&](CGameData* c) {
+            return base(AsPerson(c), kAbilityLeadership) + base(AsPerson(c), kAbilityIntelligence);
+        }, 0);
+        CShakuiList lowest;
+        lowest.CopyFrom(m_pool);
+        for (CGameDataList::Position pos = lowest.GetHeadPosition(); pos && !m_candidates.IsEmpty();) {
+            CShakuiData* title = AsTitle(CGameDataList::GetNext(pos));
+            if (title->GetIndex() >= 0 && title->GetIndex() <= 3) {
+                Assign(AsPerson(m_candidates.RemoveHead()), title, out);
+                m_pool.Remove(title);
+            }
+        }
+    }
+    if (!m_candidates.IsEmpty()) {
+        SortByWorkValue(m_candidates, [&](CGameData* c) {
+            const CPersonData* p = AsPerson(c);
+            const CPersonData* lord = p->GetForce() ? p->GetForce()->GetRuler() : nullptr;
+            const int distance = lord ? p->GetCompatibilityDistance(lord) : 0;
+            return 2 * base(p, kAbilityLeadership) + p->GetRighteousness() - distance / 2;
+        }, 0);
+        CPersonList walked;
+        walked.CopyFrom(m_candidates);
+        for (CGameDataList::Position pos = walked.GetHeadPosition(); pos;) {
+            CPersonData* p = AsPerson(CGameDataList::GetNext(pos));
+            if (p->GetBaseAbility(kAbilityLeadership) < kLeaderBar)
+                break;
+            if (p->GetBaseAbility(kAbilityLeadership) + kMindBeyondLeadership <= p->GetBaseAbility(kAbilityIntelligence)) {
+                m_candidates.Remove(p);
+                m_setAside.Add(p);
+            }
+        }
+        grantClass(1, [](const CPersonData* p) { return p->GetBaseAbility(kAbilityLeadership) >= kLeaderBar; }, out);
+    }
+    if (actor->GetFunds() >= 0) {
+        m_candidates.AddFrom(m_setAside);
+        m_setAside.RemoveAll();
+        SortByWorkValue(m_candidates, [&](CGameData* c) {
+            return base(AsPerson(c), kAbilityIntelligence) + base(AsPerson(c), kAbilityPolitics);
+        }, 0);
+        grantClass(2, [](const CPersonData* p) {
+            return std::max(p->GetBaseAbility(kAbilityIntelligence), p->GetBaseAbility(kAbilityPolitics)) >= kMindBar;
+        }, out);
+    }
+    m_setAside.RemoveAll();
+    CPersonList granted;
+    granted.CopyFrom(out);
+    for (CGameDataList::Position pos = granted.GetHeadPosition(); pos;) {
+        CPersonData* p = AsPerson(CGameDataList::GetNext(pos));
+        const CShakuiData* held = p->GetShakuiData();
+        if (held && p->GetSpareWord() == static_cast<DWORD>(MakeTypedGameDataId(kTitleKind, held->GetIndex())))
+            out.Remove(p);
+    }
+    CShakuiData* none = GetShakuiByIndex(kNoTitleIndex);
+    for (CGameDataList::Position pos = m_candidates.GetHeadPosition(); pos && none;) {
+        CPersonData* p = AsPerson(CGameDataList::GetNext(pos));
+        if (CShakuiData* held = p->GetShakuiData(); held && !m_pool.Contains(held))
+            Assign(p, none, out);
+    }
+    if (out.IsEmpty())
+        return nullptr;
+    return new CShakuiExec(this, GetActorLeader(), out);
+}
+
 CTask* CShakuiPlanner::CreateExecutor()
 {
+    if (GetHardRules().IsActive())
+        return CreateExecutorLinked();
     CForceData* actor = GetActor();
     CPersonList out;
     // Phase 1: a force without a rank gives its lowest titles to its best.

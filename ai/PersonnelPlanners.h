@@ -43,9 +43,25 @@ public:
     const CPersonList& GetCandidates() const { return m_candidates; }
     const CShakuiList& GetPool() const { return m_pool; }
 
+    // The class a title is granted in while a companion tool is linked: 0
+    // for the lowest four, 1 for leaders (phase 2), 2 for minds (phase 3).
+    static int TitleGrantClass(int index);
+
 private:
+    // A linked tool's planner: no free title unless the funds exceed three
+    // times the pay, disloyal holders lose class 1 titles, candidates are
+    // ranked by base abilities with their items, and one who lost his title
+    // to another is left without one.
+    int StartLinked(CPersonList& members);
+    // The stationed appointable members become the candidates and their
+    // titles join the pool (each title once when asked); 0 without one.
+    int TakeCandidates(const CPersonList& members, bool onceEach);
+    CTask* CreateExecutorLinked();
+
     CPersonList m_candidates;
     CShakuiList m_pool;
+    // Leaders better suited to a mind's title, kept from phase 2 for phase 3.
+    CPersonList m_setAside;
 };
 
 class CHoubiPlanner : public CTypedPlanner<15> {

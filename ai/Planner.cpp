@@ -11,6 +11,7 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRules.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
@@ -127,12 +128,36 @@ bool CPlanner::TryAssignActors(CPlannerChoice& choice, CGameDataList& candidates
     return true;
 }
 
+bool IsLinkedToolTargetAllowed(int commandType, const CGameData* target)
+{
+    constexpr int kDiscord = 29;
+    constexpr int kBurn = 30;
+    const CHardRules& rules = GetHardRules();
+    if (!rules.IsActive())
+        return true;
+    if (commandType == kBurn)
+        return !rules.Option(hard::kNoComputerBurn);
+    if (commandType != kDiscord)
+        return true;
+    if (rules.Option(hard::kNoComputerDiscord))
+        return false;
+    // Only an officer who stands out in something is worth turning.
+    const auto* person = dynamic_cast<const CPersonData*>(target);
+    if (!person)
+        return true;
+    return person->GetAbility(kAbilityWar) >= 60 || person->GetAbility(kAbilityIntelligence) >= 65
+        || person->GetAbility(kAbilityPolitics) >= 60 || person->GetAbility(kAbilityLeadership) >= 65;
+}
+
 bool CPlanner::TryAssignActorsToAny(
     CPlannerChoice& choice, CGameDataList& targets, CGameDataList& candidates, DWORD extra, int n)
 {
-    for (CGameDataList::Position pos = targets.GetHeadPosition(); pos;)
-        if (TryAssignActors(choice, candidates, CGameDataList::GetNext(pos), extra, n))
+    for (CGameDataList::Position pos = targets.GetHeadPosition(); pos;) {
+        CGameData* target = CGameDataList::GetNext(pos);
+        if (IsLinkedToolTargetAllowed(GetCommandType(), target)
+            && TryAssignActors(choice, candidates, target, extra, n))
             return true;
+    }
     return false;
 }
 

@@ -178,3 +178,8 @@ int GetAptitudeKey(const CPersonData* person, int ability);
 // Intelligence plus the years of service (the year he joined counts as 1),
 // at most 10 of them: a long-serving adviser wins a close call.
 int GetIntelligenceServiceKey(const CPersonData* person);
+// Whether a linked companion tool lets the computer plan the command against
+// the target (always while no tool is linked): it may forbid discord and
+// burning, and discord is aimed only at an officer who stands out in war,
+// intelligence, politics or leadership.
+bool IsLinkedToolTargetAllowed(int commandType, const CGameData* target);

@@ -4,11 +4,13 @@
 #include <climits>
 
 #include "ai/PlannerExecutors.h"
+#include "platform/dovaded/Dovaded.h"
 #include "world/lists/PersonList.h"
 #include "world/records/AreaData.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/FixedBuildingData.h"
+#include "world/records/HardRules.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
@@ -192,12 +194,26 @@ CChiikiBuildingData* CShutsujinPlanner::ChoosePolicyTarget(const CCityList& citi
     return kind == 3 ? nullptr : WeakestCity(collected);
 }
 
+bool KeepsAsMeleeCandidate(const CForceData* actor, const CCityData* city)
+{
+    const CHardRules& rules = GetHardRules();
+    const CForceData* owner = city->GetForce();
+    if (!rules.IsActive() || !owner || owner->IsPlayerForce() || owner->IsSameMainForce(actor))
+        return true;
+    const int x = 60 - actor->GetFriendshipByIndex(owner->GetMainForceIndex());
+    if (x <= 0)
+        return false;
+    const int v = rules.Number(hard::kMeleeChance, 0);
+    const int chance = v > 0 ? (x * 16) >> (10 - v) : x / 2 + 7 * std::max(actor->CountCities() - 5, 0);
+    return kakuritsu(chance, 11, 1) != 0;
+}
+
 CChiikiBuildingData* CShutsujinPlanner::FindWeakestHostileCity(const CCityList& cities)
 {
     CChiikiBuildingList collected;
     for (CGameDataList::Position pos = cities.GetHeadPosition(); pos;) {
         CCityData* city = static_cast<CCityData*>(CGameDataList::GetNext(pos));
-        if (city->IsUnowned())
+        if (city->IsUnowned() || !KeepsAsMeleeCandidate(GetActor(), city))
             continue;
         CChiikiBuildingList slots;
         city->GetAllFacilitySlots(slots);

@@ -80,3 +80,10 @@ private:
     CChiikiBuildingData* m_target = nullptr;
     CChiikiBuildingList m_pathRegions;
 };
+
+// Whether a neighbouring city of another computer force stays a target
+// candidate of the actor while a companion tool is linked: a roll that grows
+// with the tool's melee coefficient and the actor's distaste for the owner.
+// Cities of the player, and every city while unlinked, always stay.
+class CCityData;
+bool KeepsAsMeleeCandidate(const CForceData* actor, const CCityData* city);

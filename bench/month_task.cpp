@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchRoot.h"
 #include "bench/BenchSupport.h"
 #include "game/turn/MonthTask.h"
 #include "platform/dovaded/Dovaded.h"
@@ -28,13 +29,12 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/search/MapCaches.h"
-#include "world/store/SaveFormat.h"
 #include "world/store/StoreReferenceLinks.h"
-#include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
 namespace {
 
+using bench::CBenchRoot;
 using bench::Now;
 
 constexpr int kSeed = 20260101;
@@ -100,34 +100,6 @@ public:
 #undef VORN_TIMED
 };
 
-// A root that runs one month task to its end.
-class CBenchRoot : public CTask {
-public:
-    CBenchRoot()
-        : CTask(static_cast<CGameDoc*>(nullptr))
-    {
-    }
-    void Step() override
-    {
-        if (m_child) {
-            SetNext(m_child, TRUE);
-            m_child = nullptr;
-        } else
-            ended = true;
-    }
-    void Run(CTask* child)
-    {
-        m_child = child;
-        ended = false;
-        while (!ended)
-            RunStep();
-    }
-    bool ended = false;
-
-private:
-    CTask* m_child = nullptr;
-};
-
 // The world as the turn starts it: read again from its scenario, a year
 // after the start, its map caches built, the generator seeded.
 bool RestoreWorld()
@@ -150,31 +122,17 @@ void MonthTurn(benchmark::State& state)
     RecordingDisplay display;
     InstallStoreReferenceLinks();
     InstallMapCaches();
-    std::vector<BYTE> buffer(kSaveBodySize);
     g_times = RoutineTimes();
-    double turnTime = 0;
-    double saveTime = 0;
-    int iterations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        display.Clear();
-        if (!RestoreWorld()) {
-            state.SkipWithError("world not restored");
-            break;
-        }
-        state.ResumeTiming();
-        const double t0 = Now();
-        if (!BuildSaveBody(buffer.data(), buffer.size(), "bench"))
-            state.SkipWithError("save body not built");
-        const double t1 = Now();
-        CBenchRoot root;
-        root.Run(new CTimedMonthTask(&root));
-        const double t2 = Now();
-        benchmark::DoNotOptimize(buffer.data());
-        saveTime += t1 - t0;
-        turnTime += t2 - t1;
-        ++iterations;
-    }
+    const bench::TaskAndSaveTimes times = bench::TimeTaskAgainstSaveBody(
+        state,
+        [&] {
+            display.Clear();
+            return RestoreWorld();
+        },
+        [](CBenchRoot& root) { return new CTimedMonthTask(&root); });
+    const double turnTime = times.task;
+    const double saveTime = times.save;
+    const int iterations = times.iterations;
     if (iterations == 0 || saveTime <= 0)
         return;
     state.counters["turn_ms"] = turnTime / iterations * 1e3;

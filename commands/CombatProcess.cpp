@@ -14,6 +14,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
@@ -102,7 +103,7 @@ void GetCombatValues(CMapObjectData* side, CMapObjectData* opponent, int& attack
         } else {
             attack = muldiv(v, 2 * FormationParam(side, 3), 25);
         }
-        defence = muldiv(facility->GetDurability(), 2, 5) + muldiv(v, 2 * FormationParam(side, 6), 15);
+        defence = muldiv(facility->GetDurability(), HardDurabilityDefenceShare(2), 5) + muldiv(v, 2 * FormationParam(side, 6), 15);
     } else {
         const int rate = opponent && opponent->IsFacility() ? FormationParam(side, 4) : FormationParam(side, 3);
         attack = muldiv(v, 2 * rate, 25);
@@ -231,6 +232,7 @@ int CKougekiExec::SiegeStep(CMapObjectData* attacker, CChiikiBuildingData* facil
     // Shooting from afar never brings a facility down.
     if (ranged && damage >= durability)
         damage = std::max<std::int64_t>(0, durability - 1);
+    damage = HardDurabilityDamage(damage, durability, facility->IsCity() || facility->IsCityFacility());
     facility->SubDurability(static_cast<int>(damage));
     if (facility->GetDurability() > 0) {
         QueueBuildingState(facility);

@@ -15,6 +15,36 @@ CPersonList& GetExecutingPersons()
     return persons;
 }
 
+CPersonList& GetPendingOfficerChoice()
+{
+    static CPersonList chosen;
+    return chosen;
+}
+
+void CCommandExec::ApplyEffectForEachChosen()
+{
+    CPersonList& pending = GetPendingOfficerChoice();
+    if (pending.IsEmpty() || pending.GetHead() != GetExecutingPerson()) {
+        pending.RemoveAll();
+        ApplyEffect();
+        return;
+    }
+    CPersonList chosen;
+    chosen.CopyFrom(pending);
+    pending.RemoveAll();
+    bool first = true;
+    for (auto pos = chosen.GetHeadPosition(); pos;) {
+        CGameData* officer = CGameDataList::GetNext(pos);
+        m_persons.RemoveAll();
+        m_persons.Add(officer);
+        GetExecutingPersons().CopyFrom(m_persons);
+        // The first officer was checked when the executor started.
+        if (first || CanRun())
+            ApplyEffect();
+        first = false;
+    }
+}
+
 CCommandExec::CCommandExec(CTask* parent, int command, const CPersonList& persons, int kind)
     : CProcess(parent)
     , m_command(command)
@@ -35,7 +65,11 @@ CCommandExec::CCommandExec(CTask* parent, int command, CPersonData* person, int 
         m_headSeen = person;
         m_headPerson = person;
     }
-    GetExecutingPersons().CopyFrom(m_persons);
+    // Estimates build one executor after another for the same person; the
+    // list is rewritten only when it changes.
+    CPersonList& executing = GetExecutingPersons();
+    if (person ? executing.GetCount() != 1 || executing.GetHead() != person : !executing.IsEmpty())
+        executing.CopyFrom(m_persons);
 }
 
 CCommandExec::CCommandExec(CTask* parent, int command, CUnitData* unit, int kind)
@@ -102,7 +136,7 @@ void CCommandExec::Step()
     }
     switch (m_kind) {
     case kExecApplyEffect:
-        ApplyEffect();
+        ApplyEffectForEachChosen();
         Finish();
         return;
     case kExecAlternative:

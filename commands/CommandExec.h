@@ -35,6 +35,11 @@ class CUnitData;
 // executor.
 CPersonList& GetExecutingPersons();
 
+// The officers the player chose together for one order while the companion
+// tool is linked, the order's officer first; empty when there is no such
+// choice. The order's executor applies its effect once per chosen officer.
+CPersonList& GetPendingOfficerChoice();
+
 // Execution kinds.
 enum : int {
     kExecApplyEffect = 0,
@@ -70,6 +75,11 @@ public:
     // --- the command's operations
     virtual void OnRefused() { }
     virtual void ApplyEffect() { }
+    // ApplyEffect, or with a pending choice of several officers headed by
+    // this executor's officer, ApplyEffect once for each officer that may
+    // act, each alone among the executing persons. The choice is used up
+    // either way.
+    void ApplyEffectForEachChosen();
     virtual void Perform() { }
     virtual bool Check() { return false; }
     // A task returned here runs as a child before Run.

@@ -19,9 +19,12 @@
 #include "world/lists/MapLists.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/ItemData.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
+#include "world/records/RuleDialogs.h"
 #include "world/records/UnitData.h"
 #include "world/rules/WorldRules.h"
 #include "world/search/ForceFrontier.h"
@@ -30,6 +33,9 @@
 namespace {
 
 constexpr DWORD kNoTargetId = 0xFFFFFFFFu;
+// The game modes that keep no chronicle dialog.
+constexpr int kTutorialMode = 2;
+constexpr int kStoryMode = 9;
 // A request links the two forces for this many ten-day terms.
 constexpr int kRequestLinkTerm = 19;
 // The rulers who never surrender, by person number.
@@ -72,6 +78,11 @@ int FriendshipOf(CForceData* from, CForceData* toward)
 bool IsPlayers(const CGameData* record)
 {
     return IsGameObjectValid(record) && record->IsPlayerForce();
+}
+
+int StateTitleOf(const CForceData* force)
+{
+    return IsGameObjectValid(force) ? force->GetStateTitleIndex() : -1;
 }
 
 CPersonData* RulerOf(CForceData* force)
@@ -220,6 +231,28 @@ CCityData* FindNearestCityOf(CForceData* target, CChiikiBuildingData* place)
     return nearest;
 }
 
+// A field unit (neither garrison nor agent) of another force that holds the
+// target in low regard (friendship grade below 2) stands in the city's
+// region or in that of a city around it.
+bool IsHostileUnitAround(CForceData* target, CCityData* city)
+{
+    CCityList around;
+    city->GetAroundCities(around);
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (!IsGameObjectValid(unit) || unit->IsGarrison() || unit->IsAgent())
+            continue;
+        CForceData* force = MainOf(unit->GetForce());
+        if (!force || force == target || force->GetFriendshipGrade(target) >= 2)
+            continue;
+        CChiikiBuildingData* local = unit->GetLocalChiikiBuilding();
+        CCityData* at = local ? local->GetOwningCity() : nullptr;
+        if (at && (at == city || around.Contains(at)))
+            return true;
+    }
+    return false;
+}
+
 int ProvisionsOverAllCorps(CForceData* target)
 {
     int sum = 0;
@@ -289,7 +322,7 @@ bool IsRequestFeasible(CPersonData* envoy, CForceData* target, CChiikiBuildingDa
     if (!HoldsWorkingFacilityNear(target, place))
         return false;
     CCityData* nearest = FindNearestCityOf(target, place);
-    if (!nearest || nearest->GetTroops() <= 9999)
+    if (!nearest || nearest->GetTroops() <= 9999 || IsHostileUnitAround(target, nearest))
         return false;
     return ProvisionsOverAllCorps(target) >= 1000;
 }
@@ -474,11 +507,15 @@ int GetDemandOpinion(int command, CPersonData* envoy, CForceData* replying, cons
 {
     if (IsPlayers(ForceOfPerson(envoy)))
         return 7321;
+    // The envoy stands in his agent at the meeting; its order keeps the
+    // terms and the roll.
+    CUnitData* agent = IsGameObjectValid(envoy) ? envoy->GetUnitData() : nullptr;
     bool accepts = false;
     if (command == 34) {
-        accepts = AcceptsYouseiDemand(envoy, replying, CYouseiExec::GetTerms().place, demand, 100);
+        const CYouseiExec::Terms terms = CYouseiExec::TermsOf(agent);
+        accepts = AcceptsYouseiDemand(envoy, replying, terms.place, demand, terms.roll);
     } else if (command == 35) {
-        accepts = AcceptsHenkanDemand(envoy, replying, CHenkanExec::GetTerms().captive, demand);
+        accepts = AcceptsHenkanDemand(envoy, replying, CHenkanExec::TermsOf(agent).captive, demand);
     }
     return accepts ? 7333 : 7337;
 }
@@ -619,16 +656,10 @@ void CGaikouExec::Refused(int narration, std::initializer_list<CGameData*> recor
 
 // --- 33 贈與 ------------------------------------------------------------------
 
-CZouteiExec::Terms& CZouteiExec::GetTerms()
-{
-    static Terms terms;
-    return terms;
-}
-
 CZouteiExec::CZouteiExec(CTask* parent, CPersonData* envoy, CForceData* target, const CSupplyAmounts& gift)
     : CGaikouExec(parent, 33, envoy, target)
 {
-    GetTerms() = Terms {gift, 0};
+    m_terms = Terms {gift, 0};
 }
 
 CZouteiExec::CZouteiExec(CTask* parent, CUnitData* agent, int kind)
@@ -650,7 +681,7 @@ CZouteiExec::CZouteiExec(CTask* parent, CUnitData* agent, int kind)
     default:
         break;
     }
-    GetTerms() = Terms {gift, 0};
+    m_terms = Terms {gift, 0};
 }
 
 int CZouteiExec::CanRun()
@@ -723,7 +754,7 @@ void CZouteiExec::Meet(bool staged)
     } else {
         decision = DecideZoutei(envoy, m_target, gift, roll);
     }
-    GetTerms().accepted = decision == 1 ? 1 : 0;
+    m_terms.accepted = decision == 1 ? 1 : 0;
     if (decision == 1)
         Accept(staged);
     else
@@ -846,22 +877,27 @@ int RunDemandMeeting(bool staged, GaikouParams params, const std::function<int()
 
 // --- 34 請求 ------------------------------------------------------------------
 
-CYouseiExec::Terms& CYouseiExec::GetTerms()
+CYouseiExec::Terms CYouseiExec::TermsOf(CUnitData* agent)
 {
-    static Terms terms;
+    Terms terms;
+    const COrderRecord order = StandingOrderOf(agent);
+    if (order.GetCode() == 34) {
+        terms.place = order.GetSecondFacility();
+        terms.roll = order.GetRoll();
+    }
     return terms;
 }
 
 CYouseiExec::CYouseiExec(CTask* parent, CPersonData* envoy, CForceData* target, CChiikiBuildingData* place)
     : CGaikouExec(parent, 34, envoy, target)
 {
-    GetTerms() = Terms {place, {}, 0};
+    m_terms.place = place;
 }
 
 CYouseiExec::CYouseiExec(CTask* parent, CUnitData* agent, int kind)
     : CGaikouExec(parent, 34, agent, kind)
 {
-    GetTerms() = Terms {StandingOrderOf(agent).GetSecondFacility(), {}, 0};
+    m_terms = TermsOf(agent);
 }
 
 int CYouseiExec::CanRun()
@@ -950,15 +986,15 @@ void CYouseiExec::Meet(bool staged)
         }
         return;
     }
-    const int roll = StoredRoll();
+    const int roll = m_terms.roll;
     CForceData* target = m_target;
-    auto answer = [=] {
+    auto answer = [=, this] {
         AnswerCondition demand = IsPlayers(target) ? GetCommandAnswers().RunJoukenYouseiDlg(envoy, target, place)
                                                    : DecideYouseiAnswer(envoy, target, place, roll);
-        GetTerms().demand = demand;
+        m_terms.demand = demand;
         return demand.kind;
     };
-    auto decide = [=] {
+    auto decide = [=, this] {
         const AnswerCondition& demand = GetTerms().demand;
         if (IsPlayers(own))
             return GetCommandAnswers().RunHanteiYouseiDlg(envoy, target, place, demand) == 1 ? 1 : 0;
@@ -967,7 +1003,7 @@ void CYouseiExec::Meet(bool staged)
     GaikouParams params = SceneParams(1, 0, 7329);
     {
         CPersonData* host = RulerOf(m_target);
-        params.replyText = [=](int kind) {
+        params.replyText = [=, this](int kind) {
             const AnswerCondition& demand = GetTerms().demand;
             switch (kind) {
             case 0:
@@ -985,7 +1021,7 @@ void CYouseiExec::Meet(bool staged)
         };
     }
     const int decision2 = RunDemandMeeting(staged, params, answer, decide, GetTerms().demand, envoy, own);
-    GetTerms().accepted = DemandAccepted(GetTerms().demand, decision2) ? 1 : 0;
+    m_terms.accepted = DemandAccepted(GetTerms().demand, decision2) ? 1 : 0;
     if (GetTerms().accepted)
         Accept(staged);
     else
@@ -999,8 +1035,12 @@ void CYouseiExec::Accept(bool shown)
     CChiikiBuildingData* place = GetTerms().place;
     if (CForceData* linked = ValidOrNull(m_target->GetLinkedForce()))
         m_target->BreakLink(linked, false);
-    if (shown)
+    if (shown) {
         Narrate(6486, {m_target, place}, 8);
+        AddChronicleEntryIfPlayer(20, m_target, own, GetPersonIndexOf(RulerOf(m_target)), place->GetId(),
+            StateTitleOf(m_target));
+        AddChronicleEntryIfPlayer(21, own, m_target, GetPersonIndexOf(RulerOf(own)), place->GetId(), StateTitleOf(own));
+    }
     SettleDemand(GetTerms().demand, envoy, m_target, shown, 8);
     const int friendship = own->GetFriendship(m_target);
     own->ChangeFriendship(m_target, friendship >= 30 ? 10 : 40 - friendship, shown);
@@ -1012,22 +1052,27 @@ void CYouseiExec::Accept(bool shown)
 
 // --- 35 交還 ------------------------------------------------------------------
 
-CHenkanExec::Terms& CHenkanExec::GetTerms()
+CHenkanExec::Terms CHenkanExec::TermsOf(CUnitData* agent)
 {
-    static Terms terms;
+    Terms terms;
+    const COrderRecord order = StandingOrderOf(agent);
+    if (order.GetCode() == 35) {
+        terms.captive = PersonOfId(order.GetSecondId());
+        terms.roll = order.GetRoll();
+    }
     return terms;
 }
 
 CHenkanExec::CHenkanExec(CTask* parent, CPersonData* envoy, CForceData* target, CPersonData* captive)
     : CGaikouExec(parent, 35, envoy, target)
 {
-    GetTerms() = Terms {captive, {}, 0};
+    m_terms.captive = captive;
 }
 
 CHenkanExec::CHenkanExec(CTask* parent, CUnitData* agent, int kind)
     : CGaikouExec(parent, 35, agent, kind)
 {
-    GetTerms() = Terms {PersonOfId(StandingOrderOf(agent).GetSecondId()), {}, 0};
+    m_terms = TermsOf(agent);
 }
 
 int CHenkanExec::CanRun()
@@ -1077,13 +1122,13 @@ void CHenkanExec::Meet(bool staged)
     CForceData* own = MainOf(GetExecutingForce());
     CPersonData* captive = GetTerms().captive;
     CForceData* target = m_target;
-    auto answer = [=] {
+    auto answer = [=, this] {
         AnswerCondition demand = IsPlayers(target) ? GetCommandAnswers().RunJoukenHenkanDlg(envoy, target, captive)
                                                    : DecideHenkanAnswer(envoy, target, captive);
-        GetTerms().demand = demand;
+        m_terms.demand = demand;
         return demand.kind;
     };
-    auto decide = [=] {
+    auto decide = [=, this] {
         const AnswerCondition& demand = GetTerms().demand;
         if (IsPlayers(own))
             return GetCommandAnswers().RunHoryoHenkanDlg(envoy, target, captive, demand) == 1 ? 1 : 0;
@@ -1092,7 +1137,7 @@ void CHenkanExec::Meet(bool staged)
     GaikouParams params = SceneParams(2, 0, 7329);
     {
         CPersonData* host = RulerOf(m_target);
-        params.replyText = [=](int kind) {
+        params.replyText = [=, this](int kind) {
             const AnswerCondition& demand = GetTerms().demand;
             switch (kind) {
             case 0:
@@ -1110,7 +1155,7 @@ void CHenkanExec::Meet(bool staged)
         };
     }
     const int decision2 = RunDemandMeeting(staged, params, answer, decide, GetTerms().demand, envoy, own);
-    GetTerms().accepted = DemandAccepted(GetTerms().demand, decision2) ? 1 : 0;
+    m_terms.accepted = DemandAccepted(GetTerms().demand, decision2) ? 1 : 0;
     if (GetTerms().accepted)
         Accept(staged);
     else
@@ -1133,26 +1178,23 @@ void CHenkanExec::Accept(bool shown)
                 DisplayText(7391, {RulerOf(m_target)}), RulerOf(m_target), 170, 0, 0);
     }
     envoy->TryRaiseAbility(kAbilityPolitics, false);
+    // The map objects see both persons changed: the captive, and the officer
+    // given back in exchange.
+    BroadcastToOtherMapObjects(-1, captive, 0);
+    if (CPersonData* exchanged = GetTerms().demand.officer; IsGameObjectValid(exchanged))
+        BroadcastToOtherMapObjects(-1, exchanged, 0);
 }
 
 // --- 36 勸降 ------------------------------------------------------------------
 
-CKankokuExec::Terms& CKankokuExec::GetTerms()
-{
-    static Terms terms;
-    return terms;
-}
-
 CKankokuExec::CKankokuExec(CTask* parent, CPersonData* envoy, CForceData* target)
     : CGaikouExec(parent, 36, envoy, target)
 {
-    GetTerms() = Terms {};
 }
 
 CKankokuExec::CKankokuExec(CTask* parent, CUnitData* agent, int kind)
     : CGaikouExec(parent, 36, agent, kind)
 {
-    GetTerms() = Terms {};
 }
 
 int CKankokuExec::CanRun()
@@ -1201,7 +1243,7 @@ void CKankokuExec::Meet(bool staged)
     } else {
         decision = answer();
     }
-    GetTerms().accepted = decision == 1 ? 1 : 0;
+    m_terms.accepted = decision == 1 ? 1 : 0;
     if (decision == 1) {
         if (staged)
             Narrate(6640, {own, target}, 8);
@@ -1219,6 +1261,15 @@ void CKankokuExec::Accept()
     CForceData* corps = GetExecutingCorps();
     CForceData* target = m_target;
     CPersonData* envoyRuler = RulerOf(own);
+    CPersonData* targetRuler = RulerOf(target);
+    AddChronicleEntryIfPlayer(11, target, own, GetPersonIndexOf(targetRuler), StateTitleOf(target));
+    AddChronicleEntryIfPlayer(12, own, target, GetPersonIndexOf(envoyRuler), StateTitleOf(own));
+    const int mode = GetCurrentGameMode();
+    if (IsPlayers(target) && targetRuler && mode != kTutorialMode && mode != kStoryMode)
+        GetRuleDialogs().RunChronologicalDlg(targetRuler);
+    const CGameProgress& progress = GetGameProgress();
+    ShowListedPictureNarration(
+        19, DisplayText(7194, {target}).WithNumbers({progress.GetYear(), progress.GetMonth()}), 170, 25);
     // Half of each corps's treasury goes over; the rest goes with the force.
     CForceList corpsRecords;
     target->GetCorpsList(corpsRecords);

@@ -5,9 +5,11 @@
 // set a counter-demand that the sending side accepts or refuses, and the
 // result is applied. The envoy goes home at the end.
 //
-// Each command keeps its terms in one static record of its own (only one
-// executor runs at a time), so the answer dialogs and the scene's callbacks
-// read what the executor reads.
+// Each executor keeps its own terms, so an advice or a planner's preview
+// made while another executor waits never changes what that one carries.
+// An arrived envoy's executor rebuilds its terms from the agent's standing
+// order (which the save keeps); the scene's callbacks read the executor's
+// terms, and the answer dialogs' strategist reads the envoy's order.
 #pragma once
 
 #include <cstdint>
@@ -63,9 +65,10 @@ bool AcceptsHenkanDemand(
 // envoy's force is not more than four times as strong).
 int GetKankokuChance(CPersonData* envoy, CForceData* target);
 
-// The strategist's opinion of a counter-demand of the command's running
-// terms (34 or 35): 7321 for a player's asker, 7333 when the asker's rule
-// would accept the demand, else 7337.
+// The strategist's opinion of a counter-demand to the envoy's request (34)
+// or return (35), on the place or captive and the roll his standing order
+// carries: 7321 for a player's asker, 7333 when the asker's rule would
+// accept the demand, else 7337.
 int GetDemandOpinion(int command, CPersonData* envoy, CForceData* replying, const AnswerCondition& demand);
 
 // The scene the meetings of a player's side run (the diplomacy scene unless
@@ -133,7 +136,7 @@ public:
         CSupplyAmounts gift;
         int accepted = 0;
     };
-    static Terms& GetTerms();
+    const Terms& GetTerms() const { return m_terms; }
 
     CZouteiExec(CTask* parent, CPersonData* envoy, CForceData* target, const CSupplyAmounts& gift);
     CZouteiExec(CTask* parent, CUnitData* agent, int kind);
@@ -153,6 +156,8 @@ protected:
 private:
     void Accept(bool shown);
     void Refuse(bool shown);
+
+    Terms m_terms;
 };
 
 // 34 請求: another force is asked to fight against a place.
@@ -162,8 +167,13 @@ public:
         CChiikiBuildingData* place = nullptr;
         AnswerCondition demand;
         int accepted = 0;
+        // The value pre-rolled at dispatch (100 before it).
+        int roll = 100;
     };
-    static Terms& GetTerms();
+    const Terms& GetTerms() const { return m_terms; }
+    // The terms an envoy's standing order carries (empty unless it is a
+    // request's).
+    static Terms TermsOf(CUnitData* agent);
 
     CYouseiExec(CTask* parent, CPersonData* envoy, CForceData* target, CChiikiBuildingData* place);
     CYouseiExec(CTask* parent, CUnitData* agent, int kind);
@@ -182,6 +192,8 @@ protected:
 
 private:
     void Accept(bool shown);
+
+    Terms m_terms;
 };
 
 // 35 交還: the force holding a captive officer is asked to return him.
@@ -191,8 +203,13 @@ public:
         CPersonData* captive = nullptr;
         AnswerCondition demand;
         int accepted = 0;
+        // The value pre-rolled at dispatch (100 before it).
+        int roll = 100;
     };
-    static Terms& GetTerms();
+    const Terms& GetTerms() const { return m_terms; }
+    // The terms an envoy's standing order carries (empty unless it is a
+    // return's).
+    static Terms TermsOf(CUnitData* agent);
 
     CHenkanExec(CTask* parent, CPersonData* envoy, CForceData* target, CPersonData* captive);
     CHenkanExec(CTask* parent, CUnitData* agent, int kind);
@@ -209,6 +226,8 @@ protected:
 
 private:
     void Accept(bool shown);
+
+    Terms m_terms;
 };
 
 // 36 勸降: another force is urged to surrender.
@@ -217,7 +236,7 @@ public:
     struct Terms {
         int accepted = 0;
     };
-    static Terms& GetTerms();
+    const Terms& GetTerms() const { return m_terms; }
 
     CKankokuExec(CTask* parent, CPersonData* envoy, CForceData* target);
     CKankokuExec(CTask* parent, CUnitData* agent, int kind);
@@ -232,4 +251,6 @@ protected:
 
 private:
     void Accept();
+
+    Terms m_terms;
 };

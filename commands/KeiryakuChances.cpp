@@ -6,6 +6,7 @@
 #include "world/lists/ReferenceLists.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
@@ -106,7 +107,7 @@ int GetYakiuchiDurabilityLoss(CPersonData* actor, CChiikiBuildingData* target, i
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
         return 0;
     const int durability = target->GetDurability();
-    const int loss = AbilityToEffect(Ability(actor, kAbilityWar)) / 7 + durability / 50 + spread - 3;
+    const int loss = AbilityToEffect(Ability(actor, kAbilityWar)) / HardBurnDurabilityDivisor(7) + durability / 50 + spread - 3;
     return max(0, min(durability - kBurnDurabilityFloor, loss));
 }
 

@@ -9,6 +9,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
@@ -210,10 +211,10 @@ void CYakiuchiExec::Arrive(CPersonData* actor)
                 DisplayText(10017, {m_target}).WithNumbers({m_target->GetDurability(), loss}), 1, m_target, colouring);
         }
         CForceData* owner = m_target->GetCorps();
-        if (kakuritsu(3, 11, 1) && IsGameObjectValid(owner)) {
-            const int burnt = (m_target->GetTroops() + m_target->GetWounded()) * AbilityToEffect(actor->GetAbility(kAbilityWar))
-                    / 2000
-                + rnd(100, 11, 1);
+        if (kakuritsu(HardBurnProvisionsChance(3), 11, 1) && IsGameObjectValid(owner)) {
+            const std::int64_t product = static_cast<std::int64_t>(m_target->GetTroops() + m_target->GetWounded())
+                * AbilityToEffect(actor->GetAbility(kAbilityWar));
+            const int burnt = static_cast<int>(HardBurntProvisions(product)) + rnd(100, 11, 1);
             ReportProvisionsLoss(m_target, owner, burnt, playerActor ? 5 : 6);
             owner->SubProvisions(burnt);
         }

@@ -131,7 +131,7 @@ void CTouyouExec::Step()
     case kStepStart:
         switch (GetExecutionKind()) {
         case kExecApplyEffect:
-            ApplyEffect();
+            ApplyEffectForEachChosen();
             break;
         case kExecAlternative:
             ApplyAlternative();

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstring>
 
 using namespace gamelink;
 
@@ -15,12 +16,8 @@ constexpr uint32_t kModeMainMenu = 1003;
 constexpr uint32_t kModeNewGameStarts = 0;
 // Numbers the settings write brings down to 10 before sending.
 constexpr int kClampedToTen[] = { 13, 14 }; // 阻击概率系数, 电脑乱战系数
-// The formation kinds (ranges) the game gets while no formation table is in use.
-constexpr uint8_t kDefaultFormationKinds[kHardFormations]
-    = { 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2, 2, 1 };
-// Until the city table exists the attack relations name no city, and every
-// city gets the longest attack days, the largest soldier and order maxima.
-constexpr uint8_t kStandInAttackDays = 100, kDefaultCitySoldiers = 50, kDefaultCityOrder = 10;
+// While the city table is not in use every city gets the largest soldier and order maxima.
+constexpr uint8_t kDefaultCitySoldiers = 50, kDefaultCityOrder = 10;
 
 // The step of each part of the settings record, by the part's first body offset.
 struct PartStep {
@@ -49,8 +46,14 @@ int StepOf(const PartStep (&steps)[N], uint32_t field)
     return step;
 }
 
-HardSettingsRecord BuildSettingsRecord(const ToolSettings& settings, const OfficerTable& officers)
+HardSettingsRecord BuildSettingsRecord(const ToolSettings& settings, const LinkedTables& tables)
 {
+    static const OfficerTable defaultOfficers;
+    static const CityTable defaultCities;
+    static const FormationTable defaultFormations;
+    const OfficerTable& officers = tables.officers ? *tables.officers : defaultOfficers;
+    const CityTable& cities = tables.cities ? *tables.cities : defaultCities;
+    const FormationTable& formations = tables.formations ? *tables.formations : defaultFormations;
     HardSettingsRecord r;
     for (int i = 0; i < kHardOptionCount; ++i)
         r.options[i] = settings.options[i] ? 1 : 0;
@@ -61,15 +64,15 @@ HardSettingsRecord BuildSettingsRecord(const ToolSettings& settings, const Offic
     for (int i = 0; i < kHardPairs; ++i)
         r.pairs[i] = { officers.pairs[i].a, officers.pairs[i].b, officers.pairs[i].intimacy };
     r.proficiencyCap = officers.proficiencyCap;
+    std::memcpy(r.attackRelations, cities.relations, sizeof r.attackRelations);
+    std::memcpy(r.attackDays, cities.attackDays, sizeof r.attackDays);
     for (int c = 0; c < kHardCities; ++c) {
-        for (uint8_t& city : r.attackRelations[c])
-            city = kNoCity;
-        r.attackDays[c] = kStandInAttackDays;
-        r.citySoldiers[c] = kDefaultCitySoldiers;
-        r.cityOrder[c] = kDefaultCityOrder;
+        r.citySoldiers[c] = cities.InUse() ? cities.entries[c][kCitySoldiers] : kDefaultCitySoldiers;
+        r.cityOrder[c] = cities.InUse() ? cities.entries[c][kCityOrder] : kDefaultCityOrder;
     }
     for (int f = 0; f < kHardFormations; ++f)
-        r.formationKinds[f] = kDefaultFormationKinds[f];
+        r.formationKinds[f]
+            = (formations.state & (kTableFromFile | kTableTaken)) ? formations.Range(f) : kDefaultFormationRanges[f];
     return r;
 }
 
@@ -170,9 +173,7 @@ bool CChannelGameLink::WriteSettings(ToolSettings& settings, CString& status)
     for (int index : kClampedToTen)
         if (settings.numbers[index] > 10)
             settings.numbers[index] = 10;
-    static const OfficerTable defaults;
-    const OfficerTable& officers = m_tables.officers ? *m_tables.officers : defaults;
-    if (m_channel.Send(kSettingsFrame, EncodeSettingsRecord(BuildSettingsRecord(settings, officers))))
+    if (m_channel.Send(kSettingsFrame, EncodeSettingsRecord(BuildSettingsRecord(settings, m_tables))))
         return true;
     status = Fail(kStepSettings, EPIPE);
     return false;
@@ -180,22 +181,25 @@ bool CChannelGameLink::WriteSettings(ToolSettings& settings, CString& status)
 
 bool CChannelGameLink::WriteTables(CString& status)
 {
-    if (!m_tables.marks || !m_tables.rows)
-        return true;
-    TableMarks& marks = *m_tables.marks;
-    HardTablesRecord record = *m_tables.rows;
-    record.present = 0;
-    if (marks.cityFromFile || marks.cityTaken)
+    HardTablesRecord record;
+    constexpr TableState kInUse = kTableFromFile | kTableTaken;
+    if (CityTable* cities = m_tables.cities; cities && cities->InUse()) {
         record.present |= kCityTablePresent;
-    if (marks.tacticState & 3)
+        std::memcpy(record.cities, cities->entries, sizeof record.cities);
+        cities->taken = false;
+    }
+    if (TacticTable* tactics = m_tables.tactics; tactics && (tactics->state & kInUse)) {
         record.present |= kTacticTablePresent;
-    if (marks.formationState & 3)
+        std::memcpy(record.tactics, tactics->rows, sizeof record.tactics);
+        tactics->state &= ~kTableTaken;
+    }
+    if (FormationTable* formations = m_tables.formations; formations && (formations->state & kInUse)) {
         record.present |= kFormationTablePresent;
+        std::memcpy(record.formations, formations->rows, sizeof record.formations);
+        formations->state &= ~kTableTaken;
+    }
     if (record.present == 0)
         return true;
-    marks.cityTaken = false;
-    marks.tacticState &= ~2;
-    marks.formationState &= ~2;
     if (m_channel.Send(kTablesFrame, EncodeTablesRecord(record)))
         return true;
     status = Fail(kStepTables, EPIPE);
@@ -285,6 +289,16 @@ bool CChannelGameLink::ReadPlayerForces(std::vector<GameForce>& out)
     out.clear();
     for (const ListedForce& f : forces)
         out.push_back({ f.index, std::string(f.rulerName.begin(), f.rulerName.end()), f.player });
+    return true;
+}
+
+bool CChannelGameLink::ReadSnapshot(SnapshotTable table, std::vector<uint8_t>& body)
+{
+    Frame answer;
+    if (!m_channel.IsOpen() || !m_channel.Send(kSnapshotRequestFrame, { static_cast<uint8_t>(table) })
+        || !AwaitFrame(kSnapshotFrame, answer))
+        return false;
+    body = std::move(answer.body);
     return true;
 }
 

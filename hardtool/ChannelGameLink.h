@@ -28,6 +28,9 @@ public:
     // Asks the game for the forces its menu lists and waits a moment for them.
     bool ReadPlayerForces(std::vector<GameForce>& out) override;
 
+    // Asks the game for a snapshot and waits a moment for it.
+    bool ReadSnapshot(gamelink::SnapshotTable table, std::vector<uint8_t>& body) override;
+
     int Failures() const { return m_failures; }
     bool IsPaused() const { return m_paused; }
 

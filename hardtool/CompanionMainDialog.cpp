@@ -17,7 +17,7 @@ CompanionMainDialog::CompanionMainDialog(IGameLink& link)
     : tk::CDialog(MainDialogTemplate())
     , m_link(link)
 {
-    m_link.BindTables({ &m_officers, &m_marks, &m_tableRows });
+    m_link.BindTables({ &m_officers, &m_cities, &m_tactics, &m_formations });
 }
 
 BOOL CompanionMainDialog::OnInitDialog()
@@ -25,7 +25,9 @@ BOOL CompanionMainDialog::OnInitDialog()
     tk::CDialog::OnInitDialog();
     m_settings.SetDefaults();
     m_officers.SetDefaults();
-    m_marks = TableMarks {};
+    m_cities.SetDefaults();
+    m_tactics = TacticTable {};
+    m_formations.SetDefaults();
     m_timer = SetTimer(kPollTimer, kPollPeriodMs, nullptr);
     if (m_timer == 0)
         tk::MessageBox(m_hWnd, "创建定时器失败!!!");
@@ -35,15 +37,34 @@ BOOL CompanionMainDialog::OnInitDialog()
 
 void CompanionMainDialog::LoadToolTables()
 {
-    // Each file in turn; a problem with one shows its message and loading goes on.
-    const CString messages[] = {
-        TableReadMessage(ReadSettingsFile(kSettingsFileName, m_settings), "设置参数不完整!", "读设置参数文件失败!(%d, %d)"),
-        TableReadMessage(
-            ReadOfficerFile(kOfficerFileName, m_officers), "武将配置参数不完整!", "读武将配置文件失败!(%d, %d)"),
-    };
-    for (const CString& message : messages)
+    const auto show = [this](const CString& message) {
         if (!message.IsEmpty())
             tk::MessageBox(m_hWnd, message);
+    };
+    show(TableReadMessage(ReadSettingsFile(kSettingsFileName, m_settings), "设置参数不完整!", "读设置参数文件失败!(%d, %d)"));
+    show(TableReadMessage(ReadOfficerFile(kOfficerFileName, m_officers), "武将配置参数不完整!", "读武将配置文件失败!(%d, %d)"));
+    LoadCityTable(false);
+    show(TableReadMessage(ReadTacticFile(kTacticFileName, m_tactics), "兵法配置参数不完整!", "读兵法配置文件失败!(%d, %d)"));
+    show(TableReadMessage(
+        ReadFormationFile(kFormationFileName, m_formations), "阵型配置参数不完整!", "读阵型配置文件失败!(%d, %d)"));
+}
+
+bool CompanionMainDialog::AskCityFileName(CString& name)
+{
+    return AskTableFileName(kCityFileName, name, true);
+}
+
+void CompanionMainDialog::LoadCityTable(bool ask)
+{
+    CString name = kCityFileName;
+    if (ask && !AskCityFileName(name))
+        return;
+    const TableReadResult result = ReadCityFile(name, m_cities);
+    CString message = TableReadMessage(result, "都市配置参数不完整!", "读都市配置文件失败!(%d, %d)");
+    if (ask && result.kind == TableReadResult::Missing)
+        message = "打开都市配置文件失败!";
+    if (!message.IsEmpty())
+        tk::MessageBox(m_hWnd, message);
 }
 
 void CompanionMainDialog::OnTimer(UINT_PTR id)
@@ -82,9 +103,9 @@ void CompanionMainDialog::OnSettings()
         return;
     }
     // Values the table dialogs took from the game are taken afresh next time.
-    m_marks.cityTaken = false;
-    m_marks.tacticState &= ~2;
-    m_marks.formationState &= ~2;
+    m_cities.taken = false;
+    m_tactics.state &= ~kTableTaken;
+    m_formations.state &= ~kTableTaken;
 }
 
 void CompanionMainDialog::OnClose()

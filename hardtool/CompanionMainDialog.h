@@ -38,27 +38,34 @@ public:
     void Tick(int mode);
     // Button 1011: the settings dialog on a copy of the settings.
     void OnSettings();
-    // The tables' files from the current folder (the settings and officer files for now).
+    // The five tables' files from the current folder, in turn; a problem
+    // with one shows its message and loading goes on.
     void LoadToolTables();
+    // Reads the city file; with `ask`, from a file the user chooses (nothing
+    // when he cancels; a file that cannot be opened is then reported).
+    void LoadCityTable(bool ask);
 
     ToolSettings& Settings() { return m_settings; }
     IGameLink& Link() { return m_link; }
-    TableMarks& Marks() { return m_marks; }
     OfficerTable& Officers() { return m_officers; }
-    gamelink::HardTablesRecord& TableRows() { return m_tableRows; }
+    CityTable& Cities() { return m_cities; }
+    TacticTable& Tactics() { return m_tactics; }
+    FormationTable& Formations() { return m_formations; }
     UINT_PTR TimerId() const { return m_timer; }
     CString StatusText() const { return GetDlgItemText(IDC_STATUS); }
 
 protected:
     // Runs the settings dialog modally and answers IDOK or IDCANCEL.
     virtual INT_PTR RunSettingsDialog(SettingsDialog& dialog);
+    // The open dialog for "读取配置": false when the user cancels.
+    virtual bool AskCityFileName(CString& name);
 
 private:
     IGameLink& m_link;
     ToolSettings m_settings;
-    TableMarks m_marks;
     OfficerTable m_officers;
-    // The city, tactic and formation rows the engine writes into the game.
-    gamelink::HardTablesRecord m_tableRows;
+    CityTable m_cities;
+    TacticTable m_tactics;
+    FormationTable m_formations;
     UINT_PTR m_timer = 0;
 };

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "hardtool/ObjectTables.h"
 #include "hardtool/OfficerTable.h"
 #include "hardtool/ToolSettings.h"
+#include "platform/gamelink/GameSnapshot.h"
 #include "platform/gamelink/HardRecord.h"
 
 // The engine's pass modes.
@@ -16,23 +18,12 @@ constexpr int TickReload = 2; // the game has loaded a saved game: write the tab
 constexpr int TickNewGame = 3; // the game leaves the new-game set-up: write the tables
 constexpr int TickApplySettings = 4; // the settings changed: write them into the game
 
-// The marks of the city, tactic and formation tables: read from their file
-// (bit 0; the city table: synchronisation on) and holding values taken from
-// the game that are not yet written back (bit 1).
-struct TableMarks {
-    bool cityFromFile = false;
-    bool cityTaken = false;
-    int tacticState = 0;
-    int formationState = 0;
-};
-
 // What the engine writes besides the settings, all owned by the main dialog.
 struct LinkedTables {
     const OfficerTable* officers = nullptr;
-    TableMarks* marks = nullptr;
-    // The city, tactic and formation rows as the engine sends them (the
-    // record's table bits are set by the write from the marks).
-    const gamelink::HardTablesRecord* rows = nullptr;
+    CityTable* cities = nullptr;
+    TacticTable* tactics = nullptr;
+    FormationTable* formations = nullptr;
 };
 
 // A force as the player-force menu lists it.
@@ -61,6 +52,13 @@ public:
         (void)out;
         return false;
     }
+    // The game's snapshot of one table (its body as the game sent it); false
+    // when the game cannot be read.
+    virtual bool ReadSnapshot(gamelink::SnapshotTable table, std::vector<uint8_t>& body)
+    {
+        (void)table, (void)body;
+        return false;
+    }
     // Switches a force between the player and the computer; false (and
     // nothing changed) when the game refuses.
     virtual bool TogglePlayerForce(int index)
@@ -69,6 +67,17 @@ public:
         return false;
     }
 };
+
+// The game's records of one table, read through the link: false (and
+// nothing listed) when the tool is not attached, the game cannot be read or
+// its snapshot is not whole.
+template <class Record>
+bool ReadGameRecords(IGameLink& link, gamelink::SnapshotTable table, std::vector<Record>& out)
+{
+    out.clear();
+    std::vector<uint8_t> body;
+    return link.IsAttached() && link.ReadSnapshot(table, body) && gamelink::DecodeSnapshot(body, out);
+}
 
 // The link until the channel to the game exists: the game is never found.
 class CUnattachedGameLink : public IGameLink {

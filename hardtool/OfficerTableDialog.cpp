@@ -1,7 +1,9 @@
 #include "hardtool/OfficerTableDialog.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "hardtool/ConvertGameText.h"
 #include "hardtool/ToolTextFile.h"
 
 namespace {
@@ -64,7 +66,44 @@ CString Number(int value)
     return text;
 }
 
+constexpr const char* kStatusTexts[] = { "君主", "都督", "军师", "一般", "俘虏", "在野", "未发现", "未登场", "死亡", "NPC", "无效" };
+constexpr int kInvalidStatus = 10;
+constexpr int kNoSearchValue = 255;
+constexpr int kSearchBytes = 4; // two characters
+constexpr int kMaxAbility = 115;
+
+// How far an ability may lie from the searched value, by the value.
+int SearchTolerance(int target)
+{
+    if (target > 90)
+        return 2;
+    if (target > 80)
+        return 1;
+    if (target > 60)
+        return 0;
+    if (target > 50)
+        return 1;
+    if (target > 30)
+        return 2;
+    return 5;
+}
+
+// The radio button of tactic n (0..30): the positions that are not "精进",
+// in row order.
+int TacticButton(int tactic)
+{
+    constexpr int kRowsWithMastery = 5; // their fourth position is "精进"
+    if (tactic < 3 * kRowsWithMastery)
+        return IDC_FIRST_LEVEL_RADIO + 4 * (tactic / 3) + tactic % 3;
+    return IDC_FIRST_LEVEL_RADIO + 4 * kRowsWithMastery + (tactic - 3 * kRowsWithMastery);
+}
+
 } // namespace
+
+const char* OfficerStatusText(int status)
+{
+    return kStatusTexts[status >= 0 && status <= kInvalidStatus ? status : kInvalidStatus];
+}
 
 const tk::DialogTemplate& OfficerDialogTemplate()
 {
@@ -72,10 +111,45 @@ const tk::DialogTemplate& OfficerDialogTemplate()
     return t;
 }
 
-OfficerTableDialog::OfficerTableDialog(OfficerTable& table)
+OfficerTableDialog::OfficerTableDialog(OfficerTable& table, IGameLink* link)
     : tk::CDialog(OfficerDialogTemplate())
     , m_table(table)
+    , m_link(link)
 {
+}
+
+void OfficerTableDialog::ListGameOfficers()
+{
+    m_listed.clear();
+    std::vector<gamelink::PersonSnapshot> persons;
+    if (!m_link || !m_link->IsAttached())
+        return;
+    if (!ReadGameRecords(*m_link, gamelink::SnapshotTable::Persons, persons)) {
+        tk::MessageBox(m_hWnd, "读游戏武将信息失败!");
+        return;
+    }
+    tk::CControl* list = GetControl(IDC_OFFICER_LIST);
+    for (const gamelink::PersonSnapshot& p : persons) {
+        ListedOfficer o;
+        char name[sizeof p.name];
+        std::copy(std::begin(p.name), std::end(p.name), name);
+        ConvertGameText(name);
+        o.name = name;
+        o.status = p.status >= 0 && p.status <= kInvalidStatus ? p.status : kInvalidStatus;
+        for (int a = 0; a < 4; ++a)
+            o.abilities[a] = p.abilities[a];
+        for (int r = 0; r < kTacticRows; ++r)
+            o.proficiency[r] = p.proficiency[r];
+        o.mastered = p.mastered;
+        o.learned = p.learned;
+        CString row;
+        row.Format("%03d %s", Listed(), name);
+        if (!list || list->AddString(row) < 0) {
+            tk::MessageBox(m_hWnd, "写武将列表错误!");
+            return;
+        }
+        m_listed.push_back(std::move(o));
+    }
 }
 
 BOOL OfficerTableDialog::OnInitDialog()
@@ -83,6 +157,7 @@ BOOL OfficerTableDialog::OnInitDialog()
     tk::CDialog::OnInitDialog();
     // Unlinked, the list of the game's officers stays empty; the table is
     // still edited, starting with officer 0.
+    ListGameOfficers();
     m_officer = 0;
     ShowOfficer(m_officer);
     m_cap = m_table.proficiencyCap;
@@ -93,13 +168,50 @@ BOOL OfficerTableDialog::OnInitDialog()
         bar->SetScrollPos(m_pair);
     }
     ShowPair();
-    for (int id : { 1043, 1135 })
-        GetControl(id)->SetLimitText(id == 1043 ? 8 : 6);
+    for (int id : { IDC_OFFICER_NAME, IDC_OFFICER_STATUS })
+        GetControl(id)->SetLimitText(id == IDC_OFFICER_NAME ? 8 : 6);
+    m_searchName.Empty();
+    std::fill(std::begin(m_searchAbility), std::end(m_searchAbility), kNoSearchValue);
     return TRUE;
+}
+
+void OfficerTableDialog::ForgetSearch(int id)
+{
+    if (id == IDC_OFFICER_NAME)
+        m_searchName.Empty();
+    else if (id >= IDC_FIRST_ABILITY && id < IDC_FIRST_ABILITY + 4)
+        m_searchAbility[id - IDC_FIRST_ABILITY] = kNoSearchValue;
+}
+
+void OfficerTableDialog::ShowField(int id, const CString& text)
+{
+    if (GetDlgItemText(id) == text)
+        return;
+    SetDlgItemText(id, text);
+    ForgetSearch(id);
 }
 
 void OfficerTableDialog::ShowOfficer(int officer)
 {
+    if (officer >= 0 && officer < Listed()) {
+        const ListedOfficer& o = m_listed[officer];
+        ShowField(IDC_OFFICER_NAME, o.name.c_str());
+        ShowField(IDC_OFFICER_STATUS, OfficerStatusText(o.status));
+        for (int a = 0; a < 4; ++a)
+            ShowField(IDC_FIRST_ABILITY + a, Number(o.abilities[a]));
+        for (int r = 0; r < kTacticRows; ++r) {
+            CheckDlgButton(IDC_FIRST_MASTERY + r, (o.mastered >> r & 1) ? tk::BST_CHECKED : tk::BST_UNCHECKED);
+            SetDlgItemText(IDC_FIRST_PROFICIENCY + r, Number(o.proficiency[r]));
+        }
+        // A learned tactic's button is drawn flat.
+        for (int n = 0; n < 31; ++n)
+            if (tk::CControl* button = GetControl(TacticButton(n))) {
+                const DWORD style = (o.learned >> n & 1) ? button->GetStyle() | tk::BS_FLAT
+                                                         : button->GetStyle() & ~tk::BS_FLAT;
+                button->SetStyle(style);
+            }
+        GetControl(IDC_OFFICER_LIST)->SetCurSel(officer);
+    }
     for (int r = 0; r < kTacticRows; ++r)
         CheckRadioButton(IDC_FIRST_LEVEL_RADIO + 4 * r, IDC_FIRST_LEVEL_RADIO + 4 * r + 3,
             IDC_FIRST_LEVEL_RADIO + 4 * r + m_table.Level(officer, r));
@@ -108,8 +220,8 @@ void OfficerTableDialog::ShowOfficer(int officer)
 bool OfficerTableDialog::StoreOfficer()
 {
     int ability = 0;
-    for (int id = 1092; id <= 1095; ++id)
-        if (!GetDlgItemText(id).IsEmpty() && !TakeInt(id, 0, 115, false, ability))
+    for (int id = IDC_FIRST_ABILITY; id < IDC_FIRST_ABILITY + 4; ++id)
+        if (!GetDlgItemText(id).IsEmpty() && !TakeInt(id, 0, kMaxAbility, false, ability))
             return false;
     DWORD word = 0;
     for (int r = 0; r < kTacticRows; ++r) {
@@ -119,6 +231,61 @@ bool OfficerTableDialog::StoreOfficer()
     }
     m_table.words[m_officer] = word;
     return true;
+}
+
+bool OfficerTableDialog::ChangeOfficer(int officer)
+{
+    if (officer < 0 || officer >= kTableOfficers || !StoreOfficer())
+        return false;
+    m_officer = officer;
+    ShowOfficer(m_officer);
+    return true;
+}
+
+bool OfficerTableDialog::Matches(int officer, int field, const CString& text, int target) const
+{
+    const ListedOfficer& o = m_listed[officer];
+    if (field == IDC_OFFICER_NAME)
+        return o.name.find(static_cast<LPCSTR>(text)) != std::string::npos;
+    if (field == IDC_OFFICER_STATUS)
+        return std::string(OfficerStatusText(o.status)).find(static_cast<LPCSTR>(text)) != std::string::npos;
+    const int ability = o.abilities[field - IDC_FIRST_ABILITY];
+    return std::abs(ability - target) <= SearchTolerance(target);
+}
+
+void OfficerTableDialog::Search()
+{
+    const int field = GetFocusControl();
+    const bool ability = field >= IDC_FIRST_ABILITY && field < IDC_FIRST_ABILITY + 4;
+    if (field != IDC_OFFICER_NAME && field != IDC_OFFICER_STATUS && !ability)
+        return;
+    if (!StoreOfficer())
+        return;
+    CString text;
+    int target = 0;
+    if (field == IDC_OFFICER_NAME && !m_searchName.IsEmpty())
+        text = m_searchName;
+    else if (!ability)
+        text = GetDlgItemText(field).Left(kSearchBytes);
+    else if (m_searchAbility[field - IDC_FIRST_ABILITY] != kNoSearchValue)
+        target = m_searchAbility[field - IDC_FIRST_ABILITY];
+    else
+        target = std::atoi(GetDlgItemText(field));
+    if (!ability && text.IsEmpty())
+        return;
+    const int count = Listed();
+    for (int step = 1; step < count; ++step) {
+        const int candidate = (m_officer + step) % count;
+        if (!Matches(candidate, field, text, target))
+            continue;
+        m_officer = candidate;
+        ShowOfficer(m_officer);
+        if (ability)
+            m_searchAbility[field - IDC_FIRST_ABILITY] = target;
+        else if (field == IDC_OFFICER_NAME)
+            m_searchName = text;
+        return;
+    }
 }
 
 bool OfficerTableDialog::StorePair()
@@ -184,7 +351,26 @@ void OfficerTableDialog::SaveOfficerFile()
 
 BOOL OfficerTableDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    switch (LOWORD(wParam)) {
+    const int id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (id == IDC_OFFICER_LIST && code == tk::LBN_SELCHANGE) {
+        // A refused store keeps the current officer selected.
+        const int chosen = GetControl(IDC_OFFICER_LIST)->GetCurSel();
+        if (chosen != m_officer && !ChangeOfficer(chosen))
+            GetControl(IDC_OFFICER_LIST)->SetCurSel(m_officer);
+        return TRUE;
+    }
+    if ((id == IDC_PAIR_A || id == IDC_PAIR_B) && code == tk::EN_SETFOCUS) {
+        ChangeOfficer(std::atoi(GetDlgItemText(id)));
+        return TRUE;
+    }
+    if (code == tk::EN_CHANGE) {
+        ForgetSearch(id);
+        return TRUE;
+    }
+    if (code != tk::BN_CLICKED)
+        return tk::CDialog::OnCommand(wParam, lParam);
+    switch (id) {
     case IDC_SAVE_OFFICERS:
         SaveOfficerFile();
         return TRUE;

@@ -7,10 +7,19 @@
 // edits of the current officer and pair and the cap.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "hardtool/GameLink.h"
 #include "hardtool/OfficerTable.h"
 #include "platform/toolkit/Dialog.h"
 
 constexpr int IDC_OFFICER_LIST = 1119;
+constexpr int IDC_OFFICER_NAME = 1043;
+constexpr int IDC_OFFICER_STATUS = 1135;
+constexpr int IDC_FIRST_ABILITY = 1092; // 统率, 武力, 智力, 政治
+constexpr int IDC_FIRST_MASTERY = 1096;
+constexpr int IDC_FIRST_PROFICIENCY = 1105;
 constexpr int IDC_FIRST_LEVEL_RADIO = 1056; // row r, position p: 1056 + 4r + p
 constexpr int IDC_PAIR_SCROLL = 1115;
 constexpr int IDC_PAIR_INDEX = 1045;
@@ -23,20 +32,43 @@ constexpr int IDC_OFFICERS_OK = 1055;
 
 const tk::DialogTemplate& OfficerDialogTemplate();
 
+// The status texts the dialog shows, by the game's status (outside 0..9: "无效").
+const char* OfficerStatusText(int status);
+
+// An officer the dialog lists: the game's values, read afresh at each opening.
+struct ListedOfficer {
+    std::string name; // code page 936
+    int status = 10;
+    int abilities[4] = {};
+    int proficiency[kTacticRows] = {};
+    unsigned mastered = 0; // bit r: row r
+    unsigned learned = 0; // bit n: tactic n (0..30)
+};
+
 class OfficerTableDialog : public tk::CDialog {
 public:
-    explicit OfficerTableDialog(OfficerTable& table);
+    // The link gives the game's officers to list; without one (or unlinked)
+    // the list stays empty.
+    explicit OfficerTableDialog(OfficerTable& table, IGameLink* link = nullptr);
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The pair scroll bar: the arrows and the page areas step to the
     // previous or next pair once the current one is taken and stored.
     void OnScroll(UINT code, int pos, int id) override;
-    // Enter never closes the dialog.
-    void OnOK() override { }
+    // Enter searches by the focused field and never closes the dialog.
+    void OnOK() override { Search(); }
 
-    // Unpacks an officer's word into the radio groups.
+    // The listed officer's game values (when listed) and the officer's word
+    // in the radio groups; its list row selected.
     void ShowOfficer(int officer);
+    // The search of the focused field: the name, the status text or an
+    // ability within its tolerance, among the listed officers after the
+    // current one, wrapping; the first match becomes current.
+    void Search();
+    // Makes an officer current after storing the current one; false (and
+    // nothing changed) when storing fails.
+    bool ChangeOfficer(int officer);
     // Packs the radio groups into the current officer's word.
     bool StoreOfficer();
     // Takes the three pair fields with their limits into the current pair.
@@ -47,6 +79,7 @@ public:
     void SaveOfficerFile();
 
     int CurrentOfficer() const { return m_officer; }
+    int Listed() const { return static_cast<int>(m_listed.size()); }
     int CurrentPair() const { return m_pair; }
 
 protected:
@@ -55,8 +88,18 @@ protected:
 
 private:
     bool TakeCap();
+    void ListGameOfficers();
+    // Sets a field's text only when it differs; a changed search field
+    // forgets its remembered search.
+    void ShowField(int id, const CString& text);
+    void ForgetSearch(int id);
+    bool Matches(int officer, int field, const CString& text, int target) const;
 
     OfficerTable& m_table;
+    IGameLink* m_link;
+    std::vector<ListedOfficer> m_listed;
+    CString m_searchName; // the remembered name search; empty: none
+    int m_searchAbility[4] = { 255, 255, 255, 255 }; // 255: none
     int m_officer = 0;
     int m_pair = 0;
     int m_cap = 0;

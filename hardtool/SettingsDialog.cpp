@@ -4,6 +4,7 @@
 
 #include "hardtool/CompanionMainDialog.h"
 #include "hardtool/ConvertGameText.h"
+#include "hardtool/ObjectTableDialogs.h"
 #include "hardtool/OfficerTableDialog.h"
 #include "platform/win32/WindowApi.h"
 
@@ -68,7 +69,8 @@ std::vector<ControlTemplate> SettingsControls()
     static const struct {
         int id;
         const char* caption;
-    } buttons[] = { { 1006, "武将配置" }, { 1007, "都市配置" }, { 1009, "阵型配置" }, { 1008, "兵法配置" },
+    } buttons[] = { { IDC_OFFICER_TABLE, "武将配置" }, { IDC_CITY_TABLE, "都市配置" }, { IDC_FORMATION_TABLE, "阵型配置" },
+        { IDC_TACTIC_TABLE, "兵法配置" },
         { IDC_PLAYER_FORCE, "玩家势力" }, { IDC_SAVE_SETTINGS, "保存设置" } };
     for (int i = 0; i < 6; ++i)
         c.push_back({ ControlKind::PushButton, buttons[i].id, buttons[i].caption, kNumberX + (i % 3) * 53,
@@ -197,7 +199,22 @@ BOOL SettingsDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (id == IDC_OFFICER_TABLE) {
-        OfficerTableDialog dialog(m_main.Officers());
+        OfficerTableDialog dialog(m_main.Officers(), &m_main.Link());
+        RunTableDialog(dialog);
+        return TRUE;
+    }
+    if (id == IDC_CITY_TABLE) {
+        CityTableDialog dialog(m_main);
+        RunTableDialog(dialog);
+        return TRUE;
+    }
+    if (id == IDC_TACTIC_TABLE) {
+        TacticTableDialog dialog(m_main.Link(), m_main.Tactics());
+        RunTableDialog(dialog);
+        return TRUE;
+    }
+    if (id == IDC_FORMATION_TABLE) {
+        FormationTableDialog dialog(m_main.Link(), m_main.Formations());
         RunTableDialog(dialog);
         return TRUE;
     }

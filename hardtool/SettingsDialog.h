@@ -9,6 +9,9 @@ constexpr int kSettingsDialogTemplate = 131;
 constexpr int IDC_SAVE_SETTINGS = 1004;
 constexpr int IDC_PLAYER_FORCE = 1010;
 constexpr int IDC_OFFICER_TABLE = 1006;
+constexpr int IDC_CITY_TABLE = 1007;
+constexpr int IDC_TACTIC_TABLE = 1008;
+constexpr int IDC_FORMATION_TABLE = 1009;
 constexpr char kSplitPointOrderMessage[] = "分隔点大小关系错误!";
 // The player-force menu's commands: the first plus the force's index.
 constexpr UINT kFirstForceCommand = 32771;
@@ -36,7 +39,8 @@ public:
     // the user names (the settings file of the current folder unless told
     // otherwise). They reach the tool's settings only through OK.
     void SaveSettingsFile();
-    // Button 1006 opens the officer dialog on the main dialog's officer table.
+    // Buttons 1006..1009 open the officer, city, tactic and formation dialogs
+    // on the main dialog's tables.
     // Button 1010: while the tool is attached, the menu of the forces a
     // player may take (the ruler's name, checked when the player has it);
     // choosing one switches it. Not attached, or the game unreadable: nothing.

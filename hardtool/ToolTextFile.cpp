@@ -108,9 +108,10 @@ CString TableWriteMessage(const TableWriteResult& result, LPCSTR openFailed, LPC
     return EndingMessage(result, TableWriteResult::OpenFailed, openFailed, TableWriteResult::WriteFailed, writeErrorFormat);
 }
 
-bool AskTableFileName(LPCSTR defaultName, CString& name)
+bool AskTableFileName(LPCSTR defaultName, CString& name, bool open)
 {
-    tk::CFileDialog dialog(FALSE, "txt", defaultName, tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT,
+    tk::CFileDialog dialog(open ? TRUE : FALSE, "txt", defaultName,
+        tk::OFN_HIDEREADONLY | (open ? 0 : tk::OFN_OVERWRITEPROMPT),
         "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
     if (dialog.DoModal() != IDOK)
         return false;

@@ -38,8 +38,9 @@ TableWriteResult WriteNumberLines(LPCSTR name, const std::vector<int>& values);
 // there was no file); else the table's own text, the formats taking the
 // error's cause and the system's error number.
 // Asks where to save a table with the save dialog (the default name, text
-// files first, a question before replacing a file); false when the user cancels.
-bool AskTableFileName(LPCSTR defaultName, CString& name);
+// files first, a question before replacing a file), or with `open` which
+// table file to read; false when the user cancels.
+bool AskTableFileName(LPCSTR defaultName, CString& name, bool open = false);
 
 CString TableReadMessage(const TableReadResult& result, LPCSTR incomplete, LPCSTR readErrorFormat);
 CString TableWriteMessage(const TableWriteResult& result, LPCSTR openFailed, LPCSTR writeErrorFormat);

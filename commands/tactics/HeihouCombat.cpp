@@ -8,11 +8,14 @@
 #include "commands/tactics/HeihouTactics.h"
 #include "game/turn/ValueReports.h"
 #include "platform/dovaded/Dovaded.h"
+#include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/GuidanceNotices.h"
+#include "world/records/HardRuleValues.h"
+#include "world/records/HardRules.h"
 #include "world/records/HeihouData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
@@ -138,7 +141,8 @@ bool CHeihouShipShotExec::CanFire()
 
 bool CHeihouExec::RollFiring(bool favoured)
 {
-    return IsFollowUp() || kakuritsu(GetFiringChance(favoured ? 2 : 1), 11, 1) != 0;
+    const int morale = IsGameObjectValid(m_context.attacker) ? m_context.attacker->GetMorale() : 0;
+    return IsFollowUp() || kakuritsu(HardTacticFireChance(GetFiringChance(favoured ? 2 : 1), morale), 11, 1) != 0;
 }
 
 // --- the exchange of a combat tactic ------------------------------------------------------
@@ -162,7 +166,7 @@ bool CHeihouExec::IsJoiner(CPersonData* member)
         || member->GetHealth() >= 1)
         return false;
     const int c = member->GetCompatibilityDistance(m_actor);
-    const int m = m_context.attacker->HasFormationIndex(2) ? 3 : 2;
+    const int m = m_context.attacker->HasFormationIndex(GetHardRules().Option(hard::kGooseFormationChains) ? 4 : 2) ? 3 : 2;
     return kakuritsu(HeihouRelationBonus(m_actor, member) + (std::max(0, (5 - c) * 5) + 25) * m / 2, 11, 1) != 0;
 }
 
@@ -376,7 +380,9 @@ void CHeihouExec::Execute()
     const bool critical = RollCritical();
     if (critical && m_actor->IsPlayerForce() && m_tactic <= 11)
         AddGuidanceNotice(m_actor, m_tactic + 4);
-    const std::int64_t damage = CalcCombatDamage(critical, grade);
+    const std::int64_t damage = HardTacticDamage(CalcCombatDamage(critical, grade), attacker->GetTroopCount(),
+        attacker->GetLeaderLeadership(), m_tactic, attacker->GetEffectiveFormationIndex(),
+        IsFacilityGarrison(defender) && defender->GetBase() ? defender->GetBase()->GetDurability() : -1);
     const std::int64_t shown = std::min<std::int64_t>(damage, ExchangeTroopsOf(defender));
     if (IsShownToPlayer()) {
         ReportStart();

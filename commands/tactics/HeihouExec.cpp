@@ -9,6 +9,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/HeihouData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
@@ -235,7 +236,7 @@ int CHeihouExec::GetMemberFactor()
     static constexpr int kFactors[6] = {0, 20, 14, 10, 9, 8};
     CPersonList members;
     const int n = IsGameObjectValid(m_context.attacker) ? m_context.attacker->GetMembers(members) : 0;
-    return kFactors[std::min(n, 5)];
+    return HardOfficerCountFactor(std::min(n, 5), kFactors[std::min(n, 5)]);
 }
 
 int CHeihouExec::GetFiringChance(int formationFactor)

@@ -15,6 +15,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
@@ -113,7 +114,8 @@ bool CHeihouIkkiExec::MayDieInDuel(CPersonData* person)
     return mode != 2 && mode != 9 && (GetGameProgress().GetVXOptions() & kOfficersMayDie) != 0
         && !(person->GetSpareWord() & kRoundWinner) && !person->IsForceMarked()
         && person->GetStatus() != kPersonRuler && !person->TestFlags(CPersonData::kFlagUnitLeader)
-        && person->GetHighestBaseAbility() <= 79 && kakuritsu(std::min(30, 80 - War(person)), 11, 1);
+        && person->GetHighestBaseAbility() < HardDeathExemptAbility()
+        && kakuritsu(HardDuelDeathChance(War(person)), 11, 1);
 }
 
 bool CHeihouIkkiExec::MayBeCapturedInDuel(CPersonData* person)

@@ -5,6 +5,7 @@
 // child; the main panel's end-of-turn button ends the turn after its question.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "game/turn/ForceTurnTask.h"
@@ -46,6 +47,8 @@ public:
     static constexpr DWORD kTurnNarration = 5992;
     static constexpr DWORD kPromptMessage = 5993;
     static constexpr DWORD kEndTurnQuestion = 6082;
+    // A load that failed after the game in play was cleared.
+    static constexpr DWORD kLoadLost = 7563;
     // The object menu for no object or an object no menu serves.
     static constexpr int kNoMenu = 15;
 
@@ -110,6 +113,15 @@ public:
     // The browse loops of the lists and panels.
     enum class Browse { Persons, Items, Units, Facilities, Cities, Corps, Forces };
     void BrowseRecords(Browse kind, CGameDataList& list);
+    // The in-game editor of a record family: its list, then the record's
+    // editor, until the list is confirmed (1) or cancelled (2).
+    enum class Editor { Persons, Cities, Corps, Facilities, Obstacles };
+    // A slot's load: loaded, refused with the game in play untouched, or
+    // failed after the world was cleared.
+    enum class LoadResult { Loaded, Refused, Lost };
+    void RunEditor(Editor kind);
+    // The view-only list of a force's titles, tactics, formations or ships.
+    void ShowForceList(int listKind, CForceData* force, int title);
 
     int GetState() const { return m_state; }
     void SetState(int state) { m_state = state; }
@@ -120,7 +132,7 @@ public:
 protected:
     // The turn's briefings, advice and scripted scenes. The tutorial
     // opening answers whether the turn must leave for the start-up screens.
-    virtual bool RunTutorialOpening() { return false; }
+    virtual bool RunTutorialOpening();
     // The first turn's briefing: the strategist, else the ruler of a force
     // of one person, else the most insightful of the others speaks.
     virtual void GiveOpeningBriefing();
@@ -132,6 +144,9 @@ protected:
     virtual void RunHistoricalScene();
     bool IsHistoricalSceneDue() const;
     CPersonData* FindBriefingSpeaker() const;
+    // Centres the main map on the object, kept four squares inside the
+    // map's top and left edges.
+    void CenterOnObject(CGameData* object);
 
     CMainmapView* GetMapView() const;
     CVornMainDlg* GetPanel() const;
@@ -153,8 +168,13 @@ protected:
     virtual void RunViewDialog(UINT id);
     // The application's exit command, posted to the main window.
     virtual void PostExitCommand();
-    // Loads the slot; false when nothing was loaded.
-    virtual bool LoadSlot(int slot);
+    virtual LoadResult LoadSlot(int slot);
+    // The editor's list: 1 confirmed, 2 cancelled, anything else a record
+    // picked (chosen: in the record to preselect, out the record picked).
+    virtual int RunEditorList(Editor kind, CGameDataList& list, CGameData*& chosen);
+    // The record's editor over the list; answers the record shown last.
+    virtual CGameData* RunEditorDialog(Editor kind, CGameData* record, CGameDataList& list, const CGameDataList* backups);
+    virtual void RunForceListDlg(int listKind, CGameData*& record, CGameDataList& list, int title);
 
 
 private:
@@ -169,11 +189,20 @@ private:
     // Reports each enemy force attacking a facility once; true when any was.
     bool ReportAttacks(CPersonData* strategist);
     void RemarkOnAttack(CChiikiBuildingData* facility, CUnitData* unit, CPersonData* strategist);
+    // The advice's later parts; each true when the strategist spoke.
+    bool PointOutOpportunity(CPersonData* strategist);
+    bool PointOutTalentOrTreasure(CPersonData* strategist);
     void SetRankingShown(BOOL shown);
     void HandOver(bool allForces);
     // Opens the list a panel's button asks for about the record; false
     // when the button leads back to the list.
     bool BrowseRelated(Browse kind, CGameData* record, int button);
+    // The two editing styles: on copies written back on confirm, or in
+    // place with backups written back on cancel; finish(confirmed) ends either.
+    void EditOnCopies(Editor kind, const CGameDataList& records, CGameDataList& copies, CGameData*& last,
+        const std::function<void(bool)>& finish);
+    void EditInPlace(Editor kind, CGameDataList& records, const CGameDataList& backups, CGameData*& last,
+        const std::function<void(bool)>& finish);
 
     int m_state = kStateStart;
     CMapObjectData* m_selected = nullptr;

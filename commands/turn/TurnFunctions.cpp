@@ -4,6 +4,7 @@
 // the game.
 #include "commands/turn/PlayerTurnTask.h"
 
+#include "game/app/CompanionLink.h"
 #include "game/app/GameAccessors.h"
 #include "game/app/MainFrame.h"
 #include "game/app/VornDoc.h"
@@ -313,6 +314,26 @@ void CPlayerTurnTask::RunFunction(UINT id)
         BrowseRecords(Browse::Items, items);
         return;
     }
+    case 11050:
+    case 11051:
+    case 11052:
+    case 11053: {
+        static constexpr int kForceLists[] = {kListPeerage, kListTactic, kListFormation, kListShip};
+        if (!IsGameObjectValid(owner))
+            return;
+        ShowForceList(kForceLists[id - 11050], owner->GetMainForce(), static_cast<int>(8435 + (id - 11050)));
+        return;
+    }
+    case 11060:
+    case 11061:
+    case 11062:
+    case 11063:
+    case 11064: {
+        static constexpr Editor kEditors[] = {
+            Editor::Persons, Editor::Cities, Editor::Corps, Editor::Facilities, Editor::Obstacles};
+        RunEditor(kEditors[id - 11060]);
+        return;
+    }
     case 11037:
         // The help file of the other platform has no viewer here.
         return;
@@ -445,12 +466,18 @@ void CPlayerTurnTask::LoadGame()
     if (doc && doc->IsModified()
         && !GameAskYesNo(SlotQuestion(slot), kQuestionStyle))
         return;
-    if (!LoadSlot(slot)) {
-        // A slot refused before anything was cleared leaves the game as it
-        // was; one that failed half way leaves nothing to play.
-        if (GetForce() && IsGameObjectValid(GetForce()) && GetForce()->IsPlayerCorps())
-            return;
+    const LoadResult result = LoadSlot(slot);
+    if (ICompanionLink* link = GetCompanionLink())
+        link->ReportLoadResult(result == LoadResult::Loaded ? 1 : 0);
+    switch (result) {
+    case LoadResult::Loaded:
+        break;
+    case LoadResult::Refused:
+        return; // nothing was cleared: the game goes on
+    case LoadResult::Lost:
+        // Nothing is left to play: the player is told, then the start-up menu.
         ShowPrompt(FALSE);
+        ShowMessageBox(GetMessageText(kLoadLost));
         m_state = kStateToTitle;
         return;
     }
@@ -465,9 +492,12 @@ void CPlayerTurnTask::LoadGame()
     m_state = kStateToLoadedGame;
 }
 
-bool CPlayerTurnTask::LoadSlot(int slot)
+CPlayerTurnTask::LoadResult CPlayerTurnTask::LoadSlot(int slot)
 {
-    return LoadGameFromSlot(slot);
+    bool cleared = false;
+    if (LoadGameFromSlot(slot, &cleared))
+        return LoadResult::Loaded;
+    return cleared ? LoadResult::Lost : LoadResult::Refused;
 }
 
 void CPlayerTurnTask::AskReturnToTitle()

@@ -441,6 +441,25 @@ bool LoadProgramPictureRecords(LPCSTR name, int paletteSlot, int sheet, int pale
     return LoadRecordsAt(GetProgramPath(name, path), paletteSlot, sheet, paletteRecord, pictureRecord);
 }
 
+bool HasProgramPictureRecords(LPCSTR name, int paletteRecord, int pictureRecord)
+{
+    CString path;
+    CFile file;
+    if (!OpenArchive(file, GetProgramPath(name, path)))
+        return false;
+    return Guarded(file, [&] {
+        DWORD count = 0;
+        if (!ReadWord(file, &count) || static_cast<ULONGLONG>(count) * kPaletteRecordSize > Remaining(file))
+            return false;
+        if (paletteRecord < 0 || static_cast<DWORD>(paletteRecord) >= count)
+            return false;
+        file.Seek(static_cast<LONGLONG>(count) * kPaletteRecordSize, CFile::current);
+        bool found = false;
+        DWORD length = 0, width = 0, height = 0;
+        return FindBlockRecord(file, pictureRecord, &found, &length, &width, &height) && found;
+    });
+}
+
 bool ReadPaletteRecord(LPCSTR name, BITMAPINFO256* buffer, int n)
 {
     CString path;

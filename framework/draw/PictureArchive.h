@@ -45,6 +45,9 @@ bool LoadPictureBlock(CFile& file, int base);
 // archive does not have loads nothing and answers true.
 bool LoadPictureRecords(LPCSTR name, int paletteSlot, int sheet, int paletteRecord, int pictureRecord);
 bool LoadProgramPictureRecords(LPCSTR name, int paletteSlot, int sheet, int paletteRecord, int pictureRecord);
+// Whether the program-folder archive holds both the palette record and the
+// picture record (a damaged archive holds neither).
+bool HasProgramPictureRecords(LPCSTR name, int paletteRecord, int pictureRecord);
 // Palette record n (1,064 bytes) of a data-folder archive into buffer.
 bool ReadPaletteRecord(LPCSTR name, BITMAPINFO256* buffer, int n);
 // Records first..last (last -1: first only) into slots slot, slot + 1, ...;

@@ -65,7 +65,9 @@ public:
     static constexpr int kDefaultFade = 30;
 
     CSoundManager() = default;
-    ~CSoundManager();
+    // The requests the game's rules make (music changes, channel effects) are
+    // virtual so that a test can stand in a manager that writes them down.
+    virtual ~CSoundManager();
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
 
@@ -90,9 +92,9 @@ public:
     // --- music
     // The track asked for is skipped only while it still plays with the same
     // loop flag; a failed change leaves no track current.
-    BOOL PlayMusic(int track, BOOL loop);
+    virtual BOOL PlayMusic(int track, BOOL loop);
     // Answers the track that was current before.
-    int ChangeMusic(int track, BOOL loop);
+    virtual int ChangeMusic(int track, BOOL loop);
     BOOL StopMusic(int fade, int volume);
     BOOL IsMusicPlaying();
     // The track last started while it still plays; -1 once it has ended,
@@ -109,7 +111,7 @@ public:
     void FadeMusicTo(int steps, int percent);
 
     // --- effects (channels 0..12)
-    BOOL PlayEffect(int channel, int effect, BOOL loop);
+    virtual BOOL PlayEffect(int channel, int effect, BOOL loop);
     BOOL StopEffect(int channel, int fade);
     BOOL SetChannelVolume(int channel, int percent);
     int GetChannelVolume(int channel) const;

@@ -14,6 +14,8 @@ public:
     virtual void Poll() = 0;
     // Applies what was queued: called between task steps only.
     virtual void ApplyPending() = 0;
+    // A tool is linked now.
+    virtual bool IsLinked() const { return false; }
     // A saved game was loaded (1) or failed to load (0).
     virtual void ReportLoadResult(int result) = 0;
     // The start-up controller runs a step in this mode (0, 1 or 2 when it has finished).

@@ -19,6 +19,7 @@
 #include "game/display/DisplayRequests.h"
 #include "game/guidance/GuidanceCheck.h"
 #include "game/task/GameFlowTask.h"
+#include "game/turn/GameEvents.h"
 #include "game/task/GameScenes.h"
 #include "platform/mfc/Document.h"
 #include "platform/mfc/File.h"
@@ -324,6 +325,7 @@ int CVornApp::ShutDown()
         config.Save();
         config.SaveTrialStory();
     }
+    GetGameEvents().DeleteTrialStoryObject();
     DeleteMessageEngines();
     FreeFacePoints();
     ReleaseUnitRouteSearch();

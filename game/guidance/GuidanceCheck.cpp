@@ -11,6 +11,7 @@
 #include "world/records/BiographyComposer.h"
 #include "world/records/ForceData.h"
 #include "world/records/GuidanceNotices.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/HeihouData.h"
 #include "world/records/HeishiPersonData.h"
 #include "world/records/MapObjectData.h"
@@ -244,7 +245,7 @@ void CGuidanceCheck::TryStart(CForceData* force)
         return;
     if (GetDaysPlayed() < 10 || GetCurrentDay() > 10)
         return;
-    if (CountTrainees(false) + CountUsedNewPersonSlots() > kSoldierLimit - 1)
+    if (CountTrainees(false) + CountUsedNewPersonSlots() > HardSoldierLimit(kSoldierLimit) - 1)
         return;
     CPersonList persons;
     const int personCount = force->GetPersons(persons);

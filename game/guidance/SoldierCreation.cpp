@@ -7,6 +7,7 @@
 #include "world/lists/PersonList.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/HeishiPersonData.h"
 #include "world/records/MapObjectData.h"
 #include "world/store/RegisteredPersonTable.h"
@@ -162,7 +163,7 @@ void CGuidanceCheck::CreateSoldier(CForceData* force, CPersonData* person, int k
     CUserHeishiPersonData* existing = FindTraineeOfForce(force);
     if (existing && existing->GetStage() != CUserHeishiPersonData::kStageCreated)
         return;
-    if (CountTrainees(true) + CountUsedNewPersonSlots() >= kSoldierLimit)
+    if (CountTrainees(true) + CountUsedNewPersonSlots() >= HardSoldierLimit(kSoldierLimit))
         return;
     bool faceFree = false;
     for (int i = 0; i < kSoldierFaces && !faceFree; ++i)

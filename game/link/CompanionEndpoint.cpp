@@ -1,5 +1,7 @@
 #include "game/link/CompanionEndpoint.h"
 
+#include "game/link/WorldSnapshots.h"
+#include "game/link/WorldTableWrites.h"
 #include "world/records/ForceData.h"
 #include "world/records/HardRules.h"
 #include "world/rules/WorldRules.h"
@@ -7,12 +9,35 @@
 
 using namespace gamelink;
 
+namespace {
+
+// The tool is gone: the game's own rules and region owners again.
+void EndToolRules()
+{
+    GetHardRules().Deactivate();
+    WriteRegionOwners(false);
+}
+
+void TakeSettings(const HardSettingsRecord& record)
+{
+    GetHardRules().TakeSettings(record);
+    WriteRegionOwners(record.options[kOptionRegionOwners] != 0);
+}
+
+void TakeTables(const HardTablesRecord& record)
+{
+    GetHardRules().TakeTables(record);
+    WriteTablesIntoWorld(record);
+}
+
+} // namespace
+
 bool CCompanionEndpoint::Open() { return m_listener.Open(); }
 
 void CCompanionEndpoint::Close()
 {
     if (m_peer.IsOpen())
-        GetHardRules().Deactivate();
+        EndToolRules();
     m_peer.Close();
     m_pending.clear();
     m_listener.Close();
@@ -27,7 +52,7 @@ void CCompanionEndpoint::EndLink()
 {
     m_peer.Close();
     m_greeted = false;
-    m_pending.push_back([] { GetHardRules().Deactivate(); });
+    m_pending.push_back(EndToolRules);
 }
 
 void CCompanionEndpoint::Poll()
@@ -108,12 +133,10 @@ void CCompanionEndpoint::Handle(const Frame& frame)
         m_peer.Send(kGameHelloFrame, EncodeWord(kGameVersion));
         return;
     case kSettingsFrame:
-        QueueRecord<HardSettingsRecord>(frame, DecodeSettingsRecord, CheckSettingsRecord,
-            [](const HardSettingsRecord& record) { GetHardRules().TakeSettings(record); });
+        QueueRecord<HardSettingsRecord>(frame, DecodeSettingsRecord, CheckSettingsRecord, TakeSettings);
         return;
     case kTablesFrame:
-        QueueRecord<HardTablesRecord>(frame, DecodeTablesRecord, CheckTablesRecord,
-            [](const HardTablesRecord& record) { GetHardRules().TakeTables(record); });
+        QueueRecord<HardTablesRecord>(frame, DecodeTablesRecord, CheckTablesRecord, TakeTables);
         return;
     case kPlayerForceFrame: {
         if (frame.body.size() != 2) {
@@ -145,12 +168,23 @@ void CCompanionEndpoint::Handle(const Frame& frame)
         else
             m_peer.Send(kForcesFrame, EncodeForces(ListedForces()));
         return;
+    case kSnapshotRequestFrame: {
+        // Read-only: answered at once.
+        const int table = frame.body.size() == 1 ? frame.body[0] : 0;
+        if (frame.body.size() != 1)
+            Refuse(frame.kind, kRefusedWrongLength);
+        else if (SnapshotCount(static_cast<SnapshotTable>(table)) == 0)
+            Refuse(frame.kind, kRefusedBadIndex);
+        else
+            m_peer.Send(kSnapshotFrame, BuildWorldSnapshot(static_cast<SnapshotTable>(table)));
+        return;
+    }
     case kRestoreFrame:
         if (!frame.body.empty()) {
             Refuse(frame.kind, kRefusedWrongLength);
             return;
         }
-        m_pending.push_back([] { GetHardRules().Deactivate(); });
+        m_pending.push_back(EndToolRules);
         return;
     default:
         Refuse(frame.kind, kRefusedUnknownKind);
@@ -205,8 +239,17 @@ void CCompanionEndpoint::ApplyPending()
 
 void CCompanionEndpoint::ReportLoadResult(int result)
 {
-    if (m_peer.IsOpen() && m_greeted)
-        m_peer.Send(kLoadResultFrame, EncodeWord(static_cast<uint32_t>(result)));
+    if (!m_peer.IsOpen() || !m_greeted)
+        return;
+    m_peer.Send(kLoadResultFrame, EncodeWord(static_cast<uint32_t>(result)));
+    // The loaded world has the game's own region owners; the tool's
+    // correction holds for it too.
+    if (result != 0)
+        m_pending.push_back([] {
+            const CHardRules& rules = GetHardRules();
+            if (rules.IsActive())
+                WriteRegionOwners(rules.Option(kOptionRegionOwners));
+        });
 }
 
 void CCompanionEndpoint::ReportStartupMode(int mode)

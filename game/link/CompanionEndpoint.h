@@ -25,7 +25,7 @@ public:
     void ReportLoadResult(int result) override;
     void ReportStartupMode(int mode) override;
 
-    bool IsLinked() const { return m_peer.IsOpen(); }
+    bool IsLinked() const override { return m_peer.IsOpen(); }
     gamelink::CLinkListener& Listener() { return m_listener; }
 
     // The refusal code for switching force `index` between the player and

@@ -18,6 +18,11 @@ bool IsGameModeRequested()
     return g_requestedMode != -1;
 }
 
+int GetRequestedGameMode()
+{
+    return g_requestedMode;
+}
+
 void CModeTask::Step()
 {
     if (g_requestedMode >= 0) {

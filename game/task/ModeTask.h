@@ -27,3 +27,5 @@ private:
 // other negative value) clears a pending request.
 void RequestGameMode(int mode);
 bool IsGameModeRequested();
+// The mode asked for; -1 while none is pending.
+int GetRequestedGameMode();

@@ -5,6 +5,7 @@
 #include "game/turn/ComputerPlayer.h"
 #include "game/turn/ForceSelection.h"
 #include "game/turn/GameCommands.h"
+#include "game/turn/HardTurnPass.h"
 #include "game/turn/ProcessMapView.h"
 #include "game/turn/ValueReports.h"
 #include "platform/dovaded/Dovaded.h"
@@ -104,6 +105,10 @@ void CCommandPhaseTask::StartNextForce()
         SetNext(GetParent(), FALSE);
         return;
     }
+    if (!m_turnPassDone && !force->IsPlayerCorps() && force->IsMainForce()) {
+        m_turnPassDone = true;
+        RunHardTurnPass();
+    }
     CTask* turn = force->IsPlayerCorps() ? GetGameCommands().CreatePlayerTurnTask(this, force, m_resume)
                                          : GetComputerPlayer().CreateForceTask(this, force);
     if (turn)
@@ -131,6 +136,7 @@ bool CCommandPhaseTask::StartCycle()
         m_resume = 1;
     } else {
         m_resume = 0;
+        m_turnPassDone = false;
         CForceList forces;
         if (forces.FillAll() == 0) {
             EndGame();

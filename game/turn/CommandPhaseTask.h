@@ -49,4 +49,7 @@ private:
 
     int m_state = kTaskStateFirst;
     int m_resume = 0;
+    // Whether this cycle's first computer main force has run the linked
+    // tool's per-turn pass.
+    bool m_turnPassDone = false;
 };

@@ -17,7 +17,7 @@ class CStandInEvents : public IGameEvents {
 public:
     CTask* CreateTutorialEventSet(CTask* parent) override { return new CEmptyEventSet(parent); }
     CTask* CreateTrialEventSet(CTask* parent) override { return new CEmptyEventSet(parent); }
-    void ShowTrialStageLocation() override { }
+    void ShowStageLocationPicture() override { }
     // The historical events are not there yet: a set that accepts no number
     // ends at its first step.
     CTask* CreateHistoricalEventSet(CTask* parent, const int* numbers, int count) override

@@ -16,13 +16,18 @@ public:
     // The trial story's event set under parent.
     virtual CTask* CreateTrialEventSet(CTask* parent) = 0;
     // The location pictures of the running trial-story stage.
-    virtual void ShowTrialStageLocation() = 0;
+    virtual void ShowStageLocationPicture() = 0;
+    // A trial-story game's turn loop starts (a new stage or a loaded one):
+    // the stage's resident story object is made unless it is there.
+    virtual void EnsureTrialStoryObject() { }
+    // The program ends: the resident story object goes.
+    virtual void DeleteTrialStoryObject() { }
     // The historical event set under parent over the list of event numbers
     // (a static table; the count includes a trailing -1 where there is
     // one); null when none could be made.
     virtual CTask* CreateHistoricalEventSet(CTask* parent, const int* numbers, int count) = 0;
-    // The game was lost during a trial story: the running stage is told
-    // that it failed (nothing without one).
+    // The game was lost during a trial story: the resident story object
+    // plays its defeat (nothing without one).
     virtual void FailTrialStage() = 0;
 };
 

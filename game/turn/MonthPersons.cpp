@@ -13,6 +13,7 @@
 #include "world/records/CityData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
 #include "world/records/HeihouData.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
@@ -339,7 +340,8 @@ void CMonthTask::EndTacticTrip(CUnitData* unit, CPersonData* traveller)
 void CMonthTask::CheckOldAgeDeaths()
 {
     const int mode = GetPlayMode();
-    if (mode == kAnyAgeMode || IsScriptedPlayMode() || GetDaysPlayed() < kOldAgeDays)
+    if (mode == kAnyAgeMode || IsScriptedPlayMode() || GetDaysPlayed() < kOldAgeDays
+        || GetHardRules().Option(hard::kOfficersNeverAge))
         return;
     // The player's rulers are tried last, so that a ruler's death cannot
     // change the lot of the others.

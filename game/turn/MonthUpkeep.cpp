@@ -16,6 +16,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/PersonData.h"
 #include "world/records/ShakuiData.h"
 #include "world/records/UnitData.h"
@@ -295,7 +296,10 @@ void CMonthTask::GrowPopulation()
     ForEachValidCity([&](CCityData& city) {
         const int o = city.GetPopularSupport();
         const int p = city.GetCivilianPopulation();
-        city.AddRecruitPool(muldiv(o, growth, sum));
+        const CForceData* owner = city.GetForce();
+        const int measure = owner ? owner->GetWholeCitiesRecruitPool() : 0;
+        city.AddRecruitPool(
+            static_cast<int>(HardGrowthMultiplier(kHardConscripts, owner, muldiv(o, growth, sum), measure)));
         const int change = max(30000 - p, muldiv(total / 20, o, sum) - p / 20);
         if (change >= 0)
             city.AddCivilianPopulation(change);

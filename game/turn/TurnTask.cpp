@@ -17,8 +17,10 @@ int CTurnTask::Start()
     if (CMainFrame* frame = GetMainFrame())
         frame->SwitchView(GetGameScenes().GetMainmapViewClass());
     InvalidateAllMapCaches();
-    if (GetWorldHeader().scenarioKind == WorldHeader::kKindTrialStory)
-        GetGameEvents().ShowTrialStageLocation();
+    if (GetWorldHeader().scenarioKind == WorldHeader::kKindTrialStory) {
+        GetGameEvents().EnsureTrialStoryObject();
+        GetGameEvents().ShowStageLocationPicture();
+    }
     if (CVornApp* app = GetGameApp())
         app->ClearMessageLog();
     return 1;

@@ -6,6 +6,8 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRuleValues.h"
+#include "world/records/HardRules.h"
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
@@ -206,6 +208,8 @@ int MoveProvisionsCapped(CGameData* from, CGameData* to, int amount)
 int AbilitySuccessPercent(const CPersonData* person)
 {
     const int v = person ? person->GetAbility(kAbilityIntelligence) : 0;
+    if (GetHardRules().IsActive())
+        return HardJudgementAccuracy(v, person && person->IsPlayerForce());
     return 60 + max(0, v - 70) + max(0, v - 90);
 }
 

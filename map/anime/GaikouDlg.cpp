@@ -6,8 +6,8 @@
 
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/PictureArchive.h"
-#include "game/app/GameAccessors.h"
-#include "game/app/VornApp.h"
+#include "framework/media/SoundManager.h"
+#include "framework/media/SoundServices.h"
 #include "game/display/DisplayDialogs.h"
 #include "platform/win32/System.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -230,8 +230,8 @@ CGaikouDlg::~CGaikouDlg()
 
 int CGaikouDlg::CreateControls()
 {
-    if (CVornApp* app = GetGameApp())
-        m_previousMusic = app->GetSoundManager().ChangeMusic(kSceneMusic, TRUE);
+    if (CSoundManager* sound = GetAppSoundManager())
+        m_previousMusic = sound->ChangeMusic(kSceneMusic, TRUE);
     CVornDlg::CreateControls();
     LoadSheets();
     BuildBackdrop();
@@ -245,8 +245,8 @@ int CGaikouDlg::CreateControls()
 
 void CGaikouDlg::OnDestroy()
 {
-    if (CVornApp* app = GetGameApp(); app && m_previousMusic >= 0)
-        app->GetSoundManager().ChangeMusic(m_previousMusic, TRUE);
+    if (CSoundManager* sound = GetAppSoundManager(); sound && m_previousMusic >= 0)
+        sound->ChangeMusic(m_previousMusic, TRUE);
     CVornDlg::OnDestroy();
 }
 

@@ -10,6 +10,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
@@ -51,7 +52,8 @@ int ColourOf(const CGameData& record)
 
 DWORD DisplayFlagsOf(CMapObjectData& object)
 {
-    DWORD flags = kDisplayShown;
+    // Under the tool's fog an enemy unit out of sight is not drawn.
+    DWORD flags = object.GetKind() != kGameDataUnit || HardIsSeenByPlayer(&object) ? DWORD {kDisplayShown} : DWORD {0};
     if (object.IsEngaged())
         flags |= kDisplayBusy;
     if (object.IsPlayerForce())
@@ -226,7 +228,7 @@ int CaptureBuildingSnapshot(CChiikiBuildingData* facility, MapBuildingSnapshot& 
     const POINT centre = MapSquareCenterToPixel(square.x, square.y);
     s.x = centre.x;
     s.y = centre.y;
-    s.troops = facility->GetTroops();
+    s.troops = HardTroopsShownToPlayer(facility);
     s.percentage = facility->GetMorale();
     s.colour = ColourOf(*facility);
     s.emblem = g_unitTests ? g_unitTests->GetLeaderMapValue(garrison) : -1;
@@ -263,7 +265,7 @@ int CaptureUnitSnapshot(CUnitData* unit, MapUnitSnapshot& s)
     s.x = (ProjectedMapPoint(r.left, r.bottom).x + ProjectedMapPoint(r.right, r.top).x) / 2;
     s.y = (ProjectedMapPoint(r.left, r.top).y + ProjectedMapPoint(r.right, r.bottom).y) / 2;
     s.width = static_cast<int>(r.right - r.left) - 4;
-    s.troops = unit->GetTroops();
+    s.troops = HardTroopsShownToPlayer(unit);
     s.percentage = unit->GetMorale();
     s.colour = ColourOf(*unit);
     s.emblem = g_unitTests ? g_unitTests->GetLeaderMapValue(*unit) : -1;

@@ -21,6 +21,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
 
@@ -602,7 +603,11 @@ void CVornMainDlg::DrawDate()
 void CVornMainDlg::SetYearText(int year)
 {
     CString text;
-    text.Format("%3d%s", year, "年");
+    const int shown = HardShownYear(year);
+    if (shown < 0)
+        text.Format("%s%d%s", "前", -shown, "年");
+    else
+        text.Format("%3d%s", shown, "年");
     SetLabelText(kYearLabel, text, kAlignTextCentre);
 }
 

@@ -16,6 +16,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
@@ -459,7 +460,7 @@ void SmallMap::CreateUnitMarkers()
     const bool shown = m_shown && m_unitsShown;
     for (int i = 0; i < kUnitRecords; ++i) {
         CUnitData* unit = GetUnitByIndex(i);
-        if (!IsGameObjectValid(unit) || !unit->IsOnFieldOrder())
+        if (!IsGameObjectValid(unit) || !unit->IsOnFieldOrder() || !HardIsSeenByPlayer(unit))
             continue;
         CForceData* force = unit->GetForce();
         CSquareData* square = unit->GetSquare();

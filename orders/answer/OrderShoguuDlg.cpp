@@ -6,7 +6,6 @@
 #include "commands/GaikouExec.h"
 #include "orders/answer/OrderJoukenDlg.h"
 #include "orders/answer/OrderTurnDlg.h"
-#include "world/records/ItemData.h"
 #include "game/display/PersonDialogs.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/PersonData.h"
@@ -151,9 +150,7 @@ public:
     }
     int RunHanteiZouteiDlg(CPersonData* envoy, CForceData* receiving, const CSupplyAmounts& gift) override
     {
-        const GiftWords words {gift.GetFunds(), gift.GetProvisions(), gift.GetTroops(),
-            DowncastGameObject<CItemData>(gift.GetItem())};
-        COrderHanteiZouteiDlg dialog(envoy, receiving, words);
+        COrderHanteiZouteiDlg dialog(envoy, receiving, gift);
         return dialog.DoModal();
     }
     AnswerCondition RunJoukenHenkanDlg(CPersonData* envoy, CForceData* holding, CPersonData* captive) override

@@ -134,9 +134,9 @@ CForceData* COrderTurnDlg::ForceOf(const CPersonData* person)
 
 COrderTurnDlg::COrderTurnDlg(int commandIndex, int explanation, int acceptHint, int refuseHint, bool conditions)
     : CAnswerDlg(conditions ? &ConditionLayout() : &Layout(), {commandIndex, explanation, "允諾", 1, "拒絕", 2})
-    , m_rowCount(conditions ? kConditionRows : kRows)
     , m_acceptHint(acceptHint)
     , m_refuseHint(refuseHint)
+    , m_rowCount(conditions ? kConditionRows : kRows)
 {
 }
 
@@ -276,7 +276,8 @@ int COrderHanteiKankokuDlg::CreateControls()
 
 // --- 回覆贈與 ---------------------------------------------------------------------------------
 
-COrderHanteiZouteiDlg::COrderHanteiZouteiDlg(CPersonData* giving, CForceData* receiving, const GiftWords& gift)
+COrderHanteiZouteiDlg::COrderHanteiZouteiDlg(
+    CPersonData* giving, CForceData* receiving, const CSupplyAmounts& gift)
     : COrderTurnDlg(65, 6098, 8335, 8336)
     , m_giving(giving)
     , m_receiving(receiving)
@@ -292,20 +293,22 @@ int COrderHanteiZouteiDlg::CreateControls()
     AddRow("執行勢力", ForceName(giver));
     AddRow("友好", Friendship(giver, m_receiving));
     AddRow("信望", giver ? Number(giver->GetPrestige()) : CString());
+    const int funds = m_gift.GetFunds();
+    const int provisions = m_gift.GetProvisions();
+    auto* item = DowncastGameObject<CItemData>(m_gift.GetItem());
     CString gift;
-    if (m_gift.funds > 0)
-        gift.Format("%s%d", "資金", m_gift.funds);
-    else if (m_gift.provisions > 0)
-        gift.Format("%s%d", "兵糧", m_gift.provisions);
-    else if (IsGameObjectValid(m_gift.item))
-        gift = m_gift.item->GetName();
+    if (funds > 0)
+        gift.Format("%s%d", "資金", funds);
+    else if (provisions > 0)
+        gift.Format("%s%d", "兵糧", provisions);
+    else if (IsGameObjectValid(item))
+        gift = item->GetName();
     AddRow("贈與內容", gift);
     if (IsGameObjectValid(m_receiving)) {
-        if (m_gift.funds > 0)
-            AddRow("資金", BeforeAfter(m_receiving->GetFunds(), m_receiving->GetFunds() + m_gift.funds));
-        if (m_gift.provisions > 0)
-            AddRow("兵糧",
-                BeforeAfter(m_receiving->GetProvisions(), m_receiving->GetProvisions() + m_gift.provisions));
+        if (funds > 0)
+            AddRow("資金", BeforeAfter(m_receiving->GetFunds(), m_receiving->GetFunds() + funds));
+        if (provisions > 0)
+            AddRow("兵糧", BeforeAfter(m_receiving->GetProvisions(), m_receiving->GetProvisions() + provisions));
     }
     EndRows();
     return 1;

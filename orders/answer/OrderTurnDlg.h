@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "commands/CommandEvents.h"
+#include "game/turn/SupplyAmounts.h"
 #include "orders/answer/AnswerDlg.h"
 #include "ui/dialog/CardItemCtrl.h"
 #include "ui/dialog/PlateText.h"
@@ -16,15 +17,6 @@ class CChiikiBuildingData;
 class CForceData;
 class CItemData;
 class CPersonData;
-
-// The four words of a gift: funds, provisions, a third amount (not shown)
-// and an item.
-struct GiftWords {
-    int funds = 0;
-    int provisions = 0;
-    int third = 0;
-    CItemData* item = nullptr;
-};
 
 class COrderTurnDlg : public CAnswerDlg {
     DECLARE_DYNAMIC(COrderTurnDlg)
@@ -92,7 +84,8 @@ private:
 class COrderHanteiZouteiDlg : public COrderTurnDlg {
     DECLARE_DYNAMIC(COrderHanteiZouteiDlg)
 public:
-    COrderHanteiZouteiDlg(CPersonData* giving, CForceData* receiving, const GiftWords& gift);
+    // The gift's troops are not shown: a gift carries none.
+    COrderHanteiZouteiDlg(CPersonData* giving, CForceData* receiving, const CSupplyAmounts& gift);
     int CreateControls() override;
     // Asks 6122 when the receiving force's units attack the giver, then 6123
     // for each of its corps that targets him; the first no keeps it open.
@@ -101,7 +94,7 @@ public:
 private:
     CPersonData* m_giving;
     CForceData* m_receiving;
-    GiftWords m_gift;
+    CSupplyAmounts m_gift;
 };
 
 class COrderHoryoHenkanDlg : public COrderTurnDlg {

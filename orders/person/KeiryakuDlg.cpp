@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "commands/CommandExec.h"
+#include "orders/base/SeveralOfficers.h"
 #include "orders/unit/SelectMapObjectDlg.h"
 #include "panels/list/ListSelection.h"
 #include "ui/dialog/CardItemCtrl.h"
@@ -97,6 +98,7 @@ void CKeiryakuDlg::OnDialogShown()
 void CKeiryakuDlg::OnOK()
 {
     StoreResult();
+    HandOverOfficerChoice(m_chosenOfficers, m_officer);
     COrderDlg::OnOK();
 }
 
@@ -133,7 +135,7 @@ bool CKeiryakuDlg::ChooseOfficer(ListKeyFunction key, const ListPage* page)
 {
     CPersonData* before = m_officer;
     m_officers.SortByKey(key, 0);
-    if (!SelectPerson(m_officer, m_officers, kOfficerPrompt, page))
+    if (!ChooseOrderOfficers(GetCommandIndex(), m_officer, m_officers, kOfficerPrompt, page, m_chosenOfficers))
         return false;
     RefreshPreview();
     if (m_officer != before)

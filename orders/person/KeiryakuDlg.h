@@ -82,6 +82,9 @@ protected:
     CPersonData* ValidOfficer() const;
 
     CPersonList m_officers;
+    // The officers chosen together while the order takes several (the
+    // first is the officer); empty with one.
+    CPersonList m_chosenOfficers;
     CPersonData* m_officer = nullptr;
     CPersonData* m_resultOfficer = nullptr;
 

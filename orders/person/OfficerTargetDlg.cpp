@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "commands/CommandExec.h"
+#include "orders/base/SeveralOfficers.h"
 #include "panels/list/ListSelection.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/MapGeometry.h"
@@ -42,7 +43,8 @@ BOOL COfficerTargetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
     } else {
         SortOfficers();
-        if (!SelectPerson(officer, m_officers, kOfficerPrompt, m_texts.officerPage))
+        if (!ChooseOrderOfficers(
+                GetCommandIndex(), officer, m_officers, kOfficerPrompt, m_texts.officerPage, m_chosenOfficers))
             return TRUE;
     }
     const bool changed = target != m_target || officer != m_officer;
@@ -58,6 +60,7 @@ void COfficerTargetDlg::OnOK()
 {
     m_resultOfficer = m_officer;
     m_resultTarget = m_target;
+    HandOverOfficerChoice(m_chosenOfficers, m_resultOfficer);
     COrderDlg::OnOK();
 }
 

@@ -89,6 +89,9 @@ protected:
     void ShowPair();
 
     CPersonList m_officers;
+    // The officers chosen together while the order takes several (the
+    // first is the officer); empty with one.
+    CPersonList m_chosenOfficers;
     CPersonData* m_officer = nullptr;
     CGameData* m_target = nullptr;
     CVornCardItemCtrl m_card;

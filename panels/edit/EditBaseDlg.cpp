@@ -1,8 +1,10 @@
 #include "panels/edit/EditBaseDlg.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/draw/VisualObject.h"
+#include "panels/edit/EditLayout.h"
 #include "ui/dialog/CalcDlg.h"
 #include "ui/message/MessageText.h"
 #include "world/records/GameData.h"
@@ -19,6 +21,11 @@ constexpr int kFont = 1;
 constexpr int kRowHeight = 28;
 constexpr PictureId kCloseBoxPicture[2] = {1284, 3624};
 constexpr PictureId kHelpPicture[2] = {1293, 3623};
+// The value plates: in game the plate's body tiles from its left edge and
+// ends in its own right piece; at start-up one picture.
+constexpr PictureId kValuePlate[3] = {1325, 1325, 1326};
+constexpr PictureId kStartupValuePlate = 1263;
+constexpr int kValueHeight = 24;
 // The label plates of the display-only rows: left, middle, right.
 constexpr PictureId kInfoLabelParts[3] = {1362, 1363, 1364};
 // The title and header plates.
@@ -74,19 +81,24 @@ CEditBaseDlg::CEditBaseDlg(int templateId, const RECT& rect, const CGameDataList
     DialogTemplate head {static_cast<DWORD>(templateId), "", WS_POPUP, 0, 1, 0, nullptr, rect};
     SetupFromTemplate(&head);
     const int width = static_cast<int>(rect.right - rect.left);
-    m_controls.push_back(MakeGameControl(kKindCloseButton, kCtlPushButton, kCloseId, width - 144, m_height - 64, 120, 48, "關閉"));
-    m_controls.push_back(MakeGameControl(kKindCloseButton, kCtlPushButton, kRestoreId, width - 272, m_height - 64, 120, 48, "取消"));
+    m_controls.push_back(
+        MakeGameControl(kKindCloseButton, kCtlPushButton, kCloseId, width - 144, m_height - 64, 120, 48, "關閉"));
+    m_controls.push_back(
+        MakeGameControl(kKindCloseButton, kCtlPushButton, kRestoreId, width - 272, m_height - 64, 120, 48, "取消"));
     m_controls.push_back(MakeSystemButtonControl(0, kCloseBoxId, width - 56, 16, kCloseBoxPicture[m_mode]));
     m_controls.push_back(MakeSystemButtonControl(0, kHelpId, width - 100, 16, kHelpPicture[m_mode]));
     for (int i = 0; i < GetEntryCount(); ++i)
-        m_controls.push_back(EntryControl(i, kKindSideEntry, m_mode ? 788 : width - 232, m_mode ? 24 * i + 120 : 24 * i + 136));
+        m_controls.push_back(
+            EntryControl(i, kKindSideEntry, m_mode ? 788 : width - 232, m_mode ? 24 * i + 120 : 24 * i + 136));
     const int rows = GetVisibleRowCount();
     m_controls.push_back(MakeGameControl(kKindScrollBar, 0, kScrollBarId, m_mode ? 876 : width - 135,
         m_mode ? 116 : 130, CVornScrollBarCtrl::kBarWidth, m_mode ? 24 * rows : 24 * rows + 24));
     for (int i = 0; kindControls && i < std::min(kindControlCount, kMaxOwnControls); ++i) {
         m_controls.push_back(kindControls[i]);
-        m_kindButtons.push_back(std::make_unique<CVornTextBtn>());
+        m_kindButtons.push_back(std::make_unique<CVornTextPartsBtn>());
         m_kindButtonIds.push_back(static_cast<int>(kindControls[i].id));
+        const int look = GetControlKind(kindControls[i]) - kLabelKind;
+        m_kindButtonLooks.push_back(look >= 0 && look < editlayout::kLabelLookCount ? look : -1);
     }
     m_head.controls = m_controls.data();
     m_head.controlCount = static_cast<DWORD>(m_controls.size());
@@ -118,13 +130,20 @@ const CString& CEditBaseDlg::GetRowValueText(int row) const
 CVornTextBtn* CEditBaseDlg::RowButton(int id)
 {
     const auto it = std::find(m_kindButtonIds.begin(), m_kindButtonIds.end(), id);
-    return it == m_kindButtonIds.end() ? nullptr : m_kindButtons[static_cast<size_t>(it - m_kindButtonIds.begin())].get();
+    return it == m_kindButtonIds.end() ? nullptr
+                                       : m_kindButtons[static_cast<size_t>(it - m_kindButtonIds.begin())].get();
 }
 
-int CEditBaseDlg::MakeRowControls(const EditRowDesc* rows, int count, DialogControl* out)
+int CEditBaseDlg::GetLabelLook(int id) const
 {
-    for (int i = 0; i < count; ++i)
-        out[i] = MakeGameControl(kKindTextButton + 1, rows[i].flags | kCtlPushButton, static_cast<DWORD>(kFirstRow + i),
+    const auto it = std::find(m_kindButtonIds.begin(), m_kindButtonIds.end(), id);
+    return it == m_kindButtonIds.end() ? -1 : m_kindButtonLooks[static_cast<size_t>(it - m_kindButtonIds.begin())];
+}
+
+int CEditBaseDlg::MakeRowControls(const EditRowDesc* rows, int count, DialogControl* out, int look, int first)
+{
+    for (int i = first; i < count; ++i)
+        out[i] = MakeGameControl(LabelKind(look), rows[i].flags | kCtlPushButton, static_cast<DWORD>(kFirstRow + i),
             rows[i].x, rows[i].y, rows[i].labelWidth, kRowHeight);
     return count;
 }
@@ -135,6 +154,7 @@ int CEditBaseDlg::CreateControls()
 {
     CRecordBrowseDlg::CreateControls();
     BuildEditLayout();
+    PlaceFrameButtons();
     SetupScrollBar(GetVisibleRowCount());
     EnableControl(kRestoreId, FALSE);
     FillEntries();
@@ -147,9 +167,62 @@ void CEditBaseDlg::BuildEditLayout()
 {
     const RECT origin = GetFrameOrigin();
     if (m_mode == 0 ? m_frame.Build(m_width, m_height) : m_startupFrame.Build())
-        AddVisualObject(m_mode == 0 ? static_cast<CDIB*>(&m_frame) : &m_startupFrame, origin.left, origin.top,
-            kFrameDepth, 0);
+        AddVisualObject(
+            m_mode == 0 ? static_cast<CDIB*>(&m_frame) : &m_startupFrame, origin.left, origin.top, kFrameDepth, 0);
+    for (int i = 0; m_mode == 1 && i < CStartupDIB::kPanelCount; ++i) {
+        const RECT r = CStartupDIB::GetPanelRect(i);
+        if (m_startupFrame.GetPanel(i).GetWidth() > 0)
+            AddVisualObject(&m_startupFrame.GetPanel(i), origin.left + r.left, origin.top + r.top, kFrameDepth + 1, 0);
+    }
     AddExplanationLine(kExplanationDepth);
+}
+
+void CEditBaseDlg::PlaceFrameButtons()
+{
+    using namespace editlayout;
+    POINT close = kStartupClose, cross = kStartupCross;
+    if (m_mode == 0) {
+        const POINT bottomRight = m_frame.GetBottomRightInner(), topRight = m_frame.GetTopRightInner();
+        close = {bottomRight.x + kCloseFromBottomRight.x, bottomRight.y + kCloseFromBottomRight.y};
+        cross = {topRight.x + kCrossFromTopRight.x, topRight.y + kCrossFromTopRight.y};
+    }
+    if (m_mode == 1)
+        for (auto [button, picture] :
+            {std::pair {&m_closeButton, kStartupClosePicture}, std::pair {&m_restoreButton, kStartupRestorePicture}}) {
+            button->m_pictureId = picture;
+            button->m_width = static_cast<SHORT>(kStartupButtonSize.cx);
+            button->m_height = static_cast<SHORT>(kStartupButtonSize.cy);
+        }
+    MoveControl(kCloseId, close.x, close.y);
+    MoveControl(kRestoreId, close.x - kRestoreLeftOfClose, close.y);
+    MoveControl(kCloseBoxId, cross.x, cross.y);
+    MoveControl(kHelpId, cross.x - kHelpLeftOfCross, cross.y);
+}
+
+void CEditBaseDlg::SetLabelLook(CVornTextPartsBtn& button, LPCSTR text, int width, int look)
+{
+    using namespace editlayout;
+    const LabelLook& l = kLabelLooks[look];
+    if (m_mode == 0)
+        button.Setup(text, width, kRowHeight, l.inGame, l.inGame + 1, l.inGame + 2);
+    else
+        button.Setup(text, kStartupLabelWidth, kRowHeight, kNoPicture, l.startup, kNoPicture);
+    const int d = kLabelDisabledColour, p = kLabelPressedColour;
+    const int colours[CVornTextBtn::kStateCount] = {l.colour, p, p, p, d, d, d, d};
+    const int outlines[CVornTextBtn::kStateCount] = {l.outline, l.outline, l.outline, l.outline, 0, 0, 0, 0};
+    button.SetStateColors(colours);
+    button.SetOutlineColors(outlines);
+    button.OnChanged();
+}
+
+BOOL CEditBaseDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
+{
+    const int look = entry ? GetLabelLook(static_cast<int>(entry->id)) : -1;
+    auto* button = DynamicDowncast<CVornTextPartsBtn>(drawable);
+    if (look < 0 || !button)
+        return CRecordBrowseDlg::PrepareControl(drawable, entry);
+    SetLabelLook(*button, entry->caption ? entry->caption : "", GetControlWidth(*entry), look);
+    return TRUE;
 }
 
 const CSprite& CEditBaseDlg::GetFramePicture() const
@@ -200,6 +273,12 @@ CVisualObject* CEditBaseDlg::AddPlate(const RECT& rect, LONG depth, DWORD flags)
     return object;
 }
 
+void CEditBaseDlg::AddLayoutPlates(const RECT* rects, int count)
+{
+    for (int i = 0; i < count; ++i)
+        AddPlate(rects[i], kFrameDepth + 1);
+}
+
 void CEditBaseDlg::AddTitleBar(LPCSTR title, int nameWidth, bool thirdPlate, bool fourthPlate)
 {
     m_titleShown = title ? title : "";
@@ -234,6 +313,7 @@ void CEditBaseDlg::AddParamRows(const EditRowDesc* rows, int count)
     m_rows = rows;
     m_rowCount = count;
     m_rowValues.resize(static_cast<size_t>(count));
+    m_rowValueObjects.assign(static_cast<size_t>(count), nullptr);
     m_rowShown.assign(static_cast<size_t>(count), CString());
     CGameData* record = GetCurrentRecord();
     for (int i = 0; i < count; ++i) {
@@ -243,17 +323,39 @@ void CEditBaseDlg::AddParamRows(const EditRowDesc* rows, int count)
             label = "熟練";
         else if (row.paramId >= 0 && IsGameObjectValid(record))
             record->GetParamLabel(row.paramId, label);
-        if (CVornTextBtn* button = RowButton(kFirstRow + i))
-            button->SetTextSized(label, row.labelWidth, kRowHeight, -1, kFont, 0);
+        if (CVornTextBtn* button = RowButton(kFirstRow + i)) {
+            if (const int look = GetLabelLook(kFirstRow + i); look >= 0)
+                SetLabelLook(static_cast<CVornTextPartsBtn&>(*button), label, row.labelWidth, look);
+            else
+                button->SetTextSized(label, row.labelWidth, kRowHeight, -1, kFont, 0);
+        }
         if (row.valueWidth <= 0)
             continue;
-        auto value = std::make_unique<CVornText>();
-        value->SetText("", row.valueWidth, 24, 7, kFont, row.alignment == 2 ? kAlignTextCentre : kAlignTextRight);
-        const int x = m_mode ? row.x + row.labelWidth / 4 + row.gap : row.x + row.labelWidth + row.gap;
-        AddVisualObject(value.get(), GetFrameOrigin().left + x, GetFrameOrigin().top + row.y + (m_mode ? 2 : 0),
-            kTextDepth, 0);
+        std::unique_ptr<CVornText> value = NewValuePlate(row);
+        // At start-up the label is its look's 56-pixel plate, whatever the
+        // row's label width; the value follows that plate.
+        const int x = row.x + (m_mode ? editlayout::kStartupLabelWidth : row.labelWidth) + row.gap;
+        m_rowValueObjects[static_cast<size_t>(i)] = AddVisualObject(
+            value.get(), GetFrameOrigin().left + x, GetFrameOrigin().top + row.y + (m_mode ? 2 : 0), kTextDepth, 0);
         m_rowValues[static_cast<size_t>(i)] = std::move(value);
     }
+}
+
+std::unique_ptr<CVornText> CEditBaseDlg::NewValuePlate(const EditRowDesc& row) const
+{
+    auto value = std::make_unique<CVornPartsPlateText>();
+    if (m_mode == 0)
+        value->Create("", row.valueWidth, kValueHeight, kFont, kValuePlate[0], kValuePlate[1], kValuePlate[2]);
+    else
+        value->CreateSingle("", row.valueWidth, kValueHeight, kFont, kStartupValuePlate);
+    value->ChangeText("", row.alignment == 2 ? kAlignTextCentre : kAlignTextRight);
+    return value;
+}
+
+void CEditBaseDlg::HideParamValue(int row)
+{
+    if (row >= 0 && row < m_rowCount && m_rowValueObjects[static_cast<size_t>(row)])
+        m_rowValueObjects[static_cast<size_t>(row)]->m_z = -1;
 }
 
 void CEditBaseDlg::SetParamValueText(int row, LPCSTR text, int alignment)
@@ -303,14 +405,13 @@ void CEditBaseDlg::AddInfoRows(const EditRowDesc* rows, int count)
         if (row.paramId >= 0 && IsGameObjectValid(record))
             record->GetParamLabel(row.paramId, label);
         auto plate = std::make_unique<CVornPartsPlateText>();
-        plate->Create(label, row.labelWidth, kRowHeight, kFont, kInfoLabelParts[0], kInfoLabelParts[1],
-            kInfoLabelParts[2]);
+        plate->Create(
+            label, row.labelWidth, kRowHeight, kFont, kInfoLabelParts[0], kInfoLabelParts[1], kInfoLabelParts[2]);
         AddVisualObject(plate.get(), origin.x + row.x, origin.y + row.y - 6, kTextDepth, 0);
         m_infoLabels[static_cast<size_t>(i)] = std::move(plate);
         if (row.valueWidth <= 0)
             continue;
-        auto value = std::make_unique<CVornText>();
-        value->SetText("", row.valueWidth, 24, 7, kFont, row.alignment == 2 ? kAlignTextCentre : kAlignTextRight);
+        std::unique_ptr<CVornText> value = NewValuePlate(row);
         AddVisualObject(value.get(), origin.x + row.x + row.labelWidth + row.gap, origin.y + row.y, kTextDepth, 0);
         m_infoValues[static_cast<size_t>(i)] = std::move(value);
     }

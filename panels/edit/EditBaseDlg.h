@@ -62,6 +62,9 @@ public:
     // Where the city and facility editors show the map around their record.
     static constexpr RECT kSnapshotRect {122, 129, 634, 385};
     static constexpr LONG kSnapshotDepth = 6;
+    // The kind codes of labels and toggles: one a look of the layout table.
+    static constexpr int kLabelKind = 49;
+    static constexpr int LabelKind(int look) { return kLabelKind + look; }
     // The picture the city and facility editors show the map in.
     static constexpr PictureId kLayoutPicture = 1361;
     static constexpr POINT kLayoutAt {117, 124};
@@ -79,6 +82,11 @@ public:
     int GetVisibleRowCount() const;
     int GetNameRowCount() const { return GetEntryCount(); }
     const CString& GetRowValueText(int row) const;
+    // Where a row's value plate stands (null: none).
+    const CVisualObject* GetRowValueObject(int row) const
+    {
+        return row >= 0 && row < m_rowCount ? m_rowValueObjects[static_cast<size_t>(row)] : nullptr;
+    }
     // The value a display-only row shows (empty outside them).
     const CString& GetInfoRowValueText(int row) const;
     // The header: the title, the record's name, the second text and the two
@@ -91,8 +99,11 @@ public:
     // The captions' texts in the order they were added.
     int GetCaptionCount() const { return static_cast<int>(m_captionTexts.size()); }
     const CString& GetCaptionText(int i) const { return m_captionTexts[static_cast<size_t>(i)]; }
-    // The row entries of the table, for the constructor of a subclass.
-    static int MakeRowControls(const EditRowDesc* rows, int count, DialogControl* out);
+    // The entries of rows first..count - 1 of the table in one label look,
+    // for the constructor of a subclass; answers count.
+    static int MakeRowControls(const EditRowDesc* rows, int count, DialogControl* out, int look, int first = 0);
+    // The look a kind control was given (-1: none).
+    int GetLabelLook(int id) const;
     // Shows record i of the list.
     void ShowPosition(int i);
 
@@ -110,6 +121,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int CreateControls() override;
     CDIB* GetOwnControlPicture(int id) override;
+    // Labels and toggles take their look's plate and colours.
+    BOOL PrepareControl(CDIB* drawable, DialogControl* entry) override;
     void OnEntryPicked(int index) override { ShowPosition(index); }
 
 protected:
@@ -120,9 +133,13 @@ protected:
     // Alignment 2 takes the row's own.
     void SetParamValueText(int row, LPCSTR text, int alignment = 2);
     void RefreshParamValues();
+    // The row's value plate is not shown (its row is hidden).
+    void HideParamValue(int row);
     // A picture, or a plate over the rectangle, placed from the dialog's origin.
     CVisualObject* AddPicture(PictureId id, POINT at, LONG depth, DWORD flags = 0);
     CVisualObject* AddPlate(const RECT& rect, LONG depth, DWORD flags = 0);
+    // The kind's plates, under everything but the frame.
+    void AddLayoutPlates(const RECT* rects, int count);
     // A caption: on a label plate of the width, or plain text (width 0: 16
     // pixels a character).
     void AddCaption(LPCSTR text, POINT at, int plateWidth);
@@ -144,6 +161,11 @@ protected:
 
 private:
     void OnHoverObject(CVisualObject* object) override;
+    // 關閉, 取消, × and ？ onto the frame of the mode.
+    void PlaceFrameButtons();
+    void SetLabelLook(CVornTextPartsBtn& button, LPCSTR text, int width, int look);
+    // The plate a row's value is shown on, empty.
+    std::unique_ptr<CVornText> NewValuePlate(const EditRowDesc& row) const;
 
     int m_mode = 0;
     int m_width = 0;
@@ -173,7 +195,9 @@ private:
     const EditRowDesc* m_rows = nullptr;
     int m_rowCount = 0;
     std::vector<std::unique_ptr<CVornText>> m_rowValues;
+    std::vector<CVisualObject*> m_rowValueObjects;
     std::vector<CString> m_rowShown;
-    std::vector<std::unique_ptr<CVornTextBtn>> m_kindButtons;
+    std::vector<std::unique_ptr<CVornTextPartsBtn>> m_kindButtons;
     std::vector<int> m_kindButtonIds;
+    std::vector<int> m_kindButtonLooks;
 };

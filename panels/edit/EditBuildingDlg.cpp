@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/display/DisplayRequests.h"
+#include "panels/edit/EditLayout.h"
 #include "world/records/BuildingData.h"
 #include "world/store/WorldStore.h"
 
@@ -15,10 +16,10 @@ constexpr int kExplanation[2] = {8509, 8504};
 constexpr int kRestoreHelp[2][2] = {{8505, 8506}, {8510, 8511}};
 constexpr int kNameParam = 15;
 constexpr RECT kRect {0, 0, 1024, 768};
-const EditRowDesc kRows[3] = {
-    {0, 117, 425, 88, 8, 120, 55, 1}, {0, 372, 425, 88, 8, 168, 2, 1}, {0, 372, 461, 88, 8, 168, 5, 1}};
+const EditRowDesc kRows[3]
+    = {{0, 117, 425, 88, 8, 120, 55, 1}, {0, 372, 425, 88, 8, 168, 2, 1}, {0, 372, 461, 88, 8, 168, 5, 1}};
 DialogControl g_rowControls[3];
-const int kRowControlCount = CEditBaseDlg::MakeRowControls(kRows, 3, g_rowControls);
+const int kRowControlCount = CEditBaseDlg::MakeRowControls(kRows, 3, g_rowControls, editlayout::kLookRecordValue);
 
 // The live facility shows the copy's durability, troops and morale for as
 // long as this lives; its own come back however the scope is left.
@@ -55,8 +56,8 @@ bool SameValues(CChiikiBuildingData& a, CChiikiBuildingData& b)
 } // namespace
 
 CChiikiEditBuildingDlg::CChiikiEditBuildingDlg(CGameData* first, const CGameDataList* list, BOOL obstacle)
-    : CEditBaseDlg(kTemplateId[obstacle ? 1 : 0], kRect, list, first, kExplanation[obstacle ? 1 : 0], kNameParam,
-          FALSE, g_rowControls, kRowControlCount)
+    : CEditBaseDlg(kTemplateId[obstacle ? 1 : 0], kRect, list, first, kExplanation[obstacle ? 1 : 0], kNameParam, FALSE,
+        g_rowControls, kRowControlCount)
     , m_obstacle(obstacle)
 {
     SetRestoreHelpIds(kRestoreHelp[0][0], kRestoreHelp[0][1]);
@@ -72,6 +73,7 @@ CChiikiEditBuildingDlg::~CChiikiEditBuildingDlg()
 void CChiikiEditBuildingDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddLayoutPlates(editlayout::kBuildingPlates, 2);
     AddPicture(kLayoutPicture, kLayoutAt, 1);
     AddTitleBar(m_obstacle ? "編輯障礙物" : "編輯設施", 12, true, false);
     AddParamRows(kRows, m_obstacle ? 1 : 3);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/display/DisplayRequests.h"
+#include "panels/edit/EditLayout.h"
 #include "world/records/CityData.h"
 
 IMPLEMENT_DYNAMIC(CEditCityDlg, CEditBaseDlg)
@@ -30,24 +31,25 @@ struct CityLayout {
     int count = 0;
     CityLayout()
     {
-        count = CEditBaseDlg::MakeRowControls(kRows, 8, controls);
+        CEditBaseDlg::MakeRowControls(kRows, 4, controls, editlayout::kLookRecordValue);
+        count = CEditBaseDlg::MakeRowControls(kRows, 8, controls, editlayout::kLookPeople, 4);
         static constexpr const char* kCaps[3] = {"最大收益", "最大收穫", "最大耐久"};
         for (int i = 0; i < 3; ++i)
-            controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton,
+            controls[count++] = MakeGameControl(CEditBaseDlg::LabelKind(editlayout::kLookCap), kCtlPushButton,
                 static_cast<DWORD>(CEditCityDlg::kMaxCommerce + i), 341, 460 + 36 * i, 88, 28, kCaps[i]);
-        controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton | kCtlGroupToggle,
-            CEditCityDlg::kRockToggle, 557, 581, 52, 28, "落石");
-        controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton | kCtlGroupToggle,
-            CEditCityDlg::kPlatformToggle, 613, 581, 52, 28, "射台");
+        controls[count++] = MakeGameControl(CEditBaseDlg::LabelKind(editlayout::kLookCap),
+            kCtlPushButton | kCtlGroupToggle, CEditCityDlg::kRockToggle, 557, 581, 52, 28, "落石");
+        controls[count++] = MakeGameControl(CEditBaseDlg::LabelKind(editlayout::kLookCap),
+            kCtlPushButton | kCtlGroupToggle, CEditCityDlg::kPlatformToggle, 613, 581, 52, 28, "射台");
         static constexpr const char* kSpecials[8] = {"齊射", "連射", "連弩", "妖術", "混亂", "陷阱", "攻心", "幻術"};
-        static constexpr POINT kAt[8] = {
-            {212, 581}, {268, 581}, {324, 581}, {380, 581}, {212, 617}, {268, 617}, {324, 617}, {380, 617}};
+        static constexpr POINT kAt[8]
+            = {{212, 581}, {268, 581}, {324, 581}, {380, 581}, {212, 617}, {268, 617}, {324, 617}, {380, 617}};
         // Controls 1013..1020 in order of their tactics: 1020 (妖術) stands fourth in the first line.
         static constexpr int kPlace[8] = {0, 1, 2, 4, 5, 6, 7, 3};
         for (int i = 0; i < 8; ++i)
-            controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton | kCtlGroupRadio,
-                static_cast<DWORD>(CEditCityDlg::kFirstSpecial + i), kAt[kPlace[i]].x, kAt[kPlace[i]].y, 52, 28,
-                kSpecials[kPlace[i]]);
+            controls[count++] = MakeGameControl(CEditBaseDlg::LabelKind(editlayout::kLookSpecial),
+                kCtlPushButton | kCtlGroupRadio, static_cast<DWORD>(CEditCityDlg::kFirstSpecial + i), kAt[kPlace[i]].x,
+                kAt[kPlace[i]].y, 52, 28, kSpecials[kPlace[i]]);
     }
 };
 const CityLayout kLayout;
@@ -87,6 +89,7 @@ CEditCityDlg::~CEditCityDlg()
 void CEditCityDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddLayoutPlates(editlayout::kCityPlates, 2);
     AddPicture(kLayoutPicture, kLayoutAt, 1);
     AddTitleBar("編輯都市", 4, true, true);
     AddCaption("兵法", {127, 587}, kCaptionWidth);
@@ -126,8 +129,8 @@ BOOL CEditCityDlg::LoadRecord()
     SetParamValueText(4, Ratio("%6d/%6d", city->GetCivilianPopulation(), kPopulationScale));
     SetParamValueText(5, Ratio("%6d/%6d", city->GetRecruitPool(), kRecruitScale));
     SetParamValueText(6, Ratio("%6d/%6d", city->GetTroops(), kTroopScale));
-    SetParamValueText(7, city->GetTroops() < 1 || city->GetMorale() < 1 ? CString("---")
-                                                                       : Ratio("%3d/%3d", city->GetMorale(), 100));
+    SetParamValueText(
+        7, city->GetTroops() < 1 || city->GetMorale() < 1 ? CString("---") : Ratio("%3d/%3d", city->GetMorale(), 100));
     EnableControl(kMorale, city->GetTroops() > 0);
     TakeMapSnapshot(city, kSnapshotRect, kSnapshotDepth);
     EnableRestore(m_backup

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "panels/edit/EditLayout.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
@@ -26,7 +27,7 @@ struct CorpsLayout {
             rows[j] = {0, x, y, 56, 8, 84, 160, 1};
             rows[CEditCorpsDlg::kSlots + j] = {0, x, y + 36, 56, 8, 84, 168, 1};
         }
-        count = CEditBaseDlg::MakeRowControls(rows, 16, controls);
+        count = CEditBaseDlg::MakeRowControls(rows, 16, controls, editlayout::kLookCorps);
         controls[count++] = MakeGameControl(kKindCardItem, 0, CEditCorpsDlg::kRulerCard, 181, 120,
             CVornCardItemCtrl::kWidth, CVornCardItemCtrl::kHeight);
     }
@@ -92,6 +93,7 @@ CDIB* CEditCorpsDlg::GetKindControlPicture(int id)
 void CEditCorpsDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
+    AddLayoutPlates(editlayout::kCorpsPlates, 2);
     AddTitleBar("編輯軍團", 12, false, false);
     AddCaption("君主", {117, 126}, 60);
     AddInfoRows(kInfoRows, 8);
@@ -139,7 +141,8 @@ BOOL CEditCorpsDlg::LoadRecord()
             funds.Format("%d", corps->GetFunds());
             provisions.Format("%d", corps->GetProvisions());
             const CForceData* saved = m_saved[static_cast<size_t>(j)];
-            differs = differs || corps->GetFunds() != saved->GetFunds() || corps->GetProvisions() != saved->GetProvisions();
+            differs
+                = differs || corps->GetFunds() != saved->GetFunds() || corps->GetProvisions() != saved->GetProvisions();
         }
         SetParamValueText(j, funds);
         SetParamValueText(kSlots + j, provisions);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "framework/draw/PictureCache.h"
+#include "panels/edit/EditLayout.h"
 #include "ui/dialog/HelpTopics.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
@@ -27,9 +28,9 @@ constexpr int kCaptionHeight = 24;
 constexpr LONG kPictureDepth = 3;
 constexpr const char* kValueTitles[5] = {"情義", "野心", "相性", "壽命", "忠誠"};
 constexpr const char* kPersonalities[4] = {"莽撞", "剛膽", "冷靜", "慎重"};
-constexpr const char* kTacticNames[31] = {"奮戰", "奮鬥", "奮迅", "突破", "突進", "突擊", "騎射", "奔射", "飛射", "齊射",
-    "連射", "連弩", "艨艟", "樓船", "鬥艦", "井闌", "衝車", "發石", "象兵", "營造", "石兵", "破陷", "教諭", "混亂", "陷阱",
-    "攻心", "幻術", "辱罵", "鼓舞", "治療", "妖術"};
+constexpr const char* kTacticNames[31] = {"奮戰", "奮鬥", "奮迅", "突破", "突進", "突擊", "騎射", "奔射", "飛射",
+    "齊射", "連射", "連弩", "艨艟", "樓船", "鬥艦", "井闌", "衝車", "發石", "象兵", "營造", "石兵", "破陷", "教諭",
+    "混亂", "陷阱", "攻心", "幻術", "辱罵", "鼓舞", "治療", "妖術"};
 // The first tactic of each group, and the end.
 constexpr int kGroupFirst[10] = {0, 3, 6, 9, 12, 15, 19, 23, 27, 31};
 constexpr int kStartupHelpTopic = 80;
@@ -51,29 +52,39 @@ EditRowDesc Row(int mode, int i)
     return {0, mode ? 248 : 269, (mode ? 334 : 361) + 32 * (i - 9), 64, 16, 68, kParams[i], 1};
 }
 
+// The label plate's parts, which the name plate shares.
+constexpr PictureId kPlateParts[3] = {1362, 1363, 1364};
+constexpr LONG kDecorationDepth = 2;
+
 struct PersonLayout {
     EditRowDesc rows[18];
-    DialogControl controls[18 + 4 + 9 + 31];
+    DialogControl controls[18 + 4 + 9 + 31 + 1];
     int count = 0;
 
     explicit PersonLayout(int mode)
     {
         for (int i = 0; i < 18; ++i)
             rows[i] = Row(mode, i);
-        count = CEditBaseDlg::MakeRowControls(rows, 18, controls);
+        CEditBaseDlg::MakeRowControls(rows, 4, controls, editlayout::kLookAbility);
+        CEditBaseDlg::MakeRowControls(rows, 9, controls, editlayout::kLookValue, 4);
+        count = CEditBaseDlg::MakeRowControls(rows, 18, controls, editlayout::kLookProficiency, 9);
         for (int p = 0; p < 4; ++p)
-            controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton | kCtlGroupRadio,
-                static_cast<DWORD>(CEditPersonDlg::kFirstPersonality + p), (mode ? 504 : 502) + 56 * p,
-                mode ? 288 : 305, 52, 24, kPersonalities[p]);
+            controls[count++] = MakeGameControl(CEditBaseDlg::LabelKind(editlayout::kLookPersonality),
+                kCtlPushButton | kCtlGroupRadio, static_cast<DWORD>(CEditPersonDlg::kFirstPersonality + p),
+                (mode ? 504 : 502) + 56 * p, mode ? 288 : 305, 52, 24, kPersonalities[p]);
         for (int g = 0; g < 9; ++g) {
             const int y = (mode ? 334 : 361) + 32 * g;
-            controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton | kCtlGroupToggle,
-                static_cast<DWORD>(CEditPersonDlg::kFirstMastery + g), mode ? 440 : 437, y, 52, 24, "精通");
+            controls[count++]
+                = MakeGameControl(CEditBaseDlg::LabelKind(editlayout::kLookMastery), kCtlPushButton | kCtlGroupToggle,
+                    static_cast<DWORD>(CEditPersonDlg::kFirstMastery + g), mode ? 440 : 437, y, 52, 24, "精通");
             for (int k = kGroupFirst[g]; k < kGroupFirst[g + 1]; ++k)
-                controls[count++] = MakeGameControl(kKindTextButton + 1, kCtlPushButton | kCtlGroupToggle,
-                    static_cast<DWORD>(CEditPersonDlg::kFirstTactic + k),
+                controls[count++] = MakeGameControl(CEditBaseDlg::LabelKind(editlayout::kLookTactic),
+                    kCtlPushButton | kCtlGroupToggle, static_cast<DWORD>(CEditPersonDlg::kFirstTactic + k),
                     (mode ? 504 : 501) + 56 * (k - kGroupFirst[g]), y, 52, 24, kTacticNames[k]);
         }
+        const RECT plate = editlayout::kPersonLayouts[mode].namePlate;
+        controls[count++] = MakeGameControl(kKindPartsPlateText, 0, CEditPersonDlg::kNamePlate, plate.left, plate.top,
+            plate.right - plate.left, plate.bottom - plate.top);
     }
 };
 
@@ -86,8 +97,8 @@ const PersonLayout& LayoutOf(int mode)
 } // namespace
 
 CEditPersonDlg::CEditPersonDlg(CGameData* first, const CGameDataList* list, BOOL startup)
-    : CEditBaseDlg(kTemplateId[startup ? 1 : 0], kRect[startup ? 1 : 0], list, first, kExplanation, kNameParam,
-          startup, LayoutOf(startup).controls, LayoutOf(startup).count)
+    : CEditBaseDlg(kTemplateId[startup ? 1 : 0], kRect[startup ? 1 : 0], list, first, kExplanation, kNameParam, startup,
+        LayoutOf(startup).controls, LayoutOf(startup).count)
 {
     SetRestoreHelpIds(8481, 8482);
 }
@@ -107,15 +118,31 @@ int CEditPersonDlg::CreateControls()
             if (person->GetBaseAbility(a) < 1)
                 person->SetBaseAbility(a, 1);
     CEditBaseDlg::CreateControls();
-    if (GetMode() == 1)
+    const editlayout::PersonLayout& layout = editlayout::kPersonLayouts[GetMode()];
+    m_decorations[0] = AddPicture(editlayout::kChartBackdrop, layout.chartBackdrop, kDecorationDepth);
+    m_decorations[1] = AddPicture(editlayout::kFaceFrame, layout.faceFrame, kDecorationDepth);
+    if (GetMode() == 1) {
         HideControl(kLoyalty);
+        HideParamValue(kLoyalty - kFirstAbility);
+    }
     return 1;
+}
+
+CDIB* CEditPersonDlg::GetKindControlPicture(int id)
+{
+    return id == kNamePlate ? &m_namePlate : nullptr;
 }
 
 void CEditPersonDlg::BuildEditLayout()
 {
     CEditBaseDlg::BuildEditLayout();
     AddTitleBar("編輯武將", GetMode() == 1 ? 12 : 16, false, false);
+    if (GetMode() == 0)
+        AddLayoutPlates(editlayout::kPersonPlates, 3);
+    const editlayout::PersonLayout& layout = editlayout::kPersonLayouts[GetMode()];
+    AddCaption("性格", layout.personalityCaption, editlayout::kCaptionWidth);
+    AddCaption("兵法", layout.tacticsCaption, editlayout::kCaptionWidth);
+    m_namePlate.SetParts(kPlateParts[0], kPlateParts[1], kPlateParts[2]);
     AddParamRows(LayoutOf(GetMode()).rows, kRowCount);
     // The tactic groups' names on the lines of their proficiencies; at
     // start-up the last one stands apart.
@@ -135,7 +162,8 @@ void CEditPersonDlg::BuildEditLayout()
         AddVisualObject(&m_chartCaptions[a], origin.left + centre.x + offsets[a].x - kCaptionWidth / 2,
             origin.top + centre.y + offsets[a].y - kCaptionHeight / 2, kPictureDepth, 0);
     }
-    m_chartObject = AddVisualObject(&m_chart, origin.left + kChartAt[GetMode()].x, origin.top + kChartAt[GetMode()].y, kPictureDepth, 0);
+    m_chartObject = AddVisualObject(
+        &m_chart, origin.left + kChartAt[GetMode()].x, origin.top + kChartAt[GetMode()].y, kPictureDepth, 0);
 }
 
 void CEditPersonDlg::ShowFaceAndChart(const CPersonData& person)
@@ -216,7 +244,8 @@ void CEditPersonDlg::StoreValue(int id, int value)
 void CEditPersonDlg::ShowRow(int row)
 {
     const int id = kFirstAbility + row;
-    if (id == kLoyalty && OwesNoLoyalty(*m_person)) {
+    // At start-up loyalty is not edited: its row is hidden, and so is its value.
+    if (id == kLoyalty && (OwesNoLoyalty(*m_person) || GetMode() == 1)) {
         SetParamValueText(row, "");
         return;
     }
@@ -233,15 +262,18 @@ BOOL CEditPersonDlg::LoadRecord()
     m_person = person;
     LockUpdate();
     EnableControl(kLoyalty, !OwesNoLoyalty(*person));
+    // The full name; the name plate and the in-game header add the courtesy name.
     CString name = person->GetFamilyName();
     name += person->GetGivenName();
-    if (GetMode() == 0 && person->HasCourtesyName()) {
-        name += "〈";
-        name += person->GetCourtesyName();
-        name += "〉";
+    m_namePlateShown = name;
+    if (person->HasCourtesyName()) {
+        m_namePlateShown += "〈";
+        m_namePlateShown += person->GetCourtesyName();
+        m_namePlateShown += "〉";
     }
-    SetNameText(name);
+    SetNameText(GetMode() == 0 ? m_namePlateShown : name);
     SetSecondText(person->GetFourthName());
+    m_namePlate.ChangeText(m_namePlateShown, kAlignTextCentre);
     for (int p = 0; p < 4; ++p)
         p == person->GetPersonality() ? CheckControl(kFirstPersonality + p) : UncheckControl(kFirstPersonality + p);
     for (int k = 0; k < kTacticCount; ++k) {

@@ -26,6 +26,7 @@ public:
     static constexpr int kFirstTactic = 1031;
     static constexpr int kTacticCount = 31;
     static constexpr int kRowCount = 18;
+    static constexpr int kNamePlate = 1100;
 
     CEditPersonDlg(CGameData* first, const CGameDataList* list, BOOL startup);
     ~CEditPersonDlg() override;
@@ -36,6 +37,10 @@ public:
     const CVisualObject* GetFaceObject() const { return m_face; }
     const CRadarChartCtrl& GetRadarChart() const { return m_chart; }
     const CVisualObject* GetRadarChartObject() const { return m_chartObject; }
+    // The name plate 1100: the full name with the courtesy name.
+    const CString& GetNamePlateText() const { return m_namePlateShown; }
+    // The decorations behind the chart (1365) and around the face (1366); null when not shown.
+    const CVisualObject* GetDecoration(int i) const { return m_decorations[i]; }
 
     void BuildEditLayout() override;
     BOOL LoadRecord() override;
@@ -43,6 +48,7 @@ public:
     void OnEditCommand(int id) override;
     int CreateControls() override;
     void ShowHelp() override;
+    CDIB* GetKindControlPicture(int id) override;
 
 private:
     // The live person of the edited one's index; null without one.
@@ -63,4 +69,7 @@ private:
     CRadarChartCtrl m_chart;
     CVisualObject* m_chartObject = nullptr;
     CVornText m_chartCaptions[4];
+    CVornPartsPlateText m_namePlate;
+    CString m_namePlateShown;
+    CVisualObject* m_decorations[2] = {nullptr, nullptr};
 };

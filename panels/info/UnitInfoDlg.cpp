@@ -2,6 +2,7 @@
 
 #include "framework/draw/VisualObject.h"
 #include "world/lists/PersonList.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
@@ -158,7 +159,7 @@ int CUnitInfoDlg::DrawValues()
     SetSecondPlate(text);
     unit->GetParamText(4, text);
     SetFirstField(text);
-    SetValueText(kTroopsSlot, Ratio("%5d/%5d", unit->GetTroops(), unit->GetMaxTroops()), kAlignTextRight);
+    SetValueText(kTroopsSlot, Ratio("%5d/%5d", HardTroopsShownToPlayer(unit), unit->GetMaxTroops()), kAlignTextRight);
     CJinkeiData* land = unit->GetCombatFormation();
     CJinkeiData* ship = unit->GetWaterFormationOrDefault();
     m_formationName->ShowText(FormationName(land), kAlignTextCentre);

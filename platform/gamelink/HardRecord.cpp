@@ -7,20 +7,12 @@ namespace {
 using SL = SettingsRecordLayout;
 using TL = TablesRecordLayout;
 
-struct Range {
-    uint32_t lo, hi;
-    bool Holds(uint32_t v) const { return v >= lo && v <= hi; }
-};
+bool Holds(const NumberLimit& limit, uint32_t v)
+{
+    return static_cast<int64_t>(v) >= limit.minValue && static_cast<int64_t>(v) <= limit.maxValue;
+}
 
-// The limits of the city row's bytes 1..5 (byte 0 is checked by its bits).
-constexpr Range kCityRowLimits[kCityRowBytes - 1] = { { 10, 50 }, { 6, 15 }, { 4, 10 }, { 4, 10 }, { 4, 10 } };
-// The five 6-bit strength fields of a formation, lowest first.
-constexpr Range kFormationStrengthLimits[5] = { { 5, 50 }, { 5, 50 }, { 5, 60 }, { 5, 30 }, { 5, 50 } };
-// Range, sight distance and sight angle, four bits each, lowest first.
-constexpr Range kFormationSightLimits[3] = { { 1, 5 }, { 0, 10 }, { 1, 8 } };
-constexpr Range kAttackDays { 20, 100 };
-constexpr Range kFormationKinds { 1, 5 };
-constexpr uint32_t kMaxTacticPower = 30, kMaxTacticInterval = 30, kMaxTacticProficiency = 2500, kMaxFormationCost = 10000;
+constexpr NumberLimit kFormationKinds { 1, 5 };
 
 Refusal Fault(RefusalCode code, uint32_t field) { return { 0, code, field }; }
 
@@ -143,15 +135,15 @@ Refusal CheckSettingsRecord(const HardSettingsRecord& r)
         for (uint32_t k = 0; k < kHardRelations; ++k)
             if (r.attackRelations[c][k] > kNoCity)
                 return Fault(kRefusedBadIndex, SL::attackRelations + kHardRelations * c + k);
-        if (!kAttackDays.Holds(r.attackDays[c]))
+        if (!Holds(kAttackDayLimits, r.attackDays[c]))
             return Fault(kRefusedOutOfRange, SL::attackDays + c);
-        if (!kCityRowLimits[0].Holds(r.citySoldiers[c]))
+        if (!Holds(kCityRowLimits[0], r.citySoldiers[c]))
             return Fault(kRefusedOutOfRange, SL::citySoldiers + c);
-        if (!kCityRowLimits[2].Holds(r.cityOrder[c]))
+        if (!Holds(kCityRowLimits[2], r.cityOrder[c]))
             return Fault(kRefusedOutOfRange, SL::cityOrder + c);
     }
     for (uint32_t f = 0; f < kHardFormations; ++f)
-        if (!kFormationKinds.Holds(r.formationKinds[f]))
+        if (!Holds(kFormationKinds, r.formationKinds[f]))
             return Fault(kRefusedOutOfRange, SL::formationKinds + f);
     return {};
 }
@@ -167,29 +159,29 @@ Refusal CheckTablesRecord(const HardTablesRecord& r)
             if ((row[0] & 0x0F) > kNoCityTactic || (row[0] & 0x40))
                 return Fault(kRefusedOutOfRange, at);
             for (uint32_t k = 1; k < kCityRowBytes; ++k)
-                if (!kCityRowLimits[k - 1].Holds(row[k]))
+                if (!Holds(kCityRowLimits[k - 1], row[k]))
                     return Fault(kRefusedOutOfRange, at + k);
         }
     if (r.present & kTacticTablePresent)
         for (uint32_t t = 0; t < kHardTactics; ++t) {
             const HardTacticRow& row = r.tactics[t];
             const uint32_t at = TL::tactics + 4 * t;
-            if (row.power > kMaxTacticPower)
+            if (row.power > static_cast<uint32_t>(kMaxTacticPower))
                 return Fault(kRefusedOutOfRange, at);
-            if (row.interval > kMaxTacticInterval)
+            if (row.interval > static_cast<uint32_t>(kMaxTacticInterval))
                 return Fault(kRefusedOutOfRange, at + 1);
-            if (row.proficiency > kMaxTacticProficiency)
+            if (row.proficiency > static_cast<uint32_t>(kMaxTacticProficiency))
                 return Fault(kRefusedOutOfRange, at + 2);
         }
     if (r.present & kFormationTablePresent)
         for (uint32_t f = 0; f < kHardFormations; ++f) {
             const HardFormationRow& row = r.formations[f];
             const uint32_t at = TL::formations + 8 * f;
-            bool fits = (row.strengths >> 30) == 0 && (row.rangeAndSight >> 12) == 0 && row.cost <= kMaxFormationCost;
+            bool fits = (row.strengths >> 30) == 0 && (row.rangeAndSight >> 12) == 0 && row.cost <= static_cast<uint32_t>(kMaxFormationCost);
             for (uint32_t k = 0; k < 5; ++k)
-                fits = fits && kFormationStrengthLimits[k].Holds(row.strengths >> (6 * k) & 0x3F);
+                fits = fits && Holds(kFormationStrengthLimits[k], row.strengths >> (6 * k) & 0x3F);
             for (uint32_t k = 0; k < 3; ++k)
-                fits = fits && kFormationSightLimits[k].Holds(row.rangeAndSight >> (4 * k) & 0xF);
+                fits = fits && Holds(kFormationSightLimits[k], row.rangeAndSight >> (4 * k) & 0xF);
             if (!fits)
                 return Fault(kRefusedOutOfRange, at);
         }

@@ -35,6 +35,8 @@ inline constexpr NumberLimit kHardNumberLimits[kHardNumberCount] = {
     { -3000, 3000 }, { 5, 10 }, { 0, 10 }, { 1, 10 }, { 0, 10 }, { 0, 10 }, { 0, 10 },
     { 8, 20 }, { 8, 20 }, { 8, 20 }, { 8, 20 }, { 8, 20 }, { 30, 150 }, { 20, 120 }, { 10, 90 }, { 0, 50 }, { 0, 10 },
 };
+// The option "修正地域所属都市": the region owners the game corrects.
+constexpr int kOptionRegionOwners = 37;
 constexpr int kSplitTriples = 3; // numbers 0..8: funds, provisions, conscripts
 constexpr uint32_t kLevelWordMask = 0x3FFFF; // nine rows of two bits
 constexpr int kMaxPairIntimacy = 60;
@@ -79,6 +81,16 @@ struct HardFormationRow {
 // durability, public order, commerce and agriculture.
 constexpr int kCityRowBytes = 6;
 constexpr int kNoCityTactic = 11;
+
+// The limits the tool's table dialogs give each value.
+// City row bytes 1..5: soldiers, durability, public order, commerce, agriculture.
+inline constexpr NumberLimit kCityRowLimits[kCityRowBytes - 1] = { { 10, 50 }, { 6, 15 }, { 4, 10 }, { 4, 10 }, { 4, 10 } };
+inline constexpr NumberLimit kAttackDayLimits { 20, 100 };
+// A formation's five 6-bit strength fields, lowest first.
+inline constexpr NumberLimit kFormationStrengthLimits[5] = { { 5, 50 }, { 5, 50 }, { 5, 60 }, { 5, 30 }, { 5, 50 } };
+// Range, sight distance and sight angle, four bits each, lowest first.
+inline constexpr NumberLimit kFormationSightLimits[3] = { { 1, 5 }, { 0, 10 }, { 1, 8 } };
+constexpr int kMaxTacticPower = 30, kMaxTacticInterval = 30, kMaxTacticProficiency = 2500, kMaxFormationCost = 10000;
 
 struct HardTablesRecord {
     uint8_t present = 0;

@@ -13,7 +13,7 @@ namespace gamelink {
 constexpr uint32_t kFrameMagic = 0x4C485856; // "VXHL" as it lies in the stream
 constexpr uint16_t kProtocol = 1;
 constexpr size_t kFrameHeaderSize = 12;
-constexpr uint32_t kMaxFrameBody = 8192;
+constexpr uint32_t kMaxFrameBody = 40960; // the largest body is the snapshot of 800 persons
 
 // The game build the tool is written for; the program has no version
 // resource, so the game states it in its hello.
@@ -27,12 +27,14 @@ enum FrameKind : uint16_t {
     kPlayerForceFrame = 4, // body: 16-bit force index
     kRestoreFrame = 5, // body: none
     kForcesRequestFrame = 6, // body: none; the game answers with its forces
+    kSnapshotRequestFrame = 7, // body: 8-bit table (GameSnapshot.h); the game answers with a snapshot
     // game to tool
     kGameHelloFrame = 0x81, // body: 32-bit game version
     kLoadResultFrame = 0x82, // body: 32-bit result, 1 loaded, 0 failed
     kStartupModeFrame = 0x83, // body: 32-bit start-up controller mode
     kRefusalFrame = 0x84, // body: 16-bit refused kind, 16-bit code, 32-bit field
     kForcesFrame = 0x85, // body: the forces the player-force menu lists (EncodeForces)
+    kSnapshotFrame = 0x86, // body: 8-bit table, 16-bit count, the records (GameSnapshot.h)
 };
 
 // A force as the tool's player-force menu lists it.

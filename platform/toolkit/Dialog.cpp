@@ -127,7 +127,10 @@ void CControl::Paint() const
         const int box = 11;
         const RECT b { r.left, r.top + (r.bottom - r.top - box) / 2, r.left + box, r.top + (r.bottom - r.top - box) / 2 + box };
         c.Fill(b, kWindow);
-        c.Edge(b, true);
+        if (m_template.style & BS_FLAT)
+            c.Frame(b, kShadow);
+        else
+            c.Edge(b, true);
         if (m_checked && m_template.kind == ControlKind::CheckBox)
             DrawTick(c, b.left, b.top);
         else if (m_checked) // a radio button's dot
@@ -353,13 +356,27 @@ bool CControl::OnKey(UINT message, WPARAM wParam)
     if (m_template.kind != ControlKind::Edit)
         return false;
     if (message == WM_CHAR) {
-        if (wParam >= 0x20 && wParam < 0x7F && m_text.GetLength() < m_limit)
+        // Printable ASCII, and the bytes of double-byte characters as the
+        // backend hands them over one by one.
+        const bool printable = (wParam >= 0x20 && wParam < 0x7F) || (wParam >= 0x80 && wParam <= 0xFF);
+        if (printable && m_text.GetLength() < m_limit) {
             m_text += static_cast<char>(wParam);
+            Notify(EN_CHANGE);
+        }
         return wParam != '\r' && wParam != 0x1B;
     }
     if (message == WM_KEYDOWN && wParam == VK_BACK) {
-        if (!m_text.IsEmpty())
-            m_text = m_text.Left(m_text.GetLength() - 1);
+        if (!m_text.IsEmpty()) {
+            // A double-byte character goes whole.
+            int last = 0;
+            for (int i = 0; i < m_text.GetLength(); ++i) {
+                last = i;
+                if (static_cast<unsigned char>(m_text[i]) >= 0x81 && i + 1 < m_text.GetLength())
+                    ++i;
+            }
+            m_text = m_text.Left(last);
+            Notify(EN_CHANGE);
+        }
         return true;
     }
     return false;
@@ -498,9 +515,13 @@ CControl* CDialog::GetControl(int id) const
 void CDialog::GotoDlgCtrl(int id)
 {
     const CControl* c = GetControl(id);
+    const int before = m_focusId;
     m_focusId = c ? id : 0;
     // Typed text reaches a field only while it has the focus.
-    GetWindowBackend().EnableTextInput(c && c->Template().kind == ControlKind::Edit);
+    const bool edit = c && c->Template().kind == ControlKind::Edit;
+    GetWindowBackend().EnableTextInput(edit);
+    if (edit && before != m_focusId)
+        ::SendMessage(m_hWnd, WM_COMMAND, static_cast<WPARAM>(MAKELONG(static_cast<WORD>(id), EN_SETFOCUS)), 0);
 }
 
 void CDialog::CheckDlgButton(int id, UINT state)

@@ -17,6 +17,11 @@
 namespace tk {
 
 constexpr UINT BN_CLICKED = 0;
+// What an edit field tells its dialog: it took the focus, its text was typed.
+constexpr UINT EN_SETFOCUS = 0x0100;
+constexpr UINT EN_CHANGE = 0x0300;
+// A button drawn flat (a frame, no sunken edge).
+constexpr DWORD BS_FLAT = 0x8000;
 constexpr DWORD SS_SUNKEN = 0x1000;
 
 // Dialog units: a quarter of the font's average width across, an eighth of
@@ -80,6 +85,8 @@ public:
     // A check box's state (BST_CHECKED or BST_UNCHECKED).
     UINT GetCheck() const { return m_checked ? BST_CHECKED : BST_UNCHECKED; }
     void SetCheck(UINT state) { m_checked = state == BST_CHECKED; }
+    DWORD GetStyle() const { return m_template.style; }
+    void SetStyle(DWORD style) { m_template.style = style; }
     // An edit field's longest text in bytes.
     void SetLimitText(int bytes) { m_limit = bytes; }
 

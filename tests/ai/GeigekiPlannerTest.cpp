@@ -9,7 +9,9 @@
 #include "tests/ai/TimeLimit.h"
 #include "world/records/BuildingData.h"
 #include "world/records/HeihouData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/ShakuiData.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 
 namespace {
@@ -26,6 +28,8 @@ protected:
     void SetUp() override
     {
         DefenceWorldTest::SetUp();
+        // Routes kept from another test's world are not this one's.
+        ForgetInterceptionRoutes();
         home->SetTroops(40000, 0);
         CShakuiData* title = GetShakuiByIndex(kTitle);
         title->Clear();
@@ -194,6 +198,28 @@ TEST_F(GeigekiPlannerTest, TheRouteMarksAreTakenBackAndAnIdAnOrderSetStays)
     }
     EXPECT_EQ(marcher->GetOrderSecondId(), 0xFFFFFFFFu);
     EXPECT_EQ(ordered->GetOrderSecondId(), set);
+}
+
+// A route is kept for the later planners of the phase only while the unit's
+// destination stays: a new destination is searched again.
+TEST_F(GeigekiPlannerTest, AKeptRouteIsSearchedAgainOnceTheUnitsDestinationChanges)
+{
+    CBuildingData* fort = NewBuilding(0, kKindFort, own, home, 10, 1, 5000);
+    ShapeRegion(fort->GetId(), 8, 0);
+    CUnitData* guard = NewFieldUnit(12, own, home, 10, 1, 5000, 80, {NewPerson(312, kPersonOfficer, nullptr)}, 39);
+    CUnitData* marcher = Attacker(10, 18, 1, 5000, home);
+    marcher->SetOrderObjectId(guard->GetIdWord());
+    {
+        CGeigekiPlanner p(host, own);
+        p.MarkRoutes();
+        ASSERT_EQ(marcher->GetOrderSecondId(), fort->GetTypedId());
+    }
+    // The square below the marcher: a step that meets no facility.
+    marcher->SetOrderObjectId(
+        MakeTypedGameDataId(kGameDataSquare, marcher->GetSquare()->GetIndex() + GetMapWidth()));
+    CGeigekiPlanner p(host, own);
+    p.MarkRoutes();
+    EXPECT_EQ(marcher->GetOrderSecondId(), 0xFFFFFFFFu);
 }
 
 // The whole run: a city of 40,000 meets the attacker two days away with a

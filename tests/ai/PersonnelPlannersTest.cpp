@@ -5,6 +5,7 @@
 #include "commands/PersonnelExec.h"
 #include "tests/ai/AiWorld.h"
 #include "tests/ai/RecordingExecutors.h"
+#include "tests/support/HardRulesScope.h"
 #include "world/records/ItemData.h"
 #include "world/records/ShakuiData.h"
 #include "world/records/UnitData.h"
@@ -262,6 +263,75 @@ TEST_F(ShakuiPlannerTest, NoTitlesWithoutACandidate)
 {
     PlainTitle(10);
     EXPECT_FALSE(CShakuiPlanner(host, force).Start()) << "the ruler alone";
+}
+
+TEST(ShakuiGrantClass, TitlesSplitIntoLeadersAndMindsByTheirIndex)
+{
+    const int cases[][2] = {{0, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 2}, {11, 2}, {12, 1}, {16, 2}, {64, 2}, {67, 2},
+        {68, 1}, {76, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CShakuiPlanner::TitleGrantClass(c[0]), c[1]) << "title " << c[0];
+}
+
+// With a tool linked; title 70 is the pool's last, which the planner drops.
+class LinkedShakuiPlannerTest : public ShakuiPlannerTest {
+protected:
+    void SetUp() override
+    {
+        ShakuiPlannerTest::SetUp();
+        for (int index : {8, 12, 13, 70})
+            PlainTitle(index);
+    }
+    HardRulesScope rules;
+};
+
+TEST_F(LinkedShakuiPlannerTest, NoFreeTitleWhileThreeTimesThePayReachesTheFunds)
+{
+    Officer(90, kAbilityLeadership, 70);
+    force->SetFunds(0);
+    EXPECT_FALSE(CShakuiPlanner(host, force).Start());
+    force->SetFunds(100000);
+    EXPECT_TRUE(CShakuiPlanner(host, force).Start());
+}
+
+TEST_F(LinkedShakuiPlannerTest, LoyaltyBelowEightyLosesALeadersTitleAndUntitledBelowEightyFiveAreLeftOut)
+{
+    const struct {
+        int loyalty, title;
+        bool keepsTitle, candidate;
+    } cases[] = {{79, 12, false, false}, {80, 12, true, true}, {84, -1, true, false}, {85, -1, true, true},
+        {50, 8, true, true}};
+    for (const auto& c : cases) {
+        CPersonData* officer = Officer(c.loyalty, kAbilityLeadership, 70);
+        if (c.title >= 0)
+            officer->SetShakui(c.title, true);
+        CShakuiPlanner planner(host, force);
+        planner.Start();
+        EXPECT_EQ(officer->GetShakuiIndex() == c.title, c.keepsTitle || c.title < 0) << c.loyalty;
+        EXPECT_EQ(planner.GetCandidates().Contains(officer), c.candidate) << c.loyalty;
+        officer->Clear();
+    }
+}
+
+TEST_F(LinkedShakuiPlannerTest, ALeaderWithEightMoreIntelligenceIsSetAsideForAMindsTitle)
+{
+    const struct {
+        int intelligence, title;
+    } cases[] = {{68, 8}, {67, 12}};
+    for (const auto& c : cases) {
+        CPersonData* officer = Officer(90, kAbilityLeadership, 60);
+        officer->SetBaseAbility(kAbilityIntelligence, c.intelligence);
+        officer->RecalcAbilities();
+        officer->SetBaseAbility(kAbilityPolitics, 70);
+        officer->RecalcAbilities();
+        CShakuiPlanner planner(host, force);
+        ASSERT_TRUE(planner.Start());
+        std::unique_ptr<CTask> executor(planner.CreateExecutor());
+        ASSERT_NE(executor, nullptr);
+        EXPECT_EQ(officer->GetSpareWord(), static_cast<DWORD>(MakeTypedGameDataId(16, c.title)))
+            << "intelligence " << c.intelligence;
+        officer->Clear();
+    }
 }
 
 // --- 褒獎 ---

@@ -6,9 +6,12 @@
 #include "ai/KakuranPlanner.h"
 #include "ai/KyuuenPlanner.h"
 #include "ai/RyuugenPlanner.h"
+#include "ai/ShutsujinPlanner.h"
 #include "ai/YakiuchiPlanner.h"
 #include "tests/ai/DefenceWorld.h"
 #include "tests/ai/RecordingExecutors.h"
+#include "tests/support/FixedRolls.h"
+#include "tests/support/HardRulesScope.h"
 #include "world/records/BuildingData.h"
 
 namespace {
@@ -231,3 +234,48 @@ TEST_F(StratagemPlannersTest, ARumourNeedsTwoOfficersInTheTargetAndANeighbourItL
 }
 
 } // namespace
+
+TEST_F(StratagemPlannersTest, LinkedDiscordAimsOnlyAtAnOfficerReachingOneBarAndTheToolMayForbidDiscordAndBurning)
+{
+    constexpr int kDiscord = 29;
+    constexpr int kBurn = 30;
+    CPersonData* plain = Officer(home, kAbilityWar, 59);
+    plain->SetBaseAbility(kAbilityIntelligence, 64);
+    plain->SetBaseAbility(kAbilityPolitics, 59);
+    plain->SetBaseAbility(kAbilityLeadership, 64);
+    plain->RecalcAbilities();
+    EXPECT_TRUE(IsLinkedToolTargetAllowed(kDiscord, plain)) << "unlinked the game's own targets";
+    HardRulesScope rules;
+    EXPECT_FALSE(IsLinkedToolTargetAllowed(kDiscord, plain)) << "below all four bars";
+    const struct {
+        int ability, value;
+    } bars[] = {{kAbilityWar, 60}, {kAbilityIntelligence, 65}, {kAbilityPolitics, 60}, {kAbilityLeadership, 65}};
+    for (const auto& bar : bars)
+        EXPECT_TRUE(IsLinkedToolTargetAllowed(kDiscord, Officer(home, bar.ability, bar.value))) << bar.ability;
+    CPersonData* strong = Officer(home, kAbilityWar, 90);
+    EXPECT_TRUE(IsLinkedToolTargetAllowed(kBurn, home));
+    rules.Option(hard::kNoComputerDiscord).Option(hard::kNoComputerBurn);
+    EXPECT_FALSE(IsLinkedToolTargetAllowed(kDiscord, strong));
+    EXPECT_FALSE(IsLinkedToolTargetAllowed(kBurn, home));
+}
+
+TEST_F(StratagemPlannersTest, AtMeleeCoefficientTenAComputerNeighbourAtFriendshipZeroAlwaysStaysAndAtSixtyNever)
+{
+    ASSERT_EQ(far->GetForce(), enemy);
+    own->SetFriendshipWith(enemy, 60);
+    EXPECT_TRUE(KeepsAsMeleeCandidate(own, far)) << "unlinked every hostile city stays";
+    HardRulesScope rules;
+    rules.Number(hard::kMeleeChance, 10);
+    const struct {
+        int friendship;
+        bool stays;
+    } cases[] = {{0, true}, {53, true}, {60, false}, {100, false}};
+    for (const auto& c : cases) {
+        own->SetFriendshipWith(enemy, c.friendship);
+        FixedRolls roll(99);
+        EXPECT_EQ(KeepsAsMeleeCandidate(own, far), c.stays) << "friendship " << c.friendship;
+    }
+    enemy->SetPlayerControlled(true);
+    FixedRolls roll(99);
+    EXPECT_TRUE(KeepsAsMeleeCandidate(own, far)) << "the player's cities always stay";
+}

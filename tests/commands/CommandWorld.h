@@ -8,6 +8,7 @@
 
 #include "platform/dovaded/Dovaded.h"
 #include "tests/game/TaskProbe.h"
+#include "tests/support/FixedRolls.h"
 #include "tests/support/RulesWorld.h"
 #include "world/lists/MapLists.h"
 #include "world/records/CityData.h"
@@ -18,27 +19,6 @@
 #include "world/records/UnitData.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldStore.h"
-
-// Every roll answers the same value while installed (0: every chance holds).
-class FixedRolls : public IRandomScript {
-public:
-    explicit FixedRolls(int value)
-        : answer(value)
-        , m_previous(SetRandomScript(this))
-    {
-    }
-    ~FixedRolls() override { SetRandomScript(m_previous); }
-    int Draw(int, int, int) override
-    {
-        ++draws;
-        return answer;
-    }
-    int answer;
-    int draws = 0;
-
-private:
-    IRandomScript* m_previous;
-};
 
 class CommandWorldTest : public RulesWorldTest {
 protected:

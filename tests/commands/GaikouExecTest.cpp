@@ -12,6 +12,8 @@
 #include "commands/GaikouExec.h"
 #include "commands/ProgramCommands.h"
 #include "tests/commands/CommandWorld.h"
+#include "world/records/ChronicleLog.h"
+#include "world/search/GameDataAround.h"
 #include "world/records/OrderRecord.h"
 
 namespace {
@@ -85,7 +87,6 @@ TEST_F(DiplomacyExecTest, AGiftAcceptedArrivesCappedAndWarmsTheGiverRefusedComes
         envoy->SetFlags(CPersonData::kFlagActed, false);
         CZouteiExec decision(host, envoy, forceB, Gift(c.funds, c.provisions));
         ASSERT_TRUE(Meet(decision, c.roll));
-        EXPECT_EQ(CZouteiExec::GetTerms().accepted, c.accepted ? 1 : 0);
         EXPECT_EQ(forceB->GetFunds(), c.accepted ? c.targetFunds : 0);
         EXPECT_EQ(forceB->GetProvisions(), c.targetProvisions);
         EXPECT_EQ(forceA->GetFriendship(forceB), c.friendship);
@@ -161,7 +162,6 @@ TEST_F(DiplomacyExecTest, AWarmHolderReturnsTheCaptiveUnconditionallyAndGainsTwo
         EXPECT_EQ(answer.kind, AnswerCondition::kNone);
         CHenkanExec decision(host, envoy, forceB, captive);
         ASSERT_TRUE(Meet(decision, 0));
-        EXPECT_EQ(CHenkanExec::GetTerms().accepted, 1);
         EXPECT_EQ(forceB->GetBasePrestige(), c.expected);
         EXPECT_NE(captive->GetStatus(), kPersonCaptive);
     }
@@ -220,7 +220,7 @@ public:
 
 } // namespace
 
-TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheSceneCarriesTheAnswersIntoTheTerms)
+TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheScenesAnswersDecideTheMeeting)
 {
     forceB->SetPlayerControlled(true);
     RecordingAnswers answers;
@@ -237,15 +237,14 @@ TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheSceneCarriesTheAnswersIntoTheTer
         envoy->SetFlags(CPersonData::kFlagActed, false);
         CZouteiExec decision(host, envoy, forceB, Gift(300, 0));
         ASSERT_TRUE(Meet(decision, 99)) << "a player's answer, whatever the roll";
-        EXPECT_EQ(CZouteiExec::GetTerms().accepted, c.accepted);
         EXPECT_EQ(forceB->GetFunds(), c.accepted ? 300 : 0);
     }
     EXPECT_EQ(scene.kinds, (std::vector<int> {0, 0}));
     EXPECT_EQ(scene.host, forceB);
     EXPECT_EQ(answers.asked, (std::vector<std::string> {"gift 300", "gift 300"}));
 
-    // The holder's condition for returning a captive lands in the terms;
-    // the envoy's computer side accepts an officer in exchange.
+    // The holder's condition for returning a captive is what the meeting
+    // settles: the envoy's computer side accepts an officer in exchange.
     CPersonData* captive = NewPerson(20, kPersonCaptive, &cityB->GetGarrison());
     captive->SetHomeCorps(forceA);
     CPersonData* held = NewPerson(21, kPersonCaptive, &cityA->GetGarrison());
@@ -254,9 +253,9 @@ TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheSceneCarriesTheAnswersIntoTheTer
     envoy->SetFlags(CPersonData::kFlagActed, false);
     CHenkanExec decision(host, envoy, forceB, captive);
     ASSERT_TRUE(Meet(decision, 0));
-    EXPECT_EQ(CHenkanExec::GetTerms().demand.kind, AnswerCondition::kOfficer);
-    EXPECT_EQ(CHenkanExec::GetTerms().demand.officer, held);
-    EXPECT_EQ(CHenkanExec::GetTerms().accepted, 1);
+    EXPECT_EQ(answers.asked.back(), "return conditions");
+    EXPECT_NE(held->GetStatus(), kPersonCaptive) << "the officer asked in exchange goes home";
+    EXPECT_NE(captive->GetStatus(), kPersonCaptive);
     EXPECT_EQ(scene.kinds.back(), 2);
 }
 
@@ -285,4 +284,249 @@ TEST_F(DiplomacyExecTest, APlayersTargetGetsNoForecastButTheStrategistsCaution)
         EXPECT_TRUE(display.Has(7321));
     }
     EXPECT_TRUE(IsGameObjectValid(strategist));
+}
+
+namespace {
+
+// Force C holds the place (city 2); force B holds a camp in the place's
+// city, more than 9,999 troops in its only city and 1,000 provisions, and
+// force A likes B at grade 4: A's request to B against the place is
+// feasible and B is willing.
+class RequestTest : public DiplomacyExecTest {
+protected:
+    void SetUp() override
+    {
+        DiplomacyExecTest::SetUp();
+        forceC = NewForce(2, NewPerson(10, kPersonRuler, nullptr));
+        place = NewCity(2, forceC, 10, 5);
+        NewPerson(10, kPersonRuler, &place->GetGarrison());
+        NewBuilding(3, 6, forceB, place, 11, 6);
+        cityB->SetTroops(10000, 0);
+        forceB->SetProvisions(1000);
+        forceA->SetFriendshipWith(forceB, 90);
+        forceB->SetFriendshipWith(forceC, 0);
+    }
+
+    // The envoy's request sets out; its agent's order carries the roll.
+    CUnitData* Dispatch(CChiikiBuildingData* target, int roll)
+    {
+        CYouseiExec request(host, envoy, forceB, target);
+        request.ApplyEffect();
+        CUnitData* agent = envoy->GetUnitData();
+        COrderRecord order;
+        agent->GetOrderRecord(order, TRUE);
+        order.SetRoll(roll);
+        agent->SetOrderRecord(order);
+        return agent;
+    }
+
+    CForceData* forceC = nullptr;
+    CCityData* place = nullptr;
+};
+
+} // namespace
+
+TEST_F(RequestTest, AnAdviceMadeWhileAnotherExecutorWaitsLeavesThatExecutorsTerms)
+{
+    forceA->SetFunds(100000);
+    forceA->SetProvisions(100000);
+    forceB->SetFunds(0);
+    forceB->SetProvisions(0);
+    CZouteiExec waitingGift(host, envoy, forceB, Gift(1000, 0));
+    CYouseiExec waitingRequest(host, officers[1], forceB, place);
+    // The advice of the dialogs: other goods, another place.
+    CZouteiExec giftAdvice(host, officers[2], forceB, Gift(0, 50000));
+    CYouseiExec requestAdvice(host, officers[2], forceB, cityA);
+    giftAdvice.Forecast(false);
+    requestAdvice.Forecast(false);
+
+    EXPECT_EQ(waitingRequest.GetTerms().place, place);
+    waitingRequest.ApplyEffect();
+    EXPECT_EQ(CYouseiExec::TermsOf(officers[1]->GetUnitData()).place, place) << "the order carries the request's place";
+    ASSERT_TRUE(Meet(waitingGift, 0));
+    EXPECT_EQ(forceB->GetFunds(), 1000) << "the waiting gift's own goods arrive";
+    EXPECT_EQ(forceB->GetProvisions(), 0);
+}
+
+TEST_F(RequestTest, TheStrategistsOpinionOfADemandWeighsTheRollTheEnvoysOrderCarries)
+{
+    ASSERT_TRUE(IsRequestFeasible(envoy, forceB, place));
+    const int willingness = GetYouseiWillingness(envoy, forceB, place);
+    ASSERT_GT(willingness, 0);
+    CItemData* item = LayItem(3, cityA);
+    item->SetWorth(0);
+    // An item is accepted only when the roll missed the willingness.
+    const AnswerCondition demand {AnswerCondition::kItem, nullptr, -1, item};
+    struct Case {
+        int roll, opinion;
+    } cases[] = {{willingness - 1, 7337}, {willingness, 7333}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roll);
+        envoy->SetFlags(CPersonData::kFlagActed, false);
+        Dispatch(place, c.roll);
+        EXPECT_EQ(GetDemandOpinion(34, envoy, forceB, demand), c.opinion);
+        envoy->GetUnitData()->ScatterMembers(nullptr);
+    }
+}
+
+namespace {
+
+// The kinds of the entries in the ruler's chronicle, in the order written.
+std::vector<int> ChronicleKinds(CPersonData* ruler)
+{
+    std::vector<int> kinds;
+    CChronicleLog& log = GetChronicleLog();
+    const int slot = log.FindSlot(ruler);
+    for (int entry = 0; entry < log.GetNext(slot); ++entry) {
+        ChronicleEntry e;
+        log.GetEntry(e, slot, entry);
+        if (e.year != 0)
+            kinds.push_back(e.kind);
+    }
+    return kinds;
+}
+
+} // namespace
+
+TEST_F(RequestTest, ARequestIsFeasibleOnlyWithTroopsProvisionsAndNoHostileUnitAroundTheNearestCity)
+{
+    // Force C's field unit stands in city B's region.
+    ShapeSquare(16, 13, 0, 0, cityB->GetId());
+    struct Case {
+        const char* what;
+        int troops, provisions, corpsProvisions;
+        int unitFlags; // of C's unit near city B; -1 none
+        int friendship; // of C toward B
+        bool feasible;
+    };
+    const Case cases[] = {
+        {"10,000 troops and 1,000 provisions", 10000, 1000, 0, -1, 0, true},
+        {"9,999 troops", 9999, 1000, 0, -1, 0, false},
+        {"999 provisions", 10000, 999, 0, -1, 0, false},
+        {"1,000 provisions over two corps", 10000, 500, 500, -1, 0, true},
+        {"a field unit that holds B low", 10000, 1000, 0, 0, 39, false},
+        {"a field unit of grade 2 toward B", 10000, 1000, 0, 0, 40, true},
+        {"an agent that holds B low", 10000, 1000, 0, static_cast<int>(CUnitData::kFlagAgent), 0, true},
+    };
+    CForceData* corps = NewForce(5, NewPerson(30, kPersonRuler, nullptr), forceB);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cityB->SetTroops(c.troops, 0);
+        forceB->SetProvisions(c.provisions);
+        corps->SetProvisions(c.corpsProvisions);
+        CUnitData* unit = GetUnitByIndex(20);
+        unit->Clear();
+        if (c.unitFlags >= 0) {
+            unit = NewFieldUnit(20, forceC, place, 16, 13, 1000, 60, {NewPerson(31, kPersonOfficer, nullptr)});
+            unit->SetFlags(TRUE, static_cast<DWORD>(c.unitFlags));
+        }
+        forceC->SetFriendshipWith(forceB, c.friendship);
+        EXPECT_EQ(IsRequestFeasible(envoy, forceB, place), c.feasible);
+    }
+}
+
+TEST_F(RequestTest, AnAcceptedRequestLinksTheForcesAgainstThePlaceForNineteenTerms)
+{
+    struct Case {
+        const char* what;
+        bool playerEnvoy;
+        std::vector<int> chronicle;
+    };
+    const Case cases[] = {
+        {"between computer forces, silently", false, {}},
+        {"the player's envoy, staged", true, {20}},
+    };
+    RecordingScene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forceA->SetPlayerControlled(c.playerEnvoy);
+        forceB->SetLinkTerm(0);
+        forceB->SetLinkedForce(nullptr);
+        forceA->SetFriendshipWith(forceB, 90);
+        GetChronicleLog().ClearAll();
+        envoy->SetFlags(CPersonData::kFlagActed, false);
+        CYouseiExec request(host, envoy, forceB, place);
+        ASSERT_TRUE(Meet(request, 0)) << "a roll below the willingness";
+        EXPECT_EQ(forceB->GetLinkedForce(), forceA);
+        EXPECT_EQ(forceB->GetLinkTargetId(), place->GetTypedId());
+        EXPECT_EQ(forceB->GetLinkTerm(), 19);
+        EXPECT_EQ(ChronicleKinds(rulerA), c.chronicle);
+    }
+}
+
+TEST_F(DiplomacyExecTest, AnAcceptedSurrenderHandsOverTheForceAndHalfItsStores)
+{
+    // The player's force B accepts force A's demand in its dialog.
+    forceB->SetPlayerControlled(true);
+    RecordingScene scene;
+    struct SurrenderAnswer : RecordingAnswers {
+        int RunHanteiKankokuDlg(CPersonData*, CForceData*) override { return 1; }
+    } accept;
+    CPersonData* officerB = NewPerson(21, kPersonOfficer, &cityB->GetGarrison());
+    forceB->SetFunds(3000);
+    forceB->SetProvisions(5000);
+    forceA->SetFunds(10000);
+    forceA->SetProvisions(10000);
+    GetChronicleLog().ClearAll();
+    FixedRolls rolls(0); // every officer's loyalty roll holds
+    CKankokuExec demand(host, envoy, forceB);
+    ASSERT_TRUE(Meet(demand, 99));
+    EXPECT_EQ(cityB->GetForce(), forceA) << "the city passes to the envoy's force";
+    EXPECT_EQ(forceA->GetFunds(), 10000 + 1500);
+    EXPECT_EQ(forceA->GetProvisions(), 10000 + 2500);
+    EXPECT_EQ(officerB->GetForce(), forceA) << "a joiner by his loyalty roll";
+    EXPECT_FALSE(IsGameObjectValid(forceB)) << "the surrendered force's record is reset";
+    EXPECT_TRUE(display.Has(7194));
+    EXPECT_EQ(dialogs.chronicles, std::vector<CPersonData*> {rulerB}) << "the player's ruler sees his chronicle";
+    EXPECT_EQ(ChronicleKinds(rulerB), std::vector<int> {12});
+}
+
+TEST_F(DiplomacyExecTest, TheRulersWhoNeverYieldRefuseEvenALikelySurrender)
+{
+    // The two forces' regions border, and A is seven times as strong.
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x)
+            ShapeSquare(x, y, 1, 3, x < 10 ? 0 : 1);
+    CForceAround::MarkStale(true);
+    for (int i = 0; i < 7; ++i)
+        NewFieldUnit(30 + i, forceA, cityA, 3, 3 + i, 20000, 60, {NewPerson(40 + i, kPersonOfficer, nullptr)});
+    SetAbility(envoy, kAbilityPolitics, 100);
+    ASSERT_TRUE(forceA->IsNeighbourOf(forceB));
+    ASSERT_GT(GetKankokuChance(envoy, forceB), 0) << "troops " << forceA->GetTotalTroops();
+    for (int number : {36, 59, 60, 61, 62, 63, 64}) {
+        rulerB->SetPersonNumber(number);
+        EXPECT_EQ(GetKankokuChance(envoy, forceB), 0) << number;
+    }
+}
+
+// Over 30 envoys (30 seeds) the request's forecast follows its table: told
+// right, a willing target gives 1, a demand 2, a refusal 3; told wrong, a
+// willing target gives 2 or 3 and an unwilling one 1 on the half roll, else
+// 3 with a demand and 2 without.
+TEST_F(RequestTest, TheRequestsForecastFollowsItsTableOverThirtySeeds)
+{
+    CPersonData* strategist = AppointStrategist(25);
+    SetIntelligence(strategist, 60);
+    int results[4] = {};
+    for (const int friendship : {90, 30}) {
+        forceA->SetFriendshipWith(forceB, friendship);
+        for (int i = 0; i < 30; ++i) {
+            CPersonData* asker = NewPerson(100 + i, kPersonOfficer, &cityA->GetGarrison());
+            SetAbility(asker, kAbilityPolitics, 10 + 2 * i);
+            CYouseiExec request(host, asker, forceB, place);
+            const auto seed = static_cast<std::uint32_t>(request.GetForecastSeed());
+            const bool ok = RollPercent(GetYouseiWillingness(asker, forceB, place), 0, seed);
+            const bool demand = !ok
+                && (RollPercent(GetYouseiPersonDemandChance(asker, forceB, place), 0, seed)
+                    || GetYouseiGoodsDemand(asker, forceB, place).kind != AnswerCondition::kNoAnswer);
+            const bool right = RollPercent(request.GetForecastAccuracy(), 0, seed);
+            const bool half = RollPercent(50, 0, seed);
+            const int expected = right ? (ok ? 1 : demand ? 2 : 3) : ok ? (half ? 2 : 3) : half ? 1 : demand ? 3 : 2;
+            const int result = request.Forecast(false);
+            EXPECT_EQ(result, expected) << "friendship " << friendship << ", envoy " << i;
+            ++results[result];
+        }
+    }
+    for (int result = 1; result <= 3; ++result)
+        EXPECT_GT(results[result], 0) << "every answer of the table occurs: " << result;
 }

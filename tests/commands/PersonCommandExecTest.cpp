@@ -8,6 +8,7 @@
 #include "commands/ProgramCommands.h"
 #include "game/turn/UnitOrderRunner.h"
 #include "tests/commands/CommandWorld.h"
+#include "tests/support/RecordingSoundManager.h"
 #include "world/lists/UnitList.h"
 #include "world/records/BuildingData.h"
 #include "world/records/MapGeometry.h"
@@ -56,6 +57,16 @@ TEST_F(PersonCommandExecTest, EachCommandSoundsItsOwnEffect)
         {30, 16}, {31, 16}, {32, 16}, {33, 17}, {36, 17}, {37, 17}};
     for (const auto& c : cases)
         EXPECT_EQ(GetPersonCommandEffect(c.command), c.effect) << c.command;
+}
+
+TEST_F(PersonCommandExecTest, TheDispatchSoundsItsEffectForThePlayersCorpsOnly)
+{
+    RecordingSoundManager sound;
+    CPersonData* computerOfficer = NewPerson(10, kPersonOfficer, &cityB->GetGarrison());
+    ASSERT_NE(MovedAgent({computerOfficer}, NewBuilding(1, 1, forceB, cityB, 14, 11)), nullptr);
+    EXPECT_TRUE(sound.log.empty()) << "a computer force's dispatch is silent";
+    ASSERT_NE(MovedAgent({officers[0]}, NewBuilding(0, 1, forceA, cityA, 12, 9)), nullptr);
+    EXPECT_EQ(sound.log, std::vector<std::string> {"effect 0 17"});
 }
 
 TEST_F(PersonCommandExecTest, SummonFromThreeBasesFormsThreeAgentsOnMoveOrders)

@@ -2,12 +2,14 @@
 // front-end, leaving the turn, ending it, and which object opens which menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "commands/entries/CommandEntry.h"
 #include "commands/turn/PlayerTurnTask.h"
+#include "game/app/CompanionLink.h"
 #include "game/display/MainMapDisplay.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/ModeTask.h"
@@ -19,6 +21,8 @@
 #include "tests/support/CommandFixtureWorld.h"
 #include "world/records/ChronicleLog.h"
 #include "world/records/GameProgress.h"
+#include "world/store/GameConfig.h"
+#include "world/search/GameDataAround.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -177,10 +181,30 @@ public:
         return result;
     }
     void PostExitCommand() override { ++exits; }
-    bool LoadSlot(int slot) override
+    LoadResult LoadSlot(int slot) override
     {
         loads.push_back(slot);
         return loadAnswer;
+    }
+    // The editor's list picks its first row once, then answers listAnswer.
+    int RunEditorList(Editor, CGameDataList& list, CGameData*& chosen) override
+    {
+        if (editorListsShown++ > 0)
+            return listAnswer;
+        chosen = list.GetAtIndex(0);
+        return 7401;
+    }
+    CGameData* RunEditorDialog(Editor, CGameData* record, CGameDataList& list, const CGameDataList*) override
+    {
+        edited.push_back(record);
+        // Every listed record is edited, so the one a case asks about moves.
+        for (int i = 0; edit && i < list.GetCount(); ++i)
+            edit(list.GetAtIndex(i));
+        return record;
+    }
+    void RunForceListDlg(int listKind, CGameData*&, CGameDataList& list, int title) override
+    {
+        forceLists.push_back({listKind, list.GetCount(), title});
     }
 
     struct Panel {
@@ -199,7 +223,17 @@ public:
     std::vector<InfoPanelResult> panelAnswers;
     int exits = 0;
     std::vector<int> loads;
-    bool loadAnswer = true;
+    LoadResult loadAnswer = LoadResult::Loaded;
+    int editorListsShown = 0;
+    int listAnswer = 1;
+    std::function<void(CGameData*)> edit;
+    std::vector<CGameData*> edited;
+    struct ForceList {
+        int kind;
+        int count;
+        int title;
+    };
+    std::vector<ForceList> forceLists;
 };
 
 // A mode root that only takes the requested mode.
@@ -519,29 +553,34 @@ TEST_F(PlayerTurnTest, SaveClearsTheModifiedFlagAndLoadAsksFirstForAModifiedGame
         int slot;
         bool modified;
         int answer;
-        bool loadGoes; // the load itself succeeds
+        CPlayerTurnTask::LoadResult load;
         int questions;
         std::vector<int> loads;
         bool modifiedAfter;
         int state;
     };
+    constexpr auto kLoaded = CPlayerTurnTask::LoadResult::Loaded;
+    constexpr auto kRefused = CPlayerTurnTask::LoadResult::Refused;
+    constexpr auto kLost = CPlayerTurnTask::LoadResult::Lost;
     const Case cases[] = {
-        {"save", 11003, 3, true, IDYES, true, 0, {}, false, CPlayerTurnTask::kStateWaiting},
-        {"save cancelled", 11003, 40, true, IDYES, true, 0, {}, true, CPlayerTurnTask::kStateWaiting},
-        {"load, not modified", 11004, 5, false, IDNO, true, 0, {5}, false, CPlayerTurnTask::kStateToLoadedGame},
-        {"load, modified, yes", 11004, 5, true, IDYES, true, 1, {5}, false, CPlayerTurnTask::kStateToLoadedGame},
-        {"load, modified, no", 11004, 5, true, IDNO, true, 1, {}, true, CPlayerTurnTask::kStateWaiting},
-        {"load refused, the game goes on", 11004, 5, false, IDYES, false, 0, {5}, false,
+        {"save", 11003, 3, true, IDYES, kLoaded, 0, {}, false, CPlayerTurnTask::kStateWaiting},
+        {"save cancelled", 11003, 40, true, IDYES, kLoaded, 0, {}, true, CPlayerTurnTask::kStateWaiting},
+        {"load, not modified", 11004, 5, false, IDNO, kLoaded, 0, {5}, false, CPlayerTurnTask::kStateToLoadedGame},
+        {"load, modified, yes", 11004, 5, true, IDYES, kLoaded, 1, {5}, false, CPlayerTurnTask::kStateToLoadedGame},
+        {"load, modified, no", 11004, 5, true, IDNO, kLoaded, 1, {}, true, CPlayerTurnTask::kStateWaiting},
+        {"load refused, the game goes on", 11004, 5, false, IDYES, kRefused, 0, {5}, false,
             CPlayerTurnTask::kStateWaiting},
-        {"load closed (-1)", 11004, -1, true, IDYES, true, 0, {}, true, CPlayerTurnTask::kStateWaiting},
-        {"load cancelled (40)", 11004, 40, true, IDYES, true, 0, {}, true, CPlayerTurnTask::kStateWaiting},
+        {"load failed after clearing: told, then the start-up menu", 11004, 5, false, IDYES, kLost, 1, {5}, false,
+            CPlayerTurnTask::kStateToTitle},
+        {"load closed (-1)", 11004, -1, true, IDYES, kLoaded, 0, {}, true, CPlayerTurnTask::kStateWaiting},
+        {"load cancelled (40)", 11004, 40, true, IDYES, kLoaded, 0, {}, true, CPlayerTurnTask::kStateWaiting},
     };
     ScopedHome home;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         turn->SetState(CPlayerTurnTask::kStateWaiting);
         turn->slotAnswer = c.slot;
-        turn->loadAnswer = c.loadGoes;
+        turn->loadAnswer = c.load;
         turn->loads.clear();
         app.answer = c.answer;
         app.styles.clear();
@@ -554,6 +593,42 @@ TEST_F(PlayerTurnTest, SaveClearsTheModifiedFlagAndLoadAsksFirstForAModifiedGame
     }
     EXPECT_EQ(turn->screens.front(), 0) << "the save screen in save mode";
     EXPECT_EQ(turn->screens.back(), 1) << "the load screen in load mode";
+}
+
+// The companion tool's end of the game as the load command sees it.
+class LoadReportLink : public ICompanionLink {
+public:
+    bool Open() override { return true; }
+    void Close() override {}
+    void Poll() override {}
+    void ApplyPending() override {}
+    void ReportLoadResult(int result) override { results.push_back(result); }
+    void ReportStartupMode(int) override {}
+    std::vector<int> results;
+};
+
+TEST_F(PlayerTurnTest, AnInGameLoadReportsItsResultToTheCompanionLink)
+{
+    CAnsweringApp app;
+    CScriptedFunctionsTurn* turn = StartTurn();
+    LoadReportLink link;
+    SetCompanionLink(&link);
+    ScopedHome home;
+    struct Case {
+        int slot;
+        CPlayerTurnTask::LoadResult load;
+    };
+    constexpr auto kLoaded = CPlayerTurnTask::LoadResult::Loaded;
+    constexpr auto kRefused = CPlayerTurnTask::LoadResult::Refused;
+    for (const Case& c : {Case {5, kLoaded}, Case {6, kRefused}, Case {40, kLoaded}}) {
+        turn->SetState(CPlayerTurnTask::kStateWaiting);
+        turn->slotAnswer = c.slot;
+        turn->loadAnswer = c.load;
+        document.SetModifiedFlag(FALSE);
+        turn->OnCommand(11004);
+    }
+    SetCompanionLink(nullptr);
+    EXPECT_EQ(link.results, (std::vector<int> {1, 0})) << "a cancelled load reports nothing";
 }
 
 TEST_F(PlayerTurnTest, ReturningToTheTitleAsksOnlyAfterChangesAndYesLeavesForTheStartupScreens)
@@ -657,6 +732,94 @@ TEST_F(PlayerTurnTest, ASubListOpenedAfterPagingInAPanelIsThatOfTheRecordShownLa
     EXPECT_EQ(turn->panels[2].record, enemyCity);
 }
 
+TEST_F(PlayerTurnTest, EditsOnCopiesReachTheWorldOnlyOnConfirmAndEditsInPlaceAreRevertedOnCancel)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    CBuildingData* fort = facilities[2];
+    CBuildingData* obstacle = facilities[7];
+    using Value = std::function<int()>;
+    using Edit = std::function<void(CGameData*)>;
+    const Value loyalty = [this] { return officer->GetLoyalty(); };
+    const Value fortDurability = [fort] { return fort->GetDurability(); };
+    const Value obstacleDurability = [obstacle] { return obstacle->GetDurability(); };
+    const Value commerce = [this] { return city->GetCommerce(); };
+    const Value funds = [this] { return player->GetFunds(); };
+    const Edit editPerson = [](CGameData* r) {
+        auto* p = static_cast<CPersonData*>(r);
+        p->SetLoyalty(p->GetLoyalty() == 50 ? 51 : 50);
+    };
+    const Edit editBuilding = [](CGameData* r) {
+        auto* b = static_cast<CBuildingData*>(r);
+        b->SetDurability(b->GetDurability() > 10 ? b->GetDurability() - 7 : b->GetDurability() + 7);
+    };
+    const Edit editCity = [](CGameData* r) {
+        auto* c = static_cast<CCityData*>(r);
+        c->SetCommerce(c->GetCommerce() + 3);
+    };
+    const Edit editForce = [](CGameData* r) {
+        auto* f = static_cast<CForceData*>(r);
+        f->SetFunds(f->GetFunds() + 11);
+    };
+    struct Case {
+        const char* name;
+        UINT id;
+        int answer; // the list's end: 1 confirmed, 2 cancelled
+        const Value& value; // the live value the edit moves
+        const Edit& edit;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"person confirmed", 11060, 1, loyalty, editPerson, true},
+        {"person cancelled", 11060, 2, loyalty, editPerson, false},
+        {"facility confirmed", 11063, 1, fortDurability, editBuilding, true},
+        {"facility cancelled", 11063, 2, fortDurability, editBuilding, false},
+        {"obstacle confirmed", 11064, 1, obstacleDurability, editBuilding, true},
+        {"obstacle cancelled", 11064, 2, obstacleDurability, editBuilding, false},
+        {"city confirmed", 11061, 1, commerce, editCity, true},
+        {"city cancelled", 11061, 2, commerce, editCity, false},
+        {"corps confirmed", 11062, 1, funds, editForce, true},
+        {"corps cancelled", 11062, 2, funds, editForce, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        turn->editorListsShown = 0;
+        turn->listAnswer = c.answer;
+        turn->edited.clear();
+        turn->edit = c.edit;
+        const int before = c.value();
+        turn->OnCommand(c.id);
+        ASSERT_EQ(turn->edited.size(), 1u) << "one record picked, one editor";
+        EXPECT_EQ(turn->editorListsShown, 2) << "the list comes back after the editor";
+        EXPECT_EQ(c.value() != before, c.kept) << before << " -> " << c.value();
+    }
+}
+
+TEST_F(PlayerTurnTest, TheForcesTitleTacticFormationAndShipEntriesOpenTheirListsOverTheClickedObjectsForce)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetHeihou(3, true);
+    turn->SetSelectedObject(city);
+    for (UINT id : {11050u, 11051u, 11052u, 11053u})
+        turn->OnCommand(id);
+    // A list with nothing to show opens nothing.
+    for (const auto& list : turn->forceLists)
+        EXPECT_GT(list.count, 0) << list.kind;
+    ASSERT_FALSE(turn->forceLists.empty());
+    const auto tactics = std::find_if(turn->forceLists.begin(), turn->forceLists.end(),
+        [](const auto& l) { return l.title == 8436; });
+    ASSERT_NE(tactics, turn->forceLists.end());
+    EXPECT_EQ(tactics->count, [this] {
+        int n = 0;
+        for (int t = 0; t < kHeihouCount; ++t)
+            n += player->HasHeihou(t) ? 1 : 0;
+        return n;
+    }());
+    turn->forceLists.clear();
+    turn->SetSelectedObject(nullptr);
+    turn->OnCommand(11051);
+    EXPECT_TRUE(turn->forceLists.empty()) << "no object, no force: nothing opens";
+}
+
 namespace {
 
 // Rolls answered from a script (the value of each rnd), recorded with their range.
@@ -664,9 +827,10 @@ class CScriptedRolls : public IRandomScript {
 public:
     CScriptedRolls() { m_previous = SetRandomScript(this); }
     ~CScriptedRolls() override { SetRandomScript(m_previous); }
-    int Draw(int n, int, int) override
+    int Draw(int n, int kind, int code) override
     {
         ranges.push_back(n);
+        draws.push_back({n, kind, code});
         if (values.empty())
             return 0;
         const int v = values.front();
@@ -675,6 +839,10 @@ public:
     }
     std::vector<int> values;
     std::vector<int> ranges;
+    struct Drawn {
+        int n, kind, code;
+    };
+    std::vector<Drawn> draws;
 
 private:
     IRandomScript* m_previous = nullptr;
@@ -798,4 +966,187 @@ TEST_F(PlayerTurnTest, TheTutorialPromptFollowsTutorialAndStepAndTutorialZeroMov
         EXPECT_EQ(GetGameProgress().GetTutorialStep(), c.stepAfter);
         EXPECT_EQ(GetGameProgress().GetTutorialFlags() == 0, c.tutorial == 0);
     }
+}
+
+namespace {
+
+// The day in the current year.
+void SetDate(int month, int day)
+{
+    GetGameProgress().SetDayCount(DateToDayCount(GetGameProgress().GetYear(), month, day));
+}
+
+} // namespace
+
+TEST_F(PlayerTurnTest, OnAQuartersFirstDayTheStrategistPointsAtAStrongEnemyBesideAWeakPostOrAWeakOneNoUnitAimsAt)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    player->SetFriendshipWith(enemy, 10);
+    player->SetFunds(1000000);
+    player->SetProvisions(1000000);
+    // Our post and an enemy fort whose regions touch, away from the rest.
+    CBuildingData* post = facilities[2];
+    CBuildingData* fort = NewBuilding(20, kKindOfType[2], enemy, enemyCity, 15, 12);
+    ShapeSquare(10, 12, 0, 0, post->GetId());
+    ShapeSquare(11, 12, 0, 0, fort->GetId());
+    CChiikiBuildingAround::MarkStale(true);
+    const int day = GetGameProgress().GetDayCount();
+    struct Case {
+        const char* name;
+        int month, day;
+        int enemyTroops, ownTroops;
+        bool aimedAt; // a unit of ours has the fort as its target
+        DWORD said; // 0 neither remark
+    };
+    const Case cases[] = {
+        {"strong enemy, weak post", 4, 1, 30000, 5000, false, 7490},
+        {"strong enemy, post not weak enough", 4, 1, 30000, 12000, false, 0},
+        {"weak enemy, strong post", 7, 1, 1000, 5000, false, 7494},
+        {"weak enemy already aimed at", 7, 1, 1000, 5000, true, 0},
+        {"not the quarter's first day", 7, 2, 1000, 5000, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDate(c.month, c.day);
+        fort->SetTroops(c.enemyTroops, 1000000);
+        post->SetTroops(c.ownTroops, 1000000);
+        fieldUnit->SetOrderObjectId(c.aimedAt ? fort->GetIdWord() : 0);
+        CScriptedRolls rolls;
+        rolls.values = {0, 99, 99}; // the advice's chance; then the talent's rolls fail
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        EXPECT_EQ(display.Count(7490), c.said == 7490 ? 1 : 0);
+        EXPECT_EQ(display.Count(7494), c.said == 7494 ? 1 : 0);
+        if (const DisplayRecord* r = c.said ? display.Find(c.said) : nullptr)
+            EXPECT_EQ(r->objects,
+                (std::vector<CGameData*> {officer, player->GetRuler(), post, fort, fort->GetForce()}));
+    }
+    fieldUnit->SetOrderObjectId(0);
+    GetGameProgress().SetDayCount(day);
+}
+
+TEST_F(PlayerTurnTest, TheTalentRemarkFollowsTheStrategistsInsightAndAKeyedRollOnThePersonsBase)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    const int day = GetGameProgress().GetDayCount();
+    SetDate(5, 12);
+    struct Case {
+        int insight;
+        int keyed; // the keyed roll, against 60 + the insight above 70 and above 90
+        int half;
+        DWORD said;
+    };
+    const Case cases[] = {
+        {100, 99, 0, 7239},
+        {95, 89, 49, 7243},
+        {95, 90, 0, 0},
+        {80, 69, 0, 7247},
+        {80, 70, 0, 0},
+        {80, 0, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.insight) + " " + std::to_string(c.keyed) + " " + std::to_string(c.half));
+        officer->SetAbility(2, c.insight);
+        CScriptedRolls rolls;
+        rolls.values = {0, 0, c.keyed, c.half}; // the chance, the person, the keyed roll, the half
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        for (DWORD m : {7239u, 7243u, 7247u})
+            EXPECT_EQ(display.Count(m), m == c.said ? 1 : 0) << m;
+        // Someone of the city's garrison: the key is the city's index, 1 for index 0.
+        ASSERT_GE(rolls.draws.size(), 3u);
+        EXPECT_EQ(rolls.draws[2].n, 100);
+        EXPECT_EQ(rolls.draws[2].kind, 0);
+        EXPECT_EQ(rolls.draws[2].code, city->GetIndex() == 0 ? 1 : city->GetIndex());
+    }
+    GetGameProgress().SetDayCount(day);
+}
+
+TEST_F(PlayerTurnTest, AttackRemarksOnFormationsNeedABoldSpeakerAndForAWaterAttackOnAPortASkilledOne)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    struct Case {
+        const char* name;
+        int type; // of the attacked facility
+        int formation;
+        int proficiency; // the defender's in the fourth tactic group
+        DWORD said;
+    };
+    const Case cases[] = {
+        {"water formation on a port, skilled", 1, 21, 301, 7455},
+        {"water formation on a port, not skilled enough", 1, 21, 300, 7482},
+        {"formation 9", 2, 9, 0, 7474},
+        {"formation 12", 2, 12, 0, 7482},
+    };
+    int index = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuildingData* target = facilities[c.type];
+        target->SetTroops(3000, 1000000);
+        CPersonData* defender = NewPerson(index++, kPersonOfficer, &target->GetGarrison());
+        defender->SetPersonality(0);
+        defender->SetHeihouProficiency(4, c.proficiency);
+        defender->SetHeihouGroupMastered(3, true);
+        CUnitData* attacker
+            = NewFieldUnit(index++, enemy, enemyCity, 15, 5, 6000, 60, {NewPerson(index++, kPersonOfficer, nullptr)});
+        attacker->SetOrderObjectId(target->GetIdWord());
+        attacker->SetFormationIndex(c.formation);
+        CScriptedRolls rolls;
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        EXPECT_EQ(display.Count(c.said), 1);
+        EXPECT_EQ(display.Count(7455) + display.Count(7474) + display.Count(7482), 1) << "one remark";
+        // The next case starts from a garrison without this defender and no attacker.
+        defender->RemoveFromUnit();
+        defender->SetStatus(kPersonDead, nullptr);
+        attacker->SetOrderCode(0, TRUE);
+    }
+}
+
+TEST_F(PlayerTurnTest, TheFirstTutorialsSecondTurnPlaysItsOpeningAndTheThirdItsClosingThenLeavesWithTheSettingsReadBack)
+{
+    ScopedHome home;
+    CAnsweringApp app;
+    app.SetRegistryKey("PlayerTurnTest"); // the settings' profile, in the scoped home
+    WorldHeader& header = GetWorldHeader();
+    const int kind = header.scenarioKind;
+    header.scenarioKind = WorldHeader::kKindTutorial;
+    header.scenarioNumber = 0;
+    struct Case {
+        int step;
+        DWORD first, last; // the script's first and last texts, 0 none
+        bool leaves;
+    };
+    for (const Case& c : {Case {2, 9576, 9586, false}, Case {3, 9594, 9608, true}, Case {1, 0, 0, false}}) {
+        SCOPED_TRACE(c.step);
+        // A setting changed in play but not saved: the closing script reads the saved one back.
+        GetGameConfig().SetMessageSpeed(1);
+        GetGameConfig().Save(); // the application profile; no edition profile here
+        GetGameConfig().SetMessageSpeed(2);
+        GetGameProgress().SetTutorialStep(c.step);
+        RequestGameMode(-1);
+        display.Clear();
+        delete root;
+        root = new CHostTask(&document);
+        auto* turn = new CScriptedFunctionsTurn(root, player, FALSE);
+        root->Give(turn);
+        for (int n = 0; n < 5 && turn->GetState() != CPlayerTurnTask::kStateWaiting
+             && turn->GetState() != CPlayerTurnTask::kStateToTitle;
+             ++n)
+            root->RunStep();
+        EXPECT_EQ(turn->GetState(), c.leaves ? CPlayerTurnTask::kStateToTitle : CPlayerTurnTask::kStateWaiting);
+        turn->Step();
+        std::vector<DWORD> script;
+        for (const DisplayRecord& r : display.records)
+            if ((r.kind == "speech" || r.kind == "narration") && r.number >= 9576 && r.number <= 9608)
+                script.push_back(r.number);
+        EXPECT_EQ(script.empty() ? 0 : script.front(), c.first);
+        EXPECT_EQ(script.empty() ? 0 : script.back(), c.last);
+        EXPECT_EQ(TakeRequestedMode(), c.leaves ? CGameFlowTask::kModeStartupMenu : -1);
+        EXPECT_EQ(GetGameConfig().GetMessageSpeed(), c.leaves ? 1 : 2);
+    }
+    header.scenarioKind = static_cast<BYTE>(kind);
 }

@@ -161,3 +161,54 @@ TEST_F(TansakuExecTest, TheStoryOfTheSearchForecastAnswersSuccessWhenItsEventMay
     EXPECT_EQ(stories.asked, (std::vector<int> {2, 2, 3, 2, 3}));
     SetCommandEvents(before);
 }
+
+namespace {
+
+// A search that notes who executes each time its effect is applied.
+class CNotingSearch : public CTansakuExec {
+public:
+    using CTansakuExec::CTansakuExec;
+    void ApplyEffect() override
+    {
+        executing.push_back(GetExecutingPersons().GetCount());
+        actors.push_back(GetExecutingPerson());
+        CTansakuExec::ApplyEffect();
+    }
+    std::vector<int> executing;
+    std::vector<CPersonData*> actors;
+};
+
+} // namespace
+
+TEST_F(TansakuExecTest, ASearchByThreeChosenOfficersAppliesItsEffectOnceForEachAloneAndLeavesNoChoice)
+{
+    CPersonList chosen;
+    for (CPersonData* officer : officers)
+        chosen.Add(officer);
+    ASSERT_EQ(chosen.GetCount(), 3);
+    GetPendingOfficerChoice().CopyFrom(chosen);
+    CNotingSearch search(host, officers[0], cityB);
+    ASSERT_EQ(search.Start(), 1);
+    search.Step();
+    EXPECT_EQ(search.executing, (std::vector<int> {1, 1, 1}));
+    EXPECT_EQ(search.actors, (std::vector<CPersonData*> {officers[0], officers[1], officers[2]}));
+    for (CPersonData* officer : officers) {
+        auto* agent = DowncastGameObject<CUnitData>(officer->GetUnit());
+        ASSERT_NE(agent, nullptr);
+        EXPECT_TRUE(agent->IsAgent());
+        EXPECT_TRUE(officer->TestFlags(CPersonData::kFlagActed));
+    }
+    EXPECT_TRUE(GetPendingOfficerChoice().IsEmpty());
+}
+
+TEST_F(TansakuExecTest, AChoiceHeadedByAnotherOfficerIsDroppedAndTheSearchGoesAlone)
+{
+    GetPendingOfficerChoice().Add(officers[1]);
+    GetPendingOfficerChoice().Add(officers[2]);
+    CNotingSearch search(host, officers[0], cityB);
+    ASSERT_EQ(search.Start(), 1);
+    search.Step();
+    EXPECT_EQ(search.actors, std::vector<CPersonData*> {officers[0]});
+    EXPECT_FALSE(officers[1]->TestFlags(CPersonData::kFlagActed));
+    EXPECT_TRUE(GetPendingOfficerChoice().IsEmpty());
+}

@@ -390,3 +390,28 @@ TEST_F(DemoPicturesTest, TheSortieBoardSheetsHaveTheSizesTheBoardCuts)
 }
 
 } // namespace
+
+TEST_F(DemoPicturesTest, TheStageLocationArchiveHoldsEachStagesPairAndTheEndingAndTimeUpPictures)
+{
+    const std::vector<demodata::SheetPlan> plans = demodata::MapViewSheets();
+    ASSERT_TRUE(Register(plans));
+    auto widthOf = [&plans](int sheet) {
+        for (const demodata::SheetPlan& p : plans)
+            if (p.slot.sheet == sheet)
+                return p.size.width;
+        return -1;
+    };
+    const struct {
+        int picture, palette;
+    } pairs[] = {{0, 0}, {62, 0}, {64, 2}, {66, 4}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.picture);
+        EXPECT_TRUE(HasProgramPictureRecords("G_LocMVX.r7", pair.palette + 1, pair.picture + 1));
+        ASSERT_TRUE(LoadProgramPictureRecords("G_LocMVX.r7", 83, 6077, pair.palette, pair.picture));
+        ASSERT_TRUE(LoadProgramPictureRecords("G_LocMVX.r7", 84, 6078, pair.palette + 1, pair.picture + 1));
+        EXPECT_EQ(registry.GetPictureSurface(6077)->m_width, widthOf(6077));
+        EXPECT_EQ(registry.GetPictureSurface(6078)->m_width, widthOf(6078));
+    }
+    EXPECT_FALSE(HasProgramPictureRecords("G_LocMVX.r7", 6, 0)) << "six palettes";
+    EXPECT_FALSE(HasProgramPictureRecords("G_LocMVX.r7", 0, 68)) << "68 pictures";
+}

@@ -5,7 +5,12 @@
 
 #include "Event/CourtEvents.h"
 #include "Event/DiplomacyScene.h"
+#include "game/task/TaskHost.h"
 #include "tests/event/StoryWorld.h"
+#include "tests/game/TurnWorld.h"
+#include "tests/support/RecordingSoundManager.h"
+#include "tests/support/FixedRolls.h"
+#include "tests/support/HardRulesScope.h"
 #include "world/records/AreaData.h"
 #include "world/records/KanshakuData.h"
 #include "world/records/PersonData.h"
@@ -161,6 +166,45 @@ TEST_F(CoalitionTest, ADominantForceNeedsMoreThanThreeHundredThousandTroops)
     EXPECT_EQ(FindDominantForce(), nullptr);
 }
 
+TEST_F(CoalitionTest, LinkedADominantForceNeedsMoreThanNineCities)
+{
+    HardRulesScope rules;
+    EXPECT_EQ(FindDominantForce(), nullptr) << "B holds one city";
+    for (int c = 10; c < 20; ++c)
+        NewCity(c, forceB, c, 2);
+    EXPECT_EQ(FindDominantForce(), forceB);
+    SetStrength(275000);
+    EXPECT_EQ(FindDominantForce(), nullptr);
+}
+
+TEST_F(CoalitionTest, TheStrongerCoalitionPicksThePlayerByHisCitiesAndLeavesTheGeneratorAlone)
+{
+    HardRulesScope rules;
+    rules.Option(hard::kStrongerCoalition);
+    forceA->SetPlayerControlled(true);
+    NewCity(10, forceA, 10, 2); // two cities: 5 percent
+    struct Case {
+        int roll;
+        bool picked;
+    } const twoCities[] = { { 4, true }, { 5, false } };
+    for (const Case& c : twoCities) {
+        FixedRolls roll(c.roll);
+        EXPECT_EQ(FindDominantForce() == forceA, c.picked) << "roll " << c.roll;
+    }
+    for (int c = 11; c < 17; ++c)
+        NewCity(c, forceA, c, 2); // eight cities: 95 percent
+    const Case eightCities[] = { { 94, true }, { 95, false } };
+    for (const Case& c : eightCities) {
+        FixedRolls roll(c.roll);
+        EXPECT_EQ(FindDominantForce() == forceA, c.picked) << "roll " << c.roll;
+    }
+    game_srand(12345);
+    FindDominantForce();
+    const int after = rnd(1000);
+    game_srand(12345);
+    EXPECT_EQ(rnd(1000), after) << "the pick's roll is taken back";
+}
+
 TEST_F(CoalitionTest, OneJoinerFormsNothing)
 {
     others[1]->SetPlayerControlled(true);
@@ -184,4 +228,48 @@ TEST_F(CoalitionTest, AYesTurnedDownByALinkIsAskedAgain)
     EXPECT_TRUE(others[0]->IsCoalitionMember());
     EXPECT_TRUE(forceB->IsCoalitionTarget());
     EXPECT_EQ(GetWorldHeader().coalitionCounter, 36);
+}
+
+namespace {
+
+// The tasks made while it lives find the document as the active one.
+class ScopedActiveDocument : public ITaskHost {
+public:
+    explicit ScopedActiveDocument(CGameDoc& document)
+        : m_document(document)
+        , m_previous(GetTaskHost())
+    {
+        SetTaskHost(this);
+    }
+    ~ScopedActiveDocument() override { SetTaskHost(m_previous); }
+    CGameDoc* GetActiveGameDoc() override { return &m_document; }
+
+private:
+    CGameDoc& m_document;
+    ITaskHost* m_previous;
+};
+
+} // namespace
+
+TEST_F(CourtEventTest, TheThronePassingRedrawsTheMainMapAndThePlayersAudienceHasTheCourtMusic)
+{
+    ScopedMainMapView view(journal);
+    ScopedActiveDocument active(view.document);
+    delete host;
+    host = new CProbeTask(journal, "host", nullptr);
+    RecordingSoundManager sound;
+    sound.music = 2;
+    NewPerson(563, kPersonFree, &cityA->GetGarrison());
+    Rank(forceA, 1, 1000);
+    RunEvents({20, -1});
+    ASSERT_TRUE(Flag(0)) << "the player's force took the throne";
+    EXPECT_EQ(view.map.Count("redraw"), 1);
+    EXPECT_EQ(sound.log, (std::vector<std::string> {"music 20", "music 2"})) << "the court's music, then the old";
+    ASSERT_EQ(diplomacy.scenes.size(), 1u);
+
+    Rank(forceB, 1, 1000);
+    RunEvents({21, -1});
+    EXPECT_EQ(forceB->GetKanshakuIndex(), 0) << "the proclamation";
+    EXPECT_EQ(view.map.Count("redraw"), 2);
+    EXPECT_EQ(sound.log.size(), 2u) << "a computer force's proclamation plays nothing";
 }

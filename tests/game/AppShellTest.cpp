@@ -9,6 +9,7 @@
 #include "game/app/MovieView.h"
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
+#include "game/turn/GameEvents.h"
 #include "game/turn/TurnTask.h"
 #include "platform/win32/Mutex.h"
 #include "platform/win32/StopSignal.h"
@@ -23,6 +24,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GuidanceNotices.h"
 #include "world/records/PersonData.h"
+#include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -509,6 +511,36 @@ TEST_F(AppShellTest, TheIdlePassRestsUntilTheNextFrameOnceTheTaskTreeHasStoodSti
     }
     EXPECT_EQ(m_backend.m_waits, waits + 1);
     app.ExitInstance();
+}
+
+TEST_F(AppShellTest, TheStoryBitsReachTheRegistryAtProgramEndAndTheStoryObjectGoes)
+{
+    // Counts the shutdown's request to drop the resident story object.
+    class CCountingEvents : public IGameEvents {
+    public:
+        CTask* CreateTutorialEventSet(CTask*) override { return nullptr; }
+        CTask* CreateTrialEventSet(CTask*) override { return nullptr; }
+        void ShowStageLocationPicture() override { }
+        CTask* CreateHistoricalEventSet(CTask*, const int*, int) override { return nullptr; }
+        void FailTrialStage() override { }
+        void DeleteTrialStoryObject() override { ++deleted; }
+        int deleted = 0;
+    } events;
+    IGameEvents* previous = SetGameEvents(&events);
+    CTracedApp app;
+    ASSERT_TRUE(app.InitInstance());
+    GetGameConfig().SetStoryCleared(40, TRUE);
+    GetGameConfig().SetStoryClear(1, TRUE);
+    GetGameConfig().ReloadSettings();
+    EXPECT_EQ(app.GetEditionProfileInt("Configs", "TrialStory01", 0), 0) << "nothing is written before the end";
+    app.ExitInstance();
+    SetGameEvents(previous);
+    EXPECT_EQ(events.deleted, 1);
+    CTracedApp next;
+    ASSERT_TRUE(next.InitInstance());
+    EXPECT_EQ(next.GetEditionProfileInt("Configs", "TrialStory01", 0) & 0x100, 0x100);
+    EXPECT_EQ(next.GetEditionProfileInt("Configs", "TrialStoryClear", 0) & 0x2, 0x2);
+    next.ExitInstance();
 }
 
 TEST_F(AppShellTest, TheEditionProfileLivesUnderTheEditionKey)

@@ -18,7 +18,13 @@
 #include "tests/support/FullWorld.h"
 #include "tests/support/HardRecordFixtures.h"
 #include "tests/support/TempDir.h"
+#include "platform/gamelink/GameSnapshot.h"
+#include "world/records/BuildingData.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HeihouData.h"
+#include "world/records/JinkeiData.h"
+#include "world/records/PersonData.h"
 #include "world/search/MapCaches.h"
 #include "world/records/HardRules.h"
 #include "world/rules/WorldRules.h"
@@ -349,4 +355,141 @@ TEST_F(CompanionEndpointTest, TheForcesAnswerListsWhatTheToggleAccepts)
             accepted.push_back(i);
     EXPECT_EQ(listed, accepted);
     EXPECT_FALSE(listed.empty());
+}
+
+TEST_F(CompanionEndpointTest, SnapshotsCopyTheWorldsValuesAndABadRequestIsRefusedWithNothingChanged)
+{
+    const std::vector<BYTE> before = SaveBody();
+    CLinkConnection peer;
+    Greet(peer);
+    const auto ask = [&](std::vector<uint8_t> body, Frame& frame) {
+        ASSERT_TRUE(peer.Send(kSnapshotRequestFrame, body));
+        Step();
+        ASSERT_TRUE(Answer(peer, frame));
+    };
+    Frame frame;
+    ask({ static_cast<uint8_t>(SnapshotTable::Persons) }, frame);
+    std::vector<PersonSnapshot> persons;
+    ASSERT_EQ(frame.kind, kSnapshotFrame);
+    ASSERT_TRUE(DecodeSnapshot(frame.body, persons));
+    for (int i : { 0, 1, 799 }) {
+        const CPersonData* person = GetPersonByIndex(i);
+        EXPECT_EQ(std::string(persons[i].name), std::string(person->GetFamilyName()) + person->GetGivenName()) << i;
+        EXPECT_EQ(persons[i].status, person->GetStatus()) << i;
+        EXPECT_EQ(persons[i].abilities[1], person->GetAbility(1)) << i;
+        EXPECT_EQ(persons[i].proficiency[4], person->GetHeihouProficiency(4)) << i;
+    }
+    ask({ static_cast<uint8_t>(SnapshotTable::Cities) }, frame);
+    std::vector<CitySnapshot> cities;
+    ASSERT_TRUE(DecodeSnapshot(frame.body, cities));
+    CCityData* city = GetCityByIndex(7);
+    EXPECT_STREQ(cities[7].name, city->GetName());
+    EXPECT_EQ(static_cast<int>(cities[7].maxDurability), city->GetMaxDurability());
+    EXPECT_EQ(static_cast<int>(cities[7].maxCommerce), city->GetMaxCommerce());
+    EXPECT_EQ((cities[7].tacticFlags >> 9 & 1) != 0, city->HasHeihou(9));
+    ask({ static_cast<uint8_t>(SnapshotTable::Tactics) }, frame);
+    std::vector<TacticSnapshot> tactics;
+    ASSERT_TRUE(DecodeSnapshot(frame.body, tactics));
+    EXPECT_EQ(tactics[2].interval, GetHeihouByIndex(2)->GetCooldown());
+    EXPECT_EQ(tactics[2].proficiency, GetHeihouByIndex(2)->GetRequiredProficiency());
+    ask({ static_cast<uint8_t>(SnapshotTable::Formations) }, frame);
+    std::vector<FormationSnapshot> formations;
+    ASSERT_TRUE(DecodeSnapshot(frame.body, formations));
+    EXPECT_EQ(formations[4].strengths[4], GetJinkeiByIndex(4)->GetValueD());
+    EXPECT_EQ(formations[4].sightAngle, GetJinkeiByIndex(4)->GetValueJ());
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;
+        RefusalCode code;
+    };
+    const Case cases[] = {
+        { "no table", { 0 }, kRefusedBadIndex },
+        { "table 5", { 5 }, kRefusedBadIndex },
+        { "no body", {}, kRefusedWrongLength },
+        { "two bytes", { 1, 0 }, kRefusedWrongLength },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(peer.Send(kSnapshotRequestFrame, c.body));
+        Step();
+        EXPECT_EQ(RefusalOf(peer).code, c.code) << c.name;
+    }
+    EXPECT_EQ(SaveBody(), before);
+}
+
+TEST_F(CompanionEndpointTest, TablesAreWrittenIntoTheRecordsWithTheGamesCapsAtTheNextStep)
+{
+    CCityData* city = GetCityByIndex(3);
+    city->SetHeihou(9, true);
+    city->SetHeihou(5, true); // not a city tactic flag: untouched
+    city->SetCityFlags(1, true);
+    CLinkConnection peer;
+    Greet(peer);
+    HardTablesRecord record = hardfixture::ValidTables();
+    record.cities[3][0] = 4 | 0x10; // 陷阱, falling rocks, no merchant mark
+    record.cities[3][2] = 15;
+    record.cities[3][4] = 10;
+    record.tactics[2] = { 30, 30, 2500 };
+    record.formations[4] = { 11 | 12 << 6 | 13 << 12 | 14 << 18 | 15 << 24, 5 | 9 << 4 | 7 << 8, 3000 };
+    ASSERT_TRUE(peer.Send(kTablesFrame, EncodeTablesRecord(record)));
+    endpoint.Poll();
+    EXPECT_TRUE(city->HasHeihou(9)) << "nothing changes before the step";
+    endpoint.ApplyPending();
+    std::vector<int> flags;
+    for (int n = 0; n < 41; ++n)
+        if (city->HasHeihou(n))
+            flags.push_back(n);
+    EXPECT_EQ((std::vector<int> { 5, 24, 39 }), flags);
+    EXPECT_TRUE(city->GetCityFlags() & 1) << "the merchant mark is never taken away";
+    EXPECT_EQ(city->GetMaxDurability(), 1500);
+    EXPECT_EQ(city->GetMaxCommerce(), 1000);
+    // "无": none of the city tactic flags.
+    EXPECT_FALSE(GetCityByIndex(4)->HasHeihou(9) || GetCityByIndex(4)->HasHeihou(23));
+    const CHeihouData* tactic = GetHeihouByIndex(2);
+    EXPECT_EQ(tactic->GetValue(0), 30);
+    EXPECT_EQ(tactic->GetCooldown(), 30);
+    EXPECT_EQ(tactic->GetRequiredProficiency(), 1500);
+    const CJinkeiData* formation = GetJinkeiByIndex(4);
+    EXPECT_EQ((std::vector<int> { formation->GetValueE(), formation->GetValueF(), formation->GetValueG(),
+                  formation->GetValueH(), formation->GetValueD(), formation->GetValueI(), formation->GetValueJ(),
+                  formation->GetValueK() }),
+        (std::vector<int> { 11, 12, 13, 14, 15, 9, 7, 3000 }));
+}
+
+TEST_F(CompanionEndpointTest, TheRegionOwnerCorrectionFollowsItsOptionAndTheOriginalsReturnWhenTheToolGoes)
+{
+    constexpr int kBuildings[] = { 48, 31, 32, 46, 59, 131, 100 };
+    constexpr int kCorrected[] = { 9, 10, 12, 7, 18, 34, 34 };
+    std::vector<CCityData*> original;
+    for (int b : kBuildings)
+        original.push_back(GetBuildingByIndex(b)->GetOwningCity());
+    const auto owners = [&] {
+        std::vector<CCityData*> now;
+        for (int b : kBuildings)
+            now.push_back(GetBuildingByIndex(b)->GetOwningCity());
+        return now;
+    };
+    std::vector<CCityData*> corrected;
+    for (int i = 0; i < 7; ++i)
+        corrected.push_back(IsGameObjectValid(GetBuildingByIndex(kBuildings[i])) ? GetCityByIndex(kCorrected[i]) : original[i]);
+    ASSERT_NE(corrected, original);
+
+    CLinkConnection peer;
+    Greet(peer);
+    HardSettingsRecord record = hardfixture::ValidSettings();
+    record.options[kOptionRegionOwners] = 1;
+    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+    Step();
+    EXPECT_EQ(owners(), corrected);
+    record.options[kOptionRegionOwners] = 0;
+    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+    Step();
+    EXPECT_EQ(owners(), original);
+    record.options[kOptionRegionOwners] = 1;
+    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+    Step();
+    ASSERT_EQ(owners(), corrected);
+    peer.Close();
+    Step();
+    EXPECT_EQ(owners(), original);
 }

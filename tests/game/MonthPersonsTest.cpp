@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/app/GameAccessors.h"
+#include "game/turn/HardTurnPass.h"
+#include "tests/support/HardRulesScope.h"
 #include "tests/game/MonthWorld.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
@@ -207,6 +209,64 @@ TEST_F(MonthPersonsTest, NobodyDiesOfOldAgeWhenAnyAgeServesOrInTheFirstYear)
     SetDate(201, 1, 1, 360);
     month.CheckOldAgeDeaths();
     EXPECT_EQ(elder->GetStatus(), kPersonDead);
+}
+
+TEST_F(MonthPersonsTest, OfficersWhoNeverAgeSurviveTenYearsOfMonthlyPasses)
+{
+    CPersonData* elder = NewPerson(20, kPersonOfficer, &home->GetGarrison());
+    elder->SetBirthYear(GetCurrentYear() - 110);
+    HardRulesScope rules;
+    rules.Option(hard::kOfficersNeverAge);
+    for (int i = 0; i < 120; ++i)
+        month.CheckOldAgeDeaths();
+    EXPECT_EQ(elder->GetStatus(), kPersonOfficer);
+    rules.Option(hard::kOfficersNeverAge, false);
+    month.CheckOldAgeDeaths();
+    EXPECT_EQ(elder->GetStatus(), kPersonDead) << "linked without the option, age kills as before";
+}
+
+// --- the linked tool's per-turn pass -------------------------------------------------
+
+TEST_F(MonthPersonsTest, CompatibilityStepsTowardTheRulerTheShorterWayRound)
+{
+    struct Case {
+        int officer, ruler, after;
+    } const cases[] = { { 10, 11, 11 }, { 10, 85, 11 }, { 10, 86, 9 }, { 100, 99, 99 }, { 100, 25, 99 },
+        { 100, 24, 101 }, { 149, 0, 0 }, { 0, 149, 149 }, { 40, 40, 40 } };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompatibilityStepToward(c.officer, c.ruler), c.after) << c.officer << " toward " << c.ruler;
+}
+
+TEST_F(MonthPersonsTest, TheTurnPassDrawsEveryServingOfficerTowardHisRulerAtCoefficientTen)
+{
+    CPersonData* officer = NewPerson(20, kPersonOfficer, &home->GetGarrison());
+    CPersonData* free = NewPerson(21, kPersonFree, &home->GetGarrison());
+    ruler->SetCompatibility(50);
+    officer->SetCompatibility(40);
+    free->SetCompatibility(40);
+    RunHardTurnPass();
+    EXPECT_EQ(officer->GetCompatibility(), 40) << "unlinked the pass does nothing";
+    HardRulesScope rules;
+    rules.Number(hard::kCompatibilityDrift, 10);
+    RunHardTurnPass();
+    EXPECT_EQ(officer->GetCompatibility(), 41);
+    EXPECT_EQ(free->GetCompatibility(), 40) << "a free person serves nobody";
+}
+
+TEST_F(MonthPersonsTest, AnUngovernedCityLosesTwoParts128thsOfItsHighValues)
+{
+    home->GetGarrison().GetMemberList().RemoveAll();
+    home->SetPopularSupport(1000);
+    home->SetCommerce(199);
+    home->SetAgriculture(640);
+    other->SetPopularSupport(1000);
+    HardRulesScope rules;
+    rules.Option(hard::kUngovernedCitiesDecline);
+    RunHardTurnPass();
+    EXPECT_EQ(home->GetPopularSupport(), 984);
+    EXPECT_EQ(home->GetCommerce(), 199) << "below 200 nothing is lost";
+    EXPECT_EQ(home->GetAgriculture(), 630);
+    EXPECT_EQ(other->GetPopularSupport(), 1000) << "a governed city keeps its values";
 }
 
 TEST_F(MonthPersonsTest, ThePlayersRulersAreTriedLast)

@@ -84,7 +84,7 @@ public:
     ~CRecordingHistory() override { SetGameEvents(m_previous); }
     CTask* CreateTutorialEventSet(CTask* parent) override { return new CEventSet(parent, nullptr, 0); }
     CTask* CreateTrialEventSet(CTask* parent) override { return new CEventSet(parent, nullptr, 0); }
-    void ShowTrialStageLocation() override { }
+    void ShowStageLocationPicture() override { }
     CTask* CreateHistoricalEventSet(CTask* parent, const int* numbers, int count) override
     {
         m_log.lines.push_back("events:" + std::to_string(count > 0 ? numbers[0] : -2));

@@ -221,7 +221,7 @@ public:
 
     CTask* CreateTutorialEventSet(CTask* parent) override { return NewEndingProbe(m_journal, "tutorial", parent); }
     CTask* CreateTrialEventSet(CTask* parent) override { return NewEndingProbe(m_journal, "trial", parent); }
-    void ShowTrialStageLocation() override { m_journal.lines.push_back("stage pictures"); }
+    void ShowStageLocationPicture() override { m_journal.lines.push_back("stage pictures"); }
     // The historical sets run no event, as the stand-ins do.
     CTask* CreateHistoricalEventSet(CTask* parent, const int* numbers, int count) override
     {

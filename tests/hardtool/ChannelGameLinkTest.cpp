@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -105,6 +106,9 @@ private:
                         m_peer.Send(kGameHelloFrame, EncodeWord(m_version));
                     if (frame.kind == kForcesRequestFrame)
                         m_peer.Send(kForcesFrame, EncodeForces(forces));
+                    if (frame.kind == kSnapshotRequestFrame && frame.body.size() == 1
+                        && frame.body[0] == static_cast<uint8_t>(SnapshotTable::Tactics))
+                        m_peer.Send(kSnapshotFrame, EncodeSnapshot(tactics));
                     std::lock_guard lock(m_mutex);
                     m_received.push_back(frame);
                 }
@@ -119,6 +123,7 @@ private:
 
 public:
     std::vector<ListedForce> forces; // set before the tool asks
+    std::vector<TacticSnapshot> tactics = std::vector<TacticSnapshot>(kHardTactics);
 
 private:
     uint32_t m_version;
@@ -135,8 +140,11 @@ class ChannelGameLinkTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        rows = hardfixture::ValidTables();
-        link.BindTables({ &officers, &marks, &rows });
+        const HardTablesRecord rows = hardfixture::ValidTables();
+        std::memcpy(cities.entries, rows.cities, sizeof cities.entries);
+        std::memcpy(tactics.rows, rows.tactics, sizeof tactics.rows);
+        std::memcpy(formations.rows, rows.formations, sizeof formations.rows);
+        link.BindTables({ &officers, &cities, &tactics, &formations });
     }
     CString Tick(int mode = TickPoll) { return link.Tick(mode, settings); }
     // Ticks until attached to a game that is already listening; the game
@@ -154,8 +162,9 @@ protected:
     ScopedEnv runtimeEnv { "XDG_RUNTIME_DIR", runtime.Path() };
     ToolSettings settings;
     OfficerTable officers;
-    TableMarks marks;
-    HardTablesRecord rows;
+    CityTable cities;
+    TacticTable tactics;
+    FormationTable formations;
     CChannelGameLink link;
 };
 
@@ -248,16 +257,16 @@ TEST_F(ChannelGameLinkTest, ApplyingSettingsSendsTheSettingsThenTheTablesAndClea
 {
     FakeGame game;
     Attach(game);
-    marks.cityTaken = true;
-    marks.tacticState = 3;
+    cities.taken = true;
+    tactics.state = 3;
     Tick(TickApplySettings);
     EXPECT_EQ(game.Kinds(2), (std::vector<uint16_t> { kSettingsFrame, kTablesFrame }));
     HardTablesRecord sent;
     ASSERT_TRUE(DecodeTablesRecord(game.Received(1).body, sent));
     EXPECT_EQ(sent.present, kCityTablePresent | kTacticTablePresent);
     EXPECT_EQ(CheckTablesRecord(sent).code, kRefusedNone);
-    EXPECT_FALSE(marks.cityTaken);
-    EXPECT_EQ(marks.tacticState, 1);
+    EXPECT_FALSE(cities.taken);
+    EXPECT_EQ(tactics.state, 1);
 }
 
 TEST_F(ChannelGameLinkTest, TheGamesReportsWriteTheTablesOnlyWhenThePauseAllows)
@@ -278,7 +287,7 @@ TEST_F(ChannelGameLinkTest, TheGamesReportsWriteTheTablesOnlyWhenThePauseAllows)
     };
     FakeGame game;
     Attach(game);
-    marks.cityFromFile = true; // the city table is in use: every table write sends it
+    cities.synchronised = true; // the city table is in use: every table write sends it
     for (const Case& c : cases) {
         game.ClearReceived();
         for (const auto& [kind, argument] : c.reports)
@@ -317,7 +326,7 @@ TEST_F(ChannelGameLinkTest, ThePlayerForceMenuListsTheForcesTheGameNamesAndARepo
     FakeGame game;
     game.forces = { { 3, true, { 'C', 'a', 'o' } }, { 17, false, { 'L', 'i', 'u' } } };
     Attach(game);
-    marks.cityFromFile = true;
+    cities.synchronised = true;
     // A load report arrives before the answer: it is followed at the next pass.
     game.Send(kLoadResultFrame, EncodeWord(1));
     game.Flush();
@@ -341,4 +350,19 @@ TEST_F(ChannelGameLinkTest, ARefusalReadInTheSamePassAsTheSettingsWriteStillShow
     game.Flush();
     EXPECT_EQ(Tick(TickApplySettings), "456 : error=8");
     EXPECT_EQ(game.Kinds(1), std::vector<uint16_t> { kSettingsFrame });
+}
+
+TEST_F(ChannelGameLinkTest, ASnapshotIsAskedOfTheAttachedGameOnlyAndATableItDoesNotAnswerIsAFailedRead)
+{
+    std::vector<TacticSnapshot> tactics;
+    EXPECT_FALSE(ReadGameRecords(link, SnapshotTable::Tactics, tactics)) << "not attached";
+    FakeGame game;
+    game.tactics[38].power = 17;
+    Attach(game);
+    ASSERT_TRUE(ReadGameRecords(link, SnapshotTable::Tactics, tactics));
+    EXPECT_EQ(tactics[38].power, 17);
+    EXPECT_EQ(game.Kinds(1), std::vector<uint16_t> { kSnapshotRequestFrame });
+    std::vector<CitySnapshot> cities;
+    EXPECT_FALSE(ReadGameRecords(link, SnapshotTable::Cities, cities)) << "the fake game answers no cities";
+    EXPECT_TRUE(link.IsAttached());
 }

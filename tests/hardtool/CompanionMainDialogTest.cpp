@@ -111,14 +111,15 @@ TEST_F(MainDialogRun, SettingsCancelKeepsTheValuesAndDropsValuesTakenFromTheGame
     ASSERT_TRUE(dialog.Create());
     dialog.answer = IDCANCEL;
     dialog.newFunds = 7;
-    dialog.Marks() = TableMarks { true, true, 3, 3 };
+    dialog.Cities().synchronised = dialog.Cities().taken = true;
+    dialog.Tactics().state = dialog.Formations().state = kTableFromFile | kTableTaken;
     dialog.OnSettings();
     EXPECT_EQ(ToolSettings(), dialog.Settings());
     EXPECT_TRUE(link.modes.empty());
-    EXPECT_TRUE(dialog.Marks().cityFromFile);
-    EXPECT_FALSE(dialog.Marks().cityTaken);
-    EXPECT_EQ(1, dialog.Marks().tacticState);
-    EXPECT_EQ(1, dialog.Marks().formationState);
+    EXPECT_TRUE(dialog.Cities().synchronised);
+    EXPECT_FALSE(dialog.Cities().taken);
+    EXPECT_EQ(kTableFromFile, dialog.Tactics().state);
+    EXPECT_EQ(kTableFromFile, dialog.Formations().state);
 }
 
 struct CloseCase {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/hardtool/GameSnapshots.h"
 #include "tests/hardtool/ToolWindowFixture.h"
+#include "tests/support/ImageDiff.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,12 +23,12 @@ protected:
     }
 };
 
-class OfficerDialogTest : public ToolWindowTest {
+// Clicks and reads of the officer dialog a test holds.
+class OfficerDialogFixture : public ToolWindowTest {
 protected:
-    void SetUp() override
+    explicit OfficerDialogFixture(NamingOfficerDialog& dialog)
+        : m_dialog(dialog)
     {
-        ToolWindowTest::SetUp();
-        ASSERT_TRUE(dialog.Create());
     }
     void Click(int x, int y)
     {
@@ -36,19 +38,35 @@ protected:
     }
     void Click(int id)
     {
-        const RECT r = dialog.GetControl(id)->CanvasRect();
+        const RECT r = m_dialog.GetControl(id)->CanvasRect();
         Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     // The pair scroll bar's right arrow.
     void StepToNextPair()
     {
-        const RECT r = dialog.GetControl(IDC_PAIR_SCROLL)->CanvasRect();
+        const RECT r = m_dialog.GetControl(IDC_PAIR_SCROLL)->CanvasRect();
         Click(r.right - 3, (r.top + r.bottom) / 2);
     }
     int Level(int row) const
     {
         const int first = IDC_FIRST_LEVEL_RADIO + 4 * row;
-        return dialog.GetCheckedRadioButton(first, first + 3) - first;
+        return m_dialog.GetCheckedRadioButton(first, first + 3) - first;
+    }
+
+private:
+    NamingOfficerDialog& m_dialog;
+};
+
+class OfficerDialogTest : public OfficerDialogFixture {
+protected:
+    OfficerDialogTest()
+        : OfficerDialogFixture(dialog)
+    {
+    }
+    void SetUp() override
+    {
+        OfficerDialogFixture::SetUp();
+        ASSERT_TRUE(dialog.Create());
     }
 
     OfficerTable table;
@@ -121,6 +139,130 @@ TEST_F(OfficerDialogTest, SaveWritesTheStoredTableAndReportsAFileThatCannotBeMad
     dialog.answer = "no-such-folder/x.txt";
     Click(IDC_SAVE_OFFICERS);
     EXPECT_EQ(std::vector<std::string> { "打开武将配置文件失败!" }, messages);
+}
+
+// The dialog over the game's 800 listed officers (GameSnapshots.h).
+class LinkedOfficerDialogTest : public OfficerDialogFixture {
+protected:
+    LinkedOfficerDialogTest()
+        : OfficerDialogFixture(dialog)
+    {
+    }
+    void SetUp() override
+    {
+        OfficerDialogFixture::SetUp();
+        snapshot = gamelink::EncodeSnapshot(toolgame::Persons());
+        link.snapshots[gamelink::SnapshotTable::Persons] = snapshot;
+        link.attached = true;
+    }
+    void Open() { ASSERT_TRUE(dialog.Create()); }
+    void Select(int officer)
+    {
+        dialog.GetControl(IDC_OFFICER_LIST)->SetCurSel(officer);
+        dialog.OnCommand(MAKELONG(IDC_OFFICER_LIST, tk::LBN_SELCHANGE), 0);
+        ASSERT_EQ(officer, dialog.CurrentOfficer());
+    }
+    // Enter in a field: the search.
+    int SearchIn(int field)
+    {
+        dialog.GotoDlgCtrl(field);
+        backend.KeyDown(VK_RETURN);
+        Pump();
+        return dialog.CurrentOfficer();
+    }
+    bool Flat(int id) const { return (dialog.GetControl(id)->GetStyle() & tk::BS_FLAT) != 0; }
+
+    std::vector<uint8_t> snapshot;
+    OfficerTable table;
+    NamingOfficerDialog dialog { table, &link };
+};
+
+TEST_F(LinkedOfficerDialogTest, TheGamesOfficersAreListedWithTheirStatusMasteryAndLearnedTactics)
+{
+    Open();
+    EXPECT_EQ(gamelink::kSnapshotPersons, dialog.GetControl(IDC_OFFICER_LIST)->GetCount());
+    EXPECT_EQ(CString("005 刘备"), dialog.GetControl(IDC_OFFICER_LIST)->GetItemText(5));
+    EXPECT_EQ(CString("P0"), dialog.GetDlgItemText(IDC_OFFICER_NAME));
+    EXPECT_EQ(CString("一般"), dialog.GetDlgItemText(IDC_OFFICER_STATUS));
+    EXPECT_EQ(tk::BST_CHECKED, dialog.IsDlgButtonChecked(IDC_FIRST_MASTERY + 8));
+    EXPECT_EQ(CString("900"), dialog.GetDlgItemText(IDC_FIRST_PROFICIENCY + 8));
+    // Tactics 0 (奋战), 15 (井栏) and 30 (妖术) learned: their buttons flat.
+    EXPECT_TRUE(Flat(IDC_FIRST_LEVEL_RADIO + 0));
+    EXPECT_TRUE(Flat(IDC_FIRST_LEVEL_RADIO + 20));
+    EXPECT_TRUE(Flat(IDC_FIRST_LEVEL_RADIO + 35));
+    EXPECT_FALSE(Flat(IDC_FIRST_LEVEL_RADIO + 1));
+    EXPECT_FALSE(Flat(IDC_FIRST_LEVEL_RADIO + 3)); // 精进 is no tactic
+    for (const auto& [officer, text] : std::vector<std::pair<int, const char*>> { { 1, "无效" }, { 2, "无效" }, { 0, "一般" } }) {
+        Select(officer);
+        EXPECT_EQ(CString(text), dialog.GetDlgItemText(IDC_OFFICER_STATUS)) << officer;
+    }
+    Select(1);
+    EXPECT_FALSE(Flat(IDC_FIRST_LEVEL_RADIO + 0));
+}
+
+TEST_F(LinkedOfficerDialogTest, AnAbilitySearchFindsTheNextOfficerWithinItsTolerance)
+{
+    struct Case {
+        int target;
+        std::vector<int> found; // in turn, from officer 0
+    };
+    const Case cases[] = {
+        { 75, { 75, 175, 275 } },
+        { 95, { 93, 94, 95, 96, 97, 193 } },
+        { 20, { 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 115 } },
+    };
+    Open();
+    for (const Case& c : cases) {
+        Select(0);
+        dialog.SetDlgItemText(IDC_FIRST_ABILITY + 1, std::to_string(c.target).c_str());
+        std::vector<int> found;
+        for (size_t i = 0; i < c.found.size(); ++i)
+            found.push_back(SearchIn(IDC_FIRST_ABILITY + 1));
+        EXPECT_EQ(c.found, found) << c.target;
+    }
+    // Only the current officer has leadership 75: nothing is found.
+    Select(3);
+    EXPECT_EQ(3, SearchIn(IDC_FIRST_ABILITY));
+}
+
+TEST_F(LinkedOfficerDialogTest, ANameSearchWrapsPastTheLastListedOfficer)
+{
+    Open();
+    Select(700);
+    EXPECT_EQ(CString("刘备"), dialog.GetDlgItemText(IDC_OFFICER_NAME));
+    EXPECT_EQ(5, SearchIn(IDC_OFFICER_NAME));
+    EXPECT_EQ(5, dialog.GetControl(IDC_OFFICER_LIST)->GetCurSel());
+    EXPECT_EQ(700, SearchIn(IDC_OFFICER_NAME));
+}
+
+TEST_F(LinkedOfficerDialogTest, FocusingAPairOfficerFieldShowsThatOfficerAndSelectsItsRow)
+{
+    Open();
+    Click(IDC_FIRST_LEVEL_RADIO + 1); // officer 0's 步兵 at 奋斗
+    dialog.SetDlgItemText(IDC_PAIR_B, "300");
+    Click(IDC_PAIR_B);
+    EXPECT_EQ(300, dialog.CurrentOfficer());
+    EXPECT_EQ(300, dialog.GetControl(IDC_OFFICER_LIST)->GetCurSel());
+    EXPECT_EQ(CString("P300"), dialog.GetDlgItemText(IDC_OFFICER_NAME));
+    EXPECT_EQ(1u, table.words[0] & 3); // officer 0 stored first
+}
+
+TEST_F(LinkedOfficerDialogTest, ASnapshotOneRecordShortListsNothingAndSaysTheReadFailed)
+{
+    snapshot.resize(snapshot.size() - (snapshot.size() - 3) / gamelink::kSnapshotPersons);
+    link.snapshots[gamelink::SnapshotTable::Persons] = snapshot;
+    Open();
+    EXPECT_EQ(0, dialog.Listed());
+    EXPECT_EQ(std::vector<std::string> { "读游戏武将信息失败!" }, messages);
+    for (int row = 0; row < kTacticRows; ++row)
+        EXPECT_EQ(row < 5 ? 2 : 3, Level(row)) << row;
+}
+
+TEST_F(LinkedOfficerDialogTest, LooksAsStored)
+{
+    Open();
+    tk::RedrawDialogs();
+    EXPECT_TRUE(ImageDiff().FrameMatches(backend, "hardtool_officer_dialog"));
 }
 
 } // namespace

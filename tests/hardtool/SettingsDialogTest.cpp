@@ -241,4 +241,12 @@ TEST_F(SettingsDialogTest, OfficerButtonOpensTheOfficerDialog)
     EXPECT_EQ(std::vector<std::string> { "武将配置" }, dialog->tables);
 }
 
+TEST_F(SettingsDialogTest, TheCityTacticAndFormationButtonsOpenTheirDialogs)
+{
+    Open();
+    for (int id : { IDC_CITY_TABLE, IDC_TACTIC_TABLE, IDC_FORMATION_TABLE })
+        Click(id);
+    EXPECT_EQ((std::vector<std::string> { "都市配置", "兵法配置", "阵型配置" }), dialog->tables);
+}
+
 } // namespace

@@ -7,11 +7,16 @@
 #include <string>
 
 #include "app/vornvxhard/ToolProgram.h"
+#include "hardtool/CompanionMainDialog.h"
 #include "hardtool/GameLink.h"
+#include "hardtool/ObjectTableDialogs.h"
+#include "hardtool/OfficerTableDialog.h"
 #include "platform/toolkit/Dialog.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
+#include "tests/hardtool/GameSnapshots.h"
 #include "tests/hardtool/ToolFolder.h"
+#include "tests/hardtool/ToolWindowFixture.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TempDir.h"
@@ -99,6 +104,40 @@ TEST(ToolProgramOnSdl, ShowsItsDialogsAsStoredAndTheCloseBoxEndsWithZero)
     // The backend widens 5:5:5 its own way: a channel may differ by a little.
     EXPECT_TRUE(ImageDiff().Matches(link.settingsShown, "hardtool_settings_dialog", ImageTolerance { 8, 0 }));
     EXPECT_TRUE(ImageDiff().Matches(link.mainShown, "hardtool_main_dialog", ImageTolerance { 8, 0 }));
+}
+
+// The officer and city dialogs over the same game as their headless tests,
+// shown through the SDL backend.
+TEST(ToolDialogsOnSdl, TheOfficerAndCityDialogsLookAsStored)
+{
+    ToolFolder folder;
+    CManualClock clock;
+    CScopedClock scoped(&clock);
+    CSdlBackend backend;
+    backend.SetCodePage(936);
+    SetWindowBackend(&backend);
+    ASSERT_NE(nullptr, OpenToolWindow(kMainDialogCaption, 315, 260));
+    RecordingGameLink link;
+    link.attached = true;
+    link.snapshots[gamelink::SnapshotTable::Persons] = gamelink::EncodeSnapshot(toolgame::Persons());
+    link.snapshots[gamelink::SnapshotTable::Cities] = gamelink::EncodeSnapshot(toolgame::Cities());
+    {
+        OfficerTable table;
+        OfficerTableDialog officers(table, &link);
+        ASSERT_TRUE(officers.Create());
+        tk::RedrawDialogs();
+        EXPECT_TRUE(ImageDiff().Matches(Shown(backend), "hardtool_officer_dialog", ImageTolerance { 8, 0 }));
+    }
+    {
+        CompanionMainDialog main(link);
+        ASSERT_TRUE(main.Create());
+        CityTableDialog cities(main);
+        ASSERT_TRUE(cities.Create());
+        tk::RedrawDialogs();
+        EXPECT_TRUE(ImageDiff().Matches(Shown(backend), "hardtool_city_dialog", ImageTolerance { 8, 0 }));
+    }
+    CloseToolWindow();
+    SetWindowBackend(nullptr);
 }
 
 } // namespace

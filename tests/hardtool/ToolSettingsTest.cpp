@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamelink/HardRecord.h"
 #include "platform/win32/FileSystem.h"
 #include "tests/hardtool/ToolFolder.h"
 #include "tests/support/TempDir.h"
@@ -186,3 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Triples, SplitPoints,
         SplitCase { { 12, 24, 49, 24, 49, 98, 9, 24, 23 }, 1027 }));
 
 } // namespace
+
+TEST(ToolOptions, TheRegionOwnerOptionTheGameReadsIsTheDialogsOwn)
+{
+    EXPECT_STREQ("修正地域所属都市", kToolOptions[gamelink::kOptionRegionOwners].caption);
+    EXPECT_EQ(1061, kToolOptions[gamelink::kOptionRegionOwners].control);
+}

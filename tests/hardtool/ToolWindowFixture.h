@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ public:
         toggled.push_back(index);
         return true;
     }
+    bool ReadSnapshot(gamelink::SnapshotTable table, std::vector<uint8_t>& body) override
+    {
+        const auto at = snapshots.find(table);
+        if (at == snapshots.end())
+            return false;
+        body = at->second;
+        return true;
+    }
 
     std::vector<int> modes;
     ToolSettings lastSettings;
@@ -46,6 +55,8 @@ public:
     std::vector<GameForce> forces;
     int forceReads = 0;
     std::vector<int> toggled;
+    // The game's snapshots as it answers them; a table not here cannot be read.
+    std::map<gamelink::SnapshotTable, std::vector<uint8_t>> snapshots;
 };
 
 class ToolWindowTest : public testing::Test {

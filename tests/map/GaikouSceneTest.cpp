@@ -14,6 +14,7 @@
 #include "world/store/WorldStore.h"
 #include "tests/map/MapViewFixture.h"
 #include "tests/map/SceneApp.h"
+#include "tests/support/RecordingSoundManager.h"
 
 namespace {
 
@@ -112,6 +113,21 @@ TEST_F(GaikouSceneTest, EachCourtKindPlaysItsScriptAndSpeaksBothMessagesInOrder)
         spoken.lines.clear();
         EXPECT_EQ(Play(c.kind), c.steps);
         EXPECT_EQ(spoken.lines, (std::vector<std::string> {"first by nobody 170 3 1", "second by nobody 170 3 1"}));
+    }
+}
+
+TEST_F(GaikouSceneTest, TheScenePlaysItsOwnMusicAndGivesBackThePieceThatPlayedBefore)
+{
+    struct Case {
+        int before;
+        std::vector<std::string> log;
+    };
+    for (const Case& c : {Case {3, {"music 20", "music 3"}}, Case {-1, {"music 20"}}}) {
+        SCOPED_TRACE(c.before);
+        RecordingSoundManager sound;
+        sound.music = c.before;
+        Play(4);
+        EXPECT_EQ(sound.log, c.log);
     }
 }
 

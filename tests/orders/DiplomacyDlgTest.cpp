@@ -17,7 +17,9 @@
 #include "tests/orders/ScriptedTargets.h"
 #include "tests/orders/ScriptedQuestions.h"
 #include "tests/panels/ListScript.h"
+#include "tests/road/ControlClick.h"
 #include "tests/ui/CommonDialogFixture.h"
+#include "tests/ui/DialogKitFixture.h"
 #include "world/records/ItemData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/UnitData.h"
@@ -54,6 +56,19 @@ protected:
             return 0;
         amount = amounts.front();
         amounts.pop_front();
+        return 1;
+    }
+};
+
+// A gift dialog whose pads answer 5000 and whose advice is the executor's.
+class PaddedGift : public Scripted<COrderZouteiDlg> {
+public:
+    using Scripted<COrderZouteiDlg>::Scripted;
+
+protected:
+    int AskGiftAmount(const NumberRequest&, int& amount) override
+    {
+        amount = 5000;
         return 1;
     }
 };
@@ -398,4 +413,72 @@ TEST_F(DiplomacyDlgTest, WithOneCaptiveTheReturnOpensCompleteAndTheStrategistIsA
     EXPECT_TRUE(complete);
     EXPECT_EQ(travel, Arrival(10));
     EXPECT_EQ(dialog.advice, 1);
+}
+
+// The player's mouse on the real list: the force list opens on its map,
+// where no row can be clicked; its list button shows the rows, and a click
+// on a row and on 決定 takes that force and closes the list.
+TEST_F(DiplomacyDlgTest, TheGiftsForceListOpensOnItsMapAndTakesAClickedRowInItsListView)
+{
+    script.reset();
+    player->SetFunds(25000);
+    COrderZouteiDlg dialog(ListOf({officer}), Forces({enemy, leader}));
+    CHookedClock clock;
+    CScopedClock scoped(&clock);
+    int listsOpened = 0;
+    int listWaits = 0;
+    bool openedOnMap = false;
+    const void* lastList = nullptr;
+    CForceData* clicked = nullptr;
+    clock.onSleep = [&](ULONGLONG) {
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        if (auto* list = DynamicDowncast<CVornListDlg>(active)) {
+            if (!(list->GetModalFlags() & CDialog::kContinueModal))
+                return;
+            if (list != lastList) {
+                lastList = list;
+                ++listsOpened;
+                openedOnMap = list->IsControlShown(CVornListDlg::kListButton) != FALSE;
+                ClickControl(windows.backend, *list, CVornListDlg::kListButton);
+            } else if (!clicked) {
+                clicked = DowncastGameObject<CForceData>(list->GetTable().GetRecord(1));
+                ClickControl(windows.backend, *list, CGameListDlg::kFirstRow + 1);
+                ClickControl(windows.backend, *list, CVornListDlg::kOkButton);
+            } else if (++listWaits > 50) {
+                ADD_FAILURE() << "the list stayed open";
+                CListScript::Command(*list, CVornListDlg::kCancelButton);
+            }
+            return;
+        }
+        auto* gift = DynamicDowncast<COrderZouteiDlg>(active);
+        if (!gift || !(gift->GetModalFlags() & CDialog::kContinueModal) || gift->IsClosing())
+            return;
+        if (listsOpened == 0)
+            ClickControl(windows.backend, *gift, COrderZouteiDlg::kTargetButton);
+        else
+            Press(*gift, kOrderCancelId);
+    };
+    dialog.DoModal();
+    EXPECT_TRUE(openedOnMap);
+    EXPECT_EQ(listsOpened, 1);
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(dialog.GetTargetForce(), clicked);
+}
+
+TEST_F(DiplomacyDlgTest, WithoutAStrategistTheGiftGetsNoVerdict)
+{
+    player->SetFunds(25000);
+    CPersonData* strategist = NewPerson(41, kPersonStrategist, &city->GetGarrison());
+    for (const bool advised : {true, false}) {
+        SCOPED_TRACE(advised ? "with a strategist" : "without");
+        player->SetStrategist(advised ? strategist : nullptr);
+        display.records.clear();
+        PaddedGift dialog(ListOf({officer}), Forces({enemy}));
+        RunThenClose(dialog, {[&] { Press(dialog, COrderZouteiDlg::kFundsButton); }});
+        int verdicts = 0;
+        for (const DisplayRecord& r : display.records)
+            verdicts += r.number == 7353 || r.number == 7357;
+        EXPECT_EQ(dialog.GetGift().GetFunds(), 5000);
+        EXPECT_EQ(verdicts, advised ? 1 : 0);
+    }
 }

@@ -154,32 +154,25 @@ TEST_F(JoukenDlgTest, TheStrategistSpeaksToAPlayerAskerElseByTheAskersRule)
     enemy->SetPlayerControlled(false);
 }
 
-TEST_F(JoukenDlgTest, GrantingARequestAsksAboutTheLinkThenTheCorpsAndANoKeepsItOpen)
+TEST_F(JoukenDlgTest, GrantingARequestAsksAboutTheLinkTheAttackThenTheCorpsAndANoKeepsItOpen)
 {
     player->SetLinkedForce(member);
     corps->SetPolicy(2);
     corps->SetTargetId(enemy->GetTypedId());
-    struct Case {
-        const char* what;
-        std::deque<bool> answers;
-        std::vector<int> asked;
-        int code;
+    const QuestionCase cases[] = {
+        {"no to the link", false, {false}, {6420}, 2},
+        {"no to the corps", false, {true, false}, {6420, 6123}, 2},
+        {"yes to both", false, {true, true}, {6420, 6123}, 1},
+        {"no to the attack", true, {true, false}, {6420, 6122}, 2},
+        {"yes to all three", true, {true, true, true}, {6420, 6122, 6123}, 1},
     };
-    const Case cases[] = {
-        {"no to the link", {false}, {6420}, 2},
-        {"no to the corps", {true, false}, {6420, 6123}, 2},
-        {"yes to both", {true, true}, {6420, 6123}, 1},
-    };
-    for (const Case& c : cases) {
+    for (const QuestionCase& c : cases) {
         SCOPED_TRACE(c.what);
+        SetFieldUnitAttacking(c.attacking);
         Answered<COrderJoukenYouseiDlg> dialog(envoy, player, facilities[3]);
         dialog.questions.answers = c.answers;
         bool openAfter = false;
-        const int code = RunThenClose(dialog, {[&] { Press(dialog, kOrderExecuteId); },
-                                                  [&] {
-                                                      openAfter = !dialog.IsClosing();
-                                                      Press(dialog, kOrderCancelId);
-                                                  }});
+        const int code = AcceptThenCancel(dialog, openAfter);
         EXPECT_EQ(dialog.questions.asked, c.asked);
         EXPECT_EQ(openAfter, c.code == 2);
         EXPECT_EQ(code, c.code);

@@ -13,6 +13,7 @@
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/ui/KitWindows.h"
 #include "world/lists/PersonList.h"
+#include "world/records/OrderRecord.h"
 
 class OrderDlgWorld : public CommandFixtureWorld {
 protected:
@@ -53,6 +54,24 @@ protected:
         };
         dialog.limit = 200;
         return dialog.DoModal();
+    }
+    // Presses 執行 and, when the dialog stays open, 中止: answers the end code
+    // and whether 執行 left it open.
+    template <class Dialog> static int AcceptThenCancel(Dialog& dialog, bool& openAfter)
+    {
+        return RunThenClose(dialog, {[&] { Press(dialog, kOrderExecuteId); },
+                                        [&] {
+                                            openAfter = !dialog.IsClosing();
+                                            Press(dialog, kOrderCancelId);
+                                        }});
+    }
+    // The player's field unit attacks the enemy's city, or only moves.
+    void SetFieldUnitAttacking(bool attacking)
+    {
+        if (attacking)
+            fieldUnit->SetOrderRecord(CKougekiOrderRecord(enemyCity));
+        else
+            fieldUnit->SetOrderCode(22, TRUE);
     }
     // The record's place in the list; -1 when it is not there.
     static int IndexIn(const CGameDataList& list, const CGameData* record)

@@ -18,3 +18,14 @@ struct ScriptedQuestions {
         return yes;
     }
 };
+
+// A case of the questions put before an answer is accepted: whether the
+// player's units attack the asker, the answers given, the questions asked
+// and the end code.
+struct QuestionCase {
+    const char* what;
+    bool attacking;
+    std::deque<bool> answers;
+    std::vector<int> asked;
+    int code;
+};

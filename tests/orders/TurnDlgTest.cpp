@@ -50,18 +50,21 @@ TEST_F(TurnDlgTest, AGiftShowsOnlyItsOwnKindsLine)
     item->SetIndex(3);
     struct Case {
         const char* what;
-        GiftWords gift;
+        int funds, provisions;
+        CItemData* item;
         std::string content;
         bool fundsLine, provisionsLine;
     };
     const Case cases[] = {
-        {"funds", {300, 0, 0, nullptr}, "資金300", true, false},
-        {"provisions", {0, 2000, 0, nullptr}, "兵糧2000", false, true},
-        {"an item", {0, 0, 0, item}, item->GetName(), false, false},
+        {"funds", 300, 0, nullptr, "資金300", true, false},
+        {"provisions", 0, 2000, nullptr, "兵糧2000", false, true},
+        {"an item", 0, 0, item, item->GetName(), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Scripted<COrderHanteiZouteiDlg> dialog(envoy, player, c.gift);
+        CSupplyAmounts gift;
+        gift.Set(c.funds, c.provisions, 0, c.item);
+        Scripted<COrderHanteiZouteiDlg> dialog(envoy, player, gift);
         std::string content, funds;
         bool fundsLine = !c.fundsLine, provisionsLine = !c.provisionsLine;
         Open(dialog, [&] {
@@ -78,23 +81,28 @@ TEST_F(TurnDlgTest, AGiftShowsOnlyItsOwnKindsLine)
     }
 }
 
-TEST_F(TurnDlgTest, AcceptingAGiftFromAForceACorpsTargetsAsksFirstAndANoKeepsTheDialogOpen)
+TEST_F(TurnDlgTest, AcceptingAGiftFromAForceOwnUnitsAttackOrACorpsTargetsAsksFirstAndANoKeepsTheDialogOpen)
 {
     corps->SetPolicy(2);
     corps->SetTargetId(enemy->GetTypedId());
-    for (const bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "yes" : "no");
-        Asking<COrderHanteiZouteiDlg> dialog(envoy, player, GiftWords {300, 0, 0, nullptr});
-        dialog.questions.answers = {yes};
+    const QuestionCase cases[] = {
+        {"no to the corps", false, {false}, {6123}, 2},
+        {"yes to the corps", false, {true}, {6123}, 1},
+        {"no to the attack", true, {false}, {6122}, 2},
+        {"yes to the attack, then to the corps", true, {true, true}, {6122, 6123}, 1},
+    };
+    for (const QuestionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFieldUnitAttacking(c.attacking);
+        CSupplyAmounts gift;
+        gift.Set(300, 0, 0, nullptr);
+        Asking<COrderHanteiZouteiDlg> dialog(envoy, player, gift);
+        dialog.questions.answers = c.answers;
         bool openAfter = false;
-        const int code = RunThenClose(dialog, {[&] { Press(dialog, kOrderExecuteId); },
-                                                  [&] {
-                                                      openAfter = !dialog.IsClosing();
-                                                      Press(dialog, kOrderCancelId);
-                                                  }});
-        EXPECT_EQ(dialog.questions.asked, std::vector<int> {6123});
-        EXPECT_EQ(openAfter, !yes);
-        EXPECT_EQ(code, yes ? 1 : 2);
+        const int code = AcceptThenCancel(dialog, openAfter);
+        EXPECT_EQ(dialog.questions.asked, c.asked);
+        EXPECT_EQ(openAfter, c.code == 2);
+        EXPECT_EQ(code, c.code);
     }
 }
 
@@ -137,22 +145,56 @@ TEST_F(TurnDlgTest, DecisionsShowTheConditionAsItsKindAndTheFundsLeft)
 
 TEST_F(TurnDlgTest, OnlyTheAcceptAnswerEndsWithOneAndEscapeLeavesItOpen)
 {
-    for (const int button : {kOrderExecuteId, kOrderCancelId}) {
-        Scripted<COrderHanteiKankokuDlg> dialog(envoy, player);
-        bool open = false;
-        std::string troops;
-        const int code = RunThenClose(dialog,
+    CPersonData* captive = NewPerson(41, kPersonCaptive, &enemyCity->GetGarrison());
+    const AnswerCondition funds {AnswerCondition::kFunds, nullptr, 100, nullptr};
+    CSupplyAmounts gift;
+    gift.Set(300, 0, 0, nullptr);
+    // Escape and a click on × first; whether it stayed open after them.
+    const auto answer = [&](auto& dialog, int button, bool& open) {
+        return RunThenClose(dialog,
             {[&] {
                  ::SendMessage(dialog.m_hWnd, WM_KEYUP, VK_ESCAPE, 0);
                  Press(dialog, kOrderCloseId);
              },
-                [&] {
-                    open = !dialog.IsClosing();
-                    troops = dialog.GetRowText("回覆勢力");
-                }},
+                [&] { open = !dialog.IsClosing(); }},
             button == kOrderExecuteId);
-        EXPECT_TRUE(open);
-        EXPECT_EQ(troops, std::string(player->GetName()));
-        EXPECT_EQ(code, button == kOrderExecuteId ? 1 : 2);
+    };
+    std::string replying;
+    struct Case {
+        const char* what;
+        std::function<int(int button, bool& open)> run;
+    };
+    const Case cases[] = {
+        {"surrender",
+            [&](int button, bool& open) {
+                Scripted<COrderHanteiKankokuDlg> dialog(envoy, player);
+                const int code = answer(dialog, button, open);
+                replying = dialog.GetRowText("回覆勢力");
+                return code;
+            }},
+        {"gift",
+            [&](int button, bool& open) {
+                Scripted<COrderHanteiZouteiDlg> dialog(envoy, player, gift);
+                return answer(dialog, button, open);
+            }},
+        {"the return's condition",
+            [&](int button, bool& open) {
+                Scripted<COrderHoryoHenkanDlg> dialog(ruler, enemy, captive, funds);
+                return answer(dialog, button, open);
+            }},
+        {"the request's condition",
+            [&](int button, bool& open) {
+                Scripted<COrderHanteiYouseiDlg> dialog(ruler, enemy, facilities[3], funds);
+                return answer(dialog, button, open);
+            }},
+    };
+    for (const Case& c : cases) {
+        for (const int button : {kOrderExecuteId, kOrderCancelId}) {
+            SCOPED_TRACE(std::string(c.what) + (button == kOrderExecuteId ? " 允諾" : " 拒絕"));
+            bool open = false;
+            EXPECT_EQ(c.run(button, open), button == kOrderExecuteId ? 1 : 2);
+            EXPECT_TRUE(open);
+        }
     }
+    EXPECT_EQ(replying, std::string(player->GetName()));
 }

@@ -38,16 +38,17 @@ protected:
         ASSERT_NE(m_main, nullptr);
         m_appDocument.emplace(m_app, m_doc);
         const std::string data = DemoDataCopy::SourceFolder();
-        m_folders = std::make_unique<ScopedAppFolders>(data + "/");
+        m_folders = std::make_unique<ScopedAppFolders>(data + "/", DemoDataCopy::ProgramSourceFolder() + "/");
         ASSERT_EQ(LoadGameFonts(), 1);
         ASSERT_TRUE(m_banks.Install(data));
         // Faces cached by an earlier test point into that test's registry.
         ResetPictureCaches();
         ASSERT_TRUE(RegisterResidentPictureSheets());
+        // The editor's pictures come from the program's own folder.
         for (const CommonPictureArchive& a : kCommonPictureArchives)
-            if (!a.programFolder) {
-                ASSERT_TRUE(LoadPictureArchive(a.name, a.paletteBase, a.pictureBase)) << GetPictureArchiveError();
-            }
+            ASSERT_TRUE(a.programFolder ? LoadProgramPictureArchive(a.name, a.paletteBase, a.pictureBase)
+                                        : LoadPictureArchive(a.name, a.paletteBase, a.pictureBase))
+                << a.name << ": " << GetPictureArchiveError();
         InstallStoreReferenceLinks();
         ASSERT_TRUE(LoadWorld());
     }

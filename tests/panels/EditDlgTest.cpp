@@ -4,6 +4,7 @@
 #include "panels/edit/EditBuildingDlg.h"
 #include "panels/edit/EditCityDlg.h"
 #include "panels/edit/EditCorpsDlg.h"
+#include "panels/edit/EditLayout.h"
 #include "panels/edit/EditPersonDlg.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/draw/VisualObject.h"
 #include "tests/panels/DemoScreenFixture.h"
 #include "tests/panels/ListRecords.h"
-#include "framework/draw/VisualObject.h"
-#include "world/records/EnumTexts.h"
+#include "ui/message/MessageText.h"
+#include "ui/message/MissingMessages.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 #include "world/store/SideFiles.h"
@@ -149,9 +152,12 @@ TEST_F(EditPersonTest, HoveringADisabledButtonClearsTheLine)
 TEST_F(EditPersonTest, TheTacticGroupsAreNamedBesideTheirProficiencies)
 {
     CEditPersonDlg& editor = Open(0);
-    ASSERT_EQ(editor.GetCaptionCount(), 9);
+    // The personality line's and the groups' column's captions come first.
+    ASSERT_EQ(editor.GetCaptionCount(), 2 + 9);
+    EXPECT_EQ(std::string(editor.GetCaptionText(0)), "性格");
+    EXPECT_EQ(std::string(editor.GetCaptionText(1)), "兵法");
     for (int g = 0; g < 9; ++g)
-        EXPECT_EQ(std::string(editor.GetCaptionText(g)), std::string(GetTroopKindName(g))) << g;
+        EXPECT_EQ(std::string(editor.GetCaptionText(2 + g)), std::string(GetTroopKindName(g))) << g;
 }
 
 TEST_F(EditPersonTest, TheAbilitiesChartStandsInThePlaceOfItsLayout)
@@ -178,6 +184,149 @@ TEST_F(EditPersonTest, TheInGameFrameCoversTheDialogAndTheStartUpLayoutShowsItsB
     dlg.reset();
     CEditPersonDlg& startup = Open(0, TRUE);
     EXPECT_EQ(startup.GetFramePicture().m_pictureId, 1368u);
+}
+
+TEST_F(EditPersonTest, TheFrameButtonsStandInsideTheFrameAndClearOfTheExplanationLine)
+{
+    // In game they follow the frame's corners, also on a shorter dialog.
+    const RECT rects[] = {{0, 0, 1024, 768}, {0, 0, 1024, 596}};
+    for (const RECT& rect : rects) {
+        CEditBaseDlg editor(0, rect, &list, &copies[0], 0, 3, FALSE);
+        editor.m_pDoc = &m_doc;
+        ASSERT_TRUE(editor.CreateDefault());
+        const CSprite& frame = editor.GetFramePicture();
+        const CVisualObject* close = editor.GetControlObject(CEditBaseDlg::kCloseId);
+        const CVisualObject* restore = editor.GetControlObject(CEditBaseDlg::kRestoreId);
+        const CVisualObject* cross = editor.GetControlObject(CEditBaseDlg::kCloseBoxId);
+        const CVisualObject* help = editor.GetControlObject(CEditBaseDlg::kHelpId);
+        ASSERT_TRUE(close && restore && cross && help);
+        const int bottom = static_cast<int>(rect.bottom);
+        EXPECT_LE(close->m_x + 120, frame.GetWidth() - 16) << bottom;
+        EXPECT_LE(close->m_y + 48, std::min(bottom - 16, 736)) << bottom;
+        EXPECT_GE(close->m_y + 48, bottom - 100) << "關閉 sits at the frame's foot";
+        EXPECT_EQ(restore->m_y, close->m_y);
+        EXPECT_LE(restore->m_x + 120, close->m_x) << "取消 left of 關閉";
+        EXPECT_GE(cross->m_y, 16);
+        EXPECT_LE(cross->m_y, 40) << "× at the frame's top";
+        EXPECT_LE(cross->m_x + 40, frame.GetWidth() - 16);
+        EXPECT_LE(help->m_x + 40, cross->m_x) << "？ left of ×";
+    }
+    CEditPersonDlg& startup = Open(0, TRUE);
+    const CVisualObject* close = startup.GetControlObject(CEditBaseDlg::kCloseId);
+    const CVisualObject* cross = startup.GetControlObject(CEditBaseDlg::kCloseBoxId);
+    EXPECT_EQ(close->m_x, 856);
+    EXPECT_EQ(close->m_y, 672);
+    EXPECT_LE(cross->m_x + 40, 1024);
+    EXPECT_LE(cross->m_y + 40, 736) << "× lies on the screen, above the explanation line";
+    const struct {
+        int id;
+        PictureId picture;
+    } plates[] = {{CEditBaseDlg::kCloseId, editlayout::kStartupClosePicture},
+        {CEditBaseDlg::kRestoreId, editlayout::kStartupRestorePicture}};
+    for (const auto& p : plates) {
+        const CDIB* plate = startup.GetControlPicture(p.id);
+        EXPECT_EQ(plate->m_pictureId, p.picture) << p.id;
+        EXPECT_EQ(plate->GetWidth(), editlayout::kStartupButtonSize.cx) << p.id;
+    }
+}
+
+TEST_F(EditPersonTest, EachLabelTakesTheOwnPlateAndColoursOfItsLookInBothLayouts)
+{
+    const struct {
+        int id;
+        int look;
+    } cases[] = {{CEditPersonDlg::kFirstAbility, editlayout::kLookAbility},
+        {CEditPersonDlg::kFirstValue, editlayout::kLookValue},
+        {CEditPersonDlg::kFirstProficiency + 8, editlayout::kLookProficiency},
+        {CEditPersonDlg::kFirstPersonality, editlayout::kLookPersonality},
+        {CEditPersonDlg::kFirstMastery, editlayout::kLookMastery},
+        {CEditPersonDlg::kFirstTactic + 30, editlayout::kLookTactic}};
+    for (BOOL startup : {FALSE, TRUE}) {
+        CEditPersonDlg& editor = Open(0, startup);
+        for (const auto& c : cases) {
+            EXPECT_EQ(editor.GetLabelLook(c.id), c.look) << c.id;
+            auto* button = DynamicDowncast<CVornTextPartsBtn>(editor.GetControlPicture(c.id));
+            ASSERT_NE(button, nullptr) << c.id;
+            const editlayout::LabelLook& look = editlayout::kLabelLooks[c.look];
+            if (startup) {
+                EXPECT_EQ(button->m_parts[1], look.startup) << c.id;
+                EXPECT_EQ(button->GetWidth(), editlayout::kStartupLabelWidth) << c.id;
+            } else {
+                EXPECT_EQ(button->m_parts[0], look.inGame) << c.id;
+                EXPECT_EQ(button->m_parts[2], look.inGame + 2) << c.id;
+            }
+            EXPECT_EQ(button->m_textColours[0], look.colour) << c.id;
+            EXPECT_EQ(button->m_outlineColours[0], look.outline) << c.id;
+            EXPECT_EQ(button->m_textColours[CVornTextBtn::kFlagDisabled], editlayout::kLabelDisabledColour) << c.id;
+        }
+        dlg.reset();
+    }
+}
+
+TEST_F(EditPersonTest, TheNamePlateShowsTheFullNameWithTheCourtesyNameInBothLayouts)
+{
+    size_t with = copies.size(), without = copies.size();
+    for (size_t i = 0; i < copies.size(); ++i)
+        (copies[i].HasCourtesyName() ? with : without) = i;
+    ASSERT_LT(with, copies.size());
+    for (BOOL startup : {FALSE, TRUE}) {
+        CEditPersonDlg& editor = Open(with, startup);
+        const CPersonData& p = copies[with];
+        const std::string name = std::string(p.GetFamilyName()) + std::string(p.GetGivenName());
+        const std::string full = name + "〈" + std::string(p.GetCourtesyName()) + "〉";
+        EXPECT_EQ(std::string(editor.GetNamePlateText()), full);
+        EXPECT_EQ(std::string(editor.GetHeaderText(0)), startup ? name : full);
+        EXPECT_NE(DynamicDowncast<CVornPartsPlateText>(editor.GetControlPicture(CEditPersonDlg::kNamePlate)), nullptr);
+        if (without < copies.size()) {
+            editor.ShowPosition(static_cast<int>(without));
+            EXPECT_EQ(std::string(editor.GetNamePlateText()),
+                std::string(copies[without].GetFamilyName()) + std::string(copies[without].GetGivenName()));
+        }
+        dlg.reset();
+    }
+}
+
+TEST_F(EditPersonTest, TheDecorationsFrameTheFaceAndBackTheChart)
+{
+    const POINT faceAt[2] = {{107, 159}, {108, 138}};
+    const POINT chartCentre[2] = {{275, 206}, {276, 185}};
+    for (BOOL startup : {FALSE, TRUE}) {
+        CEditPersonDlg& editor = Open(0, startup);
+        const CVisualObject* backdrop = editor.GetDecoration(0);
+        const CVisualObject* frame = editor.GetDecoration(1);
+        ASSERT_TRUE(backdrop && frame) << startup;
+        const POINT centre = chartCentre[startup];
+        EXPECT_LE(std::abs(backdrop->m_x + backdrop->GetSprite()->GetWidth() / 2 - centre.x), 2);
+        EXPECT_LE(std::abs(backdrop->m_y + backdrop->GetSprite()->GetHeight() / 2 - centre.y), 2);
+        EXPECT_LT(backdrop->m_z, editor.GetRadarChartObject()->m_z) << "behind the chart";
+        const POINT face = faceAt[startup];
+        EXPECT_LT(frame->m_x, face.x);
+        EXPECT_LT(frame->m_y, face.y);
+        EXPECT_GT(frame->m_x + frame->GetSprite()->GetWidth(), face.x + 144) << "around the portrait";
+        dlg.reset();
+    }
+}
+
+TEST_F(EditPersonTest, TheStartUpLayoutFramesItsPanelsKeepsValuesClearOfLabelsAndShowsNoLoyalty)
+{
+    CEditPersonDlg& editor = Open(0, TRUE);
+    const auto& background = static_cast<const CStartupDIB&>(editor.GetFramePicture());
+    for (int i = 0; i < CStartupDIB::kPanelCount; ++i) {
+        const RECT r = CStartupDIB::GetPanelRect(i);
+        EXPECT_EQ(background.GetPanel(i).GetWidth(), r.right - r.left) << i;
+        EXPECT_EQ(background.GetPanel(i).GetHeight(), r.bottom - r.top) << i;
+    }
+    EXPECT_FALSE(editor.IsControlShown(CEditPersonDlg::kLoyalty));
+    const int loyaltyRow = CEditPersonDlg::kLoyalty - CEditPersonDlg::kFirstAbility;
+    EXPECT_LT(editor.GetRowValueObject(loyaltyRow)->m_z, 0) << "the hidden row's value plate goes with it";
+    for (int row = 0; row < CEditPersonDlg::kRowCount; ++row) {
+        const CVisualObject* label = editor.GetControlObject(CEditPersonDlg::kFirstAbility + row);
+        const CVisualObject* value = editor.GetRowValueObject(row);
+        ASSERT_TRUE(label && value) << row;
+        EXPECT_GE(value->m_x, label->m_x + label->GetSprite()->GetWidth())
+            << "the value clear of its label, row " << row;
+    }
+    EXPECT_EQ(std::string(editor.GetRowValueText(CEditPersonDlg::kLoyalty - CEditPersonDlg::kFirstAbility)), "");
 }
 
 TEST_F(EditPersonTest, ABaseAbilityOfZeroOpensAsOneInTheCopy)
@@ -501,6 +650,105 @@ TEST_F(ScriptedPadTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestores
     ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kRestoreId, 0);
     EXPECT_EQ(sorted[2]->GetFunds(), funds);
     EXPECT_FALSE(editor.IsControlEnabled(CEditBaseDlg::kRestoreId));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditPersonTest, ThePersonEditorInBothLayoutsMatchesItsStoredPictures)
+{
+    for (BOOL startup : {FALSE, TRUE}) {
+        CEditPersonDlg& editor = Open(0, startup);
+        DrawAlone(editor);
+        EXPECT_TRUE(ImageDiff().FrameMatches(m_backend, startup ? "edit_person_startup" : "edit_person"));
+        dlg.reset();
+    }
+}
+
+TEST_F(EditCityTest, TheCityEditorMatchesItsStoredPicture)
+{
+    DrawAlone(*dlg);
+    EXPECT_TRUE(ImageDiff().FrameMatches(m_backend, "edit_city"));
+}
+
+} // namespace
+
+namespace {
+
+// Asks every explanation the editor can show for its controls first..last,
+// 關閉 and 取消 (the explanation the current state of 取消 gives).
+void AskEveryExplanation(CEditBaseDlg& editor, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        if (const int help = editor.GetControlHelpId(id); help != -1)
+            GetMessageText(static_cast<DWORD>(help));
+    for (int id : {CEditBaseDlg::kCloseId, CEditBaseDlg::kRestoreId})
+        if (const int help = editor.GetControlHelpId(id); help != -1)
+            GetMessageText(static_cast<DWORD>(help));
+}
+
+TEST_F(ScriptedPadTest, EveryExplanationTheEditorsShowHasAText)
+{
+    CMissingMessages missing;
+    std::deque<CPersonData> persons;
+    CGameDataList personList;
+    for (int i = 0; i < kPersonCount && persons.size() < 3; ++i)
+        if (CPersonData* live = GetPersonByIndex(i); IsGameObjectValid(live)) {
+            persons.emplace_back().Assign(*live);
+            personList.Add(&persons.back());
+        }
+    for (BOOL startup : {FALSE, TRUE}) {
+        CEditPersonDlg editor(&persons[0], &personList, startup);
+        editor.m_pDoc = &m_doc;
+        ASSERT_TRUE(editor.CreateDefault());
+        AskEveryExplanation(editor, CEditPersonDlg::kFirstAbility, CEditPersonDlg::kFirstTactic + 30);
+        ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditPersonDlg::kFirstMastery, 0); // 取消 enabled
+        AskEveryExplanation(editor, 0, -1);
+    }
+    CGameDataList cities, backups, facilities, obstacles, forces;
+    std::deque<CCityData> cityCopies;
+    for (int i = 0; i < kCityCount && cities.GetCount() < 2; ++i)
+        if (CCityData* city = GetCityByIndex(i); IsGameObjectValid(city)) {
+            cities.Add(city);
+            cityCopies.emplace_back().CopyFrom(*city);
+            backups.Add(&cityCopies.back());
+        }
+    std::deque<CBuildingData> buildingCopies;
+    for (int i = 0; i < kBuildingCount; ++i)
+        if (CBuildingData* b = GetBuildingByIndex(i); IsGameObjectValid(b)) {
+            const bool obstacle = CChiikiEditBuildingDlg::IsObstacleType(b->GetFacilityType());
+            buildingCopies.emplace_back().CopyFrom(*b);
+            (obstacle ? obstacles : facilities).Add(&buildingCopies.back());
+        }
+    std::deque<CForceData> forceCopies;
+    CGameDataList forceBackups;
+    for (int i = 0; i < kForceCount; ++i) {
+        forceCopies.emplace_back().CopyFrom(*GetForceByIndex(i));
+        forceBackups.Add(&forceCopies.back());
+    }
+    forces.Add(GetForceByIndex(0));
+    {
+        CEditCityDlg editor(cities.GetHead(), &cities, &backups);
+        editor.m_pDoc = &m_doc;
+        ASSERT_TRUE(editor.CreateDefault());
+        AskEveryExplanation(editor, 1000, 1020);
+    }
+    for (CGameDataList* list : {&facilities, &obstacles})
+        if (list->GetCount() > 0) {
+            CChiikiEditBuildingDlg editor(list->GetHead(), list, list == &obstacles);
+            editor.m_pDoc = &m_doc;
+            ASSERT_TRUE(editor.CreateDefault());
+            AskEveryExplanation(editor, 1000, 1002);
+        }
+    {
+        CEditCorpsDlg editor(forces.GetHead(), &forces, &forceBackups);
+        editor.m_pDoc = &m_doc;
+        ASSERT_TRUE(editor.CreateDefault());
+        AskEveryExplanation(editor, 1000, 1015);
+    }
+    for (const CMissingMessages::Entry& m : missing.Messages())
+        ADD_FAILURE() << "no text for message " << m.number << " of " << m.bank;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 
 namespace {
@@ -38,8 +39,14 @@ protected:
         ASSERT_GT(persons.GetCount(), 20);
         ASSERT_GT(cities.GetCount(), 20);
     }
-    static void Command(CInfoDlg& panel, int id) { ::SendMessage(panel.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
-    static std::string Value(CInfoDlg& panel, int slot) { return std::string(panel.GetValueText(slot)->GetShownText()); }
+    static void Command(CInfoDlg& panel, int id)
+    {
+        ::SendMessage(panel.m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    }
+    static std::string Value(CInfoDlg& panel, int slot)
+    {
+        return std::string(panel.GetValueText(slot)->GetShownText());
+    }
     // Runs the kind's panel on the list's first record as the user would:
     // pages to the third entry and presses the control. A press that does not
     // close the panel ends it with 99. opened: the class of the panel that ran.
@@ -79,7 +86,8 @@ TEST_F(InfoPanelsTest, ThePersonPanelShowsTheAbilitiesAndKeepsTheTacticsPageWhen
     ASSERT_TRUE(panel.CreateDefault());
     auto* person = DowncastGameObject<CPersonData>(panel.GetShownRecord());
     ASSERT_NE(person, nullptr);
-    EXPECT_EQ(Value(panel, 2), std::string(CPersonInfoDlg::FormatAbility(person->GetBaseAbility(2), person->GetAbility(2))));
+    EXPECT_EQ(
+        Value(panel, 2), std::string(CPersonInfoDlg::FormatAbility(person->GetBaseAbility(2), person->GetAbility(2))));
     EXPECT_EQ(panel.IsControlEnabled(CPersonInfoDlg::kItemsButton), person->CountItems() > 0);
     EXPECT_EQ(panel.GetPage(), 0);
     EXPECT_FALSE(panel.GetValueText(4)->IsHidden());
@@ -224,7 +232,8 @@ TEST_F(InfoPanelsTest, AFacilityWithoutTroopsKeepsItsMoraleParameterTextAndWithT
     CString text;
     facility->GetParamText(5, text);
     EXPECT_EQ(Value(panel, 11), std::string(text));
-    EXPECT_EQ(panel.IsControlEnabled(CChiikiBuildingInfoDlg::kPersonsButton) != FALSE, facility->CountPersonsHere() > 0);
+    EXPECT_EQ(
+        panel.IsControlEnabled(CChiikiBuildingInfoDlg::kPersonsButton) != FALSE, facility->CountPersonsHere() > 0);
     facility->SetTroops(1200, facility->GetMaxTroops());
     facility->GetGarrison().SetMorale(64);
     panel.ShowRecord(0);
@@ -233,6 +242,47 @@ TEST_F(InfoPanelsTest, AFacilityWithoutTroopsKeepsItsMoraleParameterTextAndWithT
     Command(panel, CChiikiBuildingInfoDlg::kUnitsButton);
     EXPECT_EQ(panel.GetClosingButton(), CChiikiBuildingInfoDlg::kUnitsButton);
     EXPECT_EQ(panel.GetLastRecord(), facility);
+}
+
+TEST_F(InfoPanelsTest, ThePersonsItemsButtonAndTheForcesUnitsButtonFollowTheirEnableRules)
+{
+    // One holder at least: the second person is given an item for the test.
+    auto* holder = DowncastGameObject<CPersonData>(persons.GetAtIndex(1));
+    CItemData* item = GetItemByIndex(0);
+    ASSERT_NE(item, nullptr);
+    const bool held = holder->HasItem(item);
+    if (!held)
+        holder->AddItemToList(item);
+    CPersonInfoDlg personPanel(persons.GetHead(), &persons);
+    personPanel.m_pDoc = &m_doc;
+    ASSERT_TRUE(personPanel.CreateDefault());
+    bool seen[2] = {false, false};
+    int i = 0;
+    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos; ++i) {
+        auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        personPanel.ShowRecord(i);
+        const bool holds = person->CountItems() > 0;
+        seen[holds] = true;
+        EXPECT_EQ(personPanel.IsControlEnabled(CPersonInfoDlg::kItemsButton) != FALSE, holds) << i;
+    }
+    EXPECT_TRUE(seen[0] && seen[1]) << "the list holds persons with and without items";
+    if (!held)
+        holder->RemoveItemFromList(item);
+
+    CGameDataList forces;
+    for (int f = 0; f < fullworld::kMainForces; ++f)
+        forces.Add(GetForceByIndex(f));
+    CForceInfoDlg forcePanel(forces.GetHead(), &forces);
+    forcePanel.m_pDoc = &m_doc;
+    ASSERT_TRUE(forcePanel.CreateDefault());
+    for (int f = 0; f < fullworld::kMainForces; ++f) {
+        forcePanel.ShowRecord(f);
+        CUnitList units;
+        GetForceByIndex(f)->GetUnits(units);
+        EXPECT_EQ(forcePanel.IsControlEnabled(CForceInfoDlg::kUnitsButton) != FALSE,
+            CInfoDlg::CountFieldOrderUnits(units) > 0)
+            << f;
+    }
 }
 
 TEST_F(InfoPanelsTest, TheForcePanelShowsDashesWithoutACoalitionAndTheNamesWithOne)

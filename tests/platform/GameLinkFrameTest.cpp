@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/gamelink/GameSnapshot.h"
 #include "platform/gamelink/HardRecord.h"
 #include "tests/support/HardRecordFixtures.h"
 
@@ -183,4 +184,46 @@ TEST(GameLinkFrames, AForcesListWhoseCountsLieIsRefusedWhole)
     spoiled = body;
     spoiled.push_back(0); // a byte beyond the list
     EXPECT_FALSE(DecodeForces(spoiled, back));
+}
+
+TEST(GameLinkSnapshots, ASnapshotSurvivesItsBodyAndAnythingButTheTablesOwnCountIsAFailedRead)
+{
+    std::vector<PersonSnapshot> persons(kSnapshotPersons);
+    SetSnapshotName(persons[799].name, "\xBC\x42\xB3\xC6");
+    persons[799].status = -1;
+    persons[799].proficiency[8] = -2;
+    persons[799].learned = 1u << 30;
+    std::vector<PersonSnapshot> back;
+    ASSERT_TRUE(DecodeSnapshot(EncodeSnapshot(persons), back));
+    ASSERT_EQ(back.size(), persons.size());
+    EXPECT_STREQ(back[799].name, "\xBC\x42\xB3\xC6");
+    EXPECT_EQ(back[799].status, -1);
+    EXPECT_EQ(back[799].proficiency[8], -2);
+    EXPECT_EQ(back[799].learned, 1u << 30);
+    EXPECT_LE(EncodeSnapshot(persons).size(), kMaxFrameBody);
+
+    std::vector<CitySnapshot> cities(kHardCities);
+    cities[3].tacticFlags = uint64_t { 1 } << 40;
+    std::vector<CitySnapshot> citiesBack;
+    ASSERT_TRUE(DecodeSnapshot(EncodeSnapshot(cities), citiesBack));
+    EXPECT_EQ(citiesBack[3].tacticFlags, uint64_t { 1 } << 40);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;
+    };
+    std::vector<uint8_t> oneShort = EncodeSnapshot(persons);
+    oneShort.resize(oneShort.size() - (oneShort.size() - 3) / kSnapshotPersons);
+    const Case cases[] = {
+        { "one record short", oneShort },
+        { "one record fewer, counted", EncodeSnapshot(std::vector<PersonSnapshot>(kSnapshotPersons - 1)) },
+        { "one record more, counted", EncodeSnapshot(std::vector<PersonSnapshot>(kSnapshotPersons + 1)) },
+        { "another table", EncodeSnapshot(std::vector<TacticSnapshot>(kHardTactics)) },
+        { "empty", {} },
+    };
+    for (const Case& c : cases) {
+        back.assign(3, PersonSnapshot {});
+        EXPECT_FALSE(DecodeSnapshot(c.body, back)) << c.name;
+        EXPECT_TRUE(back.empty()) << c.name;
+    }
 }

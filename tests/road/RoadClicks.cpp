@@ -1,6 +1,7 @@
 #include "tests/road/RoadClicks.h"
 
 #include "commands/turn/CommandMenu.h"
+#include "commands/turn/PlayerTurnTask.h"
 #include "map/view/MainmapView.h"
 #include "orders/base/OrderLayout.h"
 #include "panels/list/ListKinds.h"
@@ -18,11 +19,22 @@ constexpr int kWaitsBeforeAgain = 200;
 // The part of the screen searched for the city, away from the panels.
 constexpr RECT kSearched {96, 96, 928, 600};
 constexpr int kSearchStep = 4;
-// Every kind of object a click on the map picks, and the rows of the menu
-// that asks which when it picks several.
 constexpr int kEveryPick = kPickOwnFacilities | kPickOwnUnits | kPickCorpsFacilities | kPickCorpsUnits
     | kPickOtherFacilities | kPickOtherUnits;
+// The rows of the menu that asks which object was meant.
 constexpr int kChooserRows = 8;
+
+// The objects a click at the point offers the command menu, in the order
+// the menu that asks which lists them: a unit on the field standing by a
+// city counts, a vacant works slot does not.
+void CollectCommandMenuObjects(CMainmapView& view, POINT point, CVornDataList& kept)
+{
+    CVornDataList objects;
+    view.CollectObjectsAtPoint(objects, point, kEveryPick);
+    for (auto pos = objects.GetHeadPosition(); pos;)
+        if (CGameData* object = CVornDataList::GetNext(pos); CPlayerTurnTask::IsCommandMenuObject(object))
+            kept.Add(object);
+}
 
 } // namespace
 
@@ -37,7 +49,8 @@ bool CRoadOrderClicks::FindAlone(CMainmapView& view, const void* object, POINT& 
     for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)
         for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
             CVornDataList objects;
-            if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kEveryPick) != 1 || objects.GetHead() != object)
+            CollectCommandMenuObjects(view, POINT {x, y}, objects);
+            if (objects.GetCount() != 1 || objects.GetHead() != object)
                 continue;
             at = POINT {x, y};
             return true;
@@ -50,7 +63,8 @@ bool CRoadOrderClicks::FindAmongOthers(CMainmapView& view, const void* object, P
     for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)
         for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
             CVornDataList objects;
-            if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kEveryPick) < 2)
+            CollectCommandMenuObjects(view, POINT {x, y}, objects);
+            if (objects.GetCount() < 2)
                 continue;
             int i = 0;
             for (CVornDataList::Position pos = objects.GetHeadPosition(); pos && i < kChooserRows; ++i)

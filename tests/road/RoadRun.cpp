@@ -47,6 +47,8 @@
 #include "startup/ForceMenuDlg.h"
 #include "startup/RudaLogoView.h"
 #include "startup/SaveLoadDlg.h"
+#include "ui/dialog/FunctionMenuDlg.h"
+#include "ui/dialog/YesNoEditDlg.h"
 #include "startup/SelectScenarioDlg.h"
 #include "startup/StartupMainDlg.h"
 #include "startup/StartupSettingsDlg.h"
@@ -103,9 +105,6 @@ constexpr int kGiftTurn = 4;
 // A 陣 built from the player's second city; the works unit's 進軍 later.
 constexpr int kConstructionTurn = 3;
 constexpr int kReorderTurn = 5;
-// The gift's list of receiving forces does not take the driver's row click
-// yet (it waits on the list for ever), so the road gives no gift for now.
-constexpr bool kGiftGiven = false;
 constexpr int kOrderPasses = 600;
 
 std::string Text(LPCSTR text)
@@ -377,10 +376,12 @@ public:
                 Answer(*d, "main menu, load", CStartupMainDlg::kLoadButton);
             else
                 Answer(*d, "main menu, new game", CStartupMainDlg::kFirstButton);
-        } else if (DynamicDowncast<CSaveLoadDlg>(d)) {
+        } else if (auto* screen = DynamicDowncast<CSaveLoadDlg>(d)) {
+            const bool saving = screen->GetMode() == CSaveLoadDlg::kSave;
             ClickControl(m_backend, *d, CSaveLoadDlg::kFirstPageButton + kSaveSlot / CSaveLoadDlg::kSlotsPerPage);
-            Answer(*d, "load screen, slot 7", CSaveLoadDlg::kFirstSlotButton + kSaveSlot % CSaveLoadDlg::kSlotsPerPage);
-            m_loadClicked = true;
+            Answer(*d, saving ? "save screen, slot 7" : "load screen, slot 7",
+                CSaveLoadDlg::kFirstSlotButton + kSaveSlot % CSaveLoadDlg::kSlotsPerPage);
+            m_loadClicked = m_loadClicked || !saving;
         } else if (DynamicDowncast<CSelectScenarioDlg>(d)) {
             Answer(*d, "scenario, the first", CSelectScenarioDlg::kFirstButton);
         } else if (DynamicDowncast<CForceMenuDlg>(d)) {
@@ -527,8 +528,8 @@ public:
         , m_reward(reward)
         , m_move(move)
         , m_gekirei(gekirei)
-        , m_sortie(sortie)
         , m_zoutei(zoutei)
+        , m_sortie(sortie)
         , m_kensetsu(kensetsu)
         , m_reorder(reorder)
     {
@@ -690,6 +691,10 @@ private:
             }
             return;
         }
+        if (m_savingTurn == leaf) {
+            ObserveSave(leaf);
+            return;
+        }
         if (m_clicked == leaf) {
             if (++m_passesSinceClick > kClickPasses) {
                 m_result.problems.push_back("the click on the end-of-turn button did not end the player's turn");
@@ -729,11 +734,44 @@ private:
             m_result.bodyAtSave = SaveBody();
             m_result.passesAtSave = m_result.passes;
             m_result.playerUnitsAtSave = PlayerUnitsText(turn->GetForce());
+            if (turnsDone > 0) {
+                // Saved as the player saves: the main button's function
+                // menu, 儲存, the slot on the save screen, yes to the note.
+                std::remove(HostPath(SaveFileName(kSaveSlot)).c_str());
+                m_savingTurn = turn;
+                m_passesSinceClick = 0;
+                ClickPanelButton(CVornMainDlg::kMainButton);
+                return;
+            }
             if (SaveGameToSlot(kSaveSlot, "road"))
                 m_result.save = ReadBytes(SaveFileName(kSaveSlot));
             else
                 m_result.problems.push_back("the game could not be saved");
         }
+        GoOnWithTurn(turn);
+    }
+
+    // The save by clicks is done once the save file is there and the turn
+    // waits again.
+    void ObserveSave(CForceTurnTask* turn)
+    {
+        std::vector<BYTE> save = ReadBytes(SaveFileName(kSaveSlot));
+        if (!save.empty()) {
+            m_result.save = std::move(save);
+            m_savingTurn = nullptr;
+            GoOnWithTurn(turn);
+            return;
+        }
+        if (++m_passesSinceClick > kOrderPasses) {
+            m_result.problems.push_back("the save by clicks (儲存 on the function menu) was not made");
+            m_done = true;
+        }
+    }
+
+    void GoOnWithTurn(CForceTurnTask* turn)
+    {
+        const int turnsDone = m_options.loadedTurns + m_result.playerTurns - 1;
+        const CGameProgress& progress = GetGameProgress();
         if (turnsDone == 0 && !m_options.loadSave && StartPatrol(turn))
             return;
         if (turnsDone >= m_options.turns) {
@@ -755,7 +793,7 @@ private:
             m_pending = {&m_reorder};
         else if (turnsDone == kMoveTurn)
             m_pending = {&m_move};
-        else if (kGiftGiven && turnsDone == kGiftTurn)
+        else if (turnsDone == kGiftTurn)
             m_pending = {&m_zoutei};
         if (StartNextOrder(turn))
             return;
@@ -856,6 +894,32 @@ public:
             ClickOnce(*order, order->GetChosen().IsEmpty() ? COrderDevelopmentDlg::kChooseButton : kOrderExecuteId);
     }
 
+    // At every wait of a modal loop while the turn saves by clicks: 儲存,
+    // the first entry of the main button's function menu, and yes to the
+    // note the save screen asks for its slot (the screen itself is clicked
+    // with the start-up screens').
+    void PollSave()
+    {
+        if (!m_savingTurn)
+            return;
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        auto* menu = DynamicDowncast<CFunctionMenuDlg>(CWnd::FromHandle(::GetFocus()));
+        if (!menu)
+            menu = DynamicDowncast<CFunctionMenuDlg>(active);
+        if (menu && (menu->GetModalFlags() & CDialog::kContinueModal)) {
+            if (m_lastDialog != menu)
+                m_result.dialogs.push_back("function menu, 儲存");
+            ClickOnce(*menu, CMenuDlg::kFirstItemId);
+            return;
+        }
+        auto* note = DynamicDowncast<CYesNoEditDlg>(active);
+        if (note && (note->GetModalFlags() & CDialog::kContinueModal)) {
+            if (m_lastDialog != note)
+                m_result.dialogs.push_back("save note, yes");
+            ClickOnce(*note, CYesNoEditDlg::kYes);
+        }
+    }
+
 private:
     static constexpr int kWaitsBeforeAgain = 500;
     static constexpr int kPatrolPasses = 3000;
@@ -932,11 +996,13 @@ private:
     }
 
     // A left click in the middle of the button, where the screen shows it.
-    void ClickEndTurn()
+    void ClickEndTurn() { ClickPanelButton(CVornMainDlg::kEndTurnButton); }
+
+    void ClickPanelButton(int id)
     {
-        CVisualObject* button = m_panel->GetControlObject(CVornMainDlg::kEndTurnButton);
+        CVisualObject* button = m_panel->GetControlObject(id);
         if (!button) {
-            m_result.problems.push_back("the panel has no end-of-turn button");
+            m_result.problems.push_back("the panel has no button " + std::to_string(id));
             m_done = true;
             return;
         }
@@ -960,8 +1026,8 @@ private:
     CRoadRewardClicks& m_reward;
     CRoadMoveClicks& m_move;
     CRoadGekireiClicks& m_gekirei;
-    CRoadSortieClicks& m_sortie;
     CRoadZouteiClicks& m_zoutei;
+    CRoadSortieClicks& m_sortie;
     CRoadKensetsuClicks& m_kensetsu;
     CRoadKousakuShingunClicks& m_reorder;
     // The orders given by clicks in the current turn, in their order.
@@ -970,6 +1036,7 @@ private:
     // The order the player gives by clicks and the turn waiting meanwhile.
     CRoadOrderClicks* m_order = nullptr;
     CForceTurnTask* m_orderTurn = nullptr;
+    CForceTurnTask* m_savingTurn = nullptr; // the turn that saves by clicks
     int m_passesSinceClick = 0;
     bool m_done = false;
     // Each unit's order object at the last look.
@@ -1056,6 +1123,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
                 && !zoutei.Poll() && !kensetsu.Poll() && !reorder.Poll())
                 lists.Poll();
             driver.PollPatrol();
+            driver.PollSave();
         };
         while (!driver.IsDone() && result.passes < kPassLimit) {
             if (!HookPumpMessages(&app.m_msgCur)) {

@@ -42,6 +42,13 @@ bool CRoadZouteiClicks::Poll()
             return false;
         if (!IsDue(list, 0))
             return true;
+        // The force list opens on its map, where no row takes a click: its
+        // list button shows the rows first.
+        if (list->IsControlShown(CVornListDlg::kListButton)) {
+            m_dialogs.push_back("list of the forces to receive a gift, its list view");
+            ClickControl(m_backend, *list, CVornListDlg::kListButton);
+            return true;
+        }
         for (int row = 0; row < list->GetTable().Count(); ++row)
             if (IsUnattacked(giver, list->GetTable().GetRecord(row))) {
                 m_dialogs.push_back("list of the forces to receive a gift, row " + std::to_string(row));

@@ -20,6 +20,31 @@ namespace {
 
 constexpr int kNone = 0xFFFF;
 constexpr int kColumns = kMapWidth / kCellWidth; // 10 x 5 cells, one city each
+constexpr int kRows = kMapHeight / kCellHeight;
+
+// The grown world keeps the same cells, each stretched over its share of the
+// larger map.
+bool g_grown = false;
+
+int MapWidth()
+{
+    return g_grown ? kGrownMapSize : kMapWidth;
+}
+
+int MapHeight()
+{
+    return g_grown ? kGrownMapSize : kMapHeight;
+}
+
+int CellWidth()
+{
+    return MapWidth() / kColumns;
+}
+
+int CellHeight()
+{
+    return MapHeight() / kRows;
+}
 constexpr int kPersonsPerRecord = 11; // persons 0..549 serve
 constexpr int kGrass = 3;
 // Building i stands in the cell of city i % 50 as its building i / 50: a
@@ -50,12 +75,12 @@ int GarrisonPlace(int city, int slot)
 
 int CellX(int city)
 {
-    return city % kColumns * kCellWidth;
+    return city % kColumns * CellWidth();
 }
 
 int CellY(int city)
 {
-    return city / kColumns * kCellHeight;
+    return city / kColumns * CellHeight();
 }
 
 // A building's square: a row near the bottom of its city's cell.
@@ -67,6 +92,14 @@ int BuildingX(int city, int slot)
 int BuildingY(int city)
 {
     return CellY(city) + 12;
+}
+
+// The grown world's units of a record: units 100.., four a record.
+constexpr int kGrownUnitsPerRecord = 4;
+
+int GrownUnit(int record, int j)
+{
+    return kFieldUnits + kGrownUnitsPerRecord * record + j;
 }
 
 int MainOf(int force)
@@ -89,14 +122,14 @@ int StoredBirthYear(int age)
 
 std::vector<ScenarioSquare> MakeSquares()
 {
-    std::vector<ScenarioSquare> squares(static_cast<size_t>(kMapWidth * kMapHeight));
-    for (int y = 0; y < kMapHeight; ++y)
-        for (int x = 0; x < kMapWidth; ++x) {
-            ScenarioSquare& q = squares[static_cast<size_t>(y * kMapWidth + x)];
+    std::vector<ScenarioSquare> squares(static_cast<size_t>(MapWidth() * MapHeight()));
+    for (int y = 0; y < MapHeight(); ++y)
+        for (int x = 0; x < MapWidth(); ++x) {
+            ScenarioSquare& q = squares[static_cast<size_t>(y * MapWidth() + x)];
             q.terrain = kGrass;
             q.height = 1;
             q.variant = (x * 7 + y * 3) % 3;
-            const int city = y / kCellHeight * kColumns + x / kCellWidth;
+            const int city = y / CellHeight() * kColumns + x / CellWidth();
             q.region = city;
             // The bottom band of a cell is split among the city's buildings.
             const int building = BuildingIndex(city, (x - CellX(city)) / 4);
@@ -190,6 +223,19 @@ ScenarioPerson MakePerson(int p, int status, int place, int age)
     return person;
 }
 
+// A field unit of the record in the middle row of its cell, on its way back
+// to the record's city.
+ScenarioUnit FieldUnit(int index, int record, int troops, int morale, int x, int wounded)
+{
+    ScenarioUnit unit {index, record, troops, morale, 1, index % 20, x, CellY(record) + 7};
+    unit.base = record;
+    unit.flags = CUnitData::kFlagOnField;
+    unit.orderCode = 39;
+    unit.orderObject = MakeTypedGameDataId(kGameDataCity, record);
+    unit.wounded = wounded;
+    return unit;
+}
+
 void AddForcesAndPlaces(ScenarioBuilder& b)
 {
     for (int f = 0; f < kForceCount; ++f) {
@@ -220,14 +266,18 @@ void AddForcesAndPlaces(ScenarioBuilder& b)
     for (int f = 0; f < kForceCount; ++f)
         for (int j = 0; j < 2; ++j) {
             const int index = 2 * f + j;
-            ScenarioUnit unit {index, f, 3000 + (index * 977) % 12000, 50 + index % 50, 1, index % 20,
-                j == 0 ? CellX(f) + kCellWidth - 1 : CellX(f), CellY(f) + 7};
-            unit.base = f;
-            unit.flags = CUnitData::kFlagOnField;
-            unit.orderCode = 39;
-            unit.orderObject = MakeTypedGameDataId(kGameDataCity, f);
-            unit.wounded = (index * 131) % 2000;
-            b.units.push_back(unit);
+            b.units.push_back(FieldUnit(index, f, 3000 + (index * 977) % 12000, 50 + index % 50,
+                j == 0 ? CellX(f) + CellWidth() - 1 : CellX(f), (index * 131) % 2000));
+        }
+    if (!g_grown)
+        return;
+    // The grown world's four more units of each record stand in a row in
+    // the middle of its cell, each led by one of the record's officers.
+    for (int f = 0; f < kForceCount; ++f)
+        for (int j = 0; j < kGrownUnitsPerRecord; ++j) {
+            const int index = GrownUnit(f, j);
+            b.units.push_back(FieldUnit(
+                index, f, 2000 + (index * 613) % 9000, 40 + index % 60, CellX(f) + 2 + 3 * j, (index * 71) % 1500));
         }
 }
 
@@ -247,6 +297,12 @@ void AddServingPersons(ScenarioBuilder& b)
                 place = GarrisonPlace(f, k - 5);
             else if (k >= 8)
                 place = kMapObjectFirstUnit + 2 * f + (k == 10 ? 1 : 0);
+            // The grown world's units take three of the city's officers and
+            // one of the first unit's.
+            if (g_grown && k >= 2 && k <= 4)
+                place = kMapObjectFirstUnit + GrownUnit(f, k - 2);
+            else if (g_grown && k == 9)
+                place = kMapObjectFirstUnit + GrownUnit(f, 3);
             ScenarioPerson person = MakePerson(p, status, place, k == 0 ? 35 + f % 30 : 16 + (p * 23) % 50);
             person.loyaltyForce = MainOf(f);
             person.loyalty = k == 0 ? 100 : 75 + (p * 13) % 26;
@@ -338,8 +394,9 @@ void AddPlayPerson(int i)
 
 } // namespace
 
-ScenarioBuilder MakeScenario()
+ScenarioBuilder MakeScenario(bool grown)
 {
+    g_grown = grown;
     ScenarioBuilder b;
     b.formatStamp = 0x20030401;
     std::memset(b.eventFlags, 0, sizeof b.eventFlags);
@@ -348,8 +405,8 @@ ScenarioBuilder MakeScenario()
     b.kind = 0;
     b.startDayCount = DateToDayCount(kStartYear, 1, 1);
     b.coalitionCounter = 0;
-    b.mapWidth = kMapWidth;
-    b.mapHeight = kMapHeight;
+    b.mapWidth = MapWidth();
+    b.mapHeight = MapHeight();
     std::memset(b.forceBytes, 0xFF, sizeof b.forceBytes);
     for (int f = 0; f < kMainForces; ++f)
         b.forceBytes[f] = static_cast<BYTE>(f);
@@ -367,10 +424,10 @@ ScenarioBuilder MakeScenario()
     return b;
 }
 
-bool Load()
+bool Load(bool grown)
 {
     ClearWorld();
-    const std::vector<BYTE> body = MakeScenario().Body();
+    const std::vector<BYTE> body = MakeScenario(grown).Body();
     ByteCursor cursor(static_cast<const void*>(body.data()), body.size());
     if (!ParseScenarioBody(cursor))
         return false;

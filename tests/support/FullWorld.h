@@ -12,6 +12,11 @@
 // friendships, and the 50 persons of the slots made during play
 // (800..849), who serve in the cities.
 //
+// The grown world (for the benchmarks; the tests' world stays as above) has
+// the same records on a 200 x 200 map, each city's cell stretched to 20 x 40,
+// and 300 field units on orders: four more for each force record (units
+// 100..299), each led by one of the record's officers.
+//
 // The calendar stands at day 1 of month 1 of the start year; nothing in it
 // is a player's force.
 #pragma once
@@ -28,6 +33,8 @@ constexpr int kCellWidth = 12;
 constexpr int kCellHeight = 16;
 constexpr int kLiveBuildings = 137;
 constexpr int kFieldUnits = 100; // units 0..99: two for each force record
+constexpr int kGrownMapSize = 200;
+constexpr int kGrownFieldUnits = 300;
 // Person index ranges of the scenario.
 constexpr int kFirstCaptive = 550;
 constexpr int kFirstFree = 600;
@@ -40,12 +47,12 @@ constexpr int kWardPerson = 563;
 constexpr int kWardCity = 20;
 
 // The scenario as the builder writes it.
-ScenarioBuilder MakeScenario();
+ScenarioBuilder MakeScenario(bool grown = false);
 
 // Clears the world, reads the scenario through the game's reader, runs the
 // passes of a new game and adds the rest (see above); the map caches are
 // marked stale. The store's reference links must be installed. false when
 // the body was refused.
-bool Load();
+bool Load(bool grown = false);
 
 } // namespace fullworld

@@ -409,16 +409,16 @@ TEST_F(ForceEconomyTest, OrdersNamingPersonsAskThePersons)
         CPersonData* person;
         bool recruit; // 24
         bool estrange; // 29
-        bool returnTo; // 35 to the rival force
+        bool returnTo; // 35 to the rival force: our officer it holds
     } cases[] = {
         {"rival officer", rivalOfficer, true, true, false},
         {"rival ruler", rivalRuler, false, false, false},
         {"own officer", ownOfficer, false, false, false},
         {"free person", freeMan, true, false, false},
         {"dead person", dead, false, false, false},
-        {"captured ruler held by us", heldRuler, false, false, true},
-        {"captive held by us", heldOfficer, true, false, true},
-        {"our man held by the rival", heldByRival, false, false, false},
+        {"captured ruler held by us", heldRuler, false, false, false},
+        {"captive held by us", heldOfficer, true, false, false},
+        {"our man held by the rival", heldByRival, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

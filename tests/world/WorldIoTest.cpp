@@ -489,7 +489,9 @@ TEST_F(WorldIoTest, ASlotRefusedBeforeReadingLeavesTheGameInPlayByteForByte)
         GetGameProgress().SetDayCount(1301);
         std::vector<BYTE> before(kSaveBodySize);
         ASSERT_TRUE(BuildSaveBody(before.data(), before.size(), "t"));
-        EXPECT_FALSE(LoadGameFromSlot(2));
+        bool cleared = true;
+        EXPECT_FALSE(LoadGameFromSlot(2, &cleared));
+        EXPECT_FALSE(cleared) << "refused before the world was cleared";
         std::vector<BYTE> after(kSaveBodySize);
         ASSERT_TRUE(BuildSaveBody(after.data(), after.size(), "t"));
         EXPECT_TRUE(SameBytes(before, after));

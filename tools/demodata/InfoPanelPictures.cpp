@@ -1,5 +1,7 @@
 #include "tools/demodata/InfoPanelPictures.h"
 
+#include <algorithm>
+
 namespace demodata {
 
 namespace {
@@ -57,6 +59,70 @@ Canvas FramePart(int sheet)
     return FramePiece(sheet == 59 ? 8 : sheet - 60, 8, kFill);
 }
 
+// Four button states side by side, each `width` wide: normal, highlighted,
+// down, disabled.
+Canvas States(int width, int height, int red, int green, int blue)
+{
+    Canvas c(4 * width, height);
+    static constexpr int kLift[4] = {0, 40, -20, -50};
+    for (int s = 0; s < 4; ++s) {
+        const auto level = [s](int v) { return std::clamp(v + kLift[s], 0, 255); };
+        c.Blit(Face(width, height, CubeColour(level(red), level(green), level(blue))), s * width, 0);
+    }
+    return c;
+}
+
+// The editor's controls and decorations: the start-up close and back plates
+// (1254), the start-up panels' rims (1255-1262), value plate (1263) and
+// label plates (1264-1274), the in-game × and ？ (1284, 1293), value plate
+// (1325 its body, 1326 its right end), the in-game
+// label plates' three parts for eleven looks (1327-1359), the chart's
+// backdrop (1365), the face's frame (1366) and the start-up background (1368).
+bool DrawEditorControlSheet(int sheet, Canvas* out)
+{
+    if (sheet == 1254)
+        *out = States(104, 56, 120, 80, 50);
+    else if (sheet >= 1255 && sheet <= 1262)
+        *out = FramePiece(sheet - 1255, 12, CubeColour(90, 70, 40));
+    else if (sheet == 1263)
+        *out = Face(68, 24, CubeColour(30, 30, 40));
+    else if (sheet == 1325 || sheet == 1326)
+        *out = PlatePart(sheet == 1325 ? 1 : 2, 8, 24, CubeColour(30, 30, 40));
+    else if (sheet >= 1264 && sheet <= 1274)
+        *out = States(56, 28, 60 + 15 * (sheet - 1264), 70, 110 - 5 * (sheet - 1264));
+    else if (sheet == 1284 || sheet == 1293)
+        *out = States(40, 36, sheet == 1284 ? 150 : 60, 60, sheet == 1284 ? 50 : 140);
+    else if (sheet >= 1327 && sheet <= 1359) {
+        // Each part holds four states of 8 pixels; the look's colour runs through its three.
+        const int look = (sheet - 1327) / 3, part = (sheet - 1327) % 3;
+        Canvas c(32, 28);
+        static constexpr int kLift[4] = {0, 40, -20, -50};
+        for (int s = 0; s < 4; ++s) {
+            const int red = std::clamp(70 + 12 * look + kLift[s], 0, 255);
+            const int blue = std::clamp(120 - 8 * look + kLift[s], 0, 255);
+            c.Blit(PlatePart(part, 8, 28, CubeColour(red, std::clamp(60 + kLift[s], 0, 255), blue)), 8 * s, 0);
+        }
+        *out = c;
+    } else if (sheet == 1365) {
+        Canvas c(128, 130);
+        c.Disc(64, 65, 60, CubeColour(70, 90, 120));
+        *out = c;
+    } else if (sheet == 1366) {
+        // Open inside: the face shows through.
+        constexpr int kWidth = 168, kHeight = 188, kRim = 4;
+        Canvas c(kWidth, kHeight);
+        c.FillRect(0, 0, kWidth, kRim, kFrameLight);
+        c.FillRect(0, kHeight - kRim, kWidth, kRim, kFrameDark);
+        c.FillRect(0, 0, kRim, kHeight, kFrameLight);
+        c.FillRect(kWidth - kRim, 0, kRim, kHeight, kFrameDark);
+        *out = c;
+    } else if (sheet == 1368)
+        *out = Face(1024, 768, CubeColour(40, 35, 30));
+    else
+        return false;
+    return true;
+}
+
 // The editor's pictures: its frame around the dialog (1285-1292 around
 // 1282), its plates (1303-1310 around 1360), the picture the map shows in
 // (1361) and the display-only rows' label plates (1362-1364).
@@ -77,7 +143,7 @@ bool DrawEditorSheet(int sheet, Canvas* out)
     else if (sheet >= 1362 && sheet <= 1364)
         *out = PlatePart(sheet - 1362, 8, 28, CubeColour(120, 90, 50));
     else
-        return false;
+        return DrawEditorControlSheet(sheet, out);
     return true;
 }
 
@@ -127,8 +193,8 @@ bool DrawInfoPanelSheet(int sheet, Canvas* out)
     } else if (sheet >= 59 && sheet <= 67)
         *out = FramePart(sheet);
     else if (sheet >= 69 && sheet <= 77)
-        *out = PlatePart((sheet - 69) % 3, (sheet - 69) % 3 == 1 ? 8 : 16, 24,
-            CubeColour(120 + 30 * ((sheet - 69) / 3), 80, 60));
+        *out = PlatePart(
+            (sheet - 69) % 3, (sheet - 69) % 3 == 1 ? 8 : 16, 24, CubeColour(120 + 30 * ((sheet - 69) / 3), 80, 60));
     else if (sheet >= 78 && sheet <= 83)
         *out = Separator((sheet - 78) % 3, sheet <= 80);
     else if (sheet == 87)
@@ -153,6 +219,8 @@ bool DrawInfoPanelSheet(int sheet, Canvas* out)
         *out = PlatePart(sheet - 101, sheet == 102 ? 8 : 12, 24, CubeColour(140, 110, 50));
     else if (sheet >= 104 && sheet <= 112)
         *out = Badge(sheet);
+    else if (sheet == 982)
+        *out = Face(500, 290, CubeColour(70, 60, 40)); // the unit panel's board, under its 3 x 3 cells
     else if (sheet == 114 || sheet == 115)
         *out = Face(sheet == 114 ? 70 : 118, 32, CubeColour(80, 50, 30));
     else

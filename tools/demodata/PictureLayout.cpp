@@ -12,7 +12,18 @@ namespace demodata {
 
 const std::vector<PanelSheet>& MainPanelSheets()
 {
-    static const std::vector<PanelSheet> sheets = {
+    static const std::vector<PanelSheet> sheets = [] {
+        // The function menus' and the object menu's frames: nine pieces
+        // each (corners, edges, the centre) of 16 x 16 that the menus tile;
+        // then the menus' separator line.
+        std::vector<PanelSheet> menus;
+        for (int base : {6007, 6016})
+            for (int piece = 0; piece < 9; ++piece) {
+                const bool corner = piece == 0 || piece == 2 || piece == 6 || piece == 8;
+                menus.push_back({base + piece, {16, 16}, corner ? Art::Panel : Art::LineTile, corner ? 0 : 1});
+            }
+        menus.push_back({6025, {160, 2}, Art::LineTile, 1});
+        std::vector<PanelSheet> all = {
         {6034, {392, 172}, Art::Panel, 0}, // the log area
         {6035, {32, 16}, Art::LineTile, 4}, // a log line's middle
         {6036, {276, 126}, Art::Panel, 0}, // the mission area
@@ -46,7 +57,10 @@ const std::vector<PanelSheet>& MainPanelSheets()
         {6070, {80, 16}, Art::Marker, 5}, // the cursor marker
         {6071, {80, 16}, Art::Marker, 5}, // the point marker
         {6072, {200, 30}, Art::Panel, 0}, // the info box
-    };
+        };
+        all.insert(all.begin(), menus.begin(), menus.end());
+        return all;
+    }();
     return sheets;
 }
 

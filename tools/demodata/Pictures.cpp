@@ -1114,6 +1114,13 @@ void AddMapViewArchives(std::vector<PictureArchiveFile>& files, const Captions& 
             f.writer.AddPictureBlock(pictures(a.first, a.last));
         files.push_back(std::move(f));
     }
+    // The trial stages' location pictures in the program folder: two
+    // pictures a stage, then the ending and the time-up pictures, drawn as
+    // the sheets they are shown in; two palettes for each pair.
+    PictureArchiveFile locations = File("G_LocMVX.r7", true);
+    locations.writer.AddPaletteBlock(Palettes(6, general));
+    locations.writer.AddPictureBlock(pictures(6077, 6144));
+    files.push_back(std::move(locations));
 }
 
 // Every caption of the panel's buttons at the size of its sheet's cells.

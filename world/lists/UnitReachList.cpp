@@ -110,14 +110,15 @@ int CMapObjectList::FillUnitsTargeting(CMapObjectData* target)
     const DWORD unitId = targetUnit->GetIdWord();
     const DWORD facilityId = facility ? facility->GetIdWord() : 0xFFFFFFFFu;
     // Every map object is looked at on every call, so the tests run cheapest
-    // first: the order's target before the sides.
+    // first: the order's target (a plain read) before the record's validity
+    // and the sides.
     for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
         CMapObjectData* object = GetMapObjectById(id);
         CUnitData* u = object ? DynamicDowncast<CUnitData>(object->GetUnit()) : nullptr;
-        if (!IsGameObjectValid(u) || u == targetUnit)
+        if (!u || u == targetUnit)
             continue;
         const DWORD second = u->GetOrderSecondId();
-        if (second == 0xFFFFFFFFu || (second != unitId && second != facilityId))
+        if (second == 0xFFFFFFFFu || (second != unitId && second != facilityId) || !IsGameObjectValid(u))
             continue;
         if (!anySide && u->IsSameForceAs(targetUnit))
             continue;

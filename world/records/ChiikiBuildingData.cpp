@@ -10,6 +10,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
@@ -387,7 +388,8 @@ bool CChiikiBuildingData::IsOwnedByActingForce() const
 
 int CChiikiBuildingData::GetMaxTroops() const
 {
-    return GetFacilityType() == kFacilityCity ? kCityTroopCapacity : kTroopCapacity;
+    const bool city = GetFacilityType() == kFacilityCity;
+    return HardMaxTroops(city ? GetId() : -1, city ? kCityTroopCapacity : kTroopCapacity);
 }
 
 void CChiikiBuildingData::SetTroops(int n, int cap)

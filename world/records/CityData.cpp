@@ -10,6 +10,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/PersonData.h"
 #include "world/records/SaveStamps.h"
 #include "world/store/MapRecordTables.h"
@@ -128,12 +129,14 @@ ParamInfo& CCityData::GetParamInfo(int paramId, ParamInfo& info)
 
 int CCityData::GetGoldIncome(int days)
 {
-    return CityGoldIncome(GetTotalPopulation(), m_commerce, days);
+    return static_cast<int>(
+        HardGrowthMultiplier(kHardFunds, GetForce(), CityGoldIncome(GetTotalPopulation(), m_commerce, days), 0));
 }
 
 int CCityData::GetFoodIncome(int days)
 {
-    return CityFoodIncome(GetTotalPopulation(), m_agriculture, days);
+    return static_cast<int>(HardGrowthMultiplier(
+        kHardProvisions, GetForce(), CityFoodIncome(GetTotalPopulation(), m_agriculture, days), 0));
 }
 
 int CCityData::GetSpecialCityNumber()
@@ -200,9 +203,14 @@ void CCityData::SubCivilianPopulation(int n)
 {
     m_civilian = limsub(m_civilian, n);
 }
+int CCityData::GetMaxPopularSupport()
+{
+    return HardCityOrderMax(GetIndex(), kMaxCityValue);
+}
+
 void CCityData::AddRecruitPool(int n)
 {
-    m_recruits = limadd(m_recruits, n, kMaxRecruitPool);
+    m_recruits = HardRecruitPool(m_recruits, n, kMaxRecruitPool);
 }
 void CCityData::SubRecruitPool(int n)
 {
@@ -210,7 +218,7 @@ void CCityData::SubRecruitPool(int n)
 }
 void CCityData::AddPopularSupport(int n)
 {
-    m_support = limadd(m_support, n, kMaxCityValue);
+    m_support = limadd(m_support, n, HardCityOrderMax(GetIndex(), kMaxCityValue));
 }
 void CCityData::AddCommerce(int n)
 {

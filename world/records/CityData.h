@@ -36,7 +36,7 @@ public:
     int GetRecruitPoolValue() override { return m_recruits; }
     int GetCivilianPopulationValue() override { return m_civilian; }
     int GetPopularSupportValue() override { return m_support; }
-    int GetMaxPopularSupport() override { return kMaxCityValue; }
+    int GetMaxPopularSupport() override;
     int GetCommerceValue() override { return m_commerce; }
     int GetMaxCommerceValue() override { return m_maxCommerce; }
     int GetAgricultureValue() override { return m_agriculture; }

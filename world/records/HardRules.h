@@ -6,6 +6,26 @@
 
 #include "platform/gamelink/HardRecord.h"
 
+// The tool's options and numbers by their place in the settings record.
+namespace hard {
+enum Option {
+    kSoldierTraining, kStrongerCoalition, kComputerGangsUp, kStrategistAt110, kDoubleComputerIncome,
+    kComputerRelay, kGarrisonPlayerFront, kNoHealerEncounter, kBarbarianFormations, kHigherSearchCap,
+    kLessSeizedSupplies, kFogOfWar, kPlayerCapturesNormally, kUngovernedCitiesDecline, kComputerFindsItems,
+    kFewTroopsWeakenTactics, kOfficersNeverAge, kAnyOfficerMayDie, kNoComputerDiscord, kTroopsLeadershipTactics,
+    kSecondTactic, kCompatibilityMatters, kFewerWounded, kNoComputerCorps, kStrongerBurn,
+    kNoComputerBurn, kNoDelegatedTransport, kDurabilityDefence, kRecruitPoolReplaced, kSameTypeChain,
+    kGrowingProficiency, kGrowingAbilities, kHighestLeadershipFights, kLessRangedFacilityDamage,
+    kDomesticCorpsConscript, kNavalTacticChance, kDurabilityFalls, kFixRegionOwners, kMoraleTacticChance,
+    kGooseFormationChains,
+};
+enum Number {
+    kFundsSplit = 0, kProvisionsSplit = 3, kConscriptSplit = 6, kYearOffset = 9, kTacticDamage, kDuelDeath,
+    kUntitledPay, kBlockChance, kMeleeChance, kCompatibilityDrift, kOfficerTacticChance,
+    kCitySight = 21, kFacilitySight, kUnitSight, kStrengthError, kReportChance,
+};
+} // namespace hard
+
 class CHardRules {
 public:
     bool IsActive() const { return m_active; }

@@ -220,6 +220,13 @@ void CJinkeiData::SetValues(const int (&values)[11])
         *fields[i] = values[i];
 }
 
+void CJinkeiData::SetPlayValues(const int (&values)[8])
+{
+    int* fields[] = {&m_valueD, &m_valueE, &m_valueF, &m_valueG, &m_valueH, &m_valueI, &m_valueJ, &m_valueK};
+    for (int i = 0; i < 8; ++i)
+        *fields[i] = values[i];
+}
+
 void CJinkeiData::SetMemberPosition(int slot, int position)
 {
     if (slot >= 0 && slot < kJinkeiMemberSlots)

@@ -48,6 +48,8 @@ public:
 
     // Setters for builders of scenarios: values A..K in letter order.
     void SetValues(const int (&values)[11]);
+    // Values D..K in letter order; A..C stay.
+    void SetPlayValues(const int (&values)[8]);
     void SetEffect(int effect) { m_effect = effect; }
     void SetMemberPosition(int slot, int position);
 

@@ -550,13 +550,12 @@ BOOL CHenkanOrderRecord::IsValidFor(CUnitData* unit) const
 {
     if (!IsOtherForce(unit))
         return FALSE;
-    // Nobody named, or a captive held by a unit of the unit's own force.
+    // Nobody named, or an officer of the unit's own force held captive: the
+    // envoy asks the holder to give him back.
     const CPersonData* person = PersonOf(m_secondId);
     if (!person)
         return TRUE;
-    const CMapObjectData* holder = person->GetUnit();
-    return person->GetStatus() == kPersonCaptive && holder && SameMain(holder->GetForce(), unit->GetForce()) ? TRUE
-                                                                                                             : FALSE;
+    return person->GetStatus() == kPersonCaptive && SameMain(person->GetHomeForce(), unit->GetForce()) ? TRUE : FALSE;
 }
 
 CKankokuOrderRecord::CKankokuOrderRecord(const CGameData* force, int roll)

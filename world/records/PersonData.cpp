@@ -10,6 +10,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/MapObjectData.h"
 #include "world/store/PersonTable.h"
 #include "world/store/RegisteredPersonTable.h"
@@ -661,7 +662,9 @@ int CPersonData::AddHeihouProficiency(int group, int n)
 {
     if (group < 0 || group >= kTacticGroups)
         return 0;
-    SetHeihouProficiency(group, limadd(static_cast<int>(m_proficiency[group]), n, 1000));
+    const int current = m_proficiency[group];
+    SetHeihouProficiency(group,
+        limadd(current, HardProficiencyGain(n, current), HardProficiencyCap(GetPersonNumber(), group)));
     return m_proficiency[group];
 }
 

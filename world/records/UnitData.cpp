@@ -6,6 +6,7 @@
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRules.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
@@ -203,6 +204,11 @@ int CUnitData::GetStateFactor() const
 
 int CUnitData::GetLeaderLeadership()
 {
+    if (GetHardRules().Option(hard::kHighestLeadershipFights)) {
+        int highest = 0;
+        GetBestMemberByAbility(&highest, kAbilityLeadership);
+        return highest;
+    }
     CPersonData* leader = GetLeader();
     return leader ? leader->GetAbility(kAbilityLeadership) : 0;
 }

@@ -9,6 +9,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
@@ -142,7 +143,7 @@ void CChiikiBuildingData::ScatterPersons(CMapObjectData* victor)
 
 int CChiikiBuildingData::DamageFacility(int n, CMapObjectData* attacker, bool capture)
 {
-    m_garrison.AddWounded(muldiv(n, 5, 10), CUnitData::kMaxWounded);
+    m_garrison.AddWounded(muldiv(n, 5, HardWoundedDivisor(true, 10)), CUnitData::kMaxWounded);
     m_garrison.SubTroops(n);
     return capture ? CaptureFacility(attacker ? DynamicDowncast<CUnitData>(attacker->GetUnit()) : nullptr, false) : 0;
 }

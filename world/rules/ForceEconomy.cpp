@@ -10,6 +10,7 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/PersonData.h"
 #include "world/records/ShakuiData.h"
 #include "world/records/UnitData.h"
@@ -50,7 +51,7 @@ int PayValue(const CPersonData& person)
     if (person.IsRuler())
         return 0;
     const CShakuiData* title = person.GetShakuiData();
-    return title ? title->GetGradeValue() : 1;
+    return title ? title->GetGradeValue() : HardUntitledPay();
 }
 
 template <class Value> int SumOverMainForce(const CForceData* self, Value value)

@@ -5,6 +5,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/HeihouData.h"
 #include "world/records/ItemData.h"
 #include "world/records/JinkeiData.h"
@@ -89,7 +90,7 @@ int CPersonData::GetRoutValue(int n, CMapObjectData* victor) const
 
 int CPersonData::TryRaiseAbility(int i, bool forced)
 {
-    if (!forced && !kakuritsu(3))
+    if (!forced && !kakuritsu(HardAbilityGrowthChance(GetBaseAbility(i), IsPlayerForce() != FALSE)))
         return 0;
     const int before = GetBaseAbility(i);
     AddBaseAbility(i, 1);

@@ -2,6 +2,8 @@
 // returning to his force, death) and his placement at the start of a game.
 // Every change leaves him in exactly one list of one unit that matches his
 // new status; dead and standby persons stand in none.
+#include <vector>
+
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
@@ -9,6 +11,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/GuidanceNotices.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
@@ -52,14 +55,26 @@ CChiikiBuildingData* RandomFacilityAround(CCityData* city)
     if (IsGameObjectValid(city)) {
         CCityList around;
         city->GetAroundCities(around);
+        std::vector<CCityData*> cities;
         for (CGameDataList::Position pos = around.GetHeadPosition(); pos;) {
             CCityData* other = DowncastGameObject<CCityData>(CGameDataList::GetNext(pos));
-            if (!other || other == city || !IsUnmarkedOrOwnerless(other))
-                continue;
-            CChiikiBuildingList own;
-            other->GetAllFacilitySlots(own);
-            slots.AddFrom(own);
+            if (other && other != city && IsUnmarkedOrOwnerless(other))
+                cities.push_back(other);
         }
+        // Every slot of those cities, city by city in the order above and by
+        // map id within a city, gathered in one pass over the slots.
+        std::vector<std::vector<CChiikiBuildingData*>> slotsOf(cities.size());
+        for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
+            CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
+            if (!facility)
+                continue;
+            for (size_t i = 0; i < cities.size(); ++i)
+                if (facility->GetOwningCity() == cities[i])
+                    slotsOf[i].push_back(facility);
+        }
+        for (const std::vector<CChiikiBuildingData*>& own : slotsOf)
+            for (CChiikiBuildingData* facility : own)
+                slots.Add(facility);
     }
     return DynamicDowncast<CChiikiBuildingData>(slots.GetRandom());
 }
@@ -291,7 +306,7 @@ void CPersonData::TryDieInTactic(int p)
 {
     CForceData* force = GetForce();
     if (TestFlags(kFlagUnitLeader) || (IsGameObjectValid(force) && force->IsForceMarked())
-        || GetHighestBaseAbility() >= 80 || !(GetGameProgress().GetVXOptions() & kOfficersMayDie))
+        || GetHighestBaseAbility() >= HardDeathExemptAbility() || !(GetGameProgress().GetVXOptions() & kOfficersMayDie))
         return;
     if (!kakuritsu(p * p) || IsQuietGameMode())
         return;
@@ -307,7 +322,7 @@ void CPersonData::TryDieWithUnit()
 {
     CForceData* force = GetForce();
     if (IsRuler() || (IsGameObjectValid(force) && force->IsForceMarked()) || TestFlags(kFlagUnitLeader)
-        || GetHighestBaseAbility() > 79)
+        || GetHighestBaseAbility() >= HardDeathExemptAbility())
         return;
     const int row = GetFormationRow();
     const int b = row == 1 ? 15 : (row == 2 ? 30 : 0);

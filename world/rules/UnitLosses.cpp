@@ -6,6 +6,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/ItemData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
@@ -65,7 +66,7 @@ int CUnitData::TakeDamage(int loss, CMapObjectData* attacker, int facilityArgume
     if (IsGarrison())
         return m_base ? m_base->DamageFacility(loss, attacker, facilityArgument != 0) : 0;
     const int rate = HasFormationIndex(7) ? 8 : 5;
-    AddWounded(muldiv(loss, rate, 10), kMaxWounded);
+    AddWounded(muldiv(loss, rate, HardWoundedDivisor(false, 10)), kMaxWounded);
     SubTroops(loss);
     return report ? CheckDestroyed(false, attacker, nullptr, report) : 0;
 }

@@ -43,9 +43,17 @@ const RECT* ReachRect(CMapObjectData* object)
 }
 } // namespace
 
+namespace {
+// A unit in a false report or in rout reads as going home to its base.
+bool ReadsAsGoingHome(int state)
+{
+    return state == CUnitData::kStateFalseReport || state == CUnitData::kStateRouted;
+}
+} // namespace
+
 void CUnitData::GetOrderRecord(COrderRecord& record, BOOL resolve) const
 {
-    if (resolve && (m_state == kStateFalseReport || m_state == kStateRouted)) {
+    if (resolve && ReadsAsGoingHome(m_state)) {
         record.Reset();
         record.SetCode(52);
         record.SetObjectId(m_base ? m_base->GetIdWord() : kNone);
@@ -54,39 +62,34 @@ void CUnitData::GetOrderRecord(COrderRecord& record, BOOL resolve) const
     record.CopyFrom(m_order);
 }
 
+// The single words below read as GetOrderRecord(record, TRUE) gives them,
+// without building a record: the combat and the planners ask them of every
+// unit.
 int CUnitData::GetOrderCode() const
 {
-    COrderRecord record;
-    GetOrderRecord(record, TRUE);
-    return record.GetCode();
+    return ReadsAsGoingHome(m_state) ? 52 : m_order.GetCode();
 }
 
 DWORD CUnitData::GetOrderObjectId() const
 {
-    COrderRecord record;
-    GetOrderRecord(record, TRUE);
-    return record.GetObjectId();
+    if (ReadsAsGoingHome(m_state))
+        return m_base ? m_base->GetIdWord() : kNone;
+    return m_order.GetObjectId();
 }
 
 DWORD CUnitData::GetOrderSecondId() const
 {
-    COrderRecord record;
-    GetOrderRecord(record, TRUE);
-    return record.GetSecondId();
+    return ReadsAsGoingHome(m_state) ? kNone : m_order.GetSecondId();
 }
 
 int CUnitData::GetOrderExtraId() const
 {
-    COrderRecord record;
-    GetOrderRecord(record, TRUE);
-    return record.GetRoll();
+    return ReadsAsGoingHome(m_state) ? -1 : m_order.GetRoll();
 }
 
 int CUnitData::GetOrderValue() const
 {
-    COrderRecord record;
-    GetOrderRecord(record, TRUE);
-    return record.GetValue();
+    return ReadsAsGoingHome(m_state) ? 0 : m_order.GetValue();
 }
 
 CChiikiBuildingData* CUnitData::GetOrderObjectFacility() const

@@ -6,6 +6,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
 #include "world/records/HeihouData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
@@ -146,7 +147,10 @@ void CUnitData::ScatterMembers(CMapObjectData* victor, const CDestructionContext
     bool emptyVictor = false;
     if (CUnitData* garrison = validVictor ? DynamicDowncast<CUnitData>(victor->GetUnit()) : nullptr)
         emptyVictor = garrison->IsGarrison() && !garrison->HasMembers();
-    const bool refuge = IsGameObjectValid(ownForce) && ownForce->GetNearestOwnFacility(m_square, this, false);
+    // A beaten force without a place to flee to loses every member; the
+    // tool's difficulty option gives the player only the ordinary chance.
+    const bool refuge = (IsGameObjectValid(ownForce) && ownForce->GetNearestOwnFacility(m_square, this, false))
+        || (validVictor && victor->IsPlayerForce() && GetHardRules().Option(hard::kPlayerCapturesNormally));
     const bool capturing = validVictor && !marked && !emptyVictor && GetWorldHeader().scenarioKind != kStoryStageKind;
     // Whether the story lets a member's fate be told (kind 1 captured with
     // his last words, 2 captured, 3 escaped).

@@ -16,6 +16,7 @@
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/HeishiPersonData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
@@ -700,7 +701,10 @@ void SeizeSupplies(CMapObjectData* unit, CForceData* receiver, bool show, CGameD
         if (record && record->IsGarrison())
             if (CCityData* city = AsCity(record->GetBase()))
                 strength += city->GetRecruitPool() + city->GetCivilianPopulation();
-        share = muldiv(strength, 250, total);
+        const bool facility = record && record->IsGarrison();
+        share = muldiv(strength, 250,
+            static_cast<int>(std::min<std::int64_t>(
+                HardSeizeDivisor(total, receiver->IsPlayerForce() != FALSE, facility), 0x7FFFFFFF)));
     }
     const int funds = muldiv(loser->GetFunds(), share, 500);
     const int provisions = muldiv(loser->GetProvisions(), share, 500);

@@ -358,8 +358,10 @@ bool ReadSaveSummary(SaveSummary* summary, int slot)
     return true;
 }
 
-bool LoadGameFromSlot(int slot)
+bool LoadGameFromSlot(int slot, bool* cleared)
 {
+    if (cleared)
+        *cleared = false;
     SaveSummary summary;
     if (!ReadSaveSummary(&summary, slot))
         return false;
@@ -382,6 +384,8 @@ bool LoadGameFromSlot(int slot)
     ByteCursor saveCursor(static_cast<const void*>(save.data() + at), save.size() - at);
     if (!ParseScenarioBody(scenarioCursor) || !ParseSaveBody(saveCursor)) {
         ClearWorld();
+        if (cleared)
+            *cleared = true;
         return false;
     }
     if (g_passes)

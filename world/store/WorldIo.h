@@ -118,8 +118,8 @@ bool ReadSaveSummary(SaveSummary* summary, int slot);
 // a loaded game. false when the slot's head, the scenario or the save
 // cannot be read: when either file is missing, or short of what its head
 // announces, the world in play is left untouched; only a record refused
-// after the world was cleared leaves it cleared.
-bool LoadGameFromSlot(int slot);
+// after the world was cleared leaves it cleared, and sets *cleared.
+bool LoadGameFromSlot(int slot, bool* cleared = nullptr);
 // Reads the save file over the world. false when the file cannot be opened,
 // lacks a chunk its stamp requires or its body cannot be read (see
 // ParseSaveBody).

@@ -1,0 +1,369 @@
+// The rules a linked companion tool changes, on their own and in the records
+// that read them; and the game's own values while no tool is linked.
+#include <gtest/gtest.h>
+
+#include "platform/dovaded/Dovaded.h"
+#include "tests/support/FixedRolls.h"
+#include "tests/support/HardRulesScope.h"
+#include "tests/support/RulesWorld.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/CityData.h"
+#include "world/records/ForceData.h"
+#include "world/records/HardRuleValues.h"
+#include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+class HardRuleValuesTest : public RulesWorldTest {
+protected:
+    void SetUp() override
+    {
+        RulesWorldTest::SetUp();
+        player = NewForce(0, NewPerson(0, kPersonRuler, nullptr));
+        computer = NewForce(1, NewPerson(1, kPersonRuler, nullptr));
+        player->SetPlayerControlled(true);
+        playerCity = NewCity(0, player, 2, 2);
+        computerCity = NewCity(1, computer, 17, 13);
+    }
+    void TearDown() override
+    {
+        GetHardRules().Deactivate();
+        RulesWorldTest::TearDown();
+    }
+
+    CForceData* player = nullptr;
+    CForceData* computer = nullptr;
+    CCityData* playerCity = nullptr;
+    CCityData* computerCity = nullptr;
+};
+
+TEST_F(HardRuleValuesTest, UnlinkedEveryRuleKeepsTheGamesOwnValue)
+{
+    ASSERT_FALSE(GetHardRules().IsActive());
+    EXPECT_EQ(HardDeathExemptAbility(), 80);
+    EXPECT_EQ(HardDuelDeathChance(40), 30);
+    EXPECT_EQ(HardSoldierLimit(50), 50);
+    EXPECT_EQ(HardAbilityGrowthChance(50, true), 3);
+    EXPECT_EQ(HardProficiencyGain(9, 100), 9);
+    EXPECT_EQ(HardProficiencyCap(5, 0), 1000);
+    EXPECT_EQ(HardUntitledPay(), 1);
+    EXPECT_EQ(HardSearchAbilityCap(), 100);
+    EXPECT_EQ(HardTacticDamage(777, 100, 100, 9, 0, 500), 777);
+    EXPECT_EQ(HardTacticFireChance(30, 100), 30);
+    EXPECT_EQ(HardOfficerCountFactor(1, 20), 20);
+    EXPECT_EQ(HardWoundedDivisor(true, 10), 10);
+    EXPECT_EQ(HardDurabilityDefenceShare(2), 2);
+    EXPECT_EQ(HardDurabilityDamage(5, 1, false), 5);
+    EXPECT_EQ(HardBurntProvisions(4000), 2);
+    EXPECT_EQ(HardGrowthMultiplier(kHardFunds, computer, 1000, 0), 1000);
+    EXPECT_EQ(HardRecruitPool(100, 50, 500000), 150);
+    EXPECT_EQ(HardSeizeDivisor(1000, true, true), 1000);
+    EXPECT_EQ(HardShownYear(200), 200);
+}
+
+// --- officers ------------------------------------------------------------
+
+TEST_F(HardRuleValuesTest, TheDuelDeathCoefficientAddsFourPointsUpToThirty)
+{
+    HardRulesScope rules;
+    struct Case {
+        int v, war, chance;
+    } const cases[] = { { 10, 40, 30 }, { 0, 100, -20 }, { 10, 100, 20 }, { 5, 90, 10 } };
+    for (const Case& c : cases) {
+        rules.Number(hard::kDuelDeath, c.v);
+        EXPECT_EQ(HardDuelDeathChance(c.war), c.chance) << c.v << " at war " << c.war;
+    }
+}
+
+TEST_F(HardRuleValuesTest, AnyOfficerMayDieRaisesTheSparedBoundAbove120)
+{
+    HardRulesScope rules;
+    EXPECT_EQ(HardDeathExemptAbility(), 80);
+    rules.Option(hard::kAnyOfficerMayDie);
+    EXPECT_EQ(HardDeathExemptAbility(), 121);
+}
+
+TEST_F(HardRuleValuesTest, LinkedNoSoldierIsPromotedUnlessTheToolTrainsThem)
+{
+    HardRulesScope rules;
+    EXPECT_EQ(HardSoldierLimit(50), 0);
+    rules.Option(hard::kSoldierTraining);
+    EXPECT_EQ(HardSoldierLimit(50), 50);
+}
+
+TEST_F(HardRuleValuesTest, GrowingAbilitiesRiseLessOftenTheHigherTheyAre)
+{
+    HardRulesScope rules;
+    rules.Option(hard::kGrowingAbilities);
+    struct Case {
+        int base, player, computer;
+    } const cases[] = { { 49, 5, 6 }, { 50, 4, 5 }, { 65, 3, 4 }, { 80, 2, 3 }, { 95, 1, 2 }, { 120, 1, 2 } };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HardAbilityGrowthChance(c.base, true), c.player) << c.base;
+        EXPECT_EQ(HardAbilityGrowthChance(c.base, false), c.computer) << c.base;
+    }
+}
+
+TEST_F(HardRuleValuesTest, AnOfficerAtFiftyGrowsOnTheRollBelowHisChance)
+{
+    HardRulesScope rules;
+    rules.Option(hard::kGrowingAbilities);
+    CPersonData* own = NewPerson(20, kPersonOfficer, &playerCity->GetGarrison(), 50, 50);
+    CPersonData* other = NewPerson(21, kPersonOfficer, &computerCity->GetGarrison(), 50, 50);
+    {
+        FixedRolls roll(4);
+        own->TryRaiseAbility(kAbilityWar, false);
+        other->TryRaiseAbility(kAbilityWar, false);
+    }
+    EXPECT_EQ(own->GetBaseAbility(kAbilityWar), 50) << "the player's officer: 4 percent";
+    EXPECT_EQ(other->GetBaseAbility(kAbilityWar), 51) << "a computer's officer: 5 percent";
+}
+
+TEST_F(HardRuleValuesTest, GrowingProficiencySlowsByQuarterThousands)
+{
+    HardRulesScope rules;
+    rules.Option(hard::kGrowingProficiency);
+    struct Case {
+        int current, gain, taken;
+    } const cases[] = { { 0, 9, 12 }, { 249, 3, 4 }, { 250, 3, 3 }, { 500, 3, 2 }, { 750, 3, 1 }, { 1200, 3, 1 } };
+    for (const Case& c : cases)
+        EXPECT_EQ(HardProficiencyGain(c.gain, c.current), c.taken) << c.current;
+}
+
+TEST_F(HardRuleValuesTest, AMasteredGroupOfTheOfficerTableGrowsToItsCapBelowOfficer800)
+{
+    HardRulesScope rules;
+    rules.record.officerLevels[20] = 3u << 2; // group 1 at level 3
+    rules.record.officerLevels[21] = 3u << 2;
+    rules.record.proficiencyCap = 1500;
+    rules.Apply();
+    CPersonData* mastered = NewPerson(20, kPersonOfficer, &playerCity->GetGarrison());
+    mastered->SetPersonNumber(20);
+    mastered->SetHeihouProficiency(1, 990);
+    mastered->SetHeihouProficiency(0, 990);
+    EXPECT_EQ(mastered->AddHeihouProficiency(1, 700), 1500);
+    EXPECT_EQ(mastered->AddHeihouProficiency(0, 700), 1000) << "group 0 is not at level 3";
+    CPersonData* soldier = NewPerson(21, kPersonOfficer, &playerCity->GetGarrison());
+    soldier->SetPersonNumber(800);
+    soldier->SetHeihouProficiency(1, 990);
+    EXPECT_EQ(soldier->AddHeihouProficiency(1, 700), 1000) << "officer 800 is never looked up";
+    EXPECT_EQ(HardProficiencyCap(20, 5), 1000) << "groups above 4 keep the game's cap";
+}
+
+TEST_F(HardRuleValuesTest, AnUntitledOfficerDrawsTheToolsPay)
+{
+    HardRulesScope rules;
+    rules.Number(hard::kUntitledPay, 7);
+    CUnitData* unit = NewFieldUnit(10, computer, computerCity, 5, 5, 1000, 50, { NewPerson(22, kPersonOfficer, nullptr) });
+    EXPECT_EQ(unit->GetMembersValue(10), 7);
+}
+
+TEST_F(HardRuleValuesTest, TheHigherSearchCapIs115)
+{
+    HardRulesScope rules;
+    EXPECT_EQ(HardSearchAbilityCap(), 100);
+    rules.Option(hard::kHigherSearchCap);
+    EXPECT_EQ(HardSearchAbilityCap(), 115);
+}
+
+// --- battle --------------------------------------------------------------
+
+TEST_F(HardRuleValuesTest, TheTacticDamageChainTakesTroopsLeadershipRangeAndCoefficientInTurn)
+{
+    HardRulesScope rules;
+    rules.Option(hard::kFewTroopsWeakenTactics).Option(hard::kTroopsLeadershipTactics);
+    struct Case {
+        int troops, leadership, tactic, formation, durability, coefficient;
+        std::int64_t damage;
+    } const cases[] = {
+        { 100, 100, 0, 0, -1, 10, 100 }, // a tenth
+        { 2500, 100, 0, 0, -1, 10, 500 }, // half
+        { 10000, 60, 0, 0, -1, 10, 1000 }, // the leadership rule, nothing over 60
+        { 10000, 100, 0, 0, -1, 10, 1100 }, // troops bound the bonus
+        { 40000, 100, 0, 0, -1, 10, 1400 }, // 40 percent
+        { 40000, 100, 0, 0, -1, 5, 700 }, // halved last
+        { 10000, 60, 7, 0, 3000, 10, 1000 }, // the ranged cut is off
+    };
+    for (const Case& c : cases) {
+        rules.Number(hard::kTacticDamage, c.coefficient);
+        EXPECT_EQ(HardTacticDamage(1000, c.troops, c.leadership, c.tactic, c.formation, c.durability), c.damage)
+            << c.troops << " troops";
+    }
+    rules.Number(hard::kTacticDamage, 5);
+    EXPECT_EQ(HardTacticDamage(999, 10000, 60, 0, 0, -1), 499) << "integer division";
+}
+
+TEST_F(HardRuleValuesTest, RangedTacticsAgainstAFacilityFallToAtMostHalf)
+{
+    HardRulesScope rules;
+    rules.Option(hard::kLessRangedFacilityDamage).Number(hard::kTacticDamage, 10);
+    EXPECT_EQ(HardTacticDamage(2048, 10000, 60, 6, 0, 512), 1536);
+    EXPECT_EQ(HardTacticDamage(2048, 10000, 60, 6, 0, 5000), 1024);
+    EXPECT_EQ(HardTacticDamage(2048, 10000, 60, 9, 8, 5000), 2048) << "tactic 9 in formation 8 is not cut";
+    EXPECT_EQ(HardTacticDamage(2048, 10000, 60, 9, 0, 5000), 1024);
+    EXPECT_EQ(HardTacticDamage(2048, 10000, 60, 6, 0, -1), 2048) << "a unit target is not cut";
+}
+
+TEST_F(HardRuleValuesTest, MoraleMovesTheFiringChanceAroundEighty)
+{
+    HardRulesScope rules;
+    EXPECT_EQ(HardTacticFireChance(30, 100), 30);
+    rules.Option(hard::kMoraleTacticChance);
+    EXPECT_EQ(HardTacticFireChance(30, 80), 30);
+    EXPECT_EQ(HardTacticFireChance(30, 100), 50);
+    EXPECT_EQ(HardTacticFireChance(30, 60), 10);
+}
+
+TEST_F(HardRuleValuesTest, TheOfficerCountFactorsComeFromTheTool)
+{
+    HardRulesScope rules;
+    rules.Number(hard::kOfficerTacticChance, 8).Number(hard::kOfficerTacticChance + 4, 19);
+    EXPECT_EQ(HardOfficerCountFactor(1, 20), 8);
+    EXPECT_EQ(HardOfficerCountFactor(5, 8), 19);
+    EXPECT_EQ(HardOfficerCountFactor(0, 0), 0) << "a unit without officers keeps 0";
+}
+
+TEST_F(HardRuleValuesTest, FewerWoundedDividesByTwelveAndThirteen)
+{
+    HardRulesScope rules;
+    EXPECT_EQ(HardWoundedDivisor(true, 10), 10);
+    rules.Option(hard::kFewerWounded);
+    EXPECT_EQ(HardWoundedDivisor(true, 10), 12);
+    EXPECT_EQ(HardWoundedDivisor(false, 10), 13);
+    CUnitData* unit = NewFieldUnit(10, computer, computerCity, 5, 5, 1000, 50, { NewPerson(22, kPersonOfficer, nullptr) });
+    unit->TakeDamage(130, nullptr, 0, false);
+    EXPECT_EQ(unit->GetWounded(), 50) << "130 x 5 / 13";
+}
+
+TEST_F(HardRuleValuesTest, LinkedANonCityFacilityNeverFallsToDurabilityDamageUnlessTheToolAllows)
+{
+    HardRulesScope rules;
+    EXPECT_EQ(HardDurabilityDamage(5, 1, false), 0);
+    EXPECT_EQ(HardDurabilityDamage(5, 100, false), 5);
+    EXPECT_EQ(HardDurabilityDamage(5, 1, true), 5) << "a city facility follows the game";
+    rules.Option(hard::kDurabilityFalls);
+    EXPECT_EQ(HardDurabilityDamage(5, 1, false), 5);
+}
+
+TEST_F(HardRuleValuesTest, TheStrongerBurnDoublesTheDivisorAndBurnsAboutTwoAndAHalfTimes)
+{
+    HardRulesScope rules;
+    EXPECT_EQ(HardBurntProvisions(2000000), 1000);
+    rules.Option(hard::kStrongerBurn);
+    EXPECT_EQ(HardBurnDurabilityDivisor(7), 14);
+    EXPECT_EQ(HardBurnProvisionsChance(3), 60);
+    EXPECT_EQ(HardBurntProvisions(2000000), 2000000 * 0x28624DD3LL >> 39);
+    EXPECT_NEAR(static_cast<double>(HardBurntProvisions(2000000)), 2000000 / 811.4, 1.0);
+}
+
+// --- economy ---------------------------------------------------------------
+
+TEST_F(HardRuleValuesTest, SplitPointsAboveEveryMeasureLeaveIncomeAlone)
+{
+    HardRulesScope rules; // every split point at 123
+    // The funds measure stops at 112; provisions and conscripts just below
+    // the highest point.
+    HardStoreSurplus(computer->GetIndex(), 112, 123 * 8192 - 1);
+    EXPECT_EQ(HardGrowthMultiplier(kHardFunds, computer, 4096, 0), 4096);
+    EXPECT_EQ(HardGrowthMultiplier(kHardProvisions, computer, 4096, 0), 4096);
+    EXPECT_EQ(HardGrowthMultiplier(kHardConscripts, player, 4096, 123 * 16384 - 1), 4096);
+}
+
+TEST_F(HardRuleValuesTest, SurplusFundsOfThirtyHalveTheMultiplier)
+{
+    HardRulesScope rules;
+    for (int i = 0; i < 9; ++i)
+        rules.record.numbers[i] = (const int[]) { 12, 24, 49, 24, 49, 98, 9, 24, 49 }[i];
+    rules.Apply();
+    HardStoreSurplus(computer->GetIndex(), 30, 0);
+    HardStoreSurplus(player->GetIndex(), 30, 0);
+    EXPECT_EQ(HardGrowthMultiplier(kHardFunds, computer, 4096, 0), 2048);
+    EXPECT_EQ(HardGrowthMultiplier(kHardFunds, player, 4096, 0), 2048);
+    rules.Option(hard::kDoubleComputerIncome);
+    EXPECT_EQ(HardGrowthMultiplier(kHardFunds, computer, 4096, 0), 4096) << "doubled first";
+    EXPECT_EQ(HardGrowthMultiplier(kHardFunds, player, 4096, 0), 2048);
+    struct Case {
+        int measure;
+        std::int64_t multiplier;
+    } const steps[] = { { 11, 4096 }, { 12, 3072 }, { 24, 2048 }, { 49, 1024 } };
+    rules.Option(hard::kDoubleComputerIncome, false);
+    for (const Case& c : steps) {
+        HardStoreSurplus(computer->GetIndex(), c.measure, 0);
+        EXPECT_EQ(HardGrowthMultiplier(kHardFunds, computer, 4096, 0), c.multiplier) << c.measure;
+    }
+    EXPECT_EQ(HardGrowthMultiplier(kHardConscripts, computer, 4096, 49 * 16384), 4096)
+        << "a computer's conscripts never split";
+    EXPECT_EQ(HardGrowthMultiplier(kHardConscripts, player, 4096, 49 * 16384), 1024);
+    EXPECT_EQ(HardGrowthMultiplier(kHardFunds, nullptr, 4096, 0), 4096) << "a city without an owner";
+}
+
+TEST_F(HardRuleValuesTest, TheRecruitPoolIsReplacedNotAddedWithTheOption)
+{
+    HardRulesScope rules;
+    rules.Option(hard::kRecruitPoolReplaced);
+    playerCity->SetRecruitPool(1000);
+    playerCity->AddRecruitPool(300);
+    EXPECT_EQ(playerCity->GetRecruitPool(), 300);
+}
+
+TEST_F(HardRuleValuesTest, ThePlayerSeizesAQuarterFromAFacility)
+{
+    HardRulesScope rules;
+    rules.Option(hard::kLessSeizedSupplies);
+    EXPECT_EQ(HardSeizeDivisor(1000, true, true), 4000);
+    EXPECT_EQ(HardSeizeDivisor(1000, true, false), 1000);
+    EXPECT_EQ(HardSeizeDivisor(1000, false, true), 1000);
+}
+
+TEST_F(HardRuleValuesTest, TheYearOffsetShiftsTheShownYear)
+{
+    HardRulesScope rules;
+    rules.Number(hard::kYearOffset, -300);
+    EXPECT_EQ(HardShownYear(200), -100);
+}
+
+} // namespace
+
+namespace {
+
+// --- the tool's tables -------------------------------------------------------
+
+TEST_F(HardRuleValuesTest, TheCityTableBoundsACitysTroopsAndPublicOrder)
+{
+    ASSERT_EQ(playerCity->GetMaxTroops(), CChiikiBuildingData::kCityTroopCapacity) << "unlinked";
+    HardRulesScope rules;
+    rules.record.citySoldiers[playerCity->GetIndex()] = 12;
+    rules.record.cityOrder[playerCity->GetIndex()] = 4;
+    rules.Apply();
+    EXPECT_EQ(playerCity->GetMaxTroops(), 120000);
+    EXPECT_EQ(HardMaxTroops(-1, CChiikiBuildingData::kCityTroopCapacity), 250000) << "a building";
+    playerCity->SetPopularSupport(390);
+    playerCity->AddPopularSupport(50);
+    EXPECT_EQ(playerCity->GetPopularSupport(), 400);
+    EXPECT_EQ(playerCity->GetMaxPopularSupport(), 400);
+    EXPECT_EQ(computerCity->GetMaxPopularSupport(), 1000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HardRuleValuesTest, TheJudgementAccuracyRisesInStepsAndTheSharperOptionReachesAHundredAt110)
+{
+    HardRulesScope rules;
+    struct Case {
+        int intelligence;
+        bool player;
+        int accuracy;
+    } const plain[] = { { 80, true, 70 }, { 85, true, 80 }, { 93, true, 93 }, { 110, true, 110 }, { 80, false, 80 } };
+    for (const Case& c : plain)
+        EXPECT_EQ(HardJudgementAccuracy(c.intelligence, c.player), c.accuracy) << c.intelligence;
+    rules.Option(hard::kStrategistAt110);
+    const Case sharper[] = { { 110, true, 100 }, { 96, true, 95 }, { 80, false, 88 }, { 100, false, 99 } };
+    for (const Case& c : sharper)
+        EXPECT_EQ(HardJudgementAccuracy(c.intelligence, c.player), c.accuracy) << c.intelligence;
+}
+
+} // namespace

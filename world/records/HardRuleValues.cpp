@@ -1,0 +1,323 @@
+#include "world/records/HardRuleValues.h"
+
+#include <algorithm>
+
+#include "platform/dovaded/Dovaded.h"
+#include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
+#include "world/records/HardRules.h"
+#include "world/records/MapObjectData.h"
+#include "world/store/WorldStore.h"
+
+namespace {
+
+const CHardRules& Rules()
+{
+    return GetHardRules();
+}
+
+// The measures the per-turn pass last stored, by main force index.
+struct SurplusTable {
+    int funds[gamelink::kHardCities] = {};
+    int provisions[gamelink::kHardCities] = {};
+};
+
+SurplusTable& Surplus()
+{
+    static SurplusTable table;
+    return table;
+}
+
+// The multiplier cut by the measure q against the three ascending split
+// points from number first: each point passed takes a quarter of it off.
+std::int64_t CutBySplits(std::int64_t multiplier, int q, int first)
+{
+    int passed = 0;
+    for (int i = 0; i < 3; ++i)
+        if (q >= Rules().Number(first + i, 0))
+            passed = i + 1;
+    static constexpr int kQuarters[4] = { 4, 3, 2, 1 };
+    return multiplier * kQuarters[passed] / 4;
+}
+
+} // namespace
+
+int HardDeathExemptAbility()
+{
+    return Rules().Option(hard::kAnyOfficerMayDie) ? 121 : 80;
+}
+
+int HardDuelDeathChance(int war)
+{
+    return std::min(30, 80 + 4 * Rules().Number(hard::kDuelDeath, 0) - war);
+}
+
+int HardSoldierLimit(int gameLimit)
+{
+    if (!Rules().IsActive())
+        return gameLimit;
+    return Rules().Option(hard::kSoldierTraining) ? gameLimit : 0;
+}
+
+int HardAbilityGrowthChance(int baseValue, bool playerOfficer)
+{
+    if (!Rules().Option(hard::kGrowingAbilities))
+        return 3;
+    return std::max(5 - std::max(baseValue - 35, 0) / 15, 1) + (playerOfficer ? 0 : 1);
+}
+
+int HardProficiencyGain(int gain, int current)
+{
+    if (!Rules().Option(hard::kGrowingProficiency))
+        return gain;
+    const int k = std::clamp(4 - current / 250, 1, 4);
+    return gain * k / 3;
+}
+
+int HardProficiencyCap(int personNumber, int group)
+{
+    constexpr int kGameCap = 1000;
+    constexpr int kTableGroups = 5;
+    constexpr int kMasteredLevel = 3;
+    if (!Rules().IsActive() || group < 0 || group >= kTableGroups || personNumber < 0
+        || personNumber >= gamelink::kHardOfficers)
+        return kGameCap;
+    const gamelink::HardSettingsRecord& s = Rules().Settings();
+    const int level = static_cast<int>((s.officerLevels[personNumber] >> (2 * group)) & 3);
+    return level == kMasteredLevel ? s.proficiencyCap : kGameCap;
+}
+
+int HardUntitledPay()
+{
+    return Rules().Number(hard::kUntitledPay, 1);
+}
+
+int HardSearchAbilityCap()
+{
+    return Rules().Option(hard::kHigherSearchCap) ? 115 : 100;
+}
+
+int HardMaxTroops(int cityIndex, int gameMax)
+{
+    constexpr int kBuildingTroops = 250000;
+    constexpr int kMostTenThousands = 50;
+    if (!Rules().IsActive())
+        return gameMax;
+    if (cityIndex < 0 || cityIndex >= gamelink::kHardCities)
+        return kBuildingTroops;
+    return std::min<int>(Rules().Settings().citySoldiers[cityIndex], kMostTenThousands) * 10000;
+}
+
+int HardCityOrderMax(int cityIndex, int gameMax)
+{
+    constexpr int kMostHundreds = 10;
+    if (!Rules().IsActive() || cityIndex < 0 || cityIndex >= gamelink::kHardCities)
+        return gameMax;
+    return std::min<int>(Rules().Settings().cityOrder[cityIndex], kMostHundreds) * 100;
+}
+
+int HardJudgementAccuracy(int intelligence, bool playerStrategist)
+{
+    const bool sharper = Rules().Option(hard::kStrategistAt110);
+    const int x = playerStrategist ? intelligence : intelligence + (sharper ? 9 : 5);
+    if (x <= 80)
+        return x - 10;
+    if (x <= 90)
+        return 2 * x - 90;
+    if (x <= 95 || !sharper)
+        return x;
+    return 95 + (x - 95) / 3;
+}
+
+// --- battle --------------------------------------------------------------
+
+std::int64_t HardTacticDamage(
+    std::int64_t damage, int troops, int leadership, int tactic, int formation, int facilityDurability)
+{
+    if (!Rules().IsActive())
+        return damage;
+    constexpr int kFullTroops = 10000;
+    if (troops < kFullTroops) {
+        if (Rules().Option(hard::kFewTroopsWeakenTactics))
+            damage = sqr(std::max(0, troops)) * damage / 100;
+    } else if (Rules().Option(hard::kTroopsLeadershipTactics)) {
+        const std::int64_t x = std::min<std::int64_t>(std::max(leadership - 60, 0) * 1000LL, troops);
+        damage = ((x + 100000) / 16) * damage / 6250;
+    }
+    const bool ranged = (tactic >= 6 && tactic <= 8) || (tactic >= 9 && tactic <= 11 && formation != 8);
+    if (facilityDurability >= 0 && ranged && Rules().Option(hard::kLessRangedFacilityDamage))
+        damage = damage * std::max(2048 - (facilityDurability & 0xFFFF), 1024) >> 11;
+    return damage * Rules().Number(hard::kTacticDamage, 10) / 10;
+}
+
+int HardTacticFireChance(int chance, int morale)
+{
+    return Rules().Option(hard::kMoraleTacticChance) ? chance + morale - 80 : chance;
+}
+
+int HardOfficerCountFactor(int officers, int gameFactor)
+{
+    if (officers < 1 || officers > 5)
+        return gameFactor;
+    return Rules().Number(hard::kOfficerTacticChance + officers - 1, gameFactor);
+}
+
+int HardWoundedDivisor(bool facility, int gameDivisor)
+{
+    if (!Rules().Option(hard::kFewerWounded))
+        return gameDivisor;
+    return facility ? 12 : 13;
+}
+
+int HardDurabilityDefenceShare(int gameShare)
+{
+    return Rules().Option(hard::kDurabilityDefence) ? 3 : gameShare;
+}
+
+std::int64_t HardDurabilityDamage(std::int64_t damage, std::int64_t durability, bool cityFacility)
+{
+    if (!Rules().IsActive() || cityFacility || Rules().Option(hard::kDurabilityFalls))
+        return damage;
+    return std::max<std::int64_t>(0, std::min(damage, durability - 1));
+}
+
+int HardBurnDurabilityDivisor(int gameDivisor)
+{
+    return Rules().Option(hard::kStrongerBurn) ? 2 * gameDivisor : gameDivisor;
+}
+
+int HardBurnProvisionsChance(int gameChance)
+{
+    return Rules().Option(hard::kStrongerBurn) ? 60 : gameChance;
+}
+
+std::int64_t HardBurntProvisions(std::int64_t product)
+{
+    // The tool's reciprocal of about 811.4 in the game's fixed-point form.
+    if (Rules().Option(hard::kStrongerBurn))
+        return (std::max<std::int64_t>(0, product) * 0x28624DD3LL) >> 39;
+    return product / 2000;
+}
+
+// --- economy and map -----------------------------------------------------
+
+void HardStoreSurplus(int mainForceIndex, int fundsMeasure, int provisions)
+{
+    if (mainForceIndex < 0 || mainForceIndex >= gamelink::kHardCities)
+        return;
+    Surplus().funds[mainForceIndex] = fundsMeasure;
+    Surplus().provisions[mainForceIndex] = provisions;
+}
+
+std::int64_t HardGrowthMultiplier(HardResource resource, const CForceData* owner, std::int64_t multiplier, int measure)
+{
+    if (!Rules().IsActive() || !owner)
+        return multiplier;
+    const CForceData* main = owner->GetMainForce();
+    const bool player = main->IsPlayerCorps() != FALSE;
+    if (resource == kHardConscripts)
+        return player ? CutBySplits(multiplier, measure / 16384, hard::kConscriptSplit) : multiplier;
+    if (main->IsForceMarked())
+        return multiplier;
+    if (!player && Rules().Option(hard::kDoubleComputerIncome))
+        multiplier *= 2;
+    const int index = main->GetIndex();
+    const bool stored = index >= 0 && index < gamelink::kHardCities;
+    if (resource == kHardFunds)
+        return CutBySplits(multiplier, stored ? Surplus().funds[index] : 0, hard::kFundsSplit);
+    return CutBySplits(multiplier, stored ? Surplus().provisions[index] / 8192 : 0, hard::kProvisionsSplit);
+}
+
+int HardRecruitPool(int pool, int amount, int cap)
+{
+    if (Rules().Option(hard::kRecruitPoolReplaced))
+        return std::clamp(amount, 0, cap);
+    return limadd(pool, amount, cap);
+}
+
+std::int64_t HardSeizeDivisor(std::int64_t total, bool receiverIsPlayer, bool facility)
+{
+    return Rules().Option(hard::kLessSeizedSupplies) && receiverIsPlayer && facility ? 4 * total : total;
+}
+
+int HardShownYear(int year)
+{
+    return year + Rules().Number(hard::kYearOffset, 0);
+}
+
+// --- fog of war --------------------------------------------------------------
+
+namespace {
+
+constexpr int kFirstBuildingId = 50;
+constexpr int kFirstUnitId = 250;
+constexpr int kMapObjectIds = 1100;
+
+const CForceData* FogPlayerForce()
+{
+    if (!Rules().Option(hard::kFogOfWar))
+        return nullptr;
+    for (int i = 0; i < kForceCount; ++i) {
+        const CForceData* force = GetForceByIndex(i);
+        if (IsGameObjectValid(force) && force->IsPlayerCorps())
+            return force;
+    }
+    return nullptr;
+}
+
+int SightOf(int mapId)
+{
+    if (mapId >= kFirstUnitId)
+        return Rules().Number(hard::kUnitSight, 40);
+    return Rules().Number(mapId >= kFirstBuildingId ? hard::kFacilitySight : hard::kCitySight, 60);
+}
+
+} // namespace
+
+bool HardIsSeenByPlayer(CMapObjectData* object)
+{
+    const CForceData* player = FogPlayerForce();
+    if (!player)
+        return true;
+    if (!IsGameObjectValid(object))
+        return false;
+    const CForceData* owner = object->GetForce();
+    if (!IsGameObjectValid(owner))
+        return false;
+    if (owner->IsSameMainForce(player))
+        return true;
+    constexpr int kSeeingTroops = 1024;
+    const POINT at = object->GetSquarePosition();
+    for (int id = 0; id < kMapObjectIds; ++id) {
+        CMapObjectData* seer = GetMapRecordById(id);
+        if (!IsGameObjectValid(seer) || seer == object)
+            continue;
+        const CForceData* side = seer->GetForce();
+        if (!IsGameObjectValid(side) || !side->IsSameMainForce(player) || seer->GetTroops() < kSeeingTroops)
+            continue;
+        const POINT from = seer->GetSquarePosition();
+        const std::int64_t dx = at.x - from.x;
+        const std::int64_t dy = at.y - from.y;
+        if (sqr(dx * dx + dy * dy) <= SightOf(id))
+            return true;
+    }
+    return false;
+}
+
+int HardShownTroops(int mapId, int troops, int counter)
+{
+    const int e = Rules().Number(hard::kStrengthError, 0);
+    if (!FogPlayerForce() || e <= 0)
+        return troops;
+    const std::uint32_t h = static_cast<std::uint32_t>(mapId + 1) * 2654435761u ^ static_cast<std::uint32_t>(counter) * 40503u;
+    const std::int64_t off = static_cast<std::int64_t>(h % static_cast<std::uint32_t>(e + 1)) * troops / 100;
+    return static_cast<int>((h & 1) ? troops - off : troops + off);
+}
+
+int HardTroopsShownToPlayer(CMapObjectData* object)
+{
+    const int troops = object->GetTroops();
+    if (HardIsSeenByPlayer(object))
+        return troops;
+    return HardShownTroops(object->GetId(), troops, GetGameProgress().GetDayCount());
+}

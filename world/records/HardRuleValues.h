@@ -1,0 +1,96 @@
+// The values the game's rules take while the companion tool is linked. Each
+// answers the game's own value while the tool's rules are inactive, so an
+// unlinked game plays exactly as without them.
+#pragma once
+
+#include <cstdint>
+
+// --- officers ------------------------------------------------------------
+
+// An officer whose highest base ability reaches this bound never dies in
+// battle or in a duel.
+int HardDeathExemptAbility();
+// The chance in percent that an officer of current war w dies in a duel.
+int HardDuelDeathChance(int war);
+// How many soldiers may be raised to officers at once (gameLimit unlinked;
+// none while linked unless the tool trains soldiers).
+int HardSoldierLimit(int gameLimit);
+// The chance in percent that a base ability of value b grows.
+int HardAbilityGrowthChance(int baseValue, bool playerOfficer);
+// The proficiency gain n at the current proficiency of the group.
+int HardProficiencyGain(int gain, int current);
+// The highest proficiency officer number may reach in the group.
+int HardProficiencyCap(int personNumber, int group);
+// The pay an officer without a title draws.
+int HardUntitledPay();
+// The cap of a base ability that a search encounter raises.
+int HardSearchAbilityCap();
+
+// The most troops a facility holds: a city (its index given) by the tool's
+// city table, any other facility (index -1) 250,000.
+int HardMaxTroops(int cityIndex, int gameMax);
+// The highest public order of the city.
+int HardCityOrderMax(int cityIndex, int gameMax);
+
+// A strategist's judgement accuracy in percent from his intelligence while
+// the tool is linked; a computer force's strategist judges a little better.
+int HardJudgementAccuracy(int intelligence, bool playerStrategist);
+
+// --- battle --------------------------------------------------------------
+
+// A tactic's damage after the tool's chain: the attacking unit's troops and
+// its leader's leadership, the ranged-tactic cut against a facility of the
+// given durability (facilityDurability < 0: the target is a unit), and the
+// damage coefficient.
+std::int64_t HardTacticDamage(std::int64_t damage, int troops, int leadership, int tactic, int formation,
+    int facilityDurability);
+// The firing chance p of a tactic from a unit of the given morale.
+int HardTacticFireChance(int chance, int morale);
+// The tactic chance factor of a unit of n officers (game table's value given).
+int HardOfficerCountFactor(int officers, int gameFactor);
+// The divisor that turns losses into wounded (gameDivisor 10).
+int HardWoundedDivisor(bool facility, int gameDivisor);
+// The numerator of durability in a facility's defence against normal attacks.
+int HardDurabilityDefenceShare(int gameShare);
+// Durability damage d to a facility of durability left: a non-city facility
+// keeps at least 1 while linked unless the tool lets durability bring it down.
+std::int64_t HardDurabilityDamage(std::int64_t damage, std::int64_t durability, bool cityFacility);
+// The fire attack's divisor of durability damage, chance that provisions
+// burn, and provisions burnt from the product the game divides by 2000.
+int HardBurnDurabilityDivisor(int gameDivisor);
+int HardBurnProvisionsChance(int gameChance);
+std::int64_t HardBurntProvisions(std::int64_t product);
+
+// --- economy and map -----------------------------------------------------
+
+class CForceData;
+enum HardResource { kHardFunds, kHardProvisions, kHardConscripts };
+// The per-turn pass stores a main force's surplus funds (in 4096s, at most
+// 112) and surplus provisions; the funds and provisions rules read them.
+void HardStoreSurplus(int mainForceIndex, int fundsMeasure, int provisions);
+// A city's growth multiplier (or the growth itself) cut by its owner's
+// measure against the tool's split points; measure is the conscript measure
+// for conscripts and unused otherwise. A city without an owner keeps it.
+std::int64_t HardGrowthMultiplier(HardResource resource, const CForceData* owner, std::int64_t multiplier, int measure);
+// The pool a city keeps when amount is added to pool (capped by the game).
+int HardRecruitPool(int pool, int amount, int cap);
+// The loser's force total that divides seized supplies.
+std::int64_t HardSeizeDivisor(std::int64_t total, bool receiverIsPlayer, bool facility);
+// The year the panels show for game year y (below 0 it reads "前" and the
+// number of years before).
+int HardShownYear(int year);
+
+// --- fog of war --------------------------------------------------------------
+
+class CMapObjectData;
+// Whether the player may see the map object (the map id 0..1099 of a city,
+// building or unit): always without the tool's fog. With it, an object is
+// seen when it belongs to the player's main force, or when an object of
+// that force holding 1024 troops or more has it within its sight.
+bool HardIsSeenByPlayer(CMapObjectData* object);
+// The troop figure shown for an object the player does not see: off by at
+// most the tool's strength error in percent, the same while counter stays.
+int HardShownTroops(int mapId, int troops, int counter);
+// The object's troops as the player is shown them today.
+int HardTroopsShownToPlayer(CMapObjectData* object);
+
