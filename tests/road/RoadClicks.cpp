@@ -44,13 +44,23 @@ CChiikiBuildingData* CRoadOrderClicks::ActingFacility(CForceData* force)
     return ruler ? ruler->GetBase() : nullptr;
 }
 
+bool CRoadOrderClicks::OffersOnly(CMainmapView& view, POINT point, const void* object)
+{
+    CVornDataList objects;
+    CollectCommandMenuObjects(view, point, objects);
+    return objects.GetCount() == 1 && objects.GetHead() == object;
+}
+
+bool CRoadOrderClicks::IsAwayFromPanels(POINT point)
+{
+    return ::PtInRect(&kSearched, point) != FALSE;
+}
+
 bool CRoadOrderClicks::FindAlone(CMainmapView& view, const void* object, POINT& at)
 {
     for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)
         for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
-            CVornDataList objects;
-            CollectCommandMenuObjects(view, POINT {x, y}, objects);
-            if (objects.GetCount() != 1 || objects.GetHead() != object)
+            if (!OffersOnly(view, POINT {x, y}, object))
                 continue;
             at = POINT {x, y};
             return true;

@@ -37,6 +37,9 @@ public:
     // the active dialog was one of them.
     virtual bool Poll() = 0;
     bool IsStarted() const { return m_started; }
+    // Whether a click at the view point offers the command menu the object
+    // alone, so that no menu asks which object was meant.
+    static bool OffersOnly(CMainmapView& view, POINT point, const void* object);
     // The order's last dialog was confirmed.
     bool IsGiven() const { return m_given; }
 
@@ -46,6 +49,9 @@ protected:
     // A point of the view where a click on the map picks the object alone,
     // searched where the panels leave the map free; false none.
     static bool FindAlone(CMainmapView& view, const void* object, POINT& at);
+    // Whether a click at the view point falls where the panels leave the
+    // map free, so that the map (not a panel's picture) takes it.
+    static bool IsAwayFromPanels(POINT point);
     // A point of the view where a click picks the object among others, and
     // its row in the menu that then asks which; false none.
     static bool FindAmongOthers(CMainmapView& view, const void* object, POINT& at, int& row);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "commands/entries/KensetsuEntry.h"
+#include "commands/entries/SortieEntries.h"
 #include "commands/entries/UnitOrderEntries.h"
 #include "commands/turn/CommandMenu.h"
 #include "ui/dialog/MenuDlg.h"
@@ -324,18 +325,22 @@ void CRoadKousakuShingunClicks::AnswerTarget(COrderShingunDlg& pick)
         Fail("the target dialog has no map");
         return;
     }
-    // The own facility (not a city) nearest to the unit, where the view
-    // shows it alone; the same one for the second click.
+    // The facility among the order's own destinations nearest to the unit,
+    // where the view shows it alone away from the panels (whose pictures
+    // take a click there); the same one for the second click.
+    CMapObjectList candidates;
+    FillTargetCandidates(&CMapObjectList::IsOwnFacilityNotHeldBy, m_unit, candidates);
     const POINT from = m_unit->GetSquarePosition();
     int nearest = INT_MAX;
     POINT point {};
     for (int y = client.top + kEdgeMargin; y < client.bottom - kEdgeMargin; y += kSearchStep)
         for (int x = client.left + kEdgeMargin; x < client.right - kEdgeMargin; x += kSearchStep) {
             CVornDataList found;
-            if (view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 1)
+            if (!IsAwayFromPanels(POINT {x, y})
+                || view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 1)
                 continue;
             auto* facility = DynamicDowncast<CChiikiBuildingData>(DowncastGameObject<CMapObjectData>(found.GetHead()));
-            if (!facility || facility->IsCityFacility() || facility->GetCorps() != m_unit->GetCorps()
+            if (!facility || !candidates.Contains(facility)
                 || (m_result.target >= 0 && facility->GetId() != m_result.target))
                 continue;
             const int distance = Distance(facility->GetSquarePosition(), from);

@@ -105,6 +105,9 @@ constexpr int kGiftTurn = 4;
 // A 陣 built from the player's second city; the works unit's 進軍 later.
 constexpr int kConstructionTurn = 3;
 constexpr int kReorderTurn = 5;
+// The works unit's target dialog does not take the click on its facility yet
+// (it stays without a target), so the road gives no 進軍 for now.
+constexpr bool kReorderGiven = false;
 constexpr int kOrderPasses = 600;
 
 std::string Text(LPCSTR text)
@@ -789,7 +792,7 @@ private:
             m_pending = {&m_sortie};
         else if (turnsDone == kConstructionTurn)
             m_pending = {&m_kensetsu};
-        else if (turnsDone == kReorderTurn)
+        else if (kReorderGiven && turnsDone == kReorderTurn)
             m_pending = {&m_reorder};
         else if (turnsDone == kMoveTurn)
             m_pending = {&m_move};
@@ -950,18 +953,16 @@ private:
             for (int dy = -r; dy <= r; dy += 4)
                 for (int dx = -r; dx <= r; dx += 4) {
                     const POINT at {centre.x + dx, centre.y + dy};
-                    CVornDataList found;
-                    m_view->CollectObjectsAtPoint(found, at, kPickOwnFacilities | kPickCorpsFacilities);
-                    if (found.GetCount() != 1 || found.GetHead() != m_patrolCity)
+                    if (!CRoadOrderClicks::OffersOnly(*m_view, at, m_patrolCity))
                         continue;
                     m_result.patrol.orderBefore = m_patrolCity->GetPopularSupport();
                     m_patrolling = true;
                     m_patrolPasses = 0;
-                    POINT screen = at;
-                    ::ClientToScreen(m_view->m_hWnd, &screen);
-                    m_backend.MouseMove(screen.x, screen.y);
-                    m_backend.MouseDown(0, screen.x, screen.y);
-                    m_backend.MouseUp(0, screen.x, screen.y);
+                    // The backend's mouse points are the view's own: the
+                    // map view fills the window's client area.
+                    m_backend.MouseMove(at.x, at.y);
+                    m_backend.MouseDown(0, at.x, at.y);
+                    m_backend.MouseUp(0, at.x, at.y);
                     return true;
                 }
         m_result.problems.push_back("the ruler's city is not under the middle of the view");

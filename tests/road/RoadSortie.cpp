@@ -34,10 +34,8 @@ constexpr int kSecondTargetClick = -2;
 constexpr int kRelayClick = -3;
 // The relay square lies at most this far from the acting facility.
 constexpr int kRelayReach = 3;
+// Square flags of a structure: such a square is no open ground.
 constexpr WORD kStructureBits = 0x1FE;
-
-
-
 
 } // namespace
 
