@@ -8,32 +8,17 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/win32/Icon.h"
 #include "platform/win32/System.h"
+#include "tests/platform/SystemWindowFixture.h"
 
 namespace {
 
-LRESULT PlainProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return sys::DefWindowProc(h, message, wParam, lParam);
-}
-
-class WindowIcon : public ::testing::Test {
+class WindowIcon : public SystemWindowTest {
 protected:
-    void SetUp() override
-    {
-        SetWindowBackend(&m_backend);
-        WNDCLASS wc {};
-        wc.lpfnWndProc = PlainProc;
-        wc.lpszClassName = "Plain";
-        ASSERT_NE(sys::RegisterClass(&wc), 0);
-        m_window = sys::CreateWindowEx(0, "Plain", "", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(m_window, nullptr);
-    }
     void TearDown() override
     {
         for (HICON icon : m_icons)
             DestroyIcon(icon);
-        sys::ResetSystem();
-        SetWindowBackend(nullptr);
+        SystemWindowTest::TearDown();
     }
     HICON Solid(int side, DWORD colour)
     {
@@ -47,8 +32,6 @@ protected:
         return sys::SendMessage(m_window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
     }
 
-    CHeadlessBackend m_backend;
-    HWND m_window = nullptr;
     std::vector<HICON> m_icons;
 };
 
