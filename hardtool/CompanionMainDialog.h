@@ -24,8 +24,9 @@ public:
     // Loads the tool's icon.
     explicit CompanionMainDialog(IGameLink& link);
 
-    // Start-up: the icon as the window's big and small one, the attach state reset, the defaults, timer 39 (a message
-    // when it cannot be set; the dialog then never ticks), the tables read.
+    // Start-up: the icon as the window's big and small one, the attach
+    // state reset, the defaults, timer 39 (a message when it cannot be set;
+    // the dialog then never ticks), the tables read.
     BOOL OnInitDialog() override;
     void OnTimer(UINT_PTR id) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

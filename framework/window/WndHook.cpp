@@ -1135,8 +1135,9 @@ public:
         case WM_GETICON: {
             // A pop-up window's icons are the real window's, as its minimised state is.
             const EmuWindow* w = Slot(h);
-            return w && (w->style & WS_POPUP) && g_realWindow ? sys::DefWindowProc(g_realWindow, message, wParam, lParam)
-                                                             : 0;
+            return w && (w->style & WS_POPUP) && g_realWindow
+                ? sys::DefWindowProc(g_realWindow, message, wParam, lParam)
+                : 0;
         }
         case WM_ERASEBKGND: {
             EmuWindow* w = Slot(h);

@@ -92,7 +92,9 @@ void Canvas::DrawIcon(int x, int y, HICON icon)
                 continue;
             WORD& under = m_pixels[py * m_width + px];
             // Each 5-bit channel of the picture blended from the icon's 8-bit one.
-            const auto mix = [a](int icon8, int under5) { return (icon8 * a / 255 + (under5 << 3) * (255 - a) / 255) >> 3; };
+            const auto mix = [a](int icon8, int under5) {
+                return (icon8 * a / 255 + (under5 << 3) * (255 - a) / 255) >> 3;
+            };
             const int r = mix(static_cast<int>((c >> 16) & 0xFF), (under >> 10) & 31);
             const int g = mix(static_cast<int>((c >> 8) & 0xFF), (under >> 5) & 31);
             const int b = mix(static_cast<int>(c & 0xFF), under & 31);

@@ -119,7 +119,8 @@ void CControl::Paint() const
         const bool sunken = (m_template.style & SS_SUNKEN) != 0;
         if (sunken)
             c.Edge(r, true);
-        c.Text(r.left + (sunken ? 3 : 0), textY, m_text, kText, { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 }, m_fontPixels);
+        c.Text(r.left + (sunken ? 3 : 0), textY, m_text, kText, { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 },
+            m_fontPixels);
         break;
     }
     case ControlKind::CheckBox:
@@ -160,7 +161,8 @@ void CControl::Paint() const
         c.Fill(button, kFace);
         c.Edge(button, false);
         DrawArrow(c, button, true, true);
-        c.Text(r.left + 3, textY, GetItemText(m_selected), kText, { r.left + 2, r.top + 2, button.left, r.bottom - 2 }, m_fontPixels);
+        c.Text(r.left + 3, textY, GetItemText(m_selected), kText, { r.left + 2, r.top + 2, button.left, r.bottom - 2 },
+            m_fontPixels);
         break;
     }
     case ControlKind::ScrollBar: {
@@ -314,7 +316,8 @@ void CControl::OnMouse(UINT message, POINT p)
         const BarGeometry g = Geometry();
         const int span = m_max - m_min;
         const int offset = Along(p) - m_grab - g.thick;
-        const int wanted = g.track > 0 ? std::clamp(m_min + (offset * span + g.track / 2) / g.track, m_min, m_max) : m_pos;
+        const int wanted
+            = g.track > 0 ? std::clamp(m_min + (offset * span + g.track / 2) / g.track, m_min, m_max) : m_pos;
         if (message == WM_LBUTTONUP) {
             m_grab = -1;
             m_owner.OnScroll(SB_THUMBPOSITION, wanted, m_template.id);

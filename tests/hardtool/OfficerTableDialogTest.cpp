@@ -148,7 +148,8 @@ TEST_F(OfficerDialogTest, DraggingThePairThumbFollowsItAndStoresEachPairItLeaves
     const int thick = bar.bottom - bar.top, y = (bar.top + bar.bottom) / 2;
     const int track = bar.right - bar.left - 3 * thick;
     // The thumb of pair p starts at thick + track * p / 115; grabbed in its middle.
-    const auto thumbMiddle = [&](int pair) { return bar.left + thick + track * pair / (kIntimacyPairs - 1) + thick / 2; };
+    const auto thumbMiddle
+        = [&](int pair) { return bar.left + thick + track * pair / (kIntimacyPairs - 1) + thick / 2; };
     dialog.SetDlgItemText(IDC_PAIR_INTIMACY, "50");
     backend.MouseDown(0, thumbMiddle(0), y);
     Pump();
