@@ -40,6 +40,7 @@ bool WriteFolders(const Folders& into, const std::string& sources, std::string& 
         if (!WriteMessageBank(sources, into.data, *bank, error))
             return false;
     return WriteGameFonts(into.data, kOutlineFontPath, error) && WriteDemoScenario(into.data, error)
+        && WriteDemoTrialStages(into.program, error)
         && WritePictureArchives(into.data, into.program, error) && WriteSounds(into.data, into.program, error)
         && WriteRadarTemplates(into.data, error);
 }
