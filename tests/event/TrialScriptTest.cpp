@@ -10,6 +10,7 @@
 #include "Event/TrialDuel.h"
 #include "Event/TrialScript.h"
 #include "framework/draw/PictureArchive.h"
+#include "tests/event/FakeTrialMapView.h"
 #include "tests/event/StoryWorld.h"
 #include "tests/support/MapStoryFakes.h"
 #include "tests/support/ScopedAppFolders.h"
@@ -18,30 +19,6 @@
 #include "world/records/UnitData.h"
 
 namespace {
-
-// A main map view that logs every move.
-class FakeTrialMapView : public ITrialMapView {
-public:
-    FakeTrialMapView() { m_previous = SetTrialMapView(this); }
-    ~FakeTrialMapView() override { SetTrialMapView(m_previous); }
-    bool HasView() override { return true; }
-    POINT GetViewCenter() override { return center; }
-    // One square is 100 pixels each way.
-    POINT GetSquarePixel(CSquarePos square) override { return POINT {square.x * 100, square.y * 100}; }
-    void CenterOnPixel(POINT pixel) override
-    {
-        pixels.push_back(pixel);
-        center = pixel;
-    }
-    void CenterOnSquare(CSquarePos square) override { squares.push_back(square); }
-
-    POINT center {400, 400};
-    std::vector<POINT> pixels;
-    std::vector<CSquarePos> squares;
-
-private:
-    ITrialMapView* m_previous = nullptr;
-};
 
 class TrialScriptTest : public StoryWorldTest { };
 
