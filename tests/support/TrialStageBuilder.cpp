@@ -26,6 +26,7 @@ struct Stage {
     int year, month, day; // the first day
     std::vector<Force> forces; // the first is the player's
     std::vector<int> vacant; // places nobody holds
+    int ally = -1; // the force at peace with the player's; all others are at war
 };
 
 // Persons numbered 679, 681, 683 and 685 are the nameless men of the
@@ -55,7 +56,7 @@ const Stage kStages[kBuiltTrialStages] = {
             {{3, 20000, {5, 177, 79, 10, 11}}, {4, 10000, {}},
                 {54, 40000, {63, 19, 161, 212, 90, 153, 91, 22, 64, 379}}},
             {{2, 10000, {36}}}},
-        {61, 64}},
+        {61, 64}, 2},
     {200, 7, 1,
         {{{9, 30000, {60, 12, 44, 34, 177}}},
             {{5, 80000, {5, 107, 100, 33, 158, 350, 112, 35, 186}}, {98, 10000, {}},
@@ -72,7 +73,7 @@ const Stage kStages[kBuiltTrialStages] = {
                  {60, 14, 166, 78, 42, 51, 37, 25, 195, 106, 263, 76, 97, 98, 167, 168, 12, 44, 262, 111}},
                 {30, 20000, {}}, {29, 20000, {}}},
             {{149, 30000, {36, 2, 18, 20}}}},
-        {133}},
+        {133}, 2},
     {209, 4, 1,
         {{{21, 30000, {64, 22, 91}}},
             {{23, 20000, {60, 78}}, {119, 10000, {}}, {85, 30000, {42, 167}}, {122, 40000, {14, 166}}}},
@@ -92,7 +93,7 @@ const Stage kStages[kBuiltTrialStages] = {
                 {131, 50000, {682, 683, 683, 683, 683}}}},
         {137}},
     {220, 3, 1, {{{30, 30000, {64, 117}}}, {{13, 20000, {61}}, {31, 20000, {}}}, {{36, 60000, {36, 45, 4, 23, 9}}}},
-        {}},
+        {}, 2},
     {221, 3, 1,
         {{{26, 30000, {64, 117, 567, 568}}}, {{34, 20000, {36, 45}}},
             {{129, 250000,
@@ -101,7 +102,7 @@ const Stage kStages[kBuiltTrialStages] = {
         {}},
     {222, 1, 1,
         {{{30, 30000, {64, 117}}, {173, 30000, {684, 685}}},
-            {{37, 30000, {36, 109, 45}}, {39, 20000, {427, 136}}, {145, 10000, {23}}}},
+            {{37, 30000, {36, 109, 45}}, {39, 20000, {427, 136}}, {145, 10000, {23}}, {38, 10000, {}}}},
         {}},
 };
 
@@ -192,7 +193,11 @@ ScenarioBuilder MakeTrialStage(int stage, ScenarioBuilder base)
         const Force& force = s.forces[f];
         b.forceBytes[f] = static_cast<BYTE>(f);
         const int leader = static_cast<int>(b.persons.size());
-        b.forces.push_back({f, f, leader, 10000, 50000, f == 0 ? 0x1u : 0u, kNone, 200, 4, f});
+        std::vector<int> friendships(s.forces.size(), 0);
+        friendships[f] = 100;
+        if (s.ally >= 0 && (f == 0 || f == s.ally))
+            friendships[f == 0 ? s.ally : 0] = 100;
+        b.forces.push_back({f, f, leader, 10000, 50000, f == 0 ? 0x1u : 0u, kNone, 200, 4, f, friendships});
         for (const Place& place : force) {
             addPlace(place.mapId, f, place.troops, cityOf(force));
             for (int number : place.persons) {
