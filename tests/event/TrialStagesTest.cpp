@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Event/EventScript.h"
+#include "Event/TrialScript.h"
 #include "Event/TrialStory.h"
 #include "game/task/ModeTask.h"
 #include "game/turn/GameEvents.h"
@@ -385,6 +386,18 @@ TEST_F(TrialStagesTest, StageFoursSecondDuelNeverComesInTheTurnOfTheFirst)
     GetGameProgress().SetDayCount(GetGameProgress().GetDayCount() + 10);
     EXPECT_TRUE(NotifyTrialUnitEngages(challenger, rival));
     EXPECT_EQ(EventScript::Person(13)->GetStatus(), kPersonDead);
+}
+
+TEST_F(TrialStagesTest, StageSixsDuelMakesPerson25DefectToTheLeadersSide)
+{
+    LoadStage(6);
+    CUnitData* challenger = FieldUnit(10, 9, 1, {12});
+    CUnitData* waverer = FieldUnit(11, 9, 2, {25});
+    ASSERT_FALSE(IsPersonAllied(25, Place(9)));
+    EXPECT_TRUE(NotifyTrialUnitEngages(challenger, waverer));
+    EXPECT_TRUE(IsPersonAllied(25, Place(9)));
+    EXPECT_EQ(EventScript::Person(25)->GetLoyaltyTo(EventScript::Person(60)->GetForce()), 100);
+    EXPECT_FALSE(NotifyTrialUnitEngages(challenger, waverer)) << "once";
 }
 
 // --- stage 8 and 9
