@@ -229,7 +229,6 @@ void ListPersons(CPersonList& list, std::initializer_list<int> numbers)
 CUnitData* OffensiveOf(int owner, const CPersonList& persons, int source, int checkTroops, int target, int troops,
     int formation, int secondFormation)
 {
-    constexpr int kAnyType = 11;
     if (!FacilityCheckById(owner, &persons, source, checkTroops, kAnyType))
         return nullptr;
     return DeployAttackUnitById(
@@ -242,6 +241,17 @@ CUnitData* Offensive(int owner, std::initializer_list<int> persons, int source, 
     CPersonList list;
     ListPersons(list, persons);
     return OffensiveOf(owner, list, source, checkTroops, target, troops, formation, secondFormation);
+}
+
+bool AlliedWith(int person, int mapId)
+{
+    return IsPersonAllied(person, Facility(mapId));
+}
+
+void SideMorale(int raised, int lowered, int amount)
+{
+    ChangePersonSideMorale(raised, amount);
+    ChangePersonSideMorale(lowered, -amount);
 }
 
 bool Carries(const CMapObjectData* object, int personNumber)

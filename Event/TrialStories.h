@@ -26,6 +26,9 @@ struct Line {
 using Lines = std::initializer_list<Line>;
 
 constexpr int kNarrator = 670;
+// FacilityCheck's any facility type; a story row's place when it has none.
+constexpr int kAnyType = 11;
+constexpr int kNoPlace = -1;
 
 // A story's row of its stage table.
 struct Row {
@@ -60,6 +63,11 @@ struct DuelLineRow {
 CEvtTrialBase* CreateGroupStory(int stage, CTask* parent);
 CEvtTrialBase* CreateFirstGroupStory(int stage, CTask* parent);
 CEvtTrialBase* CreateSecondGroupStory(int stage, CTask* parent);
+
+template <class Story> CEvtTrialBase* MakeStory(CTask* parent)
+{
+    return new Story(parent);
+}
 
 class CTrialStory : public CEvtTrialBase {
 public:
@@ -134,6 +142,10 @@ CUnitData* Offensive(int owner, std::initializer_list<int> persons, int source, 
     int troops, int formation, int secondFormation);
 CUnitData* OffensiveOf(int owner, const CPersonList& persons, int source, int checkTroops, int target, int troops,
     int formation, int secondFormation);
+// The person's side holds the facility (map id).
+bool AlliedWith(int person, int mapId);
+// Morale up by the amount for one side and down for the other.
+void SideMorale(int raised, int lowered, int amount);
 // The unit holds the person.
 bool Carries(const CMapObjectData* unit, int personNumber);
 // A duel line of side 0 (A speaks) or side 1 (B speaks).

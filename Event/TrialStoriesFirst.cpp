@@ -23,8 +23,6 @@ using EventScript::Person;
 
 constexpr int kLeader = 60;
 constexpr int kGuide = 496;
-constexpr int kAnyType = 11;
-constexpr int kNoPlace = -1;
 
 // Name, stage, deadline, stage-over bit, leader, guide, goal; the hidden scene's
 // place, needed and own found bits, first message, item and flag.
@@ -38,17 +36,6 @@ const Row kRows[8] = {
     {"EvtTrial07", 6, {201, 6, 1}, 0x80, kLeader, kGuide, 14113, kNoPlace, -1, 0, 0, 0, 0},
     {"EvtTrial08", 7, {200, 10, 1}, 0x10, kLeader, kGuide, 14114, kNoPlace, -1, 0, 0, 0, 0},
 };
-
-void SideMorale(int raised, int amount)
-{
-    ChangePersonSideMorale(raised, amount);
-    ChangePersonSideMorale(kLeader, -amount);
-}
-
-bool AlliedWith(int person, int mapId)
-{
-    return IsPersonAllied(person, Facility(mapId));
-}
 
 // Person A goes over to B's side alone, into the garrison of B's base, with
 // the loyalty; his old force finds a new leader when it lost him. Nothing
@@ -100,7 +87,7 @@ public:
                     ScrollTo(79);
                     Say({{12935, 670}, {12936, 36}, {12937, 60}, {12938, 2}, {12939, 1}, {12940, 9}, {12941, 60},
                         {12942, 67}});
-                    SideMorale(67, 20);
+                    SideMorale(67, kLeader, 20);
                     SetFlag(4);
                 }
             }
@@ -333,7 +320,7 @@ private:
             ScrollTo(85);
         ScrollTo(79);
         Say({{13039, 60}, {13040, 678}, {13041, 3}, {13042, 43}, {14202, 12}});
-        SideMorale(3, 20);
+        SideMorale(3, kLeader, 20);
         SetFlag(4);
     }
 
@@ -378,7 +365,7 @@ public:
             && Offensive(74, {74, 87, 290, 40, 250}, 29, 20000, 13, 20000, 2, 21)) {
             ScrollTo(29);
             Say({{13088, 670}, {13089, 60}, {13090, 74}, {13091, 160}});
-            SideMorale(160, 20);
+            SideMorale(160, kLeader, 20);
             SetFlag(8);
         }
         if (Flag(8)) {
@@ -632,7 +619,7 @@ public:
         if (!Flag(2) && (GetNearestSideUnitDistance(kLeader, 28) <= 5 || IsToday(200, 2, 11)) && March(20000)) {
             ScrollTo(102);
             Say({{13239, 44}, {13240, 60}, {13241, 74}, {13242, 60}});
-            SideMorale(74, 20);
+            SideMorale(74, kLeader, 20);
             SetFlag(2);
         }
         return 0;
@@ -661,18 +648,13 @@ private:
     CPersonData* m_rival;
 };
 
-template <class Story> CEvtTrialBase* Make(CTask* parent)
-{
-    return new Story(parent);
-}
-
 } // namespace
 
 CEvtTrialBase* CreateFirstGroupStory(int stage, CTask* parent)
 {
     using Maker = CEvtTrialBase* (*)(CTask*);
-    static const Maker kMakers[8] = {&Make<CEvtTrial01>, &Make<CEvtTrial02>, &Make<CEvtTrial03>,
-        &Make<CEvtTrial04>, &Make<CEvtTrial05>, &Make<CEvtTrial06>, &Make<CEvtTrial07>, &Make<CEvtTrial08>};
+    static const Maker kMakers[8] = {&MakeStory<CEvtTrial01>, &MakeStory<CEvtTrial02>, &MakeStory<CEvtTrial03>,
+        &MakeStory<CEvtTrial04>, &MakeStory<CEvtTrial05>, &MakeStory<CEvtTrial06>, &MakeStory<CEvtTrial07>, &MakeStory<CEvtTrial08>};
     return stage >= 0 && stage < 8 ? kMakers[stage](parent) : nullptr;
 }
 

@@ -25,8 +25,6 @@ using EventScript::Person;
 
 constexpr int kLeader = 64;
 constexpr int kGuide = 498;
-constexpr int kAnyType = 11;
-constexpr int kNoPlace = -1;
 constexpr int kConfused = 6;
 
 const Row kRows[8] = {
@@ -40,21 +38,9 @@ const Row kRows[8] = {
     {"EvtTrial16", 15, {222, 10, 1}, 0x40, kLeader, kGuide, 14122, kNoPlace, -1, 3, 0, 0, 0},
 };
 
-bool AlliedWith(int person, int mapId)
-{
-    return IsPersonAllied(person, Facility(mapId));
-}
-
 bool IsFacility(const CChiikiBuildingData* facility, int mapId)
 {
     return IsGameObjectValid(facility) && facility->GetId() == mapId;
-}
-
-// Morale up for one side and down for the other.
-void SideMorale(int raised, int lowered, int amount)
-{
-    ChangePersonSideMorale(raised, amount);
-    ChangePersonSideMorale(lowered, -amount);
 }
 
 void DestroyUnit(CMapObjectData* object)
@@ -755,18 +741,13 @@ private:
     }
 };
 
-template <class Story> CEvtTrialBase* Make(CTask* parent)
-{
-    return new Story(parent);
-}
-
 } // namespace
 
 CEvtTrialBase* CreateSecondGroupStory(int stage, CTask* parent)
 {
     using Maker = CEvtTrialBase* (*)(CTask*);
-    static const Maker kMakers[8] = {&Make<CEvtTrial09>, &Make<CEvtTrial10>, &Make<CEvtTrial11>,
-        &Make<CEvtTrial12>, &Make<CEvtTrial13>, &Make<CEvtTrial14>, &Make<CEvtTrial15>, &Make<CEvtTrial16>};
+    static const Maker kMakers[8] = {&MakeStory<CEvtTrial09>, &MakeStory<CEvtTrial10>, &MakeStory<CEvtTrial11>,
+        &MakeStory<CEvtTrial12>, &MakeStory<CEvtTrial13>, &MakeStory<CEvtTrial14>, &MakeStory<CEvtTrial15>, &MakeStory<CEvtTrial16>};
     return stage >= 8 && stage < 16 ? kMakers[stage - 8](parent) : nullptr;
 }
 

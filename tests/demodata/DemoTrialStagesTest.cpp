@@ -2,10 +2,9 @@
 // their bare names in the folder the game runs in.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrialStageBuilder.h"
 #include "tools/demodata/DemoWorld.h"
@@ -13,31 +12,6 @@
 #include "world/records/PersonData.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
-
-namespace {
-
-// The working folder for the test's lifetime.
-class ScopedWorkingFolder {
-public:
-    explicit ScopedWorkingFolder(const std::string& path)
-    {
-        char buffer[4096];
-        m_previous = ::getcwd(buffer, sizeof buffer) ? buffer : ".";
-        m_entered = ::chdir(path.c_str()) == 0;
-    }
-    ~ScopedWorkingFolder()
-    {
-        if (m_entered && ::chdir(m_previous.c_str()) != 0)
-            ADD_FAILURE() << "cannot return to " << m_previous;
-    }
-    bool Entered() const { return m_entered; }
-
-private:
-    std::string m_previous;
-    bool m_entered = false;
-};
-
-} // namespace
 
 TEST(DemoTrialStagesTest, EveryBuiltStageOpensByItsBareNameAsATrialGameOfItsStage)
 {

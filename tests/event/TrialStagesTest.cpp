@@ -3,6 +3,7 @@
 // deadline and the hidden scenes; then each stage's own turns.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "game/turn/GameEvents.h"
 #include "tests/event/FakeTrialMapView.h"
 #include "tests/event/StoryWorld.h"
+#include "tests/support/DemoDataCopy.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TrialStageBuilder.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/JinkeiData.h"
@@ -86,6 +90,7 @@ protected:
     void TearDown() override
     {
         DeleteTrialStoryObject();
+        SetPostLoadPasses(nullptr);
         SetGameEvents(nullptr);
         SetTrialStoryNotifications(nullptr);
         SetGameModeSource(nullptr);
@@ -551,4 +556,38 @@ TEST_F(TrialStagesTest, AFinalesWinClearsTheFoundBitsOnlyWhenAllThreeAreSet)
             EXPECT_EQ(GetGameConfig().TestStoryEvent(first), !all);
         }
     }
+}
+
+// --- a new game from the demo data's stage file
+
+TEST_F(TrialStagesTest, ANewGameFromTheFirstStageFileOpensAndSends36sHostWithTheMoraleChanges)
+{
+    TempDir dir;
+    const std::string name = "D_Trst01.R7";
+    std::filesystem::copy_file(DemoDataCopy::ProgramSourceFolder() + "/" + name, dir.File(name));
+    ScopedWorkingFolder folder(dir.Path());
+    ASSERT_TRUE(folder.Entered());
+    InstallPostLoadPasses();
+    ASSERT_TRUE(NewGameFromStory(0));
+    SetPostLoadPasses(nullptr);
+    StorySetup();
+    ASSERT_NE(GetTrialStoryObject(), nullptr) << "the resident story hears the world";
+    CUnitData* home = EventScript::Person(60)->GetUnitData();
+    ASSERT_EQ(home->GetMorale(), 100);
+
+    RunTurn();
+    EXPECT_TRUE(display.Has(12925)) << "the opening";
+    EXPECT_EQ(boxes.asked.size(), 1u) << "the goal's box";
+    CUnitData* host = EventScript::Person(36)->GetUnitData();
+    ASSERT_TRUE(IsGameObjectValid(host));
+    EXPECT_TRUE(host->IsOnFieldOrder()) << "36's offensive formed its unit";
+    EXPECT_TRUE(host->HasMember(EventScript::Person(174)));
+    EXPECT_TRUE(display.Has(12935));
+    EXPECT_EQ(home->GetMorale(), 80) << "the leader's side loses heart";
+
+    display.Clear();
+    GetGameProgress().SetDayCount(GetGameProgress().GetDayCount() + 10);
+    RunTurn();
+    EXPECT_FALSE(display.Has(12935)) << "the offensive comes once";
+    EXPECT_EQ(home->GetMorale(), 80);
 }
