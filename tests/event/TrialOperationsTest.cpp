@@ -96,6 +96,15 @@ TEST_F(TrialOperationsTest, AMissingItemOrPersonShowsNothing)
     EXPECT_EQ(notice->objects[2], forceB);
 }
 
+TEST_F(TrialOperationsTest, AReadyTextIsSpokenAsItIs)
+{
+    TrialSpeakText("來者何人！", rulerB, kTrialStyle);
+    ASSERT_EQ(display.records.size(), 1u);
+    EXPECT_EQ(display.records[0].speaker, rulerB);
+    ASSERT_FALSE(display.records[0].texts.empty());
+    EXPECT_EQ(display.records[0].texts[0], "來者何人！");
+}
+
 TEST_F(TrialOperationsTest, TheGoalReachesThePanelsPromptLineOnlyWhenThereIsAView)
 {
     TrialSetPrompt(14131);
