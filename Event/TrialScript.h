@@ -156,6 +156,11 @@ CUnitData* DeployAttackUnitById(const CPersonList& persons, int sourceId, int ta
 // A's and B's sides at full friendship, and every order of either aimed at
 // the other cancelled.
 void MakePeace(int personA, int personB);
+// A joins B's side with the loyalty: with his whole unit (or base) when he
+// leads a unit of a force, else alone into the garrison of B's base. Nothing
+// when a person is missing, or when A goes alone and B has no base with a
+// garrison.
+void PersonDefects(int personA, int personB, int loyalty);
 // In game mode 9: every marked force unmarked.
 void ClearForceMarks();
 

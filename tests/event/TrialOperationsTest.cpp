@@ -96,6 +96,15 @@ TEST_F(TrialOperationsTest, AMissingItemOrPersonShowsNothing)
     EXPECT_EQ(notice->objects[2], forceB);
 }
 
+TEST_F(TrialOperationsTest, AReadyTextIsSpokenAsItIs)
+{
+    TrialSpeakText("來者何人！", rulerB, kTrialStyle);
+    ASSERT_EQ(display.records.size(), 1u);
+    EXPECT_EQ(display.records[0].speaker, rulerB);
+    ASSERT_FALSE(display.records[0].texts.empty());
+    EXPECT_EQ(display.records[0].texts[0], "來者何人！");
+}
+
 TEST_F(TrialOperationsTest, TheGoalReachesThePanelsPromptLineOnlyWhenThereIsAView)
 {
     TrialSetPrompt(14131);
@@ -368,4 +377,57 @@ TEST_F(TrialOperationsTest, TheMapMovesToAFacilityOrAUnitAndNotToNothing)
     ScrollMapToPersonUnit(2);
     EXPECT_EQ(view.center.x, 500);
     EXPECT_EQ(view.center.y, 500);
+}
+
+// --- a change of sides
+
+TEST_F(TrialOperationsTest, ALeaderTakesHisFieldUnitAndSendsTheOthersHome)
+{
+    CPersonData* leader = NewPerson(20, kPersonOfficer, nullptr);
+    CPersonData* other = NewPerson(21, kPersonOfficer, nullptr);
+    CUnitData* unit = NewFieldUnit(0, forceB, cityB, 10, 10, 1000, 80, {leader, other});
+    ASSERT_TRUE(leader->TestFlags(CPersonData::kFlagUnitLeader));
+    PersonDefects(20, 0, 90);
+    EXPECT_EQ(unit->GetForce(), forceA);
+    EXPECT_TRUE(unit->HasMember(leader));
+    EXPECT_FALSE(unit->HasMember(other));
+    EXPECT_EQ(other->GetForce(), forceB) << "back to the force that keeps its city";
+    EXPECT_EQ(leader->GetLoyaltyTo(forceA), 90);
+    EXPECT_EQ(leader->GetLoyaltyTo(forceB), 45);
+}
+
+TEST_F(TrialOperationsTest, AGarrisonsLeaderHandsOverHisBaseAndTheOthersGoFree)
+{
+    CPersonData* other = NewPerson(21, kPersonOfficer, &cityB->GetGarrison());
+    cityB->GetGarrison().ChooseLeader(false);
+    ASSERT_TRUE(rulerB->TestFlags(CPersonData::kFlagUnitLeader));
+    rulerB->SetStatusValue(kPersonOfficer);
+    PersonDefects(1, 0, 90);
+    EXPECT_EQ(cityB->GetForce(), forceA);
+    EXPECT_TRUE(display.Has(7111));
+    EXPECT_EQ(other->GetStatus(), kPersonFree) << "the old force holds nothing else";
+    EXPECT_TRUE(cityB->GetGarrison().HasMember(rulerB));
+}
+
+TEST_F(TrialOperationsTest, APersonAloneJoinsTheGarrisonOfTheOtherBaseAndNothingWithoutOne)
+{
+    CPersonData* follower = NewPerson(21, kPersonOfficer, &cityB->GetGarrison());
+    follower->SetFlags(CPersonData::kFlagUnitLeader, false);
+    PersonDefects(21, 2, 80);
+    EXPECT_TRUE(cityA->GetGarrison().HasMember(follower));
+    EXPECT_EQ(follower->GetForce(), forceA);
+    EXPECT_EQ(follower->GetLoyaltyTo(forceA), 80);
+
+    // Nobody's base: a free person, a field unit without a base.
+    CPersonData* wanderer = NewPerson(22, kPersonFree, nullptr);
+    CPersonData* rider = NewPerson(23, kPersonOfficer, nullptr);
+    NewFieldUnit(3, forceA, nullptr, 12, 12, 1000, 80, {rider});
+    CPersonData* second = NewPerson(24, kPersonOfficer, &cityB->GetGarrison());
+    second->SetFlags(CPersonData::kFlagUnitLeader, false);
+    for (int to : {22, 23, 400}) {
+        PersonDefects(24, to, 80);
+        EXPECT_TRUE(cityB->GetGarrison().HasMember(second)) << to;
+        EXPECT_EQ(second->GetForce(), forceB) << to;
+    }
+    (void)wanderer;
 }
