@@ -37,25 +37,6 @@ const Row kRows[8] = {
     {"EvtTrial08", 7, {200, 10, 1}, 0x10, kLeader, kGuide, 14114, kNoPlace, -1, 0, 0, 0, 0},
 };
 
-// Person A goes over to B's side alone, into the garrison of B's base, with
-// the loyalty; his old force finds a new leader when it lost him. Nothing
-// when either person or B's base is missing.
-void JoinSide(int numberA, int numberB, int loyalty)
-{
-    CPersonData* a = Person(numberA);
-    CPersonData* b = Person(numberB);
-    CUnitData* home = b ? b->GetUnitData() : nullptr;
-    CChiikiBuildingData* base = IsGameObjectValid(home) ? home->GetBase() : nullptr;
-    CForceData* side = b ? b->GetForce() : nullptr;
-    if (!a || !IsGameObjectValid(base) || !EventScript::IsValidForce(side))
-        return;
-    CForceData* old = a->GetForce();
-    a->EnlistInUnit(&base->GetGarrison(), true, side);
-    a->SetLoyaltyTo(loyalty, side);
-    if (EventScript::IsValidForce(old))
-        old->ReplaceMissingLeader();
-}
-
 // --- stage 0 -------------------------------------------------------------------------------
 
 class CEvtTrial01 : public CTrialStory {
@@ -543,7 +524,7 @@ public:
         if (Flag(8) || !UnitsMayClash(unit, target, m_challenger, m_waverer))
             return false;
         TrialDuel(0, 12, 25, 0, 0);
-        JoinSide(25, kLeader, 100);
+        PersonDefects(25, kLeader, 100);
         ChangePersonSideMorale(kLeader, 15);
         ChangePersonSideMorale(5, -15);
         SetFlag(8);
