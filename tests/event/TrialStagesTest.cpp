@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrialStageBuilder.h"
+#include "map/anime/IkkiScript.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/SquareData.h"
@@ -403,6 +404,42 @@ TEST_F(TrialStagesTest, StageSixsDuelMakesPerson25DefectToTheLeadersSide)
     EXPECT_TRUE(IsPersonAllied(25, Place(9)));
     EXPECT_EQ(EventScript::Person(25)->GetLoyaltyTo(EventScript::Person(60)->GetForce()), 100);
     EXPECT_FALSE(NotifyTrialUnitEngages(challenger, waverer)) << "once";
+}
+
+TEST_F(TrialStagesTest, AStorysDuelLinesFollowTheDuelsKindAndMomentAndTheBaseSpeaksWhereItHasNone)
+{
+    // The sides of the lines added, per moment: 0 challenge, 1 answer, 2 A
+    // wins, 3 B wins.
+    struct Case {
+        int stage, place, a, b, kind, moment;
+        std::vector<int> sides;
+    };
+    const Case cases[] = {
+        {3, 11, 12, 678, 0, 0, {0}},
+        {3, 11, 12, 678, 0, 2, {1, 0}},
+        {3, 11, 12, 678, 0, 3, {1}}, // the base's line
+        {4, 27, 292, 13, 0, 1, {1, 0, 1}},
+        {4, 27, 292, 13, 1, 1, {1, 0}},
+        {5, 8, 10, 2, 1, 3, {1, 0}},
+        {6, 9, 12, 25, 0, 2, {1, 0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " moment " + std::to_string(c.moment));
+        LoadStage(c.stage);
+        FieldUnit(10, c.place, 1, {c.a});
+        FieldUnit(11, c.place, 2, {c.b});
+        CPersonData* a = EventScript::Person(c.a);
+        CPersonData* b = EventScript::Person(c.b);
+        CIkkiScript script;
+        void (*const moments[4])(int, CIkkiScript*, CPersonData*, CPersonData*)
+            = {&NotifyTrialDuelChallenge, &NotifyTrialDuelAnswer, &NotifyTrialDuelEndA, &NotifyTrialDuelEndB};
+        moments[c.moment](c.kind, &script, a, b);
+        std::vector<int> sides;
+        for (POSITION pos = script.GetHeadPosition(); pos;)
+            if (const auto* act = script.GetNext(pos); act->GetKind() == kIkkiActMessage)
+                sides.push_back(static_cast<const CIkkiActMessage*>(act)->side);
+        EXPECT_EQ(sides, c.sides);
+    }
 }
 
 // --- stage 8 and 9
