@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@
 #include "tests/event/FakeTrialMapView.h"
 #include "tests/event/StoryWorld.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tests/support/LocationPictures.h"
+#include "tests/support/MapStoryFakes.h"
+#include "tests/support/ScopedAppFolders.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrialStageBuilder.h"
+#include "framework/draw/FrameBuffer.h"
 #include "map/anime/IkkiScript.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/JinkeiData.h"
@@ -187,8 +192,24 @@ protected:
     }
     static void SetFlag(WORD flag) { GetGameProgress().SetStoryFlag(flag, TRUE); }
 
+    // The location pictures in the program folder and their two sheets: the
+    // stories' pictures play as slide shows in the scenes' log.
+    void ShowPictures()
+    {
+        ASSERT_TRUE(WriteLocationPictureArchive(m_pictures.File("G_LocMVX.r7")));
+        m_folders.emplace(m_pictures.Path(), m_pictures.Path());
+        m_sheets.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(6077), 83}, false);
+        m_sheets.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(6078), 84}, false);
+    }
+
     ScriptedBoxesOn<CWinApp> boxes;
     FakeTrialMapView view;
+    RecordingMapScenes scenes;
+
+private:
+    TempDir m_pictures;
+    std::optional<ScopedAppFolders> m_folders;
+    CFrameBuffer m_sheets;
 };
 
 } // namespace
@@ -216,11 +237,13 @@ TEST_F(TrialStagesTest, TheFirstTurnOpensWithTheGoalsBoxAndLaterTurnsOnlyPromptI
 
 TEST_F(TrialStagesTest, VictorySetsExactlyItsEndingBitOrTheFinaleBitAndEndsTheStage)
 {
+    ShowPictures();
     for (const StageCase& c : Stages()) {
         SCOPED_TRACE(c.stage);
         LoadStage(c.stage);
         RunTurn();
         ASSERT_FALSE(StageOver(c.over)) << "not won on the built world";
+        scenes.log.clear();
         for (int person : c.aside)
             MoveTo(person, 38);
         for (int place : c.won)
@@ -235,6 +258,8 @@ TEST_F(TrialStagesTest, VictorySetsExactlyItsEndingBitOrTheFinaleBitAndEndsTheSt
         EXPECT_EQ(EndingWord(0), expected[0]);
         EXPECT_EQ(EndingWord(1), expected[1]);
         EXPECT_EQ(GetGameConfig().GetStoryClearWord(), c.ending < 0 ? 1u << (c.stage / 8) : 0u);
+        const std::string ending = c.ending < 0 ? "RunSlideShowScene 6077 4 26" : "RunSlideShowScene 6077 4 23";
+        EXPECT_EQ(scenes.log, std::vector<std::string> {ending}) << "the ending picture with its music";
     }
 }
 
@@ -254,8 +279,9 @@ TEST_F(TrialStagesTest, TheLeadersFallIsADefeatWithTheGroupsGuideLine)
     }
 }
 
-TEST_F(TrialStagesTest, TheDeadlineEndsTheStageAsALoss)
+TEST_F(TrialStagesTest, TheDeadlineEndsTheStageAsALossWithTheTimeUpPicture)
 {
+    ShowPictures();
     for (const StageCase& c : Stages()) {
         // Stage 2 holding city 9 on its last day is won: tested below.
         if (c.stage == 2)
@@ -265,7 +291,9 @@ TEST_F(TrialStagesTest, TheDeadlineEndsTheStageAsALoss)
         RunTurn();
         SetToday(c.deadline[0], c.deadline[1], c.deadline[2]);
         display.Clear();
+        scenes.log.clear();
         RunTurn();
+        EXPECT_EQ(scenes.log, std::vector<std::string> {"RunSlideShowScene 6077 4 -1"}) << "the time-up picture alone";
         EXPECT_TRUE(display.Has(DefeatLineOf(c.stage)));
         EXPECT_TRUE(StageOver(c.over));
         EXPECT_EQ(EndingWord(0) | EndingWord(1), 0u);
