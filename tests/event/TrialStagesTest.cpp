@@ -364,6 +364,26 @@ TEST_F(TrialStagesTest, StageZerosEarlyEndAnsweredYesEndsItWithEndingBitOne)
     EXPECT_EQ(GetRequestedGameMode(), 3);
 }
 
+// --- stage 1
+
+TEST_F(TrialStagesTest, StageOnesPeaceBetween3And32LetsTheAttackGoOnAndLeadsToEndingBitTwo)
+{
+    LoadStage(1);
+    RunTurn();
+    CUnitData* host = FieldUnit(10, 21, 1, {3});
+    EXPECT_FALSE(NotifyTrialUnitEngages(host, Place(21))) << "the attack goes on";
+    EXPECT_TRUE(display.Has(12979));
+    EXPECT_FALSE(EventScript::Person(3)->GetForce()->IsHostileTo(EventScript::Person(32)->GetForce()));
+    display.Clear();
+    NotifyTrialUnitEngages(host, Place(21));
+    EXPECT_FALSE(display.Has(12979)) << "once";
+
+    HandTo(12, 60);
+    Unseat(32);
+    RunTurn();
+    EXPECT_EQ(EndingWord(0), 1u << 2);
+}
+
 // --- stage 2
 
 TEST_F(TrialStagesTest, StageTwoIsWonOnItsLastDayWhileTheLeaderHoldsCityNine)
