@@ -61,9 +61,10 @@ void RecordingDisplay::ShowStillNarration(int picture, int, const DisplayText& t
     records.back().picture = picture;
 }
 
-void RecordingDisplay::ShowOfficerMessage(const DisplayText& text, CPersonData*, int, int, int)
+void RecordingDisplay::ShowOfficerMessage(const DisplayText& text, CPersonData* officer, int, int, int)
 {
     Add("speech", text);
+    records.back().speaker = officer;
 }
 
 void RecordingDisplay::ShowLogOrNarration(

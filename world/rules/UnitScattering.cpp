@@ -22,6 +22,11 @@ constexpr int kStoryStageKind = 9;
 constexpr int kMarchCode = 37;
 constexpr int kNamesInLog = 3;
 
+bool IsStillAlive(const CPersonData* person)
+{
+    return IsGameObjectValid(person) && person->GetStatus() != kPersonDead;
+}
+
 CPersonData* PersonAt(const CGameDataList& list, int n)
 {
     return DowncastGameObject<CPersonData>(list.GetAtIndex(n));
@@ -167,12 +172,16 @@ void CUnitData::ScatterMembers(CMapObjectData* victor, const CDestructionContext
         const bool taken = capturing && (!refuge || kakuritsu(person->GetRoutValue(n, victor)));
         if (!taken) {
             escapesTold = fateTold(3, person) || escapesTold;
-            escaped.Add(person);
+            if (IsStillAlive(person))
+                escaped.Add(person);
             continue;
         }
         const bool last = m_members.IsEmpty();
         const bool told = fateTold(last ? 1 : 2, person);
         capturesTold = told || capturesTold;
+        // The story told of his fate may have ended his life.
+        if (!IsStillAlive(person))
+            continue;
         if (shown && told && last) {
             CPersonData* ruler = victorForce ? victorForce->GetRuler() : nullptr;
             GetDisplayRequests().ShowMapMessageOrSpeech(
