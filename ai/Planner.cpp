@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/CommandTypeTable.h"
+#include "ai/GeigekiPlanner.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/ForceList.h"
 #include "world/lists/MapLists.h"
@@ -128,13 +129,33 @@ bool CPlanner::TryAssignActors(CPlannerChoice& choice, CGameDataList& candidates
     return true;
 }
 
+namespace {
+
+// The facility a target stands for: itself, or the base of a person's unit.
+const CGameData* TargetPlace(const CGameData* target)
+{
+    if (const auto* person = dynamic_cast<const CPersonData*>(target))
+        return person->GetBase();
+    return target;
+}
+
+} // namespace
+
 bool IsLinkedToolTargetAllowed(int commandType, const CGameData* target)
 {
+    constexpr int kSearch = 23;
+    constexpr int kRecruit = 24;
     constexpr int kDiscord = 29;
     constexpr int kBurn = 30;
+    constexpr int kSeize = 31;
+    constexpr int kDangerousThreat = 10;
     const CHardRules& rules = GetHardRules();
     if (!rules.IsActive())
         return true;
+    // Agents are not sent where an army is about to fall on the place.
+    if ((commandType == kSearch || commandType == kRecruit || (commandType >= kDiscord && commandType <= kSeize))
+        && CGeigekiPlanner::GetThreatLevel(TargetPlace(target)) >= kDangerousThreat)
+        return false;
     if (commandType == kBurn)
         return !rules.Option(hard::kNoComputerBurn);
     if (commandType != kDiscord)
