@@ -10,6 +10,7 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/HardRuleValues.h"
+#include "world/records/HeihouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
@@ -235,6 +236,82 @@ TEST_F(HardRuleValuesTest, FewerWoundedDividesByTwelveAndThirteen)
     CUnitData* unit = NewFieldUnit(10, computer, computerCity, 5, 5, 1000, 50, { NewPerson(22, kPersonOfficer, nullptr) });
     unit->TakeDamage(130, nullptr, 0, false);
     EXPECT_EQ(unit->GetWounded(), 50) << "130 x 5 / 13";
+}
+
+// The block chance: the defender's proficiency lead over 20 in the game;
+// linked, the lead less 5 over 40 - 2v, at most 50.
+TEST_F(HardRuleValuesTest, TheBlockChanceFollowsTheToolsCoefficientUpToFifty)
+{
+    const struct {
+        bool linked;
+        int v;
+        int lead;
+        int chance;
+    } cases[] = {
+        {false, 0, 400, 20}, {false, 0, -100, -5},
+        {true, 5, 65, 2}, {true, 5, 4, 0}, {true, 10, 405, 20}, {true, 0, 405, 10},
+        {true, 10, 2000, 50}, {true, 15, 405, 20}, // above 10 counts as 10
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules)
+            rules->Number(hard::kBlockChance, c.v);
+        EXPECT_EQ(HardBlockChance(c.lead), c.chance) << c.linked << " v " << c.v << " lead " << c.lead;
+    }
+}
+
+// Chaining: the same tactic always; one of the same group only with the
+// tool's option.
+TEST_F(HardRuleValuesTest, TacticsOfOneGroupChainOnlyWithTheSameTypeOption)
+{
+    for (int i : {6, 7, 20}) {
+        CHeihouData* tactic = GetHeihouByIndex(i);
+        tactic->Clear();
+        tactic->SetIndex(i);
+        tactic->SetGroup(i == 20 ? 3 : 1);
+    }
+    const struct {
+        bool option;
+        int joiner;
+        int tactic;
+        bool chains;
+    } cases[] = {
+        {false, 6, 6, true}, {false, 7, 6, false}, {true, 7, 6, true}, {true, 20, 6, false}, {true, -1, 6, false},
+    };
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kSameTypeChain, c.option);
+        EXPECT_EQ(HardTacticsChain(c.joiner, c.tactic), c.chains) << c.option << " " << c.joiner;
+    }
+}
+
+// Ships: an officer fitted for the ship's tactics fires; another one only on
+// an odd random bit under the naval option.
+TEST_F(HardRuleValuesTest, AShipOfficerWithoutShipTacticsFiresOneTimeInTwoUnderTheNavalOption)
+{
+    CPersonData* plain = NewPerson(30, kPersonOfficer, nullptr);
+    CPersonData* towers = NewPerson(31, kPersonOfficer, nullptr);
+    towers->SetLearnedHeihou(12, true);
+    CPersonData* fire = NewPerson(32, kPersonOfficer, nullptr);
+    fire->SetLearnedHeihou(14, true);
+    const struct {
+        bool option;
+        int formation;
+        CPersonData* officer;
+        int bit;
+        bool fires;
+    } cases[] = {
+        {false, 21, plain, 0, true}, {true, 20, plain, 0, true}, {true, 21, plain, 0, false},
+        {true, 21, plain, 1, true}, {true, 21, towers, 0, true}, {true, 22, towers, 0, false},
+        {true, 22, fire, 0, true}, {true, 23, fire, 0, true},
+    };
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kNavalTacticChance, c.option);
+        FixedRolls rolls(c.bit);
+        EXPECT_EQ(HardNavalOfficerMayFire(c.formation, c.officer), c.fires)
+            << c.option << " formation " << c.formation << " bit " << c.bit;
+    }
 }
 
 TEST_F(HardRuleValuesTest, LinkedANonCityFacilityNeverFallsToDurabilityDamageUnlessTheToolAllows)

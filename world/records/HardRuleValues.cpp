@@ -6,6 +6,8 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/HardRules.h"
+#include "world/records/HeihouData.h"
+#include "world/records/PersonData.h"
 #include "world/records/MapObjectData.h"
 #include "world/store/WorldStore.h"
 
@@ -160,6 +162,39 @@ int HardOfficerCountFactor(int officers, int gameFactor)
     if (officers < 1 || officers > 5)
         return gameFactor;
     return Rules().Number(hard::kOfficerTacticChance + officers - 1, gameFactor);
+}
+
+int HardBlockChance(int proficiencyLead)
+{
+    constexpr int kGameDivisor = 20;
+    constexpr int kMostBlockChance = 50;
+    if (!Rules().IsActive())
+        return proficiencyLead / kGameDivisor;
+    const int v = std::clamp(Rules().Number(hard::kBlockChance, 5), 0, 10);
+    const int x = std::max(0, proficiencyLead - 5);
+    return std::min(kMostBlockChance, x / (40 - 2 * v));
+}
+
+bool HardTacticsChain(int joinerTactic, int tactic)
+{
+    if (joinerTactic == tactic)
+        return true;
+    if (!Rules().Option(hard::kSameTypeChain) || joinerTactic < 0)
+        return false;
+    const CHeihouData* a = GetHeihouByIndex(joinerTactic);
+    const CHeihouData* b = GetHeihouByIndex(tactic);
+    return IsGameObjectValid(a) && IsGameObjectValid(b) && a->GetGroup() == b->GetGroup();
+}
+
+bool HardNavalOfficerMayFire(int formation, const CPersonData* officer)
+{
+    constexpr int kTowerShipTactic = 12;
+    constexpr int kFireShipTactic = 14;
+    if (!Rules().Option(hard::kNavalTacticChance) || formation < 21 || formation > 23 || !officer)
+        return true;
+    const bool fitted = (formation == 21 && officer->CanUseHeihouIndex(kTowerShipTactic))
+        || officer->CanUseHeihouIndex(kFireShipTactic);
+    return fitted || rnd(2, 11, 1) != 0;
 }
 
 int HardWoundedDivisor(bool facility, int gameDivisor)

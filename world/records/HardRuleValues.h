@@ -48,6 +48,17 @@ std::int64_t HardTacticDamage(std::int64_t damage, int troops, int leadership, i
 int HardTacticFireChance(int chance, int morale);
 // The tactic chance factor of a unit of n officers (game table's value given).
 int HardOfficerCountFactor(int officers, int gameFactor);
+// The chance in percent that a defender whose best proficiency leads the
+// actor's by the given amount blocks the tactic.
+int HardBlockChance(int proficiencyLead);
+// Whether a member holding joinerTactic joins a unit's tactic: the same
+// tactic, or with the tool's chaining rule one of the same group.
+bool HardTacticsChain(int joinerTactic, int tactic);
+class CPersonData;
+// Whether the officer drawn to fire from a ship formation may fire: one
+// fitted for the ship's tactics always, another one time in two under the
+// tool's naval rule.
+bool HardNavalOfficerMayFire(int formation, const CPersonData* officer);
 // The divisor that turns losses into wounded (gameDivisor 10).
 int HardWoundedDivisor(bool facility, int gameDivisor);
 // The numerator of durability in a facility's defence against normal attacks.
