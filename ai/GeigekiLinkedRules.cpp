@@ -13,6 +13,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/HardRules.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
@@ -448,12 +449,11 @@ void CGeigekiPlanner::TryStartRelay(CChiikiBuildingData* place)
     }
     tables.relay = nullptr;
     CCityData* home = IsGameObjectValid(place) ? place->GetOwningCity() : nullptr;
-    const int row = IsGameObjectValid(home) ? home->GetIndex() : -1;
-    if (row < 0 || row >= gamelink::kHardCities)
+    if (!IsGameObjectValid(home))
         return;
     bool walking = after == nullptr;
-    for (const uint8_t index : GetHardRules().Settings().attackRelations[row]) {
-        CCityData* city = index < kCityCount ? GetCityByIndex(index) : nullptr;
+    for (int k = 0; k < gamelink::kHardRelations; ++k) {
+        CCityData* city = GetCityByIndex(HardAttackRelation(home->GetIndex(), k));
         if (!IsGameObjectValid(city))
             continue;
         if (!walking) {

@@ -10,7 +10,9 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/FixedBuildingData.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/HardRules.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
@@ -349,6 +351,10 @@ int CShutsujinPlanner::CollectSources(CChiikiBuildingData* target)
     for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {
         CChiikiBuildingData* source = Facility(CGameDataList::GetNext(pos));
         if (!source->BelongsToCorps(GetActor()) || !IsReadySource(source) || m_chosen.Contains(source))
+            continue;
+        CCityData* sourceCity = source->IsCity() ? static_cast<CCityData*>(source) : source->GetOwningCity();
+        if (!HardSourceWithinAttackDays(IsGameObjectValid(sourceCity) ? sourceCity->GetIndex() : -1, source->GetTroops(),
+                GetTravelDays(source->GetMapPosition(), target->GetMapPosition())))
             continue;
         if (MarkPathTo(source, target, GetActor()))
             m_chosen.Add(source);

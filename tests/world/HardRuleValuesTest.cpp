@@ -2,10 +2,14 @@
 // that read them; and the game's own values while no tool is linked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/FixedRolls.h"
 #include "tests/support/HardRulesScope.h"
 #include "tests/support/RulesWorld.h"
+#include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -421,6 +425,90 @@ TEST_F(HardRuleValuesTest, TheCityTableBoundsACitysTroopsAndPublicOrder)
     EXPECT_EQ(playerCity->GetPopularSupport(), 400);
     EXPECT_EQ(playerCity->GetMaxPopularSupport(), 400);
     EXPECT_EQ(computerCity->GetMaxPopularSupport(), 1000);
+}
+
+// A facility's garrison keeps at most half its troop cap in wounded while
+// linked.
+TEST_F(HardRuleValuesTest, AGarrisonKeepsWoundedUpToHalfItsTroopCapWhileLinked)
+{
+    CUnitData& garrison = playerCity->GetGarrison();
+    for (bool linked : {false, true}) {
+        auto rules = HardRulesScope::While(linked);
+        if (rules) {
+            rules->record.citySoldiers[playerCity->GetIndex()] = 2;
+            rules->Apply();
+        }
+        playerCity->SetTroops(20000, CChiikiBuildingData::kCityTroopCapacity);
+        garrison.SubWounded(garrison.GetWounded());
+        playerCity->DamageFacility(30000, nullptr, false);
+        EXPECT_EQ(garrison.GetWounded(), linked ? 10000 : 15000) << linked;
+    }
+}
+
+// The attack relations join a city's neighbours while linked; the city
+// itself and cities already there are not added again.
+TEST_F(HardRuleValuesTest, ACitysAttackRelationsJoinItsNeighboursWhileLinked)
+{
+    CCityData* third = NewCity(2, computer, 10, 8);
+    for (bool linked : {false, true}) {
+        auto rules = HardRulesScope::While(linked);
+        if (rules) {
+            const uint8_t row[] = {1, 0, 1, 2};
+            std::copy(std::begin(row), std::end(row), rules->record.attackRelations[0]);
+            rules->Apply();
+        }
+        CCityList neighbours;
+        playerCity->GetNeighbourCities(neighbours);
+        EXPECT_EQ(neighbours.Contains(computerCity), linked);
+        EXPECT_EQ(neighbours.Contains(third), linked);
+        EXPECT_FALSE(neighbours.Contains(playerCity));
+        EXPECT_EQ(neighbours.GetCount(), linked ? 2 : 0);
+    }
+}
+
+// A sortie source farther from its target than its city's attack days is
+// refused while linked; a small one of 3000 troops or fewer goes 30 days.
+TEST_F(HardRuleValuesTest, ASourceBeyondItsCitysAttackDaysIsRefusedWhileLinked)
+{
+    const struct {
+        bool linked;
+        int troops;
+        int days;
+        bool within;
+    } cases[] = {
+        {false, 50000, 99, true},
+        {true, 50000, 40, true}, {true, 50000, 41, false},
+        {true, 3000, 30, true}, {true, 3000, 31, false}, {true, 3001, 35, true},
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules) {
+            rules->record.attackDays[0] = 40;
+            rules->Apply();
+        }
+        EXPECT_EQ(HardSourceWithinAttackDays(0, c.troops, c.days), c.within) << c.linked << " " << c.troops << " " << c.days;
+    }
+}
+
+// The tool's pairs replace the game's intimacy table: either order, the
+// value's low byte; two officers without a pair get the default 0.
+TEST_F(HardRuleValuesTest, TheToolsIntimacyPairsReplaceTheGamesTable)
+{
+    const struct {
+        bool linked;
+        int a;
+        int b;
+        int intimacy;
+    } cases[] = {{false, 5, 7, 25}, {true, 5, 7, 40}, {true, 7, 5, 40}, {true, 5, 8, 0}, {true, 9, 8, 12}};
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules) {
+            rules->record.pairs[0] = {5, 7, 40};
+            rules->record.pairs[1] = {8, 9, 0x10C};
+            rules->Apply();
+        }
+        EXPECT_EQ(HardPairIntimacy(c.a, c.b, 25), c.intimacy) << c.linked << " " << c.a << " " << c.b;
+    }
 }
 
 } // namespace

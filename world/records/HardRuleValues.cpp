@@ -110,6 +110,38 @@ int HardMaxTroops(int cityIndex, int gameMax)
     return std::min<int>(Rules().Settings().citySoldiers[cityIndex], kMostTenThousands) * 10000;
 }
 
+int HardFacilityWoundedCap(int maxTroops, int gameCap)
+{
+    return Rules().IsActive() ? maxTroops / 2 : gameCap;
+}
+
+int HardAttackRelation(int cityIndex, int k)
+{
+    if (!Rules().IsActive() || cityIndex < 0 || cityIndex >= gamelink::kHardCities || k < 0 || k >= gamelink::kHardRelations)
+        return -1;
+    const int index = Rules().Settings().attackRelations[cityIndex][k];
+    return index < kCityCount && index != cityIndex ? index : -1;
+}
+
+bool HardSourceWithinAttackDays(int cityIndex, int troops, int days)
+{
+    constexpr int kSmallSource = 3000;
+    constexpr int kSmallSourceDays = 30;
+    if (!Rules().IsActive() || cityIndex < 0 || cityIndex >= gamelink::kHardCities)
+        return true;
+    return days <= (troops <= kSmallSource ? kSmallSourceDays : Rules().Settings().attackDays[cityIndex]);
+}
+
+int HardPairIntimacy(int a, int b, int gameValue)
+{
+    if (!Rules().IsActive())
+        return gameValue;
+    for (const gamelink::HardPair& pair : Rules().Settings().pairs)
+        if ((pair.a == a && pair.b == b) || (pair.a == b && pair.b == a))
+            return pair.intimacy & 0xFF;
+    return 0;
+}
+
 int HardCityOrderMax(int cityIndex, int gameMax)
 {
     constexpr int kMostHundreds = 10;

@@ -29,6 +29,18 @@ int HardSearchAbilityCap();
 // The most troops a facility holds: a city (its index given) by the tool's
 // city table, any other facility (index -1) 250,000.
 int HardMaxTroops(int cityIndex, int gameMax);
+// The most wounded a facility's garrison keeps: half its troop cap while
+// linked.
+int HardFacilityWoundedCap(int maxTroops, int gameCap);
+// The k-th city (0..7) of the city's attack-relation row while linked; -1
+// for none, for the city itself, and unlinked.
+int HardAttackRelation(int cityIndex, int k);
+// Whether a source of the city with the given troops lies within the
+// tool's attack days of its target (30 days for 3000 troops or fewer).
+bool HardSourceWithinAttackDays(int cityIndex, int troops, int days);
+// The intimacy of two officers (by number): linked, the tool's pair table
+// replaces the game's, whose value is given; 0 without a pair.
+int HardPairIntimacy(int a, int b, int gameValue);
 // The highest public order of the city.
 int HardCityOrderMax(int cityIndex, int gameMax);
 
