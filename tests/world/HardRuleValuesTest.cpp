@@ -427,6 +427,55 @@ TEST_F(HardRuleValuesTest, TheCityTableBoundsACitysTroopsAndPublicOrder)
     EXPECT_EQ(computerCity->GetMaxPopularSupport(), 1000);
 }
 
+// A person's years follow the year offset without its sign while linked,
+// on his sheet too.
+TEST_F(HardRuleValuesTest, APersonsYearsShiftByTheOffsetWithoutTheirSign)
+{
+    const struct {
+        bool linked;
+        int offset;
+        int year;
+        int shown;
+    } cases[] = {{false, 0, 180, 180}, {true, 0, 180, 180}, {true, -100, 180, 80}, {true, -300, 100, 200}};
+    CPersonData* person = NewPerson(40, kPersonOfficer, nullptr);
+    person->SetBirthYear(150);
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules)
+            rules->Number(hard::kYearOffset, c.offset);
+        EXPECT_EQ(HardShownPersonYear(c.year), c.shown) << c.offset << " " << c.year;
+        CString text;
+        person->GetParamText(9, text);
+        EXPECT_EQ(std::string(text), std::to_string(HardShownPersonYear(person->GetParam(9)))) << c.offset;
+    }
+}
+
+// The strategist's report roll under the fog: judgement accuracy times the
+// coefficient over 6 percent; no roll without the fog.
+TEST_F(HardRuleValuesTest, TheStrategistReportsOnHisAccuracyTimesTheCoefficientOverSix)
+{
+    const struct {
+        bool fog;
+        int coefficient;
+        int draw;
+        bool reports;
+        int draws;
+    } cases[] = {
+        {false, 5, 99, true, 0},
+        {true, 5, 57, true, 1}, // 80 intelligence: accuracy 70, 58 percent
+        {true, 5, 58, false, 1},
+        {true, 0, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.fog);
+        if (rules)
+            rules->Option(hard::kFogOfWar).Number(hard::kReportChance, c.coefficient);
+        FixedRolls rolls(c.draw);
+        EXPECT_EQ(HardStrategistReports(80), c.reports) << c.fog << " " << c.coefficient << " " << c.draw;
+        EXPECT_EQ(rolls.draws, c.draws);
+    }
+}
+
 // A facility's garrison keeps at most half its troop cap in wounded while
 // linked.
 TEST_F(HardRuleValuesTest, AGarrisonKeepsWoundedUpToHalfItsTroopCapWhileLinked)

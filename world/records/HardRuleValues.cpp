@@ -1,6 +1,7 @@
 #include "world/records/HardRuleValues.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ForceData.h"
@@ -312,6 +313,11 @@ int HardShownYear(int year)
     return year + Rules().Number(hard::kYearOffset, 0);
 }
 
+int HardShownPersonYear(int year)
+{
+    return Rules().IsActive() ? std::abs(HardShownYear(year)) : year;
+}
+
 // --- fog of war --------------------------------------------------------------
 
 namespace {
@@ -369,6 +375,14 @@ bool HardIsSeenByPlayer(CMapObjectData* object)
             return true;
     }
     return false;
+}
+
+bool HardStrategistReports(int intelligence)
+{
+    if (!FogPlayerForce())
+        return true;
+    const int v = Rules().Number(hard::kReportChance, 5);
+    return kakuritsu(HardJudgementAccuracy(intelligence, true) * v / 6, 11, 1) != 0;
 }
 
 int HardShownTroops(int mapId, int troops, int counter)

@@ -103,6 +103,10 @@ std::int64_t HardSeizeDivisor(std::int64_t total, bool receiverIsPlayer, bool fa
 // number of years before).
 int HardShownYear(int year);
 
+// A person's year (of birth or first appearance) as his sheet shows it:
+// shifted by the tool's year offset, without its sign.
+int HardShownPersonYear(int year);
+
 // --- fog of war --------------------------------------------------------------
 
 class CMapObjectData;
@@ -111,6 +115,11 @@ class CMapObjectData;
 // seen when it belongs to the player's main force, or when an object of
 // that force holding 1024 troops or more has it within its sight.
 bool HardIsSeenByPlayer(CMapObjectData* object);
+// Whether the player's strategist of the given intelligence reports an
+// attacker newly seen at one of the player's facilities: always without
+// the tool's fog; with it, on a roll of his judgement accuracy times the
+// tool's report coefficient over 6 percent.
+bool HardStrategistReports(int intelligence);
 // The troop figure shown for an object the player does not see: off by at
 // most the tool's strength error in percent, the same while counter stays.
 int HardShownTroops(int mapId, int troops, int counter);
