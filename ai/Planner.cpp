@@ -64,7 +64,13 @@ int CPlanner::CanRun()
     int start = row.startDays;
     if (GetGameProgress().GetDifficulty() == kDifficultyAdvanced)
         start /= 2;
-    if (!IsCommandPeriodDue(start, row.periodDays, actor->GetIndex()))
+    constexpr int kReward = 15;
+    // A linked tool lets rewards come from the first turn on, three turns
+    // in four.
+    const bool due = GetCommandType() == kReward && GetHardRules().IsActive()
+        ? rnd(4, 11, 1) != 0
+        : IsCommandPeriodDue(start, row.periodDays, actor->GetIndex());
+    if (!due)
         return 0;
     if (!(row.flags & CommandTypeRecord::kMarkedForce) && actor->IsForceMarked())
         return 0;
@@ -269,7 +275,9 @@ int GetForceRankPoints(const CForceData* force)
 
 bool IsHostileForce(const CForceData* a, const CForceData* b)
 {
-    if (!IsGameObjectValid(a) || !IsGameObjectValid(b) || a->IsSameMainForce(b) || b->IsForceMarked())
+    // A linked tool leaves no force out for its mark.
+    if (!IsGameObjectValid(a) || !IsGameObjectValid(b) || a->IsSameMainForce(b)
+        || (b->IsForceMarked() && !GetHardRules().IsActive()))
         return false;
     if (a->IsInCoalition()) {
         if (b->IsCoalitionTarget())
