@@ -232,6 +232,9 @@ void CComputerForceTask::RunStartPasses()
     // planner reads later in the turn.
     CHoushinPlanner policy(static_cast<CTask*>(nullptr), GetForce());
     policy.RunSteps();
+    // With a linked tool the move planner measures them itself when it starts.
+    if (GetHardRules().IsActive())
+        return;
     CIdouPlanner quotas(static_cast<CTask*>(nullptr), GetForce());
     quotas.UpdateFacilityQuotas();
 }
