@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ai/GeigekiPlanner.h"
 #include "ai/PlannerExecutors.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/PersonList.h"
@@ -153,11 +154,36 @@ CChiikiBuildingData* CShutsujinPlanner::FindWeakestCityOf(const CGameDataList& f
     return cities.IsEmpty() ? nullptr : Facility(cities.GetHead());
 }
 
+namespace {
+
+// While a linked tool lets the computer gang up, a force without a policy
+// target goes for the first near city of the player's that it may attack,
+// that no large army threatens yet, and that borders its own facilities.
+CChiikiBuildingData* ChooseGangUpTarget(CForceData* actor, const CCityList& cities)
+{
+    constexpr int kCrowdedThreat = 9;
+    if (!GetHardRules().Option(hard::kComputerGangsUp) || CPolicyWord(actor->GetSpareWord()).GetPolicyKind() >= 2
+        || actor->IsPlayerForce())
+        return nullptr;
+    for (CGameDataList::Position pos = cities.GetHeadPosition(); pos;) {
+        auto* city = static_cast<CCityData*>(CGameDataList::GetNext(pos));
+        CForceData* owner = city->GetForce();
+        if (IsGameObjectValid(owner) && owner->IsPlayerForce() && IsHostileForce(actor, owner)
+            && CGeigekiPlanner::GetThreatLevel(city) < kCrowdedThreat && IsNextToForce(city, actor))
+            return city;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 CChiikiBuildingData* CShutsujinPlanner::ChooseTarget(CCityData* city)
 {
     CCityList near;
     city->GetNeighbourCities(near);
     near.Add(city);
+    if (CChiikiBuildingData* target = ChooseGangUpTarget(GetActor(), near))
+        return target;
     if (CChiikiBuildingData* target = ChoosePolicyTarget(near))
         return target;
     if (CChiikiBuildingData* target = FindWeakestHostileCity(near))
@@ -380,7 +406,10 @@ bool CShutsujinPlanner::IsAlliedAttackUnderway(CChiikiBuildingData* target, CChi
         const bool coalition = actor->IsInCoalition() && corps->IsInCoalition();
         const bool linked = IsGameObjectValid(corps->GetLinkedForce())
             && corps->GetLinkTargetId() == target->GetGarrison().GetTypedId();
-        if (coalition || linked || corps->GetMainForce() == actor->GetMainForce())
+        // Ganging up: any other side's attack on the player's city is a friend's.
+        const bool gangingUp = GetHardRules().Option(hard::kComputerGangsUp) && target->IsCity()
+            && IsGameObjectValid(target->GetForce()) && target->GetForce()->IsPlayerForce();
+        if (coalition || linked || gangingUp || corps->GetMainForce() == actor->GetMainForce())
             return true;
     }
     return false;

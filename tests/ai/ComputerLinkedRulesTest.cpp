@@ -1,13 +1,14 @@
 // The computer player's rules that a linked companion tool changes, each
 // against the game's own: rewards from the first turn, marked forces as
-// targets, conscription in the domestic policy's list, and the player's
-// delegated corps kept from transport.
+// targets, conscription in the domestic policy's list, the player's
+// delegated corps kept from transport, and ganging up on the player.
 #include <vector>
 
 #include "ai/ComputerForceTask.h"
 #include "ai/PersonnelPlanners.h"
+#include "ai/ShutsujinPlanner.h"
 #include "ai/YusouPlanner.h"
-#include "tests/ai/AiWorld.h"
+#include "tests/ai/DefenceWorld.h"
 #include "tests/support/FixedRolls.h"
 #include "tests/support/HardRulesScope.h"
 
@@ -82,6 +83,32 @@ TEST_F(ComputerLinkedRulesTest, TheToolsOptionKeepsThePlayersDelegatedCorpsFromT
         SetDay(++day);
     ASSERT_NE(planner.CheckCanRun(), 0) << "the game's gate never opens";
     EXPECT_EQ(planner.Start(), 0);
+}
+
+// Ganging up: another side's attack on a city of the player counts as a
+// friend's attack for the sortie planner.
+class GangingUpTest : public DefenceWorldTest { };
+
+TEST_F(GangingUpTest, AnotherSidesAttackOnThePlayersCityCountsAsAFriendsOnlyWithTheOption)
+{
+    enemy->SetPlayerControlled(true);
+    CForceData* third = MakeForce(2);
+    CUnitData* attacker = NewFieldUnit(20, third, GetCityByIndex(2), 15, 12, 20000, 80,
+        {NewPerson(320, kPersonOfficer, nullptr)}, 38);
+    attacker->SetOrderObjectId(far->GetIdWord());
+    ASSERT_TRUE(IsAttackingFacility(attacker, far));
+    const struct {
+        bool option;
+        bool player;
+        bool underway;
+    } cases[] = {{false, true, false}, {true, true, true}, {true, false, false}};
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kComputerGangsUp, c.option);
+        enemy->SetPlayerControlled(c.player);
+        CShutsujinPlanner planner(host, own);
+        EXPECT_EQ(planner.IsAlliedAttackUnderway(far, home), c.underway) << c.option << " " << c.player;
+    }
 }
 
 } // namespace
