@@ -170,8 +170,11 @@ bool IsLinkedToolTargetAllowed(int commandType, const CGameData* target)
         return false;
     // Only an officer who stands out in something is worth turning.
     const auto* person = dynamic_cast<const CPersonData*>(target);
-    if (!person)
-        return true;
+    return !person || StandsOutInSomething(person);
+}
+
+bool StandsOutInSomething(const CPersonData* person)
+{
     return person->GetAbility(kAbilityWar) >= 60 || person->GetAbility(kAbilityIntelligence) >= 65
         || person->GetAbility(kAbilityPolitics) >= 60 || person->GetAbility(kAbilityLeadership) >= 65;
 }

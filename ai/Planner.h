@@ -184,3 +184,5 @@ int GetIntelligenceServiceKey(const CPersonData* person);
 // intelligence, politics or leadership. Agents (search, recruitment,
 // discord, burning, seizure) go nowhere that a threat of ten or more looms.
 bool IsLinkedToolTargetAllowed(int commandType, const CGameData* target);
+// Current war 60, intelligence 65, politics 60 or leadership 65 or more.
+bool StandsOutInSomething(const CPersonData* person);

@@ -476,6 +476,24 @@ TEST_F(HardRuleValuesTest, TheStrategistReportsOnHisAccuracyTimesTheCoefficientO
     }
 }
 
+// With the compatibility option discord is harder against an officer close
+// to his ruler, and a refused recruiter wins loyalty less often.
+TEST_F(HardRuleValuesTest, CloseCompatibilityLowersDiscordAndTheRecruitersLoyaltyChanceWithTheOption)
+{
+    const struct {
+        bool option;
+        int distance;
+        int discord; // from the game's 40
+        int loyalty;
+    } cases[] = {{false, 0, 40, 75}, {true, 0, -10, 45}, {true, 9, 35, 36}, {true, 10, 40, 35}, {true, -1, 40, 46}};
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kCompatibilityMatters, c.option);
+        EXPECT_EQ(HardDiscordChance(40, c.distance), c.discord) << c.option << " " << c.distance;
+        EXPECT_EQ(HardRecruitLoyaltyChance(c.distance), c.loyalty) << c.option << " " << c.distance;
+    }
+}
+
 // A facility's garrison keeps at most half its troop cap in wounded while
 // linked.
 TEST_F(HardRuleValuesTest, AGarrisonKeepsWoundedUpToHalfItsTroopCapWhileLinked)

@@ -230,6 +230,19 @@ bool HardNavalOfficerMayFire(int formation, const CPersonData* officer)
     return fitted || rnd(2, 11, 1) != 0;
 }
 
+int HardDiscordChance(int chance, int distanceToRuler)
+{
+    constexpr int kCloseToRuler = 10;
+    if (!Rules().Option(hard::kCompatibilityMatters) || distanceToRuler < 0 || distanceToRuler >= kCloseToRuler)
+        return chance;
+    return chance - (kCloseToRuler - distanceToRuler) * 5;
+}
+
+int HardRecruitLoyaltyChance(int distanceToRuler)
+{
+    return (Rules().Option(hard::kCompatibilityMatters) ? 45 : 75) - distanceToRuler;
+}
+
 int HardWoundedDivisor(bool facility, int gameDivisor)
 {
     if (!Rules().Option(hard::kFewerWounded))

@@ -71,6 +71,13 @@ class CPersonData;
 // fitted for the ship's tactics always, another one time in two under the
 // tool's naval rule.
 bool HardNavalOfficerMayFire(int formation, const CPersonData* officer);
+// Discord's success chance against an officer of the given compatibility
+// distance to his own ruler: lower for one close to him under the tool's
+// compatibility option.
+int HardDiscordChance(int chance, int distanceToRuler);
+// The chance that a refused recruiter still wins a point of loyalty, from
+// the target's distance to the recruiting ruler.
+int HardRecruitLoyaltyChance(int distanceToRuler);
 // The divisor that turns losses into wounded (gameDivisor 10).
 int HardWoundedDivisor(bool facility, int gameDivisor);
 // The numerator of durability in a facility's defence against normal attacks.
