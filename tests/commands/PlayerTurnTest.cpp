@@ -19,6 +19,7 @@
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ScopedMessageBank.h"
 #include "tests/support/CommandFixtureWorld.h"
+#include "tests/support/HardRulesScope.h"
 #include "world/records/ChronicleLog.h"
 #include "world/records/GameProgress.h"
 #include "world/store/GameConfig.h"
@@ -947,6 +948,46 @@ TEST_F(PlayerTurnTest, TwoUnitsOfOneForceAttackingOneFacilityGiveOneReportAndOne
     EXPECT_TRUE(first->TestFlags(1u << 17));
     EXPECT_TRUE(second->TestFlags(1u << 17));
     EXPECT_EQ(display.Count(7498) + display.Count(7502), 0) << "the advice ends after a report";
+}
+
+// Under a linked tool's fog an attacker that nothing of the player sees is
+// neither reported nor noted; one seen is reported on the strategist's
+// report roll, else only noted as seen.
+TEST_F(PlayerTurnTest, UnderTheFogAnAttackerIsReportedOnlyWhenSeenAndOnTheStrategistsRoll)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    officer->SetAbility(2, 80);
+    CChiikiBuildingData* fort = facilities[3];
+    CUnitData* attacker = NewFieldUnit(6, enemy, enemyCity, 15, 5, 3000, 60, {NewPerson(31, kPersonOfficer, nullptr)});
+    attacker->SetOrderCode(38, TRUE);
+    attacker->SetOrderObjectId(fort->GetIdWord());
+    const struct {
+        bool fog;
+        int cityTroops; // the only player object that may see
+        int roll;
+        bool reported;
+        bool noted;
+    } cases[] = {
+        {false, 5000, 99, true, true},
+        {true, 5000, 0, true, true},
+        {true, 5000, 99, false, true},
+        {true, 1000, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fog) + " " + std::to_string(c.cityTroops) + " " + std::to_string(c.roll));
+        auto rules = HardRulesScope::While(c.fog);
+        if (rules)
+            rules->Number(hard::kCitySight, 30).Number(hard::kReportChance, 5).Option(hard::kFogOfWar);
+        city->SetTroops(c.cityTroops, 500000);
+        attacker->SetFlag(1u << 17, FALSE);
+        CScriptedRolls rolls;
+        rolls.values = {c.roll};
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        EXPECT_EQ(display.Count(7436), c.reported ? 1 : 0);
+        EXPECT_EQ(attacker->TestFlags(1u << 17) != 0, c.noted);
+    }
 }
 
 TEST_F(PlayerTurnTest, TheTutorialPromptFollowsTutorialAndStepAndTutorialZeroMovesOn)
