@@ -61,7 +61,10 @@ bool CRoadZouteiClicks::Poll()
     if (auto* pad = DynamicDowncast<CCalcDlg>(active)) {
         if (!(pad->GetModalFlags() & CDialog::kContinueModal))
             return false;
-        Click(*pad, CCalcDlg::kOK);
+        // The pad's most, so that the receiver's own rule is likely to take
+        // the gift (a gift of the least amount is mostly refused).
+        Click(*pad, pad->GetValue() < pad->GetMaximum() ? CCalcDlg::kMaximum : CCalcDlg::kOK);
+        m_result.padMost = pad->GetMaximum();
         return true;
     }
     auto* dialog = DynamicDowncast<COrderZouteiDlg>(active);
