@@ -175,7 +175,6 @@ struct RoadGift {
     int envoy = -1;
     int target = -1;
     int funds = 0;
-    int padMost = -1; // the most the funds pad offered
     bool dispatched = false;
     int fundsBefore = -1;
     int fundsAfter = -1;

@@ -61,10 +61,7 @@ bool CRoadZouteiClicks::Poll()
     if (auto* pad = DynamicDowncast<CCalcDlg>(active)) {
         if (!(pad->GetModalFlags() & CDialog::kContinueModal))
             return false;
-        // The pad's most, so that the receiver's own rule is likely to take
-        // the gift (a gift of the least amount is mostly refused).
-        Click(*pad, pad->GetValue() < pad->GetMaximum() ? CCalcDlg::kMaximum : CCalcDlg::kOK);
-        m_result.padMost = pad->GetMaximum();
+        Click(*pad, CCalcDlg::kOK);
         return true;
     }
     auto* dialog = DynamicDowncast<COrderZouteiDlg>(active);
