@@ -432,12 +432,6 @@ ScenarioBuilder MakeDemoScenario()
         ScenarioPerson p {i, i, 100 + i, status, place, 40 + (i * 37) % 60, 40 + (i * 53) % 60, 40 + (i * 29) % 60,
             40 + (i * 41) % 60, 15 + (i * 7) % 28, i % 12};
         p.nameId = i;
-        // The player's strategist is sharp and well: his insight makes his
-        // advice at the start of a turn likely, so the first turns hear it.
-        if (force == 0 && status == 2) {
-            p.intelligence = 100;
-            p.health = 0;
-        }
         p.loyaltyForce = status <= 3 ? force : -1;
         p.loyalty = rank == 0 ? 100 : 70 + (i * 3) % 30;
         p.title = rank == 0 ? 0xFFFF : (i * 5) % 76;
