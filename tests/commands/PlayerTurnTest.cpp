@@ -9,12 +9,15 @@
 
 #include "commands/entries/CommandEntry.h"
 #include "commands/turn/PlayerTurnTask.h"
+#include "panels/list/VornListDlg.h"
 #include "game/app/CompanionLink.h"
 #include "game/display/MainMapDisplay.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/ModeTask.h"
 #include "platform/mfc/WinApp.h"
 #include "tests/game/TurnWorld.h"
+#include "tests/panels/ListScript.h"
+#include "tests/ui/KitWindows.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ScopedMessageBank.h"
@@ -187,9 +190,14 @@ public:
         loads.push_back(slot);
         return loadAnswer;
     }
-    // The editor's list picks its first row once, then answers listAnswer.
-    int RunEditorList(Editor, CGameDataList& list, CGameData*& chosen) override
+    // The editor's list picks its first row once, then answers listAnswer;
+    // with realEditorLists the real list dialog opens each time.
+    int RunEditorList(Editor kind, CGameDataList& list, CGameData*& chosen) override
     {
+        if (realEditorLists) {
+            ++editorListsShown;
+            return CPlayerTurnTask::RunEditorList(kind, list, chosen);
+        }
         if (editorListsShown++ > 0)
             return listAnswer;
         chosen = list.GetAtIndex(0);
@@ -226,6 +234,7 @@ public:
     std::vector<int> loads;
     LoadResult loadAnswer = LoadResult::Loaded;
     int editorListsShown = 0;
+    bool realEditorLists = false;
     int listAnswer = 1;
     std::function<void(CGameData*)> edit;
     std::vector<CGameData*> edited;
@@ -733,6 +742,32 @@ TEST_F(PlayerTurnTest, ASubListOpenedAfterPagingInAPanelIsThatOfTheRecordShownLa
     EXPECT_EQ(turn->panels[2].record, enemyCity);
 }
 
+namespace {
+
+// What an editor does to a record in these tests: one value moved.
+void EditLoyalty(CGameData* r)
+{
+    auto* p = static_cast<CPersonData*>(r);
+    p->SetLoyalty(p->GetLoyalty() == 50 ? 51 : 50);
+}
+void EditDurability(CGameData* r)
+{
+    auto* b = static_cast<CBuildingData*>(r);
+    b->SetDurability(b->GetDurability() > 10 ? b->GetDurability() - 7 : b->GetDurability() + 7);
+}
+void EditCommerce(CGameData* r)
+{
+    auto* c = static_cast<CCityData*>(r);
+    c->SetCommerce(c->GetCommerce() + 3);
+}
+void EditFunds(CGameData* r)
+{
+    auto* f = static_cast<CForceData*>(r);
+    f->SetFunds(f->GetFunds() + 11);
+}
+
+} // namespace
+
 TEST_F(PlayerTurnTest, EditsOnCopiesReachTheWorldOnlyOnConfirmAndEditsInPlaceAreRevertedOnCancel)
 {
     CScriptedFunctionsTurn* turn = StartTurn();
@@ -745,22 +780,10 @@ TEST_F(PlayerTurnTest, EditsOnCopiesReachTheWorldOnlyOnConfirmAndEditsInPlaceAre
     const Value obstacleDurability = [obstacle] { return obstacle->GetDurability(); };
     const Value commerce = [this] { return city->GetCommerce(); };
     const Value funds = [this] { return player->GetFunds(); };
-    const Edit editPerson = [](CGameData* r) {
-        auto* p = static_cast<CPersonData*>(r);
-        p->SetLoyalty(p->GetLoyalty() == 50 ? 51 : 50);
-    };
-    const Edit editBuilding = [](CGameData* r) {
-        auto* b = static_cast<CBuildingData*>(r);
-        b->SetDurability(b->GetDurability() > 10 ? b->GetDurability() - 7 : b->GetDurability() + 7);
-    };
-    const Edit editCity = [](CGameData* r) {
-        auto* c = static_cast<CCityData*>(r);
-        c->SetCommerce(c->GetCommerce() + 3);
-    };
-    const Edit editForce = [](CGameData* r) {
-        auto* f = static_cast<CForceData*>(r);
-        f->SetFunds(f->GetFunds() + 11);
-    };
+    const Edit editPerson = EditLoyalty;
+    const Edit editBuilding = EditDurability;
+    const Edit editCity = EditCommerce;
+    const Edit editForce = EditFunds;
     struct Case {
         const char* name;
         UINT id;
@@ -791,6 +814,123 @@ TEST_F(PlayerTurnTest, EditsOnCopiesReachTheWorldOnlyOnConfirmAndEditsInPlaceAre
         turn->OnCommand(c.id);
         ASSERT_EQ(turn->edited.size(), 1u) << "one record picked, one editor";
         EXPECT_EQ(turn->editorListsShown, 2) << "the list comes back after the editor";
+        EXPECT_EQ(c.value() != before, c.kept) << before << " -> " << c.value();
+    }
+}
+
+namespace {
+
+// The turn's editors over the real list dialogs, on the dialog kit's
+// windows and a screen of 1024 x 768.
+class PlayerTurnEditorListsTest : public PlayerTurnTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTurnTest::SetUp();
+        windows.Start();
+        SetScreenRect({0, 0, 1024, 768});
+        SetScreenColourDepth(16);
+        ASSERT_TRUE(CreateScreenBuffers());
+    }
+    void TearDown() override
+    {
+        windows.Stop();
+        PlayerTurnTest::TearDown();
+    }
+
+    CKitWindows windows;
+};
+
+} // namespace
+
+// Each editor's list as the player meets it: the row of a record (after the
+// list button where the list opens on its map) opens its editor, and the
+// list comes back with that record marked; a second record picked then
+// opens its own editor, and 決定 or 取消 keeps or drops its edit by the
+// editor's style.
+TEST_F(PlayerTurnEditorListsTest, EachEditorsRealListOpensThePickedRecordAndItsButtonsKeepOrDropTheEdit)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    turn->realEditorLists = true;
+    CBuildingData* fort = facilities[2];
+    CBuildingData* obstacle = facilities[7];
+    using Value = std::function<int()>;
+    using Edit = void (*)(CGameData*);
+    struct Case {
+        const char* name;
+        UINT id;
+        CGameData* record; // the live record whose row is picked second
+        int button; // 決定 or 取消 on the list's last return
+        Value value; // the live value the edit moves
+        Edit edit;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"persons, 取消", 11060, officer, CVornListDlg::kCancelButton, [this] { return officer->GetLoyalty(); },
+            EditLoyalty, false},
+        {"cities, 取消", 11061, city, CVornListDlg::kCancelButton, [this] { return city->GetCommerce(); },
+            EditCommerce, false},
+        {"corps, 決定", 11062, player, CVornListDlg::kOkButton, [this] { return player->GetFunds(); }, EditFunds,
+            true},
+        {"facilities, 決定", 11063, fort, CVornListDlg::kOkButton, [fort] { return fort->GetDurability(); },
+            EditDurability, true},
+        {"obstacles, 取消", 11064, obstacle, CVornListDlg::kCancelButton,
+            [obstacle] { return obstacle->GetDurability(); }, EditDurability, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = c.value();
+        CGameData* other = nullptr;
+        CGameData* picked = nullptr;
+        std::vector<CGameData*> markedOnReturn;
+        turn->editorListsShown = 0;
+        turn->edited.clear();
+        // Only the editor opened on the case's record changes it.
+        turn->edit = [&](CGameData* r) {
+            if (r == picked && turn->edited.back() == picked)
+                c.edit(r);
+        };
+        CListScript script;
+        const auto showRows = [](CVornListDlg& d) {
+            if (d.IsMapViewShown())
+                CListScript::Command(d, CVornListDlg::kListButton);
+        };
+        // Clicks the first row whose record passes the test; 取消 when none.
+        const auto pickRow = [](CVornListDlg& d, const std::function<bool(CGameData*)>& wanted) -> CGameData* {
+            for (int row = 0; row < d.GetTable().Count(); ++row)
+                if (CGameData* r = d.GetTable().GetRecord(row); r && wanted(r)) {
+                    CListScript::Command(d, CGameListDlg::kFirstRow + row);
+                    return r;
+                }
+            CListScript::Command(d, CVornListDlg::kCancelButton);
+            return nullptr;
+        };
+        const auto noteMarked = [&](CVornListDlg& d) {
+            CGameDataList marked;
+            d.GetRows(marked, 1);
+            markedOnReturn.push_back(marked.GetCount() == 1 ? marked.GetHead() : nullptr);
+        };
+        script.Add(showRows);
+        script.Add([&](CVornListDlg& d) {
+            other = pickRow(d, [&](CGameData* r) { return r->GetIndex() != c.record->GetIndex(); });
+        });
+        script.Add(showRows);
+        script.Add([&](CVornListDlg& d) {
+            noteMarked(d);
+            picked = pickRow(d, [&](CGameData* r) { return r->GetIndex() == c.record->GetIndex(); });
+        });
+        script.Add(showRows);
+        script.Add([&](CVornListDlg& d) {
+            noteMarked(d);
+            CListScript::Command(d, c.button);
+        });
+        turn->OnCommand(c.id);
+        ASSERT_NE(other, nullptr) << "no other record has a row";
+        ASSERT_NE(picked, nullptr) << "the record has no row";
+        EXPECT_EQ(turn->edited, (std::vector<CGameData*> {other, picked})) << "an editor opened on another record";
+        EXPECT_EQ(markedOnReturn, (std::vector<CGameData*> {other, picked}))
+            << "the list came back without the record edited last marked";
+        EXPECT_EQ(script.opened, 3);
         EXPECT_EQ(c.value() != before, c.kept) << before << " -> " << c.value();
     }
 }

@@ -138,9 +138,15 @@ void CUnitData::ScatterMembers(CMapObjectData* victor, const CDestructionContext
     if (!HasMembers())
         return;
     if (IsAgent()) {
-        // The agent itself is beaten: its members go home in a unit of
-        // their own.
+        // The agent's mission ends: its members go home in a unit of their
+        // own, and the emptied agent is taken off the map, or it would stay
+        // on its order and keep its slot for ever.
         SendMembersAway(false, nullptr, nullptr, false);
+        if (!HasMembers()) {
+            RemoveMapPictures();
+            RemoveFromCorps();
+            Disband();
+        }
         return;
     }
     const bool validVictor = IsGameObjectValid(victor);
