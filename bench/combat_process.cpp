@@ -30,6 +30,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/FullWorld.h"
 #include "tests/support/RecordingDisplay.h"
+#include "tests/support/StillClock.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/UnitData.h"
@@ -144,6 +145,8 @@ void CombatProcesses(benchmark::State& state)
             }
             combatTime += Now() - c0;
             state.PauseTiming();
+            // The head's wall-clock stamp stays out of the checksum.
+            ScopedStillClock still;
             if (BuildSaveBody(buffer.data(), buffer.size(), "bench"))
                 body = Fold(body, buffer);
             state.ResumeTiming();
