@@ -5,15 +5,15 @@
 // "x_save" is the ratio (combat time / the time of one save body); the goal is
 // at most 1.
 //   The world is the full-size world of the tests. Every process starts from
-// the world as read, so that each has its four attackers: a process that
-// ran in the world left by the ones before would find many of its units
-// wiped out, garrisoned in a captured facility or destroyed with their
-// force. Process p aims at a live facility of another force the first four
-// field units in the order p, p + 25, p + 50, p + 75, p + 1, p + 26, ... that
-// are on a field order and of another force, and stands them beside it, one
-// on each side just outside its rectangle. The reading, the seeding and the
-// aiming stay outside the timing; what the fights show goes to the recording
-// display.
+// the world as read (with the cities' adjacency built, as a game keeps it),
+// so that each has its four attackers: a process that ran in the world left
+// by the ones before would find many of its units wiped out, garrisoned in a
+// captured facility or destroyed with their force. Process p aims at a live
+// facility of another force the first four field units in the order p,
+// p + 25, p + 50, p + 75, p + 1, p + 26, ... that are on a field order and of
+// another force, and stands them beside it, one on each side just outside
+// its rectangle. The reading, the seeding and the aiming stay outside the
+// timing; what the fights show goes to the recording display.
 //   "attackers" counts the units aimed per iteration (400 when every
 // process has its four), "steps" the combat steps, and "body" folds the save
 // bodies left by the processes into one checksum, so that a change meant to
@@ -31,7 +31,9 @@
 #include "tests/support/FullWorld.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/StillClock.h"
+#include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/CityData.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/UnitData.h"
 #include "world/search/MapCaches.h"
@@ -48,6 +50,19 @@ constexpr int kProcesses = 100;
 constexpr int kAttackers = 4;
 constexpr int kSeed = 88;
 constexpr int kCandidates = fullworld::kFieldUnits;
+
+// Reads the world and builds the cities' adjacency table, which a game
+// builds once after reading (at its first use) and keeps until the next read:
+// the old benchmark, which ran all processes in one world, built it once, and
+// here each process starts in a world just read.
+bool LoadWorld()
+{
+    if (!fullworld::Load())
+        return false;
+    CCityList around;
+    GetCityByIndex(0)->GetAroundCities(around);
+    return true;
+}
 
 // The live facilities, in map-object order.
 std::vector<CChiikiBuildingData*> Facilities()
@@ -108,7 +123,7 @@ void CombatProcesses(benchmark::State& state)
     std::uint32_t body = 2166136261u;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!fullworld::Load()) {
+        if (!LoadWorld()) {
             state.SkipWithError("world not loaded");
             break;
         }
@@ -125,7 +140,7 @@ void CombatProcesses(benchmark::State& state)
         for (int p = 0; p < kProcesses && facilityCount > 0; ++p) {
             state.PauseTiming();
             display.Clear();
-            if (p > 0 && !fullworld::Load()) {
+            if (p > 0 && !LoadWorld()) {
                 state.SkipWithError("world not loaded");
                 break;
             }
