@@ -94,8 +94,9 @@ TEST_F(GeigekiPlannerTest, TheSourceKeepsEightThousandAndFourThousandPerNearAssa
         CDeployPlan plan;
         const bool sent = p.ChooseInterceptOfficers(plan, home, target, true);
         EXPECT_EQ(sent, c.sent.has_value()) << c.troops << " troops, " << c.assaulters << " assaulters";
-        if (sent && c.sent)
+        if (sent && c.sent) {
             EXPECT_EQ(plan.decided.troops, *c.sent) << c.troops << " troops, " << c.assaulters << " assaulters";
+        }
     }
 }
 

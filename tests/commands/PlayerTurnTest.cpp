@@ -715,8 +715,9 @@ TEST_F(PlayerTurnTest, EndingTheGameQuitsOrHandsForcesToTheComputerAndAScriptedG
         EXPECT_EQ(turn->exits, c.exits);
         EXPECT_EQ(player->IsPlayerCorps(), c.playerKept);
         EXPECT_EQ(enemy->IsPlayerCorps(), c.otherKept);
-        if (!c.playerKept)
+        if (!c.playerKept) {
             EXPECT_EQ(player->GetPlayerNumber(), 15);
+        }
         EXPECT_EQ(turn->GetState(), c.state);
     }
     GetWorldHeader().scenarioKind = static_cast<BYTE>(kind);
@@ -1199,9 +1200,10 @@ TEST_F(PlayerTurnTest, OnAQuartersFirstDayTheStrategistPointsAtAStrongEnemyBesid
         turn->GiveStrategistAdvice();
         EXPECT_EQ(display.Count(7490), c.said == 7490 ? 1 : 0);
         EXPECT_EQ(display.Count(7494), c.said == 7494 ? 1 : 0);
-        if (const DisplayRecord* r = c.said ? display.Find(c.said) : nullptr)
+        if (const DisplayRecord* r = c.said ? display.Find(c.said) : nullptr) {
             EXPECT_EQ(r->objects,
                 (std::vector<CGameData*> {officer, player->GetRuler(), post, fort, fort->GetForce()}));
+        }
     }
     fieldUnit->SetOrderObjectId(0);
     GetGameProgress().SetDayCount(day);

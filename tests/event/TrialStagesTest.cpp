@@ -420,8 +420,9 @@ TEST_F(TrialStagesTest, StageThreesDuelKillsTheOfficersOf678sSideAndEndsTheAttac
     EXPECT_NE(GetGameProgress().GetStoryFlags() & 8, 0);
     for (int i = 0; i < kPersonCount; ++i) {
         CPersonData* person = GetPersonByIndex(i);
-        if (IsGameObjectValid(person) && person->GetPersonNumber() == 679)
+        if (IsGameObjectValid(person) && person->GetPersonNumber() == 679) {
             EXPECT_EQ(person->GetStatus(), kPersonDead);
+        }
     }
     EXPECT_FALSE(NotifyTrialUnitEngages(challenger, raiders)) << "once";
 }

@@ -101,8 +101,9 @@ TEST_F(MainDialogRun, MinimisedItPaintsItsIconCentredAndRestoredItsControls)
         for (int x = 0; x < picture.width; ++x) {
             const DWORD c = picture.argb[y * picture.width + x];
             const WORD wanted = (c >> 24) == 0xFF ? tk::Rgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF) : tk::kFace;
-            if ((c >> 24) == 0xFF || (c >> 24) == 0)
+            if ((c >> 24) == 0xFF || (c >> 24) == 0) {
                 ASSERT_EQ(wanted, at(left + x, top + y)) << x << ", " << y;
+            }
         }
     EXPECT_EQ(tk::kFace, at(edge.x, edge.y)) << "no controls while minimised";
 
