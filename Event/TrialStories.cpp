@@ -28,9 +28,11 @@ constexpr int kPictureStyle = EventScript::kPictureStyle;
 
 CEvtTrialBase* CreateGroupStory(int stage, CTask* parent)
 {
-    if (CEvtTrialBase* story = CreateFirstGroupStory(stage, parent))
-        return story;
-    return CreateSecondGroupStory(stage, parent);
+    using Maker = CEvtTrialBase* (*)(int, CTask*);
+    for (Maker make : {&CreateFirstGroupStory, &CreateSecondGroupStory, &CreateThirdGroupStory, &CreateFourthGroupStory})
+        if (CEvtTrialBase* story = make(stage, parent))
+            return story;
+    return nullptr;
 }
 
 // --- the story base ------------------------------------------------------------------

@@ -63,6 +63,8 @@ struct DuelLineRow {
 CEvtTrialBase* CreateGroupStory(int stage, CTask* parent);
 CEvtTrialBase* CreateFirstGroupStory(int stage, CTask* parent);
 CEvtTrialBase* CreateSecondGroupStory(int stage, CTask* parent);
+CEvtTrialBase* CreateThirdGroupStory(int stage, CTask* parent);
+CEvtTrialBase* CreateFourthGroupStory(int stage, CTask* parent);
 
 template <class Story> CEvtTrialBase* MakeStory(CTask* parent)
 {

@@ -6,6 +6,7 @@
 
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
+#include "Event/TrialStory.h"
 #include "tests/support/TrialStageBuilder.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/ForceData.h"
@@ -20,8 +21,10 @@ TEST(DemoTrialStagesTest, EveryBuiltStageOpensByItsBareNameAsATrialGameOfItsStag
     ASSERT_TRUE(demodata::WriteDemoTrialStages(dir.Path(), error)) << error;
     ScopedWorkingFolder folder(dir.Path());
     ASSERT_TRUE(folder.Entered());
-    for (int stage = 0; stage < kBuiltTrialStages; ++stage) {
+    for (int stage = 0; stage < kTrialStageCount; ++stage) {
         SCOPED_TRACE(stage);
+        if (!IsTrialStageBuilt(stage))
+            continue;
         ASSERT_TRUE(NewGameFromStory(stage));
         EXPECT_EQ(GetWorldHeader().scenarioKind, 9);
         EXPECT_EQ(GetWorldHeader().scenarioNumber, stage);
@@ -31,6 +34,6 @@ TEST(DemoTrialStagesTest, EveryBuiltStageOpensByItsBareNameAsATrialGameOfItsStag
         EXPECT_TRUE(ruler->IsRuler());
         EXPECT_TRUE(ruler->GetForce()->IsPlayerForce()) << "the player leads the stage's leader";
     }
-    EXPECT_FALSE(NewGameFromStory(kBuiltTrialStages)) << "no file beyond the built stages";
+    EXPECT_FALSE(NewGameFromStory(kTrialStageCount)) << "no file beyond the last stage";
     ClearWorld();
 }

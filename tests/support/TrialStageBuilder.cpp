@@ -3,9 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/TrialStageTable.h"
+
 #include "world/store/FileNames.h"
 
 namespace {
+
+using namespace trialstages;
 
 constexpr int kTrialStoryKind = 9;
 constexpr int kFirstBuildingId = 50;
@@ -13,25 +17,9 @@ constexpr int kNone = 0xFFFF;
 constexpr int kNarrator = 670;
 constexpr int kGroupGuides[2] = {496, 498};
 
-// A city or facility by map id, held with its troops by the persons there.
-struct Place {
-    int mapId;
-    int troops;
-    std::vector<int> persons;
-};
-// A force: the first person of its first place rules it.
-using Force = std::vector<Place>;
-
-struct Stage {
-    int year, month, day; // the first day
-    std::vector<Force> forces; // the first is the player's
-    std::vector<int> vacant; // places nobody holds
-    int ally = -1; // the force at peace with the player's; all others are at war
-};
-
 // Persons numbered 679, 681, 683 and 685 are the nameless men of the
 // numbered officers before them; a stage may have several of each.
-const Stage kStages[kBuiltTrialStages] = {
+const Stage kStages[16] = {
     {193, 4, 1,
         {{{11, 20000, {60, 44, 43, 7}}, {12, 10000, {}}}, {{10, 10000, {67}}}, {{1, 30000, {36, 2, 1, 9, 174}}}},
         {79, 91}},
@@ -125,13 +113,28 @@ Square PlaceSquare(int n, int width, int height)
     return {x < width ? x : width - 1, y < height ? y : height - 1};
 }
 
+const Stage* FindStage(int stage)
+{
+    if (stage >= 0 && stage < 16)
+        return &kStages[stage];
+    if (const Stage* s = ThirdGroupStage(stage))
+        return s;
+    return FourthGroupStage(stage);
+}
+
 } // namespace
+
+bool IsTrialStageBuilt(int stage)
+{
+    return FindStage(stage) != nullptr;
+}
 
 ScenarioBuilder MakeTrialStage(int stage, ScenarioBuilder base)
 {
-    if (stage < 0 || stage >= kBuiltTrialStages)
+    const Stage* found = FindStage(stage);
+    if (!found)
         return base;
-    const Stage& s = kStages[stage];
+    const Stage& s = *found;
     ScenarioBuilder b = std::move(base);
     b.kind = kTrialStoryKind;
     b.scenarioNumber = stage;

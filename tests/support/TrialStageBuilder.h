@@ -1,4 +1,4 @@
-// The worlds of the trial stages 0..15: each stage's forces holding their
+// The worlds of the trial stages: each stage's forces holding their
 // cities and facilities by map id, the persons its story names at their
 // places, on a base world whose map and reference tables it keeps. The demo
 // data writes them as the stage files; the story tests load them in memory.
@@ -8,10 +8,10 @@
 
 #include "tests/support/ScenarioBuilder.h"
 
-// The stages a world is built for.
-constexpr int kBuiltTrialStages = 16;
+// Whether stage n (0..31) has a world to build.
+bool IsTrialStageBuilt(int stage);
 
-// Stage n (0..15) over the base: game mode 9, the stage number, its start
+// Stage n over the base: game mode 9, the stage number, its start
 // date, forces, cities, facilities and persons; the base's map squares take
 // the nearest place as their region. The base itself for another n.
 ScenarioBuilder MakeTrialStage(int stage, ScenarioBuilder base = ScenarioBuilder());

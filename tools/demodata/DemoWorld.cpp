@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Event/TrialStory.h"
 #include "tests/support/TrialStageBuilder.h"
 
 namespace demodata {
@@ -527,8 +528,8 @@ bool WriteDemoScenario(const std::string& dataFolder, std::string& error)
 
 bool WriteDemoTrialStages(const std::string& programFolder, std::string& error)
 {
-    for (int stage = 0; stage < kBuiltTrialStages; ++stage)
-        if (!WriteTrialStage(MakeTrialStage(stage, MakeDemoScenario()), programFolder)) {
+    for (int stage = 0; stage < kTrialStageCount; ++stage)
+        if (IsTrialStageBuilt(stage) && !WriteTrialStage(MakeTrialStage(stage, MakeDemoScenario()), programFolder)) {
             error = "cannot write trial stage " + std::to_string(stage) + " into " + programFolder;
             return false;
         }
