@@ -6,8 +6,12 @@
 
 #include "Event/EventScript.h"
 #include "framework/draw/PictureArchive.h"
+#include "framework/media/SoundManager.h"
+#include "framework/media/SoundServices.h"
+#include "game/task/ModeTask.h"
 #include "game/display/DisplayRequests.h"
 #include "map/ground/MapGrid.h"
+#include "map/panel/VornMainDlg.h"
 #include "map/view/MainmapView.h"
 #include "map/anime/SlideShow.h"
 #include "platform/dovaded/Dovaded.h"
@@ -15,11 +19,15 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/ItemData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
+#include "world/records/OrderRecord.h"
 #include "world/records/UnitData.h"
+#include "world/rules/WorldRules.h"
+#include "world/store/GameConfig.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -37,7 +45,23 @@ constexpr int kScrollStepY = 256;
 constexpr int kMostScrollSteps = 20;
 constexpr int kRandomKind = 11;
 constexpr int kWarParam = 28;
+constexpr int kIntelligenceParam = 29;
 constexpr int kCautionParam = 95;
+constexpr int kPictureMusic = 27;
+constexpr int kItemSound = 8;
+constexpr int kItemPictureKind = 3;
+constexpr int kDeathNoticeMessage = 7193;
+constexpr int kNarratorNumber = 670;
+constexpr int kRallySound = 8;
+constexpr int kTacticGroups = 9;
+constexpr int kMostProficiency = 1000;
+constexpr int kConfusionTacticGroup = 7;
+constexpr int kMarchState = 7;
+constexpr int kPlainState = 1;
+constexpr int kFullFriendship = 100;
+// A message made of its first text value alone: a ready text shown through
+// the numbered requests.
+constexpr DWORD kTextValueMessage = 14390;
 
 // The document's main map view, when it shows.
 class CProgramTrialMapView : public ITrialMapView {
@@ -59,6 +83,12 @@ public:
         if (CMainmapView* view = View())
             view->CenterOnSquare(square, FALSE, TRUE);
     }
+    void SetPromptText(LPCSTR text) override
+    {
+        CMainmapView* view = View();
+        if (auto* panel = view ? dynamic_cast<CVornMainDlg*>(view->GetMainPanelDialog()) : nullptr)
+            panel->SetPromptText(text);
+    }
 
 private:
     static CMainmapView* View() { return DynamicDowncast<CMainmapView>(FindMainMapView()); }
@@ -70,6 +100,53 @@ CChiikiBuildingData* FacilityById(int mapId)
 {
     CChiikiBuildingData* facility = GetRegionalBuildingByMapId(static_cast<MapObjectId>(mapId));
     return IsGameObjectValid(facility) ? facility : nullptr;
+}
+
+CForceData* SideOf(const CPersonData* person)
+{
+    CForceData* force = person ? person->GetForce() : nullptr;
+    return IsGameObjectValid(force) ? force : nullptr;
+}
+
+CForceData* SideOf(int personNumber)
+{
+    return SideOf(EventScript::Person(personNumber));
+}
+
+// The side's units on a field order or holding a facility, each once.
+std::vector<CUnitData*> SideUnits(const CForceData* side)
+{
+    std::vector<CUnitData*> units;
+    if (!side)
+        return units;
+    for (CUnitData* unit : EventScript::MapUnits())
+        if ((unit->IsOnFieldOrder() || unit->IsGarrison()) && unit->GetForce() == side)
+            units.push_back(unit);
+    return units;
+}
+
+// The serving persons of the side.
+std::vector<CPersonData*> SideOfficers(const CForceData* side)
+{
+    std::vector<CPersonData*> persons;
+    for (int i = 0; side && i < kPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (IsGameObjectValid(person) && person->IsServing() && person->IsInSameForceAs(side))
+            persons.push_back(person);
+    }
+    return persons;
+}
+
+CUnitData* UnitOf(const CPersonData* person)
+{
+    CUnitData* unit = person ? person->GetUnitData() : nullptr;
+    return IsGameObjectValid(unit) ? unit : nullptr;
+}
+
+void PlayRallySound()
+{
+    if (CSoundManager* sound = GetAppSoundManager())
+        sound->PlayEffect(0, kRallySound, FALSE);
 }
 
 int CeilDiv(int value, int divisor)
@@ -104,6 +181,62 @@ void TrialNarrate(DWORD message, int value, int style)
 bool TrialAsk(DWORD message, int /*style*/)
 {
     return EventScript::AskYesNo(DisplayText(message));
+}
+
+void TrialSpeakObject(DWORD message, CPersonData* person, int style)
+{
+    EventScript::Speak(message, person, style);
+}
+
+void TrialSpeakText(LPCSTR text, CPersonData* person, int style)
+{
+    GetDisplayRequests().ShowOfficerMessage(DisplayText(kTextValueMessage).WithText(0, text), person, style, 0, 1);
+}
+
+void TrialMessageBox(DWORD message, int /*style*/)
+{
+    ShowMessageBox(ComposeDisplayText(DisplayText(message)));
+}
+
+void TrialSetPrompt(DWORD message)
+{
+    const CString text = ComposeDisplayText(DisplayText(message));
+    g_mapView->SetPromptText(text);
+}
+
+int TrialShowItem(int itemIndex)
+{
+    CItemData* item = GetItemByIndex(itemIndex);
+    if (IsGameObjectValid(item))
+        GetDisplayRequests().ShowStillNarration(item->GetItemKind(), kItemPictureKind,
+            DisplayText(kTextValueMessage, {item}).WithText(0, item->GetName()), kItemSound, kPictureMusic);
+    return 1;
+}
+
+void TrialShowDeathNotice(int personA, int personB, int value)
+{
+    CPersonData* a = EventScript::Person(personA);
+    CPersonData* b = EventScript::Person(personB);
+    if (!a || !b)
+        return;
+    ShowFaceNarration(a->GetFaceNumber(), DisplayText(kDeathNoticeMessage, {a, b, SideOf(b)}), value, kPictureMusic);
+}
+
+int TrialDialogue(int p1, int p2, int p3, DWORD message, int itemIndex)
+{
+    TrialSpeak(message, p2, kTrialStyle);
+    TrialSpeak(message + 1, p1, kTrialStyle);
+    TrialShowItem(itemIndex);
+    TrialSpeak(message + 2, p3, kTrialStyle);
+    TrialSpeak(message + 3, p2, kTrialStyle);
+    TrialSpeak(message + 4, p3, kTrialStyle);
+    TrialSpeak(message + 5, p1, kTrialStyle);
+    return 1;
+}
+
+int TrialGuideDialogue(int p1, int p3, DWORD message, int itemIndex)
+{
+    return TrialDialogue(p1, kNarratorNumber, p3, message, itemIndex);
 }
 
 void ShowLocationPicture(int sheet, int palette, int sound, int music)
@@ -213,23 +346,300 @@ bool IsToday(int year, int month, int day)
     return GetGameProgress().GetDayCount() == DateToDayCount(year, month, day);
 }
 
+bool IsPersonInForce(int personNumber, const CForceData* force)
+{
+    CPersonData* person = EventScript::Person(personNumber);
+    return person && person->IsInSameForceAs(force);
+}
+
+bool IsPersonAtFacility(int personNumber, int mapId)
+{
+    CPersonData* person = EventScript::Person(personNumber);
+    CChiikiBuildingData* facility = FacilityById(mapId);
+    return person && facility && facility->HasPersonHere(person);
+}
+
+CUnitData* GetPersonUnit(int personNumber)
+{
+    return UnitOf(EventScript::Person(personNumber));
+}
+
+CUnitData* GetPersonFieldUnit(int personNumber)
+{
+    CUnitData* unit = GetPersonUnit(personNumber);
+    return unit && unit->IsOnFieldOrder() ? unit : nullptr;
+}
+
+int GetPersonFieldUnits(int personNumber, CUnitList& units)
+{
+    if (const CForceData* side = SideOf(personNumber))
+        for (CUnitData* unit : SideUnits(side))
+            if (unit->IsOnFieldOrder())
+                units.Add(unit);
+    return units.GetCount();
+}
+
+int GetFacilityTroops(int mapId)
+{
+    CChiikiBuildingData* facility = FacilityById(mapId);
+    return facility ? facility->GetTroops() : -1;
+}
+
+int CountFacilityPersons(CPersonList& persons, int numberA, int numberB, int mapId)
+{
+    if (CChiikiBuildingData* facility = FacilityById(mapId))
+        for (int i = 0; i < kPersonCount; ++i) {
+            CPersonData* person = GetPersonByIndex(i);
+            if (!IsGameObjectValid(person))
+                continue;
+            const int number = person->GetPersonNumber();
+            if ((number == numberA || number == numberB) && facility->HasPersonHere(person))
+                persons.Add(person);
+        }
+    return persons.GetCount();
+}
+
+int SplitPersonsByNumber(const CPersonList& persons, CPersonList& listA, CPersonList& listB, int numberA, int numberB)
+{
+    int placed = 0;
+    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;) {
+        auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        if (!IsGameObjectValid(person))
+            continue;
+        const int number = person->GetPersonNumber();
+        if (number == numberB && listB.GetCount() < 2)
+            listB.Add(person);
+        else if (number == numberA || number == numberB)
+            listA.Add(person);
+        else
+            continue;
+        ++placed;
+    }
+    return placed;
+}
+
+bool CheckSideMorale(int personNumber, int value, int mode)
+{
+    const CForceData* side = SideOf(personNumber);
+    if (!side)
+        return false;
+    for (CUnitData* unit : SideUnits(side)) {
+        const int morale = unit->GetMorale();
+        const bool passes = (mode == 0 && morale >= value) || (mode == 1 && morale <= value)
+            || (mode == 2 && morale < value);
+        if (!passes)
+            return false;
+    }
+    return true;
+}
+
+bool UnitsMayClash(CMapObjectData* a, CMapObjectData* b, CPersonData* p, CPersonData* q)
+{
+    auto* unitA = DowncastGameObject<CUnitData>(a);
+    auto* unitB = DowncastGameObject<CUnitData>(b);
+    if (!IsGameObjectValid(unitA) || !IsGameObjectValid(unitB))
+        return false;
+    for (CUnitData* unit : {unitA, unitB})
+        if (unit->IsGarrison() || !unit->IsOnFieldOrder() || unit->IsOnWaterSquare())
+            return false;
+    if (!unitA->IsHostileTo(unitB))
+        return false;
+    return (unitA->HasMember(p) && unitB->HasMember(q)) || (unitA->HasMember(q) && unitB->HasMember(p));
+}
+
 // --- world changes -------------------------------------------------------------------------
 
-CUnitData* DeployTrialUnit(const CPersonList& persons, int sourceId, int targetId, const COrderRecord& order,
-    int troops, int minimum, int reserve, int formation, int secondFormation, bool attackOnApproach,
-    bool retreatAllowed, bool pursuitAllowed, bool fieldOrderKind)
+void KillPerson(int personNumber, bool removeFirst, bool report, bool quick)
+{
+    if (CPersonData* person = EventScript::Person(personNumber))
+        person->Die(removeFirst, report, quick);
+}
+
+void SetPersonHealth(int personNumber, int value, bool recalculate)
+{
+    if (CPersonData* person = EventScript::Person(personNumber))
+        person->SetHealth(value, recalculate);
+}
+
+void KillFreePersons()
+{
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (IsGameObjectValid(person) && person->GetStatus() == kPersonFree)
+            person->Die(true, false, false);
+    }
+}
+
+void ChangeSideMorale(CForceData* force, int amount)
+{
+    if (!IsGameObjectValid(force))
+        return;
+    for (CUnitData* unit : SideUnits(force)) {
+        if (unit->IsForceMarked())
+            continue;
+        if (amount >= 0)
+            unit->AddMorale(amount);
+        else
+            unit->SubMorale(-amount);
+        unit->RefreshMapPictures();
+    }
+}
+
+void ChangePersonSideMorale(int personNumber, int amount)
+{
+    ChangeSideMorale(SideOf(personNumber), amount);
+}
+
+void RaiseSideTactics(int personNumber, int amount)
+{
+    for (CPersonData* person : SideOfficers(SideOf(personNumber)))
+        for (int group = 0; group < kTacticGroups; ++group)
+            person->SetHeihouProficiency(
+                group, minmax(person->GetHeihouProficiency(group) + amount, 0, kMostProficiency));
+}
+
+void RallySide(CForceData* force, int personF, int personG, DWORD message, bool full)
+{
+    auto speak = [](DWORD line, int person) { TrialSpeak(line, person, kTrialStyle); };
+    auto narrate = [](DWORD line) {
+        PlayRallySound();
+        TrialNarrate(line, kTrialStyle, kPictureMusic);
+    };
+    speak(message, personG);
+    speak(message + 1, personF);
+    speak(message + 2, personG);
+    if (full) {
+        speak(message + 3, personF);
+        speak(message + 4, personG);
+        narrate(message + 5);
+        narrate(message + 6);
+        speak(message + 7, personF);
+        speak(message + 8, personG);
+        speak(message + 9, personF);
+    } else {
+        // Two of the guides skip a line of the short scene.
+        const bool shorter = personF == 3 || personF == 4;
+        DWORD next = message + 3;
+        if (!shorter)
+            speak(next++, personG);
+        narrate(next++);
+        narrate(next++);
+        speak(next++, personF);
+        speak(next, personG);
+    }
+    if (!IsGameObjectValid(force))
+        return;
+    for (CPersonData* person : SideOfficers(force))
+        for (int group = 0; group < kTacticGroups; ++group)
+            person->SetHeihouProficiency(group, kMostProficiency);
+    ChangeSideMorale(force, 100);
+}
+
+namespace {
+
+bool AllFoundBits(int first)
+{
+    const CGameConfig& config = GetGameConfig();
+    return config.TestStoryEvent(first) && config.TestStoryEvent(first + 1) && config.TestStoryEvent(first + 2);
+}
+
+} // namespace
+
+void RallySideIfSeenA(CForceData* force, DWORD message)
+{
+    if (AllFoundBits(3))
+        RallySide(force, 64, 498, message, false);
+}
+
+void RallySideIfSeenB(CForceData* force, DWORD message)
+{
+    if (AllFoundBits(6))
+        RallySide(force, 45, 500, message, false);
+}
+
+void SetUnitState(CUnitData* acting, CUnitData* unit, int state, int value)
+{
+    if (IsGameObjectValid(unit))
+        unit->ChangeState(acting, state, value);
+}
+
+void ConfuseUnit(int personNumber, CUnitData* target, int turns)
+{
+    CPersonData* person = EventScript::Person(personNumber);
+    if (!person)
+        return;
+    if (turns < 0)
+        turns = std::min(10,
+                    (person->GetHeihouProficiency(kConfusionTacticGroup) + 100) / 250 + 1
+                        + AbilityToEffect(person->GetParam(kIntelligenceParam)) / 20)
+            + 1;
+    SetUnitState(UnitOf(person), target, kConfusedState, turns);
+}
+
+void ConfusePersonUnit(int actingNumber, int targetNumber, int turns)
+{
+    ConfuseUnit(actingNumber, GetPersonUnit(targetNumber), turns);
+}
+
+void ConfuseFacilityUnits(int actingNumber, int targetNumber, int state, int value)
+{
+    CPersonData* target = EventScript::Person(targetNumber);
+    CForceData* corps = target ? target->GetCorps() : nullptr;
+    if (!IsGameObjectValid(corps))
+        return;
+    CUnitData* acting = GetPersonUnit(actingNumber);
+    CChiikiBuildingList facilities;
+    corps->GetCorpsFacilities(facilities);
+    for (CGameDataList::Position pos = facilities.GetHeadPosition(); pos;)
+        if (auto* facility = DowncastGameObject<CChiikiBuildingData>(CGameDataList::GetNext(pos));
+            IsGameObjectValid(facility))
+            facility->GetGarrison().ChangeState(acting, state, value);
+}
+
+void SetSideUnitsState(int actingNumber, int sideNumber, int mode, int value)
+{
+    // The side's units are gathered first: a change of state may move a unit
+    // out of the list the loop would otherwise walk.
+    for (CUnitData* unit : SideUnits(SideOf(sideNumber))) {
+        if (!IsGameObjectValid(unit) || !IsGameObjectValid(unit->GetForce()))
+            continue;
+        if (mode == kConfusedState)
+            ConfuseUnit(actingNumber, unit, value);
+        else if (mode == kMarchState)
+            SetUnitState(GetPersonUnit(actingNumber), unit, kMarchState, -1);
+        else
+            unit->SetState(kPlainState);
+    }
+}
+
+void ConfuseSideUnits(int actingNumber, int sideNumber, int turns)
+{
+    SetSideUnitsState(actingNumber, sideNumber, kConfusedState, turns);
+}
+
+void ResetSideUnits(int actingNumber, int sideNumber)
+{
+    SetSideUnitsState(actingNumber, sideNumber, kPlainState, -1);
+}
+
+namespace {
+
+// The unit formed at the source facility for a march on the target square
+// (DeployTrialUnit's steps after its target was checked).
+CUnitData* DeployTrialUnitTo(const CPersonList& persons, int sourceId, CSquareData* targetSquare,
+    const COrderRecord& order, int troops, int minimum, int reserve, int formation, int secondFormation,
+    bool attackOnApproach, bool retreatAllowed, bool pursuitAllowed, bool fieldOrderKind)
 {
     CChiikiBuildingData* source = FacilityById(sourceId);
-    CChiikiBuildingData* target = FacilityById(targetId);
     const CJinkeiData* jinkei = GetJinkeiByIndex(formation);
-    if (!source || !target || !IsGameObjectValid(jinkei) || source->IsVacant())
+    if (!source || !IsGameObjectValid(jinkei) || source->IsVacant())
         return nullptr;
     CForceData* corps = source->GetCorps();
     troops = std::min(troops, source->GetTroops() - reserve);
     if (!IsGameObjectValid(corps) || troops < std::max(1, minimum))
         return nullptr;
     CSquareData* from = source->GetSquare();
-    if (!from || !target->GetSquare())
+    if (!from || !targetSquare)
         return nullptr;
     CUnitData* unit = FindFreeUnitSlot();
     std::vector<CPersonData*> members;
@@ -260,6 +670,80 @@ CUnitData* DeployTrialUnit(const CPersonList& persons, int sourceId, int targetI
     unit->RefreshMapPictures();
     source->RefreshMapPictures();
     return unit;
+}
+
+} // namespace
+
+CUnitData* DeployTrialUnit(const CPersonList& persons, int sourceId, int targetId, const COrderRecord& order,
+    int troops, int minimum, int reserve, int formation, int secondFormation, bool attackOnApproach,
+    bool retreatAllowed, bool pursuitAllowed, bool fieldOrderKind)
+{
+    CChiikiBuildingData* target = FacilityById(targetId);
+    if (!target)
+        return nullptr;
+    return DeployTrialUnitTo(persons, sourceId, target->GetSquare(), order, troops, minimum, reserve, formation,
+        secondFormation, attackOnApproach, retreatAllowed, pursuitAllowed, fieldOrderKind);
+}
+
+CUnitData* DeployTrialUnitEx(const COrderRecord& order, const CPersonList& persons, int sourceId, int targetId,
+    int troops, int minimum, int reserve, int formation, int secondFormation, bool attackOnApproach,
+    bool retreatAllowed, bool pursuitAllowed, bool fieldOrderKind)
+{
+    return DeployTrialUnit(persons, sourceId, targetId, order, troops, minimum, reserve, formation, secondFormation,
+        attackOnApproach, retreatAllowed, pursuitAllowed, fieldOrderKind);
+}
+
+CUnitData* DeployAttackUnit(const CPersonList& persons, int sourceId, CChiikiBuildingData* target, int troops,
+    int minimum, int reserve, int formation, int secondFormation, bool attackOnApproach, bool retreatAllowed,
+    bool pursuitAllowed, bool fieldOrderKind)
+{
+    if (!IsGameObjectValid(target) || target->IsVacant())
+        return nullptr;
+    return DeployAttackUnitAny(persons, sourceId, target, troops, minimum, reserve, formation, secondFormation,
+        attackOnApproach, retreatAllowed, pursuitAllowed, fieldOrderKind);
+}
+
+CUnitData* DeployAttackUnitAny(const CPersonList& persons, int sourceId, CMapObjectData* target, int troops,
+    int minimum, int reserve, int formation, int secondFormation, bool attackOnApproach, bool retreatAllowed,
+    bool pursuitAllowed, bool fieldOrderKind)
+{
+    if (!IsGameObjectValid(target))
+        return nullptr;
+    CSquareData* square = target->GetSquare();
+    if (!square)
+        return nullptr;
+    const CKougekiOrderRecord order(target);
+    return DeployTrialUnitTo(persons, sourceId, square, order, troops, minimum, reserve, formation, secondFormation,
+        attackOnApproach, retreatAllowed, pursuitAllowed, fieldOrderKind);
+}
+
+CUnitData* DeployAttackUnitById(const CPersonList& persons, int sourceId, int targetId, int troops, int minimum,
+    int reserve, int formation, int secondFormation, bool attackOnApproach, bool retreatAllowed,
+    bool pursuitAllowed, bool fieldOrderKind)
+{
+    return DeployAttackUnit(persons, sourceId, FacilityById(targetId), troops, minimum, reserve, formation,
+        secondFormation, attackOnApproach, retreatAllowed, pursuitAllowed, fieldOrderKind);
+}
+
+void MakePeace(int personA, int personB)
+{
+    CForceData* a = SideOf(personA);
+    CForceData* b = SideOf(personB);
+    if (!a || !b)
+        return;
+    a->SetFriendshipWith(b, kFullFriendship);
+    CancelHostileOrdersBetween(a, b);
+}
+
+void ClearForceMarks()
+{
+    if (GetCurrentGameMode() != WorldHeader::kKindTrialStory)
+        return;
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* force = GetForceByIndex(i);
+        if (IsGameObjectValid(force) && force->IsForceMarked())
+            force->SetForceMarked(false);
+    }
 }
 
 // --- the main map view --------------------------------------------------------------------
@@ -303,6 +787,43 @@ void ScrollMapToSquare(CSquarePos square)
     }
     for (int i = 1; i <= steps; ++i)
         g_mapView->CenterOnPixel(POINT {from.x + d1 * i / steps, from.y + d2 * i / steps});
+}
+
+namespace {
+
+CSquarePos SquareOf(CMapObjectData* object)
+{
+    CSquareData* square = IsGameObjectValid(object) ? object->GetSquare() : nullptr;
+    return square ? CSquarePos(square->GetPosition()) : CSquarePos(-1, -1);
+}
+
+} // namespace
+
+void CenterMapOnObject(CMapObjectData* object)
+{
+    if (const CSquarePos square = SquareOf(object); square.x >= 0)
+        CenterMapOnSquare(square);
+}
+
+void ScrollMapToObject(CMapObjectData* object)
+{
+    if (const CSquarePos square = SquareOf(object); square.x >= 0)
+        ScrollMapToSquare(square);
+}
+
+void CenterMapOnFacility(int mapId)
+{
+    CenterMapOnObject(FacilityById(mapId));
+}
+
+void ScrollMapToFacility(int mapId)
+{
+    ScrollMapToObject(FacilityById(mapId));
+}
+
+void ScrollMapToPersonUnit(int personNumber)
+{
+    ScrollMapToObject(GetPersonUnit(personNumber));
 }
 
 // --- the duel ------------------------------------------------------------------------------

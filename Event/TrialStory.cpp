@@ -4,6 +4,7 @@
 
 #include "Event/EventScript.h"
 #include "Event/TrialScript.h"
+#include "Event/TrialStories.h"
 #include "game/display/DisplayRequests.h"
 #include "game/task/ModeTask.h"
 #include "game/turn/ValueReports.h"
@@ -50,26 +51,9 @@ CEvtTrialBase* Listener()
 }
 
 // The stories of the stages come with their scripts.
-CEvtTrialBase* CreateBuiltStory(int /*stage*/, CTask* /*parent*/)
+CEvtTrialBase* CreateBuiltStory(int stage, CTask* parent)
 {
-    return nullptr;
-}
-
-// A duel line on the side, when the script exists and both persons and
-// their units are valid.
-void AddDuelLine(CIkkiScript* script, int side, DWORD message, CPersonData* first, CPersonData* second,
-    const CPersonData* forceOf)
-{
-    if (!script || !IsGameObjectValid(first) || !IsGameObjectValid(second))
-        return;
-    CUnitData* firstUnit = first->GetUnitData();
-    CUnitData* secondUnit = second->GetUnitData();
-    if (!IsGameObjectValid(firstUnit) || !IsGameObjectValid(secondUnit))
-        return;
-    CUnitData* unit = forceOf == first ? firstUnit : secondUnit;
-    CGameData* force = unit->GetForce();
-    const CString line = ComposeDisplayText(DisplayText(message, {first, second, force}));
-    script->AddMessage(side, static_cast<const char*>(line));
+    return TrialStories::CreateGroupStory(stage, parent);
 }
 
 class CProgramTrialStory : public ITrialStoryNotifications {
@@ -123,6 +107,22 @@ bool IsDeadlineDateReached(int year, int month, int day)
 {
     return year != -1 && GetGameProgress().IsTodayOnOrAfter(year, month, day);
 }
+
+void AddTrialDuelLine(CIkkiScript* script, int side, DWORD message, CPersonData* first, CPersonData* second,
+    const CPersonData* forceOf)
+{
+    if (!script || !IsGameObjectValid(first) || !IsGameObjectValid(second))
+        return;
+    CUnitData* firstUnit = first->GetUnitData();
+    CUnitData* secondUnit = second->GetUnitData();
+    if (!IsGameObjectValid(firstUnit) || !IsGameObjectValid(secondUnit))
+        return;
+    CUnitData* unit = forceOf == first ? firstUnit : secondUnit;
+    CGameData* force = unit->GetForce();
+    const CString line = ComposeDisplayText(DisplayText(message, {first, second, force}));
+    script->AddMessage(side, static_cast<const char*>(line));
+}
+
 
 // --- the story base ------------------------------------------------------------------
 
@@ -209,22 +209,22 @@ void CEvtTrialBase::OnUnitEmbarkChanged(CUnitData*, POINT) { }
 
 void CEvtTrialBase::OnDuelChallenge(int, CIkkiScript* script, CPersonData* a, CPersonData* b)
 {
-    AddDuelLine(script, 0, 6995, a, b, a);
+    AddTrialDuelLine(script, 0, 6995, a, b, a);
 }
 
 void CEvtTrialBase::OnDuelAnswer(int, CIkkiScript* script, CPersonData* a, CPersonData* b)
 {
-    AddDuelLine(script, 1, 7029, b, a, b);
+    AddTrialDuelLine(script, 1, 7029, b, a, b);
 }
 
 void CEvtTrialBase::OnDuelEndA(int, CIkkiScript* script, CPersonData* a, CPersonData* b)
 {
-    AddDuelLine(script, 0, 7057, a, b, b);
+    AddTrialDuelLine(script, 0, 7057, a, b, b);
 }
 
 void CEvtTrialBase::OnDuelEndB(int, CIkkiScript* script, CPersonData* a, CPersonData* b)
 {
-    AddDuelLine(script, 1, 7057, a, b, b);
+    AddTrialDuelLine(script, 1, 7057, a, b, b);
 }
 
 int CEvtTrialBase::OnDefeat()

@@ -25,6 +25,12 @@ constexpr int kFirstTrialEventNumber = 73;
 // deadline). The tutorials share it.
 bool IsDeadlineDateReached(int year, int month, int day);
 
+// A duel line on the side: the message about the first and the second
+// person and the force of forceOf's unit, added to the script when the script
+// exists and both persons and their units are valid.
+void AddTrialDuelLine(CIkkiScript* script, int side, DWORD message, CPersonData* first, CPersonData* second,
+    const CPersonData* forceOf);
+
 class CEvtTrialBase : public CHistoricalEvent {
 public:
     CEvtTrialBase(CTask* parent, int number);

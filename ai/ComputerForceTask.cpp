@@ -32,6 +32,7 @@
 #include "ai/YusouPlanner.h"
 #include "ai/ZouteiPlanner.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
 #include "world/records/PolicyWord.h"
 #include "world/store/WorldStore.h"
 
@@ -46,6 +47,9 @@ constexpr int kClosing[] = {63};
 
 constexpr int kPolicy0[] = {9, 59, 26, 25, 28, 27, 51, 4, 5, 56, 1, 2, 0, 3, 23, 29, 30, 31, 32};
 constexpr int kPolicy1[] = {26, 25, 28, 27, 51, 5, 1, 2, 0, 3, 31, 23};
+// The domestic policy's list when a linked tool lets its corps conscript
+// where they trained.
+constexpr int kPolicy1Conscripting[] = {26, 25, 28, 27, 51, 4, 1, 2, 0, 3, 31, 23};
 constexpr int kPolicy2[] = {9, 59, 26, 25, 28, 27, 51, 4, 5, 56, 1, 2, 0, 3, 30, 31, 29, 32, 23};
 constexpr int kPolicy3[] = {9, 59, 26, 25, 28, 27, 51, 4, 5, 56, 1, 2, 0, 3, 30, 31, 29, 32, 23};
 constexpr int kPolicy4[] = {9, 59, 26, 25, 28, 27, 51, 4, 5, 56, 30, 31, 29, 32, 3, 1, 2, 0, 23};
@@ -193,6 +197,8 @@ bool CComputerForceTask::GetPolicyList(const int*& list, int& length) const
     const int kind = CPolicyWord(GetForce()->GetSpareWord()).GetPolicyKind();
     if (kind < 0 || kind >= static_cast<int>(std::size(kPolicyLists)))
         return false;
+    if (kind == 1 && GetHardRules().Option(hard::kDomesticCorpsConscript))
+        return Give(Ref(kPolicy1Conscripting), list, length);
     return Give(kPolicyLists[kind], list, length);
 }
 
@@ -226,6 +232,9 @@ void CComputerForceTask::RunStartPasses()
     // planner reads later in the turn.
     CHoushinPlanner policy(static_cast<CTask*>(nullptr), GetForce());
     policy.RunSteps();
+    // With a linked tool the move planner measures them itself when it starts.
+    if (GetHardRules().IsActive())
+        return;
     CIdouPlanner quotas(static_cast<CTask*>(nullptr), GetForce());
     quotas.UpdateFacilityQuotas();
 }

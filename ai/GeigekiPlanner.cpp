@@ -13,6 +13,7 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRules.h"
 #include "world/records/HeihouData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
@@ -31,6 +32,7 @@ constexpr int kTypePort = 1;
 constexpr int kTypeGate = 2;
 constexpr int kTacticTowerShips = 13; // 樓船
 constexpr int kLeastSourceTroops = 20000;
+constexpr int kLinkedLeastThreatenedSource = 12288;
 constexpr int kLeastSourcePersons = 2;
 constexpr int kThreatDays = 20;
 constexpr int kCityRank = 500000;
@@ -121,11 +123,18 @@ std::vector<CUnitData*> AttackersOf(const CChiikiBuildingData* facility)
     return out;
 }
 
+bool IsLinked()
+{
+    return GetHardRules().IsActive();
+}
+
 std::vector<CUnitData*> AssaultersOf(const CChiikiBuildingData* facility)
 {
+    const bool linked = IsLinked();
     std::vector<CUnitData*> out;
     for (int i = 0; i < kUnitCount; ++i)
-        if (CUnitData* unit = GetUnitByIndex(i); IsAttackingFacility(unit, facility))
+        if (CUnitData* unit = GetUnitByIndex(i);
+            linked ? CGeigekiPlanner::IsLinkedThreat(unit, facility) : IsAttackingFacility(unit, facility))
             out.push_back(unit);
     return out;
 }
@@ -241,6 +250,12 @@ int CGeigekiPlanner::GetSpareTroops(CChiikiBuildingData* facility)
     const int i = MapIndex(facility);
     if (i >= 0 && m_spare[i] >= 0)
         return m_spare[i];
+    if (IsLinked()) {
+        const int spare = GetLinkedSpareTroops(facility);
+        if (i >= 0)
+            m_spare[i] = spare;
+        return spare;
+    }
     int assault = SumTroops(AssaultersOf(facility));
     if (IsCityOrGate(facility))
         assault = std::max(assault, kReinforceCap);
@@ -259,6 +274,8 @@ bool CGeigekiPlanner::IsInView(const CUnitData* unit)
 
 bool CGeigekiPlanner::IsAttackerOf(CUnitData* unit, const CChiikiBuildingData* facility)
 {
+    if (IsLinked())
+        return IsLinkedThreat(unit, facility);
     return IsGameObjectValid(unit) && IsGameObjectValid(facility) && !unit->IsAgent()
         && unit->GetForce() != facility->GetForce() && IsInView(unit)
         && OrderTargetId(unit) == facility->GetTypedId();
@@ -281,6 +298,8 @@ int CGeigekiPlanner::InterceptPriority(CUnitData* unit, int arrivalDays)
 
 int CGeigekiPlanner::GetDefenceTotal(CChiikiBuildingData* facility)
 {
+    if (IsLinked())
+        return GetLinkedDefenceTotal(facility);
     long long sum = facility->GetTroops();
     CUnitList here;
     facility->GetFieldUnitsHere(here);
@@ -350,6 +369,21 @@ const std::vector<CSquareData*>& RouteOf(int index, CUnitData* unit, CSquareData
 
 } // namespace
 
+const std::vector<CSquareData*>& CGeigekiPlanner::GetInterceptionRoute(CUnitData* unit)
+{
+    static const std::vector<CSquareData*> none;
+    const int i = UnitIndex(unit);
+    CMapObjectData* named = i >= 0 ? unit->GetOrderObjectUnit() : nullptr;
+    CSquareData* destination = IsGameObjectValid(named) ? named->GetSquare() : i >= 0 ? unit->GetOrderObjectSquare() : nullptr;
+    CSquareData* from = i >= 0 ? unit->GetSquare() : nullptr;
+    return destination && from ? RouteOf(i, unit, from, destination) : none;
+}
+
+int CGeigekiPlanner::InterceptSpeedOf(const CJinkeiData* formation)
+{
+    return SpeedOf(formation);
+}
+
 void ForgetInterceptionRoutes()
 {
     for (KeptRoute& kept : KeptRoutes())
@@ -404,7 +438,9 @@ int CGeigekiPlanner::CollectThreats()
         if (ownCorps)
             m_threatened.Add(facility);
         const int type = facility->GetFacilityType();
-        if (type != kTypeCity && type != kTypeGate && !(type == kTypePort && towerShips))
+        constexpr int kNearOwnCity = 80;
+        if (type != kTypeCity && type != kTypeGate && !(type == kTypePort && towerShips)
+            && !(IsLinked() && HasOwnCityWithin(facility, kNearOwnCity)))
             continue;
         std::vector<CUnitData*> arriving;
         for (CUnitData* unit : attackers)
@@ -412,11 +448,17 @@ int CGeigekiPlanner::CollectThreats()
                 arriving.push_back(unit);
         if (arriving.empty())
             continue;
-        const int troops = SumTroops(arriving);
+        int troops = SumTroops(arriving);
+        const int defence = GetDefenceTotal(facility);
+        // A thin defence is counted as facing a full army.
+        constexpr int kThinDefence = 8000;
+        constexpr int kPresumedArmy = 10000;
+        if (IsLinked() && defence < kThinDefence)
+            troops = std::max(troops, kPresumedArmy);
         const int i = MapIndex(facility);
         if (i >= 0)
             m_attackerTroops[i] = troops;
-        const long long deficit = static_cast<long long>(troops) - GetDefenceTotal(facility);
+        const long long deficit = static_cast<long long>(troops) - defence;
         if (deficit > 0 && i >= 0) {
             m_deficit[i] = static_cast<int>(std::min<long long>(deficit + (type == kTypeCity ? kCityRank : 0), INT_MAX));
             m_overrun.Add(facility);
@@ -442,11 +484,12 @@ bool CGeigekiPlanner::PrepareTry()
     return TryInterceptFromThreatened() || TryInterceptFromIdle() || TryReinforce();
 }
 
-bool CGeigekiPlanner::TryInterceptFrom(CChiikiBuildingList& list, const std::function<CUnitData*(CChiikiBuildingData*)>& find)
+bool CGeigekiPlanner::TryInterceptFrom(
+    CChiikiBuildingList& list, const std::function<CUnitData*(CChiikiBuildingData*)>& find, int leastTroops)
 {
     while (!list.IsEmpty()) {
         CChiikiBuildingData* source = Facility(list.RemoveHead());
-        if (!IsGameObjectValid(source) || source->GetTroops() < kLeastSourceTroops
+        if (!IsGameObjectValid(source) || source->GetTroops() < leastTroops
             || source->CountPersonsHere() < kLeastSourcePersons)
             continue;
         if (CUnitData* target = find(source)) {
@@ -466,35 +509,49 @@ bool CGeigekiPlanner::TryInterceptFromThreatened()
         for (CUnitData* unit : AttackersOf(source))
             attackers.Add(unit);
         return attackers.IsEmpty() ? nullptr : ChooseInterceptTarget(source, attackers);
-    });
+    }, IsLinked() ? kLinkedLeastThreatenedSource : kLeastSourceTroops);
 }
 
 bool CGeigekiPlanner::TryInterceptFromIdle()
 {
-    return TryInterceptFrom(m_idle, [this](CChiikiBuildingData* source) { return FindWorkingEnemy(source); });
+    return TryInterceptFrom(
+        m_idle, [this](CChiikiBuildingData* source) { return FindWorkingEnemy(source); }, kLeastSourceTroops);
 }
 
 CUnitData* CGeigekiPlanner::ChooseInterceptTarget(CChiikiBuildingData* source, const CGameDataList& candidates)
 {
+    const bool linked = IsLinked();
     const int reach = GetReachDays();
     CUnitList kept;
     CUnitList free;
     for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {
         CUnitData* unit = Unit(CGameDataList::GetNext(pos));
-        if (!IsGameObjectValid(unit) || !IsHostileForce(GetActor(), unit->GetForce()) || !IsInView(unit))
+        if (!IsGameObjectValid(unit) || !IsHostileForce(GetActor(), unit->GetForce()) || (!linked && !IsInView(unit)))
             continue;
-        const int days = unit->GetTravelTimeTo(source) + unit->GetTravelDays();
-        if (days < 0 || days >= reach || !IsPathClear(source, unit))
+        const int days = (linked ? GetLinkedTravelDays(source, unit) : unit->GetTravelTimeTo(source)) + unit->GetTravelDays();
+        const bool inReach = linked ? days <= GetLinkedReach(unit) : days < reach;
+        if (days < 0 || !inReach || !IsPathClear(source, unit))
             continue;
+        bool pursued = false;
+        if (linked) {
+            // An enemy that the corps' pursuers already match is left to them.
+            CUnitList pursuers;
+            if (GetLinkedPursuers(unit, &pursuers) >= unit->GetTroops())
+                continue;
+            pursued = !pursuers.IsEmpty();
+        } else {
+            pursued = IsPursued(GetActor(), unit);
+        }
         SetArrival(unit, days);
         kept.Add(unit);
-        if (!IsPursued(GetActor(), unit))
+        if (!pursued)
             free.Add(unit);
     }
     if (kept.IsEmpty())
         return nullptr;
     if (!free.IsEmpty()) {
-        SortByWorkValue(free, [this](CGameData* u) { return InterceptPriority(Unit(u), GetArrivalDays(Unit(u))); }, 0);
+        const int dayWeight = linked ? 25 : 1;
+        SortByWorkValue(free, [this, dayWeight](CGameData* u) { return InterceptPriority(Unit(u), dayWeight * GetArrivalDays(Unit(u))); }, 0);
         return Unit(free.GetHead());
     }
     SortByWorkValue(kept, [source](CGameData* u) { return Unit(u)->GetTravelTimeTo(source); }, 1);
@@ -527,17 +584,19 @@ CUnitData* CGeigekiPlanner::FindWorkingEnemy(CChiikiBuildingData* source)
     ListAdjacentFacilities(around, source);
     around.AddHead(source);
     CForceData* side = source->GetForce();
+    const bool linked = IsLinked();
     CUnitList candidates;
     for (int i = 0; i < kUnitCount; ++i) {
         CUnitData* unit = GetUnitByIndex(i);
         if (!IsGameObjectValid(unit) || !unit->HasKousakuOrder() || unit->GetForce() == side
-            || !IsHostileForce(side, unit->GetForce()) || !IsInView(unit))
+            || !IsHostileForce(side, unit->GetForce()) || (!linked && !IsInView(unit)))
             continue;
         CSquareData* square = unit->GetOrderObjectSquare();
         if (!square || !around.Contains(square->GetChiikiBuilding()))
             continue;
         CSquareList path;
-        SearchSquarePath(path, source, square);
+        // Linked, the days are the worker's own way to its work.
+        SearchSquarePath(path, linked ? static_cast<CMapObjectData*>(unit) : source, square);
         if (path.GetCount() >= 2) {
             path.RemoveHead();
             path.RemoveTail();
@@ -554,15 +613,33 @@ CUnitData* CGeigekiPlanner::FindWorkingEnemy(CChiikiBuildingData* source)
         return nullptr;
     SortByWorkValue(candidates, [this](CGameData* u) { return GetArrivalDays(Unit(u)); }, 1);
     const int first = GetArrivalDays(Unit(candidates.GetHead()));
+    constexpr int kLinkedWorkDays = 25;
     for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {
         CUnitData* unit = Unit(CGameDataList::GetNext(pos));
         const int days = GetArrivalDays(unit);
-        if (days >= kThreatDays || days > first)
+        if (days >= (linked ? kLinkedWorkDays : kThreatDays) || days > first)
             break;
-        if (unit->GetTroops() > PursuingTroops(GetActor(), unit))
+        if (linked) {
+            CUnitList pursuers;
+            const int pursuing = GetLinkedPursuers(unit, &pursuers);
+            if (GetLinkedWorkingStrength(source, unit, pursuers) > pursuing)
+                return unit;
+        } else if (unit->GetTroops() > PursuingTroops(GetActor(), unit)) {
             return unit;
+        }
     }
     return nullptr;
+}
+
+bool CGeigekiPlanner::CanSendRelief(const CForceData* corps) const
+{
+    CForceData* actor = GetActor();
+    if (!IsLinked())
+        return corps == actor;
+    // Every computer corps of the main force may send relief; a corps the
+    // player delegated only while the tool allows it.
+    return IsGameObjectValid(corps) && !corps->IsPlayerCorps() && corps->IsSameMainForce(actor)
+        && !(GetHardRules().Option(hard::kNoDelegatedTransport) && corps->GetMainForce()->IsPlayerCorps());
 }
 
 bool CGeigekiPlanner::TryReinforce()
@@ -574,6 +651,8 @@ bool CGeigekiPlanner::TryReinforce()
             continue;
         if (GetAttackerTroops(place) - GetDefenceTotal(place) <= 0) {
             ResetSpare();
+            if (IsLinked())
+                ForgetRelayIfRelieved(place);
             continue;
         }
         CCityData* home = place->GetOwningCity();
@@ -589,7 +668,7 @@ bool CGeigekiPlanner::TryReinforce()
             static_cast<CCityData*>(CGameDataList::GetNext(c))->GetFacilities(facilities);
             for (CGameDataList::Position f = facilities.GetHeadPosition(); f;) {
                 CChiikiBuildingData* helper = Facility(CGameDataList::GetNext(f));
-                if (helper == place || helper->GetCorps() != actor || helper->GetTroops() <= kLeastHelperTroops)
+                if (helper == place || !CanSendRelief(helper->GetCorps()) || helper->GetTroops() <= kLeastHelperTroops)
                     continue;
                 CPersonList available;
                 int count = 0;
@@ -602,8 +681,11 @@ bool CGeigekiPlanner::TryReinforce()
                 helpers.Add(helper);
             }
         }
-        if (helpers.IsEmpty())
+        if (helpers.IsEmpty()) {
+            if (IsLinked())
+                TryStartRelay(place);
             continue;
+        }
         helpers.SortByKey(KeyWorkValue, 1);
         m_source = Facility(helpers.GetHead());
         m_reinforcement = place;
@@ -679,11 +761,19 @@ bool CGeigekiPlanner::ChooseReinforceOfficers(CDeployPlan& plan, CChiikiBuilding
     CPersonList available;
     if (ListOfficersByPrecedence(available, source) == 0)
         return false;
-    auto* leader = static_cast<CPersonData*>(available.GetHead());
+    const bool linked = IsLinked();
+    auto* leader = linked ? ChooseLinkedReinforceLeader(available) : static_cast<CPersonData*>(available.GetHead());
     plan.decided.officers.Add(leader);
     plan.decided.departureDelay = 0;
     const int cap = IsCityOrGate(source) ? kReinforceCap : leader->GetMaxTroops();
     const int spare = GetSpareTroops(source);
+    constexpr int kLeastRelief = 3000;
+    if (linked && spare < kLeastRelief) {
+        // Too little to matter: the source is not tried again this run.
+        if (const int i = MapIndex(source); i >= 0)
+            m_spare[i] = 0;
+        return false;
+    }
     const int troops = std::min(spare, cap);
     if (troops <= 0)
         return false;
@@ -707,7 +797,7 @@ CHeihouData* CGeigekiPlanner::ChooseInterceptTactic(CPersonData* person, CUnitDa
     bool had[29] = {};
     for (int index : {21, 22, 23, 24, 25, 27, 28})
         had[index] = TakeTactic(usable, index);
-    const int k = 2 * (person->GetAbility(kAbilityIntelligence) - person->GetAbility(kAbilityWar));
+    const int k = (IsLinked() ? 8 : 2) * (person->GetAbility(kAbilityIntelligence) - person->GetAbility(kAbilityWar));
     const bool water = HasWaterPathTo(target);
     auto uses = [target](int index) { return target->AnyMemberHoldsHeihou(index); };
     if (had[21] && uses(24) && !HeldBy(plan, 21) && (water || usable.empty() || Chance(k)))
@@ -754,6 +844,7 @@ CJinkeiData* CGeigekiPlanner::ChooseInterceptFormation(CDeployPlan& plan, int bu
         const int g = c + b;
         if (e == 0 && d == 0 && c == 0 && b == 0)
             return GetValidJinkei(7);
+        const bool linked = IsLinked();
         if (d >= e && d >= f && d >= g) {
             bool front = false;
             const CPersonList& members = target->GetMemberList();
@@ -762,6 +853,13 @@ CJinkeiData* CGeigekiPlanner::ChooseInterceptFormation(CDeployPlan& plan, int bu
                     front = front || (member->GetFormationPosition() >= 0 && member->GetFormationPosition() <= 2);
             if (!front || BestWar(members) < BestWar(plan.decided.officers))
                 return GetValidJinkei(3);
+            if (linked)
+                return GetValidJinkei(2);
+        }
+        if (linked) {
+            if (e >= d && e >= f && e >= g)
+                return GetValidJinkei(rnd(2, 11, 1) != 0 ? 1 : 0);
+            return GetValidJinkei(f >= e && f >= d && f >= g ? 2 : 5);
         }
         if (g >= e && g >= d && g >= f)
             return GetValidJinkei(5);

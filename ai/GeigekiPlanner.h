@@ -69,6 +69,46 @@ public:
     static bool IsInView(const CUnitData* unit);
     static int InterceptPriority(CUnitData* unit, int arrivalDays);
 
+    // --- while a companion tool is linked
+    // Centre distance of two map objects, in squares.
+    static int CentreDistance(CMapObjectData* a, CMapObjectData* b);
+    // The tool's one threat test in place of the attacker and assault tests:
+    // besides what its order names, a player unit near a garrisoned facility
+    // of a hostile corps threatens it, by distance and by the days its
+    // formation needs.
+    static bool IsLinkedThreat(CUnitData* unit, const CChiikiBuildingData* facility);
+    // Troops, units there fighting units, and every unit on its way there.
+    static int GetLinkedDefenceTotal(CChiikiBuildingData* facility);
+    // The most days away an enemy unit may be met, by its formation and
+    // strength.
+    static int GetLinkedReach(CUnitData* unit);
+    // A player unit's days along its own route until it comes near the
+    // source; other units' plain travel days.
+    int GetLinkedTravelDays(CChiikiBuildingData* source, CUnitData* unit);
+    // The troops of the actor corps' units already after the quarry.
+    int GetLinkedPursuers(const CUnitData* quarry, CUnitList* pursuers = nullptr) const;
+    // A working enemy's strength with the band of its corps around it.
+    static int GetLinkedWorkingStrength(CChiikiBuildingData* source, CUnitData* candidate, const CUnitList& pursuers);
+    int GetLinkedSpareTroops(CChiikiBuildingData* facility);
+    // A lesser officer leads a reinforcement: the first not outstanding in
+    // anything, else the plainest; among five or more the first wise one
+    // from the lowest precedence up.
+    static CPersonData* ChooseLinkedReinforceLeader(CPersonList& available);
+    static bool HasOwnCityWithin(CChiikiBuildingData* facility, int distance);
+    // The threat level of every garrisoned facility (the troops threatening
+    // it in 1024s, at most 255), measured once a turn.
+    static void MeasureThreatLevels();
+    static int GetThreatLevel(const CGameData* facility);
+    // Once a turn the relay is forgotten and each relay mark lowered.
+    static void AgeRelays();
+    static void ForgetLinkedTables();
+    static int GetRelayMark(const CGameData* facility);
+    static CChiikiBuildingData* GetRelay();
+    // The unit's route toward its order's destination, as the route marks
+    // walk it.
+    static const std::vector<CSquareData*>& GetInterceptionRoute(CUnitData* unit);
+    static int InterceptSpeedOf(const CJinkeiData* formation);
+
     const CChiikiBuildingList& GetThreatened() const { return m_threatened; }
     const CChiikiBuildingList& GetIdle() const { return m_idle; }
     const CChiikiBuildingList& GetOverrun() const { return m_overrun; }
@@ -82,11 +122,20 @@ public:
 private:
     // The first facility of the list (taken apart) that qualifies and
     // finds a unit to meet goes back to its head.
-    bool TryInterceptFrom(CChiikiBuildingList& list, const std::function<CUnitData*(CChiikiBuildingData*)>& find);
+    bool TryInterceptFrom(
+        CChiikiBuildingList& list, const std::function<CUnitData*(CChiikiBuildingData*)>& find, int leastTroops);
     int GetSpareTroops(CChiikiBuildingData* facility);
     void SetWater(const CUnitData* unit, bool on);
     void SetArrival(const CUnitData* unit, int days);
     void ResetSpare();
+    // The corps may send relief for the actor.
+    bool CanSendRelief(const CForceData* corps) const;
+    void SetAttackerTroops(int slot, int troops) { m_attackerTroops[slot] = troops; }
+    // A relay city of the same main force takes the relief an overrun
+    // facility finds no source for (the tool's relay option).
+    void TryStartRelay(CChiikiBuildingData* place);
+    // The relay is relieved: its facility waits two turns for another.
+    bool ForgetRelayIfRelieved(CChiikiBuildingData* place);
 
     CChiikiBuildingList m_threatened;
     CChiikiBuildingList m_idle;

@@ -7,6 +7,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
 #include "world/records/UnitData.h"
@@ -142,6 +143,10 @@ int CIdouPlanner::GetOfficerSurplus(CChiikiBuildingData* facility)
 
 int CIdouPlanner::Start()
 {
+    // With a linked tool the quotas are measured as the planner starts, not
+    // at the start of the force's turn.
+    if (GetHardRules().IsActive())
+        UpdateFacilityQuotas();
     if (!CPlanner::CanRun())
         return 0;
     m_surplus.RemoveAll();

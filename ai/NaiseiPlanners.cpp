@@ -11,6 +11,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
@@ -188,6 +189,18 @@ int CNaiseiPlanner::Start()
 
 bool CNaiseiPlanner::PrepareTry()
 {
+    // With a linked tool a place that sends nobody passes the turn on to
+    // the next place instead of ending the planner.
+    const bool onToNext = GetHardRules().IsActive();
+    while (!TryNextPlace()) {
+        if (!onToNext || !m_place)
+            return false;
+    }
+    return true;
+}
+
+bool CNaiseiPlanner::TryNextPlace()
+{
     m_persons.RemoveAll();
     m_place = static_cast<CChiikiBuildingData*>(m_places.RemoveHead());
     if (!m_place)
@@ -235,10 +248,17 @@ bool FundsForConscription(const CForceData* actor)
 }
 
 // A garrison below 500,000 that, from 10,000 soldiers on, stands firm.
+// A linked tool bounds the garrison by the city's troop cap and asks a large
+// one to stand firmer where recruits are few or it is already very large.
 bool MayTakeRecruits(CCityData* city)
 {
+    constexpr int kFewRecruits = 6000;
+    constexpr int kVeryLargeGarrison = 27500;
     const int troops = city->GetTroops();
-    return troops < kMostGarrison && (troops < kLargeGarrison || city->GetMorale() >= kLargeGarrisonMorale);
+    if (!GetHardRules().IsActive())
+        return troops < kMostGarrison && (troops < kLargeGarrison || city->GetMorale() >= kLargeGarrisonMorale);
+    const int morale = city->GetRecruitPool() < kFewRecruits || troops >= kVeryLargeGarrison ? 94 : 75;
+    return troops < city->GetMaxTroops() && (troops < kLargeGarrison || city->GetMorale() >= morale);
 }
 
 } // namespace

@@ -38,7 +38,8 @@ public:
 
     // The gate, the funds, and the places that need the work, best first.
     int Start() override;
-    // The best place left and its officers; false when none joins.
+    // The best place left and its officers; false when none joins (with a
+    // linked tool, the first place that has some).
     bool PrepareTry() override;
     CTask* CreateExecutor() override;
     // Tries, places, and the funds the work still leaves.
@@ -49,6 +50,8 @@ public:
 
 private:
     bool HasFundsLeft() const;
+    // The best place left and its officers; false when none joins.
+    bool TryNextPlace();
 
     const NaiseiRule& m_rule;
     CChiikiBuildingList m_places;

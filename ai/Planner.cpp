@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/CommandTypeTable.h"
+#include "ai/GeigekiPlanner.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/ForceList.h"
 #include "world/lists/MapLists.h"
@@ -63,7 +64,13 @@ int CPlanner::CanRun()
     int start = row.startDays;
     if (GetGameProgress().GetDifficulty() == kDifficultyAdvanced)
         start /= 2;
-    if (!IsCommandPeriodDue(start, row.periodDays, actor->GetIndex()))
+    constexpr int kReward = 15;
+    // A linked tool lets rewards come from the first turn on, three turns
+    // in four.
+    const bool due = GetCommandType() == kReward && GetHardRules().IsActive()
+        ? rnd(4, 11, 1) != 0
+        : IsCommandPeriodDue(start, row.periodDays, actor->GetIndex());
+    if (!due)
         return 0;
     if (!(row.flags & CommandTypeRecord::kMarkedForce) && actor->IsForceMarked())
         return 0;
@@ -128,13 +135,33 @@ bool CPlanner::TryAssignActors(CPlannerChoice& choice, CGameDataList& candidates
     return true;
 }
 
+namespace {
+
+// The facility a target stands for: itself, or the base of a person's unit.
+const CGameData* TargetPlace(const CGameData* target)
+{
+    if (const auto* person = dynamic_cast<const CPersonData*>(target))
+        return person->GetBase();
+    return target;
+}
+
+} // namespace
+
 bool IsLinkedToolTargetAllowed(int commandType, const CGameData* target)
 {
+    constexpr int kSearch = 23;
+    constexpr int kRecruit = 24;
     constexpr int kDiscord = 29;
     constexpr int kBurn = 30;
+    constexpr int kSeize = 31;
+    constexpr int kDangerousThreat = 10;
     const CHardRules& rules = GetHardRules();
     if (!rules.IsActive())
         return true;
+    // Agents are not sent where an army is about to fall on the place.
+    if ((commandType == kSearch || commandType == kRecruit || (commandType >= kDiscord && commandType <= kSeize))
+        && CGeigekiPlanner::GetThreatLevel(TargetPlace(target)) >= kDangerousThreat)
+        return false;
     if (commandType == kBurn)
         return !rules.Option(hard::kNoComputerBurn);
     if (commandType != kDiscord)
@@ -143,8 +170,11 @@ bool IsLinkedToolTargetAllowed(int commandType, const CGameData* target)
         return false;
     // Only an officer who stands out in something is worth turning.
     const auto* person = dynamic_cast<const CPersonData*>(target);
-    if (!person)
-        return true;
+    return !person || StandsOutInSomething(person);
+}
+
+bool StandsOutInSomething(const CPersonData* person)
+{
     return person->GetAbility(kAbilityWar) >= 60 || person->GetAbility(kAbilityIntelligence) >= 65
         || person->GetAbility(kAbilityPolitics) >= 60 || person->GetAbility(kAbilityLeadership) >= 65;
 }
@@ -248,7 +278,9 @@ int GetForceRankPoints(const CForceData* force)
 
 bool IsHostileForce(const CForceData* a, const CForceData* b)
 {
-    if (!IsGameObjectValid(a) || !IsGameObjectValid(b) || a->IsSameMainForce(b) || b->IsForceMarked())
+    // A linked tool leaves no force out for its mark.
+    if (!IsGameObjectValid(a) || !IsGameObjectValid(b) || a->IsSameMainForce(b)
+        || (b->IsForceMarked() && !GetHardRules().IsActive()))
         return false;
     if (a->IsInCoalition()) {
         if (b->IsCoalitionTarget())

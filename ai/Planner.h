@@ -181,5 +181,8 @@ int GetIntelligenceServiceKey(const CPersonData* person);
 // Whether a linked companion tool lets the computer plan the command against
 // the target (always while no tool is linked): it may forbid discord and
 // burning, and discord is aimed only at an officer who stands out in war,
-// intelligence, politics or leadership.
+// intelligence, politics or leadership. Agents (search, recruitment,
+// discord, burning, seizure) go nowhere that a threat of ten or more looms.
 bool IsLinkedToolTargetAllowed(int commandType, const CGameData* target);
+// Current war 60, intelligence 65, politics 60 or leadership 65 or more.
+bool StandsOutInSomething(const CPersonData* person);

@@ -2,6 +2,7 @@
 
 #include "ai/ComputerForceTask.h"
 #include "ai/ForceAssessmentTask.h"
+#include "ai/GeigekiPlanner.h"
 
 CTask* CProgramComputerPlayer::CreateForceTask(CTask* parent, CForceData* force)
 {
@@ -11,6 +12,12 @@ CTask* CProgramComputerPlayer::CreateForceTask(CTask* parent, CForceData* force)
 CTask* CProgramComputerPlayer::CreateAssessmentTask(CTask* parent)
 {
     return new CForceAssessmentTask(parent);
+}
+
+void CProgramComputerPlayer::RunLinkedTurnPass()
+{
+    CGeigekiPlanner::MeasureThreatLevels();
+    CGeigekiPlanner::AgeRelays();
 }
 
 void InstallComputerPlayer()

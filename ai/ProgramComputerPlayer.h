@@ -9,6 +9,8 @@ class CProgramComputerPlayer : public IComputerPlayer {
 public:
     CTask* CreateForceTask(CTask* parent, CForceData* force) override;
     CTask* CreateAssessmentTask(CTask* parent) override;
+    // The threat levels of the turn; the interception relay forgotten.
+    void RunLinkedTurnPass() override;
 };
 
 // Installs the computer player for the running program.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ai/GeigekiPlanner.h"
 #include "ai/PlannerExecutors.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/PersonList.h"
@@ -10,7 +11,9 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/FixedBuildingData.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/HardRules.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
@@ -151,11 +154,36 @@ CChiikiBuildingData* CShutsujinPlanner::FindWeakestCityOf(const CGameDataList& f
     return cities.IsEmpty() ? nullptr : Facility(cities.GetHead());
 }
 
+namespace {
+
+// While a linked tool lets the computer gang up, a force without a policy
+// target goes for the first near city of the player's that it may attack,
+// that no large army threatens yet, and that borders its own facilities.
+CChiikiBuildingData* ChooseGangUpTarget(CForceData* actor, const CCityList& cities)
+{
+    constexpr int kCrowdedThreat = 9;
+    if (!GetHardRules().Option(hard::kComputerGangsUp) || CPolicyWord(actor->GetSpareWord()).GetPolicyKind() >= 2
+        || actor->IsPlayerForce())
+        return nullptr;
+    for (CGameDataList::Position pos = cities.GetHeadPosition(); pos;) {
+        auto* city = static_cast<CCityData*>(CGameDataList::GetNext(pos));
+        CForceData* owner = city->GetForce();
+        if (IsGameObjectValid(owner) && owner->IsPlayerForce() && IsHostileForce(actor, owner)
+            && CGeigekiPlanner::GetThreatLevel(city) < kCrowdedThreat && IsNextToForce(city, actor))
+            return city;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 CChiikiBuildingData* CShutsujinPlanner::ChooseTarget(CCityData* city)
 {
     CCityList near;
     city->GetNeighbourCities(near);
     near.Add(city);
+    if (CChiikiBuildingData* target = ChooseGangUpTarget(GetActor(), near))
+        return target;
     if (CChiikiBuildingData* target = ChoosePolicyTarget(near))
         return target;
     if (CChiikiBuildingData* target = FindWeakestHostileCity(near))
@@ -350,6 +378,10 @@ int CShutsujinPlanner::CollectSources(CChiikiBuildingData* target)
         CChiikiBuildingData* source = Facility(CGameDataList::GetNext(pos));
         if (!source->BelongsToCorps(GetActor()) || !IsReadySource(source) || m_chosen.Contains(source))
             continue;
+        CCityData* sourceCity = source->IsCity() ? static_cast<CCityData*>(source) : source->GetOwningCity();
+        if (!HardSourceWithinAttackDays(IsGameObjectValid(sourceCity) ? sourceCity->GetIndex() : -1, source->GetTroops(),
+                GetTravelDays(source->GetMapPosition(), target->GetMapPosition())))
+            continue;
         if (MarkPathTo(source, target, GetActor()))
             m_chosen.Add(source);
     }
@@ -374,7 +406,10 @@ bool CShutsujinPlanner::IsAlliedAttackUnderway(CChiikiBuildingData* target, CChi
         const bool coalition = actor->IsInCoalition() && corps->IsInCoalition();
         const bool linked = IsGameObjectValid(corps->GetLinkedForce())
             && corps->GetLinkTargetId() == target->GetGarrison().GetTypedId();
-        if (coalition || linked || corps->GetMainForce() == actor->GetMainForce())
+        // Ganging up: any other side's attack on the player's city is a friend's.
+        const bool gangingUp = GetHardRules().Option(hard::kComputerGangsUp) && target->IsCity()
+            && IsGameObjectValid(target->GetForce()) && target->GetForce()->IsPlayerForce();
+        if (coalition || linked || gangingUp || corps->GetMainForce() == actor->GetMainForce())
             return true;
     }
     return false;

@@ -8,6 +8,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
 #include "world/records/SquareData.h"
@@ -133,7 +134,9 @@ void CYusouPlanner::ComputeBalances()
 
 int CYusouPlanner::Start()
 {
-    if (!CPlanner::CanRun())
+    // A linked tool may keep the player's delegated corps from transporting.
+    if (!CPlanner::CanRun()
+        || (GetHardRules().Option(hard::kNoDelegatedTransport) && GetActor()->GetMainForce()->IsPlayerCorps()))
         return 0;
     ComputeBalances();
     m_sources.RemoveAll();

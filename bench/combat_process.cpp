@@ -2,16 +2,27 @@
 // (the attack executor in kind 3: attackers sorted by morale, engagement,
 // siege, losses, rout), against building the save body of the same world in
 // memory (BuildSaveBody, no file), in the same iterations. The counter
-// "x_save" is the ratio (combat time / save time); the goal is at most 1.
-//   The world is the full-size world of the tests. Process p aims four of
-//   its field units (p, p + 25, p + 50 and p + 75 of units 0..99, each
-//   taking part in four processes) at a live facility of another force and
-//   stands them beside it, one on each side just outside its rectangle. Before each iteration, outside the timing, the world is
-//   read again and the generator seeded; what the fights show goes to the
-//   recording display.
+// "x_save" is the ratio (combat time / the time of one save body); the goal is
+// at most 1.
+//   The world is the full-size world of the tests. Every process starts from
+// the world as read (with the cities' adjacency built, as a game keeps it),
+// so that each has its four attackers: a process that ran in the world left
+// by the ones before would find many of its units wiped out, garrisoned in a
+// captured facility or destroyed with their force. Process p aims at a live
+// facility of another force the first four field units in the order p,
+// p + 25, p + 50, p + 75, p + 1, p + 26, ... that are on a field order and of
+// another force, and stands them beside it, one on each side just outside
+// its rectangle. The reading, the seeding and the aiming stay outside the
+// timing; what the fights show goes to the recording display.
+//   "attackers" counts the units aimed per iteration (400 when every
+// process has its four), "steps" the combat steps, and "body" folds the save
+// bodies left by the processes into one checksum, so that a change meant to
+// be faster alone can be seen to leave every result as it was (exact figures
+// with --benchmark_format=json).
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -19,7 +30,10 @@
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/FullWorld.h"
 #include "tests/support/RecordingDisplay.h"
+#include "tests/support/StillClock.h"
+#include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/CityData.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/UnitData.h"
 #include "world/search/MapCaches.h"
@@ -35,6 +49,20 @@ using bench::Now;
 constexpr int kProcesses = 100;
 constexpr int kAttackers = 4;
 constexpr int kSeed = 88;
+constexpr int kCandidates = fullworld::kFieldUnits;
+
+// Reads the world and builds the cities' adjacency table, which a game
+// builds once after reading (at its first use) and keeps until the next read:
+// the old benchmark, which ran all processes in one world, built it once, and
+// here each process starts in a world just read.
+bool LoadWorld()
+{
+    if (!fullworld::Load())
+        return false;
+    CCityList around;
+    GetCityByIndex(0)->GetAroundCities(around);
+    return true;
+}
 
 // The live facilities, in map-object order.
 std::vector<CChiikiBuildingData*> Facilities()
@@ -46,13 +74,15 @@ std::vector<CChiikiBuildingData*> Facilities()
     return list;
 }
 
-// The attackers of process p aim at the defender and stand on its square;
-// answers how many did.
+// The attackers of process p aim at the defender and stand beside it;
+// answers how many did (four while enough field units of other forces are
+// on a field order).
 int Aim(int p, CChiikiBuildingData* defender)
 {
+    const int stride = kCandidates / kAttackers;
     int aimed = 0;
-    for (int a = 0; a < kAttackers; ++a) {
-        CUnitData* unit = GetUnitByIndex((p + a * (kProcesses / kAttackers)) % fullworld::kFieldUnits);
+    for (int k = 0; k < kCandidates && aimed < kAttackers; ++k) {
+        CUnitData* unit = GetUnitByIndex((p + (k % kAttackers) * stride + k / kAttackers) % kCandidates);
         if (!IsGameObjectValid(unit) || !unit->IsOnFieldOrder() || unit->GetForce() == defender->GetForce())
             continue;
         CKougekiOrderRecord order(defender);
@@ -64,10 +94,18 @@ int Aim(int p, CChiikiBuildingData* defender)
         const int reach = (rect.right - rect.left) / 10 + 2;
         const int dx[] = {0, reach, 0, -reach};
         const int dy[] = {reach, 0, -reach, 0};
-        unit->MoveToSquareXY(square.x + dx[a], square.y + dy[a]);
+        unit->MoveToSquareXY(square.x + dx[aimed], square.y + dy[aimed]);
         ++aimed;
     }
     return aimed;
+}
+
+// Folds the bytes into the checksum (FNV-1a, 32 bits).
+std::uint32_t Fold(std::uint32_t hash, const std::vector<BYTE>& bytes)
+{
+    for (const BYTE b : bytes)
+        hash = (hash ^ b) * 16777619u;
+    return hash;
 }
 
 void CombatProcesses(benchmark::State& state)
@@ -81,38 +119,53 @@ void CombatProcesses(benchmark::State& state)
     long long steps = 0;
     int fought = 0;
     int iterations = 0;
+    int attackers = 0;
+    std::uint32_t body = 2166136261u;
     for (auto _ : state) {
         state.PauseTiming();
-        display.Clear();
-        if (!fullworld::Load()) {
+        if (!LoadWorld()) {
             state.SkipWithError("world not loaded");
             break;
         }
-        game_srand(kSeed);
-        const std::vector<CChiikiBuildingData*> facilities = Facilities();
+        const int facilityCount = static_cast<int>(Facilities().size());
         state.ResumeTiming();
         const double t0 = Now();
         if (!BuildSaveBody(buffer.data(), buffer.size(), "bench"))
             state.SkipWithError("save body not built");
-        const double t1 = Now();
-        double combat = 0;
-        fought = 0;
-        for (int p = 0; p < kProcesses && !facilities.empty(); ++p) {
-            CChiikiBuildingData* defender = facilities[(p * 7) % facilities.size()];
-            if (!IsGameObjectValid(defender) || Aim(p, defender) == 0)
-                continue;
-            const double c0 = Now();
-            CKougekiExec process(nullptr, defender);
-            if (process.Check()) {
-                while (!process.StepCombat())
-                    ++steps;
-                ++fought;
-            }
-            combat += Now() - c0;
-        }
+        saveTime += Now() - t0;
         benchmark::DoNotOptimize(buffer.data());
-        saveTime += t1 - t0;
-        combatTime += combat;
+        fought = 0;
+        attackers = 0;
+        body = 2166136261u;
+        for (int p = 0; p < kProcesses && facilityCount > 0; ++p) {
+            state.PauseTiming();
+            display.Clear();
+            if (p > 0 && !LoadWorld()) {
+                state.SkipWithError("world not loaded");
+                break;
+            }
+            game_srand(kSeed + p);
+            CChiikiBuildingData* defender = Facilities()[(p * 7) % facilityCount];
+            const int aimed = Aim(p, defender);
+            attackers += aimed;
+            state.ResumeTiming();
+            const double c0 = Now();
+            if (aimed > 0) {
+                CKougekiExec process(nullptr, defender);
+                if (process.Check()) {
+                    while (!process.StepCombat())
+                        ++steps;
+                    ++fought;
+                }
+            }
+            combatTime += Now() - c0;
+            state.PauseTiming();
+            // The head's wall-clock stamp stays out of the checksum.
+            ScopedStillClock still;
+            if (BuildSaveBody(buffer.data(), buffer.size(), "bench"))
+                body = Fold(body, buffer);
+            state.ResumeTiming();
+        }
         ++iterations;
     }
     if (iterations == 0 || saveTime <= 0)
@@ -120,11 +173,13 @@ void CombatProcesses(benchmark::State& state)
     state.counters["combat_ms"] = combatTime / iterations * 1e3;
     state.counters["save_ms"] = saveTime / iterations * 1e3;
     state.counters["processes"] = fought;
+    state.counters["attackers"] = attackers;
+    state.counters["body"] = body;
     state.counters["steps"] = static_cast<double>(steps) / iterations;
     state.counters["x_save"] = combatTime / saveTime;
     ClearWorld();
     ReleaseMapCaches();
 }
-BENCHMARK(CombatProcesses)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(CombatProcesses)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

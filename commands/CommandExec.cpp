@@ -15,23 +15,15 @@ CPersonList& GetExecutingPersons()
     return persons;
 }
 
-CPersonList& GetPendingOfficerChoice()
-{
-    static CPersonList chosen;
-    return chosen;
-}
-
 void CCommandExec::ApplyEffectForEachChosen()
 {
-    CPersonList& pending = GetPendingOfficerChoice();
-    if (pending.IsEmpty() || pending.GetHead() != GetExecutingPerson()) {
-        pending.RemoveAll();
+    CPersonList chosen;
+    chosen.CopyFrom(m_chosenOfficers);
+    m_chosenOfficers.RemoveAll();
+    if (chosen.GetCount() < 2 || chosen.GetHead() != GetExecutingPerson()) {
         ApplyEffect();
         return;
     }
-    CPersonList chosen;
-    chosen.CopyFrom(pending);
-    pending.RemoveAll();
     bool first = true;
     for (auto pos = chosen.GetHeadPosition(); pos;) {
         CGameData* officer = CGameDataList::GetNext(pos);

@@ -35,11 +35,6 @@ class CUnitData;
 // executor.
 CPersonList& GetExecutingPersons();
 
-// The officers the player chose together for one order while the companion
-// tool is linked, the order's officer first; empty when there is no such
-// choice. The order's executor applies its effect once per chosen officer.
-CPersonList& GetPendingOfficerChoice();
-
 // Execution kinds.
 enum : int {
     kExecApplyEffect = 0,
@@ -75,10 +70,16 @@ public:
     // --- the command's operations
     virtual void OnRefused() { }
     virtual void ApplyEffect() { }
-    // ApplyEffect, or with a pending choice of several officers headed by
-    // this executor's officer, ApplyEffect once for each officer that may
-    // act, each alone among the executing persons. The choice is used up
-    // either way.
+    // The officers the player chose together for this order while the
+    // companion tool was linked, this executor's officer first. The choice
+    // belongs to this executor alone: another order's choice never reaches
+    // it, and it goes with the executor when the order is refused.
+    void SetChosenOfficers(const CPersonList& chosen) { m_chosenOfficers.CopyFrom(chosen); }
+    const CPersonList& GetChosenOfficers() const { return m_chosenOfficers; }
+    // ApplyEffect, or with a choice of several officers headed by this
+    // executor's officer, ApplyEffect once for each officer that may act,
+    // each alone among the executing persons. The choice is used up either
+    // way.
     void ApplyEffectForEachChosen();
     virtual void Perform() { }
     virtual bool Check() { return false; }
@@ -162,12 +163,20 @@ private:
     CUnitData* m_actingObject = nullptr;
     int m_kind;
     CPersonList m_persons;
+    CPersonList m_chosenOfficers;
     // The head of the list when last asked, and that record as a person
     // (null when it is none): a record's class never changes, so only a new
     // head is looked at again. Its validity is tested on every call.
     mutable const CGameData* m_headSeen = nullptr;
     mutable CPersonData* m_headPerson = nullptr;
 };
+
+// Gives a new executor its order's choice of several officers; answers it.
+template <class Exec> Exec* WithChosenOfficers(Exec* exec, const CPersonList& chosen)
+{
+    exec->SetChosenOfficers(chosen);
+    return exec;
+}
 
 // An executor built with the kind its caller gives; the base of the person
 // and unit commands. Its start test is the base one.

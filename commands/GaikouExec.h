@@ -142,7 +142,7 @@ public:
     CZouteiExec(CTask* parent, CUnitData* agent, int kind);
 
     // The diplomacy test; a valid target other than the envoy's force; a
-    // gift of exactly one kind of goods.
+    // gift of at most one kind of goods (an empty one is only asked).
     int CanRun() override;
     int GetSuccessChance() override;
     int Forecast(bool show) override;

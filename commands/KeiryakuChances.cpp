@@ -90,8 +90,11 @@ int GetRikanSuccessChance(CPersonData* actor, CPersonData* target)
 {
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
         return 0;
-    return min(40, (7 - target->GetRighteousness()) * 5 - Ability(target, kAbilityIntelligence)
-            + Ability(actor, kAbilityIntelligence));
+    const CForceData* own = target->GetForce();
+    CPersonData* ruler = own ? own->GetRuler() : nullptr;
+    return HardDiscordChance(min(40, (7 - target->GetRighteousness()) * 5 - Ability(target, kAbilityIntelligence)
+                                     + Ability(actor, kAbilityIntelligence)),
+        IsGameObjectValid(ruler) ? target->GetCompatibilityDistance(ruler) : -1);
 }
 
 int GetYakiuchiSuccessChance(CPersonData* actor, CChiikiBuildingData* target)

@@ -10,6 +10,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
@@ -365,7 +366,7 @@ void CTouyouExec::AfterFailure()
     const int d = DistanceToRuler(m_target, force);
     if (!IsCaptive(m_target) && targetForce && force)
         force->ChangeFriendship(targetForce, -(rnd(3, 11, 1) + 1), false);
-    if (kakuritsu(75 - d, 11, 1))
+    if (kakuritsu(HardRecruitLoyaltyChance(d), 11, 1))
         m_target->AddLoyaltyTo(1, force);
     const int status = m_target->GetStatus();
     if (targetForce && status >= kPersonCommander && status <= kPersonOfficer

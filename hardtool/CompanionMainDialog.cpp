@@ -1,6 +1,9 @@
 #include "hardtool/CompanionMainDialog.h"
 
 #include "hardtool/SettingsDialog.h"
+#include "hardtool/ToolIcon.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/win32/Icon.h"
 
 const tk::DialogTemplate& MainDialogTemplate()
 {
@@ -16,6 +19,7 @@ const tk::DialogTemplate& MainDialogTemplate()
 CompanionMainDialog::CompanionMainDialog(IGameLink& link)
     : tk::CDialog(MainDialogTemplate())
     , m_link(link)
+    , m_hIcon(LoadToolIcon())
 {
     m_link.BindTables({ &m_officers, &m_cities, &m_tactics, &m_formations });
 }
@@ -23,6 +27,8 @@ CompanionMainDialog::CompanionMainDialog(IGameLink& link)
 BOOL CompanionMainDialog::OnInitDialog()
 {
     tk::CDialog::OnInitDialog();
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
     m_settings.SetDefaults();
     m_officers.SetDefaults();
     m_cities.SetDefaults();
@@ -115,4 +121,36 @@ void CompanionMainDialog::OnClose()
         KillTimer(m_timer);
     m_timer = 0;
     EndDialog(IDCANCEL);
+}
+
+void CompanionMainDialog::Paint() const
+{
+    if (!IsIconic()) {
+        tk::CDialog::Paint();
+        return;
+    }
+    tk::Canvas& canvas = tk::GetCanvas();
+    const SIZE size = PixelSize();
+    const int x = tk::DialogX(m_template.x), y = tk::DialogY(m_template.y);
+    canvas.Fill({ x, y, x + size.cx, y + size.cy }, tk::kFace);
+    IconPicture picture;
+    if (GetIconPicture(m_hIcon, picture))
+        canvas.DrawIcon(x + (size.cx - picture.width + 1) / 2, y + (size.cy - picture.height + 1) / 2, m_hIcon);
+}
+
+void CompanionMainDialog::OnPaint()
+{
+    if (!IsIconic()) {
+        tk::CDialog::OnPaint();
+        return;
+    }
+    Paint();
+    tk::GetCanvas().Present();
+}
+
+LRESULT CompanionMainDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_QUERYDRAGICON)
+        return reinterpret_cast<LRESULT>(OnQueryDragIcon());
+    return tk::CDialog::WindowProc(message, wParam, lParam);
 }

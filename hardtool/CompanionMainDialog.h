@@ -21,10 +21,12 @@ class SettingsDialog;
 
 class CompanionMainDialog : public tk::CDialog {
 public:
+    // Loads the tool's icon.
     explicit CompanionMainDialog(IGameLink& link);
 
-    // Start-up: the attach state reset, the defaults, timer 39 (a message
-    // when it cannot be set; the dialog then never ticks), the tables read.
+    // Start-up: the icon as the window's big and small one, the attach
+    // state reset, the defaults, timer 39 (a message when it cannot be set;
+    // the dialog then never ticks), the tables read.
     BOOL OnInitDialog() override;
     void OnTimer(UINT_PTR id) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -33,6 +35,13 @@ public:
     void OnClose() override;
     void OnOK() override { OnClose(); }
     void OnCancel() override { OnClose(); }
+    // Minimised, the dialog shows its icon centred on its face; otherwise
+    // it paints as any dialog.
+    void OnPaint() override;
+    void Paint() const override;
+    // The icon dragged for the minimised dialog: its own.
+    HICON OnQueryDragIcon() const { return m_hIcon; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // One engine pass; its answer goes to the status line.
     void Tick(int mode);
@@ -52,6 +61,7 @@ public:
     TacticTable& Tactics() { return m_tactics; }
     FormationTable& Formations() { return m_formations; }
     UINT_PTR TimerId() const { return m_timer; }
+    HICON Icon() const { return m_hIcon; }
     CString StatusText() const { return GetDlgItemText(IDC_STATUS); }
 
 protected:
@@ -62,6 +72,7 @@ protected:
 
 private:
     IGameLink& m_link;
+    HICON m_hIcon = nullptr;
     ToolSettings m_settings;
     OfficerTable m_officers;
     CityTable m_cities;

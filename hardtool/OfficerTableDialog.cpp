@@ -39,7 +39,8 @@ tk::DialogTemplate MakeTemplate()
     c.push_back({ ControlKind::GroupBox, -1, "精通 熟练度", 4, 168, 226, 64, 0 });
     for (int r = 0; r < kTacticRows; ++r) {
         const int x = 8 + 74 * (r % 3), y = 180 + 16 * (r / 3);
-        c.push_back({ ControlKind::CheckBox, 1096 + r, kRowCaptions[r], x, y + 1, 34, 10, 0 });
+        // The officer's mastery flags, shown only: a click does not change them.
+        c.push_back({ ControlKind::CheckBox, 1096 + r, kRowCaptions[r], x, y + 1, 34, 10, tk::BS_CHECKBOX });
         c.push_back({ ControlKind::Static, 1105 + r, "", x + 36, y, 32, 12, tk::SS_SUNKEN });
     }
     c.push_back({ ControlKind::GroupBox, -1, "武将亲密度", 4, 236, 226, 62, 0 });
@@ -170,6 +171,8 @@ BOOL OfficerTableDialog::OnInitDialog()
     ShowPair();
     for (int id : { IDC_OFFICER_NAME, IDC_OFFICER_STATUS })
         GetControl(id)->SetLimitText(id == IDC_OFFICER_NAME ? 8 : 6);
+    // Names are easier to read, and typed, larger than the dialog's text.
+    GetControl(IDC_OFFICER_NAME)->SetFontPixels(kNameFontPixels);
     m_searchName.Empty();
     std::fill(std::begin(m_searchAbility), std::end(m_searchAbility), kNoSearchValue);
     return TRUE;
@@ -307,7 +310,7 @@ void OfficerTableDialog::ShowPair()
     SetDlgItemText(IDC_PAIR_INTIMACY, Number(pair.intimacy));
 }
 
-void OfficerTableDialog::OnScroll(UINT code, int, int id)
+void OfficerTableDialog::OnScroll(UINT code, int pos, int id)
 {
     if (id != IDC_PAIR_SCROLL)
         return;
@@ -316,6 +319,8 @@ void OfficerTableDialog::OnScroll(UINT code, int, int id)
         next = std::max(0, m_pair - 1);
     else if (code == tk::SB_LINEDOWN || code == tk::SB_PAGEDOWN)
         next = std::min(kIntimacyPairs - 1, m_pair + 1);
+    else if (code == tk::SB_THUMBTRACK)
+        next = std::clamp(pos, 0, kIntimacyPairs - 1); // the dragged thumb is followed as it moves
     else
         return;
     if (!StorePair())

@@ -16,6 +16,8 @@
 
 constexpr int IDC_OFFICER_LIST = 1119;
 constexpr int IDC_OFFICER_NAME = 1043;
+// The name field's font: 16 pixels high (8 wide for a half-width character).
+constexpr int kNameFontPixels = 16;
 constexpr int IDC_OFFICER_STATUS = 1135;
 constexpr int IDC_FIRST_ABILITY = 1092; // 统率, 武力, 智力, 政治
 constexpr int IDC_FIRST_MASTERY = 1096;

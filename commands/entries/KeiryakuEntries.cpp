@@ -109,7 +109,7 @@ int CGihouEntry::RunDialog(UnitTargetChoice& choice)
 
 CTask* CGihouEntry::MakeExecutor(const UnitTargetChoice& choice)
 {
-    return new CGihouExec(this, choice.officer, choice.target);
+    return WithChosenOfficers(new CGihouExec(this, choice.officer, choice.target), choice.chosenOfficers);
 }
 
 int CKakuranEntry::RunDialog(UnitTargetChoice& choice)
@@ -119,7 +119,7 @@ int CKakuranEntry::RunDialog(UnitTargetChoice& choice)
 
 CTask* CKakuranEntry::MakeExecutor(const UnitTargetChoice& choice)
 {
-    return new CKakuranExec(this, choice.officer, choice.target);
+    return WithChosenOfficers(new CKakuranExec(this, choice.officer, choice.target), choice.chosenOfficers);
 }
 
 int CGekireiEntry::RunDialog(UnitTargetChoice& choice)
@@ -157,7 +157,7 @@ int CKyuuenEntry::RunDialog(UnitTargetChoice& choice)
 
 CTask* CKyuuenEntry::MakeExecutor(const UnitTargetChoice& choice)
 {
-    return new CKyuuenExec(this, choice.officer, choice.target);
+    return WithChosenOfficers(new CKyuuenExec(this, choice.officer, choice.target), choice.chosenOfficers);
 }
 
 // --- aimed at a person -----------------------------------------------------------------
@@ -176,7 +176,7 @@ CTask* CRikanEntry::CreateExecutor()
     PersonTargetChoice choice;
     if (GetOrderDialogs().OrderRikan(m_officers, m_targets, choice) != kOrderDialogConfirmed)
         return nullptr;
-    return new CRikanExec(this, choice.officer, choice.target);
+    return WithChosenOfficers(new CRikanExec(this, choice.officer, choice.target), choice.chosenOfficers);
 }
 
 // --- aimed at a facility ---------------------------------------------------------------
@@ -195,7 +195,7 @@ CTask* CYakiuchiEntry::CreateExecutor()
     FacilityTargetChoice choice;
     if (GetOrderDialogs().OrderYakiuchi(m_officers, m_targets, choice) != kOrderDialogConfirmed)
         return nullptr;
-    return new CYakiuchiExec(this, choice.officer, choice.target);
+    return WithChosenOfficers(new CYakiuchiExec(this, choice.officer, choice.target), choice.chosenOfficers);
 }
 
 CTask* CDasshuEntry::CreateExecutor()
@@ -203,7 +203,7 @@ CTask* CDasshuEntry::CreateExecutor()
     FacilityTargetChoice choice;
     if (GetOrderDialogs().OrderDasshu(m_officers, m_targets, choice) != kOrderDialogConfirmed)
         return nullptr;
-    return new CDasshuExec(this, choice.officer, choice.target);
+    return WithChosenOfficers(new CDasshuExec(this, choice.officer, choice.target), choice.chosenOfficers);
 }
 
 // --- aimed at a force ------------------------------------------------------------------

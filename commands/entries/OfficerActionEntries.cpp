@@ -170,7 +170,7 @@ CTask* CTansakuEntry::CreateExecutor()
     TansakuChoice choice;
     if (GetOrderDialogs().OrderTansaku(m_officers, m_places, choice) != kOrderDialogConfirmed)
         return nullptr;
-    return new CTansakuExec(this, choice.officer, choice.place);
+    return WithChosenOfficers(new CTansakuExec(this, choice.officer, choice.place), choice.chosenOfficers);
 }
 
 // --- 登庸 ---------------------------------------------------------------------------------
@@ -197,5 +197,5 @@ CTask* CTouyouEntry::CreateExecutor()
     PersonTargetChoice choice;
     if (GetOrderDialogs().OrderTouyou(m_officers, m_targets, choice) != kOrderDialogConfirmed)
         return nullptr;
-    return new CTouyouExec(this, choice.officer, choice.target);
+    return WithChosenOfficers(new CTouyouExec(this, choice.officer, choice.target), choice.chosenOfficers);
 }

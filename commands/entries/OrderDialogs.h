@@ -67,9 +67,12 @@ struct IdouChoice {
     CChiikiBuildingData* destination = nullptr;
     CPersonList officers;
 };
+// chosenOfficers: while the companion tool is linked, the officers chosen
+// together for the order, `officer` first; empty when he acts alone.
 struct TansakuChoice {
     CPersonData* officer = nullptr;
     CChiikiBuildingData* place = nullptr;
+    CPersonList chosenOfficers;
 };
 
 // The destination of a unit on the map: in, the one preselected; out, the
@@ -97,18 +100,22 @@ class CCityList;
 class CChiikiBuildingList;
 struct CIninData;
 // The stratagems' choices: the officer who acts and his target (流言: the
-// force the rumour is spread in and the force it is about).
+// force the rumour is spread in and the force it is about), and the officers
+// chosen together as with the search.
 struct UnitTargetChoice {
     CPersonData* officer = nullptr;
     CUnitData* target = nullptr;
+    CPersonList chosenOfficers;
 };
 struct FacilityTargetChoice {
     CPersonData* officer = nullptr;
     CChiikiBuildingData* target = nullptr;
+    CPersonList chosenOfficers;
 };
 struct PersonTargetChoice {
     CPersonData* officer = nullptr;
     CPersonData* target = nullptr;
+    CPersonList chosenOfficers;
 };
 struct RyuugenChoice {
     CPersonData* officer = nullptr;

@@ -301,9 +301,12 @@ int CShakuiEntry::CanRun()
     }
     CShakuiList available;
     available.FillAvailableToForce(GetActor(), nullptr, false);
+    // Every title's holder in one pass over the persons.
+    const std::vector<CPersonData*> holders = CShakuiData::FindHoldersInForce(GetActor(), kShakuiCount);
     for (CGameDataList::Position pos = available.GetHeadPosition(); pos;) {
         auto* title = DowncastGameObject<CShakuiData>(CGameDataList::GetNext(pos));
-        CPersonData* holder = title ? title->FindHolderInForce(GetActor()) : nullptr;
+        const int index = title ? title->GetIndex() : -1;
+        CPersonData* holder = index >= 0 && index < kShakuiCount ? holders[static_cast<size_t>(index)] : nullptr;
         if (title && (!holder || m_candidates.Contains(holder)))
             m_titles.Add(title);
     }

@@ -156,13 +156,13 @@ int CHeihouExec::RollEffectGrade()
     const int a = m_actor->GetHeihouProficiency(group);
     int b = 0;
     defender->GetBestMemberByProficiency(&b, group);
-    return kakuritsu((b - a) / 20, 11, 1) ? 1 : 10;
+    return kakuritsu(HardBlockChance(b - a), 11, 1) ? 1 : 10;
 }
 
 bool CHeihouExec::IsJoiner(CPersonData* member)
 {
     const bool ship = m_tactic >= 31 && m_tactic <= 34;
-    if (!(ship || member->GetAssignedTacticIndex() == m_tactic) || member->GetTacticCooldown() >= 1
+    if (!(ship || HardTacticsChain(member->GetAssignedTacticIndex(), m_tactic)) || member->GetTacticCooldown() >= 1
         || member->GetHealth() >= 1)
         return false;
     const int c = member->GetCompatibilityDistance(m_actor);

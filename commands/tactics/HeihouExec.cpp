@@ -134,6 +134,7 @@ int HeihouRelationBonus(const CPersonData* a, const CPersonData* b)
                 break;
             }
         }
+        bonus = HardPairIntimacy(x, y, bonus);
         if (a->IsSibling(b)) {
             bool unrelated = false;
             for (const auto& pair : kUnrelatedSiblings)

@@ -7,6 +7,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/HeihouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
@@ -353,11 +354,12 @@ void CHeihouSequence::ChooseFollowUp()
         candidates.FilterFromWithArgs(members, CanFollowUp, &tactics);
     }
     candidates.Remove(m_lastActor);
-    if (candidates.IsEmpty()) {
+    CPersonData* drawn = DowncastGameObject<CPersonData>(candidates.GetRandom());
+    if (!drawn || (next == kStateFormation && !HardNavalOfficerMayFire(attacker->GetEffectiveFormationIndex(), drawn))) {
         m_state = 2;
         return;
     }
-    m_queue.Add(candidates.GetRandom());
+    m_queue.Add(drawn);
     m_followUp = 1;
     m_state = next;
 }

@@ -145,7 +145,9 @@ protected:
     bool IsHistoricalSceneDue() const;
     CPersonData* FindBriefingSpeaker() const;
     // Centres the main map on the object, kept four squares inside the
-    // map's top and left edges.
+    // map's top and left edges. The process's two-argument form stays
+    // visible beside it.
+    using CProcess::CenterOnObject;
     void CenterOnObject(CGameData* object);
 
     CMainmapView* GetMapView() const;

@@ -24,6 +24,7 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
@@ -452,11 +453,16 @@ bool CPlayerTurnTask::ReportAttacks(CPersonData* strategist)
                 it = attackers.erase(it);
                 continue;
             }
-            if (target != facility) {
+            if (target != facility || !HardIsSeenByPlayer(unit)) {
                 ++it;
                 continue;
             }
             unit->SetFlag(kReportedFlag, TRUE);
+            // Under the fog a strategist may only note the attacker as seen.
+            if (!HardStrategistReports(strategist->GetAbility(kAbilityIntelligence))) {
+                it = attackers.erase(it);
+                continue;
+            }
             CForceData* attacker = unit->GetForce();
             if (std::find(reportedForces.begin(), reportedForces.end(), attacker) != reportedForces.end()) {
                 it = attackers.erase(it);

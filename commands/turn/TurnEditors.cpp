@@ -280,8 +280,10 @@ int CPlayerTurnTask::RunEditorList(Editor kind, CGameDataList& list, CGameData*&
     const int result = static_cast<int>(dialog->DoModal());
     if (result == 1 || result == 2)
         return result;
+    // The picked row is the list's current one: the record marked from the
+    // last edit may still be selected beside it.
     CGameDataList rows;
-    chosen = dialog->GetRows(rows, 1) > 0 ? rows.GetAtIndex(0) : nullptr;
+    chosen = dialog->GetRows(rows, 0) > 0 ? rows.GetAtIndex(0) : nullptr;
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/Icon.h"
 #include "platform/win32/Ime.h"
 #include "platform/win32/StopSignal.h"
 #include "platform/win32/System.h"
@@ -711,6 +712,16 @@ public:
         return active != nullptr;
     }
 
+    // The main window and the pop-up windows over it stand for the real
+    // window: they are minimised with it.
+    BOOL IsIconic(HWND h) override
+    {
+        const EmuWindow* w = Slot(h);
+        if (!g_realWindow || !w || (!IsMain(h) && !(w->style & WS_POPUP)))
+            return FALSE;
+        return sys::IsIconic(g_realWindow);
+    }
+
     BOOL IsWindowVisible(HWND h) override
     {
         // Shown itself and under shown windows up to the desktop's root (which
@@ -1120,6 +1131,14 @@ public:
         case WM_CLOSE:
             DestroyWindow(h);
             return 0;
+        case WM_SETICON:
+        case WM_GETICON: {
+            // A pop-up window's icons are the real window's, as its minimised state is.
+            const EmuWindow* w = Slot(h);
+            return w && (w->style & WS_POPUP) && g_realWindow
+                ? sys::DefWindowProc(g_realWindow, message, wParam, lParam)
+                : 0;
+        }
         case WM_ERASEBKGND: {
             EmuWindow* w = Slot(h);
             return w && g_classes[w->classIndex].wc.hbrBackground ? 1 : 0;

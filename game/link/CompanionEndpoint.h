@@ -25,7 +25,8 @@ public:
     void ReportLoadResult(int result) override;
     void ReportStartupMode(int mode) override;
 
-    bool IsLinked() const override { return m_peer.IsOpen(); }
+    // A connected peer counts only once its hello has been accepted.
+    bool IsLinked() const override { return m_peer.IsOpen() && m_greeted; }
     gamelink::CLinkListener& Listener() { return m_listener; }
 
     // The refusal code for switching force `index` between the player and

@@ -12,6 +12,8 @@ public:
     virtual ~IComputerPlayer() = default;
     virtual CTask* CreateForceTask(CTask* parent, CForceData* force) = 0;
     virtual CTask* CreateAssessmentTask(CTask* parent) = 0;
+    // The computer's part of a linked tool's pass once a turn.
+    virtual void RunLinkedTurnPass() { }
 };
 
 // Installs the computer player (null: none) and answers the one replaced.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/turn/ComputerPlayer.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -94,6 +95,7 @@ void RunHardTurnPass()
     if (!rules.IsActive())
         return;
     MeasureSurpluses();
+    GetComputerPlayer().RunLinkedTurnPass();
     if (rules.Option(hard::kUngovernedCitiesDecline))
         WearUngovernedCities();
     if (const int v = rules.Number(hard::kCompatibilityDrift, 0); v > 0)

@@ -1,7 +1,7 @@
 // The pass a linked companion tool asks of every turn: it measures each main
 // force's surplus funds and provisions for the income rules, wears down the
-// cities nobody governs and draws officers' compatibility toward their
-// rulers'. It runs once a turn, when the first computer main force acts,
+// cities nobody governs, draws officers' compatibility toward their
+// rulers' and lets the computer player measure the turn's threats. It runs once a turn, when the first computer main force acts,
 // and only while the tool's rules are active.
 #pragma once
 

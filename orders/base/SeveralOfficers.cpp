@@ -1,6 +1,5 @@
 #include "orders/base/SeveralOfficers.h"
 
-#include "commands/CommandExec.h"
 #include "game/app/CompanionLink.h"
 #include "panels/list/ListSelection.h"
 #include "world/lists/PersonList.h"
@@ -50,10 +49,9 @@ bool ChooseOrderOfficers(int commandIndex, CPersonData*& officer, CPersonList& c
     return true;
 }
 
-void HandOverOfficerChoice(const CPersonList& chosen, CPersonData* officer)
+void HandOverOfficerChoice(const CPersonList& chosen, CPersonData* officer, CPersonList& handed)
 {
-    CPersonList& pending = GetPendingOfficerChoice();
-    pending.RemoveAll();
+    handed.RemoveAll();
     if (chosen.GetCount() > 1 && chosen.GetHead() == officer)
-        pending.CopyFrom(chosen);
+        handed.CopyFrom(chosen);
 }

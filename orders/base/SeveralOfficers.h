@@ -2,7 +2,9 @@
 // recruitment, burning, relief, seizure, discord, false report and
 // disturbance orders takes several officers: the order goes out with the
 // first, and its executor applies the effect once for each of them. The
-// dialog shows the first officer's estimate, as with one officer.
+// choice travels with the order (its dialog's result, then its executor),
+// so two orders never share one. The dialog shows the first officer's
+// estimate, as with one officer.
 #pragma once
 
 class CPersonData;
@@ -18,6 +20,6 @@ bool TakesSeveralOfficers(int commandIndex);
 bool ChooseOrderOfficers(int commandIndex, CPersonData*& officer, CPersonList& candidates, int prompt,
     const ListPage* page, CPersonList& chosen);
 
-// On 執行: hands the choice to the order's executor when it holds more than
-// the order's officer; otherwise no choice is pending.
-void HandOverOfficerChoice(const CPersonList& chosen, CPersonData* officer);
+// On 執行: what the order hands its executor, into `handed`: the choice when
+// it holds more than the order's officer and he heads it; otherwise nothing.
+void HandOverOfficerChoice(const CPersonList& chosen, CPersonData* officer, CPersonList& handed);

@@ -98,7 +98,7 @@ void CKeiryakuDlg::OnDialogShown()
 void CKeiryakuDlg::OnOK()
 {
     StoreResult();
-    HandOverOfficerChoice(m_chosenOfficers, m_officer);
+    HandOverOfficerChoice(m_chosenOfficers, m_officer, m_resultOfficers);
     COrderDlg::OnOK();
 }
 

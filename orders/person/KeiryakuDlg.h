@@ -45,6 +45,9 @@ public:
 
     CPersonData* GetOfficer() const { return m_officer; }
     CPersonData* GetResultOfficer() const { return m_resultOfficer; }
+    // After 執行: the officers chosen together for the order, the result
+    // officer first; empty when he acts alone.
+    const CPersonList& GetResultOfficers() const { return m_resultOfficers; }
     // The card of the id; null for another id.
     const CVornCardItemCtrl* GetCard(int id) const;
 
@@ -87,6 +90,7 @@ protected:
     CPersonList m_chosenOfficers;
     CPersonData* m_officer = nullptr;
     CPersonData* m_resultOfficer = nullptr;
+    CPersonList m_resultOfficers;
 
 private:
     std::vector<std::unique_ptr<CDIB>> m_drawables;

@@ -14,6 +14,7 @@ template <class Dialog> int RunUnitOrder(Dialog& dialog, UnitTargetChoice& choic
     if (code == kOrderDialogConfirmed) {
         choice.officer = dialog.GetResultOfficer();
         choice.target = DowncastGameObject<CUnitData>(dialog.GetResultTarget());
+        choice.chosenOfficers.CopyFrom(dialog.GetResultOfficers());
     }
     return code;
 }
@@ -51,6 +52,7 @@ int COrderDialogs::OrderRikan(const CPersonList& officers, const CPersonList& ta
     if (code == kOrderDialogConfirmed) {
         choice.officer = dialog.GetResultOfficer();
         choice.target = dialog.GetResultTarget();
+        choice.chosenOfficers.CopyFrom(dialog.GetResultOfficers());
     }
     return code;
 }
@@ -63,6 +65,7 @@ int COrderDialogs::OrderDasshu(
     if (code == kOrderDialogConfirmed) {
         choice.officer = dialog.GetResultOfficer();
         choice.target = DowncastGameObject<CChiikiBuildingData>(dialog.GetResultTarget());
+        choice.chosenOfficers.CopyFrom(dialog.GetResultOfficers());
     }
     return code;
 }

@@ -8,14 +8,15 @@
 
 namespace {
 
-// Runs the pair dialog; after 執行 the choice takes the acting officer and
-// the target.
+// Runs the pair dialog; after 執行 the choice takes the acting officer, the
+// target and the officers chosen together.
 template <class Dialog, class Choice, class Target> int RunPair(Dialog& dialog, Choice& choice, Target*& target)
 {
     const int code = dialog.DoModal();
     if (code == kOrderDialogConfirmed) {
         choice.officer = dialog.GetResultOfficer();
         target = dialog.GetResultTarget();
+        choice.chosenOfficers.CopyFrom(dialog.GetResultOfficers());
     }
     return code;
 }

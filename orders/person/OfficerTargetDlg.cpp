@@ -60,7 +60,7 @@ void COfficerTargetDlg::OnOK()
 {
     m_resultOfficer = m_officer;
     m_resultTarget = m_target;
-    HandOverOfficerChoice(m_chosenOfficers, m_resultOfficer);
+    HandOverOfficerChoice(m_chosenOfficers, m_resultOfficer, m_resultOfficers);
     COrderDlg::OnOK();
 }
 

@@ -57,6 +57,9 @@ public:
     CPersonData* GetOfficer() const { return m_officer; }
     CGameData* GetTargetRecord() const { return m_target; }
     CPersonData* GetResultOfficer() const { return m_resultOfficer; }
+    // After 執行: the officers chosen together for the order, the result
+    // officer first; empty when he acts alone.
+    const CPersonList& GetResultOfficers() const { return m_resultOfficers; }
     CGameData* GetResultTargetRecord() const { return m_resultTarget; }
     // The working and the result target as the leaf's kind (null else).
     template <class Target> Target* GetTargetAs() const { return DowncastGameObject<Target>(m_target); }
@@ -99,6 +102,7 @@ protected:
 private:
     OfficerTargetTexts m_texts;
     CPersonData* m_resultOfficer = nullptr;
+    CPersonList m_resultOfficers;
     CGameData* m_resultTarget = nullptr;
     CVornCaptionPlateText m_title;
     std::string m_titleText;

@@ -180,11 +180,12 @@ void CEditBaseDlg::BuildEditLayout()
 void CEditBaseDlg::PlaceFrameButtons()
 {
     using namespace editlayout;
-    POINT close = kStartupClose, cross = kStartupCross;
+    POINT close = kStartupClose, cross = kStartupCross, help = kStartupHelp;
     if (m_mode == 0) {
         const POINT bottomRight = m_frame.GetBottomRightInner(), topRight = m_frame.GetTopRightInner();
         close = {bottomRight.x + kCloseFromBottomRight.x, bottomRight.y + kCloseFromBottomRight.y};
         cross = {topRight.x + kCrossFromTopRight.x, topRight.y + kCrossFromTopRight.y};
+        help = {cross.x - kHelpLeftOfCross, cross.y};
     }
     if (m_mode == 1)
         for (auto [button, picture] :
@@ -196,7 +197,7 @@ void CEditBaseDlg::PlaceFrameButtons()
     MoveControl(kCloseId, close.x, close.y);
     MoveControl(kRestoreId, close.x - kRestoreLeftOfClose, close.y);
     MoveControl(kCloseBoxId, cross.x, cross.y);
-    MoveControl(kHelpId, cross.x - kHelpLeftOfCross, cross.y);
+    MoveControl(kHelpId, help.x, help.y);
 }
 
 void CEditBaseDlg::SetLabelLook(CVornTextPartsBtn& button, LPCSTR text, int width, int look)

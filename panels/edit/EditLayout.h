@@ -15,11 +15,12 @@ constexpr POINT kCloseFromBottomRight {-128, -68};
 constexpr POINT kCrossFromTopRight {-48, 4};
 constexpr int kRestoreLeftOfClose = 128;
 constexpr int kHelpLeftOfCross = 44;
-// At start-up the background is the whole screen: fixed places. The
-// layout's own figure for × lies below a 768-high screen, so × keeps the
-// in-game place's height near the top edge.
+// At start-up the background is the whole screen: fixed places. × and ？
+// stand where every start-up screen has its system buttons, which show the
+// same two pictures.
 constexpr POINT kStartupClose {856, 672};
-constexpr POINT kStartupCross {968, 24};
+constexpr POINT kStartupCross {968, 8};
+constexpr POINT kStartupHelp {920, 8};
 // At start-up 關閉 and 取消 are picture plates of the start-up screens' look.
 constexpr PictureId kStartupClosePicture = 3626;
 constexpr PictureId kStartupRestorePicture = 1254;
@@ -68,11 +69,16 @@ enum LabelGroup : int {
     kLookCorps,
 };
 
+// The person editor's face: the large face cut around its face point. Face
+// and chart stand 152 pixels apart, as on the start-up officer sheet, whose
+// face has this size; the whole 240 x 240 face, or even the 160 x 180
+// portrait, would run under the chart.
+constexpr SIZE kPersonFaceSize {96, 120};
+
 // The person editor by layout (0 in game, 1 start-up): the name plate 1100
 // (the full name with the courtesy name) above the face, the decorations
-// 1365 (behind the abilities chart) and 1366 (the frame of the face's
-// 160 x 180 portrait box), and the caption plates of the personality line
-// and the tactic groups' column.
+// 1365 (behind the abilities chart) and 1366 (the frame of the face), and
+// the caption plates of the personality line and the tactic groups' column.
 struct PersonLayout {
     RECT namePlate;
     POINT chartBackdrop; // 1365

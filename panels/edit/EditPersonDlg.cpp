@@ -153,14 +153,16 @@ void CEditPersonDlg::BuildEditLayout()
         AddPlainCaption(GetTroopKindName(g), at);
     }
     // The abilities' names around the chart: leadership above, war left,
-    // intelligence below, politics right.
+    // intelligence below, politics right, each starting at its offset from
+    // the centre. Chart, face and names stand as on the start-up officer
+    // sheet, so the name left of the chart starts clear of the face.
     const POINT centre = kChartCentre[GetMode()];
     const POINT offsets[4] = {{0, -51}, {-63, 0}, {0, 51}, {65, 0}};
     const RECT origin = GetFrameOrigin();
     for (int a = 0; a < 4; ++a) {
-        m_chartCaptions[a].SetText(GetAbilityName(a), kCaptionWidth, kCaptionHeight, 7, 1, kAlignTextCentre);
-        AddVisualObject(&m_chartCaptions[a], origin.left + centre.x + offsets[a].x - kCaptionWidth / 2,
-            origin.top + centre.y + offsets[a].y - kCaptionHeight / 2, kPictureDepth, 0);
+        m_chartCaptions[a].SetText(GetAbilityName(a), kCaptionWidth, kCaptionHeight, 7, 1, kAlignTextLeft);
+        m_chartCaptionObjects[a] = AddVisualObject(&m_chartCaptions[a], origin.left + centre.x + offsets[a].x,
+            origin.top + centre.y + offsets[a].y, kPictureDepth, 0);
     }
     m_chartObject = AddVisualObject(
         &m_chart, origin.left + kChartAt[GetMode()].x, origin.top + kChartAt[GetMode()].y, kPictureDepth, 0);
@@ -170,7 +172,8 @@ void CEditPersonDlg::ShowFaceAndChart(const CPersonData& person)
 {
     const RECT origin = GetFrameOrigin();
     const POINT face {origin.left + kFaceAt[GetMode()].x, origin.top + kFaceAt[GetMode()].y};
-    ShowCountedPicture(m_face, NewPersonLargeFaceDrawable(&person, 0), face, kPictureDepth);
+    const SIZE size = editlayout::kPersonFaceSize;
+    ShowCountedPicture(m_face, NewCroppedFaceDrawable(person.GetFaceNumber(), 0, size.cx, size.cy), face, kPictureDepth);
     m_chart.SetValues(person.GetBaseAbility(kAbilityWar), person.GetBaseAbility(kAbilityLeadership),
         person.GetBaseAbility(kAbilityIntelligence), person.GetBaseAbility(kAbilityPolitics), kChartTemplate);
 }

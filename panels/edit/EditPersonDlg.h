@@ -37,6 +37,8 @@ public:
     const CVisualObject* GetFaceObject() const { return m_face; }
     const CRadarChartCtrl& GetRadarChart() const { return m_chart; }
     const CVisualObject* GetRadarChartObject() const { return m_chartObject; }
+    // The names of the abilities around the chart (0 leadership .. 3 politics).
+    const CVisualObject* GetChartCaptionObject(int a) const { return m_chartCaptionObjects[a]; }
     // The name plate 1100: the full name with the courtesy name.
     const CString& GetNamePlateText() const { return m_namePlateShown; }
     // The decorations behind the chart (1365) and around the face (1366); null when not shown.
@@ -69,6 +71,7 @@ private:
     CRadarChartCtrl m_chart;
     CVisualObject* m_chartObject = nullptr;
     CVornText m_chartCaptions[4];
+    CVisualObject* m_chartCaptionObjects[4] = {};
     CVornPartsPlateText m_namePlate;
     CString m_namePlateShown;
     CVisualObject* m_decorations[2] = {nullptr, nullptr};

@@ -33,8 +33,9 @@ constexpr LONG kMarkerDepth = 5;
 // Where the members stand when the formation gives them no place.
 constexpr int kDefaultPlaces[CUnitInfoDlg::kMarkers] = {4, 0, 2, 6, 8};
 constexpr POINT kViewAt[2] = {{177, 512}, {435, 512}};
-constexpr PictureId kLandViews = 242;
-constexpr PictureId kWaterViews = 968;
+// The vision pictures, by display kind: the land formation's and the ship's
+// views take them from the same run, as the sortie dialog does.
+constexpr PictureId kVisionViews = 968;
 // States 20 and 21 of the unit's flags: sent out, the note does not apply.
 constexpr DWORD kNoNoteFlags = CUnitData::kFlagSentOutA | CUnitData::kFlagSentOutB;
 constexpr const char* kNote = "兵法發動率：排在越前方的列隊該值越高。\n狙擊對象  ：位於前鋒及中鋒的武將有可能遭狙擊。\n單挑對戰  ：發生於敵我的前鋒。";
@@ -164,8 +165,8 @@ int CUnitInfoDlg::DrawValues()
     CJinkeiData* ship = unit->GetWaterFormationOrDefault();
     m_formationName->ShowText(FormationName(land), kAlignTextCentre);
     m_shipName->ShowText(FormationName(ship), kAlignTextCentre);
-    ShowViewPicture(0, IsGameObjectValid(land) ? static_cast<int>(kLandViews) + land->GetDisplayKind(0) : -1);
-    ShowViewPicture(1, IsGameObjectValid(ship) ? static_cast<int>(kWaterViews) + ship->GetDisplayKind(1) : -1);
+    ShowViewPicture(0, IsGameObjectValid(land) ? static_cast<int>(kVisionViews) + land->GetDisplayKind(0) : -1);
+    ShowViewPicture(1, IsGameObjectValid(ship) ? static_cast<int>(kVisionViews) + ship->GetDisplayKind(1) : -1);
     ShowBoard(*unit);
     ShowMemberMarkers(*unit);
     for (int column = 0; column < 2; ++column)
@@ -176,6 +177,12 @@ int CUnitInfoDlg::DrawValues()
     InvalidateAll();
     UnlockUpdate();
     return 1;
+}
+
+PictureId CUnitInfoDlg::GetViewPicture(int side) const
+{
+    const CSprite& view = m_views[side ? 1 : 0];
+    return view.m_blendMode & BLEND_HIDDEN ? kNoPicture : view.m_pictureId;
 }
 
 void CUnitInfoDlg::ShowViewPicture(int side, int picture)

@@ -40,6 +40,8 @@ public:
     const CString& GetNoteText() const { return m_note.GetShownText(); }
     const CString& GetFormationName() const { return m_formationName->GetShownText(); }
     const CString& GetShipName() const { return m_shipName->GetShownText(); }
+    // The picture of the land (0) or water (1) view; kNoPicture when none shows.
+    PictureId GetViewPicture(int side) const;
     // The land (column 0) and water (column 1) value of row r (0..4).
     const CString& GetFightingValue(int column, int row) const;
 

@@ -16,6 +16,7 @@
 // call overflows.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -128,9 +129,7 @@ requires(std::is_integral_v<W> && (sizeof(W) == 2 || sizeof(W) == 4)) inline W g
     const U m = static_cast<U>(mask);
     if (m == 0)
         return 0;
-    int shift = 0;
-    while (((m >> shift) & 1u) == 0)
-        ++shift;
+    const int shift = std::countr_zero(m);
     return static_cast<W>(static_cast<U>((static_cast<U>(word) & m) >> shift));
 }
 
@@ -145,9 +144,7 @@ requires(std::is_integral_v<W> && (sizeof(W) == 2 || sizeof(W) == 4)) inline voi
     const U m = static_cast<U>(mask);
     if (!word || m == 0)
         return;
-    int shift = 0;
-    while (((m >> shift) & 1u) == 0)
-        ++shift;
+    const int shift = std::countr_zero(m);
     const U field = static_cast<U>((value << shift) & m);
     *word = static_cast<W>(static_cast<U>((static_cast<U>(*word) & static_cast<U>(~m)) | field));
 }

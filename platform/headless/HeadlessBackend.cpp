@@ -141,3 +141,12 @@ void CHeadlessBackend::EndComposition()
     SetImeCompositionString(nullptr, 0, 0);
     Post(WM_IME_ENDCOMPOSITION);
 }
+
+void CHeadlessBackend::SetIcon(const DWORD* argb, int width, int height)
+{
+    ++m_iconsSet;
+    const bool none = !argb || width <= 0 || height <= 0;
+    m_iconWidth = none ? 0 : width;
+    m_iconHeight = none ? 0 : height;
+    m_icon.assign(argb, none ? argb : argb + static_cast<size_t>(width) * static_cast<size_t>(height));
+}

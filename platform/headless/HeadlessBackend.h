@@ -33,6 +33,11 @@ public:
     }
     void Present(const WORD* pixels, int width, int height, int pitch) override;
     void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override;
+    void Minimize() override { m_minimized = true; }
+    void Restore() override { m_minimized = false; }
+    bool IsMinimized() override { return m_minimized; }
+    // The icon is kept as it was last set.
+    void SetIcon(const DWORD* argb, int width, int height) override;
     // Text input, its rectangle and the caret are kept as they were last set.
     void EnableTextInput(bool on) override;
     void SetTextInputRect(const RECT& rect) override { m_textInputRect = rect; }
@@ -65,6 +70,12 @@ public:
     bool m_visible = false;
     bool m_fullScreen = false;
     bool m_captured = false;
+    bool m_minimized = false;
+    // The window's icon (empty: none) and how many times one was set.
+    std::vector<DWORD> m_icon;
+    int m_iconWidth = 0;
+    int m_iconHeight = 0;
+    int m_iconsSet = 0;
     int m_opened = 0; // how many times a window was opened
     std::string m_title;
     int m_width = 0;

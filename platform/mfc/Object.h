@@ -16,8 +16,17 @@ struct CRuntimeClass {
 
     // A new object of the class, or null when the class cannot be made dynamically.
     CObject* CreateObject() const;
-    // True when this class is the given one or derives from it.
-    BOOL IsDerivedFrom(const CRuntimeClass* base) const;
+    // True when this class is the given one or derives from it. Inline: every
+    // checked downcast asks it, often once for each object of the map.
+    BOOL IsDerivedFrom(const CRuntimeClass* base) const
+    {
+        if (!base)
+            return FALSE;
+        for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
+            if (c == base)
+                return TRUE;
+        return FALSE;
+    }
 };
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
@@ -54,7 +63,7 @@ public:
     // for the classes that declare it.
     virtual void Serialize(CArchive&) {}
 
-    BOOL IsKindOf(const CRuntimeClass* cls) const;
+    BOOL IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 
 protected:
     CObject() = default;

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/Document.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win32/Icon.h"
 #include "platform/win32/System.h"
 #include "platform/win32/WindowApi.h"
 
@@ -381,6 +382,17 @@ BOOL CWnd::IsWindowEnabled() const
 BOOL CWnd::IsWindowVisible() const
 {
     return ::IsWindowVisible(m_hWnd);
+}
+
+BOOL CWnd::IsIconic() const
+{
+    return ::IsIconic(m_hWnd);
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon)
+{
+    return reinterpret_cast<HICON>(
+        ::SendMessage(m_hWnd, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
 }
 CWnd* CWnd::SetFocus()
 {

@@ -103,6 +103,9 @@ public:
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    // The window's big or small icon (WM_SETICON); answers the one it replaces.
+    HICON SetIcon(HICON icon, BOOL bigIcon);
     CWnd* SetFocus();
     CWnd* SetCapture();
     void SetWindowText(LPCSTR text);

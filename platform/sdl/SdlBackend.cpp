@@ -257,6 +257,7 @@ bool CSdlBackend::OpenWindow(const char* title, int, int, int width, int height,
         m_error = SDL_GetError();
         return false;
     }
+    ApplyIcon();
     m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -699,6 +700,33 @@ void CSdlBackend::Restore()
 {
     if (m_window)
         SDL_RestoreWindow(m_window);
+}
+
+bool CSdlBackend::IsMinimized()
+{
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void CSdlBackend::SetIcon(const DWORD* argb, int width, int height)
+{
+    const bool none = !argb || width <= 0 || height <= 0;
+    m_iconWidth = none ? 0 : width;
+    m_iconHeight = none ? 0 : height;
+    m_icon.assign(argb, none ? argb : argb + static_cast<size_t>(width) * static_cast<size_t>(height));
+    ApplyIcon();
+}
+
+void CSdlBackend::ApplyIcon()
+{
+    // SDL has no call that takes a window's icon away: an empty icon leaves it.
+    if (!m_window || m_icon.empty())
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        m_icon.data(), m_iconWidth, m_iconHeight, 32, m_iconWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
 }
 
 void CSdlBackend::RequestClose()

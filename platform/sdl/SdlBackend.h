@@ -48,6 +48,9 @@ public:
     void SetCodePage(UINT codePage);
     void Minimize() override;
     void Restore() override;
+    bool IsMinimized() override;
+    // Kept until a window opens when none is open.
+    void SetIcon(const DWORD* argb, int width, int height) override;
     // SDL's text input runs only while this is on; its rectangle follows the
     // picture's scale and place in the window.
     void EnableTextInput(bool on) override;
@@ -90,6 +93,11 @@ private:
     bool m_noDisplay = false; // a video driver without a display (dummy, offscreen)
     std::string m_error;
     std::string m_codePage = "CP950";
+    // The icon the window shows (empty: the system's own).
+    std::vector<DWORD> m_icon;
+    int m_iconWidth = 0;
+    int m_iconHeight = 0;
+    void ApplyIcon();
     // The last presented picture: the caret inverts the pixels under it.
     std::vector<WORD> m_frame;
     bool m_textInput = false;

@@ -1,25 +1,24 @@
 #include "platform/toolkit/Canvas.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/CodePage.h"
+#include "platform/win32/Icon.h"
 
 namespace tk {
 
-namespace {
-constexpr int kFontPixels = 12;
-}
-
-CFontText& GetToolFont()
+CFontText& GetToolFont(int pixelHeight)
 {
-    static CFontText font;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        font.Load(DefaultOutlineFontFile(), kFontPixels);
+    static std::map<int, std::unique_ptr<CFontText>> fonts;
+    std::unique_ptr<CFontText>& font = fonts[pixelHeight];
+    if (!font) {
+        font = std::make_unique<CFontText>();
+        font->Load(DefaultOutlineFontFile(), pixelHeight);
     }
-    return font;
+    return *font;
 }
 
 Canvas& GetCanvas()
@@ -61,19 +60,47 @@ void Canvas::Edge(const RECT& r, bool sunken)
     Fill({ r.right - 1, r.top, r.right, r.bottom }, bottomRight);
 }
 
-void Canvas::Text(int x, int y, LPCSTR text, WORD colour, const RECT& clip)
+void Canvas::Text(int x, int y, LPCSTR text, WORD colour, const RECT& clip, int pixelHeight)
 {
-    GetToolFont().Draw(m_pixels.data(), m_width, m_height, x, y, text, CP_GBK, colour, clip);
+    GetToolFont(pixelHeight).Draw(m_pixels.data(), m_width, m_height, x, y, text, CP_GBK, colour, clip);
 }
 
-int Canvas::TextWidth(LPCSTR text) const
+int Canvas::TextWidth(LPCSTR text, int pixelHeight) const
 {
-    return GetToolFont().Measure(text, CP_GBK);
+    return GetToolFont(pixelHeight).Measure(text, CP_GBK);
 }
 
-int Canvas::LineHeight() const
+int Canvas::LineHeight(int pixelHeight) const
 {
-    return GetToolFont().LineHeight();
+    return GetToolFont(pixelHeight).LineHeight();
+}
+
+void Canvas::DrawIcon(int x, int y, HICON icon)
+{
+    IconPicture picture;
+    if (!GetIconPicture(icon, picture))
+        return;
+    for (int row = 0; row < picture.height; ++row) {
+        const int py = y + row;
+        for (int col = 0; col < picture.width; ++col) {
+            const int px = x + col;
+            if (px < 0 || py < 0 || px >= m_width || py >= m_height)
+                continue;
+            const DWORD c = picture.argb[row * picture.width + col];
+            const int a = static_cast<int>(c >> 24);
+            if (a == 0)
+                continue;
+            WORD& under = m_pixels[py * m_width + px];
+            // Each 5-bit channel of the picture blended from the icon's 8-bit one.
+            const auto mix = [a](int icon8, int under5) {
+                return (icon8 * a / 255 + (under5 << 3) * (255 - a) / 255) >> 3;
+            };
+            const int r = mix(static_cast<int>((c >> 16) & 0xFF), (under >> 10) & 31);
+            const int g = mix(static_cast<int>((c >> 8) & 0xFF), (under >> 5) & 31);
+            const int b = mix(static_cast<int>(c & 0xFF), under & 31);
+            under = static_cast<WORD>((r << 10) | (g << 5) | b);
+        }
+    }
 }
 
 void Canvas::Present() const

@@ -22,6 +22,9 @@ constexpr WORD kText = Rgb(0, 0, 0);
 constexpr WORD kGreyText = Rgb(128, 128, 128);
 constexpr WORD kWindow = Rgb(255, 255, 255);
 
+// The dialogs' font height in pixels; a control may have a font of its own.
+constexpr int kDialogFontPixels = 12;
+
 class Canvas {
 public:
     void Resize(int width, int height);
@@ -34,10 +37,13 @@ public:
     // A 3-D edge: raised (light top-left) or sunken (shadow top-left).
     void Edge(const RECT& r, bool sunken);
     void Frame(const RECT& r, WORD colour);
-    // Text in the tool's code page (936), top-left at (x, y), clipped to clip.
-    void Text(int x, int y, LPCSTR text, WORD colour, const RECT& clip);
-    int TextWidth(LPCSTR text) const;
-    int LineHeight() const;
+    // Text in the tool's code page (936), top-left at (x, y), clipped to
+    // clip, in the dialogs' font or the tool's font of another pixel height.
+    void Text(int x, int y, LPCSTR text, WORD colour, const RECT& clip, int pixelHeight = kDialogFontPixels);
+    int TextWidth(LPCSTR text, int pixelHeight = kDialogFontPixels) const;
+    int LineHeight(int pixelHeight = kDialogFontPixels) const;
+    // An icon with its top-left corner at (x, y), blended by its alpha.
+    void DrawIcon(int x, int y, HICON icon);
 
     // Shows the pixels in the real window.
     void Present() const;
@@ -48,9 +54,9 @@ private:
     std::vector<WORD> m_pixels;
 };
 
-// The one canvas of the program; its font is the tool's outline font, loaded
-// on first use.
+// The one canvas of the program; its fonts are the tool's outline font at
+// each height asked for, each loaded on first use.
 Canvas& GetCanvas();
-CFontText& GetToolFont();
+CFontText& GetToolFont(int pixelHeight = kDialogFontPixels);
 
 } // namespace tk

@@ -113,13 +113,14 @@ void CControl::Paint() const
 {
     Canvas& c = GetCanvas();
     const RECT r = CanvasRect();
-    const int textY = r.top + (r.bottom - r.top - c.LineHeight()) / 2 + 1;
+    const int textY = r.top + (r.bottom - r.top - c.LineHeight(m_fontPixels)) / 2 + 1;
     switch (m_template.kind) {
     case ControlKind::Static: {
         const bool sunken = (m_template.style & SS_SUNKEN) != 0;
         if (sunken)
             c.Edge(r, true);
-        c.Text(r.left + (sunken ? 3 : 0), textY, m_text, kText, { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 });
+        c.Text(r.left + (sunken ? 3 : 0), textY, m_text, kText, { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 },
+            m_fontPixels);
         break;
     }
     case ControlKind::CheckBox:
@@ -135,7 +136,7 @@ void CControl::Paint() const
             DrawTick(c, b.left, b.top);
         else if (m_checked) // a radio button's dot
             c.Fill({ b.left + 3, b.top + 3, b.right - 3, b.bottom - 3 }, kText);
-        c.Text(b.right + 4, textY, m_text, kText, { b.right + 4, r.top, r.right, r.bottom });
+        c.Text(b.right + 4, textY, m_text, kText, { b.right + 4, r.top, r.right, r.bottom }, m_fontPixels);
         break;
     }
     case ControlKind::ListBox: {
@@ -148,7 +149,7 @@ void CControl::Paint() const
             const bool selected = m_top + i == m_selected;
             if (selected)
                 c.Fill(row, kText);
-            c.Text(row.left + 2, top + 1, m_items[m_top + i], selected ? kWindow : kText, row);
+            c.Text(row.left + 2, top + 1, m_items[m_top + i], selected ? kWindow : kText, row, m_fontPixels);
         }
         break;
     }
@@ -160,7 +161,8 @@ void CControl::Paint() const
         c.Fill(button, kFace);
         c.Edge(button, false);
         DrawArrow(c, button, true, true);
-        c.Text(r.left + 3, textY, GetItemText(m_selected), kText, { r.left + 2, r.top + 2, button.left, r.bottom - 2 });
+        c.Text(r.left + 3, textY, GetItemText(m_selected), kText, { r.left + 2, r.top + 2, button.left, r.bottom - 2 },
+            m_fontPixels);
         break;
     }
     case ControlKind::ScrollBar: {
@@ -176,9 +178,7 @@ void CControl::Paint() const
         }
         DrawArrow(c, first, vertical, false);
         DrawArrow(c, last, vertical, true);
-        const int track = (vertical ? r.bottom - r.top : r.right - r.left) - 3 * thick;
-        const int span = std::max(1, m_max - m_min);
-        const int at = thick + (track > 0 ? track * (m_pos - m_min) / span : 0);
+        const int at = Geometry().thumb;
         const RECT thumb = vertical ? RECT { r.left, r.top + at, r.right, r.top + at + thick }
                                     : RECT { r.left + at, r.top, r.left + at + thick, r.bottom };
         c.Fill(thumb, kFace);
@@ -186,22 +186,22 @@ void CControl::Paint() const
         break;
     }
     case ControlKind::GroupBox: {
-        const int mid = r.top + c.LineHeight() / 2;
+        const int mid = r.top + c.LineHeight(m_fontPixels) / 2;
         const RECT frame { r.left, mid, r.right, r.bottom };
         c.Frame(frame, kShadow);
         c.Frame({ frame.left + 1, frame.top + 1, frame.right + 1, frame.bottom + 1 }, kLight);
-        const int width = c.TextWidth(m_text);
-        c.Fill({ r.left + 6, r.top, r.left + 10 + width, r.top + c.LineHeight() }, kFace);
-        c.Text(r.left + 8, r.top, m_text, kText, r);
+        const int width = c.TextWidth(m_text, m_fontPixels);
+        c.Fill({ r.left + 6, r.top, r.left + 10 + width, r.top + c.LineHeight(m_fontPixels) }, kFace);
+        c.Text(r.left + 8, r.top, m_text, kText, r, m_fontPixels);
         break;
     }
     case ControlKind::Edit: {
         c.Fill(r, kWindow);
         c.Edge(r, true);
         const RECT inner { r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 };
-        c.Text(r.left + 3, textY, m_text, kText, inner);
+        c.Text(r.left + 3, textY, m_text, kText, inner, m_fontPixels);
         if (HasFocus()) {
-            const int x = std::min<int>(r.left + 3 + c.TextWidth(m_text), inner.right - 1);
+            const int x = std::min<int>(r.left + 3 + c.TextWidth(m_text, m_fontPixels), inner.right - 1);
             c.Fill({ x, inner.top + 1, x + 1, inner.bottom - 1 }, kText);
         }
         break;
@@ -210,8 +210,8 @@ void CControl::Paint() const
         c.Fill(r, kFace);
         c.Edge(r, m_pressed);
         const int shift = m_pressed ? 1 : 0;
-        const int x = r.left + (r.right - r.left - c.TextWidth(m_text)) / 2 + shift;
-        c.Text(x, textY + shift, m_text, kText, { r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 });
+        const int x = r.left + (r.right - r.left - c.TextWidth(m_text, m_fontPixels)) / 2 + shift;
+        c.Text(x, textY + shift, m_text, kText, { r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 }, m_fontPixels);
         break;
     }
     }
@@ -294,21 +294,39 @@ void CControl::OnMouse(UINT message, POINT p)
             }
         }
         if (kind == ControlKind::ScrollBar) {
-            const bool vertical = (m_template.style & SBS_VERT) != 0;
-            const int along = vertical ? p.y - r.top : p.x - r.left;
-            const int length = vertical ? r.bottom - r.top : r.right - r.left;
-            const int thick = vertical ? r.right - r.left : r.bottom - r.top;
-            const int track = length - 3 * thick;
-            const int thumb = thick + (track > 0 ? track * (m_pos - m_min) / std::max(1, m_max - m_min) : 0);
-            UINT code = along < thumb ? SB_PAGEUP : SB_PAGEDOWN;
-            if (along < thick)
+            const BarGeometry g = Geometry();
+            const int along = Along(p);
+            if (along >= g.thumb && along < g.thumb + g.thick) {
+                m_grab = along - g.thumb; // the thumb is taken hold of: moves drag it
+                return;
+            }
+            UINT code = along < g.thumb ? SB_PAGEUP : SB_PAGEDOWN;
+            if (along < g.thick)
                 code = SB_LINEUP;
-            else if (along >= length - thick)
+            else if (along >= g.track + 2 * g.thick)
                 code = SB_LINEDOWN;
             m_owner.OnScroll(code, m_pos, m_template.id);
         }
         m_pressed = kind == ControlKind::PushButton || kind == ControlKind::CheckBox || kind == ControlKind::RadioButton
             || kind == ControlKind::DropDownList;
+        return;
+    }
+    if (kind == ControlKind::ScrollBar && m_grab >= 0 && (message == WM_MOUSEMOVE || message == WM_LBUTTONUP)) {
+        // The position whose thumb would start under the mouse, less where it was taken hold of.
+        const BarGeometry g = Geometry();
+        const int span = m_max - m_min;
+        const int offset = Along(p) - m_grab - g.thick;
+        const int wanted
+            = g.track > 0 ? std::clamp(m_min + (offset * span + g.track / 2) / g.track, m_min, m_max) : m_pos;
+        if (message == WM_LBUTTONUP) {
+            m_grab = -1;
+            m_owner.OnScroll(SB_THUMBPOSITION, wanted, m_template.id);
+        } else if (wanted != m_pos) {
+            m_owner.OnScroll(SB_THUMBTRACK, wanted, m_template.id);
+            // A dialog that does not follow the thumb (or refused the step) ends the drag.
+            if (m_pos != wanted)
+                m_grab = -1;
+        }
         return;
     }
     if (message != WM_LBUTTONUP || !m_pressed)
@@ -329,11 +347,28 @@ void CControl::OnMouse(UINT message, POINT p)
         }
         return;
     }
-    if (kind == ControlKind::CheckBox)
+    if (kind == ControlKind::CheckBox && !(m_template.style & BS_CHECKBOX))
         m_checked = !m_checked;
     if (kind == ControlKind::RadioButton)
         m_owner.CheckRadioInGroup(m_template.id);
     Notify(BN_CLICKED);
+}
+
+CControl::BarGeometry CControl::Geometry() const
+{
+    const RECT r = Rect();
+    const bool vertical = (m_template.style & SBS_VERT) != 0;
+    const int length = vertical ? r.bottom - r.top : r.right - r.left;
+    const int thick = vertical ? r.right - r.left : r.bottom - r.top;
+    const int track = length - 3 * thick;
+    const int thumb = thick + (track > 0 ? track * (m_pos - m_min) / std::max(1, m_max - m_min) : 0);
+    return { thick, track, thumb };
+}
+
+int CControl::Along(POINT p) const
+{
+    const RECT r = Rect();
+    return (m_template.style & SBS_VERT) ? p.y - r.top : p.x - r.left;
 }
 
 void CControl::Notify(UINT code)
@@ -471,6 +506,12 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_MOUSEMOVE) {
+        // Moves matter only to the control the button went down on (a dragged thumb).
+        if (m_pressed)
+            m_pressed->OnMouse(message, { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
     if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
         const POINT p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
         if (message == WM_LBUTTONDOWN) {

@@ -12,6 +12,7 @@
 
 #include "platform/mfc/String.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/win32/Window.h"
 
 namespace tk {
@@ -22,6 +23,9 @@ constexpr UINT EN_SETFOCUS = 0x0100;
 constexpr UINT EN_CHANGE = 0x0300;
 // A button drawn flat (a frame, no sunken edge).
 constexpr DWORD BS_FLAT = 0x8000;
+// A check box that does not check itself when clicked: it tells its dialog,
+// which sets it. Without this style a check box checks itself.
+constexpr DWORD BS_CHECKBOX = 0x0002;
 constexpr DWORD SS_SUNKEN = 0x1000;
 
 // Dialog units: a quarter of the font's average width across, an eighth of
@@ -47,10 +51,14 @@ constexpr int LB_ERR = -1;
 constexpr int CB_ERR = -1;
 
 // What a click on a scroll bar asks for; the dialog moves the thumb itself.
+// Dragging the thumb asks for each position it passes (SB_THUMBTRACK) and,
+// when the button is let go, for the last one (SB_THUMBPOSITION).
 constexpr UINT SB_LINEUP = 0;
 constexpr UINT SB_LINEDOWN = 1;
 constexpr UINT SB_PAGEUP = 2;
 constexpr UINT SB_PAGEDOWN = 3;
+constexpr UINT SB_THUMBPOSITION = 4;
+constexpr UINT SB_THUMBTRACK = 5;
 
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
@@ -89,6 +97,9 @@ public:
     void SetStyle(DWORD style) { m_template.style = style; }
     // An edit field's longest text in bytes.
     void SetLimitText(int bytes) { m_limit = bytes; }
+    // The height in pixels of the font the control draws its text in.
+    void SetFontPixels(int pixels) { m_fontPixels = pixels; }
+    int FontPixels() const { return m_fontPixels; }
 
     // A list box's or drop-down list's rows and its selected row (-1: none).
     int AddString(LPCSTR text);
@@ -112,8 +123,9 @@ public:
     void Paint() const;
     bool Contains(POINT p) const;
 
-    // Mouse messages (in the dialog's pixels) and keys given to the control;
-    // true when it took them.
+    // Mouse messages (in the dialog's pixels: the button going down and up,
+    // and moves while it is down) and keys given to the control; true when
+    // it took them.
     void OnMouse(UINT message, POINT p);
     bool OnKey(UINT message, WPARAM wParam);
 
@@ -122,6 +134,15 @@ public:
 private:
     // Tells the dialog of a click or a new selection (WM_COMMAND).
     void Notify(UINT code);
+    // A scroll bar's geometry along its length, in the dialog's pixels: the
+    // arrow buttons' thickness, the track the thumb moves on, and where the
+    // thumb starts.
+    struct BarGeometry {
+        int thick, track, thumb;
+    };
+    BarGeometry Geometry() const;
+    // A point's distance along the bar from its start.
+    int Along(POINT p) const;
 
     CDialog& m_owner;
     ControlTemplate m_template;
@@ -133,6 +154,9 @@ private:
     int m_selected = -1;
     int m_top = 0;
     int m_min = 0, m_max = 100, m_pos = 0;
+    int m_fontPixels = kDialogFontPixels;
+    // While the thumb is dragged: where in it the mouse took hold (-1: not dragged).
+    int m_grab = -1;
 };
 
 class CDialog : public CWnd {

@@ -66,6 +66,16 @@ public:
     virtual void Minimize() { }
     // Brings a minimised window back.
     virtual void Restore() { }
+    // Whether the window is minimised now (by the program or the user).
+    virtual bool IsMinimized() { return false; }
+    // The window's icon: width x height pixels 0xAARRGGBB, rows top to
+    // bottom; null takes it away. The backend keeps its own copy.
+    virtual void SetIcon(const DWORD* argb, int width, int height)
+    {
+        (void)argb;
+        (void)width;
+        (void)height;
+    }
     // Typed text, on while a text field takes input: the backend then turns
     // typed text into WM_CHAR (bytes of the program's code page) and the input method's
     // compositions into the composition messages (platform/win32/Ime.h).

@@ -12,6 +12,7 @@
 #include "platform/win32/Backend.h"
 #include "platform/win32/Caret.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Icon.h"
 #include "platform/win32/Ime.h"
 
 DWORD GetCurrentThreadId()
@@ -54,6 +55,7 @@ struct SysWindow {
     bool visible = false;
     bool hasBackendWindow = false;
     HWND parent = nullptr;
+    HICON icons[2] = {}; // ICON_SMALL, ICON_BIG
 };
 
 struct SysTimer {
@@ -289,6 +291,12 @@ BOOL ShowWindow(HWND h, int cmd)
             g_backend->Restore();
     }
     return was;
+}
+
+BOOL IsIconic(HWND h)
+{
+    SysWindow* w = Find(h);
+    return w && w->hasBackendWindow && g_backend->IsMinimized();
 }
 
 BOOL IsWindowVisible(HWND h)
@@ -602,9 +610,37 @@ LRESULT DispatchMessage(const MSG* msg)
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-LRESULT DefWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM)
+namespace {
+
+// The backend window shows the big icon, or the small one when there is no big one.
+void ShowIconOf(const SysWindow& w)
+{
+    if (!w.hasBackendWindow)
+        return;
+    IconPicture picture;
+    if (GetIconPicture(w.icons[ICON_BIG], picture) || GetIconPicture(w.icons[ICON_SMALL], picture))
+        g_backend->SetIcon(picture.argb, picture.width, picture.height);
+    else
+        g_backend->SetIcon(nullptr, 0, 0);
+}
+
+} // namespace
+
+LRESULT DefWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_SETICON:
+    case WM_GETICON: {
+        SysWindow* w = Find(h);
+        if (!w || wParam > ICON_BIG)
+            return 0;
+        const HICON before = w->icons[wParam];
+        if (message == WM_SETICON) {
+            w->icons[wParam] = reinterpret_cast<HICON>(lParam);
+            ShowIconOf(*w);
+        }
+        return reinterpret_cast<LRESULT>(before);
+    }
     case WM_CLOSE:
         DestroyWindow(h);
         return 0;

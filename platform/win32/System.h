@@ -76,6 +76,8 @@ WNDPROC GetWindowProc(HWND h);
 
 BOOL ShowWindow(HWND h, int cmd);
 BOOL IsWindowVisible(HWND h);
+// Whether the window is minimised: only the backend window can be.
+BOOL IsIconic(HWND h);
 BOOL UpdateWindow(HWND h);
 BOOL InvalidateRect(HWND h, const RECT* rect, BOOL erase);
 BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint);
@@ -120,6 +122,8 @@ BOOL WaitMessageTimeout(DWORD ms);
 // Backends deliver WM_CHAR themselves, so translation adds nothing.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
+// WM_SETICON and WM_GETICON keep a window's two icons; the backend window
+// shows its big one (else its small one).
 LRESULT DefWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 // Number of messages waiting in the queue (tests).
 int GetQueueLength();

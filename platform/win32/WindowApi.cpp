@@ -96,6 +96,11 @@ BOOL IsWindowVisible(HWND h)
     return g_dispatch ? g_dispatch->IsWindowVisible(h) : 0;
 }
 
+BOOL IsIconic(HWND h)
+{
+    return g_dispatch ? g_dispatch->IsIconic(h) : 0;
+}
+
 BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags)
 {
     return g_dispatch ? g_dispatch->SetWindowPos(h, after, x, y, cx, cy, flags) : 0;

@@ -27,6 +27,7 @@ public:
     virtual HWND GetDlgItem(HWND h, int id) = 0;
     virtual BOOL SetForegroundWindow(HWND h) = 0;
     virtual BOOL IsWindowVisible(HWND h) = 0;
+    virtual BOOL IsIconic(HWND h) = 0;
     virtual BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) = 0;
     virtual HDC BeginPaint(HWND h, PAINTSTRUCT* ps) = 0;
     virtual BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) = 0;
@@ -90,6 +91,9 @@ LONG_PTR GetWindowLong(HWND h, int index);
 HWND GetDlgItem(HWND h, int id);
 BOOL SetForegroundWindow(HWND h);
 BOOL IsWindowVisible(HWND h);
+// Whether the window is minimised (a top-level window stands for the real
+// window, which is what the user minimises).
+BOOL IsIconic(HWND h);
 BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags);
 HDC BeginPaint(HWND h, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND h, const PAINTSTRUCT* ps);

@@ -7,58 +7,21 @@
 #include <vector>
 
 #include "ai/ComputerForceTask.h"
-#include "platform/dovaded/Dovaded.h"
+#include "tests/ai/DemoScenarioWorld.h"
 #include "tests/game/TurnWorld.h"
-#include "tests/support/ScopedAppFolders.h"
-#include "tests/support/TempDir.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PolicyWord.h"
-#include "world/records/ReferenceLinks.h"
 #include "world/records/UnitData.h"
-#include "world/search/MapCaches.h"
-#include "world/search/UnitRouteSearch.h"
-#include "world/store/PostLoadPasses.h"
-#include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
 namespace {
 
-class DemoDefenceTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        InstallStoreReferenceLinks();
-        InstallMapCaches();
-        InstallUnitRouteSearch();
-        m_seed = game_grand();
-        game_srand(20261215);
-        std::string error;
-        ASSERT_TRUE(demodata::WriteDemoScenario(dir.Path(), error)) << error;
-        ClearWorld();
-        ASSERT_TRUE(LoadScenarioByNumber(0));
-        PostLoadPasses(true); // as a new game starts
-        InvalidateAllMapCaches();
-    }
-    void TearDown() override
-    {
-        ClearWorld();
-        ReleaseMapCaches();
-        ReleaseUnitRouteSearch();
-        game_srand(m_seed);
-        SetReferenceLinks(nullptr);
-    }
-
-    TempDir dir;
-    ScopedAppFolders folders {dir.Path()};
-
-private:
-    int m_seed = 0;
-};
+using DemoDefenceTest = DemoScenarioTest;
 
 // What force 2 did about the unit: one of its units sent after it, or one
 // of its units ordered back to the city.

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ai/GeigekiPlanner.h"
-#include "tests/ai/DefenceWorld.h"
+#include "tests/ai/InterceptionWorld.h"
 #include "tests/ai/RecordingExecutors.h"
 #include "tests/ai/TimeLimit.h"
 #include "world/records/BuildingData.h"
@@ -19,37 +19,8 @@ namespace {
 constexpr int kKindPort = 1;
 constexpr int kKindGate = 2;
 constexpr int kKindFort = 7;
-constexpr int kTitle = 10; // leads up to 30,000
 
-// City 0 holds 40,000 troops; its ruler has acted, two titled officers are
-// free.
-class GeigekiPlannerTest : public DefenceWorldTest {
-protected:
-    void SetUp() override
-    {
-        DefenceWorldTest::SetUp();
-        // Routes kept from another test's world are not this one's.
-        ForgetInterceptionRoutes();
-        home->SetTroops(40000, 0);
-        CShakuiData* title = GetShakuiByIndex(kTitle);
-        title->Clear();
-        title->SetIndex(kTitle);
-        title->SetValues(30000, 0, 0, CForceData::kNoRank, 10, 0, 0);
-        own->GetLeader()->SetFlags(0x1000, true);
-        for (int i = 0; i < 2; ++i)
-            NewPerson(200 + i, kPersonOfficer, &home->GetGarrison(), 80, 80)->SetShakui(kTitle);
-        for (int i = 0; i < kHeihouCount; ++i) {
-            CHeihouData* tactic = GetHeihouByIndex(i);
-            tactic->Clear();
-            tactic->SetIndex(i);
-        }
-    }
-    // A unit of the enemy at (x, y) attacking the facility.
-    CUnitData* Attacker(int index, int x, int y, int troops, CChiikiBuildingData* target)
-    {
-        return UnitOf(enemy, index, x, y, troops, target);
-    }
-};
+class GeigekiPlannerTest : public InterceptionWorldTest { };
 
 // A facility sends, or waits as an idle candidate, from 20,000 troops and
 // two persons on.
@@ -123,8 +94,9 @@ TEST_F(GeigekiPlannerTest, TheSourceKeepsEightThousandAndFourThousandPerNearAssa
         CDeployPlan plan;
         const bool sent = p.ChooseInterceptOfficers(plan, home, target, true);
         EXPECT_EQ(sent, c.sent.has_value()) << c.troops << " troops, " << c.assaulters << " assaulters";
-        if (sent && c.sent)
+        if (sent && c.sent) {
             EXPECT_EQ(plan.decided.troops, *c.sent) << c.troops << " troops, " << c.assaulters << " assaulters";
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 // above and below their quota.
 #include <memory>
 
+#include "ai/ComputerForceTask.h"
 #include "ai/IdouPlanner.h"
 #include "tests/ai/AiWorld.h"
+#include "tests/support/HardRulesScope.h"
 #include "tests/ai/RecordingExecutors.h"
 #include "world/records/BuildingData.h"
 
@@ -66,6 +68,24 @@ TEST_F(IdouPlannerTest, ABorderCityShouldHoldFortyThousandAPortThreeThousandAFor
     p.UpdateFacilityQuotas();
     EXPECT_EQ(Word(home).GetTroopFigure(), 40000);
     EXPECT_EQ(Word(fort).GetTroopFigure(), 0);
+}
+
+// The force's turn measures the quotas at its start; with a linked tool the
+// move planner measures them as it starts instead.
+TEST_F(IdouPlannerTest, WithALinkedToolTheMovePlannerMeasuresTheQuotasAsItStarts)
+{
+    for (bool linked : {false, true}) {
+        auto rules = HardRulesScope::While(linked);
+        home->SetSpareWord(0);
+        struct CStartPasses : CComputerForceTask {
+            using CComputerForceTask::CComputerForceTask;
+            using CComputerForceTask::RunStartPasses;
+        } turn(host, own);
+        turn.RunStartPasses();
+        EXPECT_EQ(Word(home).GetTroopFigure(), linked ? 0 : 40000) << linked;
+        CIdouPlanner(host, own).Start();
+        EXPECT_EQ(Word(home).GetTroopFigure(), 40000) << linked;
+    }
 }
 
 // Four persons in the corps, 40,000 soldiers: each facility's share of the

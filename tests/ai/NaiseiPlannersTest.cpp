@@ -7,6 +7,7 @@
 #include "commands/NaiseiExec.h"
 #include "tests/ai/AiWorld.h"
 #include "tests/ai/RecordingExecutors.h"
+#include "tests/support/HardRulesScope.h"
 #include "world/records/ChiikiBuildingData.h"
 
 namespace {
@@ -92,6 +93,24 @@ TEST_F(NaiseiPlannersTest, WithThreePersonsInACityOneCandidateIsAskedAndHisFaile
     EXPECT_TRUE(executors.asked.empty());
 }
 
+// With a linked tool a place whose candidate fails his roll passes the
+// planner on to the next place.
+TEST_F(NaiseiPlannersTest, WithALinkedToolAFailedPlaceGoesOnToTheNext)
+{
+    WeakenLeader();
+    AddOfficers(city, {90}, kAbilityIntelligence);
+    AddOfficers(AddCity(1), {90}, kAbilityIntelligence);
+    for (bool linked : {false, true}) {
+        auto rules = HardRulesScope::While(linked);
+        CRecordingExecutors executors;
+        FixedRolls fail(99);
+        host->Give(new CJunsatsuPlanner(host, force));
+        ASSERT_GT(host->RunToEnd(), 0);
+        EXPECT_EQ(fail.draws, linked ? 2 : 1) << linked;
+        EXPECT_TRUE(executors.asked.empty());
+    }
+}
+
 TEST_F(NaiseiPlannersTest, TwelvePersonsWithEightCapableCandidatesLookAtSixAndSendAtMostFive)
 {
     WeakenLeader();
@@ -174,6 +193,39 @@ TEST_F(NaiseiPlannersTest, ConscriptionTakesALargeGarrisonOnlyAtMoraleNinety)
     city->SetTroops(9999, 1000000);
     city->GetGarrison().SetMorale(10);
     EXPECT_TRUE(CChouheiPlanner(host, force).Start()) << "below 10,000 morale does not matter";
+}
+
+// With a linked tool a large garrison takes recruits at morale 75, or 94
+// where recruits are few or it holds 27,500 or more, and only below the
+// city's troop cap.
+TEST_F(NaiseiPlannersTest, WithALinkedToolTheConscriptionBarsFollowTheRecruitPoolAndTheTroopCap)
+{
+    AddOfficers(city, {80}, kAbilityLeadership);
+    const struct {
+        bool linked;
+        int troops;
+        int pool;
+        int soldiers; // the city table's cap in 10,000s
+        int morale;
+        bool place;
+    } cases[] = {
+        {false, 10000, 10000, 50, 89, false}, {true, 10000, 10000, 50, 74, false}, {true, 10000, 10000, 50, 75, true},
+        {true, 10000, 5999, 50, 93, false}, {true, 10000, 5999, 50, 94, true},
+        {true, 27500, 10000, 50, 93, false}, {true, 27500, 10000, 50, 94, true},
+        {true, 9999, 10000, 1, 10, true}, {true, 10000, 10000, 1, 100, false},
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules) {
+            rules->record.citySoldiers[0] = static_cast<uint8_t>(c.soldiers);
+            rules->Apply();
+        }
+        city->SetTroops(c.troops, 1000000);
+        city->SetRecruitPool(c.pool);
+        city->GetGarrison().SetMorale(c.morale);
+        EXPECT_EQ(CChouheiPlanner(host, force).Start() != 0, c.place)
+            << c.linked << " " << c.troops << " pool " << c.pool << " cap " << c.soldiers << " morale " << c.morale;
+    }
 }
 
 TEST_F(NaiseiPlannersTest, TheConscriptionStopMarkStopsConscriptionWhateverTheFunds)

@@ -10,6 +10,7 @@
 #include "ai/TouyouPlanner.h"
 #include "commands/TansakuExec.h"
 #include "tests/ai/AiWorld.h"
+#include "tests/support/HardRulesScope.h"
 #include "tests/ai/RecordingExecutors.h"
 #include "world/records/BuildingData.h"
 
@@ -125,6 +126,40 @@ TEST_F(SearchRecruitPlannersTest, RecruitmentTakesFreePersonsOnOwnOrUnownedLandA
     EXPECT_TRUE(CTouyouPlanner::IsRecruitTarget(force, heldHere));
     EXPECT_FALSE(CTouyouPlanner::IsRecruitTarget(force, heldThere));
     EXPECT_TRUE(CTouyouPlanner::IsRecruitTarget(other, freeThere));
+}
+
+// A linked tool without its compatibility option leaves recruitment to
+// officers who stand out and are less than 20 from the ruler.
+TEST_F(SearchRecruitPlannersTest, WithALinkedToolRecruitmentTakesOnlyOfficersWhoStandOutAndSuitTheRuler)
+{
+    Officer(city, kAbilityPolitics, 80);
+    ruler->SetCompatibility(0);
+    auto free = [this](int index, int intelligence, int compatibility) {
+        CPersonData* person = NewPerson(index, kPersonFree, &city->GetGarrison(), 30, 30);
+        person->SetBaseAbility(kAbilityIntelligence, intelligence);
+        person->SetBaseAbility(kAbilityPolitics, 30);
+        person->RecalcAbilities();
+        person->SetCompatibility(compatibility);
+        return person;
+    };
+    CPersonData* suited = free(300, 65, 19);
+    CPersonData* far = free(301, 65, 20);
+    CPersonData* plain = free(302, 64, 0);
+    const struct {
+        bool linked;
+        bool option;
+        bool suitedKept, farKept, plainKept;
+    } cases[] = {{false, false, true, true, true}, {true, false, true, false, false}, {true, true, true, true, true}};
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules)
+            rules->Option(hard::kCompatibilityMatters, c.option);
+        CTouyouPlanner planner(host, force);
+        ASSERT_TRUE(planner.Start()) << c.linked << " " << c.option;
+        EXPECT_EQ(planner.GetTargets().Contains(suited), c.suitedKept) << c.linked << " " << c.option;
+        EXPECT_EQ(planner.GetTargets().Contains(far), c.farKept) << c.linked << " " << c.option;
+        EXPECT_EQ(planner.GetTargets().Contains(plain), c.plainKept) << c.linked << " " << c.option;
+    }
 }
 
 TEST_F(SearchRecruitPlannersTest, ARestrainedForceRecruitsInHalfItsTurnsAndLuresAShieldedTargetInAQuarterOfTheRest)

@@ -259,8 +259,9 @@ TEST_F(DiplomacyEntriesTest, EachCommandBuildsItsExecutorOnTheDialogsChoice)
         EXPECT_EQ(executor->GetCommand(), command);
         EXPECT_EQ(executor->GetExecutingPerson(), static_cast<CKeiryakuEntry*>(entry.get())->GetOfficers().GetHead());
         EXPECT_TRUE(IsGameObjectValid(executor->GetTargetForce()));
-        if (command == 33)
+        if (command == 33) {
             EXPECT_EQ(dynamic_cast<CZouteiExec&>(*executor).GetTerms().gift.GetFunds(), 1000);
+        }
         if (command == 35) {
             EXPECT_EQ(dynamic_cast<CHenkanExec&>(*executor).GetTerms().captive, captive);
             EXPECT_EQ(executor->GetTargetForce(), enemy);

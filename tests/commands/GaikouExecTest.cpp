@@ -108,8 +108,9 @@ TEST_F(DiplomacyExecTest, ARefusedItemGoesBackToTheGiversRulerAndAGiftOfTwoKinds
     envoy->SetFlags(CPersonData::kFlagActed, false);
     CZouteiExec twoKinds(host, envoy, forceB, Gift(100, 0, item));
     EXPECT_EQ(twoKinds.CanRun(), 0);
+    // The computer's planner weighs its envoys by an empty-handed visit.
     CZouteiExec empty(host, envoy, forceB, Gift(0, 0));
-    EXPECT_EQ(empty.CanRun(), 0);
+    EXPECT_EQ(empty.CanRun(), 1);
 }
 
 TEST_F(DiplomacyExecTest, TheRulesBoundsHoldWhateverTheAbilitiesAndFriendship)

@@ -147,7 +147,8 @@ TEST_F(OfficerActionEntriesTest, TheCommandMenuAsksTheSummonAtTheClickedFacility
 
 namespace {
 
-// Answers the officer action dialogs with 執行 and the first of each list.
+// Answers the officer action dialogs with 執行 and the first of each list;
+// the search and the recruitment as if every officer had been chosen together.
 class FirstChoiceDialogs : public IOrderDialogs {
 public:
     FirstChoiceDialogs() { m_previous = SetOrderDialogs(this); }
@@ -162,12 +163,14 @@ public:
     {
         choice.officer = static_cast<CPersonData*>(officers.GetHead());
         choice.place = static_cast<CChiikiBuildingData*>(places.GetHead());
+        choice.chosenOfficers.CopyFrom(officers);
         return kOrderDialogConfirmed;
     }
     int OrderTouyou(const CPersonList& officers, const CPersonList& targets, PersonTargetChoice& choice) override
     {
         choice.officer = static_cast<CPersonData*>(officers.GetHead());
         choice.target = static_cast<CPersonData*>(targets.GetHead());
+        choice.chosenOfficers.CopyFrom(officers);
         return kOrderDialogConfirmed;
     }
 
@@ -260,7 +263,7 @@ TEST_F(OfficerActionEntriesTest, MoveSearchAndRecruitRefuseInTheirOrderWithTheir
     }
 }
 
-TEST_F(OfficerActionEntriesTest, MoveSearchAndRecruitBuildTheirExecutorsWithTheDialogsChoice)
+TEST_F(OfficerActionEntriesTest, MoveSearchAndRecruitBuildTheirExecutorsWithTheDialogsChoiceOfficersIncluded)
 {
     FirstChoiceDialogs dialogs;
     CPersonData* enemy = NewPerson(8, kPersonOfficer, &cityB->GetGarrison());
@@ -279,9 +282,11 @@ TEST_F(OfficerActionEntriesTest, MoveSearchAndRecruitBuildTheirExecutorsWithTheD
     ASSERT_NE(tansaku, nullptr);
     EXPECT_EQ(tansaku->GetTarget(), search.GetPlaces().GetHead());
     EXPECT_EQ(tansaku->GetExecutingPerson(), search.GetOfficers().GetHead());
+    EXPECT_FALSE(tansaku->GetChosenOfficers().DiffersFrom(search.GetOfficers())) << "the order's own choice";
     std::unique_ptr<CTask> recruiting(recruit.CreateExecutor());
     auto* touyou = dynamic_cast<CTouyouExec*>(recruiting.get());
     ASSERT_NE(touyou, nullptr);
     EXPECT_EQ(touyou->GetTarget(), enemy);
     EXPECT_EQ(touyou->GetExecutingPerson(), recruit.GetOfficers().GetHead());
+    EXPECT_FALSE(touyou->GetChosenOfficers().DiffersFrom(recruit.GetOfficers()));
 }

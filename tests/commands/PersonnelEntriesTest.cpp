@@ -282,8 +282,9 @@ TEST_F(PersonnelEntriesTest, TheCommandMenuAsksThePersonnelFrontEndsAndLeavesThe
         SCOPED_TRACE(c.command);
         CCommandEntry* entry = probe.CreateCommandEntry(c.command);
         EXPECT_EQ(entry != nullptr, c.made);
-        if (entry)
+        if (entry) {
             EXPECT_EQ(entry->GetCommandType(), c.command);
+        }
         delete entry;
     }
     CString hint;

@@ -157,6 +157,23 @@ TEST_F(PersonnelExecTest, TitlesChangeLoyaltyByHalfTheGradeDifferenceAndSkipAnEm
         EXPECT_EQ(p->GetSpareWord(), 0u);
 }
 
+// Title 76, which the title planner gives a candidate whose title went to
+// another, leaves him with no title and the loyalty of half its grade less.
+TEST_F(PersonnelExecTest, TitleSeventySixLeavesTheHolderWithoutTitle)
+{
+    Title(4, 10);
+    Title(76, 0);
+    officers[0]->SetShakui(4, true);
+    officers[0]->SetLoyalty(50);
+    officers[0]->SetSpareWord(0x100000 + 76);
+    CShakuiExec exec(host, rulerA, ListOf({officers[0]}));
+    ASSERT_EQ(exec.CanRun(), 1);
+    exec.Perform();
+    EXPECT_EQ(officers[0]->GetShakuiIndex(), -1);
+    EXPECT_EQ(officers[0]->GetShakuiData(), nullptr);
+    EXPECT_EQ(officers[0]->GetLoyalty(), 45);
+}
+
 TEST_F(PersonnelExecTest, ConfiscatingFromACaptiveCostsOneAndAHalfTheWorthWithoutReport)
 {
     CPersonData* captive = Captive(20);

@@ -9,16 +9,20 @@
 
 #include "commands/entries/CommandEntry.h"
 #include "commands/turn/PlayerTurnTask.h"
+#include "panels/list/VornListDlg.h"
 #include "game/app/CompanionLink.h"
 #include "game/display/MainMapDisplay.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/ModeTask.h"
 #include "platform/mfc/WinApp.h"
 #include "tests/game/TurnWorld.h"
+#include "tests/panels/ListScript.h"
+#include "tests/ui/KitWindows.h"
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ScopedMessageBank.h"
 #include "tests/support/CommandFixtureWorld.h"
+#include "tests/support/HardRulesScope.h"
 #include "world/records/ChronicleLog.h"
 #include "world/records/GameProgress.h"
 #include "world/store/GameConfig.h"
@@ -186,9 +190,14 @@ public:
         loads.push_back(slot);
         return loadAnswer;
     }
-    // The editor's list picks its first row once, then answers listAnswer.
-    int RunEditorList(Editor, CGameDataList& list, CGameData*& chosen) override
+    // The editor's list picks its first row once, then answers listAnswer;
+    // with realEditorLists the real list dialog opens each time.
+    int RunEditorList(Editor kind, CGameDataList& list, CGameData*& chosen) override
     {
+        if (realEditorLists) {
+            ++editorListsShown;
+            return CPlayerTurnTask::RunEditorList(kind, list, chosen);
+        }
         if (editorListsShown++ > 0)
             return listAnswer;
         chosen = list.GetAtIndex(0);
@@ -225,6 +234,7 @@ public:
     std::vector<int> loads;
     LoadResult loadAnswer = LoadResult::Loaded;
     int editorListsShown = 0;
+    bool realEditorLists = false;
     int listAnswer = 1;
     std::function<void(CGameData*)> edit;
     std::vector<CGameData*> edited;
@@ -705,8 +715,9 @@ TEST_F(PlayerTurnTest, EndingTheGameQuitsOrHandsForcesToTheComputerAndAScriptedG
         EXPECT_EQ(turn->exits, c.exits);
         EXPECT_EQ(player->IsPlayerCorps(), c.playerKept);
         EXPECT_EQ(enemy->IsPlayerCorps(), c.otherKept);
-        if (!c.playerKept)
+        if (!c.playerKept) {
             EXPECT_EQ(player->GetPlayerNumber(), 15);
+        }
         EXPECT_EQ(turn->GetState(), c.state);
     }
     GetWorldHeader().scenarioKind = static_cast<BYTE>(kind);
@@ -732,6 +743,32 @@ TEST_F(PlayerTurnTest, ASubListOpenedAfterPagingInAPanelIsThatOfTheRecordShownLa
     EXPECT_EQ(turn->panels[2].record, enemyCity);
 }
 
+namespace {
+
+// What an editor does to a record in these tests: one value moved.
+void EditLoyalty(CGameData* r)
+{
+    auto* p = static_cast<CPersonData*>(r);
+    p->SetLoyalty(p->GetLoyalty() == 50 ? 51 : 50);
+}
+void EditDurability(CGameData* r)
+{
+    auto* b = static_cast<CBuildingData*>(r);
+    b->SetDurability(b->GetDurability() > 10 ? b->GetDurability() - 7 : b->GetDurability() + 7);
+}
+void EditCommerce(CGameData* r)
+{
+    auto* c = static_cast<CCityData*>(r);
+    c->SetCommerce(c->GetCommerce() + 3);
+}
+void EditFunds(CGameData* r)
+{
+    auto* f = static_cast<CForceData*>(r);
+    f->SetFunds(f->GetFunds() + 11);
+}
+
+} // namespace
+
 TEST_F(PlayerTurnTest, EditsOnCopiesReachTheWorldOnlyOnConfirmAndEditsInPlaceAreRevertedOnCancel)
 {
     CScriptedFunctionsTurn* turn = StartTurn();
@@ -744,22 +781,10 @@ TEST_F(PlayerTurnTest, EditsOnCopiesReachTheWorldOnlyOnConfirmAndEditsInPlaceAre
     const Value obstacleDurability = [obstacle] { return obstacle->GetDurability(); };
     const Value commerce = [this] { return city->GetCommerce(); };
     const Value funds = [this] { return player->GetFunds(); };
-    const Edit editPerson = [](CGameData* r) {
-        auto* p = static_cast<CPersonData*>(r);
-        p->SetLoyalty(p->GetLoyalty() == 50 ? 51 : 50);
-    };
-    const Edit editBuilding = [](CGameData* r) {
-        auto* b = static_cast<CBuildingData*>(r);
-        b->SetDurability(b->GetDurability() > 10 ? b->GetDurability() - 7 : b->GetDurability() + 7);
-    };
-    const Edit editCity = [](CGameData* r) {
-        auto* c = static_cast<CCityData*>(r);
-        c->SetCommerce(c->GetCommerce() + 3);
-    };
-    const Edit editForce = [](CGameData* r) {
-        auto* f = static_cast<CForceData*>(r);
-        f->SetFunds(f->GetFunds() + 11);
-    };
+    const Edit editPerson = EditLoyalty;
+    const Edit editBuilding = EditDurability;
+    const Edit editCity = EditCommerce;
+    const Edit editForce = EditFunds;
     struct Case {
         const char* name;
         UINT id;
@@ -790,6 +815,123 @@ TEST_F(PlayerTurnTest, EditsOnCopiesReachTheWorldOnlyOnConfirmAndEditsInPlaceAre
         turn->OnCommand(c.id);
         ASSERT_EQ(turn->edited.size(), 1u) << "one record picked, one editor";
         EXPECT_EQ(turn->editorListsShown, 2) << "the list comes back after the editor";
+        EXPECT_EQ(c.value() != before, c.kept) << before << " -> " << c.value();
+    }
+}
+
+namespace {
+
+// The turn's editors over the real list dialogs, on the dialog kit's
+// windows and a screen of 1024 x 768.
+class PlayerTurnEditorListsTest : public PlayerTurnTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTurnTest::SetUp();
+        windows.Start();
+        SetScreenRect({0, 0, 1024, 768});
+        SetScreenColourDepth(16);
+        ASSERT_TRUE(CreateScreenBuffers());
+    }
+    void TearDown() override
+    {
+        windows.Stop();
+        PlayerTurnTest::TearDown();
+    }
+
+    CKitWindows windows;
+};
+
+} // namespace
+
+// Each editor's list as the player meets it: the row of a record (after the
+// list button where the list opens on its map) opens its editor, and the
+// list comes back with that record marked; a second record picked then
+// opens its own editor, and 決定 or 取消 keeps or drops its edit by the
+// editor's style.
+TEST_F(PlayerTurnEditorListsTest, EachEditorsRealListOpensThePickedRecordAndItsButtonsKeepOrDropTheEdit)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    turn->realEditorLists = true;
+    CBuildingData* fort = facilities[2];
+    CBuildingData* obstacle = facilities[7];
+    using Value = std::function<int()>;
+    using Edit = void (*)(CGameData*);
+    struct Case {
+        const char* name;
+        UINT id;
+        CGameData* record; // the live record whose row is picked second
+        int button; // 決定 or 取消 on the list's last return
+        Value value; // the live value the edit moves
+        Edit edit;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"persons, 取消", 11060, officer, CVornListDlg::kCancelButton, [this] { return officer->GetLoyalty(); },
+            EditLoyalty, false},
+        {"cities, 取消", 11061, city, CVornListDlg::kCancelButton, [this] { return city->GetCommerce(); },
+            EditCommerce, false},
+        {"corps, 決定", 11062, player, CVornListDlg::kOkButton, [this] { return player->GetFunds(); }, EditFunds,
+            true},
+        {"facilities, 決定", 11063, fort, CVornListDlg::kOkButton, [fort] { return fort->GetDurability(); },
+            EditDurability, true},
+        {"obstacles, 取消", 11064, obstacle, CVornListDlg::kCancelButton,
+            [obstacle] { return obstacle->GetDurability(); }, EditDurability, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = c.value();
+        CGameData* other = nullptr;
+        CGameData* picked = nullptr;
+        std::vector<CGameData*> markedOnReturn;
+        turn->editorListsShown = 0;
+        turn->edited.clear();
+        // Only the editor opened on the case's record changes it.
+        turn->edit = [&](CGameData* r) {
+            if (r == picked && turn->edited.back() == picked)
+                c.edit(r);
+        };
+        CListScript script;
+        const auto showRows = [](CVornListDlg& d) {
+            if (d.IsMapViewShown())
+                CListScript::Command(d, CVornListDlg::kListButton);
+        };
+        // Clicks the first row whose record passes the test; 取消 when none.
+        const auto pickRow = [](CVornListDlg& d, const std::function<bool(CGameData*)>& wanted) -> CGameData* {
+            for (int row = 0; row < d.GetTable().Count(); ++row)
+                if (CGameData* r = d.GetTable().GetRecord(row); r && wanted(r)) {
+                    CListScript::Command(d, CGameListDlg::kFirstRow + row);
+                    return r;
+                }
+            CListScript::Command(d, CVornListDlg::kCancelButton);
+            return nullptr;
+        };
+        const auto noteMarked = [&](CVornListDlg& d) {
+            CGameDataList marked;
+            d.GetRows(marked, 1);
+            markedOnReturn.push_back(marked.GetCount() == 1 ? marked.GetHead() : nullptr);
+        };
+        script.Add(showRows);
+        script.Add([&](CVornListDlg& d) {
+            other = pickRow(d, [&](CGameData* r) { return r->GetIndex() != c.record->GetIndex(); });
+        });
+        script.Add(showRows);
+        script.Add([&](CVornListDlg& d) {
+            noteMarked(d);
+            picked = pickRow(d, [&](CGameData* r) { return r->GetIndex() == c.record->GetIndex(); });
+        });
+        script.Add(showRows);
+        script.Add([&](CVornListDlg& d) {
+            noteMarked(d);
+            CListScript::Command(d, c.button);
+        });
+        turn->OnCommand(c.id);
+        ASSERT_NE(other, nullptr) << "no other record has a row";
+        ASSERT_NE(picked, nullptr) << "the record has no row";
+        EXPECT_EQ(turn->edited, (std::vector<CGameData*> {other, picked})) << "an editor opened on another record";
+        EXPECT_EQ(markedOnReturn, (std::vector<CGameData*> {other, picked}))
+            << "the list came back without the record edited last marked";
+        EXPECT_EQ(script.opened, 3);
         EXPECT_EQ(c.value() != before, c.kept) << before << " -> " << c.value();
     }
 }
@@ -949,6 +1091,46 @@ TEST_F(PlayerTurnTest, TwoUnitsOfOneForceAttackingOneFacilityGiveOneReportAndOne
     EXPECT_EQ(display.Count(7498) + display.Count(7502), 0) << "the advice ends after a report";
 }
 
+// Under a linked tool's fog an attacker that nothing of the player sees is
+// neither reported nor noted; one seen is reported on the strategist's
+// report roll, else only noted as seen.
+TEST_F(PlayerTurnTest, UnderTheFogAnAttackerIsReportedOnlyWhenSeenAndOnTheStrategistsRoll)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    officer->SetAbility(2, 80);
+    CChiikiBuildingData* fort = facilities[3];
+    CUnitData* attacker = NewFieldUnit(6, enemy, enemyCity, 15, 5, 3000, 60, {NewPerson(31, kPersonOfficer, nullptr)});
+    attacker->SetOrderCode(38, TRUE);
+    attacker->SetOrderObjectId(fort->GetIdWord());
+    const struct {
+        bool fog;
+        int cityTroops; // the only player object that may see
+        int roll;
+        bool reported;
+        bool noted;
+    } cases[] = {
+        {false, 5000, 99, true, true},
+        {true, 5000, 0, true, true},
+        {true, 5000, 99, false, true},
+        {true, 1000, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fog) + " " + std::to_string(c.cityTroops) + " " + std::to_string(c.roll));
+        auto rules = HardRulesScope::While(c.fog);
+        if (rules)
+            rules->Number(hard::kCitySight, 30).Number(hard::kReportChance, 5).Option(hard::kFogOfWar);
+        city->SetTroops(c.cityTroops, 500000);
+        attacker->SetFlag(1u << 17, FALSE);
+        CScriptedRolls rolls;
+        rolls.values = {c.roll};
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        EXPECT_EQ(display.Count(7436), c.reported ? 1 : 0);
+        EXPECT_EQ(attacker->TestFlags(1u << 17) != 0, c.noted);
+    }
+}
+
 TEST_F(PlayerTurnTest, TheTutorialPromptFollowsTutorialAndStepAndTutorialZeroMovesOn)
 {
     CScriptedFunctionsTurn* turn = StartTurn();
@@ -1018,9 +1200,10 @@ TEST_F(PlayerTurnTest, OnAQuartersFirstDayTheStrategistPointsAtAStrongEnemyBesid
         turn->GiveStrategistAdvice();
         EXPECT_EQ(display.Count(7490), c.said == 7490 ? 1 : 0);
         EXPECT_EQ(display.Count(7494), c.said == 7494 ? 1 : 0);
-        if (const DisplayRecord* r = c.said ? display.Find(c.said) : nullptr)
+        if (const DisplayRecord* r = c.said ? display.Find(c.said) : nullptr) {
             EXPECT_EQ(r->objects,
                 (std::vector<CGameData*> {officer, player->GetRuler(), post, fort, fort->GetForce()}));
+        }
     }
     fieldUnit->SetOrderObjectId(0);
     GetGameProgress().SetDayCount(day);

@@ -186,8 +186,8 @@ TEST_F(TansakuExecTest, ASearchByThreeChosenOfficersAppliesItsEffectOnceForEachA
     for (CPersonData* officer : officers)
         chosen.Add(officer);
     ASSERT_EQ(chosen.GetCount(), 3);
-    GetPendingOfficerChoice().CopyFrom(chosen);
     CNotingSearch search(host, officers[0], cityB);
+    search.SetChosenOfficers(chosen);
     ASSERT_EQ(search.Start(), 1);
     search.Step();
     EXPECT_EQ(search.executing, (std::vector<int> {1, 1, 1}));
@@ -198,17 +198,62 @@ TEST_F(TansakuExecTest, ASearchByThreeChosenOfficersAppliesItsEffectOnceForEachA
         EXPECT_TRUE(agent->IsAgent());
         EXPECT_TRUE(officer->TestFlags(CPersonData::kFlagActed));
     }
-    EXPECT_TRUE(GetPendingOfficerChoice().IsEmpty());
+    EXPECT_TRUE(search.GetChosenOfficers().IsEmpty()) << "used up";
 }
 
 TEST_F(TansakuExecTest, AChoiceHeadedByAnotherOfficerIsDroppedAndTheSearchGoesAlone)
 {
-    GetPendingOfficerChoice().Add(officers[1]);
-    GetPendingOfficerChoice().Add(officers[2]);
+    CPersonList others;
+    others.Add(officers[1]);
+    others.Add(officers[2]);
     CNotingSearch search(host, officers[0], cityB);
+    search.SetChosenOfficers(others);
     ASSERT_EQ(search.Start(), 1);
     search.Step();
     EXPECT_EQ(search.actors, std::vector<CPersonData*> {officers[0]});
     EXPECT_FALSE(officers[1]->TestFlags(CPersonData::kFlagActed));
-    EXPECT_TRUE(GetPendingOfficerChoice().IsEmpty());
+    EXPECT_TRUE(search.GetChosenOfficers().IsEmpty());
+}
+
+TEST_F(TansakuExecTest, TwoOrdersGivenBackToBackEachApplyTheirOwnChoice)
+{
+    CPersonData* more[2] = {NewPerson(10, kPersonOfficer, &cityA->GetGarrison()),
+        NewPerson(11, kPersonOfficer, &cityA->GetGarrison())};
+    CPersonList first, second;
+    first.Add(officers[0]);
+    first.Add(officers[1]);
+    second.Add(officers[2]);
+    second.Add(more[0]);
+    second.Add(more[1]);
+    // Both orders are given before either takes effect; the later runs first.
+    CNotingSearch one(host, officers[0], cityB);
+    one.SetChosenOfficers(first);
+    CNotingSearch two(host, officers[2], cityB);
+    two.SetChosenOfficers(second);
+    ASSERT_EQ(two.Start(), 1);
+    two.Step();
+    ASSERT_EQ(one.Start(), 1);
+    one.Step();
+    EXPECT_EQ(one.actors, (std::vector<CPersonData*> {officers[0], officers[1]}));
+    EXPECT_EQ(two.actors, (std::vector<CPersonData*> {officers[2], more[0], more[1]}));
+    EXPECT_EQ(two.executing, (std::vector<int> {1, 1, 1}));
+}
+
+TEST_F(TansakuExecTest, ARefusedOrderLeavesNoChoiceForTheOfficersNextOrder)
+{
+    CPersonList chosen;
+    for (CPersonData* officer : officers)
+        chosen.Add(officer);
+    {
+        // No target: the order is refused at its start and goes with its choice.
+        CNotingSearch refused(host, officers[0], nullptr);
+        refused.SetChosenOfficers(chosen);
+        EXPECT_EQ(refused.Start(), 0);
+    }
+    CNotingSearch next(host, officers[0], cityB);
+    ASSERT_EQ(next.Start(), 1);
+    next.Step();
+    EXPECT_EQ(next.actors, std::vector<CPersonData*> {officers[0]});
+    EXPECT_FALSE(officers[1]->TestFlags(CPersonData::kFlagActed));
+    EXPECT_FALSE(officers[2]->TestFlags(CPersonData::kFlagActed));
 }

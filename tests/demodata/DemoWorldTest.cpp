@@ -8,6 +8,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/demodata/DemoWorld.h"
 #include "tools/demodata/MessageBanks.h"
+#include "tools/demodata/TutorialWorlds.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/MapLists.h"
 #include "world/records/AreaData.h"
@@ -26,6 +27,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/store/PostLoadPasses.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
@@ -199,3 +201,46 @@ TEST_F(DemoWorldTest, TheWorksSlotsAreVacantWithARegionOpenToLargeWorksAndTheBui
 }
 
 } // namespace
+
+TEST_F(DemoWorldTest, EachTutorialStartsWithItsRulerLeadingThePlayerAndFindsWhatItWatches)
+{
+    std::string error;
+    ASSERT_TRUE(demodata::WriteTutorialScenarios(dir.Path(), error)) << error;
+    InstallPostLoadPasses();
+    struct Case {
+        int ruler;
+        std::vector<int> persons;
+        std::vector<int> places; // map ids
+    };
+    const Case cases[demodata::kTutorialCount] = {
+        {36, {2, 1}, {28}},
+        {36, {39, 1, 9, 20, 121}, {28}},
+        {36, {39, 1, 74}, {28, 137, 138}},
+        {36, {39, 234, 24, 167}, {28}},
+        {36, {39, 1, 2, 74}, {28, 27, 136, 135, 90}},
+        {60, {36, 43, 44, 157, 106, 6}, {8, 12, 11}},
+    };
+    for (int tutorial = 0; tutorial < demodata::kTutorialCount; ++tutorial) {
+        SCOPED_TRACE(tutorial);
+        const Case& c = cases[tutorial];
+        // As the start-up screens open a tutorial.
+        ASSERT_TRUE(NewGameFromTutorial(tutorial));
+        TutorialSetup();
+        EXPECT_EQ(GetWorldHeader().scenarioKind, WorldHeader::kKindTutorial);
+        EXPECT_EQ(GetWorldHeader().scenarioNumber, tutorial);
+        CPersonData* ruler = FindPersonByNumber(c.ruler);
+        ASSERT_TRUE(IsGameObjectValid(ruler));
+        EXPECT_EQ(ruler->GetStatus(), kPersonRuler);
+        EXPECT_EQ(GetGameProgress().GetTutorialForce(), ruler->GetForce());
+        EXPECT_TRUE(ruler->GetForce()->IsPlayerForce());
+        for (int number : c.persons)
+            EXPECT_TRUE(IsGameObjectValid(FindPersonByNumber(number))) << "person " << number;
+        for (int id : c.places) {
+            CChiikiBuildingData* place = GetRegionalBuildingByMapId(static_cast<MapObjectId>(id));
+            EXPECT_TRUE(IsGameObjectValid(place) && !place->IsVacant()) << "place " << id;
+        }
+        EXPECT_EQ(GetRegionalBuildingByMapId(static_cast<MapObjectId>(c.places[0]))->GetForce(), ruler->GetForce())
+            << "the first place is the ruler's home";
+    }
+    SetPostLoadPasses(nullptr);
+}

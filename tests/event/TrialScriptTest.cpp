@@ -9,8 +9,12 @@
 
 #include "Event/TrialDuel.h"
 #include "Event/TrialScript.h"
+#include "framework/draw/FrameBuffer.h"
 #include "framework/draw/PictureArchive.h"
+#include "map/anime/SlideShow.h"
+#include "tests/event/FakeTrialMapView.h"
 #include "tests/event/StoryWorld.h"
+#include "tests/support/LocationPictures.h"
 #include "tests/support/MapStoryFakes.h"
 #include "tests/support/ScopedAppFolders.h"
 #include "tools/archive/PictureArchiveWriter.h"
@@ -18,30 +22,6 @@
 #include "world/records/UnitData.h"
 
 namespace {
-
-// A main map view that logs every move.
-class FakeTrialMapView : public ITrialMapView {
-public:
-    FakeTrialMapView() { m_previous = SetTrialMapView(this); }
-    ~FakeTrialMapView() override { SetTrialMapView(m_previous); }
-    bool HasView() override { return true; }
-    POINT GetViewCenter() override { return center; }
-    // One square is 100 pixels each way.
-    POINT GetSquarePixel(CSquarePos square) override { return POINT {square.x * 100, square.y * 100}; }
-    void CenterOnPixel(POINT pixel) override
-    {
-        pixels.push_back(pixel);
-        center = pixel;
-    }
-    void CenterOnSquare(CSquarePos square) override { squares.push_back(square); }
-
-    POINT center {400, 400};
-    std::vector<POINT> pixels;
-    std::vector<CSquarePos> squares;
-
-private:
-    ITrialMapView* m_previous = nullptr;
-};
 
 class TrialScriptTest : public StoryWorldTest { };
 
@@ -208,6 +188,34 @@ TEST_F(TrialScriptTest, AMissingLocationPictureShowsNothing)
     ShowTimeUpPicture();
     EXPECT_TRUE(scenes.log.empty()) << "records missing";
     GetWorldHeader().scenarioNumber = 0;
+}
+
+TEST_F(TrialScriptTest, TheStagesEndingAndTimeUpPicturesPlayAsFourStepSlideShows)
+{
+    const std::string folder = ::testing::TempDir() + "trial_location_show";
+    std::filesystem::create_directories(folder);
+    ScopedAppFolders folders(folder, folder);
+    ASSERT_TRUE(WriteLocationPictureArchive(folder + "/G_LocMVX.r7"));
+    CFrameBuffer sheets;
+    CFrmBufElement* first = sheets.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(6077), 83}, false);
+    sheets.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(6078), 84}, false);
+    RecordingMapScenes scenes;
+    GetWorldHeader().scenarioNumber = 0;
+    ShowStageLocationPicture();
+    ShowEndingPicture(5);
+    ShowTimeUpPicture();
+    ShowEndingPicture(-1);
+    GetWorldHeader().scenarioNumber = 32;
+    ShowStageLocationPicture();
+    GetWorldHeader().scenarioNumber = 0;
+    EXPECT_EQ(scenes.log,
+        (std::vector<std::string> {"RunSlideShowScene 6077 4 -1", "RunSlideShowScene 6077 4 5",
+            "RunSlideShowScene 6077 4 -1", "RunSlideShowScene 6077 4 -1"}))
+        << "the ending's music plays over it; no stage 32";
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_surface.m_width, 16) << "the last picture loaded into the first sheet";
+    EXPECT_EQ(GetEventSlides(166)->steps[0].sound, 166) << "the stage's sound on the first step";
+    EXPECT_EQ(GetEventSlides(166)->steps[1].sound, -1);
 }
 
 TEST_F(TrialScriptTest, AScriptedDuelEndsWithTheLoserWoundedAndHisUnitDispirited)

@@ -4,6 +4,7 @@
 // another; and the entry points' defaults outside a story game.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "game/turn/GameEvents.h"
 #include "game/turn/TurnTask.h"
 #include "tests/event/StoryWorld.h"
+#include "tests/support/ChildRun.h"
+#include "tests/support/TempDir.h"
+#include "world/store/WorldIo.h"
 #include "world/records/UnitData.h"
 
 namespace {
@@ -274,4 +278,48 @@ TEST_F(TrialStoryTest, TheTurnLoopMakesTheResidentObjectOfALoadedStageAndReplace
 
     GetGameEvents().DeleteTrialStoryObject();
     EXPECT_EQ(GetTrialStoryObject(), nullptr);
+}
+
+namespace {
+// The save file a child process loads, named by the parent.
+constexpr const char* kTrialSaveVariable = "VORN_TRIAL_SAVE";
+} // namespace
+
+TEST_F(TrialStoryTest, AStageSavedAndLoadedInAFreshProcessHearsTheWorldAgain)
+{
+    TempDir dir;
+    const std::string save = dir.File("stage5.sav");
+    CreateTrialStoryObject();
+    ASSERT_TRUE(SaveGameFile(save.c_str(), "stage 5"));
+    DeleteTrialStoryObject();
+
+    const pid_t child = SpawnTestChild("TrialStoryTest.ChildLoadsTheSavedStage", kTrialSaveVariable, save);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(WaitTestChild(child), 0) << "the child made the resident object and a hook reached it";
+}
+
+// Run by the test above in its own process: nothing of the parent's
+// resident object lives here.
+TEST_F(TrialStoryTest, ChildLoadsTheSavedStage)
+{
+    const char* save = std::getenv(kTrialSaveVariable);
+    if (!save)
+        GTEST_SKIP() << "runs as the child of the saved-stage test";
+    EnterStage(0, 0);
+    ASSERT_EQ(GetTrialStoryObject(), nullptr);
+    ASSERT_TRUE(LoadSaveFile(save));
+    ASSERT_EQ(GetWorldHeader().scenarioKind, WorldHeader::kKindTrialStory);
+    ASSERT_EQ(GetWorldHeader().scenarioNumber, 5);
+    EXPECT_EQ(GetTrialStoryObject(), nullptr) << "a load makes no resident object";
+    CTurnTask* loop = new CTurnTask(host, TRUE);
+    loop->Start();
+    CEvtTrialBase* resident = GetTrialStoryObject();
+    ASSERT_NE(resident, nullptr);
+    EXPECT_EQ(resident->GetValue(), kFirstTrialEventNumber + 5);
+    CUnitData* garrison = &GetCityByIndex(0)->GetGarrison();
+    EXPECT_TRUE(NotifyTrialUnitEngages(garrison, GetCityByIndex(1)));
+    EXPECT_EQ(CTestStory::engages, 1) << "a hook reaches it";
+    delete loop;
+    GetGameEvents().DeleteTrialStoryObject();
+    EXPECT_EQ(GetTrialStoryObject(), nullptr) << "shutdown deletes it";
 }

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "Event/HistoricalEvent.h"
+#include "commands/turn/PlayerTurnTask.h"
+#include "framework/view/GameDoc.h"
 #include "game/task/ModeTask.h"
 #include "tests/event/StoryWorld.h"
+#include "tests/game/TurnWorld.h"
 #include "tests/support/ScopedHome.h"
 #include "world/records/CityData.h"
 #include "world/records/TourokuPersonData.h"
@@ -90,6 +93,33 @@ TEST_F(TutorialEventTest, TutorialZeroShowsBothFirstStepsOnItsFirstTurnAndWaitsF
     EXPECT_TRUE(display.Has(9427));
     EXPECT_TRUE(Over());
     EXPECT_EQ(GetRequestedGameMode(), 3);
+}
+
+TEST_F(TutorialEventTest, TutorialZeroTakesThreeTurnsOfTheEventAndThePlayersCommandPhase)
+{
+    Play(0);
+    CGameDoc document;
+    // One turn: the tutorial set, then the player's command phase until it
+    // waits for a command or leaves the game.
+    auto turn = [&] {
+        Turn();
+        CHostTask root(&document);
+        auto* phase = new CPlayerTurnTask(&root, forceA, FALSE);
+        root.Give(phase);
+        for (int n = 0; n < 5 && !IsGameModeRequested() && phase->GetState() != CPlayerTurnTask::kStateWaiting; ++n)
+            root.RunStep();
+    };
+    turn();
+    EXPECT_TRUE(display.Has(9571)) << "the event's first steps";
+    EXPECT_EQ(Step(), 2) << "the command phase's prompt moves the first tutorial on";
+    EXPECT_FALSE(display.Has(9576));
+    turn();
+    EXPECT_TRUE(display.Has(9576)) << "the opening lesson";
+    EXPECT_EQ(Step(), 3);
+    EXPECT_FALSE(IsGameModeRequested());
+    turn();
+    EXPECT_TRUE(display.Has(9594)) << "the closing lesson";
+    EXPECT_EQ(GetRequestedGameMode(), 3) << "back to the start-up menu";
 }
 
 TEST_F(TutorialEventTest, ATutorialTwoGoalMetAtOnceIsTestedNextTurnExceptFullMorale)

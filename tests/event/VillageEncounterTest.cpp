@@ -239,8 +239,9 @@ TEST_F(VillageEncounterTest, TheVillagersAlwaysFearATigerWhereverWildAnimalsLive
         const QueuedRolls rolls({}, 0);
         const bool met = Meet(55, cityA);
         EXPECT_EQ(met, area != 3) << "area 3 has no wild animals";
-        if (met)
+        if (met) {
             EXPECT_EQ(TextsOf(7968), std::vector<std::string>({"虎", "", "", "", ""}));
+        }
     }
 }
 

@@ -265,6 +265,22 @@ TEST_F(CompanionEndpointTest, APeerOfAnotherUserIsRefusedAndNeverLinked)
     EXPECT_FALSE(endpoint.IsLinked());
 }
 
+TEST_F(CompanionEndpointTest, APeerIsLinkedOnlyOnceItsHelloIsAccepted)
+{
+    CLinkConnection peer;
+    ASSERT_TRUE(ConnectToGame(peer));
+    Step();
+    EXPECT_FALSE(endpoint.IsLinked()) << "connected, nothing said";
+    // A hello with a body is refused: still not linked.
+    ASSERT_TRUE(peer.Send(kHelloFrame, { 1 }));
+    Step();
+    EXPECT_EQ(RefusalOf(peer).code, kRefusedWrongLength);
+    EXPECT_FALSE(endpoint.IsLinked());
+    ASSERT_TRUE(peer.Send(kHelloFrame));
+    Step();
+    EXPECT_TRUE(endpoint.IsLinked());
+}
+
 TEST_F(CompanionEndpointTest, AGoodRecordTakesEffectAtTheNextStepAndTheToolsGoingBringsTheGamesRulesBack)
 {
     CLinkConnection peer;

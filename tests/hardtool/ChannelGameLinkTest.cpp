@@ -148,11 +148,16 @@ protected:
     }
     CString Tick(int mode = TickPoll) { return link.Tick(mode, settings); }
     // Ticks until attached to a game that is already listening; the game
-    // has then heard the hello and the settings, and forgotten them.
+    // has then heard the hello and the settings, and forgotten them. The
+    // game answers on its own thread, so a busy machine may need more
+    // ticks than an idle one.
     void Attach(FakeGame& game)
     {
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6 || (!link.IsAttached() && i < 1000); ++i) {
             Tick();
+            if (i >= 6)
+                usleep(2 * 1000);
+        }
         ASSERT_TRUE(link.IsAttached());
         ASSERT_EQ(game.Kinds(2).size(), 2u);
         game.ClearReceived();
@@ -314,6 +319,7 @@ TEST_F(ChannelGameLinkTest, RestoreTellsTheGameAndAGameThatQuitLeavesTheToolNotF
     link.RestoreGame();
     EXPECT_EQ(game.Kinds(1), std::vector<uint16_t> { kRestoreFrame });
     EXPECT_FALSE(link.IsAttached());
+    game.ClearReceived(); // the second attach counts only its own frames
     Attach(game);
     game.Quit();
     EXPECT_EQ(Tick(), "找不到游戏窗口!");

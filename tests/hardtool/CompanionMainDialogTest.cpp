@@ -5,6 +5,8 @@
 
 #include "framework/window/WndHook.h"
 #include "hardtool/SettingsDialog.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/win32/Icon.h"
 #include "tests/hardtool/ToolWindowFixture.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/support/TempDir.h"
@@ -61,7 +63,55 @@ TEST_F(MainDialogStart, TimerThatCannotBeSetIsReportedAndNeverTicks)
     EXPECT_TRUE(link.modes.empty());
 }
 
+TEST_F(MainDialogStart, TheToolsIconIsLoadedAtConstructionAndBecomesTheWindowsBigAndSmallIcon)
+{
+    CompanionMainDialog dialog(link);
+    IconPicture picture;
+    ASSERT_TRUE(GetIconPicture(dialog.Icon(), picture));
+    EXPECT_EQ(0, backend.m_iconsSet);
+    ASSERT_TRUE(dialog.Create());
+    const LRESULT icon = reinterpret_cast<LRESULT>(dialog.Icon());
+    EXPECT_EQ(icon, SendMessage(dialog.m_hWnd, WM_GETICON, ICON_BIG, 0));
+    EXPECT_EQ(icon, SendMessage(dialog.m_hWnd, WM_GETICON, ICON_SMALL, 0));
+    EXPECT_EQ(picture.width, backend.m_iconWidth);
+    EXPECT_EQ(std::vector<DWORD>(picture.argb, picture.argb + picture.width * picture.height), backend.m_icon)
+        << "the real window shows it";
+    EXPECT_EQ(icon, SendMessage(dialog.m_hWnd, WM_QUERYDRAGICON, 0, 0)) << "dragged minimised, the same icon";
+}
+
 using MainDialogRun = ToolWindowTest;
+
+TEST_F(MainDialogRun, MinimisedItPaintsItsIconCentredAndRestoredItsControls)
+{
+    CompanionMainDialog dialog(link);
+    ASSERT_TRUE(dialog.Create());
+    IconPicture picture;
+    ASSERT_TRUE(GetIconPicture(dialog.Icon(), picture));
+    const SIZE size = dialog.PixelSize();
+    const int left = (size.cx - picture.width + 1) / 2, top = (size.cy - picture.height + 1) / 2;
+    // The status line's sunken edge, away from the icon.
+    const POINT edge { tk::DialogX(14), tk::DialogY(135) };
+    const auto at = [&](int x, int y) { return backend.m_frame[static_cast<size_t>(y * backend.m_frameWidth + x)]; };
+
+    ShowWindow(GetMainWindowHandle(), SW_MINIMIZE);
+    ASSERT_TRUE(dialog.IsIconic());
+    SendMessage(dialog.m_hWnd, WM_PAINT, 0, 0);
+    ASSERT_EQ(size.cx, backend.m_frameWidth);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const DWORD c = picture.argb[y * picture.width + x];
+            const WORD wanted = (c >> 24) == 0xFF ? tk::Rgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF) : tk::kFace;
+            if ((c >> 24) == 0xFF || (c >> 24) == 0) {
+                ASSERT_EQ(wanted, at(left + x, top + y)) << x << ", " << y;
+            }
+        }
+    EXPECT_EQ(tk::kFace, at(edge.x, edge.y)) << "no controls while minimised";
+
+    ShowWindow(GetMainWindowHandle(), SW_RESTORE);
+    EXPECT_FALSE(dialog.IsIconic());
+    tk::RedrawDialogs();
+    EXPECT_EQ(tk::kShadow, at(edge.x, edge.y));
+}
 
 TEST_F(MainDialogRun, TimerPollsOnceASecondAndShowsTheStatus)
 {

@@ -142,6 +142,49 @@ TEST_F(OfficerDialogTest, SaveWritesTheStoredTableAndReportsAFileThatCannotBeMad
 }
 
 // The dialog over the game's 800 listed officers (GameSnapshots.h).
+TEST_F(OfficerDialogTest, DraggingThePairThumbFollowsItAndStoresEachPairItLeaves)
+{
+    const RECT bar = dialog.GetControl(IDC_PAIR_SCROLL)->CanvasRect();
+    const int thick = bar.bottom - bar.top, y = (bar.top + bar.bottom) / 2;
+    const int track = bar.right - bar.left - 3 * thick;
+    // The thumb of pair p starts at thick + track * p / 115; grabbed in its middle.
+    const auto thumbMiddle
+        = [&](int pair) { return bar.left + thick + track * pair / (kIntimacyPairs - 1) + thick / 2; };
+    dialog.SetDlgItemText(IDC_PAIR_INTIMACY, "50");
+    backend.MouseDown(0, thumbMiddle(0), y);
+    Pump();
+    EXPECT_EQ(0, dialog.CurrentPair()) << "taking hold moves nothing";
+    backend.MouseMove(thumbMiddle(40), y, MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(40, dialog.CurrentPair());
+    EXPECT_EQ(50, table.pairs[0].intimacy) << "the pair left is stored";
+    EXPECT_EQ(40, dialog.GetControl(IDC_PAIR_SCROLL)->GetScrollPos());
+    EXPECT_EQ(CString("40"), dialog.GetDlgItemText(IDC_PAIR_INDEX));
+    backend.MouseMove(bar.right + 50, y, MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(kIntimacyPairs - 1, dialog.CurrentPair()) << "past the end: the last pair";
+    backend.MouseUp(0, bar.right + 50, y);
+    backend.MouseMove(thumbMiddle(10), y);
+    Pump();
+    EXPECT_EQ(kIntimacyPairs - 1, dialog.CurrentPair()) << "let go, moves drag nothing";
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OfficerDialogTest, ADragWithAnIntimacyOutOfLimitsShowsTheMessageOnceAndKeepsThePair)
+{
+    const RECT bar = dialog.GetControl(IDC_PAIR_SCROLL)->CanvasRect();
+    const int thick = bar.bottom - bar.top, y = (bar.top + bar.bottom) / 2;
+    dialog.SetDlgItemText(IDC_PAIR_INTIMACY, "61");
+    backend.MouseDown(0, bar.left + thick + thick / 2, y);
+    for (int x = bar.left + 2 * thick; x < bar.right - thick; x += 10)
+        backend.MouseMove(x, y, MK_LBUTTON);
+    backend.MouseUp(0, bar.right - 2 * thick, y);
+    Pump();
+    EXPECT_EQ(std::vector<std::string> { "请输入一个介于 0 和 60 之间的整数。" }, messages);
+    EXPECT_EQ(0, dialog.CurrentPair());
+    EXPECT_EQ(0, dialog.GetControl(IDC_PAIR_SCROLL)->GetScrollPos());
+}
+
 class LinkedOfficerDialogTest : public OfficerDialogFixture {
 protected:
     LinkedOfficerDialogTest()
@@ -198,6 +241,43 @@ TEST_F(LinkedOfficerDialogTest, TheGamesOfficersAreListedWithTheirStatusMasteryA
     }
     Select(1);
     EXPECT_FALSE(Flat(IDC_FIRST_LEVEL_RADIO + 0));
+}
+
+TEST_F(LinkedOfficerDialogTest, TheMasteryBoxesShowTheGamesFlagsAndAClickChangesNone)
+{
+    Open();
+    for (int r = 0; r < 9; ++r) {
+        const UINT shown = dialog.IsDlgButtonChecked(IDC_FIRST_MASTERY + r);
+        Click(IDC_FIRST_MASTERY + r);
+        EXPECT_EQ(shown, dialog.IsDlgButtonChecked(IDC_FIRST_MASTERY + r)) << r;
+    }
+    EXPECT_EQ(tk::BST_CHECKED, dialog.IsDlgButtonChecked(IDC_FIRST_MASTERY + 8));
+}
+
+TEST_F(LinkedOfficerDialogTest, TheNameFieldDrawsInTheLargerNameFont)
+{
+    Open();
+    // Rows of the name field holding ink of the text colour: the name 刘备 is
+    // taller than the dialog's 12-pixel font can draw it.
+    const auto inkedRows = [&](int id) {
+        tk::RedrawDialogs();
+        const RECT r = dialog.GetControl(id)->CanvasRect();
+        int rows = 0;
+        for (int y = r.top + 2; y < r.bottom - 2; ++y)
+            for (int x = r.left + 3; x < r.right - 3; ++x)
+                if (backend.m_frame[static_cast<size_t>(y * backend.m_frameWidth + x)] == tk::kText) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    Select(5);
+    dialog.GotoDlgCtrl(0); // no caret in the field
+    const int name = inkedRows(IDC_OFFICER_NAME);
+    dialog.SetDlgItemText(IDC_OFFICER_STATUS, "刘备");
+    const int status = inkedRows(IDC_OFFICER_STATUS);
+    EXPECT_GT(name, tk::kDialogFontPixels);
+    EXPECT_LE(status, tk::kDialogFontPixels);
 }
 
 TEST_F(LinkedOfficerDialogTest, AnAbilitySearchFindsTheNextOfficerWithinItsTolerance)

@@ -223,8 +223,9 @@ TEST_F(CityOrderDlgTest, TheTradePadsOpenAtTheirMaximumAndProjectWithTheRateCons
         EXPECT_EQ(secondRow.function(25), c.second25);
         CCalcDlg pad(request.minimum, request.maximum, request.initial, 0, FALSE, request.title);
         EXPECT_EQ(pad.GetValue(), maximum) << "the pad opens at the maximum (conscription: its amount)";
-        if (!c.initialOffset)
+        if (!c.initialOffset) {
             EXPECT_EQ(dialog->GetShownText(1107), "資金1可換兵糧 7 ");
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "orders/unit/SelectMapObjectDlg.h"
 #include "tests/orders/MapPickFixture.h"
 #include "tests/orders/OrderDlgWorld.h"
+#include "tests/orders/ToolLinkState.h"
 #include "tests/panels/ListScript.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/ScopedMessageBank.h"
@@ -414,6 +415,45 @@ TEST_F(OfficerActionDlgTest, TheAdviceLeavesTheExecutingPersonsAsTheyWere)
     RunPasses(dialog, {[&] { Press(dialog, kOrderCancelId); }});
     ASSERT_EQ(GetExecutingPersons().GetCount(), 1);
     EXPECT_EQ(GetExecutingPersons().GetHead(), ruler);
+}
+
+TEST_F(OfficerActionDlgTest, WhileLinkedTheSearchsOfficerListTakesSeveralAndExecuteHandsThemOnHeadedByTheOfficer)
+{
+    CPersonData* first = Officer(20);
+    CPersonData* second = Officer(21);
+    CPersonData* third = Officer(22);
+    CBuildingData* place = facilities[4];
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "unlinked");
+        ToolLinkState tool(linked);
+        CListScript lists;
+        // The officer list: the third officer's row, then the first's, then 決定.
+        lists.Add([&](CVornListDlg& d) {
+            for (CPersonData* wanted : {third, first})
+                for (int row = 0; row < d.GetTable().Count(); ++row)
+                    if (d.GetTable().GetRecord(row) == wanted)
+                        d.ToggleRow(row);
+            CListScript::Command(d, CVornListDlg::kOkButton);
+        });
+        Scripted<COrderTansakuDlg> dialog(Persons({first, second, third}), Facilities({place}));
+        EXPECT_EQ(RunPasses(dialog, {[&] { Press(dialog, COfficerTargetDlg::kOfficerButton); },
+                                        [&] { Press(dialog, kOrderExecuteId); }}),
+            kOrderDialogConfirmed);
+        EXPECT_EQ(lists.opened, 1);
+        CPersonData* officer = dialog.GetResultOfficer();
+        const CPersonList& handed = dialog.GetResultOfficers();
+        if (!linked) {
+            // One officer alone, one of the rows toggled, and nothing is handed on.
+            EXPECT_TRUE(officer == first || officer == third);
+            EXPECT_TRUE(handed.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(handed.GetCount(), 2);
+        EXPECT_EQ(handed.GetHead(), officer) << "the order goes out with the first chosen";
+        EXPECT_TRUE(handed.Contains(first));
+        EXPECT_TRUE(handed.Contains(third));
+        EXPECT_FALSE(handed.Contains(second));
+    }
 }
 
 TEST_F(OfficerActionDlgTest, TheProgramsDialogsConfirmWithTheirChoiceAndACancelLeavesItEmpty)

@@ -127,8 +127,9 @@ TEST_F(ShoguuDlgTest, APlayersCaptiveIsDecidedThroughTheDialogAndAComputersByRul
         answer = c.button;
         const int decision = c.decider->DecideCaptive(captive, enemy);
         EXPECT_EQ(opened, c.dialogs);
-        if (c.dialogs)
+        if (c.dialogs) {
             EXPECT_EQ(decision, c.button == kOrderExecuteId ? 0 : 1);
+        }
         EXPECT_EQ((GetGameProgress().GetTutorialFlags() & 0x800) != 0, c.flagged);
         int narrations = 0;
         for (const DisplayRecord& r : display.records)

@@ -19,14 +19,7 @@ struct ScopedUnitRouteSearch {
 
 class SortieDemoFixture : public DemoScreenFixture {
 protected:
-    bool LoadWorld() override
-    {
-        ClearWorld();
-        if (!LoadScenarioByNumber(0))
-            return false;
-        PostLoadPasses(true);
-        return true;
-    }
+    bool LoadWorld() override { return LoadDemoWorld(); }
     void SetUp() override
     {
         DemoScreenFixture::SetUp();

@@ -76,8 +76,9 @@ TEST_F(TurnDlgTest, AGiftShowsOnlyItsOwnKindsLine)
         EXPECT_EQ(content, c.content);
         EXPECT_EQ(fundsLine, c.fundsLine);
         EXPECT_EQ(provisionsLine, c.provisionsLine);
-        if (c.fundsLine)
+        if (c.fundsLine) {
             EXPECT_EQ(funds, "10000→10300");
+        }
     }
 }
 

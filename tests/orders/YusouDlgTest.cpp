@@ -126,8 +126,9 @@ TEST_F(TransportDlgTest, AUnitWhoseDestinationRetreatAndRelayStayCannotConfirm)
         COrderYusouHoushinKetteiDlg& dialog = *made;
         ASSERT_TRUE(Open(dialog));
         EXPECT_TRUE(dialog.IsUnitLayout());
-        if (works)
+        if (works) {
             EXPECT_EQ(dialog.GetShownText(COrderKensetsuHoushinKetteiDlg::kOrderValue), "進軍");
+        }
         EXPECT_FALSE(dialog.IsControlEnabled(kOrderExecuteId));
         dialog.OnTick();
         EXPECT_EQ(ExecuteHint(dialog), 5878) << "nothing would change";

@@ -14,6 +14,7 @@
 #include "framework/draw/PictureCache.h"
 #include "framework/view/ScreenPresent.h"
 #include "framework/window/GameApp.h"
+#include "startup/StartupView.h"
 #include "game/app/VornDoc.h"
 #include "tests/framework/WindowFixture.h"
 #include "tests/support/DemoDataCopy.h"
@@ -25,7 +26,10 @@
 #include "ui/font/GameFonts.h"
 #include "ui/message/MessageManager.h"
 #include "ui/message/MessageText.h"
+#include "world/store/PostLoadPasses.h"
+#include "world/store/SideFiles.h"
 #include "world/store/StoreReferenceLinks.h"
+#include "world/store/WorldFaceQueries.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
@@ -43,6 +47,11 @@ protected:
         ASSERT_TRUE(m_banks.Install(data));
         // Faces cached by an earlier test point into that test's registry.
         ResetPictureCaches();
+        // The faces of the world's persons and their face points, as the
+        // program installs them.
+        m_previousFaces = SetFaceWorldQueries(nullptr);
+        InstallWorldFaceQueries();
+        LoadFacePoints();
         ASSERT_TRUE(RegisterResidentPictureSheets());
         // The editor's pictures come from the program's own folder.
         for (const CommonPictureArchive& a : kCommonPictureArchives)
@@ -57,13 +66,35 @@ protected:
         ClearWorld();
         SetReferenceLinks(nullptr);
         InstallMessageBanks(nullptr, nullptr);
+        SetFaceWorldQueries(m_previousFaces);
+        FreeFacePoints();
         m_appDocument.reset();
         FreeScreenBuffers();
         WindowLayerFixture::TearDown();
     }
+    // The start-up screens' pictures, which the start-up view loads before
+    // any start-up dialog runs over it (the start-up layouts' plates and
+    // system buttons come from them).
+    void LoadStartupScreenPictures()
+    {
+        std::unique_ptr<CObject> view(RUNTIME_CLASS(CStartupView)->CreateObject());
+        auto* pictures = DynamicDowncast<CStartupView>(view.get());
+        ASSERT_NE(pictures, nullptr);
+        ASSERT_TRUE(pictures->RegisterPictures());
+        ASSERT_TRUE(pictures->LoadArchives()) << GetPictureArchiveError();
+    }
     // The world the screens show: the full-size world unless a fixture
     // loads another.
     virtual bool LoadWorld() { return fullworld::Load(); }
+    // The demo world, which the program plays.
+    static bool LoadDemoWorld()
+    {
+        ClearWorld();
+        if (!LoadScenarioByNumber(0))
+            return false;
+        PostLoadPasses(true);
+        return true;
+    }
     // The dialog drawn alone into a cleared back buffer and presented.
     template <class Dialog> void DrawAlone(Dialog& dialog)
     {
@@ -80,4 +111,5 @@ protected:
     CDemoMessageBanks m_banks;
     CFrameBuffer m_registry;
     HWND m_main = nullptr;
+    IFaceWorldQueries* m_previousFaces = nullptr;
 };

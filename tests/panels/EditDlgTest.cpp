@@ -101,8 +101,12 @@ protected:
         dlg.reset();
         ScriptedPadTest::TearDown();
     }
+    // At start-up the editor runs over the start-up view, which has loaded
+    // its screens' pictures.
     CEditPersonDlg& Open(size_t first, BOOL startup = FALSE)
     {
+        if (startup)
+            LoadStartupScreenPictures();
         dlg.emplace(&copies[first], &list, startup);
         dlg->m_pDoc = &m_doc;
         EXPECT_TRUE(dlg->CreateDefault());
@@ -218,6 +222,12 @@ TEST_F(EditPersonTest, TheFrameButtonsStandInsideTheFrameAndClearOfTheExplanatio
     EXPECT_EQ(close->m_y, 672);
     EXPECT_LE(cross->m_x + 40, 1024);
     EXPECT_LE(cross->m_y + 40, 736) << "× lies on the screen, above the explanation line";
+    // × and ？ where every start-up screen has them.
+    const CVisualObject* help = startup.GetControlObject(CEditBaseDlg::kHelpId);
+    EXPECT_EQ(cross->m_x, 968);
+    EXPECT_EQ(cross->m_y, 8);
+    EXPECT_EQ(help->m_x, 920);
+    EXPECT_EQ(help->m_y, 8);
     const struct {
         int id;
         PictureId picture;
@@ -302,7 +312,37 @@ TEST_F(EditPersonTest, TheDecorationsFrameTheFaceAndBackTheChart)
         const POINT face = faceAt[startup];
         EXPECT_LT(frame->m_x, face.x);
         EXPECT_LT(frame->m_y, face.y);
-        EXPECT_GT(frame->m_x + frame->GetSprite()->GetWidth(), face.x + 144) << "around the portrait";
+        EXPECT_GT(frame->m_x + frame->GetSprite()->GetWidth(), face.x + editlayout::kPersonFaceSize.cx)
+            << "around the face";
+        EXPECT_GT(frame->m_y + frame->GetSprite()->GetHeight(), face.y + editlayout::kPersonFaceSize.cy)
+            << "around the face";
+        dlg.reset();
+    }
+}
+
+TEST_F(EditPersonTest, TheLargeFaceIsCutAroundItsFacePointAndStandsClearOfTheChartAndItsNames)
+{
+    const int faceNumber = copies[0].GetFaceNumber();
+    CDIB* whole = NewLargeFaceDrawable(faceNumber, 0);
+    ASSERT_TRUE(whole && whole->GetWidth() == 240 && whole->GetHeight() == 240) << "the person has a large face";
+    CSprite::Release(whole);
+    const POINT point = GetFacePoint(faceNumber);
+    const POINT faceAt[2] = {{107, 159}, {108, 138}};
+    for (BOOL startup : {FALSE, TRUE}) {
+        CEditPersonDlg& editor = Open(0, startup);
+        const CVisualObject* face = editor.GetFaceObject();
+        ASSERT_TRUE(face && face->GetSprite()) << startup;
+        const CDIB& cut = *face->GetSprite();
+        EXPECT_EQ(face->m_x, faceAt[startup].x);
+        EXPECT_EQ(face->m_y, faceAt[startup].y);
+        EXPECT_EQ(cut.GetWidth(), 96) << startup;
+        EXPECT_EQ(cut.GetHeight(), 120) << startup;
+        // Centred in the 160 x 180 portrait box at the face point.
+        EXPECT_EQ(cut.m_rcCell.left, point.x + 32) << startup;
+        EXPECT_EQ(cut.m_rcCell.top, point.y + 30) << startup;
+        const LONG right = face->m_x + cut.GetWidth();
+        EXPECT_LE(right, editor.GetRadarChartObject()->m_x) << "the face ends before the chart, " << startup;
+        EXPECT_LE(right, editor.GetChartCaptionObject(1)->m_x) << "and before the name left of it, " << startup;
         dlg.reset();
     }
 }

@@ -156,6 +156,22 @@ TEST_F(InfoKindsTest, AFormationMarksItsMemberCellsAndTheMembersStandOnTheirPlac
     EXPECT_EQ(panel.GetLastRecord(), unit);
 }
 
+TEST_F(InfoKindsTest, BothViewPlatesShowTheVisionPictureOfTheirRecordsDisplayKind)
+{
+    CGameDataList units;
+    auto* unit = GetUnitByIndex(0);
+    units.Add(unit);
+    unit->SetOrderCode(0, FALSE);
+    unit->SetFormationIndex(0);
+    const CJinkeiData* land = unit->GetCombatFormation();
+    const CJinkeiData* ship = unit->GetWaterFormationOrDefault();
+    ASSERT_TRUE(IsGameObjectValid(land) && IsGameObjectValid(ship));
+    CUnitInfoDlg panel(unit, &units);
+    Open(panel);
+    EXPECT_EQ(panel.GetViewPicture(0), static_cast<PictureId>(968 + land->GetDisplayKind(0)));
+    EXPECT_EQ(panel.GetViewPicture(1), static_cast<PictureId>(968 + ship->GetDisplayKind(1)));
+}
+
 // Each member stands on a sortie board marker at his cell, the first as
 // commander, and a member's marker carries his standing tactic.
 TEST_F(InfoKindsTest, TheUnitPanelShowsItsMembersOnBoardMarkersWithTheirStandingTactics)

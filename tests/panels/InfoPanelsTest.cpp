@@ -1,6 +1,7 @@
 // The person and city information panels over the full-size world with the
-// demo data's fonts, labels and pictures: their own values, their pages,
-// their related-list buttons and the stored pictures of both.
+// demo data's fonts, labels and pictures: their own values, their pages and
+// their related-list buttons; the stored pictures of both over the demo
+// world.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -244,6 +245,41 @@ TEST_F(InfoPanelsTest, AFacilityWithoutTroopsKeepsItsMoraleParameterTextAndWithT
     EXPECT_EQ(panel.GetLastRecord(), facility);
 }
 
+TEST_F(InfoPanelsTest, TheFacilityPanelsUnitsAndPersonsButtonsFollowWhatStandsThere)
+{
+    CGameDataList facilities;
+    for (int i = 0; i < kBuildingCount; ++i)
+        if (IsGameObjectValid(GetBuildingByIndex(i)))
+            facilities.Add(GetBuildingByIndex(i));
+    ASSERT_GT(facilities.GetCount(), 1);
+    // A unit on a field order based at the second facility.
+    CUnitData* fielded = nullptr;
+    for (int i = 0; i < kUnitCount && !fielded; ++i)
+        if (CUnitData* unit = GetUnitByIndex(i); IsGameObjectValid(unit) && unit->IsOnFieldOrder())
+            fielded = unit;
+    ASSERT_NE(fielded, nullptr);
+    fielded->SetBase(DowncastGameObject<CChiikiBuildingData>(facilities.GetAtIndex(1)));
+    CChiikiBuildingInfoDlg panel(facilities.GetHead(), &facilities);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    int withUnits = 0, withPersons = 0;
+    for (int i = 0; i < facilities.GetCount(); ++i) {
+        auto* facility = DowncastGameObject<CChiikiBuildingData>(facilities.GetAtIndex(i));
+        panel.ShowRecord(i);
+        CUnitList units;
+        const bool hasUnits = facility->GetFieldUnitsHere(units) > 0, hasPersons = facility->CountPersonsHere() > 0;
+        withUnits += hasUnits ? 1 : 0;
+        withPersons += hasPersons ? 1 : 0;
+        EXPECT_EQ(panel.IsControlEnabled(CChiikiBuildingInfoDlg::kUnitsButton) != FALSE, hasUnits) << i;
+        EXPECT_EQ(panel.IsControlEnabled(CChiikiBuildingInfoDlg::kPersonsButton) != FALSE, hasPersons) << i;
+    }
+    // Both rules seen both ways.
+    EXPECT_GT(withUnits, 0);
+    EXPECT_LT(withUnits, facilities.GetCount());
+    EXPECT_GT(withPersons, 0);
+    EXPECT_LT(withPersons, facilities.GetCount());
+}
+
 TEST_F(InfoPanelsTest, ThePersonsItemsButtonAndTheForcesUnitsButtonFollowTheirEnableRules)
 {
     // One holder at least: the second person is given an item for the test.
@@ -315,7 +351,28 @@ TEST_F(InfoPanelsTest, TheForcePanelShowsDashesWithoutACoalitionAndTheNamesWithO
     EXPECT_EQ(Value(panel, 21), "") << "a force without a coalition role shows nothing there";
 }
 
-TEST_F(InfoPanelsTest, ThePersonAndCityPanelsMatchTheirStoredPicturesAndMissNoText)
+// The demo world, which the program plays: its persons and cities are what
+// the stored pictures show.
+class DemoWorldPanelsTest : public DemoScreenFixture {
+protected:
+    bool LoadWorld() override
+    {
+        if (!LoadDemoWorld())
+            return false;
+        for (int i = 0; i < kPersonCount; ++i)
+            if (IsGameObjectValid(GetPersonByIndex(i)))
+                persons.Add(GetPersonByIndex(i));
+        for (int i = 0; i < kCityCount; ++i)
+            if (IsGameObjectValid(GetCityByIndex(i)))
+                cities.Add(GetCityByIndex(i));
+        return persons.GetCount() > 0 && cities.GetCount() > 0;
+    }
+
+    CGameDataList persons;
+    CGameDataList cities;
+};
+
+TEST_F(DemoWorldPanelsTest, ThePersonAndCityPanelsMatchTheirStoredPicturesAndMissNoText)
 {
     CMissingMessages missing;
     {

@@ -11,35 +11,11 @@
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Ime.h"
 #include "platform/win32/System.h"
+#include "tests/platform/SystemWindowFixture.h"
 
 namespace {
 
-LRESULT QuietProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return sys::DefWindowProc(h, message, wParam, lParam);
-}
-
-class CaretIme : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SetWindowBackend(&m_backend);
-        WNDCLASS wc {};
-        wc.lpfnWndProc = QuietProc;
-        wc.lpszClassName = "Quiet";
-        ASSERT_NE(sys::RegisterClass(&wc), 0);
-        m_window = sys::CreateWindowEx(0, "Quiet", "", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(m_window, nullptr);
-    }
-    void TearDown() override
-    {
-        sys::ResetSystem();
-        SetWindowBackend(nullptr);
-    }
-
-    CHeadlessBackend m_backend;
-    HWND m_window = nullptr;
-};
+using CaretIme = SystemWindowTest;
 
 } // namespace
 

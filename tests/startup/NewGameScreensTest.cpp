@@ -45,7 +45,7 @@ protected:
     // Scenario n's file in the data folder.
     std::string ScenarioFile(int n) const
     {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "D_Sce%03d.R7", n + 1);
         return m_demo.File(name);
     }
@@ -157,8 +157,9 @@ TEST_F(NewGameScreensTest, TwoChosenForcesBecomePlayersZeroAndOneInRowOrderAndTh
         SCOPED_TRACE(e.force);
         CForceData* force = GetForceByIndex(e.force);
         EXPECT_EQ(force->IsPlayerCorps() != FALSE, e.player);
-        if (e.player)
+        if (e.player) {
             EXPECT_EQ(force->GetPlayerNumber(), e.number);
+        }
     }
     EXPECT_EQ(GetForceByIndex(0)->GetPlayerNumber(), kNoPlayerNumber) << "the scenario's player left the players";
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/app/MainFrame.h"
@@ -17,6 +18,8 @@
 #include "game/turn/TurnTask.h"
 #include "startup/StartupTask.h"
 #include "tests/game/AppShellFixture.h"
+#include "tests/support/ScopedWorkingFolder.h"
+#include "tests/support/TempDir.h"
 #include "world/lists/PersonList.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -462,6 +465,11 @@ TEST_F(StartupTaskTest, StoryStagesAcceptOnlyTheirOwnRange)
     m_screens.results["menu"] = {7};
     CStartupTask& controller = Make(TRUE);
     TakeExitRequests();
+    // The stages 0-27 are opened by bare name: an empty working folder has
+    // none of them.
+    TempDir empty;
+    std::optional<ScopedWorkingFolder> folder(std::in_place, empty.Path());
+    ASSERT_TRUE(folder->Entered());
     for (int chapter = 0; chapter < 5; ++chapter) {
         const int state = CStartupTask::kStateFirstStoryStage + chapter;
         for (int story : {ranges[chapter][0] - 1, ranges[chapter][0], ranges[chapter][1], ranges[chapter][1] + 1}) {
@@ -476,6 +484,7 @@ TEST_F(StartupTaskTest, StoryStagesAcceptOnlyTheirOwnRange)
             EXPECT_EQ(TakeExitRequests(), own ? 0 : 1);
         }
     }
+    folder.reset();
     // With its file, a story of the last stage's range starts and ends the controller.
     char story[kPathBufferSize];
     ASSERT_TRUE(GetEditionScedataPath("D_Trst29.R7", story, sizeof(story)));

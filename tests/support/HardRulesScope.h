@@ -6,6 +6,8 @@
 // when the scope ends.
 #pragma once
 
+#include <optional>
+
 #include "world/records/HardRules.h"
 
 class HardRulesScope {
@@ -32,6 +34,14 @@ public:
         Apply();
     }
     ~HardRulesScope() { GetHardRules().Deactivate(); }
+    // A scope only when linked is asked for: the case tables that set a rule
+    // on and off.
+    static std::optional<HardRulesScope> While(bool linked)
+    {
+        if (linked)
+            return std::optional<HardRulesScope>(std::in_place);
+        return std::nullopt;
+    }
     HardRulesScope(const HardRulesScope&) = delete;
     HardRulesScope& operator=(const HardRulesScope&) = delete;
 

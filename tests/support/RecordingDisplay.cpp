@@ -61,9 +61,10 @@ void RecordingDisplay::ShowStillNarration(int picture, int, const DisplayText& t
     records.back().picture = picture;
 }
 
-void RecordingDisplay::ShowOfficerMessage(const DisplayText& text, CPersonData*, int, int, int)
+void RecordingDisplay::ShowOfficerMessage(const DisplayText& text, CPersonData* officer, int, int, int)
 {
     Add("speech", text);
+    records.back().speaker = officer;
 }
 
 void RecordingDisplay::ShowLogOrNarration(
@@ -105,32 +106,32 @@ int RecordingDisplay::AddMapLogIfQueued(const DisplayText& text, int, CGameData*
 
 void RecordingDisplay::CenterMapOnSquare(CSquareData*, int)
 {
-    records.push_back(DisplayRecord {"centre", 0, 0, {}, {}});
+    records.push_back(DisplayRecord {"centre", 0, 0, {}, {}, {}});
 }
 
 void RecordingDisplay::MarkMapPoint(CSquareData*)
 {
-    records.push_back(DisplayRecord {"mark", 0, 0, {}, {}});
+    records.push_back(DisplayRecord {"mark", 0, 0, {}, {}, {}});
 }
 
 void RecordingDisplay::QueueUnitEncounter(CGameData* unit, CGameData* other)
 {
-    records.push_back(DisplayRecord {"encounter", 0, 0, {unit, other}, {}});
+    records.push_back(DisplayRecord {"encounter", 0, 0, {unit, other}, {}, {}});
 }
 
 void RecordingDisplay::PrepareCityCaptureDisplay()
 {
-    records.push_back(DisplayRecord {"capture-on", 0, 0, {}, {}});
+    records.push_back(DisplayRecord {"capture-on", 0, 0, {}, {}, {}});
 }
 
 void RecordingDisplay::EndCityCaptureDisplay()
 {
-    records.push_back(DisplayRecord {"capture-off", 0, 0, {}, {}});
+    records.push_back(DisplayRecord {"capture-off", 0, 0, {}, {}, {}});
 }
 
 void RecordingDisplay::QueueRulerMarkerRecord(CPersonData* ruler)
 {
-    records.push_back(DisplayRecord {"ruler-marker", 0, 0, {ruler}, {}});
+    records.push_back(DisplayRecord {"ruler-marker", 0, 0, {ruler}, {}, {}});
 }
 
 // --- dialogs ------------------------------------------------------------------

@@ -24,6 +24,8 @@ struct DisplayRecord {
     // The sound and music of a narration (-1 for other requests).
     int sound = -1;
     int music = -1;
+    // The officer who speaks (null for other requests).
+    CPersonData* speaker = nullptr;
 };
 
 class RecordingDisplay : public IDisplayRequests {

@@ -165,8 +165,8 @@ void WriteForce(Writer& w, int index, const ScenarioForce* f)
     w.U16(f ? static_cast<DWORD>(f->rank) : kNone);
     w.U16(f ? static_cast<DWORD>(f->color) : 0);
     w.Zeros(6); // tactics
-    for (int i = 0; i < 50; ++i)
-        w.U8(f ? 50 : 0); // friendship
+    for (size_t i = 0; i < 50; ++i)
+        w.U8(!f ? 0 : i < f->friendships.size() ? static_cast<DWORD>(f->friendships[i]) : 50); // friendship
 }
 
 void WriteItem(Writer& w, int index, const ScenarioItem* it)

@@ -27,6 +27,8 @@ struct ScenarioForce {
     int prestige;
     int rank;
     int color;
+    // Towards forces 0..49 in order; 50 for each force not given.
+    std::vector<int> friendships {};
 };
 
 // One map square in file order (index y x width + x).

@@ -2,14 +2,19 @@
 // that read them; and the game's own values while no tool is linked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/FixedRolls.h"
 #include "tests/support/HardRulesScope.h"
 #include "tests/support/RulesWorld.h"
+#include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/HardRuleValues.h"
+#include "world/records/HeihouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
@@ -237,6 +242,82 @@ TEST_F(HardRuleValuesTest, FewerWoundedDividesByTwelveAndThirteen)
     EXPECT_EQ(unit->GetWounded(), 50) << "130 x 5 / 13";
 }
 
+// The block chance: the defender's proficiency lead over 20 in the game;
+// linked, the lead less 5 over 40 - 2v, at most 50.
+TEST_F(HardRuleValuesTest, TheBlockChanceFollowsTheToolsCoefficientUpToFifty)
+{
+    const struct {
+        bool linked;
+        int v;
+        int lead;
+        int chance;
+    } cases[] = {
+        {false, 0, 400, 20}, {false, 0, -100, -5},
+        {true, 5, 65, 2}, {true, 5, 4, 0}, {true, 10, 405, 20}, {true, 0, 405, 10},
+        {true, 10, 2000, 50}, {true, 15, 405, 20}, // above 10 counts as 10
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules)
+            rules->Number(hard::kBlockChance, c.v);
+        EXPECT_EQ(HardBlockChance(c.lead), c.chance) << c.linked << " v " << c.v << " lead " << c.lead;
+    }
+}
+
+// Chaining: the same tactic always; one of the same group only with the
+// tool's option.
+TEST_F(HardRuleValuesTest, TacticsOfOneGroupChainOnlyWithTheSameTypeOption)
+{
+    for (int i : {6, 7, 20}) {
+        CHeihouData* tactic = GetHeihouByIndex(i);
+        tactic->Clear();
+        tactic->SetIndex(i);
+        tactic->SetGroup(i == 20 ? 3 : 1);
+    }
+    const struct {
+        bool option;
+        int joiner;
+        int tactic;
+        bool chains;
+    } cases[] = {
+        {false, 6, 6, true}, {false, 7, 6, false}, {true, 7, 6, true}, {true, 20, 6, false}, {true, -1, 6, false},
+    };
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kSameTypeChain, c.option);
+        EXPECT_EQ(HardTacticsChain(c.joiner, c.tactic), c.chains) << c.option << " " << c.joiner;
+    }
+}
+
+// Ships: an officer fitted for the ship's tactics fires; another one only on
+// an odd random bit under the naval option.
+TEST_F(HardRuleValuesTest, AShipOfficerWithoutShipTacticsFiresOneTimeInTwoUnderTheNavalOption)
+{
+    CPersonData* plain = NewPerson(30, kPersonOfficer, nullptr);
+    CPersonData* towers = NewPerson(31, kPersonOfficer, nullptr);
+    towers->SetLearnedHeihou(12, true);
+    CPersonData* fire = NewPerson(32, kPersonOfficer, nullptr);
+    fire->SetLearnedHeihou(14, true);
+    const struct {
+        bool option;
+        int formation;
+        CPersonData* officer;
+        int bit;
+        bool fires;
+    } cases[] = {
+        {false, 21, plain, 0, true}, {true, 20, plain, 0, true}, {true, 21, plain, 0, false},
+        {true, 21, plain, 1, true}, {true, 21, towers, 0, true}, {true, 22, towers, 0, false},
+        {true, 22, fire, 0, true}, {true, 23, fire, 0, true},
+    };
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kNavalTacticChance, c.option);
+        FixedRolls rolls(c.bit);
+        EXPECT_EQ(HardNavalOfficerMayFire(c.formation, c.officer), c.fires)
+            << c.option << " formation " << c.formation << " bit " << c.bit;
+    }
+}
+
 TEST_F(HardRuleValuesTest, LinkedANonCityFacilityNeverFallsToDurabilityDamageUnlessTheToolAllows)
 {
     HardRulesScope rules;
@@ -344,6 +425,157 @@ TEST_F(HardRuleValuesTest, TheCityTableBoundsACitysTroopsAndPublicOrder)
     EXPECT_EQ(playerCity->GetPopularSupport(), 400);
     EXPECT_EQ(playerCity->GetMaxPopularSupport(), 400);
     EXPECT_EQ(computerCity->GetMaxPopularSupport(), 1000);
+}
+
+// A person's years follow the year offset without its sign while linked,
+// on his sheet too.
+TEST_F(HardRuleValuesTest, APersonsYearsShiftByTheOffsetWithoutTheirSign)
+{
+    const struct {
+        bool linked;
+        int offset;
+        int year;
+        int shown;
+    } cases[] = {{false, 0, 180, 180}, {true, 0, 180, 180}, {true, -100, 180, 80}, {true, -300, 100, 200}};
+    CPersonData* person = NewPerson(40, kPersonOfficer, nullptr);
+    person->SetBirthYear(150);
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules)
+            rules->Number(hard::kYearOffset, c.offset);
+        EXPECT_EQ(HardShownPersonYear(c.year), c.shown) << c.offset << " " << c.year;
+        CString text;
+        person->GetParamText(9, text);
+        EXPECT_EQ(std::string(text), std::to_string(HardShownPersonYear(person->GetParam(9)))) << c.offset;
+    }
+}
+
+// The strategist's report roll under the fog: judgement accuracy times the
+// coefficient over 6 percent; no roll without the fog.
+TEST_F(HardRuleValuesTest, TheStrategistReportsOnHisAccuracyTimesTheCoefficientOverSix)
+{
+    const struct {
+        bool fog;
+        int coefficient;
+        int draw;
+        bool reports;
+        int draws;
+    } cases[] = {
+        {false, 5, 99, true, 0},
+        {true, 5, 57, true, 1}, // 80 intelligence: accuracy 70, 58 percent
+        {true, 5, 58, false, 1},
+        {true, 0, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.fog);
+        if (rules)
+            rules->Option(hard::kFogOfWar).Number(hard::kReportChance, c.coefficient);
+        FixedRolls rolls(c.draw);
+        EXPECT_EQ(HardStrategistReports(80), c.reports) << c.fog << " " << c.coefficient << " " << c.draw;
+        EXPECT_EQ(rolls.draws, c.draws);
+    }
+}
+
+// With the compatibility option discord is harder against an officer close
+// to his ruler, and a refused recruiter wins loyalty less often.
+TEST_F(HardRuleValuesTest, CloseCompatibilityLowersDiscordAndTheRecruitersLoyaltyChanceWithTheOption)
+{
+    const struct {
+        bool option;
+        int distance;
+        int discord; // from the game's 40
+        int loyalty;
+    } cases[] = {{false, 0, 40, 75}, {true, 0, -10, 45}, {true, 9, 35, 36}, {true, 10, 40, 35}, {true, -1, 40, 46}};
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kCompatibilityMatters, c.option);
+        EXPECT_EQ(HardDiscordChance(40, c.distance), c.discord) << c.option << " " << c.distance;
+        EXPECT_EQ(HardRecruitLoyaltyChance(c.distance), c.loyalty) << c.option << " " << c.distance;
+    }
+}
+
+// A facility's garrison keeps at most half its troop cap in wounded while
+// linked.
+TEST_F(HardRuleValuesTest, AGarrisonKeepsWoundedUpToHalfItsTroopCapWhileLinked)
+{
+    CUnitData& garrison = playerCity->GetGarrison();
+    for (bool linked : {false, true}) {
+        auto rules = HardRulesScope::While(linked);
+        if (rules) {
+            rules->record.citySoldiers[playerCity->GetIndex()] = 2;
+            rules->Apply();
+        }
+        playerCity->SetTroops(20000, CChiikiBuildingData::kCityTroopCapacity);
+        garrison.SubWounded(garrison.GetWounded());
+        playerCity->DamageFacility(30000, nullptr, false);
+        EXPECT_EQ(garrison.GetWounded(), linked ? 10000 : 15000) << linked;
+    }
+}
+
+// The attack relations join a city's neighbours while linked; the city
+// itself and cities already there are not added again.
+TEST_F(HardRuleValuesTest, ACitysAttackRelationsJoinItsNeighboursWhileLinked)
+{
+    CCityData* third = NewCity(2, computer, 10, 8);
+    for (bool linked : {false, true}) {
+        auto rules = HardRulesScope::While(linked);
+        if (rules) {
+            const uint8_t row[] = {1, 0, 1, 2};
+            std::copy(std::begin(row), std::end(row), rules->record.attackRelations[0]);
+            rules->Apply();
+        }
+        CCityList neighbours;
+        playerCity->GetNeighbourCities(neighbours);
+        EXPECT_EQ(neighbours.Contains(computerCity), linked);
+        EXPECT_EQ(neighbours.Contains(third), linked);
+        EXPECT_FALSE(neighbours.Contains(playerCity));
+        EXPECT_EQ(neighbours.GetCount(), linked ? 2 : 0);
+    }
+}
+
+// A sortie source farther from its target than its city's attack days is
+// refused while linked; a small one of 3000 troops or fewer goes 30 days.
+TEST_F(HardRuleValuesTest, ASourceBeyondItsCitysAttackDaysIsRefusedWhileLinked)
+{
+    const struct {
+        bool linked;
+        int troops;
+        int days;
+        bool within;
+    } cases[] = {
+        {false, 50000, 99, true},
+        {true, 50000, 40, true}, {true, 50000, 41, false},
+        {true, 3000, 30, true}, {true, 3000, 31, false}, {true, 3001, 35, true},
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules) {
+            rules->record.attackDays[0] = 40;
+            rules->Apply();
+        }
+        EXPECT_EQ(HardSourceWithinAttackDays(0, c.troops, c.days), c.within) << c.linked << " " << c.troops << " " << c.days;
+    }
+}
+
+// The tool's pairs replace the game's intimacy table: either order, the
+// value's low byte; two officers without a pair get the default 0.
+TEST_F(HardRuleValuesTest, TheToolsIntimacyPairsReplaceTheGamesTable)
+{
+    const struct {
+        bool linked;
+        int a;
+        int b;
+        int intimacy;
+    } cases[] = {{false, 5, 7, 25}, {true, 5, 7, 40}, {true, 7, 5, 40}, {true, 5, 8, 0}, {true, 9, 8, 12}};
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules) {
+            rules->record.pairs[0] = {5, 7, 40};
+            rules->record.pairs[1] = {8, 9, 0x10C};
+            rules->Apply();
+        }
+        EXPECT_EQ(HardPairIntimacy(c.a, c.b, 25), c.intimacy) << c.linked << " " << c.a << " " << c.b;
+    }
 }
 
 } // namespace

@@ -190,6 +190,47 @@ TEST_F(DefeatTest, TheStoryIsToldOfTheDestructionAndMaySilenceItsReports)
     EXPECT_TRUE(PersonsStandInOneList());
 }
 
+// A story whose hooks end lives and units while the rules still hold them.
+class KillingTrialStory : public RecordingTrialStory {
+public:
+    bool NotifyTrialMemberFate(int value, int kind, CUnitData* unit, CPersonData* person) override
+    {
+        if (person == victim)
+            person->Die(true, false, true);
+        return RecordingTrialStory::NotifyTrialMemberFate(value, kind, unit, person);
+    }
+    void NotifyTrialUnitEntersFacility(CUnitData* unit, CChiikiBuildingData* facility) override
+    {
+        RecordingTrialStory::NotifyTrialUnitEntersFacility(unit, facility);
+        if (unit == doomed) {
+            unit->RemoveFromCorps();
+            unit->Disband();
+        }
+    }
+    CPersonData* victim = nullptr;
+    CUnitData* doomed = nullptr;
+};
+
+TEST_F(DefeatTest, AMemberWhoseFateTheStoryEndsIsNeitherCapturedNorSentHome)
+{
+    KillingTrialStory story;
+    story.victim = GetPersonByIndex(21);
+    EXPECT_EQ(beaten->CheckDestroyed(true, victor, nullptr, false), 1);
+    EXPECT_EQ(story.victim->GetStatus(), kPersonDead);
+    EXPECT_EQ(CapturedBy(victor), 2) << "the two others";
+    EXPECT_TRUE(PersonsStandInOneList());
+}
+
+TEST_F(DefeatTest, AUnitTheStoryDisbandsOnItsWayInNeverEntersTheGarrison)
+{
+    KillingTrialStory story;
+    story.doomed = victor;
+    const int troops = cityA->GetTroops();
+    EXPECT_EQ(cityA->ReceiveUnit(victor, false), 0);
+    EXPECT_EQ(cityA->GetTroops(), troops);
+    EXPECT_EQ(story.told, std::vector<std::string> {"enters"});
+}
+
 TEST_F(DefeatTest, ReleaseWithoutAFreeUnitRecordHandsEveryCaptiveOn)
 {
     CUnitData& garrison = cityA->GetGarrison();

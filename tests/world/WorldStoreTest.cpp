@@ -8,10 +8,12 @@
 #include "tests/support/WorldFixtures.h"
 #include "world/lists/TypedLists.h"
 #include "world/records/AreaData.h"
+#include "world/records/BuildingData.h"
 #include "world/records/ChikeiData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
 #include "world/records/CityData.h"
 
 namespace {
@@ -95,6 +97,29 @@ TEST(WorldStore, MapRecordsAndTheirUnits)
     EXPECT_EQ(GetGameObjectByTypedId(MakeTypedGameDataId(kGameDataBuilding, 200)), nullptr);
     EXPECT_EQ(GetMapObjectByTypedId(MakeTypedGameDataId(kGameDataForce, 0)), nullptr);
     EXPECT_EQ(GetMapObjectByTypedId(0xFFFFFFFFu), nullptr);
+}
+
+TEST(WorldStore, WithoutATestSourceEveryMapIdAnswersTheWorldsRecordAndItsUnit)
+{
+    struct Case {
+        MapObjectId id;
+        CMapObjectData* record;
+        CMapObjectData* unit;
+    };
+    const Case cases[] = {
+        {0, GetCityByIndex(0), &GetCityByIndex(0)->GetGarrison()},
+        {49, GetCityByIndex(49), &GetCityByIndex(49)->GetGarrison()},
+        {50, GetBuildingByIndex(0), &GetBuildingByIndex(0)->GetGarrison()},
+        {249, GetBuildingByIndex(199), &GetBuildingByIndex(199)->GetGarrison()},
+        {250, GetUnitByIndex(0), GetUnitByIndex(0)},
+        {1099, GetUnitByIndex(849), GetUnitByIndex(849)},
+        {-1, nullptr, nullptr},
+        {1100, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetMapRecordById(c.id), c.record) << c.id;
+        EXPECT_EQ(GetMapObjectById(c.id), c.unit) << c.id;
+    }
 }
 
 TEST(WorldStore, HeaderRules)

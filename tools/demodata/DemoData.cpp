@@ -14,6 +14,7 @@
 #include "tools/demodata/RadarTemplates.h"
 #include "tools/demodata/Sounds.h"
 #include "tools/demodata/SourceFiles.h"
+#include "tools/demodata/TutorialWorlds.h"
 
 namespace demodata {
 
@@ -40,6 +41,7 @@ bool WriteFolders(const Folders& into, const std::string& sources, std::string& 
         if (!WriteMessageBank(sources, into.data, *bank, error))
             return false;
     return WriteGameFonts(into.data, kOutlineFontPath, error) && WriteDemoScenario(into.data, error)
+        && WriteTutorialScenarios(into.data, error) && WriteDemoTrialStages(into.program, error)
         && WritePictureArchives(into.data, into.program, error) && WriteSounds(into.data, into.program, error)
         && WriteRadarTemplates(into.data, error);
 }

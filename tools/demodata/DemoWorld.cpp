@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Event/TrialStory.h"
+#include "tests/support/TrialStageBuilder.h"
+
 namespace demodata {
 
 namespace {
@@ -554,6 +557,16 @@ bool WriteDemoScenario(const std::string& dataFolder, std::string& error)
         return true;
     error = "cannot write " + path;
     return false;
+}
+
+bool WriteDemoTrialStages(const std::string& programFolder, std::string& error)
+{
+    for (int stage = 0; stage < kTrialStageCount; ++stage)
+        if (IsTrialStageBuilt(stage) && !WriteTrialStage(MakeTrialStage(stage, MakeDemoScenario()), programFolder)) {
+            error = "cannot write trial stage " + std::to_string(stage) + " into " + programFolder;
+            return false;
+        }
+    return true;
 }
 
 } // namespace demodata

@@ -51,4 +51,8 @@ ScenarioBuilder MakeDemoScenario();
 // Writes the scenario file into the data folder.
 bool WriteDemoScenario(const std::string& dataFolder, std::string& error);
 
+// Writes the trial stages that have worlds, on the demo map, into the
+// program folder: the game opens them by bare name in the folder it runs in.
+bool WriteDemoTrialStages(const std::string& programFolder, std::string& error);
+
 } // namespace demodata

@@ -108,8 +108,8 @@ bool DrawEditorControlSheet(int sheet, Canvas* out)
         c.Disc(64, 65, 60, CubeColour(70, 90, 120));
         *out = c;
     } else if (sheet == 1366) {
-        // Open inside: the face shows through.
-        constexpr int kWidth = 168, kHeight = 188, kRim = 4;
+        // Open inside: the face (96 x 120) shows through.
+        constexpr int kRim = 4, kWidth = 96 + 2 * kRim, kHeight = 120 + 2 * kRim;
         Canvas c(kWidth, kHeight);
         c.FillRect(0, 0, kWidth, kRim, kFrameLight);
         c.FillRect(0, kHeight - kRim, kWidth, kRim, kFrameDark);

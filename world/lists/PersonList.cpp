@@ -1,6 +1,8 @@
 // Predicates, keys and queries of the person list.
 #include "world/lists/TypedLists.h"
 
+#include <vector>
+
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
@@ -658,10 +660,26 @@ int CPersonList::FillCaptivesHeldBy(CForceData* holder, CForceData* owner)
 int CPersonList::FillCaptivesAbroad(CForceData* force)
 {
     RemoveAll();
-    for (int i = 0; i < kForceCount; ++i) {
+    // The force's held officers in one pass over the persons, then listed by
+    // the main force holding them, in force order (as FillCaptivesHeldBy
+    // would list them force by force).
+    std::vector<CPersonData*> held;
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* p = GetPersonByIndex(i);
+        if (!IsGameObjectValid(p) || p->GetStatus() != kPersonCaptive)
+            continue;
+        const CMapObjectData* unit = p->GetUnit();
+        const CForceData* home = p->GetHomeForce();
+        if (unit && IsGameObjectValid(unit->GetForce()) && IsGameObjectValid(home) && home->IsSameMainForce(force))
+            held.push_back(p);
+    }
+    for (int i = 0; i < kForceCount && !held.empty(); ++i) {
         CForceData* g = GetForceByIndex(i);
-        if (IsGameObjectValid(g) && g->IsMainForce() && !g->IsSameMainForce(force))
-            FillCaptivesHeldBy(g, force);
+        if (!IsGameObjectValid(g) || !g->IsMainForce() || g->IsSameMainForce(force))
+            continue;
+        for (CPersonData* p : held)
+            if (p->GetUnit()->GetForce()->IsSameMainForce(g))
+                Add(p);
     }
     return GetCount();
 }

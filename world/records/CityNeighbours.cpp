@@ -3,6 +3,8 @@
 // facility slots.
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRuleValues.h"
+#include "world/records/HardRules.h"
 #include "world/search/ForceFrontier.h"
 #include "world/search/GameDataAround.h"
 #include "world/search/NeighbourCities.h"
@@ -36,6 +38,13 @@ int CCityData::GetNeighbourCities(CCityList& list, ListPredicate predicate, CLis
     int row[kNeighbourCitiesPerCity];
     GetNeighbourCityIndexes(GetIndex(), row);
     list.FillFromIntIds(row, kNeighbourCitiesPerCity);
+    // A linked tool's attack relations join the cities the map makes
+    // neighbours.
+    for (int k = 0; k < gamelink::kHardRelations; ++k) {
+        CCityData* related = GetCityByIndex(HardAttackRelation(GetIndex(), k));
+        if (IsGameObjectValid(related) && !list.Contains(related))
+            list.Add(related);
+    }
     return FilterCities(list, *this, predicate, block);
 }
 

@@ -1,11 +1,14 @@
 #include "world/records/HardRuleValues.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/HardRules.h"
+#include "world/records/HeihouData.h"
+#include "world/records/PersonData.h"
 #include "world/records/MapObjectData.h"
 #include "world/store/WorldStore.h"
 
@@ -108,6 +111,38 @@ int HardMaxTroops(int cityIndex, int gameMax)
     return std::min<int>(Rules().Settings().citySoldiers[cityIndex], kMostTenThousands) * 10000;
 }
 
+int HardFacilityWoundedCap(int maxTroops, int gameCap)
+{
+    return Rules().IsActive() ? maxTroops / 2 : gameCap;
+}
+
+int HardAttackRelation(int cityIndex, int k)
+{
+    if (!Rules().IsActive() || cityIndex < 0 || cityIndex >= gamelink::kHardCities || k < 0 || k >= gamelink::kHardRelations)
+        return -1;
+    const int index = Rules().Settings().attackRelations[cityIndex][k];
+    return index < kCityCount && index != cityIndex ? index : -1;
+}
+
+bool HardSourceWithinAttackDays(int cityIndex, int troops, int days)
+{
+    constexpr int kSmallSource = 3000;
+    constexpr int kSmallSourceDays = 30;
+    if (!Rules().IsActive() || cityIndex < 0 || cityIndex >= gamelink::kHardCities)
+        return true;
+    return days <= (troops <= kSmallSource ? kSmallSourceDays : Rules().Settings().attackDays[cityIndex]);
+}
+
+int HardPairIntimacy(int a, int b, int gameValue)
+{
+    if (!Rules().IsActive())
+        return gameValue;
+    for (const gamelink::HardPair& pair : Rules().Settings().pairs)
+        if ((pair.a == a && pair.b == b) || (pair.a == b && pair.b == a))
+            return pair.intimacy & 0xFF;
+    return 0;
+}
+
 int HardCityOrderMax(int cityIndex, int gameMax)
 {
     constexpr int kMostHundreds = 10;
@@ -160,6 +195,52 @@ int HardOfficerCountFactor(int officers, int gameFactor)
     if (officers < 1 || officers > 5)
         return gameFactor;
     return Rules().Number(hard::kOfficerTacticChance + officers - 1, gameFactor);
+}
+
+int HardBlockChance(int proficiencyLead)
+{
+    constexpr int kGameDivisor = 20;
+    constexpr int kMostBlockChance = 50;
+    if (!Rules().IsActive())
+        return proficiencyLead / kGameDivisor;
+    const int v = std::clamp(Rules().Number(hard::kBlockChance, 5), 0, 10);
+    const int x = std::max(0, proficiencyLead - 5);
+    return std::min(kMostBlockChance, x / (40 - 2 * v));
+}
+
+bool HardTacticsChain(int joinerTactic, int tactic)
+{
+    if (joinerTactic == tactic)
+        return true;
+    if (!Rules().Option(hard::kSameTypeChain) || joinerTactic < 0)
+        return false;
+    const CHeihouData* a = GetHeihouByIndex(joinerTactic);
+    const CHeihouData* b = GetHeihouByIndex(tactic);
+    return IsGameObjectValid(a) && IsGameObjectValid(b) && a->GetGroup() == b->GetGroup();
+}
+
+bool HardNavalOfficerMayFire(int formation, const CPersonData* officer)
+{
+    constexpr int kTowerShipTactic = 12;
+    constexpr int kFireShipTactic = 14;
+    if (!Rules().Option(hard::kNavalTacticChance) || formation < 21 || formation > 23 || !officer)
+        return true;
+    const bool fitted = (formation == 21 && officer->CanUseHeihouIndex(kTowerShipTactic))
+        || officer->CanUseHeihouIndex(kFireShipTactic);
+    return fitted || rnd(2, 11, 1) != 0;
+}
+
+int HardDiscordChance(int chance, int distanceToRuler)
+{
+    constexpr int kCloseToRuler = 10;
+    if (!Rules().Option(hard::kCompatibilityMatters) || distanceToRuler < 0 || distanceToRuler >= kCloseToRuler)
+        return chance;
+    return chance - (kCloseToRuler - distanceToRuler) * 5;
+}
+
+int HardRecruitLoyaltyChance(int distanceToRuler)
+{
+    return (Rules().Option(hard::kCompatibilityMatters) ? 45 : 75) - distanceToRuler;
 }
 
 int HardWoundedDivisor(bool facility, int gameDivisor)
@@ -245,6 +326,11 @@ int HardShownYear(int year)
     return year + Rules().Number(hard::kYearOffset, 0);
 }
 
+int HardShownPersonYear(int year)
+{
+    return Rules().IsActive() ? std::abs(HardShownYear(year)) : year;
+}
+
 // --- fog of war --------------------------------------------------------------
 
 namespace {
@@ -302,6 +388,14 @@ bool HardIsSeenByPlayer(CMapObjectData* object)
             return true;
     }
     return false;
+}
+
+bool HardStrategistReports(int intelligence)
+{
+    if (!FogPlayerForce())
+        return true;
+    const int v = Rules().Number(hard::kReportChance, 5);
+    return kakuritsu(HardJudgementAccuracy(intelligence, true) * v / 6, 11, 1) != 0;
 }
 
 int HardShownTroops(int mapId, int troops, int counter)

@@ -29,6 +29,18 @@ int HardSearchAbilityCap();
 // The most troops a facility holds: a city (its index given) by the tool's
 // city table, any other facility (index -1) 250,000.
 int HardMaxTroops(int cityIndex, int gameMax);
+// The most wounded a facility's garrison keeps: half its troop cap while
+// linked.
+int HardFacilityWoundedCap(int maxTroops, int gameCap);
+// The k-th city (0..7) of the city's attack-relation row while linked; -1
+// for none, for the city itself, and unlinked.
+int HardAttackRelation(int cityIndex, int k);
+// Whether a source of the city with the given troops lies within the
+// tool's attack days of its target (30 days for 3000 troops or fewer).
+bool HardSourceWithinAttackDays(int cityIndex, int troops, int days);
+// The intimacy of two officers (by number): linked, the tool's pair table
+// replaces the game's, whose value is given; 0 without a pair.
+int HardPairIntimacy(int a, int b, int gameValue);
 // The highest public order of the city.
 int HardCityOrderMax(int cityIndex, int gameMax);
 
@@ -48,6 +60,24 @@ std::int64_t HardTacticDamage(std::int64_t damage, int troops, int leadership, i
 int HardTacticFireChance(int chance, int morale);
 // The tactic chance factor of a unit of n officers (game table's value given).
 int HardOfficerCountFactor(int officers, int gameFactor);
+// The chance in percent that a defender whose best proficiency leads the
+// actor's by the given amount blocks the tactic.
+int HardBlockChance(int proficiencyLead);
+// Whether a member holding joinerTactic joins a unit's tactic: the same
+// tactic, or with the tool's chaining rule one of the same group.
+bool HardTacticsChain(int joinerTactic, int tactic);
+class CPersonData;
+// Whether the officer drawn to fire from a ship formation may fire: one
+// fitted for the ship's tactics always, another one time in two under the
+// tool's naval rule.
+bool HardNavalOfficerMayFire(int formation, const CPersonData* officer);
+// Discord's success chance against an officer of the given compatibility
+// distance to his own ruler: lower for one close to him under the tool's
+// compatibility option.
+int HardDiscordChance(int chance, int distanceToRuler);
+// The chance that a refused recruiter still wins a point of loyalty, from
+// the target's distance to the recruiting ruler.
+int HardRecruitLoyaltyChance(int distanceToRuler);
 // The divisor that turns losses into wounded (gameDivisor 10).
 int HardWoundedDivisor(bool facility, int gameDivisor);
 // The numerator of durability in a facility's defence against normal attacks.
@@ -80,6 +110,10 @@ std::int64_t HardSeizeDivisor(std::int64_t total, bool receiverIsPlayer, bool fa
 // number of years before).
 int HardShownYear(int year);
 
+// A person's year (of birth or first appearance) as his sheet shows it:
+// shifted by the tool's year offset, without its sign.
+int HardShownPersonYear(int year);
+
 // --- fog of war --------------------------------------------------------------
 
 class CMapObjectData;
@@ -88,6 +122,11 @@ class CMapObjectData;
 // seen when it belongs to the player's main force, or when an object of
 // that force holding 1024 troops or more has it within its sight.
 bool HardIsSeenByPlayer(CMapObjectData* object);
+// Whether the player's strategist of the given intelligence reports an
+// attacker newly seen at one of the player's facilities: always without
+// the tool's fog; with it, on a roll of his judgement accuracy times the
+// tool's report coefficient over 6 percent.
+bool HardStrategistReports(int intelligence);
 // The troop figure shown for an object the player does not see: off by at
 // most the tool's strength error in percent, the same while counter stays.
 int HardShownTroops(int mapId, int troops, int counter);

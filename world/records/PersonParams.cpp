@@ -4,6 +4,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/GameProgress.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/MapObjectData.h"
@@ -475,6 +476,12 @@ BOOL CPersonData::GetParamText(int id, CString& text)
     case 3:
     case 5:
         AppendFullName(text);
+        break;
+    case 8:
+    case 9:
+        if (value < 0)
+            goto number;
+        text.Format("%d", HardShownPersonYear(value));
         break;
     case 11:
     case 81:

@@ -1,5 +1,7 @@
 #include "world/records/ShakuiData.h"
 
+#include <algorithm>
+
 #include "world/records/ByteCursor.h"
 #include "world/records/ForceData.h"
 #include "world/records/KanshakuData.h"
@@ -149,6 +151,22 @@ int CShakuiData::GetBonus(int n) const
     return (static_cast<DWORD>(m_bonusAbilities) >> n) & 1 ? m_bonusAmount : 0;
 }
 
+namespace {
+
+// The title a valid person of the force holds (the one wanted, or any when
+// wanted is -1), else -1; the cheap title test goes before the force's.
+int TitleHeldInForce(IReferenceLinks& links, CPersonData* person, CForceData* force, int wanted)
+{
+    if (!IsPersonValid(person))
+        return -1;
+    const int title = links.GetPersonOfficialTitle(person);
+    if (title < 0 || (wanted >= 0 && title != wanted) || !links.IsPersonInSameForceAs(person, force))
+        return -1;
+    return title;
+}
+
+} // namespace
+
 CPersonData* CShakuiData::FindHolderInForce(CForceData* force) const
 {
     const int index = GetIndex();
@@ -157,11 +175,25 @@ CPersonData* CShakuiData::FindHolderInForce(CForceData* force) const
     IReferenceLinks& links = GetReferenceLinks();
     for (int i = 0; i < kPersonCount; ++i) {
         CPersonData* person = links.GetPersonByIndex(i);
-        if (IsPersonValid(person) && links.IsPersonInSameForceAs(person, force)
-            && links.GetPersonOfficialTitle(person) == index)
+        if (TitleHeldInForce(links, person, force, index) == index)
             return person;
     }
     return nullptr;
+}
+
+std::vector<CPersonData*> CShakuiData::FindHoldersInForce(CForceData* force, int titles)
+{
+    std::vector<CPersonData*> holders(static_cast<size_t>(std::max(titles, 0)), nullptr);
+    if (!IsGameObjectValid(force))
+        return holders;
+    IReferenceLinks& links = GetReferenceLinks();
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = links.GetPersonByIndex(i);
+        const int title = TitleHeldInForce(links, person, force, -1);
+        if (title >= 0 && title < titles && !holders[static_cast<size_t>(title)])
+            holders[static_cast<size_t>(title)] = person;
+    }
+    return holders;
 }
 
 CString CShakuiData::GetDescription() const

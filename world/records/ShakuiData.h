@@ -3,6 +3,8 @@
 // and an ability bonus, and requires a rank of the force.
 #pragma once
 
+#include <vector>
+
 #include "world/records/ReferenceRecord.h"
 
 class ByteCursor;
@@ -41,6 +43,9 @@ public:
     int GetBonus(int n) const;
     // The first valid person (index order) of the force who holds this title.
     CPersonData* FindHolderInForce(CForceData* force) const;
+    // The same for every title index below `titles` at once (null where no
+    // one holds it), in one pass over the persons.
+    static std::vector<CPersonData*> FindHoldersInForce(CForceData* force, int titles);
     CString GetDescription() const;
 
 private:

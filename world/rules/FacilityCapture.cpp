@@ -147,7 +147,7 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
         SeizeSupplies(&m_garrison, taker, true, square);
     }
     if ((razed || (newForce && newForce->IsForceMarked())) && !takerUnits.IsEmpty()) {
-        if (CUnitData* unit = DowncastGameObject<CUnitData>(takerUnits.GetRandom())) {
+        if (CUnitData* unit = DowncastGameObject<CUnitData>(takerUnits.GetRandom()); IsGameObjectValid(unit)) {
             const int before = unit->GetWounded();
             unit->AddWounded(GetTroops() + GetWounded(), CUnitData::kMaxWounded);
             if (unit->GetWounded() > before && (oldPlayer || (taker && taker->IsPlayerCorps())))
@@ -187,7 +187,10 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
                 const bool onlyAimed = GetCurrentGameMode() == kStoryMode && !taker->IsPlayerForce();
                 for (CGameDataList::Position pos = takerUnits.GetHeadPosition(); pos;) {
                     CUnitData* unit = DowncastGameObject<CUnitData>(CGameDataList::GetNext(pos));
-                    if (!unit || (onlyAimed && unit->GetOrderObjectId() != id && unit->GetOrderSecondId() != id))
+                    // The story told of the fall, or of an earlier unit's
+                    // entry, may have destroyed a unit gathered before.
+                    if (!IsGameObjectValid(unit)
+                        || (onlyAimed && unit->GetOrderObjectId() != id && unit->GetOrderSecondId() != id))
                         continue;
                     ReceiveUnit(unit, true);
                 }

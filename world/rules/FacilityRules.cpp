@@ -143,7 +143,8 @@ void CChiikiBuildingData::ScatterPersons(CMapObjectData* victor)
 
 int CChiikiBuildingData::DamageFacility(int n, CMapObjectData* attacker, bool capture)
 {
-    m_garrison.AddWounded(muldiv(n, 5, HardWoundedDivisor(true, 10)), CUnitData::kMaxWounded);
+    m_garrison.AddWounded(
+        muldiv(n, 5, HardWoundedDivisor(true, 10)), HardFacilityWoundedCap(GetMaxTroops(), CUnitData::kMaxWounded));
     m_garrison.SubTroops(n);
     return capture ? CaptureFacility(attacker ? DynamicDowncast<CUnitData>(attacker->GetUnit()) : nullptr, false) : 0;
 }

@@ -6,6 +6,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
+#include "world/records/HardRules.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
@@ -166,6 +167,26 @@ void CUnitData::CheckPursuit()
         display.AddMapLogIfQueued(DisplayText(kLogs[outcome], {leader}), 1, m_square, GetForce());
 }
 
+namespace {
+
+// A computer unit advancing on a city of the player's keeps its march past
+// approaching enemies while a linked tool lets the computer gang up.
+bool KeepsMarchOnPlayerCity(const CUnitData& unit)
+{
+    constexpr int kAttack = 38;
+    constexpr int kStateHalted = 3;
+    if (!GetHardRules().Option(hard::kComputerGangsUp) || unit.GetOrderCode() == kAttack
+        || unit.GetState() == kStateHalted)
+        return false;
+    const CForceData* force = unit.GetForce();
+    const CChiikiBuildingData* target = unit.GetOrderObjectFacility();
+    const CForceData* owner = IsGameObjectValid(target) && target->IsCity() ? target->GetForce() : nullptr;
+    return IsGameObjectValid(force) && !force->IsPlayerForce() && IsGameObjectValid(owner) && owner->IsPlayerForce()
+        && !owner->IsSameMainForce(force);
+}
+
+} // namespace
+
 void CUnitData::CheckEnemyApproach()
 {
     if (IsAgent())
@@ -198,6 +219,8 @@ void CUnitData::CheckEnemyApproach()
     if (TestFlags(kFlagSentOutA | kFlagSentOutB) || IsEngaged() || (code != 38 && code != 39)
         || (m_state != kStateNormal && m_state != kStateElated)
         || (objectUnit && foreign.Contains(objectUnit)) || (secondUnit && foreign.Contains(secondUnit)))
+        return;
+    if (KeepsMarchOnPlayerCity(*this))
         return;
     // The strongest approaching unit by power times troops.
     approaching.SortByKey(CUnitList::KeyCombatValue, 0);

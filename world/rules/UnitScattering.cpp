@@ -22,6 +22,11 @@ constexpr int kStoryStageKind = 9;
 constexpr int kMarchCode = 37;
 constexpr int kNamesInLog = 3;
 
+bool IsStillAlive(const CPersonData* person)
+{
+    return IsGameObjectValid(person) && person->GetStatus() != kPersonDead;
+}
+
 CPersonData* PersonAt(const CGameDataList& list, int n)
 {
     return DowncastGameObject<CPersonData>(list.GetAtIndex(n));
@@ -133,9 +138,15 @@ void CUnitData::ScatterMembers(CMapObjectData* victor, const CDestructionContext
     if (!HasMembers())
         return;
     if (IsAgent()) {
-        // The agent itself is beaten: its members go home in a unit of
-        // their own.
+        // The agent's mission ends: its members go home in a unit of their
+        // own, and the emptied agent is taken off the map, or it would stay
+        // on its order and keep its slot for ever.
         SendMembersAway(false, nullptr, nullptr, false);
+        if (!HasMembers()) {
+            RemoveMapPictures();
+            RemoveFromCorps();
+            Disband();
+        }
         return;
     }
     const bool validVictor = IsGameObjectValid(victor);
@@ -167,12 +178,16 @@ void CUnitData::ScatterMembers(CMapObjectData* victor, const CDestructionContext
         const bool taken = capturing && (!refuge || kakuritsu(person->GetRoutValue(n, victor)));
         if (!taken) {
             escapesTold = fateTold(3, person) || escapesTold;
-            escaped.Add(person);
+            if (IsStillAlive(person))
+                escaped.Add(person);
             continue;
         }
         const bool last = m_members.IsEmpty();
         const bool told = fateTold(last ? 1 : 2, person);
         capturesTold = told || capturesTold;
+        // The story told of his fate may have ended his life.
+        if (!IsStillAlive(person))
+            continue;
         if (shown && told && last) {
             CPersonData* ruler = victorForce ? victorForce->GetRuler() : nullptr;
             GetDisplayRequests().ShowMapMessageOrSpeech(

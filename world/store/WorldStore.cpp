@@ -233,6 +233,16 @@ CMapObjectData* GetMapRecordById(MapObjectId id)
 {
     if (id < kMapObjectFirstCity || id >= kMapObjectEnd)
         return nullptr;
+    // The whole-map searches ask here once for every map object: without a
+    // test's own source the world's tables answer at once.
+    if (!g_mapRecords) {
+        WorldTables& tables = Tables();
+        if (id < kMapObjectFirstBuilding)
+            return At(tables.cities, id);
+        if (id < kMapObjectFirstUnit)
+            return At(tables.buildings, id - kMapObjectFirstBuilding);
+        return At(tables.units, id - kMapObjectFirstUnit);
+    }
     if (id < kMapObjectFirstBuilding)
         return MapRecords().GetCityRecord(id);
     if (id < kMapObjectFirstUnit)
@@ -242,6 +252,14 @@ CMapObjectData* GetMapRecordById(MapObjectId id)
 
 CMapObjectData* GetMapObjectById(MapObjectId id)
 {
+    if (!g_mapRecords && id >= kMapObjectFirstCity && id < kMapObjectFirstUnit) {
+        // A city's or building's garrison, read without a virtual call.
+        WorldTables& tables = Tables();
+        CChiikiBuildingData* facility = id < kMapObjectFirstBuilding
+            ? static_cast<CChiikiBuildingData*>(At(tables.cities, id))
+            : At(tables.buildings, id - kMapObjectFirstBuilding);
+        return facility ? &facility->GetGarrison() : nullptr;
+    }
     CMapObjectData* record = GetMapRecordById(id);
     if (!record)
         return nullptr;

@@ -1,0 +1,679 @@
+// The trial stories of stages 0-15 on their built worlds: the opening, the
+// goal and its prompt, victory and its registry bits, the leader's fall, the
+// deadline and the hidden scenes; then each stage's own turns.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Event/EventScript.h"
+#include "Event/TrialScript.h"
+#include "Event/TrialStory.h"
+#include "game/task/ModeTask.h"
+#include "game/turn/GameEvents.h"
+#include "tests/event/FakeTrialMapView.h"
+#include "tests/event/StoryWorld.h"
+#include "tests/support/DemoDataCopy.h"
+#include "tests/support/LocationPictures.h"
+#include "tests/support/MapStoryFakes.h"
+#include "tests/support/ScopedAppFolders.h"
+#include "tests/support/ScopedWorkingFolder.h"
+#include "tests/support/ScriptedBoxes.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TrialStageBuilder.h"
+#include "framework/draw/FrameBuffer.h"
+#include "map/anime/IkkiScript.h"
+#include "world/records/ByteCursor.h"
+#include "world/records/JinkeiData.h"
+#include "world/records/SquareData.h"
+#include "world/store/PostLoadPasses.h"
+#include "world/store/WorldIo.h"
+
+namespace {
+
+// What the Part's tables say of a stage: the opening's first line, the goal,
+// the stage-over bit, the deadline, the places and rulers whose change wins
+// it and the ending bit that victory sets (-1: a finale), the hidden scene.
+struct StageCase {
+    int stage;
+    DWORD opening;
+    WORD over;
+    int deadline[3];
+    std::vector<int> won; // places handed to the leader
+    std::vector<int> unseated; // rulers who no longer rule
+    int ending;
+    int hiddenPlace; // -1 none
+    int needed; // -1 none
+    int found;
+    DWORD hiddenLine;
+    std::vector<int> aside {}; // persons who leave the places handed over first, for city 38
+};
+
+const std::vector<StageCase>& Stages()
+{
+    static const std::vector<StageCase> stages = {
+        {0, 12925, 0x20, {194, 1, 1}, {10}, {67}, 0, 91, -1, 0, 12929},
+        {1, 12959, 0x40, {194, 10, 1}, {12}, {32}, 3, 84, 0, 1, 12962},
+        {2, 12995, 0x10, {194, 10, 1}, {}, {3}, 4, 89, 0, 1, 13000},
+        {3, 13029, 0x10, {199, 4, 1}, {10}, {3}, 7, 79, 1, 2, 13033},
+        {4, 13070, 0x40, {197, 11, 1}, {13}, {}, 8, 135, 1, 2, 13076},
+        {5, 13129, 0x20, {201, 6, 1}, {3, 4}, {}, -1, -1, -1, 0, 0},
+        {6, 13183, 0x80, {201, 6, 1}, {5}, {}, -1, -1, -1, 0, 0},
+        {7, 13226, 0x10, {200, 10, 1}, {28, 31}, {}, -1, -1, -1, 0, 0},
+        {8, 13265, 0x20, {209, 4, 1}, {29}, {}, 10, 133, -1, 3, 13271},
+        {9, 13310, 0x20, {209, 10, 30}, {23, 119}, {}, 13, 121, 3, 4, 13314},
+        {10, 13339, 0x20, {209, 10, 1}, {30}, {}, 15, 141, 3, 4, 13343},
+        {11, 13385, 0x20, {214, 10, 30}, {29}, {}, 17, 166, 4, 5, 13391},
+        {12, 13431, 0x40, {220, 1, 1}, {31}, {}, 19, 137, 4, 5, 13435},
+        {13, 13473, 0x04, {220, 9, 30}, {13, 31}, {}, -1, -1, -1, 0, 0},
+        {14, 13502, 0x20, {222, 2, 1}, {34, 28}, {}, -1, -1, -1, 0, 0},
+        {15, 13542, 0x40, {222, 10, 1}, {37, 39, 145}, {}, -1, -1, -1, 0, 0, {36, 109, 45}},
+    };
+    return stages;
+}
+
+int LeaderOf(int stage)
+{
+    return stage < 8 ? 60 : 64;
+}
+
+DWORD DefeatLineOf(int stage)
+{
+    return stage < 8 ? 14155 : 14156;
+}
+
+class TrialStagesTest : public StoryWorldTest {
+protected:
+    void SetUp() override
+    {
+        StoryWorldTest::SetUp();
+        SetGameModeSource([] { return GetWorldHeader().scenarioKind; });
+        InstallGameEvents();
+    }
+    void TearDown() override
+    {
+        DeleteTrialStoryObject();
+        SetPostLoadPasses(nullptr);
+        SetGameEvents(nullptr);
+        SetTrialStoryNotifications(nullptr);
+        SetGameModeSource(nullptr);
+        RequestGameMode(-1);
+        ClearStoryBits();
+        ClearWorld();
+        StoryWorldTest::TearDown();
+    }
+
+    static void ClearStoryBits()
+    {
+        CGameConfig& config = GetGameConfig();
+        for (int n = 0; n < 64; ++n)
+            config.SetStoryCleared(n, FALSE);
+        for (int n = 0; n < 32; ++n) {
+            config.SetStoryEvent(n, FALSE);
+            config.SetStoryClear(n, FALSE);
+        }
+    }
+
+    // The stage's world, on its first day, with nothing of the story yet.
+    void LoadStage(int stage)
+    {
+        DeleteTrialStoryObject();
+        ClearWorld();
+        const std::vector<BYTE> body = MakeTrialStage(stage).Body();
+        ByteCursor cursor(static_cast<const void*>(body.data()), body.size());
+        ASSERT_TRUE(ParseScenarioBody(cursor)) << "stage " << stage;
+        // As a new stage starts: the persons in their units, the player's
+        // force, the resident story object.
+        PostLoadPasses(true);
+        StorySetup();
+        // The builder's default world has no formations: every one marches.
+        for (int i = 0; i < kJinkeiCount; ++i) {
+            CJinkeiData* formation = GetJinkeiByIndex(i);
+            formation->SetIndex(i);
+            const int values[11] = {0, 0, 0, 4, 10, 10, 10, 10, 4, 8, 0};
+            formation->SetValues(values);
+        }
+        GetGameProgress().SetDayCount(GetWorldHeader().startDayCount);
+        GetGameProgress().SetStoryFlag(0xFFFF, FALSE);
+        ClearStoryBits();
+        RequestGameMode(-1);
+        EnsureTrialStoryObject();
+        display.Clear();
+        dialogs.answers.clear();
+        boxes.asked.clear();
+        view.prompts.clear();
+    }
+    void RunTurn() { RunAsChild(new CEvtTrialSet(host)); }
+
+    static CChiikiBuildingData* Place(int mapId)
+    {
+        return GetRegionalBuildingByMapId(static_cast<MapObjectId>(mapId));
+    }
+    static void HandTo(int mapId, int personNumber)
+    {
+        Place(mapId)->TransferToCorps(EventScript::Person(personNumber)->GetForce(), true);
+    }
+    static void MoveTo(int personNumber, int mapId)
+    {
+        EventScript::Person(personNumber)->EnlistInUnit(&Place(mapId)->GetGarrison(), true, Place(mapId)->GetCorps());
+    }
+    static void Unseat(int personNumber) { EventScript::Person(personNumber)->SetStatusValue(kPersonOfficer); }
+    static bool StageOver(WORD bit) { return (GetGameProgress().GetStoryFlags() & bit) != 0; }
+    static DWORD EndingWord(int half) { return GetGameConfig().GetStoryWord(half); }
+    // The speeches' messages, in order.
+    std::vector<DWORD> Spoken() const
+    {
+        std::vector<DWORD> lines;
+        for (const DisplayRecord& record : display.records)
+            if (record.kind == "speech")
+                lines.push_back(record.number);
+        return lines;
+    }
+
+    // A field unit of the persons' force beside the facility (dx squares
+    // east of it), the persons leaving their garrison for it.
+    CUnitData* FieldUnit(int index, int mapId, int dx, std::initializer_list<int> persons)
+    {
+        const POINT at = Place(mapId)->GetSquare()->GetPosition();
+        CPersonData* first = EventScript::Person(*persons.begin());
+        CUnitData* unit = NewFieldUnit(index, first->GetForce(), first->GetUnitData()->GetBase(), at.x + dx, at.y,
+            10000, 80, {});
+        for (int number : persons) {
+            CPersonData* person = EventScript::Person(number);
+            person->RemoveFromUnit();
+            person->SetUnit(unit);
+            unit->AddMember(person, false);
+        }
+        unit->ResetLeaderFlag();
+        return unit;
+    }
+    static void SetFlag(WORD flag) { GetGameProgress().SetStoryFlag(flag, TRUE); }
+
+    // The location pictures in the program folder and their two sheets: the
+    // stories' pictures play as slide shows in the scenes' log.
+    void ShowPictures()
+    {
+        ASSERT_TRUE(WriteLocationPictureArchive(m_pictures.File("G_LocMVX.r7")));
+        m_folders.emplace(m_pictures.Path(), m_pictures.Path());
+        m_sheets.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(6077), 83}, false);
+        m_sheets.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(6078), 84}, false);
+    }
+
+    ScriptedBoxesOn<CWinApp> boxes;
+    FakeTrialMapView view;
+    RecordingMapScenes scenes;
+
+private:
+    TempDir m_pictures;
+    std::optional<ScopedAppFolders> m_folders;
+    CFrameBuffer m_sheets;
+};
+
+} // namespace
+
+TEST_F(TrialStagesTest, TheFirstTurnOpensWithTheGoalsBoxAndLaterTurnsOnlyPromptIt)
+{
+    for (const StageCase& c : Stages()) {
+        SCOPED_TRACE(c.stage);
+        LoadStage(c.stage);
+        RunTurn();
+        EXPECT_TRUE(display.Has(c.opening)) << "the opening dialogue";
+        EXPECT_EQ(boxes.asked.size(), 1u) << "the goal's box";
+        EXPECT_FALSE(view.prompts.empty()) << "the goal's prompt";
+        EXPECT_FALSE(IsGameModeRequested());
+
+        display.Clear();
+        boxes.asked.clear();
+        view.prompts.clear();
+        RunTurn();
+        EXPECT_FALSE(display.Has(c.opening));
+        EXPECT_TRUE(boxes.asked.empty()) << "no box after the first turn";
+        EXPECT_EQ(view.prompts.size(), 1u) << "the prompt alone";
+    }
+}
+
+TEST_F(TrialStagesTest, VictorySetsExactlyItsEndingBitOrTheFinaleBitAndEndsTheStage)
+{
+    ShowPictures();
+    for (const StageCase& c : Stages()) {
+        SCOPED_TRACE(c.stage);
+        LoadStage(c.stage);
+        RunTurn();
+        ASSERT_FALSE(StageOver(c.over)) << "not won on the built world";
+        scenes.log.clear();
+        for (int person : c.aside)
+            MoveTo(person, 38);
+        for (int place : c.won)
+            HandTo(place, LeaderOf(c.stage));
+        for (int ruler : c.unseated)
+            Unseat(ruler);
+        RunTurn();
+        EXPECT_TRUE(StageOver(c.over));
+        EXPECT_EQ(GetRequestedGameMode(), 3);
+        const DWORD expected[2] = {c.ending >= 0 && c.ending < 32 ? 1u << c.ending : 0u,
+            c.ending >= 32 ? 1u << (c.ending - 32) : 0u};
+        EXPECT_EQ(EndingWord(0), expected[0]);
+        EXPECT_EQ(EndingWord(1), expected[1]);
+        EXPECT_EQ(GetGameConfig().GetStoryClearWord(), c.ending < 0 ? 1u << (c.stage / 8) : 0u);
+        const std::string ending = c.ending < 0 ? "RunSlideShowScene 6077 4 26" : "RunSlideShowScene 6077 4 23";
+        EXPECT_EQ(scenes.log, std::vector<std::string> {ending}) << "the ending picture with its music";
+    }
+}
+
+TEST_F(TrialStagesTest, TheLeadersFallIsADefeatWithTheGroupsGuideLine)
+{
+    for (const StageCase& c : Stages()) {
+        SCOPED_TRACE(c.stage);
+        LoadStage(c.stage);
+        RunTurn();
+        display.Clear();
+        Unseat(LeaderOf(c.stage));
+        RunTurn();
+        EXPECT_TRUE(display.Has(DefeatLineOf(c.stage)));
+        EXPECT_TRUE(StageOver(c.over));
+        EXPECT_EQ(EndingWord(0), 0u);
+        EXPECT_EQ(GetRequestedGameMode(), 3);
+    }
+}
+
+TEST_F(TrialStagesTest, TheDeadlineEndsTheStageAsALossWithTheTimeUpPicture)
+{
+    ShowPictures();
+    for (const StageCase& c : Stages()) {
+        // Stage 2 holding city 9 on its last day is won: tested below.
+        if (c.stage == 2)
+            continue;
+        SCOPED_TRACE(c.stage);
+        LoadStage(c.stage);
+        RunTurn();
+        SetToday(c.deadline[0], c.deadline[1], c.deadline[2]);
+        display.Clear();
+        scenes.log.clear();
+        RunTurn();
+        EXPECT_EQ(scenes.log, std::vector<std::string> {"RunSlideShowScene 6077 4 -1"}) << "the time-up picture alone";
+        EXPECT_TRUE(display.Has(DefeatLineOf(c.stage)));
+        EXPECT_TRUE(StageOver(c.over));
+        EXPECT_EQ(EndingWord(0) | EndingWord(1), 0u);
+    }
+}
+
+TEST_F(TrialStagesTest, TheHiddenSceneNeedsItsFoundBitPlaysOnceAndSetsItsOwn)
+{
+    for (const StageCase& c : Stages()) {
+        if (c.hiddenPlace < 0)
+            continue;
+        SCOPED_TRACE(c.stage);
+        LoadStage(c.stage);
+        // The garrison the leader stands in.
+        CUnitData* unit = EventScript::Person(LeaderOf(c.stage))->GetUnitData();
+        ASSERT_TRUE(IsGameObjectValid(unit));
+        if (c.needed >= 0) {
+            NotifyTrialUnitEntersFacility(unit, Place(c.hiddenPlace));
+            EXPECT_FALSE(display.Has(c.hiddenLine)) << "not without the needed bit";
+            EXPECT_FALSE(GetGameConfig().TestStoryEvent(c.found));
+            GetGameConfig().SetStoryEvent(c.needed, TRUE);
+        }
+        NotifyTrialUnitEntersFacility(unit, Place(c.hiddenPlace));
+        EXPECT_TRUE(display.Has(c.hiddenLine));
+        EXPECT_TRUE(display.Has(c.hiddenLine + 5));
+        EXPECT_TRUE(GetGameConfig().TestStoryEvent(c.found));
+        display.Clear();
+        NotifyTrialUnitEntersFacility(unit, Place(c.hiddenPlace));
+        EXPECT_FALSE(display.Has(c.hiddenLine)) << "once only";
+    }
+}
+
+// --- stage 0
+
+TEST_F(TrialStagesTest, StageZerosEarlyEndAnsweredNoIsNeverAskedAgainAndTheMainVictoryStillComes)
+{
+    LoadStage(0);
+    RunTurn();
+    SetFlag(4);
+    FieldUnit(10, 11, 2, {44});
+    dialogs.answers = {false};
+    RunTurn();
+    EXPECT_TRUE(dialogs.answers.empty()) << "asked";
+    EXPECT_TRUE(display.Has(12946));
+    EXPECT_FALSE(StageOver(0x20));
+    dialogs.answers = {false};
+    RunTurn();
+    EXPECT_EQ(dialogs.answers.size(), 1u) << "not asked again";
+
+    HandTo(10, 60);
+    Unseat(67);
+    RunTurn();
+    EXPECT_TRUE(StageOver(0x20));
+    EXPECT_EQ(EndingWord(0), 1u << 0);
+}
+
+TEST_F(TrialStagesTest, StageZerosEarlyEndAnsweredYesEndsItWithEndingBitOne)
+{
+    LoadStage(0);
+    RunTurn();
+    SetFlag(4);
+    FieldUnit(10, 11, 2, {44});
+    dialogs.answers = {true};
+    RunTurn();
+    EXPECT_TRUE(display.Has(14204));
+    EXPECT_TRUE(StageOver(0x20));
+    EXPECT_EQ(EndingWord(0), 1u << 1);
+    EXPECT_EQ(GetRequestedGameMode(), 3);
+}
+
+// --- stage 1
+
+TEST_F(TrialStagesTest, StageOnesPeaceBetween3And32LetsTheAttackGoOnAndLeadsToEndingBitTwo)
+{
+    LoadStage(1);
+    RunTurn();
+    CUnitData* host = FieldUnit(10, 21, 1, {3});
+    EXPECT_FALSE(NotifyTrialUnitEngages(host, Place(21))) << "the attack goes on";
+    EXPECT_TRUE(display.Has(12979));
+    EXPECT_FALSE(EventScript::Person(3)->GetForce()->IsHostileTo(EventScript::Person(32)->GetForce()));
+    display.Clear();
+    NotifyTrialUnitEngages(host, Place(21));
+    EXPECT_FALSE(display.Has(12979)) << "once";
+
+    HandTo(12, 60);
+    Unseat(32);
+    RunTurn();
+    EXPECT_EQ(EndingWord(0), 1u << 2);
+}
+
+// --- stage 2
+
+TEST_F(TrialStagesTest, StageTwoIsWonOnItsLastDayWhileTheLeaderHoldsCityNine)
+{
+    LoadStage(2);
+    RunTurn();
+    SetToday(194, 10, 1);
+    display.Clear();
+    RunTurn();
+    EXPECT_FALSE(display.Has(14155)) << "no defeat";
+    EXPECT_TRUE(StageOver(0x10));
+    EXPECT_EQ(EndingWord(0), 1u << 4);
+}
+
+TEST_F(TrialStagesTest, StageTwosFallOfPerson526KillsEveryFreePerson)
+{
+    LoadStage(2);
+    CPersonData* wanderer = EventScript::Person(13);
+    wanderer->BecomeFreeAt(Place(9));
+    ASSERT_EQ(wanderer->GetStatus(), kPersonFree);
+    EXPECT_EQ(NotifyTrialForceDestroyed(7, EventScript::Person(526), nullptr), 7);
+    EXPECT_EQ(wanderer->GetStatus(), kPersonDead);
+    EXPECT_EQ(EventScript::Person(44)->GetStatus(), kPersonOfficer) << "serving persons live";
+}
+
+// --- duels
+
+TEST_F(TrialStagesTest, StageThreesDuelKillsTheOfficersOf678sSideAndEndsTheAttack)
+{
+    LoadStage(3);
+    CUnitData* challenger = FieldUnit(10, 11, 1, {12});
+    CUnitData* raiders = FieldUnit(11, 11, 2, {678, 679});
+    EXPECT_TRUE(NotifyTrialUnitEngages(challenger, raiders));
+    EXPECT_NE(GetGameProgress().GetStoryFlags() & 8, 0);
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (IsGameObjectValid(person) && person->GetPersonNumber() == 679) {
+            EXPECT_EQ(person->GetStatus(), kPersonDead);
+        }
+    }
+    EXPECT_FALSE(NotifyTrialUnitEngages(challenger, raiders)) << "once";
+}
+
+TEST_F(TrialStagesTest, StageFoursSecondDuelNeverComesInTheTurnOfTheFirst)
+{
+    LoadStage(4);
+    CUnitData* challenger = FieldUnit(10, 27, 1, {292});
+    CUnitData* rival = FieldUnit(11, 27, 2, {13});
+    EXPECT_FALSE(NotifyTrialUnitEngages(challenger, rival)) << "the first duel lets the attack go on";
+    EXPECT_NE(GetGameProgress().GetStoryFlags() & 16, 0);
+    if (!IsGameObjectValid(rival) || !rival->HasMember(EventScript::Person(13)))
+        GTEST_SKIP() << "the first duel ended the rival's unit";
+    EXPECT_FALSE(NotifyTrialUnitEngages(challenger, rival));
+    EXPECT_EQ(GetGameProgress().GetStoryFlags() & 32, 0) << "not in the same turn";
+    GetGameProgress().SetDayCount(GetGameProgress().GetDayCount() + 10);
+    EXPECT_TRUE(NotifyTrialUnitEngages(challenger, rival));
+    EXPECT_EQ(EventScript::Person(13)->GetStatus(), kPersonDead);
+}
+
+TEST_F(TrialStagesTest, StageSixsDuelMakesPerson25DefectToTheLeadersSide)
+{
+    LoadStage(6);
+    CUnitData* challenger = FieldUnit(10, 9, 1, {12});
+    CUnitData* waverer = FieldUnit(11, 9, 2, {25});
+    ASSERT_FALSE(IsPersonAllied(25, Place(9)));
+    EXPECT_TRUE(NotifyTrialUnitEngages(challenger, waverer));
+    EXPECT_TRUE(IsPersonAllied(25, Place(9)));
+    EXPECT_EQ(EventScript::Person(25)->GetLoyaltyTo(EventScript::Person(60)->GetForce()), 100);
+    EXPECT_FALSE(NotifyTrialUnitEngages(challenger, waverer)) << "once";
+}
+
+TEST_F(TrialStagesTest, AStorysDuelLinesFollowTheDuelsKindAndMomentAndTheBaseSpeaksWhereItHasNone)
+{
+    // The sides of the lines added, per moment: 0 challenge, 1 answer, 2 A
+    // wins, 3 B wins.
+    struct Case {
+        int stage, place, a, b, kind, moment;
+        std::vector<int> sides;
+    };
+    const Case cases[] = {
+        {3, 11, 12, 678, 0, 0, {0}},
+        {3, 11, 12, 678, 0, 2, {1, 0}},
+        {3, 11, 12, 678, 0, 3, {1}}, // the base's line
+        {4, 27, 292, 13, 0, 1, {1, 0, 1}},
+        {4, 27, 292, 13, 1, 1, {1, 0}},
+        {5, 8, 10, 2, 1, 3, {1, 0}},
+        {6, 9, 12, 25, 0, 2, {1, 0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " moment " + std::to_string(c.moment));
+        LoadStage(c.stage);
+        FieldUnit(10, c.place, 1, {c.a});
+        FieldUnit(11, c.place, 2, {c.b});
+        CPersonData* a = EventScript::Person(c.a);
+        CPersonData* b = EventScript::Person(c.b);
+        CIkkiScript script;
+        void (*const moments[4])(int, CIkkiScript*, CPersonData*, CPersonData*)
+            = {&NotifyTrialDuelChallenge, &NotifyTrialDuelAnswer, &NotifyTrialDuelEndA, &NotifyTrialDuelEndB};
+        moments[c.moment](c.kind, &script, a, b);
+        std::vector<int> sides;
+        for (POSITION pos = script.GetHeadPosition(); pos;)
+            if (const auto* act = script.GetNext(pos); act->GetKind() == kIkkiActMessage)
+                sides.push_back(static_cast<const CIkkiActMessage*>(act)->side);
+        EXPECT_EQ(sides, c.sides);
+    }
+}
+
+// --- stage 8 and 9
+
+TEST_F(TrialStagesTest, StageEightIsWonOnceItsPeaceSceneRanWhoeverHoldsTheCities)
+{
+    LoadStage(8);
+    RunTurn();
+    SetFlag(16);
+    RunTurn();
+    EXPECT_TRUE(StageOver(0x20));
+    EXPECT_EQ(EndingWord(0), 1u << 11);
+}
+
+TEST_F(TrialStagesTest, StageNinesAttackWithoutPerson22RaisesTheFortOnceAndClosesHisScene)
+{
+    LoadStage(9);
+    CUnitData* without = FieldUnit(10, 119, 1, {91});
+    CUnitData* with = FieldUnit(11, 119, 2, {22});
+    EXPECT_FALSE(NotifyTrialUnitEngages(without, Place(119)));
+    EXPECT_EQ(Place(119)->GetTroops(), 20000);
+    Place(119)->SetTroops(7000, 100000);
+    EXPECT_FALSE(NotifyTrialUnitEngages(without, Place(119)));
+    EXPECT_FALSE(NotifyTrialUnitEngages(with, Place(119)));
+    EXPECT_EQ(Place(119)->GetTroops(), 7000) << "once";
+    EXPECT_FALSE(display.Has(13320)) << "person 22's scene is closed";
+}
+
+// --- stage 12
+
+TEST_F(TrialStagesTest, StageTwelveLosesThreeTenthsOfCity31ForEachUnitCarrying121WhileFlags16And32AreClear)
+{
+    LoadStage(12);
+    RunTurn(); // the opening turn sets flag 4
+    CUnitData* unit = FieldUnit(10, 37, 1, {121});
+    Place(31)->SetTroops(30000, 100000);
+    NotifyTrialUnitDestroyed(unit, nullptr);
+    EXPECT_EQ(Place(31)->GetTroops(), 21000);
+    NotifyTrialUnitDestroyed(unit, nullptr);
+    EXPECT_EQ(Place(31)->GetTroops(), 14700) << "no flag of its own";
+    SetFlag(16);
+    NotifyTrialUnitDestroyed(unit, nullptr);
+    EXPECT_EQ(Place(31)->GetTroops(), 14700);
+}
+
+TEST_F(TrialStagesTest, StageTwelvesMarchFrom131NeedsExactlyFivePersonsAfterTheSplit)
+{
+    for (const bool five : {true, false}) {
+        SCOPED_TRACE(five);
+        LoadStage(12);
+        RunTurn();
+        // One of 682's four men gone: four persons at 131.
+        if (!five)
+            for (int i = kPersonCount - 1; i >= 0; --i)
+                if (CPersonData* p = GetPersonByIndex(i); IsGameObjectValid(p) && p->GetPersonNumber() == 683) {
+                    p->Die(true, false, false);
+                    break;
+                }
+        SetToday(219, 7, 21);
+        display.Clear();
+        RunTurn();
+        EXPECT_EQ(display.Has(13450), five);
+        EXPECT_EQ((GetGameProgress().GetStoryFlags() & 8) != 0, five);
+    }
+}
+
+// --- stage 14 and 15
+
+TEST_F(TrialStagesTest, StageFourteensSecondFallingSceneNeverPlaysInTheTurnOfTheFirst)
+{
+    LoadStage(14);
+    RunTurn();
+    NotifyTrialFacilityFalling(Place(134), EventScript::Person(60)->GetForce());
+    EXPECT_TRUE(display.Has(13517));
+    NotifyTrialFacilityFalling(Place(122), EventScript::Person(64)->GetForce());
+    EXPECT_FALSE(display.Has(13530)) << "not in the same turn";
+    RunTurn();
+    NotifyTrialFacilityFalling(Place(122), EventScript::Person(64)->GetForce());
+    EXPECT_TRUE(display.Has(13530));
+}
+
+TEST_F(TrialStagesTest, StageFifteenIsNotWonWhile36HoldsAnyOfItsThreePlaces)
+{
+    for (int kept : {145, 37, 39}) {
+        SCOPED_TRACE(kept);
+        LoadStage(15);
+        RunTurn();
+        for (int person : {36, 109, 45})
+            MoveTo(person, 38);
+        for (int place : {145, 37, 39}) {
+            if (place != kept)
+                HandTo(place, 64);
+        }
+        RunTurn();
+        EXPECT_FALSE(StageOver(0x40));
+    }
+}
+
+TEST_F(TrialStagesTest, StageFifteenSuppressesItsMembersFatesOnlyForItsOwnValue)
+{
+    LoadStage(15);
+    CUnitData* unit = FieldUnit(10, 145, 1, {23});
+    EXPECT_EQ(NotifyTrialUnitDestroyed(unit, nullptr), 1);
+    EXPECT_FALSE(NotifyTrialMemberFate(1, 0, unit, nullptr));
+    EXPECT_TRUE(NotifyTrialMemberFate(0, 0, unit, nullptr));
+    EXPECT_TRUE(NotifyTrialMemberFate(2, 0, unit, nullptr));
+}
+
+// --- finales
+
+TEST_F(TrialStagesTest, TheFinalesRallyOnlyWithTheGroupsThreeFoundBits)
+{
+    struct Case {
+        int stage;
+        DWORD rally;
+        int firstBit;
+    };
+    for (const Case c : {Case {5, 13134, 0}, Case {6, 13188, 0}, Case {7, 13229, 0}, Case {13, 13477, 3},
+             Case {14, 13506, 3}, Case {15, 13547, 3}}) {
+        SCOPED_TRACE(c.stage);
+        LoadStage(c.stage);
+        GetGameConfig().SetStoryEvent(c.firstBit, TRUE);
+        GetGameConfig().SetStoryEvent(c.firstBit + 1, TRUE);
+        RunTurn();
+        EXPECT_FALSE(display.Has(c.rally)) << "two bits are not enough";
+        LoadStage(c.stage);
+        for (int bit = c.firstBit; bit < c.firstBit + 3; ++bit)
+            GetGameConfig().SetStoryEvent(bit, TRUE);
+        RunTurn();
+        EXPECT_TRUE(display.Has(c.rally));
+    }
+}
+
+TEST_F(TrialStagesTest, AFinalesWinClearsTheFoundBitsOnlyWhenAllThreeAreSet)
+{
+    for (const bool all : {false, true}) {
+        for (int stage : {5, 13}) {
+            SCOPED_TRACE(stage);
+            LoadStage(stage);
+            const int first = stage < 8 ? 0 : 3;
+            const int set = all ? 3 : 2;
+            for (int bit = first; bit < first + set; ++bit)
+                GetGameConfig().SetStoryEvent(bit, TRUE);
+            for (const StageCase& c : Stages())
+                if (c.stage == stage) {
+                    for (int place : c.won)
+                        HandTo(place, LeaderOf(stage));
+                }
+            RunTurn();
+            EXPECT_TRUE(GetGameConfig().TestStoryClear(stage / 8));
+            EXPECT_EQ(GetGameConfig().TestStoryEvent(first), !all);
+        }
+    }
+}
+
+// --- a new game from the demo data's stage file
+
+TEST_F(TrialStagesTest, ANewGameFromTheFirstStageFileOpensAndSends36sHostWithTheMoraleChanges)
+{
+    TempDir dir;
+    const std::string name = "D_Trst01.R7";
+    std::filesystem::copy_file(DemoDataCopy::ProgramSourceFolder() + "/" + name, dir.File(name));
+    ScopedWorkingFolder folder(dir.Path());
+    ASSERT_TRUE(folder.Entered());
+    InstallPostLoadPasses();
+    ASSERT_TRUE(NewGameFromStory(0));
+    SetPostLoadPasses(nullptr);
+    StorySetup();
+    ASSERT_NE(GetTrialStoryObject(), nullptr) << "the resident story hears the world";
+    CUnitData* home = EventScript::Person(60)->GetUnitData();
+    ASSERT_EQ(home->GetMorale(), 100);
+
+    RunTurn();
+    EXPECT_TRUE(display.Has(12925)) << "the opening";
+    EXPECT_EQ(boxes.asked.size(), 1u) << "the goal's box";
+    CUnitData* host = EventScript::Person(36)->GetUnitData();
+    ASSERT_TRUE(IsGameObjectValid(host));
+    EXPECT_TRUE(host->IsOnFieldOrder()) << "36's offensive formed its unit";
+    EXPECT_TRUE(host->HasMember(EventScript::Person(174)));
+    EXPECT_TRUE(display.Has(12935));
+    EXPECT_EQ(home->GetMorale(), 80) << "the leader's side loses heart";
+
+    display.Clear();
+    GetGameProgress().SetDayCount(GetGameProgress().GetDayCount() + 10);
+    RunTurn();
+    EXPECT_FALSE(display.Has(12935)) << "the offensive comes once";
+    EXPECT_EQ(home->GetMorale(), 80);
+}
