@@ -2,7 +2,9 @@
 
 #include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
+#include "map/panel/VornMainDlg.h"
 #include "map/view/MainmapView.h"
+#include "orders/base/OrderUnitDlg.h"
 #include "orders/base/OrderLayout.h"
 #include "panels/list/ListKinds.h"
 #include "panels/list/VornListDlg.h"
@@ -51,9 +53,22 @@ bool CRoadOrderClicks::OffersOnly(CMainmapView& view, POINT point, const void* o
     return objects.GetCount() == 1 && objects.GetHead() == object;
 }
 
-bool CRoadOrderClicks::IsAwayFromPanels(POINT point)
+bool CRoadOrderClicks::IsMapClickTaken(COrderUnitDlg& pick, POINT point)
 {
-    return ::PtInRect(&kSearched, point) != FALSE;
+    if (!::PtInRect(&kSearched, point))
+        return false;
+    // The panel's window covers the screen: only its pictures are the panel.
+    CMainmapView* view = pick.GetOwnerView();
+    auto* panel = view ? dynamic_cast<CVornMainDlg*>(view->GetMainPanelDialog()) : nullptr;
+    if (panel && (panel->HitOverviewMap(point) || panel->GetObjectList()->HitTest(point.x, point.y, nullptr)))
+        return false;
+    for (int id : {COrderUnitDlg::kListButtonId, static_cast<int>(kOrderCancelId)}) {
+        RECT button {};
+        CVisualObject* object = pick.GetControlObject(id);
+        if (object && object->m_z >= 0 && (object->GetRect(&button), ::PtInRect(&button, point)))
+            return false;
+    }
+    return true;
 }
 
 bool CRoadOrderClicks::FindAlone(CMainmapView& view, const void* object, POINT& at)
@@ -137,18 +152,24 @@ bool CRoadOrderClicks::TakeFirstTwoRows(CVornListDlg& list, const ListPage& page
     return true;
 }
 
-int CRoadOrderClicks::AnswerPolicy(CVornDlg& policy, bool failed, const std::string& line)
+void CRoadOrderClicks::AnswerPolicy(CVornDlg& policy, const std::string& line, bool& given)
 {
     if (!IsOpen(policy))
-        return -1;
-    if (failed || !policy.IsControlEnabled(kOrderExecuteId)) {
+        return;
+    if (!m_problem.empty() || !policy.IsControlEnabled(kOrderExecuteId)) {
+        Fail("the policy refused 執行");
         Click(policy, kOrderCancelId);
-        return 0;
+        return;
     }
     m_dialogs.push_back(line);
-    m_given = true;
+    m_given = given = true;
     ClickControl(m_backend, policy, kOrderExecuteId);
-    return 1;
+}
+
+void CRoadOrderClicks::Fail(const std::string& problem)
+{
+    if (m_problem.empty())
+        m_problem = problem;
 }
 
 bool CRoadOrderClicks::IsOpen(CDialog& dialog)

@@ -16,6 +16,7 @@ class CGameDataList;
 class CForceData;
 class CHeadlessBackend;
 class CMainmapView;
+class COrderUnitDlg;
 class CVornDlg;
 class CVornListDlg;
 struct ListPage;
@@ -42,6 +43,8 @@ public:
     static bool OffersOnly(CMainmapView& view, POINT point, const void* object);
     // The order's last dialog was confirmed.
     bool IsGiven() const { return m_given; }
+    // What went wrong on the way; empty when nothing did.
+    const std::string& GetProblem() const { return m_problem; }
 
 protected:
     // The facility whose command menu the order opens: the ruler's city.
@@ -49,9 +52,9 @@ protected:
     // A point of the view where a click on the map picks the object alone,
     // searched where the panels leave the map free; false none.
     static bool FindAlone(CMainmapView& view, const void* object, POINT& at);
-    // Whether a click at the view point falls where the panels leave the
-    // map free, so that the map (not a panel's picture) takes it.
-    static bool IsAwayFromPanels(POINT point);
+    // Whether a click at the view point reaches the map pick's map: away
+    // from the screen's edges, the panel's pictures and the pick's buttons.
+    static bool IsMapClickTaken(COrderUnitDlg& pick, POINT point);
     // A point of the view where a click picks the object among others, and
     // its row in the menu that then asks which; false none.
     static bool FindAmongOthers(CMainmapView& view, const void* object, POINT& at, int& row);
@@ -59,9 +62,12 @@ protected:
     // the entry; false when the menu has no such entry.
     bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId);
     // The policy dialog while it is open: its 執行 when nothing went wrong on
-    // the way (failed false) and 執行 is enabled, the line written down and
-    // the order given; else its 中止. 1 given, 0 refused, -1 not open.
-    int AnswerPolicy(CVornDlg& policy, bool failed, const std::string& line);
+    // the way and 執行 is enabled, the line written down and the order given
+    // (`given` set); else its 中止, and a refusal noted as the problem.
+    void AnswerPolicy(CVornDlg& policy, const std::string& line, bool& given);
+    // Notes the first thing that went wrong; the order's dialogs are then
+    // cancelled one by one.
+    void Fail(const std::string& problem);
     static bool IsOpen(CDialog& dialog);
     static std::vector<int> PersonIndices(const CGameDataList& persons);
     static std::string SquareText(POINT at);
@@ -84,6 +90,7 @@ protected:
     bool m_started = false;
     bool m_given = false;
     bool m_listAnswered = false; // a list of the order's page was answered
+    std::string m_problem;
 
 private:
     const void* m_listNoted = nullptr;

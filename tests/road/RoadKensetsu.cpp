@@ -104,10 +104,7 @@ bool CRoadKensetsuClicks::Poll()
         return true;
     }
     if (auto* policy = DynamicDowncast<COrderKensetsuHoushinKetteiDlg>(active)) {
-        const int answer = AnswerPolicy(*policy, !m_problem.empty(), "construction policy, 執行");
-        if (answer == 0)
-            Fail("the policy refused 執行");
-        m_result.given = m_result.given || answer == 1;
+        AnswerPolicy(*policy, "construction policy, 執行", m_result.given);
         return true;
     }
     return false;
@@ -211,12 +208,6 @@ void CRoadKensetsuClicks::AnswerSite(COrderKousakuDlg& site)
     ClickAt(m_sitePoint.x, m_sitePoint.y);
 }
 
-void CRoadKensetsuClicks::Fail(const std::string& problem)
-{
-    if (m_problem.empty())
-        m_problem = problem;
-}
-
 void CRoadKensetsuClicks::NoteUnit()
 {
     if (!m_given || m_result.officers.empty())
@@ -300,10 +291,7 @@ bool CRoadKousakuShingunClicks::Poll()
         return true;
     }
     if (auto* policy = DynamicDowncast<COrderKensetsuHoushinKetteiDlg>(active)) {
-        const int answer = AnswerPolicy(*policy, !m_problem.empty(), "works unit's advance policy, 執行");
-        if (answer == 0)
-            Fail("the policy refused 執行");
-        m_result.given = m_result.given || answer == 1;
+        AnswerPolicy(*policy, "works unit's advance policy, 執行", m_result.given);
         return true;
     }
     return false;
@@ -336,7 +324,7 @@ void CRoadKousakuShingunClicks::AnswerTarget(COrderShingunDlg& pick)
     for (int y = client.top + kEdgeMargin; y < client.bottom - kEdgeMargin; y += kSearchStep)
         for (int x = client.left + kEdgeMargin; x < client.right - kEdgeMargin; x += kSearchStep) {
             CVornDataList found;
-            if (!IsAwayFromPanels(POINT {x, y})
+            if (!IsMapClickTaken(pick, POINT {x, y})
                 || view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 1)
                 continue;
             auto* facility = DynamicDowncast<CChiikiBuildingData>(DowncastGameObject<CMapObjectData>(found.GetHead()));
@@ -357,12 +345,6 @@ void CRoadKousakuShingunClicks::AnswerTarget(COrderShingunDlg& pick)
         return;
     }
     ClickAt(point.x, point.y);
-}
-
-void CRoadKousakuShingunClicks::Fail(const std::string& problem)
-{
-    if (m_problem.empty())
-        m_problem = problem;
 }
 
 void CRoadKousakuShingunClicks::NoteOrder()

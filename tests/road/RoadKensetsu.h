@@ -25,7 +25,6 @@ public:
     // stands on its works order.
     void NoteUnit();
     const RoadConstruction& GetResult() const { return m_result; }
-    const std::string& GetProblem() const { return m_problem; }
 
 protected:
     // The force's city other than the ruler's: its officers and troops are
@@ -37,10 +36,8 @@ private:
     // The works list: the row of the 陣.
     bool AnswerWorksList(CVornListDlg& list);
     void AnswerSite(COrderKousakuDlg& site);
-    void Fail(const std::string& problem);
 
     RoadConstruction m_result;
-    std::string m_problem;
     POINT m_sitePoint {-1, -1};
 };
 
@@ -61,15 +58,12 @@ public:
     // Once the order is given: the unit's order as the turn found it.
     void NoteOrder();
     const RoadReorder& GetResult() const { return m_result; }
-    const std::string& GetProblem() const { return m_problem; }
 
 private:
     void AnswerTarget(COrderShingunDlg& pick);
-    void Fail(const std::string& problem);
 
     const CRoadKensetsuClicks& m_construction;
     RoadReorder m_result;
-    std::string m_problem;
     CUnitData* m_unit = nullptr;
     // The unit's row in the menu that asks which object the click meant,
     // when the click picked others as well; -1 none.

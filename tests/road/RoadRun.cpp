@@ -105,9 +105,6 @@ constexpr int kGiftTurn = 4;
 // A 陣 built from the player's second city; the works unit's 進軍 later.
 constexpr int kConstructionTurn = 3;
 constexpr int kReorderTurn = 5;
-// The works unit's target dialog does not take the click on its facility yet
-// (it stays without a target), so the road gives no 進軍 for now.
-constexpr bool kReorderGiven = false;
 constexpr int kOrderPasses = 600;
 
 std::string Text(LPCSTR text)
@@ -792,7 +789,7 @@ private:
             m_pending = {&m_sortie};
         else if (turnsDone == kConstructionTurn)
             m_pending = {&m_kensetsu};
-        else if (kReorderGiven && turnsDone == kReorderTurn)
+        else if (turnsDone == kReorderTurn)
             m_pending = {&m_reorder};
         else if (turnsDone == kMoveTurn)
             m_pending = {&m_move};

@@ -100,14 +100,14 @@ struct RoadReward {
 // The sortie the player gives by clicks in his third turn: on his ruler's
 // city, the command menu's 出征; the make-up's officers (the first two rows
 // of the list) and 執行; on the map the facility of another force nearest
-// to the city, clicked, then an empty square near the city farthest from it
+// to the city, clicked, then an empty square near the city beside the way
 // (the relay square), then the facility again; the policy's 執行. Then the
-// unit it formed, as
-// the turn found it when it waited again, and its square after each
-// execution phase that followed while it stood on the map.
+// unit it formed, as the turn found it when it waited again, and its square
+// after each execution phase that followed while it stood on the map.
 struct RoadPlayerSortie {
     bool given = false; // the policy's 執行 was clicked
     int target = -1; // map-object id of the clicked target
+    std::string targetSquare; // "x,y" of the target
     std::vector<int> officers; // person indices, as the make-up chose them
     int formation = -1; // the make-up's land formation
     int unit = -1; // map-object id of the unit formed; -1 none
@@ -126,6 +126,9 @@ struct RoadPlayerSortie {
     // The unit was gone with its troops, its leader then serving in the
     // target, held by his force: it had taken the target.
     bool tookTarget = false;
+    // The unit was gone after it had marched back beside the city it left,
+    // its leader serving there again: it had come home.
+    bool cameHome = false;
 };
 
 // The construction the player gives by clicks: on his second city, the

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "commands/entries/SortieEntries.h"
 #include "commands/turn/CommandMenu.h"
@@ -37,6 +40,13 @@ constexpr int kRelayReach = 3;
 // Square flags of a structure: such a square is no open ground.
 constexpr WORD kStructureBits = 0x1FE;
 
+// Whether the square written "x,y" is the square or one of its eight neighbours.
+bool IsBeside(const std::string& square, POINT at)
+{
+    int x = 0, y = 0;
+    return std::sscanf(square.c_str(), "%d,%d", &x, &y) == 2 && std::abs(x - at.x) <= 1 && std::abs(y - at.y) <= 1;
+}
+
 } // namespace
 
 bool CRoadSortieClicks::Poll()
@@ -59,10 +69,7 @@ bool CRoadSortieClicks::Poll()
         return true;
     }
     if (auto* policy = DynamicDowncast<COrderShutsujinHoushinKetteiDlg>(active)) {
-        const int answer = AnswerPolicy(*policy, !m_problem.empty(), "sortie policy, 執行");
-        if (answer == 0)
-            Fail("the policy refused 執行");
-        m_sortie.given = m_sortie.given || answer == 1;
+        AnswerPolicy(*policy, "sortie policy, 執行", m_sortie.given);
         return true;
     }
     return false;
@@ -135,7 +142,8 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
     for (int y = client.top + kEdgeMargin; y < client.bottom - kEdgeMargin; y += kSearchStep)
         for (int x = client.left + kEdgeMargin; x < client.right - kEdgeMargin; x += kSearchStep) {
             CVornDataList found;
-            if (view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 1)
+            if (!IsMapClickTaken(pick, POINT {x, y})
+                || view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 1)
                 continue;
             auto* facility = DowncastGameObject<CMapObjectData>(found.GetHead());
             if (!facility || !facility->IsFacility() || !IsGameObjectValid(facility->GetForce())
@@ -150,6 +158,7 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
             if (m_sortie.target < 0)
                 m_dialogs.push_back("sortie target, map clicks on map object " + std::to_string(facility->GetId()));
             m_sortie.target = facility->GetId();
+            m_sortie.targetSquare = SquareText(at);
         }
     if (nearest == INT_MAX)
         return false;
@@ -166,21 +175,25 @@ bool CRoadSortieClicks::FindRelay(COrderShingunDlg& pick, POINT& point)
         return false;
     const POINT from = m_city->GetSquarePosition();
     const POINT target = pick.GetTarget()->GetSquarePosition();
-    const auto distance = [](POINT a, POINT b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); };
-    int farthest = -1;
+    const auto steps = [](POINT a, POINT b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); };
+    // Beside the way: no farther from the target than the city, so that the
+    // march bends without turning back; as far from the city and then from
+    // the target as that allows, so that the bend is one.
+    const auto bend = [&](POINT at) { return std::pair {steps(at, from), steps(at, target)}; };
+    std::pair<int, int> best {-1, -1};
     CSquareData* chosen = nullptr;
     for (int y = client.top + kEdgeMargin; y < client.bottom - kEdgeMargin; y += kSearchStep)
         for (int x = client.left + kEdgeMargin; x < client.right - kEdgeMargin; x += kSearchStep) {
             CSquareData* square = view->GetSquareAtViewPoint(POINT {x, y});
             CVornDataList found;
-            if (!square || (square->GetFlags() & kStructureBits) || !IsGameObjectValid(square->GetChiikiBuilding())
-                || !pick.AcceptsRelaySquare(square)
+            if (!square || square == chosen || !IsMapClickTaken(pick, POINT {x, y}) || (square->GetFlags() & kStructureBits)
+                || !IsGameObjectValid(square->GetChiikiBuilding()) || !pick.AcceptsRelaySquare(square)
                 || view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 0)
                 continue;
             const POINT at = square->GetPosition();
-            if (distance(at, from) > kRelayReach || distance(at, target) <= farthest)
+            if (steps(at, from) > kRelayReach || steps(at, target) > steps(from, target) || bend(at) <= best)
                 continue;
-            farthest = distance(at, target);
+            best = bend(at);
             chosen = square;
             point = POINT {x, y};
         }
@@ -189,12 +202,6 @@ bool CRoadSortieClicks::FindRelay(COrderShingunDlg& pick, POINT& point)
     m_sortie.relay = SquareText(chosen->GetPosition());
     m_dialogs.push_back("sortie relay square, map click on square " + m_sortie.relay);
     return true;
-}
-
-void CRoadSortieClicks::Fail(const std::string& problem)
-{
-    if (m_problem.empty())
-        m_problem = problem;
 }
 
 void CRoadSortieClicks::NoteUnit()
@@ -223,11 +230,14 @@ void CRoadSortieClicks::NoteUnit()
     if (!IsGameObjectValid(unit) || !first || first->GetUnit() != unit) {
         CChiikiBuildingData* base = first ? first->GetBase() : nullptr;
         // Where its leader serves later on tells nothing more.
-        if (m_sortie.tookTarget || m_sortie.lostInTheField || m_sortie.squares.empty())
+        if (m_sortie.tookTarget || m_sortie.cameHome || m_sortie.lostInTheField || m_sortie.squares.empty()
+            || m_sortie.marched.empty())
             return;
         if (IsGameObjectValid(base) && base->GetId() == m_sortie.target && IsGameObjectValid(m_city)
             && base->GetForce() == m_city->GetForce())
             m_sortie.tookTarget = true;
+        else if (base == m_city && IsBeside(m_sortie.marched.back(), m_city->GetSquarePosition()))
+            m_sortie.cameHome = true; // it marched back and its officers are home again
         else if (!IsGameObjectValid(unit) || unit->GetTroops() == 0)
             m_sortie.lostInTheField = true;
         return;

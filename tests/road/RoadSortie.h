@@ -24,8 +24,6 @@ public:
     // stepped onto another since the last look.
     void NoteMarch();
     const RoadPlayerSortie& GetSortie() const { return m_sortie; }
-    // What went wrong on the way; empty when nothing did.
-    const std::string& GetProblem() const { return m_problem; }
 
 private:
     void AnswerMakeUp(COrderShutsujinDlg& makeUp);
@@ -34,11 +32,9 @@ private:
     // another force nearest to the acting facility, chosen at the first call.
     bool FindTarget(COrderShingunDlg& pick, POINT& at);
     // The point where the view shows an empty land square within three
-    // squares of the acting facility, the farthest from the target: the
-    // relay square, which sends the unit the long way round.
+    // squares of the acting facility and no farther from the target: the
+    // relay square, which bends the unit's march.
     bool FindRelay(COrderShingunDlg& pick, POINT& at);
-    void Fail(const std::string& problem);
 
     RoadPlayerSortie m_sortie;
-    std::string m_problem;
 };

@@ -289,7 +289,8 @@ TEST(Road, TwoOfficersMovedByClicksAreBasedAtTheDestinationOnceArrived)
 }
 
 // In the second turn, after the reward, the player encourages his field
-// unit by clicks (his city, 計略, 激勵, 執行 with the preset officer): the
+// unit by clicks (his city, 計略, 激勵, the unit chosen in the target list
+// when his builder is in reach too, 執行 with the preset officer): the
 // unit is marked on the map while the dialog is open and not after it, and
 // its morale has risen once the agent arrived.
 TEST(Road, AUnitEncouragedByClicksGainsMoraleWhenTheAgentArrives)
@@ -328,11 +329,12 @@ TEST(Road, AGiftOfFundsGivenByClicksReachesTheReceivingForceAtTheEnvoysMeeting)
 }
 
 // In the third turn the player sends a sortie by clicks (his city, 軍事,
-// 出征, two officers, 執行, the nearest facility of another force clicked
-// twice on the map, the policy's 執行): the unit it forms stands on the map
-// with those officers, the chosen formation and an attack order on that
-// facility, and the execution phase that follows moves it square by square
-// until it takes the facility or stands in the field.
+// 出征, two officers, 執行, the nearest facility of another force clicked,
+// a relay square beside the way, the facility again, the policy's 執行): the
+// unit it forms stands on the map with those officers, the chosen formation
+// and an attack order on that facility, and the execution phases that follow
+// move it square by square by the relay square to the facility, which it
+// takes, or besieges until it stands in the field or comes home.
 TEST(Road, ASortieGivenByClicksFormsAUnitThatMarchesOnItsTargetInTheExecutionPhases)
 {
     const RoadResult& run = StraightRun();
@@ -353,15 +355,21 @@ TEST(Road, ASortieGivenByClicksFormsAUnitThatMarchesOnItsTargetInTheExecutionPha
     ASSERT_GE(sortie.marched.size(), 2u) << "it marched in the execution phase";
     EXPECT_EQ(sortie.marched.front(), sortie.squares.front()) << "from where it was formed";
     EXPECT_FALSE(sortie.lostInTheField) << "the squares it marched:" << Lines(sortie.marched);
-    // The relay square sends it the long way round: after the next execution
-    // phase it still stands on the map, and it went for the relay square first.
+    // Beside its walls: a city stands on the 3 x 3 squares around its own.
+    const bool reached = std::any_of(sortie.marched.begin(), sortie.marched.end(),
+        [&sortie](const std::string& square) { return SquareDistance(square, sortie.targetSquare) <= 2; });
+    EXPECT_TRUE(sortie.tookTarget || reached) << "it reached its target at " << sortie.targetSquare
+                                              << Lines(sortie.marched);
+    // The relay square bends its march: after the next execution phase it
+    // still stands on the map, and it went for the relay square first.
     ASSERT_FALSE(sortie.relay.empty()) << Lines(run.dialogs);
     EXPECT_EQ(sortie.chase, sortie.relay) << "the unit heads for the relay square first";
     ASSERT_GE(sortie.squares.size(), 2u) << "it stands on the map after the next execution phase";
     EXPECT_LT(SquareDistance(sortie.marched[1], sortie.relay), SquareDistance(sortie.marched[0], sortie.relay))
         << "its first step went towards the relay square" << Lines(sortie.marched);
-    std::printf("the sortie's march by %s:%s\n%s\n", sortie.relay.c_str(), Lines(sortie.marched).c_str(),
-        sortie.tookTarget ? "it took its target" : "it stands in the field");
+    std::printf("the sortie's march by %s:%s\nafter each execution phase:%s\n%s\n", sortie.relay.c_str(),
+        Lines(sortie.marched).c_str(), Lines(sortie.squares).c_str(),
+        sortie.tookTarget ? "it took its target" : sortie.cameHome ? "it came home" : "it stands in the field");
 }
 
 // In his fourth turn the player gives a construction by clicks (on his
@@ -395,9 +403,6 @@ TEST(Road, AConstructionGivenByClicksSendsAWorksUnitToItsSiteAndItsAdvanceByClic
     std::printf("the works unit's squares:%s\n", Lines(construction.squares).c_str());
 
     const RoadReorder& reorder = run.reorder;
-    if (reorder.unit < 0)
-        GTEST_SKIP() << "the road gives no 進軍 yet: the works unit's target dialog does not take the click on "
-                        "its facility";
     ASSERT_TRUE(reorder.given) << Lines(run.dialogs);
     EXPECT_EQ(reorder.unit, construction.unit);
     EXPECT_EQ(reorder.orderBefore, 40);

@@ -23,10 +23,11 @@ constexpr int kDemoAgentUnitId = 254;
 constexpr int kDemoRaiderUnitId = 255;
 constexpr int kDemoRaidedFacility = 57;
 // Force 2's city that holds troops enough to send a sortie (a city keeps
-// 10,000 back and sends no fewer than 10,000), with force 3's city 7 a short
-// march to the south-west.
+// 10,000 back and sends no fewer than 10,000, and only against a city whose
+// defence, the units based there included, it outnumbers by a quarter), with
+// force 3's city 7 a short march to the south-west.
 constexpr int kDemoSortieCity = 5;
-constexpr int kDemoSortieCityTroops = 25000;
+constexpr int kDemoSortieCityTroops = 35000;
 // The forces whose field units (map-object ids 250 + force) stand on attack
 // orders against each other when the game starts.
 constexpr int kDemoFieldFightForces[2] = {2, 3};
