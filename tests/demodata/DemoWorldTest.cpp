@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/win32/FileSystem.h"
@@ -12,6 +13,8 @@
 #include "world/lists/MapLists.h"
 #include "world/records/AreaData.h"
 #include "world/records/BuildingData.h"
+#include "world/records/ChiikiBuildingData.h"
+#include "world/records/MapObjectData.h"
 #include "world/records/ChikeiData.h"
 #include "world/records/CityData.h"
 #include "world/records/FixedBuildingData.h"
@@ -154,6 +157,47 @@ TEST_F(DemoWorldTest, TheSortieCityHasAnotherForcesCityBesideItAndTwoFieldUnitsM
         EXPECT_EQ(unit->GetOrderCode(), 38) << force;
         EXPECT_EQ(unit->GetOrderObjectId(), MakeTypedGameDataId(kGameDataUnit, enemy)) << force;
     }
+}
+
+// Both works slots are vacant, their 3 x 3 regions open to large works only at
+// the centre (a 陣's footprint is 3 x 3), and the builder stands deployed on
+// his lasting order with an officer who holds a support tactic.
+TEST_F(DemoWorldTest, TheWorksSlotsAreVacantWithARegionOpenToLargeWorksAndTheBuilderStandsOnHisOrder)
+{
+    ASSERT_TRUE(LoadScenarioByNumber(0));
+    const struct {
+        int slot, x, y;
+    } sites[] = {{demodata::kDemoFreeSlot, demodata::kDemoFreeSiteX, demodata::kDemoFreeSiteY},
+        {demodata::kDemoBuilderSlot, demodata::kDemoBuilderSiteX, demodata::kDemoBuilderSiteY}};
+    for (const auto& site : sites) {
+        SCOPED_TRACE(site.slot);
+        CChiikiBuildingData* slot = GetRegionalBuildingByMapId(site.slot);
+        ASSERT_TRUE(IsGameObjectValid(slot));
+        EXPECT_TRUE(slot->IsVacant());
+        int squares = 0;
+        for (int i = 0; i < GetMapWidth() * GetMapHeight(); ++i) {
+            CSquareData* square = GetSquareByIndex(i);
+            if (square->GetChiikiBuilding() != slot)
+                continue;
+            ++squares;
+            EXPECT_NE(square->GetFlags() & 0x1, 0) << "open to large works";
+            const POINT at = square->GetPosition();
+            EXPECT_LE(std::abs(at.x - site.x) + std::abs(at.y - site.y), 2);
+        }
+        EXPECT_EQ(squares, 9);
+    }
+    auto* builder = DynamicDowncast<CUnitData>(GetMapObjectById(demodata::kDemoBuilderUnitId));
+    ASSERT_TRUE(IsGameObjectValid(builder));
+    EXPECT_TRUE(builder->TestFlags(CUnitData::kFlagOnField));
+    EXPECT_FALSE(builder->TestFlags(CUnitData::kFlagSentOutA | CUnitData::kFlagSentOutB));
+    EXPECT_EQ(builder->GetOrderCode(), 40);
+    int encouraging = 0;
+    for (int i = 0; i < 40; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (person && person->GetUnit() == builder)
+            encouraging += person->GetAssignedTacticIndex() == 28 || person->GetAssignedTacticIndex() == 29 ? 1 : 0;
+    }
+    EXPECT_EQ(encouraging, 1) << "one officer, holding a support tactic";
 }
 
 } // namespace

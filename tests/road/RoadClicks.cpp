@@ -2,7 +2,10 @@
 
 #include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
+#include "map/panel/VornMainDlg.h"
 #include "map/view/MainmapView.h"
+#include "orders/base/OrderUnitDlg.h"
+#include "orders/base/OrderLayout.h"
 #include "panels/list/ListKinds.h"
 #include "panels/list/VornListDlg.h"
 #include "tests/road/ControlClick.h"
@@ -18,42 +21,105 @@ constexpr int kWaitsBeforeAgain = 200;
 // The part of the screen searched for the city, away from the panels.
 constexpr RECT kSearched {96, 96, 928, 600};
 constexpr int kSearchStep = 4;
-constexpr int kAnyPickKind = kPickOwnFacilities | kPickOwnUnits | kPickCorpsFacilities | kPickCorpsUnits
+constexpr int kEveryPick = kPickOwnFacilities | kPickOwnUnits | kPickCorpsFacilities | kPickCorpsUnits
     | kPickOtherFacilities | kPickOtherUnits;
+// The rows of the menu that asks which object was meant.
+constexpr int kChooserRows = 8;
 
-// No other object a command menu opens on (a unit on the field standing by
-// the city) lies under the point, so the click opens no chooser first.
-bool IsOnlyMenuObjectAt(CMainmapView& view, POINT point)
+// The objects a click at the point offers the command menu, in the order
+// the menu that asks which lists them: a unit on the field standing by a
+// city counts, a vacant works slot does not.
+void CollectCommandMenuObjects(CMainmapView& view, POINT point, CVornDataList& kept)
 {
     CVornDataList objects;
-    view.CollectObjectsAtPoint(objects, point, kAnyPickKind);
-    int menuObjects = 0;
+    view.CollectObjectsAtPoint(objects, point, kEveryPick);
     for (auto pos = objects.GetHeadPosition(); pos;)
-        menuObjects += CPlayerTurnTask::IsCommandMenuObject(CVornDataList::GetNext(pos)) ? 1 : 0;
-    return menuObjects == 1;
+        if (CGameData* object = CVornDataList::GetNext(pos); CPlayerTurnTask::IsCommandMenuObject(object))
+            kept.Add(object);
 }
 
 } // namespace
 
-bool CRoadOrderClicks::Start(CMainmapView& view, CForceData* force)
+CChiikiBuildingData* CRoadOrderClicks::ActingFacility(CForceData* force)
 {
     CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
-    CChiikiBuildingData* city = ruler ? ruler->GetBase() : nullptr;
-    if (!IsGameObjectValid(city))
+    return ruler ? ruler->GetBase() : nullptr;
+}
+
+bool CRoadOrderClicks::OffersOnly(CMainmapView& view, POINT point, const void* object)
+{
+    CVornDataList objects;
+    CollectCommandMenuObjects(view, point, objects);
+    return objects.GetCount() == 1 && objects.GetHead() == object;
+}
+
+bool CRoadOrderClicks::IsMapClickTaken(COrderUnitDlg& pick, POINT point)
+{
+    if (!::PtInRect(&kSearched, point))
         return false;
+    // The panel's window covers the screen: only its pictures are the panel.
+    CMainmapView* view = pick.GetOwnerView();
+    auto* panel = view ? dynamic_cast<CVornMainDlg*>(view->GetMainPanelDialog()) : nullptr;
+    if (panel && (panel->HitOverviewMap(point) || panel->GetObjectList()->HitTest(point.x, point.y, nullptr)))
+        return false;
+    for (int id : {COrderUnitDlg::kListButtonId, static_cast<int>(kOrderCancelId)}) {
+        RECT button {};
+        CVisualObject* object = pick.GetControlObject(id);
+        if (object && object->m_z >= 0 && (object->GetRect(&button), ::PtInRect(&button, point)))
+            return false;
+    }
+    return true;
+}
+
+bool CRoadOrderClicks::FindAlone(CMainmapView& view, const void* object, POINT& at)
+{
     for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)
         for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
-            CVornDataList objects;
-            if (view.CollectObjectsAtPoint(objects, POINT {x, y}, kPickOwnFacilities) != 1
-                || objects.GetHead() != city || !IsOnlyMenuObjectAt(view, POINT {x, y}))
+            if (!OffersOnly(view, POINT {x, y}, object))
                 continue;
-            m_started = true;
-            m_city = city;
-            m_dialogs.push_back("map click on " + std::string(static_cast<LPCSTR>(city->GetFullName())));
-            ClickAt(x, y);
+            at = POINT {x, y};
             return true;
         }
     return false;
+}
+
+bool CRoadOrderClicks::FindAmongOthers(CMainmapView& view, const void* object, POINT& at, int& row)
+{
+    for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)
+        for (int x = kSearched.left; x < kSearched.right; x += kSearchStep) {
+            CVornDataList objects;
+            CollectCommandMenuObjects(view, POINT {x, y}, objects);
+            if (objects.GetCount() < 2)
+                continue;
+            int i = 0;
+            for (CVornDataList::Position pos = objects.GetHeadPosition(); pos && i < kChooserRows; ++i)
+                if (CVornDataList::GetNext(pos) == object) {
+                    at = POINT {x, y};
+                    row = i;
+                    return true;
+                }
+        }
+    return false;
+}
+
+bool CRoadOrderClicks::Start(CMainmapView& view, CForceData* force)
+{
+    CChiikiBuildingData* city = ActingFacility(force);
+    if (!IsGameObjectValid(city))
+        return false;
+    POINT at {};
+    if (!FindAlone(view, city, at)) {
+        // The player scrolls the map to it.
+        const POINT square = city->GetSquarePosition();
+        view.CenterOnSquare(CSquarePos {square.x, square.y}, FALSE, TRUE);
+        if (!FindAlone(view, city, at))
+            return false;
+    }
+    m_started = true;
+    m_city = city;
+    m_dialogs.push_back("map click on " + std::string(static_cast<LPCSTR>(city->GetFullName())));
+    ClickAt(at.x, at.y);
+    return true;
 }
 
 bool CRoadOrderClicks::ClickMenuCommand(CCommandMenuDlg& menu, int commandId)
@@ -84,6 +150,45 @@ bool CRoadOrderClicks::TakeFirstTwoRows(CVornListDlg& list, const ListPage& page
     }
     Click(list, CVornListDlg::kOkButton);
     return true;
+}
+
+void CRoadOrderClicks::AnswerPolicy(CVornDlg& policy, const std::string& line, bool& given)
+{
+    if (!IsOpen(policy))
+        return;
+    if (!m_problem.empty() || !policy.IsControlEnabled(kOrderExecuteId)) {
+        Fail("the policy refused 執行");
+        Click(policy, kOrderCancelId);
+        return;
+    }
+    m_dialogs.push_back(line);
+    m_given = given = true;
+    ClickControl(m_backend, policy, kOrderExecuteId);
+}
+
+void CRoadOrderClicks::Fail(const std::string& problem)
+{
+    if (m_problem.empty())
+        m_problem = problem;
+}
+
+bool CRoadOrderClicks::IsOpen(CDialog& dialog)
+{
+    return (dialog.GetModalFlags() & CDialog::kContinueModal) != 0;
+}
+
+std::vector<int> CRoadOrderClicks::PersonIndices(const CGameDataList& persons)
+{
+    std::vector<int> indices;
+    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;)
+        if (CGameData* person = CGameDataList::GetNext(pos))
+            indices.push_back(person->GetIndex());
+    return indices;
+}
+
+std::string CRoadOrderClicks::SquareText(POINT at)
+{
+    return std::to_string(at.x) + "," + std::to_string(at.y);
 }
 
 bool CRoadOrderClicks::IsDue(const void* dialog, int key)

@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/Types.h"
+
 class CChiikiBuildingData;
 class CCommandMenuDlg;
+class CDialog;
+class CGameDataList;
 class CForceData;
 class CHeadlessBackend;
 class CMainmapView;
+class COrderUnitDlg;
 class CVornDlg;
 class CVornListDlg;
 struct ListPage;
@@ -25,20 +30,47 @@ public:
     }
     virtual ~CRoadOrderClicks() = default;
 
-    // Clicks the force's ruler's city where the view shows it; false when no
-    // point of the view shows it.
-    bool Start(CMainmapView& view, CForceData* force);
+    // Clicks the order's facility (ActingFacility) where the view shows it,
+    // the view first scrolled to it when it shows it nowhere; false when no
+    // point of the view shows it even then.
+    virtual bool Start(CMainmapView& view, CForceData* force);
     // At every wait of a modal loop: answers the order's dialogs; true when
     // the active dialog was one of them.
     virtual bool Poll() = 0;
     bool IsStarted() const { return m_started; }
+    // Whether a click at the view point offers the command menu the object
+    // alone, so that no menu asks which object was meant.
+    static bool OffersOnly(CMainmapView& view, POINT point, const void* object);
     // The order's last dialog was confirmed.
     bool IsGiven() const { return m_given; }
+    // What went wrong on the way; empty when nothing did.
+    const std::string& GetProblem() const { return m_problem; }
 
 protected:
+    // The facility whose command menu the order opens: the ruler's city.
+    virtual CChiikiBuildingData* ActingFacility(CForceData* force);
+    // A point of the view where a click on the map picks the object alone,
+    // searched where the panels leave the map free; false none.
+    static bool FindAlone(CMainmapView& view, const void* object, POINT& at);
+    // Whether a click at the view point reaches the map pick's map: away
+    // from the screen's edges, the panel's pictures and the pick's buttons.
+    static bool IsMapClickTaken(COrderUnitDlg& pick, POINT point);
+    // A point of the view where a click picks the object among others, and
+    // its row in the menu that then asks which; false none.
+    static bool FindAmongOthers(CMainmapView& view, const void* object, POINT& at, int& row);
     // On the command menu: the group that holds the command's entry, then
     // the entry; false when the menu has no such entry.
     bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId);
+    // The policy dialog while it is open: its 執行 when nothing went wrong on
+    // the way and 執行 is enabled, the line written down and the order given
+    // (`given` set); else its 中止, and a refusal noted as the problem.
+    void AnswerPolicy(CVornDlg& policy, const std::string& line, bool& given);
+    // Notes the first thing that went wrong; the order's dialogs are then
+    // cancelled one by one.
+    void Fail(const std::string& problem);
+    static bool IsOpen(CDialog& dialog);
+    static std::vector<int> PersonIndices(const CGameDataList& persons);
+    static std::string SquareText(POINT at);
     // A person list of the page while it runs: its first two rows taken
     // (once, and noted), then its 決定; false for any other list.
     bool TakeFirstTwoRows(CVornListDlg& list, const ListPage& page);
@@ -58,6 +90,7 @@ protected:
     bool m_started = false;
     bool m_given = false;
     bool m_listAnswered = false; // a list of the order's page was answered
+    std::string m_problem;
 
 private:
     const void* m_listNoted = nullptr;

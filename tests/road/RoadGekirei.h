@@ -1,6 +1,8 @@
 // 激勵 as the player gives it by clicks in one command phase: a click on his
 // ruler's city opens the command menu, 計略 and 激勵 open the encourage
-// dialog with its preset officer, and 執行 gives the order. The target unit's
+// dialog with its preset officer; with more than his field unit in reach,
+// 目標部隊, the map pick's 一覽 and the field unit's row choose it; 執行
+// gives the order. The target unit's
 // morale is noted when it was chosen and once the agent has arrived; the
 // candidate marks are counted while the dialog is open and after it.
 #pragma once
@@ -24,5 +26,8 @@ public:
     const RoadEncouragement& GetResult() const { return m_result; }
 
 private:
+    // The unit list of the target choice: his field unit's row.
+    bool AnswerTargetList(CVornListDlg& list);
+
     RoadEncouragement m_result;
 };

@@ -59,6 +59,7 @@
 #include "tests/road/ControlClick.h"
 #include "tests/road/RoadMove.h"
 #include "tests/road/RoadGekirei.h"
+#include "tests/road/RoadKensetsu.h"
 #include "tests/road/RoadReward.h"
 #include "tests/road/RoadSortie.h"
 #include "tests/road/RoadZoutei.h"
@@ -66,6 +67,8 @@
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
+#include "world/records/JinkeiData.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WatchedBackend.h"
@@ -93,12 +96,15 @@ constexpr int kClickPasses = 30;
 constexpr int kSaveSlot = 7;
 // The turns in which the player gives orders by clicks before he ends them:
 // a reward, then an encouragement of his field unit (the officer's roll on
-// that day succeeds); a sortie; a move of two officers. And the passes an
-// order may take.
+// that day succeeds); a sortie; a construction; the works unit's advance; a
+// move of two officers. And the passes an order may take.
 constexpr int kRewardTurn = 1;
 constexpr int kSortieTurn = 2;
 constexpr int kMoveTurn = 7;
 constexpr int kGiftTurn = 4;
+// A 陣 built from the player's second city; the works unit's 進軍 later.
+constexpr int kConstructionTurn = 3;
+constexpr int kReorderTurn = 5;
 constexpr int kOrderPasses = 600;
 
 std::string Text(LPCSTR text)
@@ -478,12 +484,43 @@ std::vector<BYTE> SaveBody()
     return body;
 }
 
+// The force's units on the map, one line each: id, square, order and its
+// object, the square it heads for first, formation and officers.
+std::string PlayerUnitsText(CForceData* force)
+{
+    std::string text;
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        if (!IsGameObjectValid(unit) || unit->IsGarrison() || unit->GetCorps() != force)
+            continue;
+        const POINT at = unit->GetSquarePosition();
+        text += "unit " + std::to_string(unit->GetId()) + " at " + std::to_string(at.x) + "," + std::to_string(at.y)
+            + " order " + std::to_string(unit->GetOrderCode()) + " on " + std::to_string(unit->GetOrderObjectId());
+        if (CSquareData* chase = unit->GetStopSquare())
+            text += " via " + std::to_string(chase->GetPosition().x) + "," + std::to_string(chase->GetPosition().y);
+        text += " formation "
+            + std::to_string(IsGameObjectValid(unit->GetFormation()) ? unit->GetFormation()->GetIndex() : -1)
+            + " officers";
+        CGameDataList members;
+        unit->GetMembers(members);
+        std::vector<int> officers;
+        for (CGameDataList::Position pos = members.GetHeadPosition(); pos;)
+            if (CGameData* person = CGameDataList::GetNext(pos))
+                officers.push_back(person->GetIndex());
+        std::sort(officers.begin(), officers.end());
+        for (int officer : officers)
+            text += " " + std::to_string(officer);
+        text += "\n";
+    }
+    return text;
+}
+
 // Watches the game after every idle pass and plays the player's part.
 class CRoadDriver {
 public:
     CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
         CRoadRewardClicks& reward, CRoadMoveClicks& move, CRoadGekireiClicks& gekirei, CRoadSortieClicks& sortie,
-        CRoadZouteiClicks& zoutei)
+        CRoadZouteiClicks& zoutei, CRoadKensetsuClicks& kensetsu, CRoadKousakuShingunClicks& reorder)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
@@ -493,6 +530,8 @@ public:
         , m_gekirei(gekirei)
         , m_zoutei(zoutei)
         , m_sortie(sortie)
+        , m_kensetsu(kensetsu)
+        , m_reorder(reorder)
     {
     }
 
@@ -565,6 +604,7 @@ private:
             m_reward.NoteLoyaltyAfter();
             m_gekirei.NoteArrival();
             m_sortie.NoteUnit();
+            m_kensetsu.NoteUnit();
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
@@ -632,6 +672,8 @@ private:
             if (m_order->IsGiven()) {
                 m_orderTurn = nullptr;
                 m_sortie.NoteUnit();
+                m_kensetsu.NoteUnit();
+                m_reorder.NoteOrder();
                 if (m_order == &m_gekirei)
                     m_gekirei.NoteMarksAfter(m_view);
                 if (!StartNextOrder(leaf))
@@ -642,6 +684,8 @@ private:
                         : m_order == &m_move     ? "the move by clicks was not given"
                         : m_order == &m_gekirei  ? "the encouragement by clicks was not given"
                         : m_order == &m_zoutei   ? "the gift by clicks was not given"
+                        : m_order == &m_kensetsu ? "the construction by clicks was not given: " + m_kensetsu.GetProblem()
+                        : m_order == &m_reorder  ? "the works unit's advance by clicks was not given: " + m_reorder.GetProblem()
                                                  : "the reward by clicks was not given");
                 m_done = true;
             }
@@ -675,6 +719,7 @@ private:
                 game_srand(m_options.loadedState);
         }
         if (m_result.playerTurns == 1) {
+            m_result.playerUnitsAtFirstWait = PlayerUnitsText(turn->GetForce());
             NoteComputerCities(m_result.computerCitiesAtStart);
             for (int i = 0; i < kUnitCount; ++i)
                 if (CUnitData* unit = GetUnitByIndex(i); IsGameObjectValid(unit))
@@ -688,6 +733,7 @@ private:
             m_result.savedState = game_grand();
             m_result.bodyAtSave = SaveBody();
             m_result.passesAtSave = m_result.passes;
+            m_result.playerUnitsAtSave = PlayerUnitsText(turn->GetForce());
             if (turnsDone > 0) {
                 // Saved as the player saves: the main button's function
                 // menu, 儲存, the slot on the save screen, yes to the note.
@@ -741,6 +787,10 @@ private:
             m_pending = {&m_reward, &m_gekirei};
         else if (turnsDone == kSortieTurn)
             m_pending = {&m_sortie};
+        else if (turnsDone == kConstructionTurn)
+            m_pending = {&m_kensetsu};
+        else if (turnsDone == kReorderTurn)
+            m_pending = {&m_reorder};
         else if (turnsDone == kMoveTurn)
             m_pending = {&m_move};
         else if (turnsDone == kGiftTurn)
@@ -765,7 +815,7 @@ private:
         if (!order || !m_view)
             return false;
         if (!order->Start(*m_view, turn->GetForce())) {
-            m_result.problems.push_back("the view does not show the ruler's city to click");
+            m_result.problems.push_back("the view does not show the order's place to click");
             return false;
         }
         m_order = order;
@@ -900,18 +950,16 @@ private:
             for (int dy = -r; dy <= r; dy += 4)
                 for (int dx = -r; dx <= r; dx += 4) {
                     const POINT at {centre.x + dx, centre.y + dy};
-                    CVornDataList found;
-                    m_view->CollectObjectsAtPoint(found, at, kPickOwnFacilities | kPickCorpsFacilities);
-                    if (found.GetCount() != 1 || found.GetHead() != m_patrolCity)
+                    if (!CRoadOrderClicks::OffersOnly(*m_view, at, m_patrolCity))
                         continue;
                     m_result.patrol.orderBefore = m_patrolCity->GetPopularSupport();
                     m_patrolling = true;
                     m_patrolPasses = 0;
-                    POINT screen = at;
-                    ::ClientToScreen(m_view->m_hWnd, &screen);
-                    m_backend.MouseMove(screen.x, screen.y);
-                    m_backend.MouseDown(0, screen.x, screen.y);
-                    m_backend.MouseUp(0, screen.x, screen.y);
+                    // The backend's mouse points are the view's own: the
+                    // map view fills the window's client area.
+                    m_backend.MouseMove(at.x, at.y);
+                    m_backend.MouseDown(0, at.x, at.y);
+                    m_backend.MouseUp(0, at.x, at.y);
                     return true;
                 }
         m_result.problems.push_back("the ruler's city is not under the middle of the view");
@@ -978,6 +1026,8 @@ private:
     CRoadGekireiClicks& m_gekirei;
     CRoadZouteiClicks& m_zoutei;
     CRoadSortieClicks& m_sortie;
+    CRoadKensetsuClicks& m_kensetsu;
+    CRoadKousakuShingunClicks& m_reorder;
     // The orders given by clicks in the current turn, in their order.
     std::vector<CRoadOrderClicks*> m_pending;
     CForceTurnTask* m_clicked = nullptr;
@@ -1045,10 +1095,12 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     CRoadGekireiClicks gekirei(backend, result.dialogs);
     CRoadSortieClicks sortie(backend, result.dialogs);
     CRoadZouteiClicks zoutei(backend, result.dialogs);
+    CRoadKensetsuClicks kensetsu(backend, result.dialogs);
+    CRoadKousakuShingunClicks reorder(backend, result.dialogs, kensetsu);
     CStartupClicks startup(backend, options, result.dialogs);
     clock.onSleep = [&] {
         if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll()
-                && !zoutei.Poll())
+                && !zoutei.Poll() && !kensetsu.Poll() && !reorder.Poll())
             lists.Poll();
     };
     backend.onPresent = [&] {
@@ -1063,10 +1115,10 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app, reward, move, gekirei, sortie, zoutei);
+        CRoadDriver driver(options, result, backend, app, reward, move, gekirei, sortie, zoutei, kensetsu, reorder);
         clock.onSleep = [&] {
             if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll()
-                && !zoutei.Poll())
+                && !zoutei.Poll() && !kensetsu.Poll() && !reorder.Poll())
                 lists.Poll();
             driver.PollPatrol();
             driver.PollSave();
@@ -1088,6 +1140,8 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         result.encouragement = gekirei.GetResult();
         result.gift = zoutei.GetResult();
         result.playerSortie = sortie.GetSortie();
+        result.construction = kensetsu.GetResult();
+        result.reorder = reorder.GetResult();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else

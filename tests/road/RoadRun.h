@@ -100,12 +100,14 @@ struct RoadReward {
 // The sortie the player gives by clicks in his third turn: on his ruler's
 // city, the command menu's 出征; the make-up's officers (the first two rows
 // of the list) and 執行; on the map the facility of another force nearest
-// to the city, clicked twice; the policy's 執行. Then the unit it formed, as
-// the turn found it when it waited again, and its square after each
-// execution phase that followed while it stood on the map.
+// to the city, clicked, then an empty square near the city beside the way
+// (the relay square), then the facility again; the policy's 執行. Then the
+// unit it formed, as the turn found it when it waited again, and its square
+// after each execution phase that followed while it stood on the map.
 struct RoadPlayerSortie {
     bool given = false; // the policy's 執行 was clicked
     int target = -1; // map-object id of the clicked target
+    std::string targetSquare; // "x,y" of the target
     std::vector<int> officers; // person indices, as the make-up chose them
     int formation = -1; // the make-up's land formation
     int unit = -1; // map-object id of the unit formed; -1 none
@@ -116,12 +118,52 @@ struct RoadPlayerSortie {
     std::vector<std::string> squares; // "x,y", at the order and after each execution phase
     std::vector<std::string> marched; // "x,y", each square it stood on in the execution phases
     int troopsFormed = -1;
+    std::string relay; // "x,y" of the relay square clicked
+    std::string chase; // "x,y" of the square the unit heads for first, as formed
     // After an execution phase: the unit had lost its troops in the field
     // and its officers had gone home.
     bool lostInTheField = false;
     // The unit was gone with its troops, its leader then serving in the
     // target, held by his force: it had taken the target.
     bool tookTarget = false;
+    // The unit was gone after it had marched back beside the city it left,
+    // its leader serving there again: it had come home.
+    bool cameHome = false;
+};
+
+// The construction the player gives by clicks: on his second city, the
+// command menu's 建設; the party's officers (the first two rows of the list),
+// the works list's 陣 and 執行; on the map the one square of a vacant slot's
+// region the 陣 can take, clicked twice; the policy's 執行. Then the works
+// unit it formed, as the turn found it when it waited again, and after each
+// execution phase that followed while it stood on its works order.
+struct RoadConstruction {
+    bool given = false;
+    int facility = -1; // map-object id of the facility the party leaves
+    std::vector<int> officers; // person indices, as the party chose them
+    int kind = -1; // the works kind chosen
+    std::string site; // "x,y" of the site clicked
+    int unit = -1; // map-object id of the works unit; -1 none
+    std::vector<int> members;
+    bool worksUnit = false; // it carries the works unit's flag
+    int order = -1;
+    std::string orderSite; // "x,y" of its order's square
+    // "x,y" and its distance from the site, at the order and after each
+    // execution phase while it stood on its works order.
+    std::vector<std::string> squares;
+    std::vector<int> distances;
+};
+
+// The works unit's 進軍 the player gives by clicks in a later turn: the unit
+// clicked on the map, its menu's 進軍, an own facility clicked twice on the
+// map, the policy's 執行; its order before and as the turn found it after.
+struct RoadReorder {
+    bool given = false;
+    int unit = -1;
+    int target = -1; // map-object id of the facility clicked
+    int orderBefore = -1;
+    int orderAfter = -1;
+    int orderTargetAfter = -1; // map-object id of its order's facility
 };
 
 // A city of a computer force as the run saw it.
@@ -211,6 +253,13 @@ struct RoadResult {
     std::vector<RoadReward> rewards;
     RoadPlayerMove playerMove;
     RoadPlayerSortie playerSortie;
+    RoadConstruction construction;
+    RoadReorder reorder;
+    // The player's units on the map (id, square, order, its object, the
+    // square it heads for first, formation, officers): when the save was
+    // made, and at the first wait of the player's turn.
+    std::string playerUnitsAtSave;
+    std::string playerUnitsAtFirstWait;
     // The scenes the map played: slide shows by their first picture, and the
     // seasons it changed to.
     std::vector<int> slideShows;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "commands/entries/SortieEntries.h"
 #include "commands/turn/CommandMenu.h"
@@ -17,6 +20,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
+#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
@@ -30,19 +34,17 @@ constexpr int kRepeatsAllowed = 3;
 // Keys of the two clicks on the target, apart from any control id.
 constexpr int kFirstTargetClick = -1;
 constexpr int kSecondTargetClick = -2;
+constexpr int kRelayClick = -3;
+// The relay square lies at most this far from the acting facility.
+constexpr int kRelayReach = 3;
+// Square flags of a structure: such a square is no open ground.
+constexpr WORD kStructureBits = 0x1FE;
 
-bool IsOpen(CDialog& dialog)
+// Whether the square written "x,y" is the square or one of its eight neighbours.
+bool IsBeside(const std::string& square, POINT at)
 {
-    return (dialog.GetModalFlags() & CDialog::kContinueModal) != 0;
-}
-
-std::vector<int> PersonIndices(const CGameDataList& persons)
-{
-    std::vector<int> indices;
-    for (CGameDataList::Position pos = persons.GetHeadPosition(); pos;)
-        if (CGameData* person = CGameDataList::GetNext(pos))
-            indices.push_back(person->GetIndex());
-    return indices;
+    int x = 0, y = 0;
+    return std::sscanf(square.c_str(), "%d,%d", &x, &y) == 2 && std::abs(x - at.x) <= 1 && std::abs(y - at.y) <= 1;
 }
 
 } // namespace
@@ -67,17 +69,7 @@ bool CRoadSortieClicks::Poll()
         return true;
     }
     if (auto* policy = DynamicDowncast<COrderShutsujinHoushinKetteiDlg>(active)) {
-        if (!IsOpen(*policy))
-            return true;
-        if (!m_problem.empty() || !policy->IsControlEnabled(kOrderExecuteId)) {
-            Fail("the policy refused 執行");
-            Click(*policy, kOrderCancelId);
-            return true;
-        }
-        m_dialogs.push_back("sortie policy, 執行");
-        m_given = true;
-        m_sortie.given = true;
-        ClickControl(m_backend, *policy, kOrderExecuteId);
+        AnswerPolicy(*policy, "sortie policy, 執行", m_sortie.given);
         return true;
     }
     return false;
@@ -116,11 +108,21 @@ void CRoadSortieClicks::AnswerTarget(COrderShingunDlg& pick)
         Click(pick, kOrderCancelId);
         return;
     }
-    // A first click picks the target, a second on it confirms. The view may
+    // A first click picks the target, a click on an empty square sets the
+    // relay square, a second click on the target confirms. The view may
     // have scrolled meanwhile: the point is looked up for each click.
-    if (!IsDue(&pick, pick.GetTarget() ? kSecondTargetClick : kFirstTargetClick))
+    const bool relay = pick.GetTarget() && !pick.GetRelaySquare();
+    if (!IsDue(&pick, relay ? kRelayClick : pick.GetTarget() ? kSecondTargetClick : kFirstTargetClick))
         return;
     POINT at {};
+    if (relay) {
+        if (!FindRelay(pick, at)) {
+            Fail("the view shows no square to pass through");
+            return;
+        }
+        ClickAt(at.x, at.y);
+        return;
+    }
     if (!FindTarget(pick, at)) {
         Fail("the view shows no facility of another force to click");
         return;
@@ -140,7 +142,8 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
     for (int y = client.top + kEdgeMargin; y < client.bottom - kEdgeMargin; y += kSearchStep)
         for (int x = client.left + kEdgeMargin; x < client.right - kEdgeMargin; x += kSearchStep) {
             CVornDataList found;
-            if (view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 1)
+            if (!IsMapClickTaken(pick, POINT {x, y})
+                || view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 1)
                 continue;
             auto* facility = DowncastGameObject<CMapObjectData>(found.GetHead());
             if (!facility || !facility->IsFacility() || !IsGameObjectValid(facility->GetForce())
@@ -155,6 +158,7 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
             if (m_sortie.target < 0)
                 m_dialogs.push_back("sortie target, map clicks on map object " + std::to_string(facility->GetId()));
             m_sortie.target = facility->GetId();
+            m_sortie.targetSquare = SquareText(at);
         }
     if (nearest == INT_MAX)
         return false;
@@ -163,10 +167,41 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
     return true;
 }
 
-void CRoadSortieClicks::Fail(const std::string& problem)
+bool CRoadSortieClicks::FindRelay(COrderShingunDlg& pick, POINT& point)
 {
-    if (m_problem.empty())
-        m_problem = problem;
+    CMainmapView* view = pick.GetOwnerView();
+    RECT client {};
+    if (!view || !IsGameObjectValid(m_city) || !pick.GetTarget() || !::GetClientRect(view->m_hWnd, &client))
+        return false;
+    const POINT from = m_city->GetSquarePosition();
+    const POINT target = pick.GetTarget()->GetSquarePosition();
+    const auto steps = [](POINT a, POINT b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); };
+    // Beside the way: no farther from the target than the city, so that the
+    // march bends without turning back; as far from the city and then from
+    // the target as that allows, so that the bend is one.
+    const auto bend = [&](POINT at) { return std::pair {steps(at, from), steps(at, target)}; };
+    std::pair<int, int> best {-1, -1};
+    CSquareData* chosen = nullptr;
+    for (int y = client.top + kEdgeMargin; y < client.bottom - kEdgeMargin; y += kSearchStep)
+        for (int x = client.left + kEdgeMargin; x < client.right - kEdgeMargin; x += kSearchStep) {
+            CSquareData* square = view->GetSquareAtViewPoint(POINT {x, y});
+            CVornDataList found;
+            if (!square || square == chosen || !IsMapClickTaken(pick, POINT {x, y}) || (square->GetFlags() & kStructureBits)
+                || !IsGameObjectValid(square->GetChiikiBuilding()) || !pick.AcceptsRelaySquare(square)
+                || view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 0)
+                continue;
+            const POINT at = square->GetPosition();
+            if (steps(at, from) > kRelayReach || steps(at, target) > steps(from, target) || bend(at) <= best)
+                continue;
+            best = bend(at);
+            chosen = square;
+            point = POINT {x, y};
+        }
+    if (!chosen)
+        return false;
+    m_sortie.relay = SquareText(chosen->GetPosition());
+    m_dialogs.push_back("sortie relay square, map click on square " + m_sortie.relay);
+    return true;
 }
 
 void CRoadSortieClicks::NoteUnit()
@@ -186,6 +221,8 @@ void CRoadSortieClicks::NoteUnit()
         m_sortie.order = unit->GetOrderCode();
         CChiikiBuildingData* object = unit->GetOrderObjectFacility();
         m_sortie.orderTarget = IsGameObjectValid(object) ? object->GetId() : -1;
+        if (CSquareData* chase = unit->GetStopSquare())
+            m_sortie.chase = SquareText(chase->GetPosition());
     }
     // The record may serve another unit once this one is gone.
     auto* unit = DynamicDowncast<CUnitData>(GetMapObjectById(m_sortie.unit));
@@ -193,11 +230,14 @@ void CRoadSortieClicks::NoteUnit()
     if (!IsGameObjectValid(unit) || !first || first->GetUnit() != unit) {
         CChiikiBuildingData* base = first ? first->GetBase() : nullptr;
         // Where its leader serves later on tells nothing more.
-        if (m_sortie.tookTarget || m_sortie.lostInTheField || m_sortie.squares.empty())
+        if (m_sortie.tookTarget || m_sortie.cameHome || m_sortie.lostInTheField || m_sortie.squares.empty()
+            || m_sortie.marched.empty())
             return;
         if (IsGameObjectValid(base) && base->GetId() == m_sortie.target && IsGameObjectValid(m_city)
             && base->GetForce() == m_city->GetForce())
             m_sortie.tookTarget = true;
+        else if (base == m_city && IsBeside(m_sortie.marched.back(), m_city->GetSquarePosition()))
+            m_sortie.cameHome = true; // it marched back and its officers are home again
         else if (!IsGameObjectValid(unit) || unit->GetTroops() == 0)
             m_sortie.lostInTheField = true;
         return;

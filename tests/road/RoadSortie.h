@@ -14,7 +14,7 @@ public:
     using CRoadOrderClicks::CRoadOrderClicks;
 
     // Answers the command menu, the make-up and its person list, the target
-    // on the map and the policy. Where the order cannot go on (no target to
+    // and a relay square on the map, and the policy. Where the order cannot go on (no target to
     // click, the make-up refused), every stage is cancelled and the run notes it.
     bool Poll() override;
     // Once the order is given: the unit the first chosen officer serves in,
@@ -24,8 +24,6 @@ public:
     // stepped onto another since the last look.
     void NoteMarch();
     const RoadPlayerSortie& GetSortie() const { return m_sortie; }
-    // What went wrong on the way; empty when nothing did.
-    const std::string& GetProblem() const { return m_problem; }
 
 private:
     void AnswerMakeUp(COrderShutsujinDlg& makeUp);
@@ -33,8 +31,10 @@ private:
     // The point where the view shows the target alone: the facility of
     // another force nearest to the acting facility, chosen at the first call.
     bool FindTarget(COrderShingunDlg& pick, POINT& at);
-    void Fail(const std::string& problem);
+    // The point where the view shows an empty land square within three
+    // squares of the acting facility and no farther from the target: the
+    // relay square, which bends the unit's march.
+    bool FindRelay(COrderShingunDlg& pick, POINT& at);
 
     RoadPlayerSortie m_sortie;
-    std::string m_problem;
 };

@@ -137,6 +137,16 @@ TEST(Road, TheProgramStartsOnTheDemoFolderAndTheEndTurnButtonEndsEveryCommandPha
 
 namespace {
 
+// The distance between two squares written "x,y", in steps of the map's eight
+// directions.
+int SquareDistance(const std::string& a, const std::string& b)
+{
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    if (std::sscanf(a.c_str(), "%d,%d", &ax, &ay) != 2 || std::sscanf(b.c_str(), "%d,%d", &bx, &by) != 2)
+        return -1;
+    return std::max(std::abs(ax - bx), std::abs(ay - by));
+}
+
 // The dialogs of a kind whose text holds the fragment.
 int CountDialogs(const RoadResult& run, const std::string& kind, const std::string& fragment)
 {
@@ -279,7 +289,8 @@ TEST(Road, TwoOfficersMovedByClicksAreBasedAtTheDestinationOnceArrived)
 }
 
 // In the second turn, after the reward, the player encourages his field
-// unit by clicks (his city, 計略, 激勵, 執行 with the preset officer): the
+// unit by clicks (his city, 計略, 激勵, the unit chosen in the target list
+// when his builder is in reach too, 執行 with the preset officer): the
 // unit is marked on the map while the dialog is open and not after it, and
 // its morale has risen once the agent arrived.
 TEST(Road, AUnitEncouragedByClicksGainsMoraleWhenTheAgentArrives)
@@ -318,11 +329,12 @@ TEST(Road, AGiftOfFundsGivenByClicksReachesTheReceivingForceAtTheEnvoysMeeting)
 }
 
 // In the third turn the player sends a sortie by clicks (his city, 軍事,
-// 出征, two officers, 執行, the nearest facility of another force clicked
-// twice on the map, the policy's 執行): the unit it forms stands on the map
-// with those officers, the chosen formation and an attack order on that
-// facility, and the execution phase that follows moves it square by square
-// until it takes the facility or stands in the field.
+// 出征, two officers, 執行, the nearest facility of another force clicked,
+// a relay square beside the way, the facility again, the policy's 執行): the
+// unit it forms stands on the map with those officers, the chosen formation
+// and an attack order on that facility, and the execution phases that follow
+// move it square by square by the relay square to the facility, which it
+// takes, or besieges until it stands in the field or comes home.
 TEST(Road, ASortieGivenByClicksFormsAUnitThatMarchesOnItsTargetInTheExecutionPhases)
 {
     const RoadResult& run = StraightRun();
@@ -343,9 +355,59 @@ TEST(Road, ASortieGivenByClicksFormsAUnitThatMarchesOnItsTargetInTheExecutionPha
     ASSERT_GE(sortie.marched.size(), 2u) << "it marched in the execution phase";
     EXPECT_EQ(sortie.marched.front(), sortie.squares.front()) << "from where it was formed";
     EXPECT_FALSE(sortie.lostInTheField) << "the squares it marched:" << Lines(sortie.marched);
-    EXPECT_TRUE(sortie.tookTarget || sortie.squares.size() >= 2) << "it took its target or stands in the field";
-    std::printf("the sortie's march:%s\n%s\n", Lines(sortie.marched).c_str(),
-        sortie.tookTarget ? "it took its target" : "it stands in the field");
+    // Beside its walls: a city stands on the 3 x 3 squares around its own.
+    const bool reached = std::any_of(sortie.marched.begin(), sortie.marched.end(),
+        [&sortie](const std::string& square) { return SquareDistance(square, sortie.targetSquare) <= 2; });
+    EXPECT_TRUE(sortie.tookTarget || reached) << "it reached its target at " << sortie.targetSquare
+                                              << Lines(sortie.marched);
+    // The relay square bends its march: after the next execution phase it
+    // still stands on the map, and it went for the relay square first.
+    ASSERT_FALSE(sortie.relay.empty()) << Lines(run.dialogs);
+    EXPECT_EQ(sortie.chase, sortie.relay) << "the unit heads for the relay square first";
+    ASSERT_GE(sortie.squares.size(), 2u) << "it stands on the map after the next execution phase";
+    EXPECT_LT(SquareDistance(sortie.marched[1], sortie.relay), SquareDistance(sortie.marched[0], sortie.relay))
+        << "its first step went towards the relay square" << Lines(sortie.marched);
+    std::printf("the sortie's march by %s:%s\nafter each execution phase:%s\n%s\n", sortie.relay.c_str(),
+        Lines(sortie.marched).c_str(), Lines(sortie.squares).c_str(),
+        sortie.tookTarget ? "it took its target" : sortie.cameHome ? "it came home" : "it stands in the field");
+}
+
+// In his fourth turn the player gives a construction by clicks (on his
+// second city, 建設, the party's first two officers, the works list's 陣,
+// 執行; on the map the one square of the vacant slot's region the 陣 can
+// take, clicked twice; the policy's 執行): a works unit of those officers
+// stands on its works order for that square, and after the next execution
+// phase it still does, nearer the site or already building there. In his
+// sixth turn he orders that unit back with 進軍 by clicks (the unit, its
+// menu's 進軍, an own facility clicked twice, the policy's 執行): it
+// advances on that facility.
+TEST(Road, AConstructionGivenByClicksSendsAWorksUnitToItsSiteAndItsAdvanceByClicksTakesItToAFacility)
+{
+    const RoadResult& run = StraightRun();
+    ExpectWholeRoad(run);
+    const RoadConstruction& construction = run.construction;
+    ASSERT_TRUE(construction.given) << Lines(run.dialogs);
+    EXPECT_EQ(construction.kind, 6) << "the 陣";
+    ASSERT_NE(construction.unit, -1) << "the works unit formed";
+    std::vector<int> chosen = construction.officers;
+    std::vector<int> members = construction.members;
+    std::sort(chosen.begin(), chosen.end());
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(members, chosen);
+    EXPECT_TRUE(construction.worksUnit);
+    EXPECT_EQ(construction.order, 40) << "the 陣's works order";
+    EXPECT_EQ(construction.orderSite, construction.site);
+    ASSERT_GE(construction.distances.size(), 2u) << "on its works order after the next execution phase";
+    EXPECT_TRUE(construction.distances[1] < construction.distances[0] || construction.distances[1] <= 5)
+        << "it marched on its site or builds there" << Lines(construction.squares);
+    std::printf("the works unit's squares:%s\n", Lines(construction.squares).c_str());
+
+    const RoadReorder& reorder = run.reorder;
+    ASSERT_TRUE(reorder.given) << Lines(run.dialogs);
+    EXPECT_EQ(reorder.unit, construction.unit);
+    EXPECT_EQ(reorder.orderBefore, 40);
+    EXPECT_EQ(reorder.orderAfter, 39) << "進軍";
+    EXPECT_EQ(reorder.orderTargetAfter, reorder.target);
 }
 
 TEST(Road, AfterTheFirstTurnTheScreenMatchesItsStoredPicture)
@@ -445,7 +507,8 @@ TEST(Road, TheComputerRaidMarchesAndFightsInTheExecutionPhases)
 
 // The demo officers of ranks 5-9 have learned tactics. The raid, and the
 // field units of forces 2 and 3 that march on each other, encourage and
-// treat while they march (their support sequences); the field units' fight
+// treat while they march (their support sequences), and the player's
+// builder, on his works order out of battle, runs his in every phase; the field units' fight
 // over several turns and the sortie's siege of a garrisoned city exchange
 // losses, and every exchange in which the rules let a side use tactics runs
 // that side's tactic sequence. Both officers of each field unit stand in the
@@ -473,6 +536,7 @@ TEST(Road, TheFightsRunTacticSequencesAndTheMarchingUnitsTheirSupportSequences)
             + std::to_string(phase.fights - before.fights) + "/" + std::to_string(phase.fightsAsked - before.fightsAsked)
             + "/" + std::to_string(phase.fightsWithSequence - before.fightsWithSequence);
         EXPECT_EQ(phase.fightsWithSequence, phase.fightsAsked) << "an exchange that may use tactics ran no sequence";
+        EXPECT_GT(phase.supportSequences, before.supportSequences) << "no support sequence ran in the phase";
         phasesFought += phase.fightsAsked > before.fightsAsked ? 1 : 0;
         before = phase;
     }
@@ -618,6 +682,10 @@ TEST(Road, AGameSavedAfterTurnThreeAndLoadedPlaysOnToTheSameBodyAfterTurnTwelve)
     ExpectWholeRoad(loaded);
     EXPECT_EQ(loaded.playerTurns, kTurns - kSaveAfterTurn + 1);
     EXPECT_TRUE(loaded.body == straight.body) << FirstDifference(loaded.body, straight.body);
+    // The sortie's unit, on the map when the game was saved, comes back as it was.
+    const std::string sortieUnit = "unit " + std::to_string(straight.playerSortie.unit) + " ";
+    EXPECT_NE(straight.playerUnitsAtSave.find(sortieUnit), std::string::npos) << straight.playerUnitsAtSave;
+    EXPECT_EQ(loaded.playerUnitsAtFirstWait, straight.playerUnitsAtSave);
     std::vector<RoadSortie> afterSave;
     for (const RoadSortie& sortie : straight.sorties)
         if (sortie.dayCount >= loaded.startDayCount)

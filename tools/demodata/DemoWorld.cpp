@@ -34,6 +34,8 @@ enum Terrain {
 constexpr int kVariantCount[17] = {3, 3, 3, 3, 3, 3, 2, 3, 3, 4, 4, 1, 1, 3, 3, 4, 4};
 
 constexpr int N = kDemoMapSize;
+// A square's flag that opens it to the large works (陣, 砦 and the like).
+constexpr int kLargeWorksSquare = 0x1;
 
 bool IsWater(int terrain)
 {
@@ -210,10 +212,26 @@ std::vector<ScenarioSquare> MakeMap()
             }
             q.region = best;
         }
+    // The vacant works slots' regions, each open to large works.
+    const struct {
+        int slot, x, y;
+    } sites[] = {{kDemoFreeSlot, kDemoFreeSiteX, kDemoFreeSiteY}, {kDemoBuilderSlot, kDemoBuilderSiteX, kDemoBuilderSiteY}};
+    for (const auto& site : sites)
+        for (int y = site.y - 1; y <= site.y + 1; ++y)
+            for (int x = site.x - 1; x <= site.x + 1; ++x) {
+                At(map, x, y).region = site.slot;
+                At(map, x, y).flags |= kLargeWorksSquare;
+            }
     // Borders on the four edges (0 towards y - 1, 1 towards x + 1, 2 towards
     // y + 1, 3 towards x - 1): the first kind where the region changes, the
     // second where the area changes as well.
-    auto areaOf = [&](int region) { return region < kDemoCityCount ? kCities[region].area : -1; };
+    auto areaOf = [&](int region) {
+        if (region == kDemoFreeSlot)
+            return kCities[3].area;
+        if (region == kDemoBuilderSlot)
+            return kCities[0].area;
+        return region < kDemoCityCount ? kCities[region].area : -1;
+    };
     const int edgeDx[4] = {0, 1, 0, -1}, edgeDy[4] = {-1, 0, 1, 0};
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
@@ -410,6 +428,10 @@ ScenarioBuilder MakeDemoScenario()
         b.buildings.push_back(building);
         ++index;
     }
+    // The vacant works slots: no kind, no corps and no place on the map (a
+    // click there would pick the slot); building moves them to the site.
+    b.buildings.push_back({kDemoFreeSlot - 50, 0xFFFF, 0xFFFF, 3, 0xFFFF, 0xFFFF, 0, 0});
+    b.buildings.push_back({kDemoBuilderSlot - 50, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0, 0});
 
     // Persons 0..39: ten to a force (ruler first), placed in its cities,
     // facilities and field units; then free persons and the ward.
@@ -428,6 +450,8 @@ ScenarioBuilder MakeDemoScenario()
             place = kDemoAgentUnitId; // walking to another facility of his corps
         if (force == 1 && (rank == 9 || rank == 8))
             place = kDemoRaiderUnitId; // rank 8 encourages the raid (tactic 28)
+        if (force == 0 && rank == 5)
+            place = kDemoBuilderUnitId; // encourages the builders (tactic 28)
         if (force == 3 && rank == 9) {
             status = 5; // a free person waiting in a city
             place = kWardCity;
@@ -504,6 +528,15 @@ ScenarioBuilder MakeDemoScenario()
     raider.orderCode = 38;
     raider.orderObject = (4u << 16) | static_cast<DWORD>(kDemoRaidedFacility - 50);
     b.units.push_back(raider);
+
+    // The player's builder beside the second works slot: few troops, so that
+    // each day adds the least to the works and the building lasts.
+    ScenarioUnit builder {kDemoBuilderUnitId - 250, 0, 500, 70, 1, 0, kDemoBuilderSiteX + 2, kDemoBuilderSiteY + 1};
+    builder.base = 0;
+    builder.flags = 0x8;
+    builder.orderCode = 40;
+    builder.orderObject = (9u << 16) | static_cast<DWORD>(kDemoBuilderSiteY * N + kDemoBuilderSiteX);
+    b.units.push_back(builder);
 
     // Items: some held by persons, some waiting in cities.
     b.items.clear();

@@ -23,13 +23,27 @@ constexpr int kDemoAgentUnitId = 254;
 constexpr int kDemoRaiderUnitId = 255;
 constexpr int kDemoRaidedFacility = 57;
 // Force 2's city that holds troops enough to send a sortie (a city keeps
-// 10,000 back and sends no fewer than 10,000), with force 3's city 7 a short
-// march to the south-west.
+// 10,000 back and sends no fewer than 10,000, and only against a city whose
+// defence, the units based there included, it outnumbers by a quarter), with
+// force 3's city 7 a short march to the south-west.
 constexpr int kDemoSortieCity = 5;
-constexpr int kDemoSortieCityTroops = 25000;
+constexpr int kDemoSortieCityTroops = 35000;
 // The forces whose field units (map-object ids 250 + force) stand on attack
 // orders against each other when the game starts.
 constexpr int kDemoFieldFightForces[2] = {2, 3};
+// Two vacant works slots of the player's force, each with a region of 3 x 3
+// squares open to large works (square flag bit 0) and nothing else: the
+// first in the land of his second city (3), whose officers and troops no
+// other order of the road uses, free for the player to build on; the second
+// beside the ruler's city, where his builder (map-object id 256, one officer
+// who encourages, few troops) stands on a standing order to build a 陣
+// (order 40) that lasts the whole game, deployed and out of battle in every
+// execution phase.
+constexpr int kDemoFreeSlot = 62;
+constexpr int kDemoFreeSiteX = 2, kDemoFreeSiteY = 11;
+constexpr int kDemoBuilderSlot = 63;
+constexpr int kDemoBuilderSiteX = 5, kDemoBuilderSiteY = 7;
+constexpr int kDemoBuilderUnitId = 256;
 // The bridge carries the road over the river at this square.
 constexpr int kBridgeX = 12, kBridgeY = 8;
 
