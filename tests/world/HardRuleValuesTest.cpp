@@ -17,6 +17,7 @@
 #include "world/records/HeihouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
+#include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -378,6 +379,24 @@ TEST_F(HardRuleValuesTest, SurplusFundsOfThirtyHalveTheMultiplier)
         << "a computer's conscripts never split";
     EXPECT_EQ(HardGrowthMultiplier(kHardConscripts, player, 4096, 49 * 16384), 1024);
     EXPECT_EQ(HardGrowthMultiplier(kHardFunds, nullptr, 4096, 0), 4096) << "a city without an owner";
+}
+
+// The surpluses belong to the game measured: a game begun or loaded after
+// it (the world cleared) reads none until its own turn's pass.
+TEST_F(HardRuleValuesTest, ANewGameReadsNoSurplusTheGameBeforeItStored)
+{
+    HardRulesScope rules;
+    for (int i = 0; i < 3; ++i)
+        rules.record.numbers[i] = (const int[]) { 12, 24, 49 }[i];
+    rules.Apply();
+    for (bool cleared : { false, true }) {
+        HardStoreSurplus(computer->GetIndex(), 49, 0);
+        if (cleared) {
+            ClearWorld();
+            computer = NewForce(1, NewPerson(1, kPersonRuler, nullptr));
+        }
+        EXPECT_EQ(HardGrowthMultiplier(kHardFunds, computer, 4096, 0), cleared ? 4096 : 1024) << cleared;
+    }
 }
 
 TEST_F(HardRuleValuesTest, TheRecruitPoolIsReplacedNotAddedWithTheOption)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ForceData.h"
@@ -10,6 +11,7 @@
 #include "world/records/HeihouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/MapObjectData.h"
+#include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -19,8 +21,10 @@ const CHardRules& Rules()
     return GetHardRules();
 }
 
-// The measures the per-turn pass last stored, by main force index.
+// The measures the per-turn pass last stored, by main force index, for the
+// game being played: a new or loaded game starts without any.
 struct SurplusTable {
+    unsigned world = 0;
     int funds[gamelink::kHardCities] = {};
     int provisions[gamelink::kHardCities] = {};
 };
@@ -28,6 +32,10 @@ struct SurplusTable {
 SurplusTable& Surplus()
 {
     static SurplusTable table;
+    if (table.world != GetWorldGeneration()) {
+        table = SurplusTable();
+        table.world = GetWorldGeneration();
+    }
     return table;
 }
 
@@ -217,6 +225,23 @@ bool HardTacticsChain(int joinerTactic, int tactic)
     const CHeihouData* a = GetHeihouByIndex(joinerTactic);
     const CHeihouData* b = GetHeihouByIndex(tactic);
     return IsGameObjectValid(a) && IsGameObjectValid(b) && a->GetGroup() == b->GetGroup();
+}
+
+bool HardQueuesSecondTactics(const CPersonData* officer, int firedTactic)
+{
+    if (!Rules().Option(hard::kSecondTactic) || !IsGameObjectValid(officer))
+        return false;
+    const CHeihouData* tactic = GetHeihouByIndex(firedTactic);
+    const int group = IsGameObjectValid(tactic) ? tactic->GetGroup() : -1;
+    return group >= 6 && group <= 8
+        && officer->GetAbility(kAbilityWar) * 3 / 2 >= officer->GetAbility(kAbilityIntelligence);
+}
+
+int HardSecondTacticChance(int tried)
+{
+    // Each further tactic of the same action is less likely than the one before.
+    static constexpr int kChances[] = { 40, 25, 15, 10 };
+    return tried >= 0 && tried < static_cast<int>(std::size(kChances)) ? kChances[tried] : 5;
 }
 
 bool HardNavalOfficerMayFire(int formation, const CPersonData* officer)

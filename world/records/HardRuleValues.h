@@ -71,6 +71,13 @@ class CPersonData;
 // fitted for the ship's tactics always, another one time in two under the
 // tool's naval rule.
 bool HardNavalOfficerMayFire(int formation, const CPersonData* officer);
+// Whether an officer who has just fired the tactic gets the tool's second
+// tactics: with the option, after a tactic of groups 6 to 8 by an officer
+// whose war and a half reaches his intelligence.
+bool HardQueuesSecondTactics(const CPersonData* officer, int firedTactic);
+// The chance in percent that the next queued second tactic is taken after
+// `tried` of them have been tried.
+int HardSecondTacticChance(int tried);
 // Discord's success chance against an officer of the given compatibility
 // distance to his own ruler: lower for one close to him under the tool's
 // compatibility option.
