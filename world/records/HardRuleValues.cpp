@@ -227,6 +227,17 @@ bool HardTacticsChain(int joinerTactic, int tactic)
     return IsGameObjectValid(a) && IsGameObjectValid(b) && a->GetGroup() == b->GetGroup();
 }
 
+int HardBarbarianFormation(int formation)
+{
+    if (!Rules().Option(hard::kBarbarianFormations))
+        return formation;
+    if (formation == 0 && kakuritsu(15))
+        return 18;
+    if (formation == 2 && kakuritsu(10))
+        return 16;
+    return formation;
+}
+
 bool HardQueuesSecondTactics(const CPersonData* officer, int firedTactic)
 {
     if (!Rules().Option(hard::kSecondTactic) || !IsGameObjectValid(officer))

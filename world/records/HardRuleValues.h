@@ -71,6 +71,10 @@ class CPersonData;
 // fitted for the ship's tactics always, another one time in two under the
 // tool's naval rule.
 bool HardNavalOfficerMayFire(int formation, const CPersonData* officer);
+// The formation a computer unit of a group sent against the player takes
+// in place of the one chosen: under the tool's option formation 0 turns to
+// 18 with a chance of 15 percent, formation 2 to 16 with one of 10.
+int HardBarbarianFormation(int formation);
 // Whether an officer who has just fired the tactic gets the tool's second
 // tactics: with the option, after a tactic of groups 6 to 8 by an officer
 // whose war and a half reaches his intelligence.
