@@ -478,6 +478,35 @@ TEST_F(UnitRulesTest, ReachGrowsWithHeightForSomeFormationsOnly)
     EXPECT_EQ(unit->GetReach(target), 4);
 }
 
+// Linked, the tool's formation table gives a formation's reach; the
+// formation's class still decides the height bonus.
+TEST_F(UnitRulesTest, TheToolsFormationTableGivesTheReachWhileLinked)
+{
+    ShapeSquare(5, 5, 3, 0, 0);
+    ShapeSquare(8, 5, 1, 0, 0);
+    CUnitData* target = Army(11, forceB, cityB, 8, 5, 3000, 101);
+    CUnitData* unit = Army(10, forceA, cityA, 5, 5, 3000, 100);
+    const struct {
+        bool linked;
+        int formation, kind, reach;
+    } cases[] = {
+        {false, 3, 5, 4},
+        {true, 3, 5, 7},
+        {true, 3, 1, 3},
+        {true, 22, 4, 4},
+        {false, 22, 4, 2},
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules) {
+            rules->record.formationKinds[c.formation] = static_cast<uint8_t>(c.kind);
+            rules->Apply();
+        }
+        unit->SetFormationIndex(c.formation);
+        EXPECT_EQ(unit->GetReach(target), c.reach) << c.linked << " formation " << c.formation << " kind " << c.kind;
+    }
+}
+
 TEST_F(UnitRulesTest, AFundsDeliveryClampsTheTreasury)
 {
     forceA->SetFunds(10);

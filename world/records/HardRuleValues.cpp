@@ -227,6 +227,13 @@ bool HardTacticsChain(int joinerTactic, int tactic)
     return IsGameObjectValid(a) && IsGameObjectValid(b) && a->GetGroup() == b->GetGroup();
 }
 
+int HardFormationReach(int formation, int gameReach)
+{
+    if (!Rules().IsActive() || formation < 0 || formation >= gamelink::kHardFormations)
+        return gameReach;
+    return Rules().Settings().formationKinds[formation];
+}
+
 int HardBarbarianFormation(int formation)
 {
     if (!Rules().Option(hard::kBarbarianFormations))

@@ -71,6 +71,10 @@ class CPersonData;
 // fitted for the ship's tactics always, another one time in two under the
 // tool's naval rule.
 bool HardNavalOfficerMayFire(int formation, const CPersonData* officer);
+// The reach in squares of a unit in the formation: while linked, the tool's
+// formation table gives it for the first 27 formations; else the game's
+// own by the formation's class.
+int HardFormationReach(int formation, int gameReach);
 // The formation a computer unit of a group sent against the player takes
 // in place of the one chosen: under the tool's option formation 0 turns to
 // 18 with a chance of 15 percent, formation 2 to 16 with one of 10.
