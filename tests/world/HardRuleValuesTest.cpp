@@ -138,6 +138,38 @@ TEST_F(HardRuleValuesTest, GrowingProficiencySlowsByQuarterThousands)
         EXPECT_EQ(HardProficiencyGain(c.gain, c.current), c.taken) << c.current;
 }
 
+// An officer's sheet marks a mastered tactic group "◎" where the tool's
+// officer table gives him its top level, else "○"; an unmastered group and
+// officers of 800 and above keep the game's marks.
+TEST_F(HardRuleValuesTest, TheSheetMarksAGroupAtTheOfficerTablesTopLevel)
+{
+    const struct {
+        bool linked;
+        int number, group, level;
+        bool mastered;
+        const char* mark;
+    } cases[] = {
+        { false, 20, 6, 3, true, "○" },
+        { true, 20, 6, 3, true, "◎" },
+        { true, 20, 6, 2, true, "○" },
+        { true, 20, 6, 3, false, "" },
+        { true, 800, 6, 3, true, "○" },
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules && c.number < gamelink::kHardOfficers) {
+            rules->record.officerLevels[c.number] = static_cast<uint32_t>(c.level) << (2 * c.group);
+            rules->Apply();
+        }
+        CPersonData* officer = NewPerson(20, kPersonOfficer, &playerCity->GetGarrison());
+        officer->SetPersonNumber(c.number);
+        officer->SetHeihouGroupMastered(c.group, c.mastered);
+        CString text;
+        officer->GetParamText(97 + 2 * c.group, text);
+        EXPECT_STREQ(static_cast<const char*>(text), c.mark) << c.linked << " number " << c.number << " level " << c.level;
+    }
+}
+
 TEST_F(HardRuleValuesTest, AMasteredGroupOfTheOfficerTableGrowsToItsCapBelowOfficer800)
 {
     HardRulesScope rules;

@@ -85,17 +85,37 @@ int HardProficiencyGain(int gain, int current)
     return gain * k / 3;
 }
 
+namespace {
+
+constexpr int kTopLevel = 3;
+constexpr int kLevelGroups = 9; // the officer table's rows of two bits
+
+// The officer's level in the group by the tool's officer table; 0 while
+// unlinked and for numbers the table does not hold.
+int OfficerLevel(int personNumber, int group)
+{
+    if (!Rules().IsActive() || group < 0 || group >= kLevelGroups || personNumber < 0
+        || personNumber >= gamelink::kHardOfficers)
+        return 0;
+    return static_cast<int>((Rules().Settings().officerLevels[personNumber] >> (2 * group)) & 3);
+}
+
+} // namespace
+
 int HardProficiencyCap(int personNumber, int group)
 {
     constexpr int kGameCap = 1000;
     constexpr int kTableGroups = 5;
-    constexpr int kMasteredLevel = 3;
-    if (!Rules().IsActive() || group < 0 || group >= kTableGroups || personNumber < 0
-        || personNumber >= gamelink::kHardOfficers)
+    if (group >= kTableGroups || OfficerLevel(personNumber, group) != kTopLevel)
         return kGameCap;
-    const gamelink::HardSettingsRecord& s = Rules().Settings();
-    const int level = static_cast<int>((s.officerLevels[personNumber] >> (2 * group)) & 3);
-    return level == kMasteredLevel ? s.proficiencyCap : kGameCap;
+    return Rules().Settings().proficiencyCap;
+}
+
+const char* HardTacticGroupMark(int personNumber, int group, bool mastered)
+{
+    if (!mastered)
+        return "";
+    return OfficerLevel(personNumber, group) == kTopLevel ? "◎" : "○";
 }
 
 int HardUntitledPay()

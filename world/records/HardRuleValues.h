@@ -21,6 +21,10 @@ int HardAbilityGrowthChance(int baseValue, bool playerOfficer);
 int HardProficiencyGain(int gain, int current);
 // The highest proficiency officer number may reach in the group.
 int HardProficiencyCap(int personNumber, int group);
+// The mark an officer's sheet shows for a tactic group: "○" when he has
+// mastered it, "◎" when besides the tool's officer table gives him its top
+// level in the group; none when he has not mastered it.
+const char* HardTacticGroupMark(int personNumber, int group, bool mastered);
 // The pay an officer without a title draws.
 int HardUntitledPay();
 // The cap of a base ability that a search encounter raises.
