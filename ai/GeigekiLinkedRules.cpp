@@ -20,6 +20,7 @@
 #include "world/records/PolicyWord.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -130,8 +131,10 @@ int ClampTroops(long long sum)
 
 // The block tables the computer's linked rules keep between planners: one
 // threat level and one relay mark per regional building, and the relay of
-// the current turn.
+// the current turn. They belong to the game being played: a new or loaded
+// game starts with none, whatever the game before it left.
 struct LinkedTables {
+    unsigned world = 0;
     BYTE threat[CGeigekiPlanner::kFacilityIds] = {};
     BYTE relayMark[CGeigekiPlanner::kFacilityIds] = {};
     bool relayKept = false;
@@ -143,6 +146,10 @@ struct LinkedTables {
 LinkedTables& Tables()
 {
     static LinkedTables tables;
+    if (tables.world != GetWorldGeneration()) {
+        tables = LinkedTables();
+        tables.world = GetWorldGeneration();
+    }
     return tables;
 }
 

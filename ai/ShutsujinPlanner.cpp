@@ -541,6 +541,7 @@ bool CShutsujinPlanner::PrepareTry()
         ResetReserves();
         if (TryAssignActors(plan, m_chosen, m_target, 0, kMostUnits)) {
             m_chosen.CopyFrom(plan.sources);
+            m_groupSize = m_chosen.GetCount();
             return true;
         }
     }
@@ -552,6 +553,19 @@ bool CShutsujinPlanner::PrepareTry()
 bool CShutsujinPlanner::SelectActors(CGameDataList& out, CGameDataList& candidates, CGameData* target, DWORD)
 {
     return AllocateSources(out, candidates, target);
+}
+
+void CShutsujinPlanner::TakeBarbarianFormation(CDeployPlan& plan)
+{
+    const CForceData* facing = m_target->GetForce();
+    if (m_groupSize < 2 || !plan.decided.formation || !IsGameObjectValid(facing) || !facing->IsPlayerForce())
+        return;
+    const int before = plan.decided.formation->GetIndex();
+    const int after = HardBarbarianFormation(before);
+    if (after == before || !IsGameObjectValid(GetJinkeiByIndex(after)))
+        return;
+    plan.decided.formation = GetJinkeiByIndex(after);
+    PlaceMembersByLeaderWar(plan.decided);
 }
 
 CTask* CShutsujinPlanner::CreateExecutor()
@@ -571,6 +585,7 @@ CTask* CShutsujinPlanner::CreateExecutor()
         return nullptr;
     AssignHeihou(plan, source, m_target);
     AssignFormations(plan, GetActor()->GetFunds(), source, m_target);
+    TakeBarbarianFormation(plan);
     SetFieldPolicies(plan);
     plan.SetTarget(m_target);
     plan.decided.target = plan.target;
@@ -586,6 +601,7 @@ void CShutsujinPlanner::SetPlanTarget(CChiikiBuildingData* target, const CGameDa
 {
     m_target = target;
     m_chosen.CopyFrom(sources);
+    m_groupSize = m_chosen.GetCount();
 }
 
 bool CShutsujinPlanner::HasTriesLeft()

@@ -67,6 +67,10 @@ public:
     // A field-works order at the facility or on a square of its region.
     static bool IsWorkingAt(CUnitData* unit, const CChiikiBuildingData* facility);
 
+    // A unit of a group of two or more sent against the player may march in
+    // a barbarian formation under the tool's option.
+    void TakeBarbarianFormation(CDeployPlan& plan);
+
     // The target of the current plan and the sources still to send.
     void SetPlanTarget(CChiikiBuildingData* target, const CGameDataList& sources);
 
@@ -77,6 +81,7 @@ public:
 private:
     CCityList m_sourceCities;
     CChiikiBuildingList m_chosen;
+    int m_groupSize = 0; // the units the current plan sends against its target
     CChiikiBuildingData* m_target = nullptr;
     CChiikiBuildingList m_pathRegions;
 };

@@ -191,7 +191,7 @@ bool CHeihouExec::CanFire()
     if (m_tactic == kHeihouDuel || IsFacilityGarrison(attacker) || IsSpecialFormationIndex(formation))
         return true;
     const int assigned = m_actor->GetAssignedTacticIndex();
-    if (assigned == m_tactic)
+    if (assigned == m_tactic || m_chosenForUnit)
         return true;
     return assigned == 24 && m_tactic >= 35 && m_tactic <= 38;
 }

@@ -119,6 +119,9 @@ public:
     bool HasDisorder() const { return m_disorder; }
     void SetDisorder(bool on) { m_disorder = on; }
     bool IsFollowUp() const { return m_followUp != 0; }
+    // The sequence chose this tactic for the unit in place of the actor's
+    // own (a second tactic): the firing test takes it as his.
+    void SetChosenForUnit() { m_chosenForUnit = true; }
     int GetState() const { return m_state; }
     CHeihouData* GetTacticRecord() const;
 
@@ -181,5 +184,6 @@ protected:
     bool m_defenderDestroyed = false;
     bool m_disorder = false;
     int m_followUp = 0;
+    bool m_chosenForUnit = false;
     int m_state = kTaskStateFirst;
 };

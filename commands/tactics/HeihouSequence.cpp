@@ -60,6 +60,12 @@ CHeihouExec* Make(CTask* parent, CPersonData* actor, const HeihouContext& contex
     return new (std::nothrow) Leaf(parent, actor, context, followUp);
 }
 
+// The tactics an officer fires by his own choice in a fight.
+bool IsPersonTactic(int n)
+{
+    return (n >= 0 && n <= 11) || n == 23 || n == kTrapTactic || (n >= 25 && n <= 30);
+}
+
 // The leaf of a number made with the trap choice in place of 24.
 CHeihouExec* MakeWithTrapChoice(int n, CTask* parent, CPersonData* actor, const HeihouContext& context, int followUp)
 {
@@ -157,8 +163,11 @@ CHeihouExec* CHeihouSequence::CreatePersonHeihou(CPersonData* person)
     const int n = person->GetAssignedTacticIndex();
     if (!IsGameObjectValid(GetHeihouByIndex(n)))
         return nullptr;
-    if (n <= 11 || n == 23 || n == kTrapTactic || (n >= 25 && n <= 30))
+    if (IsPersonTactic(n)) {
+        // Whether he earns second tactics is judged as he takes his turn.
+        m_lastTactic = HardQueuesSecondTactics(person, n) ? n : -1;
         return MakeWithTrapChoice(n, this, person, m_context, m_followUp);
+    }
     return nullptr;
 }
 
@@ -218,11 +227,41 @@ CHeihouExec* CHeihouSequence::CreateFormationHeihou(CPersonData* person)
 void CHeihouSequence::TakeChildResult()
 {
     const int report = GetUserValue();
+    if (report != 0 && m_lastTactic >= 0)
+        QueueSecondTactics(m_lastTactic);
+    m_lastTactic = -1;
     if (report == kHeihouReportFollowUp)
         m_state = kStateFollowUp;
     else if (report == kHeihouReportStop)
-        m_state = 2;
+        m_state = m_secondTactics.empty() ? 2 : kStateSecondTactic;
     SetUserValue(0);
+}
+
+void CHeihouSequence::QueueSecondTactics(int fired)
+{
+    if (!m_secondTactics.empty() || !IsGameObjectValid(m_lastActor))
+        return;
+    m_secondTried = 0;
+    for (int n = 0; n < kHeihouCount; ++n)
+        if (n != fired && IsPersonTactic(n) && m_lastActor->CanUseHeihouIndex(n))
+            m_secondTactics.push_back(n);
+}
+
+bool CHeihouSequence::RunSecondTactic()
+{
+    while (!m_secondTactics.empty() && IsGameObjectValid(m_lastActor)) {
+        const int n = m_secondTactics.front();
+        m_secondTactics.erase(m_secondTactics.begin());
+        if (!kakuritsu(HardSecondTacticChance(m_secondTried++), 11, 1))
+            continue;
+        CHeihouExec* tactic = MakeWithTrapChoice(n, this, m_lastActor, m_context, 0);
+        if (!tactic)
+            continue;
+        tactic->SetChosenForUnit();
+        return RunTactic(tactic);
+    }
+    m_secondTactics.clear();
+    return false;
 }
 
 bool CHeihouSequence::RunTactic(CHeihouExec* tactic)
@@ -269,6 +308,10 @@ void CHeihouSequence::Step()
         return;
     case kStateFollowUp:
         ChooseFollowUp();
+        return;
+    case kStateSecondTactic:
+        if (!RunSecondTactic())
+            m_state = 2;
         return;
     default:
         m_state = 2;

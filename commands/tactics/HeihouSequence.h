@@ -6,6 +6,8 @@
 // to five officers of a unit fire the support tactics (28, 29).
 #pragma once
 
+#include <vector>
+
 #include "commands/tactics/HeihouExec.h"
 
 class CMapObjectData;
@@ -19,6 +21,7 @@ public:
         kStateDuel = 1003,
         kStateOfficers = 1004,
         kStateFollowUp = 1005,
+        kStateSecondTactic = 1006,
     };
 
     CHeihouSequence(CTask* parent, CUnitData* attacker, CUnitData* defender, int attackerLoss, int defenderLoss);
@@ -38,12 +41,21 @@ public:
     CPersonData* GetDuelChallenger() const { return m_challenger; }
     CPersonData* GetLastActor() const { return m_lastActor; }
     int GetFollowUpFlag() const { return m_followUp; }
+    // The tactics still waiting as the last actor's second tactics, in the
+    // order they will be tried.
+    const std::vector<int>& GetSecondTactics() const { return m_secondTactics; }
     const HeihouContext& GetContext() const { return m_context; }
 
 private:
     void TakeChildResult();
     void ChooseStep();
     void ChooseFollowUp();
+    // The last actor's other tactics, queued after he fired one that earns
+    // the tool's second tactics.
+    void QueueSecondTactics(int fired);
+    // Tries the queued tactics in turn, each on its own chance: the first
+    // taken runs as the unit's tactic; false when none was.
+    bool RunSecondTactic();
     // Runs the tactic as the child; false for none.
     bool RunTactic(CHeihouExec* tactic);
 
@@ -52,6 +64,9 @@ private:
     CPersonData* m_lastActor = nullptr;
     int m_followUp = 0;
     int m_formationTurnTaken = 0;
+    int m_lastTactic = -1; // the last actor's tactic that earns second tactics, until it reports
+    std::vector<int> m_secondTactics;
+    int m_secondTried = 0;
     HeihouContext m_context;
     int m_state = kStateChoose;
     bool m_counted = false; // the journal has this sequence

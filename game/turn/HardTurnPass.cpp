@@ -7,6 +7,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/HardRuleValues.h"
 #include "world/records/HardRules.h"
 #include "world/records/PersonData.h"
@@ -62,6 +63,23 @@ void WearUngovernedCities()
     }
 }
 
+// Every corps of a computer force goes back into its main force, which takes
+// over its persons, units, places and treasury; the corps has no turn left.
+void DissolveComputerCorps()
+{
+    bool dissolved = false;
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* corps = GetForceByIndex(i);
+        if (!IsGameObjectValid(corps) || corps->IsMainForce() || corps->GetMainForce()->IsPlayerCorps())
+            continue;
+        GetGameProgress().RemoveForceFromTurnOrder(corps);
+        corps->GetMainForce()->AbsorbForce(corps);
+        dissolved = true;
+    }
+    if (dissolved)
+        UpdateAllForceRulers();
+}
+
 void DrawCompatibilities(int v)
 {
     for (int i = 0; i < kPersonCount; ++i) {
@@ -94,6 +112,8 @@ void RunHardTurnPass()
     const CHardRules& rules = GetHardRules();
     if (!rules.IsActive())
         return;
+    if (rules.Option(hard::kNoComputerCorps))
+        DissolveComputerCorps();
     MeasureSurpluses();
     GetComputerPlayer().RunLinkedTurnPass();
     if (rules.Option(hard::kUngovernedCitiesDecline))

@@ -11,6 +11,7 @@
 #include "tests/ai/DefenceWorld.h"
 #include "tests/support/FixedRolls.h"
 #include "tests/support/HardRulesScope.h"
+#include "world/records/JinkeiData.h"
 
 namespace {
 
@@ -108,6 +109,46 @@ TEST_F(GangingUpTest, AnotherSidesAttackOnThePlayersCityCountsAsAFriendsOnlyWith
         enemy->SetPlayerControlled(c.player);
         CShutsujinPlanner planner(host, own);
         EXPECT_EQ(planner.IsAlliedAttackUnderway(far, home), c.underway) << c.option << " " << c.player;
+    }
+}
+
+// Barbarian formations: a unit of a group of two or more sent against the
+// player may take formation 18 for 0, 16 for 2, on its chance, only with
+// the option.
+TEST_F(GangingUpTest, AGroupSentAgainstThePlayerTakesABarbarianFormationOnlyWithTheOption)
+{
+    enemy->SetPlayerControlled(true);
+    CCityData* second = NewCity(2, own, 3, 1);
+    const struct {
+        bool option, player;
+        int group, formation, roll, taken;
+    } cases[] = {
+        {false, true, 2, 0, 0, 0},
+        {true, true, 2, 0, 0, 18},
+        {true, true, 2, 0, 14, 18},
+        {true, true, 2, 0, 15, 0},
+        {true, true, 2, 2, 9, 16},
+        {true, true, 2, 2, 10, 2},
+        {true, true, 1, 0, 0, 0},
+        {true, false, 2, 0, 0, 0},
+        {true, true, 2, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kBarbarianFormations, c.option);
+        enemy->SetPlayerControlled(c.player);
+        FixedRolls rolls(c.roll);
+        CShutsujinPlanner planner(host, own);
+        CChiikiBuildingList sources;
+        sources.Add(home);
+        if (c.group > 1)
+            sources.Add(second);
+        planner.SetPlanTarget(far, sources);
+        CDeployPlan plan;
+        plan.decided.formation = GetJinkeiByIndex(c.formation);
+        planner.TakeBarbarianFormation(plan);
+        EXPECT_EQ(plan.decided.formation->GetIndex(), c.taken)
+            << c.option << c.player << " group " << c.group << " formation " << c.formation << " roll " << c.roll;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "tests/game/TurnWorld.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/FullWorld.h"
+#include "tests/support/HardRulesScope.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/StillClock.h"
 #include "tests/support/TempDir.h"
@@ -220,6 +221,25 @@ TEST_F(ComputerReplayTest, OneCommandPhaseTwiceFromTheSameWorldAsksTheSamePlanne
     }
     EXPECT_EQ(kinds[0] + kinds[1] + kinds[2] + kinds[3] + kinds[5] + kinds[6], kForceCount)
         << "every force got a policy it can walk";
+}
+
+// Linked with the fog and the ban on discord, the phase (and the tool's
+// per-turn pass in it) replays the same from the same world and seed, and
+// no computer force starts a discord.
+TEST_F(ComputerReplayTest, ALinkedPhaseWithFogAndNoDiscordReplaysTheSameAndStartsNoDiscord)
+{
+    constexpr int kDiscord = 29;
+    HardRulesScope rules;
+    rules.Option(hard::kFogOfWar).Option(hard::kNoComputerDiscord);
+    const std::vector<BYTE> first = PlayPhase();
+    const std::vector<std::string> firstLog = executors.lines;
+    ASSERT_GT(firstLog.size(), 0u) << "the planners started executors";
+    executors.lines.clear();
+    const std::vector<BYTE> second = PlayPhase();
+    EXPECT_EQ(executors.lines, firstLog);
+    EXPECT_TRUE(first == second);
+    for (const std::string& line : firstLog)
+        EXPECT_NE(std::atoi(line.c_str()), kDiscord) << line;
 }
 
 // Run only as the child of the test above.

@@ -11,6 +11,7 @@
 #include "tests/support/HardRulesScope.h"
 #include "world/records/BuildingData.h"
 #include "world/records/UnitData.h"
+#include "world/store/WorldIo.h"
 
 namespace {
 
@@ -225,6 +226,30 @@ TEST_F(GeigekiLinkedTest, AgentsKeepAwayFromAPlaceThreatenedByTenThousandTwoHund
         for (int command : {23, 24, 29, 30, 31})
             EXPECT_EQ(IsLinkedToolTargetAllowed(command, target), c.allowed) << command << " " << c.troops;
         EXPECT_TRUE(IsLinkedToolTargetAllowed(22, target)) << c.troops;
+    }
+    SetComputerPlayer(before);
+}
+
+// The threat levels and relay marks belong to the game measured: a game
+// begun or loaded after it (the world cleared) starts without them.
+TEST_F(GeigekiLinkedTest, ANewGameStartsWithoutTheThreatLevelsTheGameBeforeItMeasured)
+{
+    CProgramComputerPlayer player;
+    IComputerPlayer* before = SetComputerPlayer(&player);
+    Attacker(10, 5, 1, 10240, home);
+    HardRulesScope rules;
+    for (bool cleared : { false, true }) {
+        CGeigekiPlanner::ForgetLinkedTables();
+        RunHardTurnPass();
+        ASSERT_EQ(CGeigekiPlanner::GetThreatLevel(home), 10);
+        if (cleared) {
+            // The same city in the world read after the clear: only the
+            // clear may forget the levels.
+            ClearWorld();
+            home = NewCity(0, nullptr, 0, 0);
+            ASSERT_TRUE(IsGameObjectValid(home));
+        }
+        EXPECT_EQ(CGeigekiPlanner::GetThreatLevel(home), cleared ? 0 : 10) << cleared;
     }
     SetComputerPlayer(before);
 }

@@ -8,6 +8,7 @@
 #include "tests/ai/StripMapWorld.h"
 #include "tests/ai/TimeLimit.h"
 #include "tests/commands/CommandWorld.h" // FixedRolls
+#include "tests/support/HardRulesScope.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -310,6 +311,32 @@ TEST_F(ShutsujinPlannerTest, WithTheCommandsExecutorsASortieFormsAUnitMarchingOn
     }
     EXPECT_GE(marching, 1);
     EXPECT_LE(marching, 5);
+}
+
+// Ganging up: a computer force without a policy target goes for the
+// player's city next to its own facilities before the weakest hostile city,
+// only with the tool's option.
+TEST_F(ShutsujinPlannerTest, AForceGangingUpTargetsThePlayersCityNextToItBeforeTheWeakest)
+{
+    CCityData* weakest = GetCityByIndex(2);
+    ASSERT_LT(weakest->GetTroops(), target->GetTroops());
+    const struct {
+        bool linked, option, player;
+        CChiikiBuildingData* chosen;
+    } cases[] = {
+        {false, false, true, weakest},
+        {true, false, true, weakest},
+        {true, true, true, target},
+        {true, true, false, weakest},
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules)
+            rules->Option(hard::kComputerGangsUp, c.option);
+        other->SetPlayerControlled(c.player);
+        CShutsujinPlanner p(host, own);
+        EXPECT_EQ(p.ChooseTarget(target), c.chosen) << c.linked << c.option << c.player;
+    }
 }
 
 } // namespace

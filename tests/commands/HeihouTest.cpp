@@ -9,6 +9,7 @@
 
 #include "commands/tactics/HeihouJournal.h"
 #include "tests/commands/HeihouFixture.h"
+#include "tests/support/HardRulesScope.h"
 #include "world/records/BuildingData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/HeihouData.h"
@@ -609,3 +610,47 @@ TEST_F(HeihouTest, TheBattleSceneIsQueuedOnlyForAFightShownToThePlayerWithThePre
 }
 
 } // namespace
+
+// The tool's second tactic: an officer who fired a tactic of groups 6 to 8
+// and whose war and a half reaches his intelligence fires another of his
+// tactics in the same action; otherwise, and unlinked, the action ends.
+TEST_F(HeihouTest, TheSecondTacticFollowsAFiredTacticOfGroupsSixToEightOnlyWithTheOption)
+{
+    constexpr int kFired = 1;
+    constexpr int kSecond = 0;
+    attacker->SetFormationIndex(1); // favoured: the charge is certain
+    own[0]->SetAssignedTacticIndex(kFired);
+    own[0]->SetLearnedHeihou(kFired, true);
+    own[0]->SetLearnedHeihou(kSecond, true);
+    const struct {
+        bool linked, option;
+        int group, war, intelligence;
+        bool second;
+    } cases[] = {
+        {false, false, 6, 60, 60, false},
+        {true, false, 6, 60, 60, false},
+        {true, true, 6, 60, 90, true},
+        {true, true, 8, 60, 90, true},
+        {true, true, 6, 60, 91, false},
+        {true, true, 5, 60, 60, false},
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules)
+            rules->Option(hard::kSecondTactic, c.option);
+        GetHeihouByIndex(kFired)->SetGroup(c.group);
+        own[0]->SetAbility(kAbilityWar, c.war);
+        own[0]->SetAbility(kAbilityIntelligence, c.intelligence);
+        own[0]->SetTacticCooldown(0);
+        defender->SetTroops(5000, CUnitData::kMaxTroops);
+        HeihouJournal tactics;
+        HeihouJournal* previous = SetHeihouJournal(&tactics);
+        ScriptedRolls rolls({}, 0);
+        RunAsChild(new CHeihouSequence(host, attacker, defender, 10, 20));
+        SetHeihouJournal(previous);
+        EXPECT_EQ(host->GetChild(), nullptr) << "the sequence ended";
+        EXPECT_EQ(tactics.fired[kFired], 1);
+        EXPECT_EQ(tactics.fired[kSecond], c.second ? 1 : 0)
+            << c.linked << c.option << " group " << c.group << " intelligence " << c.intelligence;
+    }
+}

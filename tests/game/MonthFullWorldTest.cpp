@@ -8,11 +8,17 @@
 
 #include "platform/dovaded/Dovaded.h"
 #include "platform/win32/Clock.h"
+#include "game/turn/HardTurnPass.h"
 #include "tests/game/MonthWorld.h"
 #include "tests/support/FullWorld.h"
+#include "tests/support/HardRulesScope.h"
 #include "tests/support/MapRecordFixtures.h"
 #include "tests/support/RulesWorld.h"
+#include "world/lists/ForceList.h"
+#include "world/lists/MapLists.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/store/SaveFormat.h"
 #include "world/store/StoreReferenceLinks.h"
@@ -172,4 +178,42 @@ TEST_F(MonthFullWorldTest, AYearOfTurnsLeavesTheRecordedWorld)
         GetGameProgress().AddDays(10);
     }
     EXPECT_EQ(digest, 0xf5dd93ec4f430b43ull);
+}
+
+// "No computer corps": the turn's pass hands every corps of a computer force
+// back to its main force, with its cities, and takes it out of the turn's
+// order; the player's corps stay, and without the option nothing changes.
+TEST_F(MonthFullWorldTest, TheTurnPassDissolvesEveryComputerCorpsOnlyWithTheOption)
+{
+    constexpr int kFirstCorps = fullworld::kMainForces;
+    CForceData* playerMain = GetForceByIndex(0);
+    playerMain->SetPlayerControlled(true);
+    // Force 1 gets two more corps: three in all.
+    for (int i : { kFirstCorps + 10, kFirstCorps + 11 })
+        GetForceByIndex(i)->SetMainForce(GetForceByIndex(1));
+    CCityList held;
+    GetForceByIndex(kFirstCorps + 1)->CopyCityList(held);
+    ASSERT_FALSE(held.IsEmpty());
+    CCityData* corpsCity = DowncastGameObject<CCityData>(held.GetHead());
+    auto countCorps = [](CForceData* main) {
+        int n = 0;
+        for (int i = 0; i < kForceCount; ++i)
+            if (CForceData* f = GetForceByIndex(i); IsGameObjectValid(f) && !f->IsMainForce() && f->GetMainForce() == main)
+                ++n;
+        return n;
+    };
+    ASSERT_EQ(countCorps(GetForceByIndex(1)), 3);
+    for (bool option : { false, true }) {
+        CForceList order;
+        order.FillAll();
+        GetGameProgress().SetForceTurnOrder(order);
+        HardRulesScope rules;
+        rules.Option(hard::kNoComputerCorps, option);
+        RunHardTurnPass();
+        EXPECT_EQ(countCorps(GetForceByIndex(1)), option ? 0 : 3) << option;
+        EXPECT_EQ(countCorps(playerMain), 1) << "the player's corps stay";
+        EXPECT_EQ(corpsCity->GetCorps(), option ? GetForceByIndex(1) : GetForceByIndex(kFirstCorps + 1)) << option;
+        EXPECT_EQ(GetGameProgress().GetTurnOrder().Contains(GetForceByIndex(kFirstCorps + 1)), !option) << option;
+        EXPECT_TRUE(GetGameProgress().GetTurnOrder().Contains(GetForceByIndex(kFirstCorps))) << option;
+    }
 }

@@ -1,8 +1,8 @@
 // A linked tool's rules for the length of a test: the record starts from
 // numbers that keep every rule at the game's own value (no income split
 // point reachable, damage coefficient 10, the game's tactic chance table,
-// cities of 500,000 troops and public order 1000, no attack relations),
-// options cleared; the test sets what it tries. The rules go inactive again
+// cities of 500,000 troops and public order 1000, no attack relations, the
+// game's reach by formation), options cleared; the test sets what it tries. The rules go inactive again
 // when the scope ends.
 #pragma once
 
@@ -31,6 +31,9 @@ public:
             record.citySoldiers[c] = 50;
             record.cityOrder[c] = 10;
         }
+        // The game's reach by formation class.
+        for (int f = 0; f < gamelink::kHardFormations; ++f)
+            record.formationKinds[f] = f == 10 ? 3 : (f == 21 || f == 26) ? 1 : 2;
         Apply();
     }
     ~HardRulesScope() { GetHardRules().Deactivate(); }

@@ -17,6 +17,7 @@
 #include "world/records/HeihouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
+#include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -135,6 +136,38 @@ TEST_F(HardRuleValuesTest, GrowingProficiencySlowsByQuarterThousands)
     } const cases[] = { { 0, 9, 12 }, { 249, 3, 4 }, { 250, 3, 3 }, { 500, 3, 2 }, { 750, 3, 1 }, { 1200, 3, 1 } };
     for (const Case& c : cases)
         EXPECT_EQ(HardProficiencyGain(c.gain, c.current), c.taken) << c.current;
+}
+
+// An officer's sheet marks a mastered tactic group "◎" where the tool's
+// officer table gives him its top level, else "○"; an unmastered group and
+// officers of 800 and above keep the game's marks.
+TEST_F(HardRuleValuesTest, TheSheetMarksAGroupAtTheOfficerTablesTopLevel)
+{
+    const struct {
+        bool linked;
+        int number, group, level;
+        bool mastered;
+        const char* mark;
+    } cases[] = {
+        { false, 20, 6, 3, true, "○" },
+        { true, 20, 6, 3, true, "◎" },
+        { true, 20, 6, 2, true, "○" },
+        { true, 20, 6, 3, false, "" },
+        { true, 800, 6, 3, true, "○" },
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules && c.number < gamelink::kHardOfficers) {
+            rules->record.officerLevels[c.number] = static_cast<uint32_t>(c.level) << (2 * c.group);
+            rules->Apply();
+        }
+        CPersonData* officer = NewPerson(20, kPersonOfficer, &playerCity->GetGarrison());
+        officer->SetPersonNumber(c.number);
+        officer->SetHeihouGroupMastered(c.group, c.mastered);
+        CString text;
+        officer->GetParamText(97 + 2 * c.group, text);
+        EXPECT_STREQ(static_cast<const char*>(text), c.mark) << c.linked << " number " << c.number << " level " << c.level;
+    }
 }
 
 TEST_F(HardRuleValuesTest, AMasteredGroupOfTheOfficerTableGrowsToItsCapBelowOfficer800)
@@ -378,6 +411,24 @@ TEST_F(HardRuleValuesTest, SurplusFundsOfThirtyHalveTheMultiplier)
         << "a computer's conscripts never split";
     EXPECT_EQ(HardGrowthMultiplier(kHardConscripts, player, 4096, 49 * 16384), 1024);
     EXPECT_EQ(HardGrowthMultiplier(kHardFunds, nullptr, 4096, 0), 4096) << "a city without an owner";
+}
+
+// The surpluses belong to the game measured: a game begun or loaded after
+// it (the world cleared) reads none until its own turn's pass.
+TEST_F(HardRuleValuesTest, ANewGameReadsNoSurplusTheGameBeforeItStored)
+{
+    HardRulesScope rules;
+    for (int i = 0; i < 3; ++i)
+        rules.record.numbers[i] = (const int[]) { 12, 24, 49 }[i];
+    rules.Apply();
+    for (bool cleared : { false, true }) {
+        HardStoreSurplus(computer->GetIndex(), 49, 0);
+        if (cleared) {
+            ClearWorld();
+            computer = NewForce(1, NewPerson(1, kPersonRuler, nullptr));
+        }
+        EXPECT_EQ(HardGrowthMultiplier(kHardFunds, computer, 4096, 0), cleared ? 4096 : 1024) << cleared;
+    }
 }
 
 TEST_F(HardRuleValuesTest, TheRecruitPoolIsReplacedNotAddedWithTheOption)

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/dovaded/Dovaded.h"
+#include "tests/support/HardRulesScope.h"
 #include "tests/support/RulesWorld.h"
 #include "world/lists/MapLists.h"
 #include "world/lists/UnitList.h"
@@ -477,6 +478,35 @@ TEST_F(UnitRulesTest, ReachGrowsWithHeightForSomeFormationsOnly)
     EXPECT_EQ(unit->GetReach(target), 4);
 }
 
+// Linked, the tool's formation table gives a formation's reach; the
+// formation's class still decides the height bonus.
+TEST_F(UnitRulesTest, TheToolsFormationTableGivesTheReachWhileLinked)
+{
+    ShapeSquare(5, 5, 3, 0, 0);
+    ShapeSquare(8, 5, 1, 0, 0);
+    CUnitData* target = Army(11, forceB, cityB, 8, 5, 3000, 101);
+    CUnitData* unit = Army(10, forceA, cityA, 5, 5, 3000, 100);
+    const struct {
+        bool linked;
+        int formation, kind, reach;
+    } cases[] = {
+        {false, 3, 5, 4},
+        {true, 3, 5, 7},
+        {true, 3, 1, 3},
+        {true, 22, 4, 4},
+        {false, 22, 4, 2},
+    };
+    for (const auto& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules) {
+            rules->record.formationKinds[c.formation] = static_cast<uint8_t>(c.kind);
+            rules->Apply();
+        }
+        unit->SetFormationIndex(c.formation);
+        EXPECT_EQ(unit->GetReach(target), c.reach) << c.linked << " formation " << c.formation << " kind " << c.kind;
+    }
+}
+
 TEST_F(UnitRulesTest, AFundsDeliveryClampsTheTreasury)
 {
     forceA->SetFunds(10);
@@ -534,6 +564,41 @@ TEST_F(UnitRulesTest, ASeenSecondTargetStopsTheApproachRule)
     unit->CheckEnemyApproach();
     EXPECT_NE(unit->GetOrderSecondId(), 0xFFFFFFFFu) << "an approaching enemy is taken on";
     (void)enemy;
+}
+
+// Ganging up: a computer unit advancing on a city of the player's keeps its
+// march past an approaching enemy with the tool's option; unlinked, on an
+// attack order, or on a city of another computer force it takes him on.
+TEST_F(UnitRulesTest, AComputerUnitAdvancingOnThePlayersCityKeepsItsMarchOnlyWhenGangingUp)
+{
+    const struct {
+        bool option, playerCity;
+        int code;
+        bool keeps;
+    } cases[] = {
+        {false, true, 39, false},
+        {true, true, 39, true},
+        {true, true, 38, false},
+        {true, false, 39, false},
+    };
+    int index = 10;
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kComputerGangsUp, c.option);
+        CForceData* third = NewForce(2, NewPerson(2, kPersonRuler, nullptr));
+        CCityData* target = NewCity(2, c.playerCity ? forceA : third, 2, 9);
+        CUnitData* unit = Army(index, forceB, cityB, 5, 5, 20000, 100 + index);
+        Army(index + 1, forceA, cityA, 7, 5, 20000, 101 + index);
+        forceB->SetFriendshipWith(third, 0);
+        unit->SetAttackOnApproach(TRUE);
+        unit->SetOrderCode(c.code, FALSE);
+        unit->SetOrderObjectId(target->GetIdWord());
+        unit->SetOrderSecondId(0xFFFFFFFFu);
+        unit->CheckEnemyApproach();
+        EXPECT_EQ(unit->GetOrderSecondId() == 0xFFFFFFFFu, c.keeps)
+            << c.option << " player's city " << c.playerCity << " code " << c.code;
+        index += 2;
+    }
 }
 
 TEST_F(UnitRulesTest, AUnitOnAForeignFacilityMovesToTheNearestClearSquareOrStays)

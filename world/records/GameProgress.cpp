@@ -199,6 +199,11 @@ void CGameProgress::AddForceToTurnOrder(CForceData* force)
         m_turnOrder.AddHead(force);
 }
 
+void CGameProgress::RemoveForceFromTurnOrder(CForceData* force)
+{
+    m_turnOrder.Remove(force);
+}
+
 CForceData* CGameProgress::GetActingForce() const
 {
     if (m_turnOrder.IsEmpty())

@@ -114,6 +114,8 @@ public:
     void AddForceToTurnOrder(CForceData* force);
     void SetForceTurnOrder(const CForceList& list) { m_turnOrder.CopyFrom(list); }
     void ClearForceTurnOrder() { m_turnOrder.RemoveAll(); }
+    // The force leaves this turn's order: it has no turn of its own left.
+    void RemoveForceFromTurnOrder(CForceData* force);
     const CForceList& GetTurnOrder() const { return m_turnOrder; }
     CForceData* GetActingForce() const;
     CForceData* PopActingForce();

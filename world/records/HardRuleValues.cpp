@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ForceData.h"
@@ -10,6 +11,7 @@
 #include "world/records/HeihouData.h"
 #include "world/records/PersonData.h"
 #include "world/records/MapObjectData.h"
+#include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -19,8 +21,10 @@ const CHardRules& Rules()
     return GetHardRules();
 }
 
-// The measures the per-turn pass last stored, by main force index.
+// The measures the per-turn pass last stored, by main force index, for the
+// game being played: a new or loaded game starts without any.
 struct SurplusTable {
+    unsigned world = 0;
     int funds[gamelink::kHardCities] = {};
     int provisions[gamelink::kHardCities] = {};
 };
@@ -28,6 +32,10 @@ struct SurplusTable {
 SurplusTable& Surplus()
 {
     static SurplusTable table;
+    if (table.world != GetWorldGeneration()) {
+        table = SurplusTable();
+        table.world = GetWorldGeneration();
+    }
     return table;
 }
 
@@ -77,17 +85,37 @@ int HardProficiencyGain(int gain, int current)
     return gain * k / 3;
 }
 
+namespace {
+
+constexpr int kTopLevel = 3;
+constexpr int kLevelGroups = 9; // the officer table's rows of two bits
+
+// The officer's level in the group by the tool's officer table; 0 while
+// unlinked and for numbers the table does not hold.
+int OfficerLevel(int personNumber, int group)
+{
+    if (!Rules().IsActive() || group < 0 || group >= kLevelGroups || personNumber < 0
+        || personNumber >= gamelink::kHardOfficers)
+        return 0;
+    return static_cast<int>((Rules().Settings().officerLevels[personNumber] >> (2 * group)) & 3);
+}
+
+} // namespace
+
 int HardProficiencyCap(int personNumber, int group)
 {
     constexpr int kGameCap = 1000;
     constexpr int kTableGroups = 5;
-    constexpr int kMasteredLevel = 3;
-    if (!Rules().IsActive() || group < 0 || group >= kTableGroups || personNumber < 0
-        || personNumber >= gamelink::kHardOfficers)
+    if (group >= kTableGroups || OfficerLevel(personNumber, group) != kTopLevel)
         return kGameCap;
-    const gamelink::HardSettingsRecord& s = Rules().Settings();
-    const int level = static_cast<int>((s.officerLevels[personNumber] >> (2 * group)) & 3);
-    return level == kMasteredLevel ? s.proficiencyCap : kGameCap;
+    return Rules().Settings().proficiencyCap;
+}
+
+const char* HardTacticGroupMark(int personNumber, int group, bool mastered)
+{
+    if (!mastered)
+        return "";
+    return OfficerLevel(personNumber, group) == kTopLevel ? "◎" : "○";
 }
 
 int HardUntitledPay()
@@ -217,6 +245,41 @@ bool HardTacticsChain(int joinerTactic, int tactic)
     const CHeihouData* a = GetHeihouByIndex(joinerTactic);
     const CHeihouData* b = GetHeihouByIndex(tactic);
     return IsGameObjectValid(a) && IsGameObjectValid(b) && a->GetGroup() == b->GetGroup();
+}
+
+int HardFormationReach(int formation, int gameReach)
+{
+    if (!Rules().IsActive() || formation < 0 || formation >= gamelink::kHardFormations)
+        return gameReach;
+    return Rules().Settings().formationKinds[formation];
+}
+
+int HardBarbarianFormation(int formation)
+{
+    if (!Rules().Option(hard::kBarbarianFormations))
+        return formation;
+    if (formation == 0 && kakuritsu(15))
+        return 18;
+    if (formation == 2 && kakuritsu(10))
+        return 16;
+    return formation;
+}
+
+bool HardQueuesSecondTactics(const CPersonData* officer, int firedTactic)
+{
+    if (!Rules().Option(hard::kSecondTactic) || !IsGameObjectValid(officer))
+        return false;
+    const CHeihouData* tactic = GetHeihouByIndex(firedTactic);
+    const int group = IsGameObjectValid(tactic) ? tactic->GetGroup() : -1;
+    return group >= 6 && group <= 8
+        && officer->GetAbility(kAbilityWar) * 3 / 2 >= officer->GetAbility(kAbilityIntelligence);
+}
+
+int HardSecondTacticChance(int tried)
+{
+    // Each further tactic of the same action is less likely than the one before.
+    static constexpr int kChances[] = { 40, 25, 15, 10 };
+    return tried >= 0 && tried < static_cast<int>(std::size(kChances)) ? kChances[tried] : 5;
 }
 
 bool HardNavalOfficerMayFire(int formation, const CPersonData* officer)

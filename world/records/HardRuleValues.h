@@ -21,6 +21,10 @@ int HardAbilityGrowthChance(int baseValue, bool playerOfficer);
 int HardProficiencyGain(int gain, int current);
 // The highest proficiency officer number may reach in the group.
 int HardProficiencyCap(int personNumber, int group);
+// The mark an officer's sheet shows for a tactic group: "○" when he has
+// mastered it, "◎" when besides the tool's officer table gives him its top
+// level in the group; none when he has not mastered it.
+const char* HardTacticGroupMark(int personNumber, int group, bool mastered);
 // The pay an officer without a title draws.
 int HardUntitledPay();
 // The cap of a base ability that a search encounter raises.
@@ -71,6 +75,21 @@ class CPersonData;
 // fitted for the ship's tactics always, another one time in two under the
 // tool's naval rule.
 bool HardNavalOfficerMayFire(int formation, const CPersonData* officer);
+// The reach in squares of a unit in the formation: while linked, the tool's
+// formation table gives it for the first 27 formations; else the game's
+// own by the formation's class.
+int HardFormationReach(int formation, int gameReach);
+// The formation a computer unit of a group sent against the player takes
+// in place of the one chosen: under the tool's option formation 0 turns to
+// 18 with a chance of 15 percent, formation 2 to 16 with one of 10.
+int HardBarbarianFormation(int formation);
+// Whether an officer who has just fired the tactic gets the tool's second
+// tactics: with the option, after a tactic of groups 6 to 8 by an officer
+// whose war and a half reaches his intelligence.
+bool HardQueuesSecondTactics(const CPersonData* officer, int firedTactic);
+// The chance in percent that the next queued second tactic is taken after
+// `tried` of them have been tried.
+int HardSecondTacticChance(int tried);
 // Discord's success chance against an officer of the given compatibility
 // distance to his own ruler: lower for one close to him under the tool's
 // compatibility option.

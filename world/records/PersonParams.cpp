@@ -456,7 +456,11 @@ BOOL CPersonData::GetParamText(int id, CString& text)
             text = "△";
         return text.GetLength();
     }
-    if ((id >= 97 && id <= 113 && (id % 2)) || id == 165 || id == 185 || id == 186) {
+    if (id >= 97 && id <= 113 && (id % 2)) {
+        text = HardTacticGroupMark(GetPersonNumber(), (id - 97) / 2, value > 0);
+        return text.GetLength();
+    }
+    if (id == 165 || id == 185 || id == 186) {
         if (value > 0)
             text = "○";
         return text.GetLength();

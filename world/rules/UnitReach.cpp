@@ -3,6 +3,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
+#include "world/records/HardRuleValues.h"
 #include "world/records/ForceData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/MapGeometry.h"
@@ -124,6 +125,7 @@ int CUnitData::GetReach(CMapObjectData* other)
         heightBonus = false;
         waterOnly = true;
     }
+    reach = HardFormationReach(index, reach);
     if (!other)
         return reach;
     CUnitData* target = UnitOf(other);

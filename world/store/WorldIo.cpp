@@ -198,8 +198,18 @@ size_t SaveBodyBytes(DWORD stamp)
 
 // --- clearing ------------------------------------------------------------------------
 
+namespace {
+unsigned g_worldGeneration = 0;
+}
+
+unsigned GetWorldGeneration()
+{
+    return g_worldGeneration;
+}
+
 void ClearWorld()
 {
+    ++g_worldGeneration;
     GetWorldHeader().Clear();
     GetGameProgress().Reset();
     SetMapSize(1, 1);

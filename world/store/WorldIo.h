@@ -46,6 +46,11 @@ size_t SaveBodyBytes(DWORD stamp);
 // texts. Stratagems, formations, registered persons, generated biographies
 // and the person snapshot are left for the next body to overwrite.
 void ClearWorld();
+// Counts the worlds cleared since the program started: state a game keeps
+// outside the world's records (the linked tool's block tables) notes the
+// count it was filled in and starts afresh when the world has been cleared
+// since, for a new game, a loaded one or a scenario read.
+unsigned GetWorldGeneration();
 
 // --- scenarios -----------------------------------------------------------------------
 // Reads a scenario body: false (nothing read) for a null body, one shorter
