@@ -116,7 +116,6 @@ public:
 
 protected:
     virtual void PlayHiddenScene() { }
-    bool HeroHolds(int mapId) const { return Holds(mapId); }
     // The opening's box and, when the group's three found bits are set, the
     // short rally of the hero's force.
     void FinaleOpening()
@@ -179,7 +178,7 @@ public:
         : CLateStory(parent, kRows[0])
     {
     }
-    bool IsVictory() override { return (Flag(4) && HeroHolds(11)) || RivalsFallen(); }
+    bool IsVictory() override { return (Flag(4) && Holds(11)) || RivalsFallen(); }
     int OnVictory() override
     {
         return EndingScene(RivalsFallen() ? 14203 : 14181,
@@ -235,7 +234,7 @@ public:
         , m_second(Person(34))
     {
     }
-    bool IsVictory() override { return HeroHolds(3) && HeroHolds(5) && HeroHolds(4); }
+    bool IsVictory() override { return Holds(3) && Holds(5) && Holds(4); }
     int OnVictory() override
     {
         return EndingScene(14182, {{13949, kCompanion}, {13950, kThirdHero}, {13951, kCompanion}}, 13952, 29);
@@ -306,7 +305,7 @@ public:
         : CLateStory(parent, kRows[2])
     {
     }
-    bool IsVictory() override { return HeroHolds(5) && HeroHolds(9) && HeroHolds(98); }
+    bool IsVictory() override { return Holds(5) && Holds(9) && Holds(98); }
     int OnVictory() override
     {
         return EndingScene(14183, {{13968, kThirdHero}, {13969, kCompanion}, {13970, kThirdHero}}, 13971, 30);
@@ -363,7 +362,7 @@ public:
     {
         m_rallyFirst = 13976;
     }
-    bool IsVictory() override { return HeroHolds(21) && HeroHolds(23); }
+    bool IsVictory() override { return Holds(21) && Holds(23); }
     int OnVictory() override
     {
         return FinaleWin({{13992, kThirdHero}, {13993, kCompanion}, {13994, kThirdHero}}, 13995, 32);
@@ -384,7 +383,7 @@ public:
     {
         auto* unit = DynamicDowncast<CUnitData>(attacker);
         auto* facility = DynamicDowncast<CChiikiBuildingData>(target);
-        if (Flag(2) || HeroHolds(22) || !IsGameObjectValid(unit) || !IsGameObjectValid(m_hero)
+        if (Flag(2) || Holds(22) || !IsGameObjectValid(unit) || !IsGameObjectValid(m_hero)
             || !unit->IsSameForceAs(m_hero) || !IsFacility(facility, 123) || facility->IsSameForceAs(m_hero))
             return false;
         Say({{13983, 45}, {13984, 91}});
@@ -396,7 +395,7 @@ public:
     void OnFacilityFalling(CChiikiBuildingData* facility, CForceData* newOwner) override
     {
         if (Flag(4) || !Flag(2) || !IsFacility(facility, 123) || !IsGameObjectValid(newOwner)
-            || !IsPersonAllied(64, facility) || !IsPersonInForce(kThirdHero, newOwner) || HeroHolds(22))
+            || !IsPersonAllied(64, facility) || !IsPersonInForce(kThirdHero, newOwner) || Holds(22))
             return;
         Say({{13986, 566}, {13987, kThirdHero}, {13988, 566}, {13989, kThirdHero}, {13990, kCompanion},
             {13991, kThirdHero}});
@@ -441,7 +440,7 @@ public:
         : CLastGroupStory(parent, kRows[4], 28)
     {
     }
-    bool IsVictory() override { return HeroHolds(19) && (HeroHolds(18) || AlliedWith(680, 18)); }
+    bool IsVictory() override { return Holds(19) && (Holds(18) || AlliedWith(680, 18)); }
     int OnVictory() override
     {
         return EndingScene(
@@ -511,7 +510,7 @@ public:
         : CLastGroupStory(parent, kRows[5], 26)
     {
     }
-    bool IsVictory() override { return HeroHolds(18) && (HeroHolds(38) || AlliedWith(36, 38)); }
+    bool IsVictory() override { return Holds(18) && (Holds(38) || AlliedWith(36, 38)); }
     int OnVictory() override
     {
         return EndingScene(14185, {{14040, kFourthHero}, {14041, 36}, {14042, kFourthHero}}, 14043, 32);
@@ -577,7 +576,7 @@ public:
     }
     bool IsVictory() override
     {
-        return HeroHolds(16) && HeroHolds(38) && HeroHolds(36) && HeroHolds(18) && HeroHolds(17);
+        return Holds(16) && Holds(38) && Holds(36) && Holds(18) && Holds(17);
     }
     int OnVictory() override
     {
@@ -627,7 +626,7 @@ public:
     }
     // Lost only at the deadline.
     bool IsDefeated() override { return false; }
-    bool IsVictory() override { return HeroHolds(16) && !IsPersonRuler(60); }
+    bool IsVictory() override { return Holds(16) && !IsPersonRuler(60); }
     int OnVictory() override
     {
         return FinaleWin({{14102, 28}, {14103, kFourthHero}, {14104, 28}, {14105, kFourthHero}}, 14106, 29);
