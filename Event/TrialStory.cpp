@@ -309,9 +309,24 @@ int CEvtTrialSet::Accept(int number)
     return number >= kFirstTrialEventNumber && number < kFirstTrialEventNumber + kTrialStageCount;
 }
 
+namespace {
+
+// A stage without its story: it never holds.
+class CEvtTrialNone : public CEvtTrialBase {
+public:
+    using CEvtTrialBase::CEvtTrialBase;
+    int Condition() override { return 0; }
+};
+
+} // namespace
+
 CTask* CEvtTrialSet::CreateEvent(int number)
 {
-    return CreateTrialStoryEvent(number - kFirstTrialEventNumber, this);
+    if (CEvtTrialBase* story = CreateTrialStoryEvent(number - kFirstTrialEventNumber, this))
+        return story;
+    // The set ends at a number without an event: a stage without its story
+    // must not keep the later stages' stories from running.
+    return new CEvtTrialNone(this, number);
 }
 
 CEvtTrialBase* CreateTrialStoryEvent(int stage, CTask* parent)

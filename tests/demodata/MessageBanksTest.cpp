@@ -40,8 +40,9 @@ TEST_F(DemoMessageBanksTest, BothBanksPassInitWithTheSizesTheApplicationGives)
     EXPECT_STREQ(GetMessageText(kCityNameText.base), "臨江");
     EXPECT_STREQ(GetMessageText(kChikeiNameText.base + 10), "大河");
     EXPECT_STREQ(GetMessageText(kPersonNameText0.base + 4), "柳");
-    // A message past the source's last line is there and empty.
-    EXPECT_STREQ(GetMessageText(14000), "");
+    // A message past the source's last line (the bank's last) is there and
+    // empty.
+    EXPECT_STREQ(GetMessageText(demodata::kMainBank.messageCount - 1), "");
     EXPECT_NE(std::string(GetBiographyText(1)).find("柳承"), std::string::npos);
     InstallMessageBanks(nullptr, nullptr);
 }

@@ -15,7 +15,13 @@ constexpr int kTrialStoryKind = 9;
 constexpr int kFirstBuildingId = 50;
 constexpr int kNone = 0xFFFF;
 constexpr int kNarrator = 670;
-constexpr int kGroupGuides[2] = {496, 498};
+// The guide of each stage group: eight stages each, but stages 24-27 and
+// 28-31 are groups of their own.
+constexpr int kGroupGuides[5] = {496, 498, 500, 667, 666};
+int GuideOf(int stage)
+{
+    return kGroupGuides[stage < 24 ? stage / 8 : stage < 28 ? 3 : 4];
+}
 
 // Persons numbered 679, 681, 683 and 685 are the nameless men of the
 // numbered officers before them; a stage may have several of each.
@@ -212,7 +218,7 @@ ScenarioBuilder MakeTrialStage(int stage, ScenarioBuilder base)
     for (int mapId : s.vacant)
         addPlace(mapId, kNone, 0, s.forces[0][0].mapId);
     addPerson(kNarrator, 9, kNone, -1);
-    addPerson(kGroupGuides[stage / 8], 9, kNone, -1);
+    addPerson(GuideOf(stage), 9, kNone, -1);
 
     // Each region square belongs to the nearest place.
     for (int i = 0; i < static_cast<int>(b.squares.size()); ++i) {
@@ -231,7 +237,15 @@ ScenarioBuilder MakeTrialStage(int stage, ScenarioBuilder base)
     return b;
 }
 
+std::string TrialStageFileName(int stage)
+{
+    // The game's name may carry the folder it opens the stage from.
+    const std::string path = StoryFileName(stage);
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool WriteTrialStage(const ScenarioBuilder& stage, const std::string& folder)
 {
-    return stage.Write(folder + "/" + StoryFileName(stage.scenarioNumber));
+    return stage.Write(folder + "/" + TrialStageFileName(stage.scenarioNumber));
 }

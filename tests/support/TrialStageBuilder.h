@@ -16,6 +16,10 @@ bool IsTrialStageBuilt(int stage);
 // the nearest place as their region. The base itself for another n.
 ScenarioBuilder MakeTrialStage(int stage, ScenarioBuilder base = ScenarioBuilder());
 
-// Writes the stage under the game's name for it ("D_Trst%02d.R7" with n + 1)
-// into the folder. false when it could not be written.
+// The game's file name of stage n without its folder: "D_Trst%02d.R7" with
+// n + 1.
+std::string TrialStageFileName(int stage);
+
+// Writes the stage under that name into the folder. false when it could not
+// be written.
 bool WriteTrialStage(const ScenarioBuilder& stage, const std::string& folder);

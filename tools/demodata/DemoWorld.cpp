@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "Event/TrialStory.h"
 #include "tests/support/TrialStageBuilder.h"
+#include "platform/win32/FileSystem.h"
+#include "tools/demodata/SourceFiles.h"
+#include "world/store/FileNames.h"
 
 namespace demodata {
 
@@ -559,13 +563,49 @@ bool WriteDemoScenario(const std::string& dataFolder, std::string& error)
     return false;
 }
 
+namespace {
+
+// Whether the game opens the stage from a folder of its own rather than by
+// bare name.
+bool IsEditionStage(int stage)
+{
+    return TrialStageFileName(stage) != StoryFileName(stage);
+}
+
+} // namespace
+
 bool WriteDemoTrialStages(const std::string& programFolder, std::string& error)
 {
-    for (int stage = 0; stage < kTrialStageCount; ++stage)
-        if (IsTrialStageBuilt(stage) && !WriteTrialStage(MakeTrialStage(stage, MakeDemoScenario()), programFolder)) {
-            error = "cannot write trial stage " + std::to_string(stage) + " into " + programFolder;
+    const std::string edition = programFolder + "/" + kEditionStageFolder;
+    if (!MakeFolders(edition, error))
+        return false;
+    for (int stage = 0; stage < kTrialStageCount; ++stage) {
+        const std::string folder = IsEditionStage(stage) ? edition : programFolder;
+        if (IsTrialStageBuilt(stage) && !WriteTrialStage(MakeTrialStage(stage, MakeDemoScenario()), folder)) {
+            error = "cannot write trial stage " + std::to_string(stage) + " into " + folder;
             return false;
         }
+    }
+    return true;
+}
+
+bool InstallEditionTrialStages(const std::string& programFolder, std::string& error)
+{
+    for (int stage = 0; stage < kTrialStageCount; ++stage) {
+        if (!IsTrialStageBuilt(stage) || !IsEditionStage(stage))
+            continue;
+        const std::string from = programFolder + "/" + kEditionStageFolder + "/" + TrialStageFileName(stage);
+        const std::filesystem::path to = MapWindowsPath(StoryFileName(stage));
+        if (!to.has_parent_path() || !MakeFolders(to.parent_path().string(), error)) {
+            error = "no edition scenario folder for " + from + (error.empty() ? "" : ": " + error);
+            return false;
+        }
+        std::error_code failed;
+        if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, failed)) {
+            error = "cannot copy " + from + " to " + to.string() + ": " + failed.message();
+            return false;
+        }
+    }
     return true;
 }
 

@@ -52,8 +52,18 @@ ScenarioBuilder MakeDemoScenario();
 // Writes the scenario file into the data folder.
 bool WriteDemoScenario(const std::string& dataFolder, std::string& error);
 
+// The program folder's subfolder holding the trial stages the game opens
+// from the edition's scenario folder under the documents folder.
+constexpr const char* kEditionStageFolder = "Scedata";
+
 // Writes the trial stages that have worlds, on the demo map, into the
-// program folder: the game opens them by bare name in the folder it runs in.
+// program folder: the game opens most by bare name in the folder it runs
+// in; the edition's own go into its "Scedata" subfolder.
 bool WriteDemoTrialStages(const std::string& programFolder, std::string& error);
+
+// Copies the edition's trial stages from the program folder's "Scedata"
+// subfolder to where the game opens them (the edition's scenario folder,
+// made when missing). false with the reason.
+bool InstallEditionTrialStages(const std::string& programFolder, std::string& error);
 
 } // namespace demodata

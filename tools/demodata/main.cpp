@@ -2,13 +2,17 @@
 // sources beside this file, and records a data folder in the registry file.
 //
 //   vornvx-demodata build DATA-FOLDER PROGRAM-FOLDER [SOURCES-FOLDER]
-//   vornvx-demodata register DATA-FOLDER
+//   vornvx-demodata register DATA-FOLDER [PROGRAM-FOLDER]
+//
+// With a program folder, register also installs the edition's trial stages
+// where the game opens them (under the user's documents folder).
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/win32/Registry.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoWorld.h"
 
 namespace {
 
@@ -16,7 +20,7 @@ int Usage(const char* program)
 {
     std::fprintf(stderr,
         "usage: %s build DATA-FOLDER PROGRAM-FOLDER [SOURCES-FOLDER]\n"
-        "       %s register DATA-FOLDER\n",
+        "       %s register DATA-FOLDER [PROGRAM-FOLDER]\n",
         program, program);
     return 2;
 }
@@ -45,8 +49,14 @@ int Register(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "register") == 0)
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "register") == 0) {
+        std::string error;
+        if (argc == 4 && !demodata::InstallEditionTrialStages(argv[3], error)) {
+            std::fprintf(stderr, "vornvx-demodata: %s\n", error.c_str());
+            return 1;
+        }
         return Register(argv[2]);
+    }
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "build") == 0) {
         demodata::Folders folders;
         folders.data = argv[2];
