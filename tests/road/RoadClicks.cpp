@@ -38,7 +38,11 @@ bool IsOnlyMenuObjectAt(CMainmapView& view, POINT point)
 bool CRoadOrderClicks::Start(CMainmapView& view, CForceData* force)
 {
     CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
-    CChiikiBuildingData* city = ruler ? ruler->GetBase() : nullptr;
+    return StartAt(view, ruler ? ruler->GetBase() : nullptr);
+}
+
+bool CRoadOrderClicks::StartAt(CMainmapView& view, CChiikiBuildingData* city)
+{
     if (!IsGameObjectValid(city))
         return false;
     for (int y = kSearched.top; y < kSearched.bottom; y += kSearchStep)

@@ -27,7 +27,7 @@ public:
 
     // Clicks the force's ruler's city where the view shows it; false when no
     // point of the view shows it.
-    bool Start(CMainmapView& view, CForceData* force);
+    virtual bool Start(CMainmapView& view, CForceData* force);
     // At every wait of a modal loop: answers the order's dialogs; true when
     // the active dialog was one of them.
     virtual bool Poll() = 0;
@@ -36,6 +36,9 @@ public:
     bool IsGiven() const { return m_given; }
 
 protected:
+    // Clicks the facility where the view shows it alone; false when no point
+    // of the view shows it.
+    bool StartAt(CMainmapView& view, CChiikiBuildingData* city);
     // On the command menu: the group that holds the command's entry, then
     // the entry; false when the menu has no such entry.
     bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId);

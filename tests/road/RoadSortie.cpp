@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 #include "commands/entries/SortieEntries.h"
 #include "commands/turn/CommandMenu.h"
@@ -136,7 +137,10 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
         return false;
     CForceData* own = m_city->GetForce();
     const POINT from = m_city->GetSquarePosition();
-    int nearest = INT_MAX;
+    // The least friendly force first, then the fewest troops, then the
+    // nearest: the odds of the march follow what the map shows.
+    std::tuple<int, int, int> best {INT_MAX, INT_MAX, INT_MAX};
+    CMapObjectData* chosen = nullptr;
     for (int y = client.top + kEdgeMargin; y < client.bottom - kEdgeMargin; y += kSearchStep)
         for (int x = client.left + kEdgeMargin; x < client.right - kEdgeMargin; x += kSearchStep) {
             CVornDataList found;
@@ -147,17 +151,19 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
                 || facility->GetForce() == own || (m_sortie.target >= 0 && facility->GetId() != m_sortie.target))
                 continue;
             const POINT at = facility->GetSquarePosition();
-            const int distance = std::max(std::abs(at.x - from.x), std::abs(at.y - from.y));
-            if (distance >= nearest)
+            const std::tuple<int, int, int> key {own->GetFriendship(facility->GetForce()), facility->GetTroops(),
+                std::max(std::abs(at.x - from.x), std::abs(at.y - from.y))};
+            if (key >= best)
                 continue;
-            nearest = distance;
+            best = key;
+            chosen = facility;
             point = POINT {x, y};
-            if (m_sortie.target < 0)
-                m_dialogs.push_back("sortie target, map clicks on map object " + std::to_string(facility->GetId()));
-            m_sortie.target = facility->GetId();
         }
-    if (nearest == INT_MAX)
+    if (!chosen)
         return false;
+    if (m_sortie.target < 0)
+        m_dialogs.push_back("sortie target, map clicks on map object " + std::to_string(chosen->GetId()));
+    m_sortie.target = chosen->GetId();
     // The backend's pointer moves in the view's own coordinates here, as
     // for the click on the city that opened the menu.
     return true;

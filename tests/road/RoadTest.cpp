@@ -196,6 +196,11 @@ TEST(Road, TheFirstTurnOpensWithTheStrategistsBriefingAndEveryTurnsAdviceIsListe
     for (size_t t = 0; t < adviceByTurn.size(); ++t)
         std::printf("turn %zu: the strategist's advice:%s\n", t + 1,
             adviceByTurn[t].empty() ? " none" : Lines(adviceByTurn[t]).c_str());
+    // The demo's strategist has the keenest insight: he speaks from section
+    // B on in half of the turns, so the run hears his advice.
+    EXPECT_TRUE(std::any_of(adviceByTurn.begin() + std::min<size_t>(1, adviceByTurn.size()), adviceByTurn.end(),
+        [](const std::vector<std::string>& advice) { return !advice.empty(); }))
+        << "no advice after the first turn";
 }
 
 // After the third turn the player saves as a player would: the main
@@ -296,9 +301,11 @@ TEST(Road, AUnitEncouragedByClicksGainsMoraleWhenTheAgentArrives)
     EXPECT_GT(encouragement.moraleAfter, encouragement.moraleChosen);
 }
 
-// In the fifth turn the player gives funds by clicks (his city, 外交, 贈與, a
-// force none of his units attacks, 資金 at the pad's least amount, 執行): the
-// envoy sets out with the gift, and the force gains it at his meeting.
+// In the fifth turn the player gives funds by clicks (his city, 外交, 贈與,
+// the friendliest force none of his units attacks, 資金 with the pad's 最大,
+// 執行): the envoy sets out with the gift, and the force gains it at his
+// meeting. The demo's diplomat, the most funds and a sworn friend make the
+// gift's chance certain, so the receiver's pre-rolled answer cannot refuse it.
 TEST(Road, AGiftOfFundsGivenByClicksReachesTheReceivingForceAtTheEnvoysMeeting)
 {
     const RoadResult& run = StraightRun();
@@ -307,14 +314,11 @@ TEST(Road, AGiftOfFundsGivenByClicksReachesTheReceivingForceAtTheEnvoysMeeting)
     ASSERT_TRUE(gift.given) << Lines(run.dialogs);
     ASSERT_GE(gift.envoy, 0) << Lines(run.dialogs);
     ASSERT_GE(gift.target, 0);
-    EXPECT_EQ(gift.funds, 1000) << "the pad opens at its least amount";
+    EXPECT_EQ(gift.funds, 10000) << "the pad's 最大 takes the most a gift may hold";
+    EXPECT_GE(gift.chance, 100) << "envoy " << gift.envoy << ", force " << gift.target;
     ASSERT_TRUE(gift.dispatched) << "the envoy never set out with the gift";
     ASSERT_GE(gift.fundsAfter, 0) << "the envoy's meeting did not end within the run";
-    // The receiving computer force answers by its pre-rolled value against
-    // the gift's chance; a gift of the pad's least amount is mostly refused.
-    if (gift.fundsAfter == gift.fundsBefore)
-        GTEST_SKIP() << "the receiving force refused the gift at the envoy's meeting";
-    EXPECT_GE(gift.fundsAfter - gift.fundsBefore, gift.funds);
+    EXPECT_GE(gift.fundsAfter - gift.fundsBefore, gift.funds) << "the receiving force refused the gift";
 }
 
 // In the third turn the player sends a sortie by clicks (his city, 軍事,

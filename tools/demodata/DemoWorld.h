@@ -30,6 +30,12 @@ constexpr int kDemoSortieCityTroops = 25000;
 // The forces whose field units (map-object ids 250 + force) stand on attack
 // orders against each other when the game starts.
 constexpr int kDemoFieldFightForces[2] = {2, 3};
+// The force whose friendship with the player's force (and his with it) is
+// 100; the player's strategist (person 1, in city 3) and the diplomat of the
+// ruler's city 0 (person 4), healthy, with intelligence and politics 100.
+constexpr int kDemoFriendForce = 3;
+constexpr int kDemoStrategist = 1;
+constexpr int kDemoDiplomat = 4;
 // The bridge carries the road over the river at this square.
 constexpr int kBridgeX = 12, kBridgeY = 8;
 
