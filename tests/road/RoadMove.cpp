@@ -9,7 +9,9 @@
 #include "panels/list/VornListDlg.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
+#include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
@@ -21,6 +23,28 @@ constexpr int kOfficersMoved = 2;
 constexpr int kRepeatsAllowed = 20;
 
 } // namespace
+
+CChiikiBuildingData* CRoadMoveClicks::ActingFacility(CForceData* force)
+{
+    CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
+    CChiikiBuildingData* best = ruler ? ruler->GetBase() : nullptr;
+    int most = -1;
+    CChiikiBuildingList facilities;
+    if (IsGameObjectValid(force))
+        force->GetFacilities(facilities);
+    for (auto pos = facilities.GetHeadPosition(); pos;) {
+        auto* facility = DowncastGameObject<CChiikiBuildingData>(CChiikiBuildingList::GetNext(pos));
+        if (!facility || facility->GetFacilityType() != 0)
+            continue;
+        CIdouEntry entry(nullptr, force, facility);
+        const int officers = entry.CanRun() ? static_cast<int>(entry.GetOfficers().GetCount()) : 0;
+        if (officers > most || (officers == most && ruler && facility == ruler->GetBase())) {
+            most = officers;
+            best = facility;
+        }
+    }
+    return best;
+}
 
 bool CRoadMoveClicks::Poll()
 {

@@ -1,5 +1,5 @@
-// 移動 as the player gives it by clicks in one command phase: a click on his
-// ruler's city opens the command menu, 人材 and 移動 open the move dialog,
+// 移動 as the player gives it by clicks in one command phase: a click on the
+// city with the most officers free to move opens the command menu, 人材 and 移動 open the move dialog,
 // 目標設施 opens the map pick, whose 一覽 opens the facility list, where the
 // first row is taken; 執行武將 opens the person list, whose first two rows
 // are taken, and 執行 gives the order. At every later wait of the player the
@@ -12,12 +12,18 @@
 #include "tests/road/RoadClicks.h"
 #include "tests/road/RoadRun.h"
 
+class CChiikiBuildingData;
 class CForceData;
 class CMainmapView;
 
 class CRoadMoveClicks : public CRoadOrderClicks {
 public:
     using CRoadOrderClicks::CRoadOrderClicks;
+
+    // The force's city from which the most officers may move (the ruler's
+    // city when it is one of them): who is at home by this turn
+    // follows the run's earlier battles and missions, not a fixed city.
+    CChiikiBuildingData* ActingFacility(CForceData* force) override;
 
     // At every wait of a modal loop: answers the command menu, the move
     // dialog, its map pick and its two lists; true when the active dialog

@@ -99,11 +99,12 @@ struct RoadReward {
 
 // The sortie the player gives by clicks in his third turn: on his ruler's
 // city, the command menu's 出征; the make-up's officers (the first two rows
-// of the list) and 執行; on the map the facility of another force nearest
-// to the city, clicked, then an empty square near the city beside the way
-// (the relay square), then the facility again; the policy's 執行. Then the
-// unit it formed, as the turn found it when it waited again, and its square
-// after each execution phase that followed while it stood on the map.
+// of the list) and 執行; on the map a facility of another force (the least
+// friendly force's with the fewest troops, the nearest of those), clicked,
+// then an empty square near the city beside the way (the relay square), then
+// the facility again; the policy's 執行. Then the unit it formed, as the turn
+// found it when it waited again, and its square after each execution phase
+// that followed while it stood on the map.
 struct RoadPlayerSortie {
     bool given = false; // the policy's 執行 was clicked
     int target = -1; // map-object id of the clicked target
@@ -209,14 +210,16 @@ struct RoadEncouragement {
     int marksAfter = -1;
 };
 
-// The gift of funds the player gives by clicks, the force that receives it
-// and its funds on the last pass the envoy carried the gift and on the
-// first pass after.
+// The gift of funds the player gives by clicks, the force that receives it,
+// the gift's chance to be welcomed (as the rules reckon it when given) and
+// the receiver's funds on the last pass the envoy carried the gift and on
+// the first pass after.
 struct RoadGift {
     bool given = false;
     int envoy = -1;
     int target = -1;
     int funds = 0;
+    int chance = -1;
     bool dispatched = false;
     int fundsBefore = -1;
     int fundsAfter = -1;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 #include "commands/entries/SortieEntries.h"
@@ -138,7 +139,10 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
         return false;
     CForceData* own = m_city->GetForce();
     const POINT from = m_city->GetSquarePosition();
-    int nearest = INT_MAX;
+    // The least friendly force first, then the fewest troops, then the
+    // nearest: the odds of the march follow what the map shows.
+    std::tuple<int, int, int> best {INT_MAX, INT_MAX, INT_MAX};
+    CMapObjectData* chosen = nullptr;
     for (int y = client.top + kEdgeMargin; y < client.bottom - kEdgeMargin; y += kSearchStep)
         for (int x = client.left + kEdgeMargin; x < client.right - kEdgeMargin; x += kSearchStep) {
             CVornDataList found;
@@ -150,18 +154,20 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
                 || facility->GetForce() == own || (m_sortie.target >= 0 && facility->GetId() != m_sortie.target))
                 continue;
             const POINT at = facility->GetSquarePosition();
-            const int distance = std::max(std::abs(at.x - from.x), std::abs(at.y - from.y));
-            if (distance >= nearest)
+            const std::tuple<int, int, int> key {own->GetFriendship(facility->GetForce()), facility->GetTroops(),
+                std::max(std::abs(at.x - from.x), std::abs(at.y - from.y))};
+            if (key >= best)
                 continue;
-            nearest = distance;
+            best = key;
+            chosen = facility;
             point = POINT {x, y};
-            if (m_sortie.target < 0)
-                m_dialogs.push_back("sortie target, map clicks on map object " + std::to_string(facility->GetId()));
-            m_sortie.target = facility->GetId();
-            m_sortie.targetSquare = SquareText(at);
         }
-    if (nearest == INT_MAX)
+    if (!chosen)
         return false;
+    if (m_sortie.target < 0)
+        m_dialogs.push_back("sortie target, map clicks on map object " + std::to_string(chosen->GetId()));
+    m_sortie.target = chosen->GetId();
+    m_sortie.targetSquare = SquareText(chosen->GetSquarePosition());
     // The backend's pointer moves in the view's own coordinates here, as
     // for the click on the city that opened the menu.
     return true;

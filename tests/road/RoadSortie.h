@@ -28,8 +28,9 @@ public:
 private:
     void AnswerMakeUp(COrderShutsujinDlg& makeUp);
     void AnswerTarget(COrderShingunDlg& pick);
-    // The point where the view shows the target alone: the facility of
-    // another force nearest to the acting facility, chosen at the first call.
+    // The point where the view shows the target alone: of the facilities
+    // of other forces, one of the least friendly force, with the fewest
+    // troops, nearest to the acting facility; chosen at the first call.
     bool FindTarget(COrderShingunDlg& pick, POINT& at);
     // The point where the view shows an empty land square within three
     // squares of the acting facility and no farther from the target: the

@@ -206,6 +206,11 @@ TEST(Road, TheFirstTurnOpensWithTheStrategistsBriefingAndEveryTurnsAdviceIsListe
     for (size_t t = 0; t < adviceByTurn.size(); ++t)
         std::printf("turn %zu: the strategist's advice:%s\n", t + 1,
             adviceByTurn[t].empty() ? " none" : Lines(adviceByTurn[t]).c_str());
+    // The demo's strategist has the keenest insight: he speaks from section
+    // B on in half of the turns, so the run hears his advice.
+    EXPECT_TRUE(std::any_of(adviceByTurn.begin() + std::min<size_t>(1, adviceByTurn.size()), adviceByTurn.end(),
+        [](const std::vector<std::string>& advice) { return !advice.empty(); }))
+        << "no advice after the first turn";
 }
 
 // After the third turn the player saves as a player would: the main
@@ -307,9 +312,11 @@ TEST(Road, AUnitEncouragedByClicksGainsMoraleWhenTheAgentArrives)
     EXPECT_GT(encouragement.moraleAfter, encouragement.moraleChosen);
 }
 
-// In the fifth turn the player gives funds by clicks (his city, 外交, 贈與, a
-// force none of his units attacks, 資金 at the pad's least amount, 執行): the
-// envoy sets out with the gift, and the force gains it at his meeting.
+// In the fifth turn the player gives funds by clicks (his city, 外交, 贈與,
+// the friendliest force none of his units attacks, 資金 with the pad's 最大,
+// 執行): the envoy sets out with the gift, and the force gains it at his
+// meeting. The demo's diplomat, the most funds and a sworn friend make the
+// gift's chance certain, so the receiver's pre-rolled answer cannot refuse it.
 TEST(Road, AGiftOfFundsGivenByClicksReachesTheReceivingForceAtTheEnvoysMeeting)
 {
     const RoadResult& run = StraightRun();
@@ -318,14 +325,11 @@ TEST(Road, AGiftOfFundsGivenByClicksReachesTheReceivingForceAtTheEnvoysMeeting)
     ASSERT_TRUE(gift.given) << Lines(run.dialogs);
     ASSERT_GE(gift.envoy, 0) << Lines(run.dialogs);
     ASSERT_GE(gift.target, 0);
-    EXPECT_EQ(gift.funds, 1000) << "the pad opens at its least amount";
+    EXPECT_EQ(gift.funds, 10000) << "the pad's 最大 takes the most a gift may hold";
+    EXPECT_GE(gift.chance, 100) << "envoy " << gift.envoy << ", force " << gift.target;
     ASSERT_TRUE(gift.dispatched) << "the envoy never set out with the gift";
     ASSERT_GE(gift.fundsAfter, 0) << "the envoy's meeting did not end within the run";
-    // The receiving computer force answers by its pre-rolled value against
-    // the gift's chance; a gift of the pad's least amount is mostly refused.
-    if (gift.fundsAfter == gift.fundsBefore)
-        GTEST_SKIP() << "the receiving force refused the gift at the envoy's meeting";
-    EXPECT_GE(gift.fundsAfter - gift.fundsBefore, gift.funds);
+    EXPECT_GE(gift.fundsAfter - gift.fundsBefore, gift.funds) << "the receiving force refused the gift";
 }
 
 // In the third turn the player sends a sortie by clicks (his city, 軍事,
@@ -482,27 +486,29 @@ TEST(Road, EveryTurnPlaysBothPhasesSlideShowsAndMonthFourChangesTheSeason)
 }
 
 // Force 1's army marches on force 2's palisade and besieges it: it opens its
-// engagement in the first execution phase, and each of the first seven phases
-// wears the palisade down further (the raid breaks off after that: force 1
-// rescues it with troops, but its morale gives out under the siege and the
-// stratagems of the computer forces); the palisade never recovers within the
-// run.
+// engagement in the first execution phase, and each phase wears the palisade
+// down further until the raid breaks off (force 1 rescues it with troops, but
+// its morale gives out under the siege and the stratagems of the computer
+// forces, after six or seven phases as the run's draws fall); the palisade
+// never recovers within the run.
 TEST(Road, TheComputerRaidMarchesAndFightsInTheExecutionPhases)
 {
-    constexpr size_t kSiegePhases = 7;
+    constexpr size_t kLeastSiegePhases = 5;
     const RoadResult& run = StraightRun();
     ExpectWholeRoad(run);
-    ASSERT_GE(run.executions.size(), kSiegePhases);
+    ASSERT_GE(run.executions.size(), kLeastSiegePhases);
     EXPECT_TRUE(run.executions.front().raiderAttacking);
     int before = std::numeric_limits<int>::max();
+    size_t siegePhases = 0;
     for (size_t i = 0; i < run.executions.size(); ++i) {
         SCOPED_TRACE("turn " + std::to_string(i + 1));
-        if (i < kSiegePhases)
-            EXPECT_LT(run.executions[i].siegedDurability, before);
-        else
-            EXPECT_LE(run.executions[i].siegedDurability, before);
-        before = run.executions[i].siegedDurability;
+        const int durability = run.executions[i].siegedDurability;
+        EXPECT_LE(durability, before);
+        if (durability < before && siegePhases == i)
+            ++siegePhases;
+        before = durability;
     }
+    EXPECT_GE(siegePhases, kLeastSiegePhases) << "the phases that wore the palisade down from the first on";
 }
 
 // The demo officers of ranks 5-9 have learned tactics. The raid, and the

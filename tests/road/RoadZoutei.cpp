@@ -1,5 +1,6 @@
 #include "tests/road/RoadZoutei.h"
 
+#include "commands/GaikouExec.h"
 #include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
 #include "orders/person/DiplomacyDialogs.h"
@@ -49,19 +50,26 @@ bool CRoadZouteiClicks::Poll()
             ClickControl(m_backend, *list, CVornListDlg::kListButton);
             return true;
         }
-        for (int row = 0; row < list->GetTable().Count(); ++row)
-            if (IsUnattacked(giver, list->GetTable().GetRecord(row))) {
-                m_dialogs.push_back("list of the forces to receive a gift, row " + std::to_string(row));
-                ClickControl(m_backend, *list, CGameListDlg::kFirstRow + row);
-                break;
-            }
+        // The friendliest of the forces none of his units attacks.
+        int chosen = -1;
+        for (int row = 0; row < list->GetTable().Count(); ++row) {
+            CGameData* record = list->GetTable().GetRecord(row);
+            if (IsUnattacked(giver, record)
+                && (chosen < 0 || giver->GetFriendship(record) > giver->GetFriendship(list->GetTable().GetRecord(chosen))))
+                chosen = row;
+        }
+        if (chosen >= 0) {
+            m_dialogs.push_back("list of the forces to receive a gift, row " + std::to_string(chosen));
+            ClickControl(m_backend, *list, CGameListDlg::kFirstRow + chosen);
+        }
         ClickControl(m_backend, *list, CVornListDlg::kOkButton);
         return true;
     }
     if (auto* pad = DynamicDowncast<CCalcDlg>(active)) {
         if (!(pad->GetModalFlags() & CDialog::kContinueModal))
             return false;
-        Click(*pad, CCalcDlg::kOK);
+        // The most the pad allows, then 執行.
+        Click(*pad, pad->GetValue() != pad->GetMaximum() ? CCalcDlg::kMaximum : CCalcDlg::kOK);
         return true;
     }
     auto* dialog = DynamicDowncast<COrderZouteiDlg>(active);
@@ -86,8 +94,9 @@ bool CRoadZouteiClicks::Poll()
     m_result.target = target->GetIndex();
     m_result.envoy = dialog->GetOfficer() ? dialog->GetOfficer()->GetIndex() : -1;
     m_result.funds = dialog->GetGift().GetFunds();
+    m_result.chance = GetZouteiChance(dialog->GetOfficer(), target, dialog->GetGift());
     m_dialogs.push_back("gift of " + std::to_string(m_result.funds) + " funds to force "
-        + std::to_string(m_result.target) + ", 執行");
+        + std::to_string(m_result.target) + " (chance " + std::to_string(m_result.chance) + "), 執行");
     ClickControl(m_backend, *dialog, kOrderExecuteId);
     return true;
 }

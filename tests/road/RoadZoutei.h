@@ -1,8 +1,8 @@
 // 贈與 as the player gives it by clicks in one command phase: a click on his
 // ruler's city opens the command menu, 外交 and 贈與 open the gift dialog,
-// the receiving force is taken in the force list (one that own units do
-// not attack, so no question is put), 資金 opens the pad at its least
-// amount, and 執行 gives the order. The receiving force's funds are noted
+// the receiving force is taken in the force list (the friendliest that own
+// units do not attack, so no question is put), 資金 opens the pad, whose 最大
+// takes the most it allows, and 執行 gives the order. The receiving force's funds are noted
 // while the envoy carries the gift and once his meeting is over.
 #pragma once
 

@@ -383,15 +383,22 @@ ScenarioBuilder MakeDemoScenario()
     b.squares = MakeMap();
     AddReferenceTables(b);
 
-    // Forces: 0 is the player's; rulers are persons 0, 10, 20 and 30.
+    // Forces: 0 is the player's, with funds enough for the most a gift may
+    // hold some turns on; rulers are persons 0, 10, 20 and 30.
     b.forces.clear();
     const struct {
         int funds, provisions, prestige, rank, color;
     } forces[kDemoForceCount]
-        = {{8000, 40000, 300, 4, 0}, {6000, 30000, 260, 5, 1}, {7000, 35000, 280, 5, 2}, {3000, 15000, 150, 6, 3}};
+        = {{13000, 40000, 300, 4, 0}, {6000, 30000, 260, 5, 1}, {7000, 35000, 280, 5, 2}, {3000, 15000, 150, 6, 3}};
     for (int f = 0; f < kDemoForceCount; ++f)
         b.forces.push_back({f, f, 10 * f, forces[f].funds, forces[f].provisions, f == 0 ? 0x1u : 0u, 0xFFFF,
             forces[f].prestige, forces[f].rank, forces[f].color});
+    // The player's force and its sworn friend: a gift of the most funds from
+    // the player's best diplomat is then sure to be welcomed.
+    for (const auto& [from, to] : {std::pair {0, kDemoFriendForce}, std::pair {kDemoFriendForce, 0}}) {
+        b.forces[from].friendships.assign(kDemoForceCount, 50);
+        b.forces[from].friendships[to] = 100;
+    }
 
     // The city records beyond the demo's own are unused: no city at all.
     b.cities.clear();
@@ -478,6 +485,17 @@ ScenarioBuilder MakeDemoScenario()
             p.health = 0;
             p.assignedTactic = assigned;
             p.learnedTactics = {assigned, kOfficerTactics[(rank - 4) % 5][force]};
+        }
+        // The player's strategist, healthy and of the keenest insight, and
+        // a diplomat in the ruler's city of the highest politics; the rest of
+        // their abilities are what their health let them use before.
+        if (i == kDemoStrategist || i == kDemoDiplomat) {
+            const auto usable = [&p](int ability) { return ability * (10 - p.health) / 10; };
+            p.leadership = usable(p.leadership);
+            p.war = usable(p.war);
+            p.intelligence = i == kDemoStrategist ? 100 : usable(p.intelligence);
+            p.politics = i == kDemoDiplomat ? 100 : usable(p.politics);
+            p.health = 0;
         }
         b.persons.push_back(p);
     }

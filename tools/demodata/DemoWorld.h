@@ -44,6 +44,12 @@ constexpr int kDemoFreeSiteX = 2, kDemoFreeSiteY = 11;
 constexpr int kDemoBuilderSlot = 63;
 constexpr int kDemoBuilderSiteX = 5, kDemoBuilderSiteY = 7;
 constexpr int kDemoBuilderUnitId = 256;
+// The force whose friendship with the player's force (and his with it) is
+// 100; the player's strategist (person 1, in city 3) and the diplomat of the
+// ruler's city 0 (person 4), healthy, with intelligence and politics 100.
+constexpr int kDemoFriendForce = 3;
+constexpr int kDemoStrategist = 1;
+constexpr int kDemoDiplomat = 4;
 // The bridge carries the road over the river at this square.
 constexpr int kBridgeX = 12, kBridgeY = 8;
 

@@ -151,9 +151,39 @@ const char* MainPanelCaption(int sheet)
     }
 }
 
+namespace {
+
+// The number pad's buttons in the sizes of the pad's controls, so that no
+// button (nor the slider's bar or knob) reaches over its neighbour and takes
+// its clicks; the bar's four cells make a track as long as the space between
+// the minus and plus buttons.
+bool NumberPadCell(int sheet, Size* cell)
+{
+    static const std::map<int, Size> kCells = {
+        {4, {12, 12}}, // the slider's knob
+        {8, {96, 48}}, {9, {96, 48}}, // double zero, digit 0
+        {10, {64, 48}}, {11, {64, 48}}, {12, {64, 48}}, {13, {64, 48}}, {14, {64, 48}}, {15, {64, 48}},
+        {16, {64, 48}}, {17, {64, 48}}, {18, {64, 48}}, // digits 1..9
+        {19, {96, 40}}, {20, {96, 40}}, // clear, back
+        {21, {24, 24}}, {22, {24, 24}}, // minus, plus
+        {kPadSliderBar, {30, 8}},
+        {24, {72, 40}}, {27, {72, 40}}, // cancel, OK
+        {28, {64, 40}}, {29, {64, 40}}, // maximum, minimum
+    };
+    const auto found = kCells.find(sheet);
+    if (found == kCells.end())
+        return false;
+    *cell = found->second;
+    return true;
+}
+
+} // namespace
+
 Size ResidentCellSize(int sheet)
 {
     if (Size cell {}; MainPanelResidentCell(sheet, &cell))
+        return cell;
+    if (Size cell {}; NumberPadCell(sheet, &cell))
         return cell;
     if (sheet <= 7)
         return {64, 64}; // frame corners and edges of the common panels

@@ -58,6 +58,9 @@ struct SheetPlan {
 // --- the resident sheets (the common archives) ------------------------------
 // The cell size of a resident sheet; a gridded sheet is columns x rows cells.
 Size ResidentCellSize(int sheet);
+// The number pad's slider bar: one plain bar (its four cells side by side
+// make the whole track), not a button.
+constexpr int kPadSliderBar = 23;
 // The nine parts of the message boxes' frame (ui/dialog/NarrationDIB.h), in
 // reading order from the top-left corner. The frame stands 56 pixels out
 // from a message box's text and buttons at the sides and 40 above and below;

@@ -810,7 +810,10 @@ Canvas DrawResidentSheet(int sheet, const PictureSheetEntry& entry, const Captio
                 c.FillRect(x, y, cell.width, cell.height, Colour(120, 80, 40)); // the pole
             else if (sheet >= 492 && sheet <= 542)
                 DrawFlagCloth(c, x, y, cell.width, cell.height, col, row, kForceColours[(sheet - 492) % 8]);
-            else if (sheet >= 392 && sheet <= 397) {
+            else if (sheet == kPadSliderBar) {
+                c.FillRect(0, 0, c.Width(), c.Height(), Colour(200, 160, 60));
+                col = cx; // one bar across the cells
+            } else if (sheet >= 392 && sheet <= 397) {
                 // The bar segments: full, low and short of what they measure.
                 const int level = sheet <= 393 ? 0 : sheet >= 396 || sheet == 394 ? 2 : 1;
                 const std::uint8_t fill[3] = {Colour(60, 200, 60), Colour(230, 200, 40), Colour(220, 50, 40)};
