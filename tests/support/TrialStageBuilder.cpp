@@ -15,7 +15,13 @@ constexpr int kTrialStoryKind = 9;
 constexpr int kFirstBuildingId = 50;
 constexpr int kNone = 0xFFFF;
 constexpr int kNarrator = 670;
-constexpr int kGroupGuides[2] = {496, 498};
+// The guide of each stage group: stages 0-7, 8-15, 16-23, 24-27, 28-31.
+constexpr int kGroupGuides[5] = {496, 498, 500, 667, 666};
+
+int GroupOf(int stage)
+{
+    return stage < 24 ? stage / 8 : (stage < 28 ? 3 : 4);
+}
 
 // Persons numbered 679, 681, 683 and 685 are the nameless men of the
 // numbered officers before them; a stage may have several of each.
@@ -212,7 +218,7 @@ ScenarioBuilder MakeTrialStage(int stage, ScenarioBuilder base)
     for (int mapId : s.vacant)
         addPlace(mapId, kNone, 0, s.forces[0][0].mapId);
     addPerson(kNarrator, 9, kNone, -1);
-    addPerson(kGroupGuides[stage / 8], 9, kNone, -1);
+    addPerson(kGroupGuides[GroupOf(stage)], 9, kNone, -1);
 
     // Each region square belongs to the nearest place.
     for (int i = 0; i < static_cast<int>(b.squares.size()); ++i) {
