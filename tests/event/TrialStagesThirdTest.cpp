@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "map/anime/IkkiScript.h"
 #include "tests/event/TrialStageFixture.h"
 #include "world/records/ForceData.h"
 #include "world/records/UnitData.h"
@@ -174,7 +175,53 @@ TEST_F(TrialStagesThirdTest, StageSixteensAmbushDayPassesOnceWhenNeitherHostForm
     EXPECT_FALSE(OnTheField(17));
 }
 
-// --- stage 18
+TEST_F(TrialStagesThirdTest, StageSixteens81AttackingFacility144BringsTwoDeathNoticesOnceAndTheAttackGoesOn)
+{
+    LoadStage(16);
+    CUnitData* host = FieldUnit(10, 144, 1, {81});
+    EXPECT_FALSE(NotifyTrialUnitEngages(host, Place(144)));
+    EXPECT_TRUE(display.Has(13603));
+    EXPECT_EQ(display.Count(7193), 2) << "163's and 429's notices";
+    EXPECT_NE(Flags() & 4, 0);
+    display.Clear();
+    NotifyTrialUnitEngages(host, Place(144));
+    EXPECT_FALSE(display.Has(13603)) << "once";
+}
+
+TEST_F(TrialStagesThirdTest, StageSixteensDuelOf81And224EndsTheAttackOnceWithItsOwnLines)
+{
+    LoadStage(16);
+    CUnitData* champion = FieldUnit(10, 144, 1, {81});
+    CUnitData* foe = FieldUnit(11, 144, 2, {224});
+    CIkkiScript script;
+    NotifyTrialDuelEndA(0, &script, EventScript::Person(81), EventScript::Person(224));
+    std::vector<int> sides;
+    for (POSITION pos = script.GetHeadPosition(); pos;)
+        if (const auto* act = script.GetNext(pos); act->GetKind() == kIkkiActMessage)
+            sides.push_back(static_cast<const CIkkiActMessage*>(act)->side);
+    EXPECT_EQ(sides, (std::vector<int> {1, 0})) << "224's line, then 81's";
+    EXPECT_TRUE(NotifyTrialUnitEngages(champion, foe));
+    EXPECT_NE(Flags() & 8, 0);
+    EXPECT_FALSE(NotifyTrialUnitEngages(champion, foe)) << "once";
+}
+
+// --- stage 17 and 18
+
+TEST_F(TrialStagesThirdTest, StageSeventeens480BeatenBy45sSideBringsHimAnd332OverToThePlayer)
+{
+    LoadStage(17);
+    RunTurn();
+    CUnitData* beaten = FieldUnit(10, 44, 1, {480});
+    EXPECT_EQ(NotifyTrialUnitDestroyed(beaten, EventScript::Person(45)->GetUnitData()), 0);
+    EXPECT_TRUE(display.Has(14205));
+    ASSERT_NE(Flags() & 2, 0);
+    RunTurn();
+    EXPECT_TRUE(display.Has(13654));
+    EXPECT_TRUE(IsPersonAllied(332, Place(40)));
+    EXPECT_TRUE(IsPersonAllied(480, Place(40)));
+    EXPECT_TRUE(display.Has(13660)) << "before the end of 223 the scene of 29's men";
+    EXPECT_EQ(Flags() & 12, 12);
+}
 
 TEST_F(TrialStagesThirdTest, StageEighteenSetsEndingBit23AfterEitherEnding)
 {
@@ -353,6 +400,22 @@ TEST_F(TrialStagesThirdTest, StageTwentyTwosConfusionNeedsTheNewYearsMarchesAndP
     display.Clear();
     NotifyTrialUnitEngages(host, Place(30));
     EXPECT_FALSE(display.Has(14197)) << "once";
+}
+
+// --- stage 23
+
+TEST_F(TrialStagesThirdTest, StageTwentyThreesFallOf106Kills48AndConfuses61sSideOnce)
+{
+    LoadStage(23);
+    NotifyTrialFacilityFallen(Place(106), EventScript::Person(61)->GetForce());
+    EXPECT_FALSE(display.Has(13892)) << "only a fall to 36's force";
+    NotifyTrialFacilityFallen(Place(106), EventScript::Person(36)->GetForce());
+    EXPECT_TRUE(display.Has(13892));
+    EXPECT_EQ(EventScript::Person(48)->GetStatus(), kPersonDead);
+    EXPECT_EQ(EventScript::Person(61)->GetUnitData()->GetState(), 6);
+    display.Clear();
+    NotifyTrialFacilityFallen(Place(106), EventScript::Person(36)->GetForce());
+    EXPECT_FALSE(display.Has(13892)) << "once";
 }
 
 // --- finales
