@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -18,15 +19,18 @@
 #include "game/turn/GameEvents.h"
 #include "tests/event/FakeTrialMapView.h"
 #include "tests/event/StoryWorld.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tests/support/LocationPictures.h"
 #include "tests/support/MapStoryFakes.h"
 #include "tests/support/ScopedAppFolders.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrialStageBuilder.h"
 #include "world/records/ByteCursor.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/SquareData.h"
+#include "world/store/FileNames.h"
 #include "world/store/PostLoadPasses.h"
 #include "world/store/WorldIo.h"
 
@@ -160,6 +164,22 @@ protected:
         m_folders.emplace(m_pictures.Path(), m_pictures.Path());
         m_sheets.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(6077), 83}, false);
         m_sheets.RegisterPictureSheet(PictureSheetEntry {static_cast<PictureId>(6078), 84}, false);
+    }
+
+    // A new trial game of the stage from the demo data's stage file, opened
+    // by its bare name in the folder the game runs in, as a new stage starts.
+    void NewGameFromDemoStageFile(int stage)
+    {
+        TempDir dir;
+        const std::string name = StoryFileName(stage);
+        std::filesystem::copy_file(DemoDataCopy::ProgramSourceFolder() + "/" + name, dir.File(name));
+        ScopedWorkingFolder folder(dir.Path());
+        ASSERT_TRUE(folder.Entered());
+        InstallPostLoadPasses();
+        ASSERT_TRUE(NewGameFromStory(stage));
+        SetPostLoadPasses(nullptr);
+        StorySetup();
+        ASSERT_NE(GetTrialStoryObject(), nullptr) << "the resident story hears the world";
     }
 
     // --- the checks every stage's table row drives

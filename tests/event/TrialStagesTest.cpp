@@ -412,16 +412,7 @@ TEST_F(TrialStagesTest, AFinalesWinClearsTheFoundBitsOnlyWhenAllThreeAreSet)
 
 TEST_F(TrialStagesTest, ANewGameFromTheFirstStageFileOpensAndSends36sHostWithTheMoraleChanges)
 {
-    TempDir dir;
-    const std::string name = "D_Trst01.R7";
-    std::filesystem::copy_file(DemoDataCopy::ProgramSourceFolder() + "/" + name, dir.File(name));
-    ScopedWorkingFolder folder(dir.Path());
-    ASSERT_TRUE(folder.Entered());
-    InstallPostLoadPasses();
-    ASSERT_TRUE(NewGameFromStory(0));
-    SetPostLoadPasses(nullptr);
-    StorySetup();
-    ASSERT_NE(GetTrialStoryObject(), nullptr) << "the resident story hears the world";
+    ASSERT_NO_FATAL_FAILURE(NewGameFromDemoStageFile(0));
     CUnitData* home = EventScript::Person(60)->GetUnitData();
     ASSERT_EQ(home->GetMorale(), 100);
 

@@ -2,10 +2,14 @@
 // stage shares, then each stage's own turns and hooks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "map/anime/IkkiScript.h"
 #include "tests/event/TrialStageFixture.h"
+#include "tests/support/DemoDataCopy.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "world/records/ForceData.h"
 #include "world/records/UnitData.h"
 
@@ -460,4 +464,24 @@ TEST_F(TrialStagesThirdTest, AFinalesWinClearsBits6To8OnlyWhenAllThreeAreSetAndA
             EXPECT_EQ(GetGameConfig().TestStoryEvent(6), !all);
         }
     }
+}
+
+// --- a new game from the demo data's stage file
+
+TEST_F(TrialStagesThirdTest, ANewGameFromStageSixteensFileOpensAndItsAmbushDaySendsBothHostsOn37)
+{
+    ASSERT_NO_FATAL_FAILURE(NewGameFromDemoStageFile(16));
+    EXPECT_EQ(GetGameProgress().GetStoryForce(), EventScript::Person(36)->GetForce()) << "the player leads 36's force";
+    CUnitData* home = EventScript::Person(36)->GetUnitData();
+    ASSERT_EQ(home->GetMorale(), 100);
+
+    RunTurn();
+    EXPECT_TRUE(display.Has(13584)) << "the opening";
+    EXPECT_EQ(boxes.asked.size(), 1u) << "the goal's box";
+
+    SetToday(222, 4, 1);
+    RunTurn();
+    EXPECT_TRUE(OnTheField(17));
+    EXPECT_TRUE(OnTheField(125));
+    EXPECT_EQ(home->GetMorale(), 80) << "the leader's side loses heart";
 }
