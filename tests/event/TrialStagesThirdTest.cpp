@@ -242,6 +242,40 @@ TEST_F(TrialStagesThirdTest, StageEighteenSetsEndingBit23AfterEitherEnding)
     }
 }
 
+TEST_F(TrialStagesThirdTest, StageEighteens84JoinsOnceHis108MarchRanAnd36Holds113)
+{
+    LoadStage(18);
+    RunTurn();
+    HandTo(113, 36);
+    RunTurn();
+    EXPECT_FALSE(display.Has(13689)) << "not before 84's march";
+    SetToday(222, 5, 11);
+    RunTurn();
+    EXPECT_TRUE(display.Has(13685)) << "84 marches on city 38";
+    EXPECT_TRUE(display.Has(13689));
+    EXPECT_TRUE(IsPersonAllied(84, Place(38)));
+    EXPECT_EQ(Flags() & 10, 10);
+}
+
+// --- stage 20
+
+TEST_F(TrialStagesThirdTest, StageTwentysSceneAt105HeartensTheLeadersSideOnceAndLeadsToEndingBit27)
+{
+    LoadStage(20);
+    RunTurn();
+    CUnitData* unit = EventScript::Person(36)->GetUnitData();
+    unit->SetMorale(40);
+    NotifyTrialUnitEntersFacility(unit, Place(105));
+    EXPECT_TRUE(display.Has(13794));
+    EXPECT_EQ(unit->GetMorale(), 100);
+    display.Clear();
+    NotifyTrialUnitEntersFacility(unit, Place(105));
+    EXPECT_FALSE(display.Has(13794)) << "once";
+    HandTo(16, 36);
+    RunTurn();
+    EXPECT_EQ(EndingWord(0), 1u << 27);
+}
+
 // --- stage 19
 
 TEST_F(TrialStagesThirdTest, StageNineteensCounterOf29sDefeatsStopsAtSevenAndItsLastMakesPeace)
