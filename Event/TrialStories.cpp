@@ -1,5 +1,8 @@
 #include "Event/TrialStories.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Event/EventScript.h"
 #include "Event/TrialScript.h"
 #include "game/display/DisplayRequests.h"
@@ -71,7 +74,7 @@ void CTrialStory::OnUnitEntersFacility(CUnitData* unit, CChiikiBuildingData* fac
         return;
     if ((m_row.neededBit >= 0 && !config.TestStoryEvent(m_row.neededBit)) || config.TestStoryEvent(m_row.foundBit))
         return;
-    TrialGuideDialogue(m_row.leader, m_row.guide, m_row.hiddenLines, m_row.item);
+    TrialGuideDialogue(m_hiddenSpeaker ? m_hiddenSpeaker : m_row.leader, m_row.guide, m_row.hiddenLines, m_row.item);
     if (m_row.hiddenFlag)
         SetFlag(m_row.hiddenFlag);
     GetGameConfig().SetStoryEvent(m_row.foundBit, TRUE);
@@ -166,7 +169,11 @@ int CTrialStory::FinaleEnding(Lines lines, DWORD pictureMessage)
     ShowEndingPicture(kFinalePicture);
     GetDialogSound().PlayMusic(kFinaleMusic, TRUE);
     Say(lines);
-    PictureNarration(pictureMessage, m_row.stage < 8 ? 30 : 31);
+    // The finale's listed picture of each group; a later group without its
+    // own takes the last.
+    constexpr int kFinaleListedPictures[] = {30, 31, 33};
+    constexpr int kLast = static_cast<int>(std::size(kFinaleListedPictures)) - 1;
+    PictureNarration(pictureMessage, kFinaleListedPictures[std::min(GetStageGroup(m_row.stage), kLast)]);
     if (AllFound())
         for (int bit = FirstFoundBit(); bit < FirstFoundBit() + 3; ++bit)
             GetGameConfig().SetStoryEvent(bit, FALSE);
@@ -179,12 +186,21 @@ int CTrialStory::FinaleEnding(Lines lines, DWORD pictureMessage)
 void CTrialStory::FinaleRally(DWORD first)
 {
     CForceData* force = ForceOfPerson(m_row.leader);
-    if (m_row.stage >= 8) {
+    switch (GetStageGroup(m_row.stage)) {
+    case 0:
+        if (AllFound())
+            RallySide(force, m_row.leader, m_row.guide, first, true);
+        break;
+    case 1:
         RallySideIfSeenA(force, first);
-        return;
+        break;
+    case 2:
+        // Person 45 rallies his own force, whoever leads the player's.
+        RallySideIfSeenB(ForceOfPerson(45), first);
+        break;
+    default:
+        break;
     }
-    if (AllFound())
-        RallySide(force, m_row.leader, m_row.guide, first, true);
 }
 
 // --- script helpers ------------------------------------------------------------------

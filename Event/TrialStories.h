@@ -114,8 +114,11 @@ protected:
     // The finale's rally on the first turn when the group's three found
     // bits are set.
     void FinaleRally(DWORD first);
-    // The group's first found bit.
-    int FirstFoundBit() const { return GetRow().stage < 8 ? 0 : 3; }
+    // The group's first found bit: three bits per group.
+    int FirstFoundBit() const { return GetStageGroup(GetRow().stage) * 3; }
+    // Who speaks the hidden scene's lines beside the guide when it is not
+    // the leader.
+    void SetHiddenSpeaker(int person) { m_hiddenSpeaker = person; }
     bool AllFound() const;
 
 private:
@@ -125,6 +128,7 @@ private:
     const Row& m_row;
     const DuelLineRow* m_duelLines = nullptr;
     size_t m_duelLineCount = 0;
+    int m_hiddenSpeaker = 0;
 };
 
 // --- script helpers

@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "Event/TrialStory.h"
 #include "tests/support/TrialStageBuilder.h"
+#include "tests/support/TrialStageTable.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/ForceData.h"
 #include "platform/win32/FileSystem.h"
@@ -20,6 +21,16 @@
 #include "world/store/WorldStore.h"
 
 namespace {
+
+// The ruler of the player's force: the first person of the row's first place
+// where a group keeps its rows apart.
+int RulerOf(int stage)
+{
+    for (auto row : {&trialstages::ThirdGroupStage, &trialstages::FourthGroupStage})
+        if (const trialstages::Stage* s = row(stage))
+            return s->forces[0][0].persons[0];
+    return stage < 8 ? 60 : 64;
+}
 
 // The stages written into the program folder and the edition's installed
 // under the documents folder, as building and registering leave them.
@@ -46,12 +57,7 @@ TEST(DemoTrialStagesTest, EveryBuiltStageOpensWhereTheGameOpensItAsATrialGameOfI
         ASSERT_TRUE(NewGameFromStory(stage));
         EXPECT_EQ(GetWorldHeader().scenarioKind, 9);
         EXPECT_EQ(GetWorldHeader().scenarioNumber, stage);
-        // Groups of eight stages, but 24-27 and 28-31 each a group of its
-        // own; the third group's first stage is led by 36.
-        const int leaders[5] = {60, 64, 72, 3, 4};
-        const int group = stage < 24 ? stage / 8 : stage < 28 ? 3 : 4;
-        const int leader = stage == 16 ? 36 : leaders[group];
-        CPersonData* ruler = FindPersonByNumber(leader);
+        CPersonData* ruler = FindPersonByNumber(RulerOf(stage));
         ASSERT_NE(ruler, nullptr);
         EXPECT_TRUE(ruler->IsRuler());
         EXPECT_TRUE(ruler->GetForce()->IsPlayerForce()) << "the player leads the stage's leader";

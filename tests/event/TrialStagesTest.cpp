@@ -7,32 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/event/TrialStageWorld.h"
+#include "tests/event/TrialStageFixture.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ScopedWorkingFolder.h"
-#include "tests/support/TempDir.h"
 #include "map/anime/IkkiScript.h"
-#include "world/store/WorldIo.h"
 
 namespace {
 
-// What the Part's tables say of a stage: the opening's first line, the goal,
-// the stage-over bit, the deadline, the places and rulers whose change wins
-// it and the ending bit that victory sets (-1: a finale), the hidden scene.
-struct StageCase {
-    int stage;
-    DWORD opening;
-    WORD over;
-    int deadline[3];
-    std::vector<int> won; // places handed to the leader
-    std::vector<int> unseated; // rulers who no longer rule
-    int ending;
-    int hiddenPlace; // -1 none
-    int needed; // -1 none
-    int found;
-    DWORD hiddenLine;
-    std::vector<int> aside {}; // persons who leave the places handed over first, for city 38
-};
+using StageCase = TrialStageCase;
 
 const std::vector<StageCase>& Stages()
 {
@@ -67,61 +49,27 @@ DWORD DefeatLineOf(int stage)
     return stage < 8 ? 14155 : 14156;
 }
 
-using TrialStagesTest = TrialStageTest;
+using TrialStagesTest = TrialStageFixture;
 
 } // namespace
 
 TEST_F(TrialStagesTest, TheFirstTurnOpensWithTheGoalsBoxAndLaterTurnsOnlyPromptIt)
 {
-    for (const StageCase& c : Stages()) {
-        SCOPED_TRACE(c.stage);
-        LoadStage(c.stage);
-        ExpectOpeningThenOnlyThePrompt(c.opening);
-    }
+    for (const StageCase& c : Stages())
+        ExpectOpeningThenPrompt(c);
 }
 
 TEST_F(TrialStagesTest, VictorySetsExactlyItsEndingBitOrTheFinaleBitAndEndsTheStage)
 {
     ShowPictures();
-    for (const StageCase& c : Stages()) {
-        SCOPED_TRACE(c.stage);
-        LoadStage(c.stage);
-        RunTurn();
-        ASSERT_FALSE(StageOver(c.over)) << "not won on the built world";
-        scenes.log.clear();
-        for (int person : c.aside)
-            MoveTo(person, 38);
-        for (int place : c.won)
-            HandTo(place, LeaderOf(c.stage));
-        for (int ruler : c.unseated)
-            Unseat(ruler);
-        RunTurn();
-        EXPECT_TRUE(StageOver(c.over));
-        EXPECT_EQ(GetRequestedGameMode(), 3);
-        const DWORD expected[2] = {c.ending >= 0 && c.ending < 32 ? 1u << c.ending : 0u,
-            c.ending >= 32 ? 1u << (c.ending - 32) : 0u};
-        EXPECT_EQ(EndingWord(0), expected[0]);
-        EXPECT_EQ(EndingWord(1), expected[1]);
-        EXPECT_EQ(GetGameConfig().GetStoryClearWord(), c.ending < 0 ? 1u << (c.stage / 8) : 0u);
-        const std::string ending = c.ending < 0 ? "RunSlideShowScene 6077 4 26" : "RunSlideShowScene 6077 4 23";
-        EXPECT_EQ(scenes.log, std::vector<std::string> {ending}) << "the ending picture with its music";
-    }
+    for (const StageCase& c : Stages())
+        ExpectVictory(c, LeaderOf(c.stage));
 }
 
 TEST_F(TrialStagesTest, TheLeadersFallIsADefeatWithTheGroupsGuideLine)
 {
-    for (const StageCase& c : Stages()) {
-        SCOPED_TRACE(c.stage);
-        LoadStage(c.stage);
-        RunTurn();
-        display.Clear();
-        Unseat(LeaderOf(c.stage));
-        RunTurn();
-        EXPECT_TRUE(display.Has(DefeatLineOf(c.stage)));
-        EXPECT_TRUE(StageOver(c.over));
-        EXPECT_EQ(EndingWord(0), 0u);
-        EXPECT_EQ(GetRequestedGameMode(), 3);
-    }
+    for (const StageCase& c : Stages())
+        ExpectLeadersFall(c, LeaderOf(c.stage), DefeatLineOf(c.stage));
 }
 
 TEST_F(TrialStagesTest, TheDeadlineEndsTheStageAsALossWithTheTimeUpPicture)
@@ -129,22 +77,16 @@ TEST_F(TrialStagesTest, TheDeadlineEndsTheStageAsALossWithTheTimeUpPicture)
     ShowPictures();
     for (const StageCase& c : Stages()) {
         // Stage 2 holding city 9 on its last day is won: tested below.
-        if (c.stage == 2)
-            continue;
-        SCOPED_TRACE(c.stage);
-        LoadStage(c.stage);
-        ExpectTheDeadlineLoses(c.deadline, DefeatLineOf(c.stage), c.over);
+        if (c.stage != 2)
+            ExpectDeadlineLoss(c, DefeatLineOf(c.stage));
     }
 }
 
 TEST_F(TrialStagesTest, TheHiddenSceneNeedsItsFoundBitPlaysOnceAndSetsItsOwn)
 {
     for (const StageCase& c : Stages()) {
-        if (c.hiddenPlace < 0)
-            continue;
-        SCOPED_TRACE(c.stage);
-        LoadStage(c.stage);
-        ExpectTheHiddenSceneOnce(LeaderOf(c.stage), c.hiddenPlace, c.needed, c.found, c.hiddenLine, c.hiddenLine + 5);
+        if (c.hiddenPlace >= 0)
+            ExpectHiddenScene(c, LeaderOf(c.stage));
     }
 }
 
@@ -470,16 +412,7 @@ TEST_F(TrialStagesTest, AFinalesWinClearsTheFoundBitsOnlyWhenAllThreeAreSet)
 
 TEST_F(TrialStagesTest, ANewGameFromTheFirstStageFileOpensAndSends36sHostWithTheMoraleChanges)
 {
-    TempDir dir;
-    const std::string name = "D_Trst01.R7";
-    std::filesystem::copy_file(DemoDataCopy::ProgramSourceFolder() + "/" + name, dir.File(name));
-    ScopedWorkingFolder folder(dir.Path());
-    ASSERT_TRUE(folder.Entered());
-    InstallPostLoadPasses();
-    ASSERT_TRUE(NewGameFromStory(0));
-    SetPostLoadPasses(nullptr);
-    StorySetup();
-    ASSERT_NE(GetTrialStoryObject(), nullptr) << "the resident story hears the world";
+    ASSERT_NO_FATAL_FAILURE(NewGameFromDemoStageFile(0));
     CUnitData* home = EventScript::Person(60)->GetUnitData();
     ASSERT_EQ(home->GetMorale(), 100);
 
