@@ -159,7 +159,7 @@ int WholeWorldRun::PlayTurns(int turns, const std::function<bool(int turn)>& aft
             m_gameEnded = true;
             break;
         }
-        m_root->RunStep();
+        Step();
         const int state = m_turn->GetState();
         // The month task of the next turn was made: the last one's execution phase has ended.
         if (state == CTurnTask::kStateTutorialEvents && previous == CTurnTask::kStateMonth) {
@@ -174,12 +174,21 @@ int WholeWorldRun::PlayTurns(int turns, const std::function<bool(int turn)>& aft
     return ended;
 }
 
-bool WholeWorldRun::StepIntoCommandPhase()
+bool WholeWorldRun::StepUntilState(int state)
 {
     for (int steps = 0; steps < kStepsPerTurn && !m_root->ended && !IsGameModeRequested(); ++steps) {
-        if (m_turn->GetState() == CTurnTask::kStateExecutionPhase)
+        if (m_turn->GetState() == state)
             return true;
-        m_root->RunStep();
+        Step();
     }
     return false;
+}
+
+int WholeWorldRun::GetTurnState() const { return m_turn ? m_turn->GetState() : 0; }
+
+void WholeWorldRun::Step()
+{
+    if (betweenSteps)
+        betweenSteps();
+    m_root->RunStep();
 }

@@ -35,12 +35,21 @@ protected:
     // run by answering false. Answers the turns that ended; fewer when the
     // game ended or the step limit came first.
     int PlayTurns(int turns, const std::function<bool(int turn)>& afterTurn = {});
-    // Steps the loop until the next computer command phase has begun.
-    bool StepIntoCommandPhase();
+    // Steps the loop until the turn task has made the child that `state`
+    // follows (kStateExecutionPhase: the command phase; kStateMonth: the
+    // execution phase). false when the game ended or the step limit came.
+    bool StepUntilState(int state);
+    // The turn task's state (what it starts next).
+    int GetTurnState() const;
+    // One step of the loop, after betweenSteps.
+    void Step();
     // Whether the game flow was asked for another mode (the game ended).
     bool GameEnded() const { return m_gameEnded; }
     // The loop's root, for steps of its own.
     CHostTask& Root() { return *m_root; }
+
+    // Runs before every step of the loop: the idle pass's work besides the tasks.
+    std::function<void()> betweenSteps;
 
     ScopedHome m_home;
     ScopedStillClock m_clock;
