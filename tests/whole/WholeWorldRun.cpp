@@ -1,6 +1,7 @@
 #include "tests/whole/WholeWorldRun.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "app/vornvx/ProgramServices.h"
 #include "game/task/ModeTask.h"
@@ -170,6 +171,13 @@ int WholeWorldRun::PlayTurns(int turns, const std::function<bool(int turn)>& aft
                 break;
         }
         previous = state;
+    }
+    if (ended < turns && !m_gameEnded && !m_root->ended) {
+        // The turn went on past the step limit: name the tasks it was running.
+        std::string chain;
+        for (CTask* task = m_root.get(); task; task = task->GetChild())
+            chain += std::string(typeid(*task).name()) + " ";
+        ADD_FAILURE() << "turn " << ended + 1 << " did not end within " << kStepsPerTurn << " steps, running: " << chain;
     }
     return ended;
 }
