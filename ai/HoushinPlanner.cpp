@@ -1,6 +1,8 @@
 #include "ai/HoushinPlanner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/dovaded/Dovaded.h"
@@ -307,7 +309,14 @@ int CHoushinPlanner::GetHostileNeighbourKey(CForceData* other, CForceData* refer
     int d = limsub(5, other->GetFriendshipGrade(reference)) * 2;
     if (other->IsPlayerForce())
         ++d;
-    return (d * 250 + other->GetWorkValue()) * 50 + limsub(50, GetForceRankPoints(other));
+    // A corps the neighbourhood count did not reach still holds another
+    // planner's work value (a troop or strength sum): the key is reckoned
+    // wide and held to the int range, so such a value sorts high instead of
+    // wrapping round.
+    const std::int64_t key
+        = (static_cast<std::int64_t>(d) * 250 + other->GetWorkValue()) * 50 + limsub(50, GetForceRankPoints(other));
+    return static_cast<int>(std::clamp<std::int64_t>(
+        key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void CHoushinPlanner::CountNeighbourhood(CForceData* force, const CGameDataList& mainForces, CGameDataList& forces,

@@ -351,11 +351,18 @@ void CTouyouExec::TakeAlone(CForceData* oldForce, int d)
     }
     if (IsGameObjectValid(oldUnit) && oldUnit != m_target->GetUnit()) {
         if (oldUnit->GetTroops() <= 0 && !oldUnit->IsGarrison()) {
-            oldUnit->RemoveFromCorps();
-            oldUnit->Disband();
-        } else if (oldUnit->HasMembers()) {
-            oldUnit->ChooseLeader(true);
+            // Those still in it (an agent's companions) go home first: a
+            // unit disbanded with persons inside would leave them in no
+            // list of a unit that exists.
+            oldUnit->SendMembersHome(false);
+            if (!oldUnit->HasMembers()) {
+                oldUnit->RemoveFromCorps();
+                oldUnit->Disband();
+                return;
+            }
         }
+        if (oldUnit->HasMembers())
+            oldUnit->ChooseLeader(true);
     }
 }
 

@@ -1,6 +1,9 @@
 // The policy planner: delegated corps, when a policy is reviewed, and the
 // policy a computer force chooses from its neighbours and its cities.
 #include "ai/HoushinPlanner.h"
+
+#include <limits>
+
 #include "tests/ai/AiWorld.h"
 
 namespace {
@@ -125,6 +128,21 @@ TEST_F(HoushinPlannerTest, AmongSeveralHostileNeighboursTheWorstIsTargetedAndGra
         Friendship(first, force, c.firstTowardForce);
         RunPolicyPass(force);
         EXPECT_EQ(PolicyKind(force), c.kind) << "friendship toward the force " << c.firstTowardForce;
+    }
+}
+
+TEST_F(HoushinPlannerTest, ANeighbourStillHoldingAHugeWorkValueKeysAboveTheOthersInsteadOfWrappingRound)
+{
+    TwoNeighbours();
+    CForceData* force = GetForceByIndex(0);
+    CForceData* counted = GetForceByIndex(1);
+    CForceData* stale = MakeForce(2);
+    CHoushinPlanner planner(static_cast<CTask*>(nullptr), force);
+    counted->SetWorkValue(3); // facilities around the force
+    const int countedKey = planner.GetHostileNeighbourKey(counted, force);
+    for (int work : {273313744, std::numeric_limits<int>::max()}) {
+        stale->SetWorkValue(work); // a troop sum another planner left
+        EXPECT_GT(planner.GetHostileNeighbourKey(stale, force), countedKey) << work;
     }
 }
 

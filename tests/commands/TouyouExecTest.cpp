@@ -14,6 +14,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
 
 namespace {
 
@@ -116,6 +117,29 @@ TEST_F(TouyouExecTest, ALeadingRecruitBringsHisUnitOver)
     EXPECT_NE(follower->GetUnit(), unit) << "a fully loyal member never defects";
     EXPECT_EQ(target->GetLoyaltyTo(forceB), 45);
     EXPECT_TRUE(display.Has(10048)) << "a unit on a field order";
+    EXPECT_TRUE(PersonsStandInOneList());
+    EXPECT_TRUE(ForceListsMatchCorps());
+}
+
+TEST_F(TouyouExecTest, ARecruitTakenOutOfAnAgentLeavesHisCompanionsInAUnitThatStillStands)
+{
+    CPersonData* companion = NewPerson(22, kPersonOfficer, &cityB->GetGarrison());
+    CUnitData* walker = FindFreeUnitSlot();
+    ASSERT_NE(walker, nullptr);
+    CPersonList walkers;
+    walkers.Add(companion);
+    walkers.Add(target);
+    target->RemoveFromUnit();
+    companion->RemoveFromUnit();
+    walker->FormAgent(forceB, cityB, walkers, cityB->GetSquare(), 0);
+    ASSERT_TRUE(walker->IsAgent());
+    ASSERT_FALSE(target->TestFlags(CPersonData::kFlagUnitLeader)) << "the companion leads";
+    ASSERT_TRUE(PersonsStandInOneList());
+    Arrived(0);
+    RunAsChild(new CTouyouExec(host, recruiter->GetUnitData(), kExecSequence));
+    EXPECT_EQ(target->GetForce(), forceA);
+    EXPECT_EQ(companion->GetForce(), forceB);
+    EXPECT_TRUE(IsGameObjectValid(companion->GetUnitData())) << "the companion's unit stands";
     EXPECT_TRUE(PersonsStandInOneList());
     EXPECT_TRUE(ForceListsMatchCorps());
 }

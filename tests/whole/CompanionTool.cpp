@@ -1,0 +1,54 @@
+#include "tests/whole/CompanionTool.h"
+
+#include <unistd.h>
+
+#include "hardtool/ChannelGameLink.h"
+#include "tests/support/TempDir.h"
+#include "world/records/HardRules.h"
+
+namespace {
+
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+} // namespace
+
+int CompanionRuleOption() { return hard::kUngovernedCitiesDecline; }
+
+int RunCompanionTool(const std::string& folder)
+{
+    constexpr int kPassMs = 20;
+    constexpr int kPasses = 60000 / kPassMs;
+    ToolSettings settings;
+    settings.options[hard::kUngovernedCitiesDecline] = 0;
+    CChannelGameLink tool;
+    bool switched = false;
+    bool bad = false;
+    int failures = 0;
+    for (int pass = 0; pass < kPasses && !Exists(folder + "/stop"); ++pass) {
+        int mode = TickPoll;
+        if (!switched && Exists(folder + "/switch")) {
+            settings.options[hard::kUngovernedCitiesDecline] = 1;
+            mode = TickApplySettings;
+        } else if (!bad && Exists(folder + "/bad")) {
+            // Funds split: its low step above its middle one.
+            settings.numbers[hard::kFundsSplit] = settings.numbers[hard::kFundsSplit + 1] + 1;
+            mode = TickApplySettings;
+        }
+        const CString status = tool.Tick(mode, settings);
+        if (tool.IsAttached() && !Exists(folder + "/attached"))
+            TempDir::WriteText(folder + "/attached", "");
+        if (mode == TickApplySettings && !switched) {
+            switched = true;
+            failures += status.Find("error=") >= 0 ? 1 : 0;
+            TempDir::WriteText(folder + "/switched", "");
+        } else if (mode == TickApplySettings) {
+            bad = true;
+        }
+        // The game's refusal comes back in a later pass and shows as the status.
+        if (bad && !Exists(folder + "/refused") && status.Find("error=") >= 0)
+            TempDir::WriteText(folder + "/refused", static_cast<const char*>(status));
+        usleep(kPassMs * 1000);
+    }
+    tool.RestoreGame();
+    return failures;
+}
