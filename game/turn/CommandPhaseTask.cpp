@@ -81,7 +81,7 @@ void CCommandPhaseTask::Step()
         SetNext(GetParent(), FALSE);
         return;
     case kStateForceDone:
-        GetGameProgress().PopActingForce();
+        EndForceTurn();
         m_state = kStateNextForce;
         StartNextForce();
         return;
@@ -109,12 +109,27 @@ void CCommandPhaseTask::StartNextForce()
         m_turnPassDone = true;
         RunHardTurnPass();
     }
+    m_turnForce = force;
     CTask* turn = force->IsPlayerCorps() ? GetGameCommands().CreatePlayerTurnTask(this, force, m_resume)
                                          : GetComputerPlayer().CreateForceTask(this, force);
     if (turn)
         SetNext(turn, TRUE);
     m_resume = 0;
     m_state = kStateForceDone;
+}
+
+void CCommandPhaseTask::EndForceTurn()
+{
+    CGameProgress& progress = GetGameProgress();
+    CForceData* acted = m_turnForce;
+    m_turnForce = nullptr;
+    if (!acted || progress.GetActingForce() == acted || !progress.GetTurnOrder().Contains(acted)) {
+        progress.PopActingForce();
+        return;
+    }
+    // Someone joined ahead of it during its turn: they act next, it is done.
+    progress.RemoveForceFromTurnOrder(acted);
+    acted->SetFlagWord(acted->GetFlagWord() | CForceData::kFlagTurnTaken);
 }
 
 bool CCommandPhaseTask::StartCycle()

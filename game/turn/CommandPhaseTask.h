@@ -41,6 +41,8 @@ private:
     // The start of a cycle; false when the game is to end (mode 3).
     bool StartCycle();
     void StartNextForce();
+    // The acting force's turn is over: it leaves the order, marked as done.
+    void EndForceTurn();
     // The player's choice of forces to take over; the number chosen.
     int TakeOverForces();
     // Asks the player whether he ends the game; true on yes.
@@ -49,6 +51,10 @@ private:
 
     int m_state = kTaskStateFirst;
     int m_resume = 0;
+    // The force whose turn task runs: a force that joins the order during
+    // that turn (a corps just formed) goes in at the head, so the turn's end
+    // takes this force out of the order, not whatever stands at the head.
+    CForceData* m_turnForce = nullptr;
     // Whether this cycle's first computer main force has run the linked
     // tool's per-turn pass.
     bool m_turnPassDone = false;

@@ -1,5 +1,6 @@
 // The command phase, the command base and the supply amounts.
 #include <filesystem>
+#include <functional>
 
 #include "game/turn/CommandBase.h"
 #include "game/turn/CommandPhaseTask.h"
@@ -46,11 +47,15 @@ public:
     CTask* CreateUnitTacticSequence(CTask*, CUnitData*) override { return nullptr; }
     CTask* CreateForceTask(CTask* parent, CForceData* force) override
     {
+        if (duringComputerTurn)
+            duringComputerTurn(force);
         return Make(parent, "computer" + std::to_string(force->GetIndex()));
     }
     CTask* CreateAssessmentTask(CTask* parent) override { return Make(parent, "assessment"); }
 
     std::vector<BOOL> resumes;
+    // What a computer force does in its turn, before its task runs.
+    std::function<void(CForceData*)> duringComputerTurn;
 
 private:
     CTask* Make(CTask* parent, const std::string& name) { return NewEndingProbe(m_journal, name, parent); }
@@ -144,6 +149,26 @@ TEST_F(CommandPhaseTest, PlayersThenMainForcesThenCorpsActLowerPrestigeFirstTies
         "computer6.start computer6.step computer6.del");
     EXPECT_EQ(turns.resumes, (std::vector<BOOL> {FALSE, FALSE}));
     EXPECT_EQ(GetGameProgress().GetActingForce(), nullptr) << "the order is used up";
+}
+
+TEST_F(CommandPhaseTest, ACorpsFormedInAForcesTurnActsNextAndTheForceActsOnce)
+{
+    CForceData* main = Force(0, 100);
+    Force(1, 200);
+    CForceData* corps = nullptr;
+    turns.duringComputerTurn = [&](CForceData* force) {
+        if (force != main || corps)
+            return;
+        corps = Force(2, 0, main); // delegation forms a corps, which joins the order at its head
+        GetGameProgress().AddForceToTurnOrder(corps);
+    };
+    ASSERT_GT(RunPhase(), 0);
+    EXPECT_EQ(journal.Take(),
+        "assessment.start assessment.step assessment.del "
+        "computer0.start computer0.step computer0.del computer2.start computer2.step computer2.del "
+        "computer1.start computer1.step computer1.del");
+    EXPECT_TRUE(main->GetFlagWord() & CForceData::kFlagTurnTaken);
+    EXPECT_EQ(GetGameProgress().GetActingForce(), nullptr);
 }
 
 TEST_F(CommandPhaseTest, ACycleSavesOnceToTheSlotOfItsTenDays)
