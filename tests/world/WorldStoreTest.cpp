@@ -119,7 +119,29 @@ TEST(WorldStore, WithoutATestSourceEveryMapIdAnswersTheWorldsRecordAndItsUnit)
     for (const Case& c : cases) {
         EXPECT_EQ(GetMapRecordById(c.id), c.record) << c.id;
         EXPECT_EQ(GetMapObjectById(c.id), c.unit) << c.id;
+        EXPECT_EQ(GetMapUnitById(c.id), c.unit) << c.id;
     }
+}
+
+TEST(WorldStore, MapUnitsComeFromTheSourceInstalledAtTheTimeAndOnlyAsUnitRecords)
+{
+    EXPECT_EQ(GetMapUnitById(250), GetUnitByIndex(0));
+    {
+        FakeMapRecordTables tables;
+        CUnitData garrison;
+        CUnitData unit;
+        CTestMapRecord city(kGameDataCity, 2, &garrison);
+        CTestMapRecord notAUnit(kGameDataUnit, 5);
+        tables.cities[2] = &city;
+        tables.units[5] = &notAUnit;
+        tables.units[6] = &unit;
+        EXPECT_EQ(GetMapUnitById(2), &garrison) << "a city answers its garrison";
+        EXPECT_EQ(GetMapUnitById(255), nullptr) << "a record of another class is no unit";
+        EXPECT_EQ(GetMapUnitById(256), &unit);
+        EXPECT_EQ(GetMapUnitById(250), nullptr) << "the world's units stay out while a source is installed";
+    }
+    EXPECT_EQ(GetMapUnitById(250), GetUnitByIndex(0)) << "the world's units again once the source is gone";
+    EXPECT_EQ(GetMapUnitById(2), &GetCityByIndex(2)->GetGarrison());
 }
 
 TEST(WorldStore, HeaderRules)

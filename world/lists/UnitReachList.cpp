@@ -110,12 +110,15 @@ int CMapObjectList::FillUnitsTargeting(CMapObjectData* target)
     const DWORD unitId = targetUnit->GetIdWord();
     const DWORD facilityId = facility ? facility->GetIdWord() : 0xFFFFFFFFu;
     // Every map object is looked at on every call, so the tests run cheapest
-    // first: the order's target (a plain read) before the record's validity
-    // and the sides.
+    // first: the stored target word (read inline; the order's own reading can
+    // only answer it or none) before the order, the record's validity and
+    // the sides.
     for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
-        CMapObjectData* object = GetMapObjectById(id);
-        CUnitData* u = object ? DynamicDowncast<CUnitData>(object->GetUnit()) : nullptr;
+        CUnitData* u = GetMapUnitById(id);
         if (!u || u == targetUnit)
+            continue;
+        const DWORD stored = u->GetOrder().GetSecondId();
+        if (stored == 0xFFFFFFFFu || (stored != unitId && stored != facilityId))
             continue;
         const DWORD second = u->GetOrderSecondId();
         if (second == 0xFFFFFFFFu || (second != unitId && second != facilityId) || !IsGameObjectValid(u))

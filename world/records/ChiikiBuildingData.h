@@ -70,7 +70,7 @@ public:
     ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
     CForceData* GetCorps() const override;
     int GetPrestigeLevel() const override;
-    BOOL IsDormant() const override { return m_garrison.IsDormant(); }
+    BOOL IsDormant() const final { return m_garrison.IsDormant(); }
 
     // --- the map-object interface
     int GetKindName(CString& text) override;

@@ -89,11 +89,6 @@ CCityData::CCityData()
     m_owningCity = this;
 }
 
-BOOL CCityData::IsValid() const
-{
-    return GetKind() == kGameDataCity && GetIndex() != -1 && !IsDormant() ? TRUE : FALSE;
-}
-
 void CCityData::Clear()
 {
     CChiikiBuildingData::Clear();

@@ -21,7 +21,7 @@ public:
 
     CCityData();
 
-    BOOL IsValid() const override;
+    BOOL IsValid() const final { return GetKind() == kGameDataCity && GetIndex() != -1 && !IsDormant() ? TRUE : FALSE; }
     void Clear() override;
     ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
     void LoadState(ByteCursor& cursor, int index) override;

@@ -27,11 +27,6 @@ CForceData::CForceData()
     Reset();
 }
 
-BOOL CForceData::IsValid() const
-{
-    return GetKind() == kGameDataForce && GetIndex() != -1 && !IsDormant();
-}
-
 void CForceData::Clear()
 {
     CGameData::Clear();

@@ -48,20 +48,20 @@ public:
     CForceData();
 
     // --- CGameData
-    // Kind 1, an index, and a leader.
-    BOOL IsValid() const override;
+    // Kind 1, an index, and a leader (final and read inline: asked very often).
+    BOOL IsValid() const final { return GetKind() == kGameDataForce && GetIndex() != -1 && !IsDormant(); }
     void Clear() override;
     int GetParam(int paramId) override;
     BOOL GetParamText(int paramId, CString& text) override;
     ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
     int MapParamId(int paramId) override;
-    CForceData* GetForce() const override { return GetMainForce(); }
+    CForceData* GetForce() const final { return GetMainForce(); }
     // sqr(prestige) + 40 of the main force.
     int GetPrestigeLevel() const override;
     BOOL IsPlayerForce() const override { return GetMainForce()->IsPlayerCorps(); }
     // This record's own player bit: a corps of the player's force is delegated.
     BOOL IsPlayerCorps() const override { return (m_flags & kFlagPlayer) ? TRUE : FALSE; }
-    BOOL IsDormant() const override { return m_leader == nullptr; }
+    BOOL IsDormant() const final { return m_leader == nullptr; }
 
     // Back to the empty state of a slot.
     void Reset();

@@ -3,6 +3,8 @@
 // information panels show any record as a row of columns.
 #pragma once
 
+#include <type_traits>
+
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
@@ -136,6 +138,14 @@ private:
 
 // A record pointer is usable when it is not null and its validity test holds.
 inline bool IsGameObjectValid(const CGameData* record)
+{
+    return record && record->IsValid();
+}
+// The same through the record's own class, so that a class whose test is
+// final answers without a virtual call.
+template <class T>
+    requires(std::is_base_of_v<CGameData, T> && !std::is_same_v<T, CGameData>)
+inline bool IsGameObjectValid(const T* record)
 {
     return record && record->IsValid();
 }

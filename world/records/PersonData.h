@@ -94,7 +94,7 @@ public:
     // A captive: the home corps' force; a serving person: his unit's force.
     CForceData* GetForce() const override;
     CForceData* GetCorps() const override;
-    BOOL IsDormant() const override { return m_status == kPersonDormant; }
+    BOOL IsDormant() const final { return m_status == kPersonDormant; }
 
     // --- person slots
     // The 850-person numbering: the table index here.

@@ -147,11 +147,6 @@ int CUnitData::GetId() const
     return index + kMapObjectFirstUnit;
 }
 
-BOOL CUnitData::IsValid() const
-{
-    return GetKind() == kGameDataUnit && GetIndex() != -1 && m_state != kStateEmpty ? TRUE : FALSE;
-}
-
 void CUnitData::Clear()
 {
     CMapObjectData::Clear();

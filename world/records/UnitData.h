@@ -114,7 +114,11 @@ public:
 
     // --- the CGameData interface
     int GetId() const override;
-    BOOL IsValid() const override;
+    // Final and read inline: asked for every unit in the whole-map passes.
+    BOOL IsValid() const final
+    {
+        return GetKind() == kGameDataUnit && GetIndex() != -1 && m_state != kStateEmpty ? TRUE : FALSE;
+    }
     void Clear() override;
     int GetParam(int paramId) override;
     BOOL HasSortValue(int) override { return FALSE; }
@@ -122,8 +126,8 @@ public:
     ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
     int MapParamId(int paramId) override { return paramId == 10 || paramId == 11 ? 58 : paramId; }
     CForceData* GetForce() const override;
-    CForceData* GetCorps() const override { return m_corps; }
-    BOOL IsDormant() const override { return m_state == kStateEmpty; }
+    CForceData* GetCorps() const final { return m_corps; }
+    BOOL IsDormant() const final { return m_state == kStateEmpty; }
 
     // --- the map-object interface
     int GetAttackPower() override;

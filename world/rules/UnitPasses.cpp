@@ -272,13 +272,15 @@ void CUnitData::MoveOutOfFacility(CChiikiBuildingData* facility)
     if (!IsGameObjectValid(facility) || facility->IsVacant() || facility->IsUnderConstruction()
         || facility->IsCityFacility())
         return;
-    if (IsSameForceAs(facility) && !IsHostileFacility(facility))
-        return;
+    // The squares first: every unit is asked after each change of sides,
+    // and few stand on a facility.
     RECT own;
     RECT theirs;
     GetSquareRect(own);
     facility->GetSquareRect(theirs);
     if (!Meets(own, theirs))
+        return;
+    if (IsSameForceAs(facility) && !IsHostileFacility(facility))
         return;
     const bool wasOnWater = IsOnWater();
     const POINT centre = GetMapPosition();

@@ -249,6 +249,11 @@ int CUnitData::CountAttackers(const CForceData* force)
     const DWORD id = GetIdWord();
     int count = 0;
     for (int mapId = kMapObjectFirstCity; mapId < kMapObjectEnd; ++mapId) {
+        // The stored target word of the object's unit first (read inline;
+        // the order's own reading answers it or none), then the record.
+        CUnitData* mapUnit = GetMapUnitById(mapId);
+        if (!mapUnit || mapUnit->GetOrder().GetSecondId() != id)
+            continue;
         CMapObjectData* record = GetMapRecordById(mapId);
         if (!IsGameObjectValid(record))
             continue;

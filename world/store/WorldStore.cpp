@@ -222,6 +222,25 @@ IMapRecordTables& GetWorldMapRecordTables()
 void SetMapRecordTables(IMapRecordTables* tables)
 {
     g_mapRecords = tables;
+    worldstore::g_mapUnits = nullptr;
+}
+
+CUnitData* const* worldstore::g_mapUnits = nullptr;
+
+CUnitData* worldstore::MapUnitFromSource(MapObjectId id)
+{
+    if (g_mapRecords)
+        return DynamicDowncast<CUnitData>(GetMapObjectById(id));
+    static CUnitData* directory[kMapObjectEnd];
+    WorldTables& tables = Tables();
+    for (int i = 0; i < kCityCount; ++i)
+        directory[kMapObjectFirstCity + i] = &tables.cities[i].GetGarrison();
+    for (int i = 0; i < kBuildingCount; ++i)
+        directory[kMapObjectFirstBuilding + i] = &tables.buildings[i].GetGarrison();
+    for (int i = 0; i < kUnitCount; ++i)
+        directory[kMapObjectFirstUnit + i] = &tables.units[i];
+    g_mapUnits = directory;
+    return directory[id];
 }
 
 void InstallMapRecordTables()

@@ -103,6 +103,10 @@ CMapObjectData* GetMapRecordById(MapObjectId id);
 // The map unit of the object: a unit itself, for a city or building the
 // unit that holds its garrison.
 CMapObjectData* GetMapObjectById(MapObjectId id);
+// The same object as a unit record: null where the source answers none or
+// answers a record that is not a unit. The whole-map searches ask for every
+// id, so the world's own records answer from a directory read inline.
+inline CUnitData* GetMapUnitById(MapObjectId id);
 // Kind 3 the unit, 4 the building, 5 the city, by the id's low 16 bits.
 CMapObjectData* GetGameObjectByTypedId(TypedGameDataId id);
 CMapObjectData* GetMapObjectByTypedId(TypedGameDataId id);
@@ -125,6 +129,20 @@ void SetMapRecordTables(IMapRecordTables* tables);
 IMapRecordTables& GetWorldMapRecordTables();
 // Puts the world's own tables back as the map record source.
 void InstallMapRecordTables();
+
+namespace worldstore {
+// The world's map units by map id (their addresses never change), or null
+// until first asked and while a test's source is installed.
+extern CUnitData* const* g_mapUnits;
+CUnitData* MapUnitFromSource(MapObjectId id);
+} // namespace worldstore
+
+inline CUnitData* GetMapUnitById(MapObjectId id)
+{
+    if (id < kMapObjectFirstCity || id >= kMapObjectEnd)
+        return nullptr;
+    return worldstore::g_mapUnits ? worldstore::g_mapUnits[id] : worldstore::MapUnitFromSource(id);
+}
 
 // --- the world header ------------------------------------------------------
 struct WorldHeader {

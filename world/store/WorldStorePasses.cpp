@@ -16,12 +16,6 @@ RegionShareUpdater g_regionShares = nullptr;
 constexpr int kFirstMapObject = kMapObjectFirstCity;
 constexpr int kLastNewPerson = kPersonCount - 1;
 
-bool HasMembers(CMapObjectData* unit)
-{
-    CGameDataList members;
-    return unit->GetMembers(members) > 0;
-}
-
 template <class Step> void ForEachValidUnit(Step step)
 {
     for (int i = 0; i < kUnitCount; ++i) {
@@ -31,10 +25,6 @@ template <class Step> void ForEachValidUnit(Step step)
     }
 }
 
-CUnitData* UnitOf(CMapObjectData* object)
-{
-    return object ? DynamicDowncast<CUnitData>(object) : nullptr;
-}
 } // namespace
 
 void SetMapCaches(IMapCaches* caches)
@@ -211,8 +201,8 @@ void RebuildCorpsUnitLists()
 void UpdateAllCommanders(bool announce)
 {
     for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
-        CUnitData* unit = UnitOf(GetMapObjectById(id));
-        if (IsGameObjectValid(unit) && HasMembers(unit))
+        CUnitData* unit = GetMapUnitById(id);
+        if (IsGameObjectValid(unit) && unit->GetMemberList().GetCount() > 0)
             unit->ChooseLeader(announce);
     }
 }
@@ -246,7 +236,7 @@ void NotifyAllMapObjects(CGameData* record)
         return;
     CForceData* force = DynamicDowncast<CForceData>(record);
     for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
-        CUnitData* unit = UnitOf(GetMapObjectById(id));
+        CUnitData* unit = GetMapUnitById(id);
         if (!IsGameObjectValid(unit))
             continue;
         if (force)
@@ -261,13 +251,11 @@ void BroadcastToOtherMapObjects(int value, CGameData* record, int flag)
     for (int id = kFirstMapObject; id < kMapObjectEnd; ++id) {
         // A facility is told through its garrison; neither stands for the
         // record itself.
-        CMapObjectData* mapRecord = GetMapRecordById(id);
-        CMapObjectData* object = mapRecord && id < kMapObjectFirstUnit ? mapRecord->GetUnit() : mapRecord;
-        if (!IsGameObjectValid(object) || mapRecord == record)
+        CUnitData* unit = GetMapUnitById(id);
+        if (!IsGameObjectValid(unit) || unit == record
+            || (id < kMapObjectFirstUnit && GetMapRecordById(id) == record))
             continue;
-        CUnitData* unit = UnitOf(object);
-        if (unit && unit != record)
-            unit->OnObjectGone(static_cast<DWORD>(value), flag != 0);
+        unit->OnObjectGone(static_cast<DWORD>(value), flag != 0);
     }
 }
 
