@@ -311,6 +311,8 @@ unsigned PicturePixelsDigest(const CPictureSurface& surface)
 TrialRoadResult RunTrialRoad(const TrialRoadOptions& options)
 {
     TrialRoadResult result;
+    // Made first: when no folder can be made, nothing global is installed yet.
+    TempDir runFolder;
     CWatchedBackend backend;
     SetWindowBackend(&backend);
     CYieldingClock clock;
@@ -321,7 +323,6 @@ TrialRoadResult RunTrialRoad(const TrialRoadOptions& options)
         DemoDataCopy demo;
         // The game opens its stage files by bare name, in the folder it
         // runs in.
-        TempDir runFolder;
         const std::string stageFile = StoryFileName(kFirstStageFile);
         std::error_code error;
         std::filesystem::copy_file(
