@@ -60,18 +60,23 @@ void DefectWithUnit(CPersonData* a, CUnitData* unit, CForceData* oldForce, CForc
             kBaseChangesPicture, DisplayText(7111, {a, base, newForce}), kBaseChangesSound, kLeaveMusic);
 
     // The members are walked on a copy: each one who leaves changes the
-    // unit's own list.
+    // unit's own list. Those who go back to the old force go once the base
+    // has left it: before, the nearest place of their corps would be that
+    // very base.
     const bool keepsFacility = KeepsAFacility(oldForce, base);
+    CForceData* oldCorps = ValidForce(unit->GetCorps());
     CPersonList others;
     others.CopyFrom(unit->GetMemberList());
+    CPersonList returning;
     for (CGameDataList::Position pos = others.GetHeadPosition(); pos;) {
         auto* member = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
         if (!IsGameObjectValid(member) || member == a)
             continue;
-        if (keepsFacility)
-            member->ReturnToForce(nullptr);
-        else
-            member->BecomeFree(nullptr, true);
+        if (keepsFacility) {
+            returning.Add(member);
+            continue;
+        }
+        member->BecomeFree(nullptr, true);
         Broadcast(member);
     }
     unit->ReleaseCaptives(nullptr, nullptr);
@@ -83,6 +88,11 @@ void DefectWithUnit(CPersonData* a, CUnitData* unit, CForceData* oldForce, CForc
     } else {
         unit->TransferToCorps(newForce, true, nullptr);
     }
+    for (CGameDataList::Position pos = returning.GetHeadPosition(); pos;)
+        if (auto* member = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos))) {
+            member->ReturnToForce(oldCorps ? oldCorps : oldForce);
+            Broadcast(member);
+        }
     a->EnlistInUnit(unit, true, oldForce);
     a->SetLoyaltyTo(loyalty, newForce);
     a->SetLoyaltyTo(kOldForceLoyalty, oldForce);

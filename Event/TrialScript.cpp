@@ -10,6 +10,8 @@
 #include "framework/media/SoundServices.h"
 #include "game/task/ModeTask.h"
 #include "game/display/DisplayRequests.h"
+#include "game/turn/NotifyCodes.h"
+#include "game/turn/ProcessMapView.h"
 #include "map/ground/MapGrid.h"
 #include "map/panel/VornMainDlg.h"
 #include "map/view/MainmapView.h"
@@ -88,6 +90,17 @@ public:
         CMainmapView* view = View();
         if (auto* panel = view ? dynamic_cast<CVornMainDlg*>(view->GetMainPanelDialog()) : nullptr)
             panel->SetPromptText(text);
+    }
+
+    void QueueBattleScene(CMapObjectData* attacker, CMapObjectData* defender, int battle) override
+    {
+        IProcessMapView* map = GetProcessMapView();
+        CMainmapView* view = View();
+        if (!map || !view)
+            return;
+        map->QueueZoomIn(view, attacker, defender, battle, 0, 0, FALSE, FALSE, FALSE, FALSE);
+        // A battle left open would hold back the queue behind it.
+        map->QueueNotify(view, kNotifyBattleEnd, 0);
     }
 
 private:
@@ -237,6 +250,12 @@ int TrialDialogue(int p1, int p2, int p3, DWORD message, int itemIndex)
 int TrialGuideDialogue(int p1, int p3, DWORD message, int itemIndex)
 {
     return TrialDialogue(p1, kNarratorNumber, p3, message, itemIndex);
+}
+
+void QueueTrialBattleScene(CMapObjectData* attacker, CMapObjectData* defender, int battle)
+{
+    if (IsGameObjectValid(attacker) && IsGameObjectValid(defender))
+        g_mapView->QueueBattleScene(attacker, defender, battle);
 }
 
 void ShowLocationPicture(int sheet, int palette, int sound, int music)

@@ -49,6 +49,11 @@ int TrialDialogue(int p1, int p2, int p3, DWORD message, int itemIndex);
 // The same with the narrator as P2.
 int TrialGuideDialogue(int p1, int p3, DWORD message, int itemIndex);
 
+// The battle (zoom-in) scene of the attacker on the defender with the
+// battle number, queued through the main map view (ITrialMapView) as one
+// battle closed at once; nothing without the view or either object.
+void QueueTrialBattleScene(CMapObjectData* attacker, CMapObjectData* defender, int battle);
+
 // The location-picture archive in the program folder.
 constexpr const char* kLocationPictureArchive = "G_LocMVX.r7";
 // Two pictures of "G_LocMVX.r7" (sheet - 6077 and the next) with their
@@ -179,6 +184,8 @@ public:
     virtual void CenterOnSquare(CSquarePos square) = 0;
     // The main panel's prompt line; nothing without a panel.
     virtual void SetPromptText(LPCSTR /*text*/) { }
+    // The battle scene queued on the view's animation queue, closed at once.
+    virtual void QueueBattleScene(CMapObjectData* /*attacker*/, CMapObjectData* /*defender*/, int /*battle*/) { }
 };
 // Null puts the document's view back; answers the one replaced.
 ITrialMapView* SetTrialMapView(ITrialMapView* view);

@@ -144,6 +144,9 @@ private:
 
 // --- stage 9 -------------------------------------------------------------------------------
 
+// The battle scene of person 22's sacrifice at facility 119.
+constexpr int kSacrificeBattle = 9;
+
 class CEvtTrial10 : public CTrialStory {
 public:
     explicit CEvtTrial10(CTask* parent)
@@ -183,6 +186,7 @@ public:
         if (Carries(unit, 22)) {
             facility->SetTroops(5000, INT_MAX);
             Say({{13320, 22}, {13321, 670}, {13322, 78}});
+            QueueTrialBattleScene(facility, unit, kSacrificeBattle);
             DestroyUnit(unit);
             KillPerson(22, true, true, true);
             Say({{13326, 91}});

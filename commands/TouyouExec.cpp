@@ -296,6 +296,7 @@ void CTouyouExec::TakeUnit(CForceData* oldForce)
 
     CPersonList joiners;
     joiners.Add(m_target);
+    CPersonList stayers;
     CPersonList others;
     others.CopyFrom(unit->GetMemberList());
     for (auto pos = others.GetHeadPosition(); pos;) {
@@ -304,8 +305,8 @@ void CTouyouExec::TakeUnit(CForceData* oldForce)
             continue;
         if (kakuritsu(member->GetDefectionChance(force), 11, 1))
             joiners.Add(member);
-        else if (!member->ReturnToForce(oldForce))
-            member->BecomeFree(base, true);
+        else
+            stayers.Add(member);
     }
     unit->ReleaseCaptives(nullptr, nullptr);
     SeizeSupplies(unit, corps, true, base);
@@ -317,6 +318,12 @@ void CTouyouExec::TakeUnit(CForceData* oldForce)
     } else {
         unit->TransferToCorps(corps, true, recruiter);
     }
+    // Those who stay go back once the base has left their force: before,
+    // the nearest place of their force would be that very base.
+    for (auto pos = stayers.GetHeadPosition(); pos;)
+        if (auto* member = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos));
+            member && !member->ReturnToForce(oldForce))
+            member->BecomeFree(base, true);
     for (auto pos = joiners.GetHeadPosition(); pos;) {
         auto* joiner = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos));
         if (!joiner)

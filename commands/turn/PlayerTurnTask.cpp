@@ -192,6 +192,12 @@ void CPlayerTurnTask::StartTurn()
             RunHistoricalScene();
         }
     }
+    // A tutorial's reminder or a trial story's goal is the turn's prompt:
+    // the plain prompt would replace it before the player could read it.
+    m_turnPrompt.Empty();
+    if (IsGame(WorldHeader::kKindTutorial) || IsGame(WorldHeader::kKindTrialStory))
+        if (CVornMainDlg* panel = GetPanel())
+            m_turnPrompt = panel->GetPromptText();
     ShowPrompt(TRUE);
     m_state = kStateWaiting;
 }
@@ -267,7 +273,7 @@ void CPlayerTurnTask::AfterCommand(BOOL done)
 void CPlayerTurnTask::ShowPrompt(BOOL on)
 {
     if (CVornMainDlg* panel = GetPanel())
-        panel->SetPromptText(on ? GetMessageText(kPromptMessage) : "");
+        panel->SetPromptText(on ? (m_turnPrompt.IsEmpty() ? GetMessageText(kPromptMessage) : m_turnPrompt.GetString()) : "");
 }
 
 void CPlayerTurnTask::ClearObjectTooltip()

@@ -209,4 +209,7 @@ private:
     int m_state = kStateStart;
     CMapObjectData* m_selected = nullptr;
     BOOL m_resumed = FALSE;
+    // The prompt line of the turn when a tutorial or a trial story set one;
+    // empty: the plain prompt.
+    CString m_turnPrompt;
 };

@@ -929,6 +929,7 @@ void CVornMainDlg::SetPromptText(LPCSTR text)
     if (!m_promptTextObject)
         return;
     const BOOL show = text && *text;
+    m_promptLine = show ? text : "";
     LockUpdate();
     m_promptTextObject->Invalidate();
     m_promptText->ChangeText(show ? text : "", kAlignTextLeft);

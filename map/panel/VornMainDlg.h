@@ -205,6 +205,8 @@ public:
     void ShowButtonHint(LPCSTR text, BOOL style);
     void CreatePromptPanel();
     void SetPromptText(LPCSTR text);
+    // The prompt line's text as last set ("" while hidden).
+    LPCSTR GetPromptText() const { return m_promptLine; }
     void MovePromptPanel(int x, int y);
     CVornExplanationItem* GetExplanationLine() const { return m_explanation; }
 
@@ -386,6 +388,7 @@ private:
     int m_hintButton = -1;
 
     CVornText* m_promptText = nullptr;
+    CString m_promptLine;
     CVisualObject* m_promptTextObject = nullptr;
     CVisualObject* m_promptPicture = nullptr;
 

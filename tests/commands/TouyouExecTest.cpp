@@ -11,6 +11,7 @@
 #include "commands/TansakuExec.h"
 #include "commands/TouyouExec.h"
 #include "tests/commands/CommandWorld.h"
+#include "world/records/BuildingData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/OrderRecord.h"
 #include "world/records/UnitData.h"
@@ -140,6 +141,30 @@ TEST_F(TouyouExecTest, ARecruitTakenOutOfAnAgentLeavesHisCompanionsInAUnitThatSt
     EXPECT_EQ(target->GetForce(), forceA);
     EXPECT_EQ(companion->GetForce(), forceB);
     EXPECT_TRUE(IsGameObjectValid(companion->GetUnitData())) << "the companion's unit stands";
+    EXPECT_TRUE(PersonsStandInOneList());
+    EXPECT_TRUE(ForceListsMatchCorps());
+}
+
+TEST_F(TouyouExecTest, AGarrisonsLeaderBringsHisBaseOverAndTheMembersWhoStayGoToAnotherPlaceOfTheirForce)
+{
+    constexpr int kFortKind = 7;
+    CBuildingData* fort = NewBuilding(3, kFortKind, forceB, cityB, 14, 12, 3000);
+    CPersonData* keeper = NewPerson(23, kPersonOfficer, &fort->GetGarrison());
+    CPersonData* follower = NewPerson(24, kPersonOfficer, &fort->GetGarrison());
+    fort->GetGarrison().ChooseLeader(false);
+    ASSERT_TRUE(keeper->TestFlags(CPersonData::kFlagUnitLeader));
+    keeper->SetLoyalty(60);
+    keeper->SetLoyaltyTo(90, forceA);
+    follower->SetLoyalty(100);
+    target = keeper;
+    Arrived(0);
+    RunAsChild(new CTouyouExec(host, recruiter->GetUnitData(), kExecSequence));
+    ASSERT_EQ(fort->GetCorps(), forceA) << "the base came over";
+    EXPECT_EQ(keeper->GetForce(), forceA);
+    EXPECT_EQ(follower->GetForce(), forceB) << "a fully loyal member stays with his force";
+    CUnitData* unit = follower->GetUnitData();
+    ASSERT_TRUE(IsGameObjectValid(unit));
+    EXPECT_EQ(unit->GetBase(), cityB) << "he goes to his force's other place, not to the base that left it";
     EXPECT_TRUE(PersonsStandInOneList());
     EXPECT_TRUE(ForceListsMatchCorps());
 }

@@ -25,11 +25,21 @@ public:
     }
     void CenterOnSquare(CSquarePos square) override { squares.push_back(square); }
     void SetPromptText(LPCSTR text) override { prompts.emplace_back(text ? text : ""); }
+    struct Battle {
+        CMapObjectData* attacker;
+        CMapObjectData* defender;
+        int battle;
+    };
+    void QueueBattleScene(CMapObjectData* attacker, CMapObjectData* defender, int battle) override
+    {
+        battles.push_back({attacker, defender, battle});
+    }
 
     POINT center {400, 400};
     std::vector<POINT> pixels;
     std::vector<CSquarePos> squares;
     std::vector<std::string> prompts;
+    std::vector<Battle> battles;
 
 private:
     ITrialMapView* m_previous = nullptr;

@@ -12,6 +12,7 @@
 #include "tests/event/FakeTrialMapView.h"
 #include "tests/event/StoryWorld.h"
 #include "tests/support/RecordingSoundManager.h"
+#include "world/records/BuildingData.h"
 #include "world/records/ItemData.h"
 #include "world/records/UnitData.h"
 #include "world/store/GameConfig.h"
@@ -279,6 +280,7 @@ TEST_F(TrialOperationsTest, APersonsUnitConfusesTheTargetWithGivenOrComputedTurn
     EXPECT_EQ(target->GetState(), 1) << "a missing person confuses nobody";
     ConfusePersonUnit(2, 1, 3);
     EXPECT_EQ(target->GetState(), 6);
+    EXPECT_EQ(target->GetStateTimer(), 3) << "confused for the turns given";
     ResetSideUnits(2, 1);
     EXPECT_EQ(target->GetState(), 1);
     officers[0]->SetHeihouProficiency(7, 900);
@@ -407,6 +409,23 @@ TEST_F(TrialOperationsTest, AGarrisonsLeaderHandsOverHisBaseAndTheOthersGoFree)
     EXPECT_TRUE(display.Has(7111));
     EXPECT_EQ(other->GetStatus(), kPersonFree) << "the old force holds nothing else";
     EXPECT_TRUE(cityB->GetGarrison().HasMember(rulerB));
+}
+
+TEST_F(TrialOperationsTest, TheOthersOfAGarrisonThatChangesSidesGoToAnotherPlaceOfTheirForce)
+{
+    constexpr int kFortKind = 7;
+    CBuildingData* fort = NewBuilding(3, kFortKind, forceB, cityB, 14, 12, 3000);
+    CPersonData* keeper = NewPerson(25, kPersonOfficer, &fort->GetGarrison());
+    CPersonData* other = NewPerson(26, kPersonOfficer, &fort->GetGarrison());
+    fort->GetGarrison().ChooseLeader(false);
+    ASSERT_TRUE(keeper->TestFlags(CPersonData::kFlagUnitLeader));
+    PersonDefects(25, 0, 90);
+    ASSERT_EQ(fort->GetForce(), forceA);
+    EXPECT_EQ(other->GetForce(), forceB);
+    CUnitData* unit = other->GetUnitData();
+    ASSERT_TRUE(IsGameObjectValid(unit));
+    EXPECT_EQ(unit->GetBase(), cityB) << "not the base that left his force";
+    EXPECT_TRUE(PersonsStandInOneList());
 }
 
 TEST_F(TrialOperationsTest, APersonAloneJoinsTheGarrisonOfTheOtherBaseAndNothingWithoutOne)

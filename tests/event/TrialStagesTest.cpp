@@ -255,6 +255,117 @@ TEST_F(TrialStagesTest, AStorysDuelLinesFollowTheDuelsKindAndMomentAndTheBaseSpe
     }
 }
 
+// --- offensives and marches
+
+TEST_F(TrialStagesTest, EachStagesOffensivesSendTheirHostsOnTheirDay)
+{
+    // The day of the turn after the opening (year 0: the next turn), the
+    // flags set before it, the persons then on a field order, and the line
+    // their sending speaks (0 none).
+    struct Case {
+        int stage;
+        int day[3];
+        WORD flags;
+        std::vector<int> sent;
+        DWORD line;
+    };
+    const Case cases[] = {
+        {1, {194, 4, 11}, 0, {3, 63}, 12974},
+        {2, {0, 0, 0}, 0, {3, 14}, 0},
+        {3, {0, 0, 0}, 0, {36}, 0},
+        {4, {197, 6, 1}, 0, {74, 179}, 13088},
+        {5, {200, 9, 11}, 0, {19, 63}, 13144},
+        {6, {200, 10, 1}, 0, {678}, 13198},
+        {7, {200, 2, 11}, 0, {680}, 13239},
+        {8, {0, 0, 0}, 0, {14, 37, 76, 60}, 0},
+        {8, {209, 2, 1}, 0, {2}, 13284},
+        {9, {209, 5, 11}, 0, {42, 14}, 0},
+        {12, {0, 0, 0}, 16, {36, 1}, 0}, // the advance on city 31
+        {14, {0, 0, 0}, 0, {60, 25, 7, 98}, 0},
+        {15, {222, 3, 11}, 0, {36}, 13561}, // the relief of city 39
+        {15, {222, 5, 21}, 0, {684}, 13572},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " on " + std::to_string(c.day[0]) + "-" + std::to_string(c.day[1]));
+        LoadStage(c.stage);
+        RunTurn();
+        for (int number : c.sent)
+            if (c.day[0]) {
+                EXPECT_EQ(GetPersonFieldUnit(number), nullptr) << number << " waits for the day";
+            }
+        if (c.day[0])
+            SetToday(c.day[0], c.day[1], c.day[2]);
+        SetFlag(c.flags);
+        display.Clear();
+        RunTurn();
+        for (int number : c.sent)
+            EXPECT_NE(GetPersonFieldUnit(number), nullptr) << number;
+        if (c.line) {
+            EXPECT_TRUE(display.Has(c.line));
+        }
+        EXPECT_FALSE(StageOver(Stages()[c.stage].over));
+    }
+}
+
+// --- duels
+
+TEST_F(TrialStagesTest, TheDuelsOfTheOtherStagesEndTheirAttackOnceAndLeaveTheirMark)
+{
+    // The two duellists' persons, beside the place; the flags set before;
+    // the flag the duel sets; who dies (-1 nobody); the first line after it
+    // (0 none).
+    struct Case {
+        int stage, place, a, b;
+        WORD before, flag;
+        int dies;
+        DWORD line;
+    };
+    const Case cases[] = {
+        {5, 8, 2, 10, 0, 8, 10, 0},
+        {5, 8, 2, 11, 8, 16, 11, 0},
+        {7, 13, 160, 7, 0, 8, -1, 0},
+        {10, 26, 538, 1, 0, 4, -1, 13365},
+        {11, 26, 538, 61, 0, 16, 538, 13417},
+        {13, 30, 64, 61, 0, 2, 61, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + ": " + std::to_string(c.a) + " and " + std::to_string(c.b));
+        LoadStage(c.stage);
+        SetFlag(c.before);
+        CUnitData* a = FieldUnit(10, c.place, 1, {c.a});
+        CUnitData* b = FieldUnit(11, c.place, 2, {c.b});
+        EXPECT_TRUE(NotifyTrialUnitEngages(a, b)) << "the duel ends the attack";
+        EXPECT_NE(GetGameProgress().GetStoryFlags() & c.flag, 0);
+        if (c.dies >= 0) {
+            EXPECT_EQ(EventScript::Person(c.dies)->GetStatus(), kPersonDead);
+        }
+        if (c.line) {
+            EXPECT_TRUE(display.Has(c.line));
+        }
+        EXPECT_FALSE(NotifyTrialUnitEngages(a, b)) << "once";
+    }
+}
+
+// --- stage 14's fall of facility 34
+
+TEST_F(TrialStagesTest, StageFourteensFallOf34ToAnotherThan36ConfusesTheRivalsSideOnce)
+{
+    LoadStage(14);
+    RunTurn();
+    CUnitData* rival = FieldUnit(10, 129, 1, {60});
+    CForceData* leaders = EventScript::Person(64)->GetForce();
+    NotifyTrialFacilityFallen(Place(34), EventScript::Person(36)->GetForce());
+    EXPECT_FALSE(display.Has(13514)) << "36's own force takes it";
+    NotifyTrialFacilityFallen(Place(34), leaders);
+    EXPECT_TRUE(display.Has(13514));
+    EXPECT_EQ(rival->GetState(), 6);
+    EXPECT_EQ(rival->GetStateTimer(), 30);
+    display.Clear();
+    rival->SetState(1);
+    NotifyTrialFacilityFallen(Place(34), leaders);
+    EXPECT_FALSE(display.Has(13514)) << "once";
+}
+
 // --- stage 8 and 9
 
 TEST_F(TrialStagesTest, StageEightIsWonOnceItsPeaceSceneRanWhoeverHoldsTheCities)
@@ -279,6 +390,21 @@ TEST_F(TrialStagesTest, StageNinesAttackWithoutPerson22RaisesTheFortOnceAndClose
     EXPECT_FALSE(NotifyTrialUnitEngages(with, Place(119)));
     EXPECT_EQ(Place(119)->GetTroops(), 7000) << "once";
     EXPECT_FALSE(display.Has(13320)) << "person 22's scene is closed";
+}
+
+TEST_F(TrialStagesTest, StageNinesAttackWithPerson22PlaysHisBattleSceneAndEndsTheAttack)
+{
+    LoadStage(9);
+    CUnitData* with = FieldUnit(11, 119, 2, {22});
+    EXPECT_TRUE(NotifyTrialUnitEngages(with, Place(119))) << "the attack ends";
+    ASSERT_EQ(view.battles.size(), 1u);
+    EXPECT_EQ(view.battles[0].attacker, Place(119));
+    EXPECT_EQ(view.battles[0].defender, with);
+    EXPECT_EQ(view.battles[0].battle, 9);
+    EXPECT_EQ(Place(119)->GetTroops(), 5000);
+    EXPECT_EQ(EventScript::Person(22)->GetStatus(), kPersonDead);
+    EXPECT_TRUE(display.Has(13326));
+    EXPECT_NE(GetGameProgress().GetStoryFlags() & 8, 0);
 }
 
 // --- stage 12

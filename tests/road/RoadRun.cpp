@@ -57,6 +57,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
+#include "tests/road/RoadApp.h"
 #include "tests/road/RoadMove.h"
 #include "tests/road/RoadGekirei.h"
 #include "tests/road/RoadKensetsu.h"
@@ -421,38 +422,6 @@ private:
     bool m_titleClicked = false;
     bool m_forcesChosen = false;
     bool m_loadClicked = false;
-};
-
-// The manual clock, on which a yield (a sleep of no length) takes a
-// millisecond: the waits inside a step (fades, slides, modal loops) yield
-// until their time has come, and nothing else would move the clock for them.
-class CYieldingClock : public CManualClock {
-public:
-    void SleepMilliseconds(DWORD ms) override
-    {
-        CManualClock::SleepMilliseconds(ms ? ms : 1);
-        if (onSleep)
-            onSleep();
-    }
-    std::function<void()> onSleep;
-};
-
-class CRoadApp : public CVornApp {
-public:
-    CRoadApp(CManualClock& clock, DWORD passMilliseconds)
-        : m_clock(clock)
-        , m_passMilliseconds(passMilliseconds)
-    {
-    }
-    BOOL OnIdle(LONG count) override
-    {
-        m_clock.Advance(m_passMilliseconds);
-        return CVornApp::OnIdle(count);
-    }
-
-private:
-    CManualClock& m_clock;
-    DWORD m_passMilliseconds;
 };
 
 // The game names its files with the backslashes of its own paths.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/RulesWorld.h"
+#include "world/lists/PersonList.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -102,6 +103,47 @@ TEST_F(FacilityRulesTest, ACapturedCityKeepsAQuarterOfItsDurability)
     EXPECT_EQ(city->GetCorps(), forceA);
     EXPECT_FALSE(city->HasPersonHere(governor)) << "taken or fled to his force's other city";
     EXPECT_TRUE(display.Has(7387));
+    EXPECT_TRUE(Whole());
+}
+
+// A story that, told of the fall, ends one of the units gathered to take
+// the facility (its members sent home, the unit disbanded).
+class CUnitEndingStory : public RecordingTrialStory {
+public:
+    void NotifyTrialFacilityFalling(CChiikiBuildingData* facility, CForceData* owner) override
+    {
+        RecordingTrialStory::NotifyTrialFacilityFalling(facility, owner);
+        CPersonList members;
+        members.CopyFrom(ended->GetMemberList());
+        for (CGameDataList::Position pos = members.GetHeadPosition(); pos;)
+            if (auto* member = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos)))
+                member->ReturnToForce(nullptr);
+        ended->RemoveFromCorps();
+        ended->Disband();
+    }
+    void NotifyTrialUnitEntersFacility(CUnitData* unit, CChiikiBuildingData* facility) override
+    {
+        RecordingTrialStory::NotifyTrialUnitEntersFacility(unit, facility);
+        entered.push_back(unit);
+    }
+    CUnitData* ended = nullptr;
+    std::vector<CUnitData*> entered;
+};
+
+TEST_F(FacilityRulesTest, AGatheredUnitTheStoryEndsAtTheFallIsNotTakenIntoTheFacility)
+{
+    CCityData* city = NewCity(2, forceB, 10, 8, 0);
+    city->GetGarrison().SetMorale(0);
+    CUnitData* first = Attacker(10, city, 10, 9);
+    CUnitData* second = Attacker(11, city, 11, 9);
+    CUnitEndingStory story;
+    story.ended = second;
+    ASSERT_EQ(city->CaptureFacility(first, false), 1);
+    EXPECT_EQ(city->GetCorps(), forceA);
+    EXPECT_EQ(story.entered, std::vector<CUnitData*> {first}) << "only the unit still standing enters";
+    EXPECT_FALSE(IsGameObjectValid(second));
+    EXPECT_EQ(second->GetBase(), nullptr) << "the ended unit's record stays empty";
+    EXPECT_FALSE(second->HasMembers());
     EXPECT_TRUE(Whole());
 }
 
