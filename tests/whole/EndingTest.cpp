@@ -39,6 +39,7 @@
 #include "startup/StartupMainDlg.h"
 #include "startup/TitleView.h"
 #include "tests/road/ControlClick.h"
+#include "tests/road/RoadApp.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/ScopedHome.h"
@@ -60,35 +61,6 @@ constexpr int kPassLimit = 40000;
 constexpr DWORD kPassMilliseconds = 100;
 // Waits of a modal loop before a dialog still up is answered again.
 constexpr int kWaitsBeforeAgain = 500;
-
-// The manual clock, on which a yield takes a millisecond, with a look at the
-// screen at every wait of a modal loop.
-class CWaitingClock : public CManualClock {
-public:
-    void SleepMilliseconds(DWORD ms) override
-    {
-        CManualClock::SleepMilliseconds(ms ? ms : 1);
-        if (onSleep)
-            onSleep();
-    }
-    std::function<void()> onSleep;
-};
-
-class CEndingApp : public CVornApp {
-public:
-    explicit CEndingApp(CManualClock& clock)
-        : m_clock(clock)
-    {
-    }
-    BOOL OnIdle(LONG count) override
-    {
-        m_clock.Advance(kPassMilliseconds);
-        return CVornApp::OnIdle(count);
-    }
-
-private:
-    CManualClock& m_clock;
-};
 
 // The narrations and speeches, which the scenes would wait on, are written
 // down and answered at once; the chronicle is the headless answer's.
@@ -270,7 +242,7 @@ TEST(Ending, AWinningTurnPlaysTheEndChecksThePreEndingSceneAndTheEndingViewBackT
 {
     CWatchedBackend backend;
     SetWindowBackend(&backend);
-    CWaitingClock clock;
+    CYieldingClock clock;
     CScopedClock scopedClock(&clock);
     EndingRun run;
     int exitCode = -1;
@@ -292,7 +264,7 @@ TEST(Ending, AWinningTurnPlaysTheEndChecksThePreEndingSceneAndTheEndingViewBackT
         ASSERT_TRUE(SaveOneTurnFromAWin());
 
         CQuietScenes scenes;
-        CEndingApp app(clock);
+        CRoadApp app(clock, kPassMilliseconds);
         ASSERT_TRUE(app.InitInstance());
         CEndingPlayer player(backend, app, run);
         clock.onSleep = [&] { player.Poll(); };
