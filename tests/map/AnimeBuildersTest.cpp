@@ -175,8 +175,9 @@ TEST_F(AnimeBuildersTest, AMapSnapshotGivesTheDateThenFieldUnitsThenFacilitiesIn
             ADD_FAILURE() << "record " << i << " of kind " << Record<CAnimeData>(i)->GetKind();
         }
     }
-    // Unit 2 left its order; unit 4 is the demo's agent, on a person command.
-    EXPECT_EQ(units, (std::vector<int> {0, 1, 3, 5}));
+    // Unit 2 left its order; unit 4 is the demo's agent, on a person command;
+    // unit 6 is the builder on his standing works order.
+    EXPECT_EQ(units, (std::vector<int> {0, 1, 3, 5, 6}));
     // The demo's eight cities (its unused city records are no cities), then
     // the twelve buildings; the vacant building slots are left out.
     std::vector<int> expected;
