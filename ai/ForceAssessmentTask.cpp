@@ -110,7 +110,7 @@ void CForceAssessmentTask::RankForces()
     for (CGameDataList::Position pos = forces.GetHeadPosition(); pos; --points) {
         CForceData* force = static_cast<CForceData*>(CGameDataList::GetNext(pos));
         ChangeWord(force, [points](CPolicyWord& word) {
-            word.SetShielded(false);
+            word.SetForceFlag(false);
             word.SetRestrained(false);
             word.SetRankingPoints(points);
         });
@@ -126,14 +126,14 @@ void CForceAssessmentTask::RankForces()
 
     for (CGameDataList::Position pos = marked.GetHeadPosition(); pos;)
         ChangeWord(CGameDataList::GetNext(pos), [](CPolicyWord& word) {
-            word.SetShielded(true);
+            word.SetForceFlag(true);
             word.SetRestrained(false);
         });
     CForceList ordinary;
     for (CGameDataList::Position pos = computers.GetHeadPosition(); pos;) {
         CForceData* force = static_cast<CForceData*>(CGameDataList::GetNext(pos));
         if (HasShieldedRuler(force))
-            ChangeWord(force, [](CPolicyWord& word) { word.SetShielded(true); });
+            ChangeWord(force, [](CPolicyWord& word) { word.SetForceFlag(true); });
         else
             ordinary.Add(force);
     }
@@ -146,7 +146,7 @@ void CForceAssessmentTask::RankForces()
             const bool shield = position < shielded;
             ChangeWord(CGameDataList::GetNext(pos), [shield](CPolicyWord& word) {
                 if (shield)
-                    word.SetShielded(true);
+                    word.SetForceFlag(true);
                 else
                     word.SetRestrained(true);
             });
@@ -154,7 +154,7 @@ void CForceAssessmentTask::RankForces()
     } else if (!computers.IsEmpty()) {
         SortByTroops(computers, 1);
         ChangeWord(computers.GetHead(), [](CPolicyWord& word) {
-            word.SetShielded(false);
+            word.SetForceFlag(false);
             word.SetRestrained(true);
         });
     }
@@ -164,7 +164,7 @@ void CForceAssessmentTask::MarkThreatenedFacilities()
 {
     for (int id = 0; id < kMapObjectFirstUnit; ++id)
         if (CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id))
-            ChangeWord(facility, [](CPolicyWord& word) { word.SetThreatened(false); });
+            ChangeWord(facility, [](CPolicyWord& word) { word.SetEnemyNear(false); });
     for (int i = 0; i < kUnitCount; ++i) {
         CUnitData* unit = GetUnitByIndex(i);
         if (!IsGameObjectValid(unit) || !(unit->GetFlagWord() & CUnitData::kFlagOnField))
@@ -174,6 +174,6 @@ void CForceAssessmentTask::MarkThreatenedFacilities()
             continue;
         const int speed = std::max(1, unit->GetFormationBaseValue());
         if (GetTravelTimeBetweenObjects(unit, facility, speed) < kThreatDays)
-            ChangeWord(facility, [](CPolicyWord& word) { word.SetThreatened(true); });
+            ChangeWord(facility, [](CPolicyWord& word) { word.SetEnemyNear(true); });
     }
 }

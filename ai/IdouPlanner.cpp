@@ -126,8 +126,8 @@ void CIdouPlanner::UpdateFacilityQuotas()
             weight = IsFrontierFacilityOf2(actor, facility) ? 0 : 1;
         const long long share = SoldiersOf(facility) * persons / soldiers;
         CPolicyWord word = PlanningWord(facility);
-        word.SetOfficerQuota(static_cast<int>(std::max<long long>(weight, share)));
-        word.SetTroopFigure(GetTroopFigureFor(facility));
+        word.SetLevel(static_cast<int>(std::max<long long>(weight, share)));
+        word.SetTroopsNeeded(GetTroopFigureFor(facility));
         facility->SetSpareWord(word.GetWord());
     }
 }
@@ -136,7 +136,7 @@ int CIdouPlanner::GetOfficerSurplus(CChiikiBuildingData* facility)
 {
     if (!IsGameObjectValid(facility) || facility->IsVacant() || facility->IsUnderConstruction())
         return 0;
-    return facility->CountServingPersonsAtBase() - PlanningWord(facility).GetOfficerQuota();
+    return facility->CountServingPersonsAtBase() - PlanningWord(facility).GetLevel();
 }
 
 // --- the moves ---------------------------------------------------------------------------

@@ -27,7 +27,7 @@ void UpdateRegionShares()
             continue;
         const std::int64_t share = average > 0 ? facility->GetRegionSize() * 100LL / average : 0;
         CPolicyWord word(facility->GetSpareWord());
-        word.SetConstructionValue(static_cast<int>(share > 100 ? 100 : share < 0 ? 0 : share));
+        word.SetRating(static_cast<int>(share > 100 ? 100 : share < 0 ? 0 : share));
         facility->SetSpareWord(word.GetWord());
     }
 }

@@ -126,7 +126,7 @@ void CYusouPlanner::ComputeBalances()
             continue;
         if (IsOrdinaryFacility(facility) && facility->IsOwnedByForce(force))
             m_balances[i] += facility->GetTroops() + facility->GetWounded() / 2
-                - CPolicyWord(facility->GetSpareWord()).GetTroopFigure();
+                - CPolicyWord(facility->GetSpareWord()).GetTroopsNeeded();
         else
             m_balances[i] = 0;
     }

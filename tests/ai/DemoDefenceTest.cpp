@@ -95,8 +95,8 @@ TEST_F(DemoDefenceTest, QuotasAndTroopFiguresSurviveSaveAndLoad)
     // pass wrote.
     CChiikiBuildingData* full = GetCityByIndex(demodata::kDemoSortieCity);
     CPolicyWord fullWord(full->GetSpareWord());
-    fullWord.SetOfficerQuota(255);
-    fullWord.SetTroopFigure(CPolicyWord::kTroopFigureLimit);
+    fullWord.SetLevel(255);
+    fullWord.SetTroopsNeeded(CPolicyWord::kTroopsNeededLimit);
     full->SetSpareWord(fullWord.GetWord());
     std::vector<Planned> planned;
     int quotas = 0;
@@ -105,8 +105,8 @@ TEST_F(DemoDefenceTest, QuotasAndTroopFiguresSurviveSaveAndLoad)
         if (!IsGameObjectValid(facility))
             continue;
         const CPolicyWord word(facility->GetSpareWord());
-        planned.push_back({map, word.GetOfficerQuota(), word.GetTroopFigure()});
-        quotas += facility != full && word.GetOfficerQuota() > 0 ? 1 : 0;
+        planned.push_back({map, word.GetLevel(), word.GetTroopsNeeded()});
+        quotas += facility != full && word.GetLevel() > 0 ? 1 : 0;
     }
     ASSERT_GT(quotas, 0) << "the start pass planned some facility";
     const std::string path = dir.File("quotas.R7");
@@ -117,8 +117,8 @@ TEST_F(DemoDefenceTest, QuotasAndTroopFiguresSurviveSaveAndLoad)
         CChiikiBuildingData* facility = GetRegionalBuildingByMapId(p.map);
         ASSERT_TRUE(IsGameObjectValid(facility)) << p.map;
         const CPolicyWord word(facility->GetSpareWord());
-        EXPECT_EQ(word.GetOfficerQuota(), p.quota) << "facility " << p.map;
-        EXPECT_EQ(word.GetTroopFigure(), p.figure) << "facility " << p.map;
+        EXPECT_EQ(word.GetLevel(), p.quota) << "facility " << p.map;
+        EXPECT_EQ(word.GetTroopsNeeded(), p.figure) << "facility " << p.map;
     }
 }
 

@@ -30,7 +30,7 @@ protected:
     static void Mark(CForceData* force, bool shield, bool restraint)
     {
         CPolicyWord word(force->GetSpareWord());
-        word.SetShielded(shield);
+        word.SetForceFlag(shield);
         word.SetRestrained(restraint);
         force->SetSpareWord(word.GetWord());
     }
@@ -168,7 +168,7 @@ TEST_F(ForceAssessmentTest, AUnitOrderedAgainstANearOrdinaryFacilityThreatensIt)
     CBuildingData* wall = NewBuilding(1, 10, other, city, 8, 8); // a city facility (palisade)
     CBuildingData* far = NewBuilding(2, 7, other, city, 19, 15);
     CPolicyWord stale;
-    stale.SetThreatened(true);
+    stale.SetEnemyNear(true);
     GetCityByIndex(0)->SetSpareWord(stale.GetWord());
     struct Order {
         CGameData* target;
@@ -184,11 +184,11 @@ TEST_F(ForceAssessmentTest, AUnitOrderedAgainstANearOrdinaryFacilityThreatensIt)
         ++index;
     }
     Assess();
-    EXPECT_TRUE(Word(fort).IsThreatened());
-    EXPECT_TRUE(Word(city).IsThreatened()) << "a city is an ordinary facility";
-    EXPECT_FALSE(Word(wall).IsThreatened()) << "a city facility";
-    EXPECT_FALSE(Word(far).IsThreatened()) << "five days or more away";
-    EXPECT_FALSE(Word(GetCityByIndex(0)).IsThreatened()) << "cleared";
+    EXPECT_TRUE(Word(fort).IsEnemyNear());
+    EXPECT_TRUE(Word(city).IsEnemyNear()) << "a city is an ordinary facility";
+    EXPECT_FALSE(Word(wall).IsEnemyNear()) << "a city facility";
+    EXPECT_FALSE(Word(far).IsEnemyNear()) << "five days or more away";
+    EXPECT_FALSE(Word(GetCityByIndex(0)).IsEnemyNear()) << "cleared";
 }
 
 TEST_F(ForceAssessmentTest, AUnitOrderedAgainstAUnitOrAVacantSiteThreatensNothing)
@@ -209,10 +209,10 @@ TEST_F(ForceAssessmentTest, AUnitOrderedAgainstAUnitOrAVacantSiteThreatensNothin
     Assess();
     for (int id = 0; id < kMapObjectFirstUnit; ++id) {
         if (CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id)) {
-            EXPECT_FALSE(Word(facility).IsThreatened()) << "map id " << id;
+            EXPECT_FALSE(Word(facility).IsEnemyNear()) << "map id " << id;
         }
     }
-    EXPECT_FALSE(Word(site).IsThreatened());
+    EXPECT_FALSE(Word(site).IsEnemyNear());
 }
 
 } // namespace

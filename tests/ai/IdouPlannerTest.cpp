@@ -38,7 +38,7 @@ protected:
     static void SetQuota(CChiikiBuildingData* facility, int quota)
     {
         CPolicyWord word = Word(facility);
-        word.SetOfficerQuota(quota);
+        word.SetLevel(quota);
         facility->SetSpareWord(word.GetWord());
     }
     // Officers 200 + first.. at the facility.
@@ -66,8 +66,8 @@ TEST_F(IdouPlannerTest, ABorderCityShouldHoldFortyThousandAPortThreeThousandAFor
     for (const auto& c : cases)
         EXPECT_EQ(p.GetTroopFigureFor(c.facility), c.figure) << c.facility->GetId();
     p.UpdateFacilityQuotas();
-    EXPECT_EQ(Word(home).GetTroopFigure(), 40000);
-    EXPECT_EQ(Word(fort).GetTroopFigure(), 0);
+    EXPECT_EQ(Word(home).GetTroopsNeeded(), 40000);
+    EXPECT_EQ(Word(fort).GetTroopsNeeded(), 0);
 }
 
 // The force's turn measures the quotas at its start; with a linked tool the
@@ -82,9 +82,9 @@ TEST_F(IdouPlannerTest, WithALinkedToolTheMovePlannerMeasuresTheQuotasAsItStarts
             using CComputerForceTask::RunStartPasses;
         } turn(host, own);
         turn.RunStartPasses();
-        EXPECT_EQ(Word(home).GetTroopFigure(), linked ? 0 : 40000) << linked;
+        EXPECT_EQ(Word(home).GetTroopsNeeded(), linked ? 0 : 40000) << linked;
         CIdouPlanner(host, own).Start();
-        EXPECT_EQ(Word(home).GetTroopFigure(), 40000) << linked;
+        EXPECT_EQ(Word(home).GetTroopsNeeded(), 40000) << linked;
     }
 }
 
@@ -101,16 +101,16 @@ TEST_F(IdouPlannerTest, QuotasShareTheCorpsPersonsBySoldiersAndKeepTheFacilitysW
     gate->SetTroops(20000, 0);
     CIdouPlanner p(host, own);
     p.UpdateFacilityQuotas();
-    EXPECT_EQ(Word(home).GetOfficerQuota(), 2);
-    EXPECT_EQ(Word(gate).GetOfficerQuota(), 2);
-    EXPECT_EQ(Word(fort).GetOfficerQuota(), 0) << "no troops, no weight";
+    EXPECT_EQ(Word(home).GetLevel(), 2);
+    EXPECT_EQ(Word(gate).GetLevel(), 2);
+    EXPECT_EQ(Word(fort).GetLevel(), 0) << "no troops, no weight";
     home->SetTroops(0, 0);
     p.UpdateFacilityQuotas();
-    EXPECT_EQ(Word(gate).GetOfficerQuota(), 4) << "all the soldiers";
-    EXPECT_EQ(Word(home).GetOfficerQuota(), 1) << "a city";
+    EXPECT_EQ(Word(gate).GetLevel(), 4) << "all the soldiers";
+    EXPECT_EQ(Word(home).GetLevel(), 1) << "a city";
     home->SetCityFlags(0x1, true);
     p.UpdateFacilityQuotas();
-    EXPECT_EQ(Word(home).GetOfficerQuota(), 2) << "a city with a merchant";
+    EXPECT_EQ(Word(home).GetLevel(), 2) << "a city with a merchant";
 }
 
 TEST_F(IdouPlannerTest, AQuotaMetExactlyIsNeitherSurplusNorDeficit)
@@ -163,8 +163,8 @@ TEST_F(IdouPlannerTest, AnOfficerQuotaAboveTheByteIsStoredAsTheLargestItHolds)
     } cases[] = {{300, 255}, {255, 255}, {3, 3}, {-1, 0}};
     for (const auto& c : cases) {
         CPolicyWord word(0);
-        word.SetOfficerQuota(c.quota);
-        EXPECT_EQ(word.GetOfficerQuota(), c.stored) << c.quota;
+        word.SetLevel(c.quota);
+        EXPECT_EQ(word.GetLevel(), c.stored) << c.quota;
     }
 }
 

@@ -348,10 +348,10 @@ TEST_F(NaiseiPlannersTest, ConstructionValuesAreRegionSizesAgainstTheAverageAndR
 {
     CCityData* small = NewCity(1, force, 3, 3);
     CCityData* large = NewCity(2, force, 6, 3);
-    auto value = [](CGameData* facility) { return CPolicyWord(facility->GetSpareWord()).GetConstructionValue(); };
+    auto value = [](CGameData* facility) { return CPolicyWord(facility->GetSpareWord()).GetRating(); };
     for (CCityData* c : {city, small, large}) {
         CPolicyWord word(c->GetSpareWord());
-        word.SetConstructionValue(55);
+        word.SetRating(55);
         c->SetSpareWord(word.GetWord());
     }
     UpdateRegionShares();

@@ -44,7 +44,7 @@ protected:
     {
         CPolicyWord word(f->GetMainForce()->GetSpareWord());
         word.SetRestrained(restrained);
-        word.SetShielded(shielded);
+        word.SetForceFlag(shielded);
         f->GetMainForce()->SetSpareWord(word.GetWord());
     }
 

@@ -42,7 +42,7 @@ protected:
     static void SetFigure(CChiikiBuildingData* facility, int troops)
     {
         CPolicyWord word = Word(facility);
-        word.SetTroopFigure(troops);
+        word.SetTroopsNeeded(troops);
         facility->SetSpareWord(word.GetWord());
     }
     // The planner's run: the transports asked for (command, troops).

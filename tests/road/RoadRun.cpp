@@ -811,7 +811,7 @@ private:
         }
         for (int id = 0; id < kMapObjectFirstUnit; ++id) {
             const CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
-            if (IsGameObjectValid(facility) && CPolicyWord(facility->GetSpareWord()).GetConstructionValue() > 0)
+            if (IsGameObjectValid(facility) && CPolicyWord(facility->GetSpareWord()).GetRating() > 0)
                 ++m_result.facilitiesWithConstructionValue;
         }
     }

@@ -71,7 +71,7 @@ TEST_F(PolicyWordTest, FieldsKeepTheirNeighbours)
 {
     CPolicyWord word(0);
     word.SetRankingPoints(50);
-    word.SetShielded(true);
+    word.SetForceFlag(true);
     word.SetRestrained(true);
     word.SetConscriptionStop(true);
     word.SetPolicy(5, 100);
@@ -84,7 +84,7 @@ TEST_F(PolicyWordTest, FieldsKeepTheirNeighbours)
     word.SetRankingPoints(200); // masked to 7 bits
     EXPECT_EQ(word.GetRankingPoints(), 200 & 0x7F);
     EXPECT_EQ(word.GetPolicyKind(), 5);
-    word.SetShielded(false);
+    word.SetForceFlag(false);
     EXPECT_EQ(word.GetWord() & 0x80u, 0u);
     EXPECT_TRUE(word.IsRestrained());
 }
@@ -103,17 +103,17 @@ TEST_F(PolicyWordTest, FacilityPlanningFields)
     };
     for (const Case& c : cases) {
         CPolicyWord word(0xFFFFFFFFu);
-        word.SetTroopFigure(c.figure);
+        word.SetTroopsNeeded(c.figure);
         EXPECT_EQ((word.GetWord() >> 8) & 0x3F, static_cast<DWORD>(c.stored)) << c.figure;
-        EXPECT_EQ(word.GetTroopFigure(), c.readBack) << c.figure;
+        EXPECT_EQ(word.GetTroopsNeeded(), c.readBack) << c.figure;
         EXPECT_EQ(word.GetWord() | 0x3F00u, 0xFFFFFFFFu) << "other bits untouched";
     }
     CPolicyWord word;
-    word.SetOfficerQuota(7);
-    word.SetConstructionValue(0x5A);
-    word.SetThreatened(true);
-    EXPECT_EQ(word.GetOfficerQuota(), 7);
-    EXPECT_EQ(word.GetConstructionValue(), 0x5A);
+    word.SetLevel(7);
+    word.SetRating(0x5A);
+    word.SetEnemyNear(true);
+    EXPECT_EQ(word.GetLevel(), 7);
+    EXPECT_EQ(word.GetRating(), 0x5A);
     EXPECT_EQ(word.GetWord(), 0x15A0007u);
 }
 
@@ -121,8 +121,8 @@ TEST_F(PolicyWordTest, FacilityWordIsSavedWithTheBuilding)
 {
     CBuildingData* building = GetBuildingByIndex(3);
     CPolicyWord word(building->GetSpareWord());
-    word.SetOfficerQuota(4);
-    word.SetThreatened(true);
+    word.SetLevel(4);
+    word.SetEnemyNear(true);
     building->SetSpareWord(word.GetWord());
     EXPECT_EQ(building->GetParam(134), 4);
 }

@@ -78,36 +78,36 @@ DWORD CPolicyWord::GetTargetIdWord() const
     return 0xFFFFFFFFu;
 }
 
-int CPolicyWord::GetOfficerQuota() const
+int CPolicyWord::GetLevel() const
 {
-    return static_cast<int>(get_bit_data(m_word, kOfficerQuotaMask));
+    return static_cast<int>(get_bit_data(m_word, kLevelMask));
 }
 
-void CPolicyWord::SetOfficerQuota(int n)
+void CPolicyWord::SetLevel(int n)
 {
     // The field holds one byte: a larger quota is the largest it can hold,
     // not its low byte.
-    set_bit_data(&m_word, kOfficerQuotaMask, static_cast<DWORD>(minmax(n, 0, 255)));
+    set_bit_data(&m_word, kLevelMask, static_cast<DWORD>(minmax(n, 0, 255)));
 }
 
-int CPolicyWord::GetTroopFigure() const
+int CPolicyWord::GetTroopsNeeded() const
 {
-    return static_cast<int>(get_bit_data(m_word, kTroopFigureMask)) * kTroopFigureUnit;
+    return static_cast<int>(get_bit_data(m_word, kTroopsNeededMask)) * kTroopsNeededUnit;
 }
 
-void CPolicyWord::SetTroopFigure(int value)
+void CPolicyWord::SetTroopsNeeded(int value)
 {
     // A negative figure counts as none rather than wrapping into the field.
-    const int v = minmax(value, 0, kTroopFigureLimit);
-    set_bit_data(&m_word, kTroopFigureMask, static_cast<DWORD>((v + kTroopFigureUnit - 1) / kTroopFigureUnit));
+    const int v = minmax(value, 0, kTroopsNeededLimit);
+    set_bit_data(&m_word, kTroopsNeededMask, static_cast<DWORD>((v + kTroopsNeededUnit - 1) / kTroopsNeededUnit));
 }
 
-int CPolicyWord::GetConstructionValue() const
+int CPolicyWord::GetRating() const
 {
-    return static_cast<int>(get_bit_data(m_word, kConstructionMask));
+    return static_cast<int>(get_bit_data(m_word, kRatingMask));
 }
 
-void CPolicyWord::SetConstructionValue(int n)
+void CPolicyWord::SetRating(int n)
 {
-    set_bit_data(&m_word, kConstructionMask, static_cast<DWORD>(n));
+    set_bit_data(&m_word, kRatingMask, static_cast<DWORD>(n));
 }

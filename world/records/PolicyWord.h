@@ -21,12 +21,12 @@ public:
     static constexpr DWORD kKindMask = 0xF000;
     static constexpr DWORD kTargetMask = 0xFFF0000;
     // Facility word fields.
-    static constexpr DWORD kOfficerQuotaMask = 0xFF;
-    static constexpr DWORD kTroopFigureMask = 0x3F00;
-    static constexpr DWORD kConstructionMask = 0xFF0000;
-    static constexpr DWORD kThreatenedBit = 0x1000000;
-    static constexpr int kTroopFigureUnit = 2500;
-    static constexpr int kTroopFigureLimit = 150000;
+    static constexpr DWORD kLevelMask = 0xFF;
+    static constexpr DWORD kTroopsNeededMask = 0x3F00;
+    static constexpr DWORD kRatingMask = 0xFF0000;
+    static constexpr DWORD kEnemyNearBit = 0x1000000;
+    static constexpr int kTroopsNeededUnit = 2500;
+    static constexpr int kTroopsNeededLimit = 150000;
 
     // Policy kinds.
     enum : int {
@@ -45,7 +45,7 @@ public:
     int GetRankingPoints() const;
     void SetRankingPoints(int n);
     bool IsShielded() const { return (m_word & kShieldBit) != 0; }
-    void SetShielded(bool on) { SetBit(kShieldBit, on); }
+    void SetForceFlag(bool on) { SetBit(kShieldBit, on); }
     bool IsRestrained() const { return (m_word & kRestraintBit) != 0; }
     void SetRestrained(bool on) { SetBit(kRestraintBit, on); }
     bool IsConscriptionStopped() const { return (m_word & kConscriptionStopBit) != 0; }
@@ -67,15 +67,17 @@ public:
     // without.
     DWORD GetTargetIdWord() const;
 
-    int GetOfficerQuota() const;
-    void SetOfficerQuota(int n);
+    // A facility's level is the officer quota the move planner sets; its
+    // troops needed, the garrison it plans for.
+    int GetLevel() const;
+    void SetLevel(int n);
     // Stored in units of 2,500, rounded up, at most 150,000.
-    int GetTroopFigure() const;
-    void SetTroopFigure(int value);
-    int GetConstructionValue() const;
-    void SetConstructionValue(int n);
-    bool IsThreatened() const { return (m_word & kThreatenedBit) != 0; }
-    void SetThreatened(bool on) { SetBit(kThreatenedBit, on); }
+    int GetTroopsNeeded() const;
+    void SetTroopsNeeded(int value);
+    int GetRating() const;
+    void SetRating(int n);
+    bool IsEnemyNear() const { return (m_word & kEnemyNearBit) != 0; }
+    void SetEnemyNear(bool on) { SetBit(kEnemyNearBit, on); }
 
 private:
     void SetBit(DWORD bit, bool on) { m_word = on ? (m_word | bit) : (m_word & ~bit); }
