@@ -24,9 +24,10 @@ namespace {
 constexpr int kDiscord = 29;
 constexpr int kSeed = 20261216;
 constexpr int kDemoTurns = 12;
-// A seed with which the unlinked computer starts a discord within the demo's
-// twelve turns (with most seeds the first comes later).
-constexpr int kDemoSeed = 12;
+// A seed with which the computer, linked with fog of war but without the
+// ban, starts a discord within the demo's twelve turns (with most seeds the
+// first comes later).
+constexpr int kDemoSeed = 19;
 // Three turns a month; VORN_YEAR_TURNS plays another count instead.
 constexpr int kYearTurns = 36;
 
@@ -69,9 +70,12 @@ protected:
                 ADD_FAILURE() << "the tool did not link";
                 return played;
             }
-            for (int option : options)
-                EXPECT_TRUE(GetHardRules().Option(option)) << "option " << option;
         }
+        const auto optionsHold = [&](const char* when) {
+            for (int option : options)
+                EXPECT_EQ(GetHardRules().Option(option), linked) << "option " << option << " " << when;
+        };
+        optionsHold("before the turns");
         executors.lines.clear();
         game_srand(seed);
         StartTurnLoop();
@@ -80,6 +84,7 @@ protected:
                 played.firstDiscordTurn = turn;
             return !untilDiscord || played.firstDiscordTurn == 0;
         });
+        optionsHold("after the turns");
         played.body = SaveBody();
         played.started = executors.lines;
         played.discords = executors.Count(kDiscord);
@@ -108,11 +113,13 @@ TEST_F(LinkedComputer, TwelveDemoTurnsLinkedWithFogAndNoDiscordReplayTheSameAndS
     EXPECT_TRUE(second.body == first.body) << "the same world after the same turns";
     EXPECT_EQ(first.discords, 0);
 
-    const PlayedTurns unlinked = Play(LoadDemoScenario, kDemoTurns, false);
-    EXPECT_GT(unlinked.discords, 0) << "unlinked, the same turns see discord";
-    std::printf("demo, %d turns: %d discords linked, %d unlinked (first in turn %d); %zu and %zu executors started\n",
-        kDemoTurns, first.discords, unlinked.discords, unlinked.firstDiscordTurn, first.started.size(),
-        unlinked.started.size());
+    // The same turns linked with fog of war alone see discord.
+    const PlayedTurns fogAlone = Play(LoadDemoScenario, kDemoTurns, true, {hard::kFogOfWar});
+    EXPECT_GT(fogAlone.discords, 0) << "without the ban the same turns see discord";
+    std::printf("demo, %d turns: %d discords with the ban, %d with fog of war alone (first in turn %d); %zu and %zu "
+                "executors started\n",
+        kDemoTurns, first.discords, fogAlone.discords, fogAlone.firstDiscordTurn, first.started.size(),
+        fogAlone.started.size());
 }
 
 TEST_F(LinkedComputer, AYearOfTheFullSizeWorldLinkedWithNoDiscordStartsNoDiscordThoughUnlinkedItDoes)
