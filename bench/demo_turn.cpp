@@ -27,13 +27,11 @@
 #include "game/turn/GameEvents.h"
 #include "game/turn/MonthTask.h"
 #include "platform/dovaded/Dovaded.h"
+#include "tests/support/ComputerScenario.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tools/demodata/DemoWorld.h"
-#include "world/records/ByteCursor.h"
-#include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/search/MapCaches.h"
-#include "world/store/PostLoadPasses.h"
 #include "world/store/StoreReferenceLinks.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
@@ -79,16 +77,8 @@ std::vector<BYTE> g_scenario;
 
 bool RestoreWorld()
 {
-    ClearWorld();
-    ByteCursor cursor(static_cast<const void*>(g_scenario.data()), g_scenario.size());
-    if (!ParseScenarioBody(cursor))
+    if (!LoadScenarioOnTheComputer(g_scenario))
         return false;
-    PostLoadPasses(true);
-    // The player's turn would wait for him: his force plays on the computer too.
-    for (int i = 0; i < kForceCount; ++i)
-        if (CForceData* force = GetForceByIndex(i); IsGameObjectValid(force))
-            force->SetPlayerControlled(false);
-    InvalidateAllMapCaches();
     game_srand(kSeed);
     return true;
 }

@@ -12,18 +12,13 @@
 
 #include "ai/ComputerForceTask.h"
 #include "ai/ForceAssessmentTask.h"
-#include "ai/PlannerExecutors.h"
-#include "commands/CommandExec.h"
-#include "commands/DeployExec.h"
-#include "commands/UnitCommandExec.h"
 #include "game/turn/CommandPhaseTask.h"
-#include "game/turn/SupplyAmounts.h"
 #include "game/turn/ComputerPlayer.h"
 #include "platform/dovaded/Dovaded.h"
+#include "tests/ai/LoggingExecutors.h"
 #include "tests/game/TurnWorld.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/FullWorld.h"
-#include "tests/support/HardRulesScope.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/StillClock.h"
 #include "tests/support/TempDir.h"
@@ -65,70 +60,6 @@ public:
     CTask* CreateAssessmentTask(CTask* parent) override { return new CForceAssessmentTask(parent); }
 
     std::vector<int> asked;
-};
-
-// The commands' own executors, with every one a planner starts (not the
-// temporary ones it judges its candidates by) written down a line each:
-// command, actor, target, amount.
-class CLoggingExecutors : public IPlannerExecutors {
-public:
-    CLoggingExecutors()
-        : m_real(GetPlannerExecutors())
-        , m_previous(SetPlannerExecutors(this))
-    {
-    }
-    ~CLoggingExecutors() override { SetPlannerExecutors(m_previous); }
-    CCommandExec* CreateExecutor(CTask* parent, int command, const CPersonList& persons, CGameData* target) override
-    {
-        return Log(parent, command, persons.GetHead(), target, 0,
-            m_real.CreateExecutor(parent, command, persons, target));
-    }
-    CCommandExec* CreateAmountExecutor(
-        CTask* parent, int command, const CPersonList& persons, CGameData* target, int amount) override
-    {
-        return Log(parent, command, persons.GetHead(), target, amount,
-            m_real.CreateAmountExecutor(parent, command, persons, target, amount));
-    }
-    CCommandExec* CreatePlanExecutor(
-        CTask* parent, int command, CPersonData* person, const CHoushinKetteiData& plan) override
-    {
-        return Log(parent, command, person, plan.target, plan.troops,
-            m_real.CreatePlanExecutor(parent, command, person, plan));
-    }
-    CCommandExec* CreateUnitOrderExecutor(
-        CTask* parent, int order, CUnitData* unit, CMapObjectData* target, const MarchPolicies& policies) override
-    {
-        return Log(parent, order, unit, target, 0, m_real.CreateUnitOrderExecutor(parent, order, unit, target, policies));
-    }
-    CCommandExec* CreateRumourExecutor(
-        CTask* parent, CPersonData* person, CForceData* first, CForceData* second) override
-    {
-        return Log(parent, 32, person, first, second ? static_cast<int>(second->GetIdWord()) : -1,
-            m_real.CreateRumourExecutor(parent, person, first, second));
-    }
-    CCommandExec* CreateDiplomacyExecutor(CTask* parent, int command, CPersonData* person, CForceData* force,
-        CGameData* object, const CSupplyAmounts& gift) override
-    {
-        return Log(parent, command, person, force, gift.GetFunds(),
-            m_real.CreateDiplomacyExecutor(parent, command, person, force, object, gift));
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    CCommandExec* Log(CTask* parent, int command, CGameData* actor, CGameData* target, int amount, CCommandExec* made)
-    {
-        if (parent && made) {
-            char line[64];
-            std::snprintf(line, sizeof line, "%d %08X %08X %d", command, actor ? actor->GetIdWord() : 0u,
-                target ? target->GetIdWord() : 0u, amount);
-            lines.emplace_back(line);
-        }
-        return made;
-    }
-
-    IPlannerExecutors& m_real;
-    IPlannerExecutors* m_previous;
 };
 
 // The child process writes its body to the file this variable names, and
@@ -221,25 +152,6 @@ TEST_F(ComputerReplayTest, OneCommandPhaseTwiceFromTheSameWorldAsksTheSamePlanne
     }
     EXPECT_EQ(kinds[0] + kinds[1] + kinds[2] + kinds[3] + kinds[5] + kinds[6], kForceCount)
         << "every force got a policy it can walk";
-}
-
-// Linked with the fog and the ban on discord, the phase (and the tool's
-// per-turn pass in it) replays the same from the same world and seed, and
-// no computer force starts a discord.
-TEST_F(ComputerReplayTest, ALinkedPhaseWithFogAndNoDiscordReplaysTheSameAndStartsNoDiscord)
-{
-    constexpr int kDiscord = 29;
-    HardRulesScope rules;
-    rules.Option(hard::kFogOfWar).Option(hard::kNoComputerDiscord);
-    const std::vector<BYTE> first = PlayPhase();
-    const std::vector<std::string> firstLog = executors.lines;
-    ASSERT_GT(firstLog.size(), 0u) << "the planners started executors";
-    executors.lines.clear();
-    const std::vector<BYTE> second = PlayPhase();
-    EXPECT_EQ(executors.lines, firstLog);
-    EXPECT_TRUE(first == second);
-    for (const std::string& line : firstLog)
-        EXPECT_NE(std::atoi(line.c_str()), kDiscord) << line;
 }
 
 // Run only as the child of the test above.

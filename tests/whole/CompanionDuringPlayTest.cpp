@@ -6,24 +6,18 @@
 // refuses change nothing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "game/app/CompanionLink.h"
 #include "game/turn/TurnTask.h"
 #include "platform/gamelink/HardRecord.h"
 #include "platform/gamelink/LinkFrame.h"
-#include "tests/support/ChildRun.h"
-#include "tests/support/TempDir.h"
 #include "tests/whole/CompanionTool.h"
-#include "tests/whole/WholeWorldRun.h"
+#include "tests/whole/LinkedWorldRun.h"
 #include "world/records/BuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
-#include "world/records/HardRules.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 #include "world/store/SaveFormat.h"
@@ -32,55 +26,11 @@
 
 namespace {
 
-constexpr char kToolFolderVariable[] = "VORN_COMPANION_TOOL_FOLDER";
 // A corps' city, which does not count towards a win.
 constexpr int kVacatedCity = 45;
 
-bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-
-std::vector<BYTE> SaveBody()
-{
-    std::vector<BYTE> body(kSaveBodySize);
-    EXPECT_TRUE(BuildSaveBody(body.data(), body.size(), "link"));
-    return body;
-}
-
-class CompanionDuringPlay : public WholeWorldRun {
+class CompanionDuringPlay : public LinkedWorldRun {
 protected:
-    void SetUp() override
-    {
-        WholeWorldRun::SetUp();
-        link = GetCompanionLink();
-        ASSERT_NE(link, nullptr) << "the program installs the endpoint";
-        ASSERT_TRUE(link->Open());
-        betweenSteps = [this] { Idle(); };
-    }
-    void TearDown() override
-    {
-        if (link)
-            link->Close();
-        GetHardRules().Deactivate();
-        WholeWorldRun::TearDown();
-    }
-
-    // The idle pass's link work: read what the tool sent, apply it.
-    void Idle()
-    {
-        link->Poll();
-        link->ApplyPending();
-    }
-    // Idle passes (10 ms apart, up to 20 s) until the condition holds.
-    template <class Condition> bool IdleUntil(Condition condition)
-    {
-        for (int i = 0; i < 2000; ++i) {
-            Idle();
-            if (condition())
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
-
     // The city's officers go to one of its buildings: nobody governs it.
     static CCityData* VacateCity()
     {
@@ -111,10 +61,6 @@ protected:
         EXPECT_TRUE(StepUntilState(CTurnTask::kStateMonth));
         return {before, city->GetCommerce()};
     }
-
-    ICompanionLink* link = nullptr;
-    TempDir folder;
-    ScopedConfigHome config; // the channel's runtime folder too
 };
 
 } // namespace
@@ -137,10 +83,8 @@ TEST_F(CompanionDuringPlay, ARuleSwitchedOnDuringATurnActsInTheNextAndRefusedSet
     ASSERT_TRUE(WorldInvariantsHold());
     const int option = CompanionRuleOption();
 
-    const pid_t tool = SpawnTestChild("CompanionToolChild.*", kToolFolderVariable, folder.Path());
-    ASSERT_GT(tool, 0);
-    ASSERT_TRUE(IdleUntil([&] { return Exists(folder.File("attached")) && GetHardRules().IsActive(); }))
-        << "the tool attached and its settings were taken";
+    const pid_t tool = LinkTool(folder);
+    ASSERT_GT(tool, 0) << "the tool attached and its settings were taken";
     EXPECT_TRUE(link->IsLinked());
     EXPECT_FALSE(GetHardRules().Option(option));
 
@@ -181,8 +125,6 @@ TEST_F(CompanionDuringPlay, ARuleSwitchedOnDuringATurnActsInTheNextAndRefusedSet
     EXPECT_EQ(GetHardRules().Settings().numbers[0], rules.numbers[0]);
     EXPECT_TRUE(link->IsLinked()) << "the link holds after a refusal";
 
-    TempDir::WriteText(folder.File("stop"), "");
-    EXPECT_EQ(WaitTestChild(tool), 0);
-    EXPECT_TRUE(IdleUntil([] { return !GetHardRules().IsActive(); })) << "the tool gone, the game's own rules";
+    EXPECT_TRUE(UnlinkTool(folder, tool)) << "the tool gone, the game's own rules";
     EXPECT_TRUE(WorldInvariantsHold());
 }

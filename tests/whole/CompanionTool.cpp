@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <sstream>
+
 #include "hardtool/ChannelGameLink.h"
 #include "tests/support/TempDir.h"
 #include "world/records/HardRules.h"
@@ -10,6 +12,17 @@ namespace {
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
+// The options the parent asked the tool to link with.
+void SwitchOnListedOptions(const std::string& path, ToolSettings& settings)
+{
+    if (!Exists(path))
+        return;
+    std::istringstream list(TempDir::ReadText(path));
+    for (int option; list >> option;)
+        if (option >= 0 && option < kToolOptionCount)
+            settings.options[option] = 1;
+}
+
 } // namespace
 
 int CompanionRuleOption() { return hard::kUngovernedCitiesDecline; }
@@ -17,12 +30,14 @@ int CompanionRuleOption() { return hard::kUngovernedCitiesDecline; }
 int RunCompanionTool(const std::string& folder)
 {
     constexpr int kPassMs = 20;
-    constexpr int kPasses = 60000 / kPassMs;
+    constexpr int kPasses = 600000 / kPassMs;
     ToolSettings settings;
     settings.options[hard::kUngovernedCitiesDecline] = 0;
+    SwitchOnListedOptions(folder + "/options", settings);
     CChannelGameLink tool;
     bool switched = false;
     bool bad = false;
+    bool attached = false;
     int failures = 0;
     for (int pass = 0; pass < kPasses && !Exists(folder + "/stop"); ++pass) {
         int mode = TickPoll;
@@ -35,7 +50,10 @@ int RunCompanionTool(const std::string& folder)
             mode = TickApplySettings;
         }
         const CString status = tool.Tick(mode, settings);
-        if (tool.IsAttached() && !Exists(folder + "/attached"))
+        if (attached && !tool.IsAttached())
+            break; // the game has gone
+        attached = tool.IsAttached();
+        if (attached && !Exists(folder + "/attached"))
             TempDir::WriteText(folder + "/attached", "");
         if (mode == TickApplySettings && !switched) {
             switched = true;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "tests/whole/WholeWorldRun.h"
@@ -17,13 +16,6 @@
 namespace {
 
 constexpr int kDefaultTurns = 24;
-
-int SoakTurns()
-{
-    const char* value = std::getenv("VORN_SOAK_TURNS");
-    const int turns = value ? std::atoi(value) : 0;
-    return turns > 0 ? turns : kDefaultTurns;
-}
 
 double Seconds()
 {
@@ -50,7 +42,7 @@ TEST_F(Soak, EveryForceOnTheComputerPlaysItsTurnsAndTheWorldKeepsItsInvariantsAf
     for (int i = 0; i < kForceCount; ++i)
         ASSERT_FALSE(GetForceByIndex(i)->IsPlayerCorps()) << "force " << i;
     ASSERT_TRUE(WorldInvariantsHold()) << "before the first turn";
-    const int turns = SoakTurns();
+    const int turns = TurnsFromEnvironment("VORN_SOAK_TURNS", kDefaultTurns);
     const int firstDay = GetGameProgress().GetDayCount();
     const double start = Seconds();
     int broken = 0;

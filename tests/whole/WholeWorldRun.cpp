@@ -1,5 +1,6 @@
 #include "tests/whole/WholeWorldRun.h"
 
+#include <cstdlib>
 #include <string>
 #include <typeinfo>
 
@@ -118,6 +119,13 @@ bool ForceInTable(const CForceData* force) { return force && InTable(force, &Get
     return ::testing::AssertionSuccess();
 }
 
+int TurnsFromEnvironment(const char* variable, int fallback)
+{
+    const char* value = std::getenv(variable);
+    const int turns = value ? std::atoi(value) : 0;
+    return turns > 0 ? turns : fallback;
+}
+
 void WholeWorldRun::SetUp()
 {
     m_seed = game_grand();
@@ -154,6 +162,7 @@ void WholeWorldRun::StartTurnLoop()
 int WholeWorldRun::PlayTurns(int turns, const std::function<bool(int turn)>& afterTurn)
 {
     int ended = 0;
+    bool stopped = false;
     int previous = m_turn ? m_turn->GetState() : 0;
     for (int steps = 0; ended < turns && steps < kStepsPerTurn && !m_root->ended; ++steps) {
         if (IsGameModeRequested()) {
@@ -167,12 +176,14 @@ int WholeWorldRun::PlayTurns(int turns, const std::function<bool(int turn)>& aft
             ++ended;
             steps = 0;
             display.Clear();
-            if (afterTurn && !afterTurn(ended))
+            if (afterTurn && !afterTurn(ended)) {
+                stopped = true;
                 break;
+            }
         }
         previous = state;
     }
-    if (ended < turns && !m_gameEnded && !m_root->ended) {
+    if (ended < turns && !stopped && !m_gameEnded && !m_root->ended) {
         // The turn went on past the step limit: name the tasks it was running.
         std::string chain;
         for (CTask* task = m_root.get(); task; task = task->GetChild())

@@ -23,6 +23,10 @@ class CTurnTask;
 // or person naming a record of its own table.
 ::testing::AssertionResult WorldInvariantsHold();
 
+// The length of a long run: the count the environment variable holds, or
+// `fallback` when it is unset or not a positive number.
+int TurnsFromEnvironment(const char* variable, int fallback);
+
 class WholeWorldRun : public ::testing::Test {
 protected:
     void SetUp() override;
