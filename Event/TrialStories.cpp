@@ -70,14 +70,19 @@ bool CTrialStory::IsDefeated()
 void CTrialStory::OnUnitEntersFacility(CUnitData* unit, CChiikiBuildingData* facility)
 {
     const CGameConfig& config = GetGameConfig();
-    if (!IsGameObjectValid(facility) || facility->GetId() != m_row.hiddenPlace || !IsPersonAllied(m_row.leader, unit))
+    if (!IsFacility(facility, m_row.hiddenPlace) || !IsGameObjectValid(unit) || !IsPersonAllied(m_row.leader, unit))
         return;
     if ((m_row.neededBit >= 0 && !config.TestStoryEvent(m_row.neededBit)) || config.TestStoryEvent(m_row.foundBit))
         return;
-    TrialGuideDialogue(m_hiddenSpeaker ? m_hiddenSpeaker : m_row.leader, m_row.guide, m_row.hiddenLines, m_row.item);
+    PlayHiddenScene();
     if (m_row.hiddenFlag)
         SetFlag(m_row.hiddenFlag);
     GetGameConfig().SetStoryEvent(m_row.foundBit, TRUE);
+}
+
+void CTrialStory::PlayHiddenScene()
+{
+    TrialGuideDialogue(m_hiddenSpeaker ? m_hiddenSpeaker : m_row.leader, m_row.guide, m_row.hiddenLines, m_row.item);
 }
 
 bool CTrialStory::AddDuelLines(int moment, int kind, CIkkiScript* script, CPersonData* a, CPersonData* b) const
@@ -285,6 +290,11 @@ void DuelLine(CIkkiScript* script, int side, DWORD message, CPersonData* a, CPer
         AddTrialDuelLine(script, 0, message, a, b, a);
     else
         AddTrialDuelLine(script, 1, message, b, a, b);
+}
+
+bool IsFacility(const CChiikiBuildingData* facility, int mapId)
+{
+    return IsGameObjectValid(facility) && facility->GetId() == mapId;
 }
 
 CChiikiBuildingData* Facility(int mapId)

@@ -81,7 +81,8 @@ public:
     void SetStageOver() override;
     // The leader no longer rules.
     bool IsDefeated() override;
-    // The hidden scene.
+    // The hidden scene, played once its place is entered by the leader's
+    // side with the needed found bit and without its own.
     void OnUnitEntersFacility(CUnitData* unit, CChiikiBuildingData* facility) override;
     // The story's duel lines when it has them, else the base's.
     void OnDuelChallenge(int kind, CIkkiScript* script, CPersonData* a, CPersonData* b) override;
@@ -120,6 +121,9 @@ protected:
     // the leader.
     void SetHiddenSpeaker(int person) { m_hiddenSpeaker = person; }
     bool AllFound() const;
+    // The hidden scene's lines: by default the guide's dialogue with the
+    // leader (or the hidden speaker) and the row's item.
+    virtual void PlayHiddenScene();
 
 private:
     // Adds the story's lines of the moment; false when it has none for it.
@@ -158,5 +162,7 @@ bool Carries(const CMapObjectData* unit, int personNumber);
 void DuelLine(CIkkiScript* script, int side, DWORD message, CPersonData* a, CPersonData* b);
 // The valid facility of the map id; null otherwise.
 CChiikiBuildingData* Facility(int mapId);
+// The facility is valid and has the map id.
+bool IsFacility(const CChiikiBuildingData* facility, int mapId);
 
 } // namespace TrialStories

@@ -54,11 +54,6 @@ const Row kRows[8] = {
     {"EvtTrial32", 31, {217, 10, 1}, 0x08, kFourthHero, kFourthGuide, 14138, kNoPlace, -1, 12, 0, 0, 0},
 };
 
-bool IsFacility(const CChiikiBuildingData* facility, int mapId)
-{
-    return IsGameObjectValid(facility) && facility->GetId() == mapId;
-}
-
 // The group's found bits run from the row's first (the first stage's own).
 bool AllFoundFrom(int first)
 {
@@ -93,8 +88,8 @@ void RunMuster(const Muster& muster, CMapObjectData* targetUnit = nullptr)
         CenterOn(muster.source);
 }
 
-// What the stories of both groups share: the hero of the row, the hidden
-// scene's test, and the finale that sets no bit of its own.
+// What the stories of both groups share: the hero of the row and the finale
+// that sets no bit of its own.
 class CLateStory : public CTrialStory {
 public:
     CLateStory(CTask* parent, const Row& row)
@@ -102,20 +97,8 @@ public:
         , m_hero(Person(row.leader))
     {
     }
-    void OnUnitEntersFacility(CUnitData* unit, CChiikiBuildingData* facility) override
-    {
-        const Row& row = GetRow();
-        const CGameConfig& config = GetGameConfig();
-        if (row.hiddenPlace == kNoPlace || config.TestStoryEvent(row.foundBit)
-            || (row.neededBit >= 0 && !config.TestStoryEvent(row.neededBit)) || !IsGameObjectValid(unit)
-            || !IsFacility(facility, row.hiddenPlace) || !IsPersonAllied(row.leader, unit))
-            return;
-        PlayHiddenScene();
-        GetGameConfig().SetStoryEvent(row.foundBit, TRUE);
-    }
 
 protected:
-    virtual void PlayHiddenScene() { }
     // The opening's box and, when the group's three found bits are set, the
     // short rally of the hero's force.
     void FinaleOpening()
@@ -207,7 +190,7 @@ public:
     }
     void OnUnitEntersFacility(CUnitData* unit, CChiikiBuildingData* facility) override
     {
-        CLateStory::OnUnitEntersFacility(unit, facility);
+        CTrialStory::OnUnitEntersFacility(unit, facility);
         if (!Flag(4) && IsGameObjectValid(unit) && IsFacility(facility, 8) && IsPersonAllied(kThirdHero, unit)
             && Carries(unit, kThirdHero))
             SetFlag(4);

@@ -38,11 +38,6 @@ const Row kRows[8] = {
     {"EvtTrial16", 15, {222, 10, 1}, 0x40, kLeader, kGuide, 14122, kNoPlace, -1, 3, 0, 0, 0},
 };
 
-bool IsFacility(const CChiikiBuildingData* facility, int mapId)
-{
-    return IsGameObjectValid(facility) && facility->GetId() == mapId;
-}
-
 void DestroyUnit(CMapObjectData* object)
 {
     if (auto* unit = DynamicDowncast<CUnitData>(object); IsGameObjectValid(unit))

@@ -43,11 +43,6 @@ const Row kRows[8] = {
     {"EvtTrial24", 23, {227, 4, 1}, 0x08, 36, kGuide, 14130, kNoPlace, -1, 6, 0, 0, 0},
 };
 
-bool IsFacility(const CChiikiBuildingData* facility, int mapId)
-{
-    return IsGameObjectValid(facility) && facility->GetId() == mapId;
-}
-
 // A march without the check of its source.
 CUnitData* March(std::initializer_list<int> persons, int source, int target, int troops, int formation, int second)
 {

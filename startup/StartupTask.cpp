@@ -8,6 +8,7 @@
 #include "game/app/CompanionLink.h"
 #include "game/app/GameAccessors.h"
 #include "game/app/MainFrame.h"
+#include "game/display/DisplayRequests.h"
 #include "game/task/GameFlowTask.h"
 #include "game/task/ModeTask.h"
 #include "platform/win32/WindowApi.h"
@@ -22,6 +23,7 @@
 #include "startup/TutorialDlg.h"
 #include "ui/dialog/AlternateLookPictures.h"
 #include "ui/dialog/DialogSound.h"
+#include "ui/message/MessageText.h"
 #include "world/lists/ListRows.h"
 #include "world/lists/PersonList.h"
 #include "world/records/GameProgress.h"
@@ -74,6 +76,11 @@ void CTitleTask::OnNotify(UINT code, DWORD, UINT)
 // --- the controller -------------------------------------------------------------------------------
 
 namespace {
+
+// The stage file that cannot be read, told as a narration.
+constexpr DWORD kStageFileUnreadable = 7565;
+constexpr int kNarrationPicture = 170;
+constexpr int kNarrationStyle = 27;
 
 // The story numbers of each chapter's stage screen.
 constexpr int kStoryRanges[5][2] = {{0, 7}, {8, 15}, {16, 23}, {24, 27}, {28, 31}};
@@ -331,8 +338,12 @@ void CStartupTask::StoryStage(int chapter)
 {
     const int result = m_screens.RunTrialStoryStage(chapter);
     if (Within(result, kStoryRanges[chapter][0], kStoryRanges[chapter][1])) {
-        if (!NewGameFromStory(result))
-            return; // the stage screen reopens
+        if (!NewGameFromStory(result)) {
+            // A missing or damaged stage file loads nothing: the player is
+            // told, and the stage screen reopens.
+            ShowNarration(GetMessageText(kStageFileUnreadable), kNarrationPicture, kNarrationStyle);
+            return;
+        }
         StorySetup();
         StopMusic();
         Finish();

@@ -259,8 +259,9 @@ protected:
         EXPECT_TRUE(StageOver(c.over));
         EXPECT_EQ(EndingWord(0) | EndingWord(1), 0u);
     }
-    // The leader's garrison enters the row's place.
-    void ExpectHiddenScene(const TrialStageCase& c, int leader)
+    // The leader's garrison enters the row's place: the scene's lines from
+    // the row's first to the last of its count play once.
+    void ExpectHiddenScene(const TrialStageCase& c, int leader, DWORD lineCount = 6)
     {
         SCOPED_TRACE(c.stage);
         LoadStage(c.stage);
@@ -274,7 +275,7 @@ protected:
         }
         NotifyTrialUnitEntersFacility(unit, Place(c.hiddenPlace));
         EXPECT_TRUE(display.Has(c.hiddenLine));
-        EXPECT_TRUE(display.Has(c.hiddenLine + 5));
+        EXPECT_TRUE(display.Has(c.hiddenLine + lineCount - 1));
         EXPECT_TRUE(GetGameConfig().TestStoryEvent(c.found));
         display.Clear();
         NotifyTrialUnitEntersFacility(unit, Place(c.hiddenPlace));

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Event/TrialDuel.h"
-#include "tests/event/TrialStageWorld.h"
+#include "commands/ProgramCommands.h"
+#include "commands/UnitCommandExec.h"
+#include "tests/event/TrialStageFixture.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/DemoMessageBanks.h"
 #include "tests/support/FixedRolls.h"
@@ -24,27 +26,11 @@
 
 namespace {
 
-// What the Parts' tables say of a stage: the opening's first line, the
-// stage-over bit, the deadline, the places handed to the hero and the rulers
-// unseated that win it, the ending bit (-1: a finale, which sets none), the
-// hidden scene.
-struct LateStage {
-    int stage;
-    DWORD opening;
-    WORD over;
-    int deadline[3];
-    std::vector<int> won;
-    std::vector<int> unseated;
-    int ending;
-    int hiddenPlace; // -1 none
-    int needed; // -1 none
-    int found;
-    DWORD hiddenLine;
-};
-
-const std::vector<LateStage>& Stages()
+// Each stage's table row: the places handed to the hero and the rulers
+// unseated win it; ending -1 is a finale, which sets no bit.
+const std::vector<TrialStageCase>& Stages()
 {
-    static const std::vector<LateStage> stages = {
+    static const std::vector<TrialStageCase> stages = {
         {24, 13909, 0x08, {199, 3, 30}, {}, {60, 36}, 28, 87, -1, 9, 13913},
         {25, 13928, 0x08, {202, 6, 30}, {3, 5, 4}, {}, 29, 66, 9, 10, 13931},
         {26, 13954, 0x08, {207, 9, 30}, {5, 9, 98}, {}, 30, 99, 10, 11, 13957},
@@ -57,7 +43,7 @@ const std::vector<LateStage>& Stages()
     return stages;
 }
 
-const LateStage& StageRow(int stage)
+const TrialStageCase& StageRow(int stage)
 {
     return Stages()[stage - 24];
 }
@@ -82,7 +68,7 @@ CForceData* SideOf(int number)
     return P(number)->GetForce();
 }
 
-class TrialStagesFourthTest : public TrialStageTest {
+class TrialStagesFourthTest : public TrialStageFixture {
 protected:
     bool Over(int stage) const { return StageOver(StageRow(stage).over); }
     static bool HasFlag(WORD flag) { return (GetGameProgress().GetStoryFlags() & flag) != 0; }
@@ -130,17 +116,14 @@ protected:
 
 TEST_F(TrialStagesFourthTest, TheFirstTurnOpensWithTheGoalsBoxAndLaterTurnsOnlyPromptIt)
 {
-    for (const LateStage& c : Stages()) {
-        SCOPED_TRACE(c.stage);
-        LoadStage(c.stage);
-        ExpectOpeningThenOnlyThePrompt(c.opening);
-    }
+    for (const TrialStageCase& c : Stages())
+        ExpectOpeningThenPrompt(c);
 }
 
 TEST_F(TrialStagesFourthTest, VictorySetsItsEndingBitAndTheFinalesSetNoBitAtAll)
 {
     ShowPictures();
-    for (const LateStage& c : Stages()) {
+    for (const TrialStageCase& c : Stages()) {
         SCOPED_TRACE(c.stage);
         LoadStage(c.stage);
         RunTurn();
@@ -164,7 +147,7 @@ TEST_F(TrialStagesFourthTest, TheHerosFallIsADefeatWithTheGroupsGuideLineAsEachG
 {
     // Stages 24-27 fall with the hero's rule; 28-30 only when he is gone
     // (a captive hero plays on); stage 31 never before its deadline.
-    for (const LateStage& c : Stages()) {
+    for (const TrialStageCase& c : Stages()) {
         for (const bool dies : {false, true}) {
             SCOPED_TRACE(std::to_string(c.stage) + (dies ? " dies" : " captured"));
             LoadStage(c.stage);
@@ -187,24 +170,16 @@ TEST_F(TrialStagesFourthTest, TheHerosFallIsADefeatWithTheGroupsGuideLineAsEachG
 TEST_F(TrialStagesFourthTest, TheDeadlineEndsTheStageAsALossWithTheTimeUpPicture)
 {
     ShowPictures();
-    for (const LateStage& c : Stages()) {
-        SCOPED_TRACE(c.stage);
-        LoadStage(c.stage);
-        ExpectTheDeadlineLoses(c.deadline, GuideLineOf(c.stage), c.over);
-    }
+    for (const TrialStageCase& c : Stages())
+        ExpectDeadlineLoss(c, GuideLineOf(c.stage));
 }
 
 TEST_F(TrialStagesFourthTest, TheHiddenSceneNeedsItsFoundBitPlaysOnceAndSetsItsOwn)
 {
-    for (const LateStage& c : Stages()) {
-        if (c.hiddenPlace < 0)
-            continue;
-        SCOPED_TRACE(c.stage);
-        LoadStage(c.stage);
-        // The first group's scene has seven lines, the second's six.
-        const DWORD last = c.hiddenLine + (c.stage < 28 ? 6 : 5);
-        ExpectTheHiddenSceneOnce(HeroOf(c.stage), c.hiddenPlace, c.needed, c.found, c.hiddenLine, last);
-    }
+    // The first group's scene has seven lines, the second's six.
+    for (const TrialStageCase& c : Stages())
+        if (c.hiddenPlace >= 0)
+            ExpectHiddenScene(c, HeroOf(c.stage), c.stage < 28 ? 7 : 6);
 }
 
 // --- stages 24-27
@@ -242,6 +217,50 @@ TEST_F(TrialStagesFourthTest, StoryTwentyFivesUnitEnteringCityEightWithoutTheHer
     EXPECT_FALSE(HasFlag(4));
     RunTurn();
     EXPECT_FALSE(Over(24));
+}
+
+TEST_F(TrialStagesFourthTest, TheMustersOfStoriesTwentyFiveAndTwentySevenMarchFromTheirPlaceOnTheirTarget)
+{
+    // A muster's persons march together from its place on its target (-1:
+    // the hero's unit, so only while he is out in the field), and the view
+    // goes to the place they leave.
+    struct Case {
+        int stage;
+        std::vector<int> persons;
+        int source;
+        int target;
+        bool heroOut;
+        bool marches;
+    };
+    const Case cases[] = {
+        {24, {36, 2, 1, 299, 220}, 87, 11, false, true},
+        {24, {6, 97, 166, 167, 452}, 88, 11, false, true},
+        {24, {60, 43, 7, 12}, 86, -1, false, false},
+        {24, {60, 43, 7, 12}, 86, -1, true, true},
+        {24, {47, 368, 37, 658, 157}, 79, -1, false, false},
+        {24, {47, 368, 37, 658, 157}, 79, -1, true, true},
+        {26, {97, 368, 260, 452}, 80, 65, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " from " + std::to_string(c.source)
+            + (c.heroOut ? ", the hero out" : ""));
+        LoadStage(c.stage);
+        CUnitData* hero = c.heroOut ? FieldUnit(10, 11, 1, {3}) : nullptr;
+        view.squares.clear();
+        RunTurn();
+        CUnitData* unit = GetPersonFieldUnit(c.persons.front());
+        EXPECT_EQ(unit != nullptr, c.marches);
+        const CSquarePos from = ClampTrialSquare(CSquarePos(Place(c.source)->GetSquare()->GetPosition()));
+        const bool centred = std::any_of(view.squares.begin(), view.squares.end(),
+            [&](const CSquarePos& at) { return at.x == from.x && at.y == from.y; });
+        EXPECT_EQ(centred, c.marches) << "the view on the place they leave";
+        if (!unit)
+            continue;
+        for (int number : c.persons)
+            EXPECT_EQ(P(number)->GetUnitData(), unit) << number << " marches with them";
+        const DWORD target = c.target >= 0 ? Place(c.target)->GetIdWord() : hero->GetIdWord();
+        EXPECT_EQ(unit->GetOrderObjectId(), target);
+    }
 }
 
 TEST_F(TrialStagesFourthTest, StoryTwentySixsSecondFallOfCityThreeKillsTheFreePersonsAgainWithoutAScene)
@@ -625,14 +644,32 @@ TEST_F(TrialStagesFourthTest, ANewGameFromStageThirtysFileOpensAndTheHerosAttack
     EXPECT_EQ(boxes.asked.size(), 1u) << "the goal's box";
 
     CUnitData* hero = FieldUnit(10, 15, 1, {4});
-    CUnitData* rival = FieldUnit(11, 15, 2, {83});
+    // 60 rides with the rival: his unit stands after the duel.
+    CUnitData* rival = FieldUnit(11, 15, 2, {83, 60});
     ASSERT_TRUE(UnitsMayClash(hero, rival, P(4), P(83))) << "both on land";
+    hero->SetOrderObjectId(rival->GetIdWord());
+    hero->SetOrderSecondId(rival->GetIdWord());
     g_duelLines.clear();
     SetDuelScriptDeleter(&ReadAndFreeDuelScript);
     // The game's own deleter frees alike; this one stays installed.
-    const bool ended = NotifyTrialUnitEngages(hero, rival);
-    EXPECT_TRUE(ended) << "the attack ends";
+    // The hero's attack runs as the engagement runner starts it: the combat
+    // process on the rival, made by the program's commands.
+    CProgramCommands commands(GetGameCommands());
+    struct Installed {
+        IGameCommands* previous;
+        ~Installed() { SetGameCommands(previous); }
+    } installed {SetGameCommands(&commands)};
+    CTask* attack = GetGameCommands().CreateAttackExecutor(host, rival);
+    ASSERT_NE(dynamic_cast<CKougekiExec*>(attack), nullptr);
+    RunAsChild(attack);
+    EXPECT_EQ(host->GetChild(), nullptr) << "the process has ended";
     EXPECT_TRUE(display.Has(7133)) << "the duel scene";
+    // The story's answer ends the attack before any blow: neither side
+    // engaged, no troops lost.
+    EXPECT_FALSE(hero->IsAttacking()) << "the attack ends at the duel";
+    EXPECT_EQ(hero->GetTroopCount(), 10000);
+    EXPECT_EQ(rival->GetTroopCount(), 10000);
+    EXPECT_TRUE(GetGameProgress().GetStoryFlags() & 0x02) << "the duel is fought";
     auto line = [](DWORD message) { return std::string(ComposeDisplayText(DisplayText(message))); };
     ASSERT_FALSE(g_duelLines.empty());
     EXPECT_EQ(g_duelLines.front(), line(14055)) << "the hero's challenge";

@@ -20,6 +20,7 @@
 #include "tests/game/AppShellFixture.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
+#include "ui/message/MessageText.h"
 #include "world/lists/PersonList.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
@@ -459,9 +460,11 @@ TEST_F(StartupTaskTest, TheNewGameSwitchesToTheMovieViewPlaysItsScenarioMovieSki
 TEST_F(StartupTaskTest, StoryStagesAcceptOnlyTheirOwnRange)
 {
     // A number of the stage's own range starts that story (here without its
-    // file the stage reopens, no exit asked); one of another range is an
-    // unexpected result: the exit request.
+    // file the player is told and the stage reopens, no exit asked); one of
+    // another range is an unexpected result: the exit request.
     const int ranges[5][2] = {{0, 7}, {8, 15}, {16, 23}, {24, 27}, {28, 31}};
+    CRecordingDialogs dialogs;
+    const std::string told = std::string("narration ") + GetMessageText(7565) + " 170 27";
     m_screens.results["menu"] = {7};
     CStartupTask& controller = Make(TRUE);
     TakeExitRequests();
@@ -479,9 +482,11 @@ TEST_F(StartupTaskTest, StoryStagesAcceptOnlyTheirOwnRange)
             const bool own = story >= ranges[chapter][0] && story <= ranges[chapter][1];
             controller.SetState(state);
             m_screens.results["stage"] = {story};
+            dialogs.calls.clear();
             Step();
             EXPECT_EQ(controller.GetState(), state);
             EXPECT_EQ(TakeExitRequests(), own ? 0 : 1);
+            EXPECT_EQ(dialogs.calls, own ? std::vector<std::string> {told} : std::vector<std::string> {});
         }
     }
     folder.reset();

@@ -7,16 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/Clock.h"
 #include "platform/win32/FileSystem.h"
+#include "startup/StartupTask.h"
 #include "startup/TrialStoryDlg.h"
 #include "startup/TutorialDlg.h"
 #include "tests/startup/StartupScreenFixture.h"
+#include "tests/support/DemoDataCopy.h"
 #include "tests/support/RiffFixtures.h"
+#include "tests/ui/DialogKitFixture.h"
 #include "ui/dialog/AlternateLookPictures.h"
+#include "ui/message/MessageText.h"
 #include "ui/message/MissingMessages.h"
 #include "world/store/FileNames.h"
 #include "world/store/SaveFormat.h"
 #include "world/store/WorldIo.h"
+#include "world/store/WorldStore.h"
 
 namespace {
 
@@ -38,6 +44,16 @@ void WriteStoryHead(int n)
 }
 
 using Screens = StartupScreenTest;
+
+// A root for the start-up controller, as the game flow's root is.
+class CStartupHost : public CTask {
+public:
+    CStartupHost()
+        : CTask(static_cast<CGameDoc*>(nullptr))
+    {
+    }
+    void Step() override { }
+};
 
 // What a stage screen showed, and its answer to one control.
 struct StageRun {
@@ -263,4 +279,47 @@ TEST_F(TrialStoryDlgTest, HoveringATutorialMakesItCurrent)
     });
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 4);
+}
+
+TEST_F(TrialStoryDlgTest, AClickOnAStageWhoseFileIsDamagedTellsThePlayerLoadsNothingAndTheStageScreenStays)
+{
+    // The edition's first stage of the last chapter, cut in half: its head
+    // still reads, so the chapter is offered, but the stage does not load.
+    const std::string path = MapWindowsPath(StoryFileName(28));
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(DemoDataCopy::ProgramSourceFolder() + "/Scedata/D_Trst29.R7", path,
+        std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+
+    // The program's stage screen, its first entry clicked once it is up.
+    CHookedClock clock;
+    CScopedClock scopedClock(&clock);
+    int clicks = 0;
+    clock.onSleep = [&](ULONGLONG) {
+        auto* stage = DynamicDowncast<CSelectTrialStoryStageDlg>(CWnd::FromHandle(::GetActiveWindow()));
+        if (!stage || !(stage->GetModalFlags() & CDialog::kContinueModal))
+            return;
+        if (clicks++ > 0) {
+            stage->EndModalLoop(99); // a click that did not end the screen ends the test instead
+            return;
+        }
+        const POINT at = CentreOf(*stage, CSelectTrialStoryStageDlg::kFirstStoryButton);
+        MoveTo(*stage, at);
+        ::SendMessage(stage->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::SendMessage(stage->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    };
+    CRecordingDialogs dialogs;
+    CMissingMessages missing;
+    CStartupHost host;
+    CStartupTask controller(&host, TRUE);
+    controller.SetState(CStartupTask::kStateLastStoryStage);
+    controller.Step();
+
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(dialogs.calls, (std::vector<std::string> {std::string("narration ") + GetMessageText(7565) + " 170 27"}))
+        << "the player is told";
+    EXPECT_EQ(FindPersonByNumber(4), nullptr) << "nothing of the stage is loaded";
+    EXPECT_EQ(controller.GetState(), CStartupTask::kStateLastStoryStage) << "the stage screen reopens";
+    for (const CMissingMessages::Entry& m : missing.Messages())
+        ADD_FAILURE() << "message without text: " << m.bank << " " << m.number;
 }
