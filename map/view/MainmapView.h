@@ -186,6 +186,9 @@ public:
     // The objects marked as candidates in one place (0 own .. 3 fourth), or
     // in all four for any other place.
     int CountCandidates(int place = -1) const;
+    // The candidate list of one place (0 own .. 3 fourth; any other place
+    // reads as the fourth).
+    const CMapObjectList& GetCandidates(int place) const { return m_candidates[place >= 0 && place < 4 ? place : 3]; }
     // The territory borders: hidden (a change only), forced on, back.
     void SetBordersHidden(BOOL hidden);
     void ForceBorders();

@@ -125,6 +125,18 @@ void CSelectMapObjectDlg::MarkObjects()
     m_owner->UnlockUpdate();
 }
 
+int CSelectMapObjectDlg::DoModal()
+{
+    CMapObjectList kept[4];
+    if (m_owner)
+        for (int place = 0; place < 4; ++place)
+            kept[place].CopyFrom(m_owner->GetCandidates(place));
+    const int code = COrderUnitDlg::DoModal();
+    if (m_owner && (!kept[0].IsEmpty() || !kept[1].IsEmpty() || !kept[2].IsEmpty() || !kept[3].IsEmpty()))
+        m_owner->AddCandidates(&kept[0], &kept[1], &kept[2], &kept[3]);
+    return code;
+}
+
 bool CSelectMapObjectDlg::HasPick() const
 {
     return IsGameObjectValid(m_target);

@@ -29,6 +29,10 @@ public:
     void OnListButton() override;
     // The base opening, then the title plate and the candidates' marks.
     int CreateControls() override;
+    // The pick clears the marks it drew however it ends; candidate marks
+    // that stood on the map before it opened (the calling front-end's) are
+    // put back, since the calling dialog is still open.
+    int DoModal() override;
 
     CMapObjectData* GetTarget() const { return m_target; }
 

@@ -26,6 +26,15 @@ protected:
         m_facility = DowncastGameObject<CMapObjectData>(m_hit.GetHead());
     }
 
+    // The steps a case spells: c a click at `click`, l 一覽, x 中止.
+    static std::vector<PickStep> Spelled(const char* letters, POINT click)
+    {
+        std::vector<PickStep> steps;
+        for (const char* s = letters; *s; ++s)
+            steps.push_back(*s == 'c' ? ClickAt(click) : *s == 'l' ? PressList() : PressCancel());
+        return steps;
+    }
+
     POINT m_onUnit {};
     POINT m_onFacility {};
     CMapObjectData* m_unit = nullptr;
@@ -62,10 +71,7 @@ TEST_F(SelectMapObjectTest, TheRunnerSwitchesBetweenMapAndListAndRemembersTheLas
         CMapObjectData* picked = units ? m_unit : m_facility;
         CMapObjectData* listed = DowncastGameObject<CMapObjectData>(candidates.GetTail());
         CMapObjectData* before = DowncastGameObject<CMapObjectData>(candidates.GetAtIndex(1));
-        std::vector<PickStep> steps;
-        for (const char* s = c.steps; *s; ++s)
-            steps.push_back(*s == 'c' ? ClickAt(units ? m_onUnit : m_onFacility) : *s == 'l' ? PressList() : PressCancel());
-        DriveDialogs(m_view, steps);
+        DriveDialogs(m_view, Spelled(c.steps, units ? m_onUnit : m_onFacility));
         CScriptedTargetList list;
         list.answers = c.listAnswers;
         list.choices.assign(c.listAnswers.size(), listed);
@@ -81,6 +87,43 @@ TEST_F(SelectMapObjectTest, TheRunnerSwitchesBetweenMapAndListAndRemembersTheLas
             EXPECT_EQ(list.asked[0].preselected, before) << c.what;
         }
         EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers()) << c.what;
+    }
+}
+
+// A stratagem's front-end marks its targets before its dialog opens; the
+// dialog's map pick must leave them standing whichever way the pick ends.
+TEST_F(SelectMapObjectTest, MarksStandingBeforeTheMapPickStandAgainHoweverThePickEnds)
+{
+    ASSERT_GE(m_units.GetCount(), 2);
+    CMapObjectList marked;
+    marked.Add(m_units.GetHead());
+    marked.Add(m_units.GetTail());
+    const std::string onlyThoseMarks = "marks 0 hover 0 route 0 relay -1,-1 pointer 0 target -1 candidates 2";
+    struct Case {
+        const char* what;
+        const char* steps; // c click the unit, l 一覽, x 中止
+        std::vector<int> listAnswers;
+        int result;
+    };
+    const Case cases[] = {
+        {"picked on the map", "c", {}, 1},
+        {"cancelled on the map", "x", {}, 0},
+        {"list button, then the list cancelled", "l", {2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetGameConfig().SetFlagDataBits(0x20000u, FALSE);
+        m_view->AddCandidates(&marked, nullptr);
+        DriveDialogs(m_view, Spelled(c.steps, m_onUnit));
+        CScriptedTargetList list;
+        list.answers = c.listAnswers;
+        CMapObjectData* target = nullptr;
+        EXPECT_EQ(SelectUnitTarget(nullptr, target, m_units, 6039, nullptr, 0, nullptr), c.result);
+        EXPECT_EQ(m_view->Layers(), onlyThoseMarks);
+        EXPECT_EQ(m_view->CandidatesIn(0), 2) << "in the front-end's own place";
+        EXPECT_TRUE(m_view->GetCandidates(0).Contains(m_units.GetHead()));
+        EXPECT_TRUE(m_view->GetCandidates(0).Contains(m_units.GetTail()));
+        m_view->ClearCandidatesAndRedraw();
     }
 }
 
@@ -203,10 +246,7 @@ TEST_F(SelectMapObjectTest, TheSearchAlternatesBetweenRegionsAndTheAreaListAndSt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<PickStep> steps;
-        for (const char* s = c.steps; *s; ++s)
-            steps.push_back(*s == 'c' ? ClickAt(m_onFacility) : *s == 'l' ? PressList() : PressCancel());
-        DriveDialogs(m_view, steps);
+        DriveDialogs(m_view, Spelled(c.steps, m_onFacility));
         CScriptedTargetList list;
         list.answers = c.listAnswers;
         list.choices.assign(c.listAnswers.size(), listed);

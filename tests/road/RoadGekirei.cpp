@@ -45,7 +45,7 @@ bool CRoadGekireiClicks::Poll()
         return false;
     auto* view = DynamicDowncast<CMainmapView>(FindMainMapView());
     if (m_result.marksWhileOpen < 0) {
-        // As the dialog opens: the map pick of a target takes the marks with it.
+        // As the dialog opens, before any pick of a target.
         m_result.marksWhileOpen = view ? view->CountCandidates() : -1;
         // An own unit is marked in the own place.
         m_result.ownMarksWhileOpen = view ? view->CountCandidates(0) : -1;
@@ -63,6 +63,7 @@ bool CRoadGekireiClicks::Poll()
         return true;
     }
     m_result.unit = unit->GetId();
+    m_result.marksWithTarget = view ? view->CountCandidates() : -1;
     m_result.moraleChosen = unit->GetMorale();
     m_result.officer = dialog->GetOfficer() ? dialog->GetOfficer()->GetIndex() : -1;
     m_dialogs.push_back("encourage of unit " + std::to_string(m_result.unit) + ", 執行");

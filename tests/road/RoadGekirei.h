@@ -4,7 +4,8 @@
 // 目標部隊, the map pick's 一覽 and the field unit's row choose it; 執行
 // gives the order. The target unit's
 // morale is noted when it was chosen and once the agent has arrived; the
-// candidate marks are counted while the dialog is open and after it.
+// candidate marks are counted while the dialog is open, once its target
+// is chosen, and after it.
 #pragma once
 
 #include "tests/road/RoadClicks.h"

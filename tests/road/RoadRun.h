@@ -207,6 +207,8 @@ struct RoadEncouragement {
     int moraleAfter = -1;
     int marksWhileOpen = -1;
     int ownMarksWhileOpen = -1;
+    // Back in the dialog with the target chosen: the map pick has put them back.
+    int marksWithTarget = -1;
     int marksAfter = -1;
 };
 

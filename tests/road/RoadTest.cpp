@@ -296,8 +296,9 @@ TEST(Road, TwoOfficersMovedByClicksAreBasedAtTheDestinationOnceArrived)
 // In the second turn, after the reward, the player encourages his field
 // unit by clicks (his city, 計略, 激勵, the unit chosen in the target list
 // when his builder is in reach too, 執行 with the preset officer): the
-// unit is marked on the map while the dialog is open and not after it, and
-// its morale has risen once the agent arrived.
+// unit is marked on the map while the dialog is open, still after the
+// target's pick, and not after the dialog; its morale has risen once the
+// agent arrived.
 TEST(Road, AUnitEncouragedByClicksGainsMoraleWhenTheAgentArrives)
 {
     const RoadResult& run = StraightRun();
@@ -307,6 +308,7 @@ TEST(Road, AUnitEncouragedByClicksGainsMoraleWhenTheAgentArrives)
     ASSERT_GE(encouragement.unit, 0) << Lines(run.dialogs);
     EXPECT_GT(encouragement.marksWhileOpen, 0);
     EXPECT_EQ(encouragement.ownMarksWhileOpen, encouragement.marksWhileOpen) << "an own unit, marked as friendly";
+    EXPECT_EQ(encouragement.marksWithTarget, encouragement.marksWhileOpen) << "the target's pick keeps them";
     EXPECT_EQ(encouragement.marksAfter, 0);
     ASSERT_GE(encouragement.moraleAfter, 0) << "the agent did not arrive";
     EXPECT_GT(encouragement.moraleAfter, encouragement.moraleChosen);

@@ -1,6 +1,8 @@
 // The game program's own run (the function main() calls) on the SDL backend
 // (SDL_VIDEODRIVER=dummy) over a copy of the demo data, played the way a
-// player plays it: real SDL mouse events pushed into SDL's queue. Clicks on
+// player plays it: real SDL mouse events pushed into SDL's queue. The run
+// opens with the opening's movies, the maker's logo first, which reach the
+// window before the title; then clicks on
 // the title and through the start-up screens start a new game of the demo's
 // scenario with its force 0 as the player's; then three
 // clicks on the main panel's end-turn button each end a waiting turn of the
@@ -23,8 +25,10 @@
 #include "game/app/VornApp.h"
 #include "game/app/VornDoc.h"
 #include "game/task/GameFlowTask.h"
+#include "game/task/OpeningTask.h"
 #include "game/turn/ForceTurnTask.h"
 #include "map/panel/VornMainDlg.h"
+#include "platform/reroviro/Reroviro.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WindowApi.h"
@@ -50,8 +54,9 @@ constexpr int kTurnsToPlay = 3;
 // long enough to see that the turn does not end by itself. The program runs
 // on the real clock, as its fades and frames pace themselves by it.
 constexpr DWORD kWatchMilliseconds = 400;
-// A run still going after this long has hung.
-constexpr DWORD kRunLimitMilliseconds = 300000;
+// A run still going after this long has hung (a loaded machine plays the
+// three turns of a sanitized build in about four minutes).
+constexpr DWORD kRunLimitMilliseconds = 600000;
 
 template <class Window> Window* ShownWindowOf()
 {
@@ -60,6 +65,14 @@ template <class Window> Window* ShownWindowOf()
             if (auto* window = DynamicDowncast<Window>(CWnd::FromHandle(w->hwnd)))
                 return window;
     return nullptr;
+}
+
+// The deepest task of the game flow: the one that steps.
+CTask* RunningLeaf()
+{
+    CVornApp* app = GetGameApp();
+    auto* doc = app ? DynamicDowncast<CVornDoc>(app->GetGameDoc()) : nullptr;
+    return doc && doc->GetRootTask() ? doc->GetRootTask()->FindLeaf() : nullptr;
 }
 
 // The centre of a control of a dialog in the real window's client area,
@@ -98,6 +111,7 @@ public:
     void Present(const WORD* pixels, int width, int height, int pitch) override
     {
         CSdlBackend::Present(pixels, width, height, pitch);
+        NoteOpeningMovie();
         NoteLogo();
     }
     void PresentRect(const WORD* pixels, int width, int height, int pitch, const RECT& rect) override
@@ -107,6 +121,10 @@ public:
     }
 
     bool timedOut = false;
+    // The opening's movies whose pictures reached the window, in order, and
+    // whether each did before any start-up screen was answered.
+    std::vector<std::string> openingMovies;
+    bool openingBeforeStartup = true;
     // The start-up screens as they were answered, in order.
     std::vector<std::string> startupScreens;
     // The day count of each waiting turn of the player, in order.
@@ -126,6 +144,23 @@ public:
     DWORD logoShownAt = 0;
 
 private:
+    void NoteOpeningMovie()
+    {
+        auto* opening = dynamic_cast<COpeningTask*>(RunningLeaf());
+        if (!opening || !MPEGMovieIsPlaying())
+            return;
+        // The task moves on to its next movie once the one playing has ended.
+        const int state = opening->GetState();
+        const char* movie = state == COpeningTask::kStateLogoMovie ? "logo"
+            : state == COpeningTask::kStateThemeMovie              ? "theme"
+            : state == COpeningTask::kStateOpeningMovie            ? "opening"
+                                                                   : "other";
+        if (openingMovies.empty() || openingMovies.back() != movie) {
+            openingMovies.push_back(movie);
+            openingBeforeStartup = openingBeforeStartup && startupScreens.empty();
+        }
+    }
+
     void NoteLogo()
     {
         CVornApp* app = GetGameApp();
@@ -258,10 +293,7 @@ private:
     // The turn task of a force of the player that is the running leaf.
     static CForceTurnTask* WaitingPlayerTurn()
     {
-        CVornApp* app = GetGameApp();
-        auto* doc = app ? DynamicDowncast<CVornDoc>(app->GetGameDoc()) : nullptr;
-        CTask* leaf = doc && doc->GetRootTask() ? doc->GetRootTask()->FindLeaf() : nullptr;
-        auto* turn = dynamic_cast<CForceTurnTask*>(leaf);
+        auto* turn = dynamic_cast<CForceTurnTask*>(RunningLeaf());
         return turn && turn->GetForce() && turn->GetForce()->IsPlayerCorps() ? turn : nullptr;
     }
 
@@ -347,10 +379,12 @@ private:
 
 } // namespace
 
-TEST(SdlGamePlay, ThreeClicksOnEndTurnPlayThreeTurnsAndTheCloseButtonAnsweredYesShowsTheLogoAndEndsTheProgram)
+TEST(SdlGamePlay, FromTheOpeningLogoThreeEndTurnClicksPlayThreeTurnsAndTheCloseButtonAnsweredYesShowsTheLogoAndEnds)
 {
     DemoGameSetup setup;
     ASSERT_TRUE(setup.Prepare());
+    // The opening plays as a player's first start shows it.
+    GetGameConfig().SetPlayMovie(1);
 
     CPlayerAtTheWindow player;
     const int code = RunGameProgram(player);
@@ -358,6 +392,9 @@ TEST(SdlGamePlay, ThreeClicksOnEndTurnPlayThreeTurnsAndTheCloseButtonAnsweredYes
 
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(player.timedOut);
+    const std::vector<std::string> movies {"logo", "theme", "opening"};
+    EXPECT_EQ(player.openingMovies, movies) << "the run starts at the maker's logo";
+    EXPECT_TRUE(player.openingBeforeStartup);
     const std::vector<std::string> screens {"title", "main menu", "scenario", "force menu", "force list", "force menu",
         "environment", "expert settings", "confirmation"};
     EXPECT_EQ(player.startupScreens, screens);
