@@ -585,6 +585,9 @@ private:
                 record.fightsWithSequence = journal->fightsWithSequence;
                 for (int fired : journal->fired)
                     record.tacticsFired += fired;
+                record.duels = journal->fired[41];
+                record.duelScripts = journal->duelScripts.size();
+                record.supportTacticsFired = journal->fired[28] + journal->fired[29];
             }
         }
     }

@@ -74,6 +74,11 @@ struct RoadExecution {
     int fights = 0;
     int fightsAsked = 0;
     int fightsWithSequence = 0;
+    // The duels fought so far, the scripts they left, and the support
+    // tactics (encouragement, treatment) that fired.
+    int duels = 0;
+    size_t duelScripts = 0;
+    int supportTacticsFired = 0;
 };
 
 // A unit that a computer force formed during the run and sent against a

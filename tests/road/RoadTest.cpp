@@ -536,21 +536,34 @@ TEST(Road, TheFightsRunTacticSequencesAndTheMarchingUnitsTheirSupportSequences)
     std::string phases;
     RoadExecution before;
     int phasesFought = 0;
+    int phasesWithDuels = 0;
+    int phasesWithSupportTactics = 0;
     for (size_t i = 0; i < run.executions.size(); ++i) {
         const RoadExecution& phase = run.executions[i];
         SCOPED_TRACE("turn " + std::to_string(i + 1));
+        const int duels = phase.duels - before.duels;
         phases += " " + std::to_string(phase.tacticSequences - before.tacticSequences) + "/"
             + std::to_string(phase.supportSequences - before.supportSequences) + "/"
             + std::to_string(phase.fights - before.fights) + "/" + std::to_string(phase.fightsAsked - before.fightsAsked)
-            + "/" + std::to_string(phase.fightsWithSequence - before.fightsWithSequence);
+            + "/" + std::to_string(phase.fightsWithSequence - before.fightsWithSequence) + "/" + std::to_string(duels)
+            + "/" + std::to_string(phase.supportTacticsFired - before.supportTacticsFired);
         EXPECT_EQ(phase.fightsWithSequence, phase.fightsAsked) << "an exchange that may use tactics ran no sequence";
         EXPECT_GT(phase.supportSequences, before.supportSequences) << "no support sequence ran in the phase";
+        // A duel opens a fight's tactic sequence and writes its script then.
+        EXPECT_EQ(phase.duelScripts - before.duelScripts, static_cast<size_t>(duels))
+            << "a duel of the phase left no script in it";
+        if (duels > 0)
+            EXPECT_GT(phase.fightsWithSequence, before.fightsWithSequence) << "a duel outside any fight";
         phasesFought += phase.fightsAsked > before.fightsAsked ? 1 : 0;
+        phasesWithDuels += duels > 0 ? 1 : 0;
+        phasesWithSupportTactics += phase.supportTacticsFired > before.supportTacticsFired ? 1 : 0;
         before = phase;
     }
-    std::printf("by phase, sequences/support sequences/exchanges/with tactics allowed/with a sequence:%s; tactics "
-                "fired: %s; duel scripts: %zu\n",
-        phases.c_str(), fired.empty() ? "none" : fired.c_str(), run.duelScripts.size());
+    std::printf("by phase, sequences/support sequences/exchanges/with tactics allowed/with a sequence/duels/support "
+                "tactics fired:%s; phases with fights %d, with duels %d, with support tactics fired %d of %zu; "
+                "tactics fired: %s; duel scripts: %zu\n",
+        phases.c_str(), phasesFought, phasesWithDuels, phasesWithSupportTactics, run.executions.size(),
+        fired.empty() ? "none" : fired.c_str(), run.duelScripts.size());
     EXPECT_GT(run.executions.front().supportSequences, 0);
     EXPECT_GE(phasesFought, 3) << "the field fight goes on over several turns";
     EXPECT_GT(run.tacticsFired[28], 0) << "encouragement fired";
