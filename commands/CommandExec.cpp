@@ -15,11 +15,26 @@ CPersonList& GetExecutingPersons()
     return persons;
 }
 
+void CCommandExec::SetChosenOfficers(const CPersonList& chosen)
+{
+    if (!m_chosenOfficers)
+        m_chosenOfficers = std::make_unique<CPersonList>();
+    m_chosenOfficers->CopyFrom(chosen);
+}
+
+const CPersonList& CCommandExec::GetChosenOfficers() const
+{
+    static const CPersonList none;
+    return m_chosenOfficers ? *m_chosenOfficers : none;
+}
+
 void CCommandExec::ApplyEffectForEachChosen()
 {
     CPersonList chosen;
-    chosen.CopyFrom(m_chosenOfficers);
-    m_chosenOfficers.RemoveAll();
+    if (m_chosenOfficers) {
+        chosen.CopyFrom(*m_chosenOfficers);
+        m_chosenOfficers->RemoveAll();
+    }
     if (chosen.GetCount() < 2 || chosen.GetHead() != GetExecutingPerson()) {
         ApplyEffect();
         return;

@@ -17,6 +17,7 @@
 // another one waits to run never changes whom the waiting one acts with.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "game/turn/Process.h"
@@ -74,8 +75,8 @@ public:
     // companion tool was linked, this executor's officer first. The choice
     // belongs to this executor alone: another order's choice never reaches
     // it, and it goes with the executor when the order is refused.
-    void SetChosenOfficers(const CPersonList& chosen) { m_chosenOfficers.CopyFrom(chosen); }
-    const CPersonList& GetChosenOfficers() const { return m_chosenOfficers; }
+    void SetChosenOfficers(const CPersonList& chosen);
+    const CPersonList& GetChosenOfficers() const;
     // ApplyEffect, or with a choice of several officers headed by this
     // executor's officer, ApplyEffect once for each officer that may act,
     // each alone among the executing persons. The choice is used up either
@@ -163,7 +164,9 @@ private:
     CUnitData* m_actingObject = nullptr;
     int m_kind;
     CPersonList m_persons;
-    CPersonList m_chosenOfficers;
+    // Made only when a choice is given: most executors are built for an
+    // estimate and never hold one.
+    std::unique_ptr<CPersonList> m_chosenOfficers;
     // The head of the list when last asked, and that record as a person
     // (null when it is none): a record's class never changes, so only a new
     // head is looked at again. Its validity is tested on every call.

@@ -106,10 +106,13 @@ int CKeiryakuExec::OwnFieldUnitTest(CUnitData* target)
 
 int CKeiryakuExec::EnemyFacilityTest(CChiikiBuildingData* target)
 {
-    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(target) || !target->IsGarrisonFacility())
+    const CPersonData* person = PersonTest();
+    if (!person || !IsGameObjectValid(target) || !target->IsGarrisonFacility())
         return 0;
+    // The owner is valid, so comparing with the person's force as it is
+    // answers as comparing with the executing force (null when invalid).
     CForceData* owner = target->GetForce();
-    return IsGameObjectValid(owner) && owner != GetExecutingForce() ? 1 : 0;
+    return IsGameObjectValid(owner) && owner != person->GetForce() ? 1 : 0;
 }
 
 CGameData* CKeiryakuExec::GetTargetRecord() const

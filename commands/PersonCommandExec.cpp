@@ -95,23 +95,30 @@ int AdvanceAgent(CUnitData* agent)
 
 int CPersonCommandExec::CanRun()
 {
+    return PersonTest() ? 1 : 0;
+}
+
+CPersonData* CPersonCommandExec::PersonTest()
+{
     if (!CPlainCommandExec::CanRun())
-        return 0;
+        return nullptr;
     CPersonData* person = GetExecutingPerson();
     if (!person || !person->IsServing())
-        return 0;
+        return nullptr;
     switch (GetExecutionKind()) {
     case kExecApplyEffect: {
         CChiikiBuildingData* base = person->GetBase();
-        return IsGameObjectValid(base) && base->BelongsToCorps(person->GetCorps()) && base->IsGarrisonFacility()
-            && base->HasGarrisonEffectiveState(1) && !person->TestFlags(CPersonData::kFlagActed);
+        const bool passes = IsGameObjectValid(base) && base->BelongsToCorps(person->GetCorps())
+            && base->IsGarrisonFacility() && base->HasGarrisonEffectiveState(1)
+            && !person->TestFlags(CPersonData::kFlagActed);
+        return passes ? person : nullptr;
     }
     case kExecSequence: {
         CUnitData* agent = GetActingObject();
-        return IsGameObjectValid(agent) && agent->GetOrderCode() == GetCommand();
+        return IsGameObjectValid(agent) && agent->GetOrderCode() == GetCommand() ? person : nullptr;
     }
     default:
-        return 1;
+        return person;
     }
 }
 

@@ -50,6 +50,9 @@ public:
     void ApplyAlternative() override { AdvanceAgent(GetActingObject()); }
 
 protected:
+    // The person test above; answers the executing person when it passes,
+    // so that a command's own test need not look him up again.
+    CPersonData* PersonTest();
     // The dispatch sound for the player's corps, then every executing
     // person has acted this turn.
     void MarkAndSound();

@@ -39,8 +39,11 @@ CTask::CTask(CTask* parent)
 CTask::~CTask()
 {
     if (!m_parent) {
-        // A root going away takes its running chain and any pending task with it.
-        Release();
+        // A root going away takes its running chain and any pending task
+        // with it; a root that holds neither (a command built only for an
+        // estimate) has nothing to give back.
+        if (m_child || m_next != this)
+            Release();
         return;
     }
     // A task under a parent normally leaves through Release, which has already

@@ -2,6 +2,8 @@
 // striking range of towers and the influence area of castles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/RulesWorld.h"
 #include "world/lists/PersonList.h"
 #include "world/records/BuildingData.h"
@@ -120,6 +122,8 @@ public:
                 member->ReturnToForce(nullptr);
         ended->RemoveFromCorps();
         ended->Disband();
+        if (afterEnding)
+            afterEnding();
     }
     void NotifyTrialUnitEntersFacility(CUnitData* unit, CChiikiBuildingData* facility) override
     {
@@ -127,6 +131,8 @@ public:
         entered.push_back(unit);
     }
     CUnitData* ended = nullptr;
+    // What the story does next, such as forming a unit in the ended record.
+    std::function<void()> afterEnding;
     std::vector<CUnitData*> entered;
 };
 
@@ -144,6 +150,26 @@ TEST_F(FacilityRulesTest, AGatheredUnitTheStoryEndsAtTheFallIsNotTakenIntoTheFac
     EXPECT_FALSE(IsGameObjectValid(second));
     EXPECT_EQ(second->GetBase(), nullptr) << "the ended unit's record stays empty";
     EXPECT_FALSE(second->HasMembers());
+    EXPECT_TRUE(Whole());
+}
+
+TEST_F(FacilityRulesTest, AUnitTheStoryFormsInTheRecordOfAnEndedGatheredUnitStaysInTheField)
+{
+    CCityData* city = NewCity(2, forceB, 10, 8, 0);
+    city->GetGarrison().SetMorale(0);
+    CUnitData* first = Attacker(10, city, 10, 9);
+    CUnitData* second = Attacker(11, city, 11, 9);
+    CPersonData* newcomer = NewPerson(40, kPersonOfficer, nullptr);
+    CUnitEndingStory story;
+    story.ended = second;
+    // Of the taking force, so that only its record's new life keeps it out.
+    story.afterEnding = [&] { NewFieldUnit(11, forceA, cityA, 14, 9, 2000, 60, {newcomer}); };
+    ASSERT_EQ(city->CaptureFacility(first, false), 1);
+    ASSERT_TRUE(IsGameObjectValid(second)) << "the record holds the story's new unit";
+    EXPECT_EQ(story.entered, std::vector<CUnitData*> {first});
+    EXPECT_TRUE(second->TestFlags(CUnitData::kFlagOnField)) << "the new unit was not taken in";
+    EXPECT_EQ(second->GetTroops(), 2000);
+    EXPECT_FALSE(city->HasPersonHere(newcomer));
     EXPECT_TRUE(Whole());
 }
 

@@ -138,8 +138,9 @@ public:
     {
         m_head = m_tail = m_free = nullptr;
         m_count = 0;
-        m_inlineInUse = false;
-        m_blocks.clear();
+        m_inlineUsed = 0;
+        if (!m_blocks.empty())
+            m_blocks.clear();
     }
 
     // The first node holding the element, searched from after the given
@@ -155,11 +156,11 @@ public:
 private:
     Node* NewNode(Node* prev, Node* next, T* element)
     {
-        if (!m_free && !m_inlineInUse) {
-            m_inlineInUse = true;
-            Node* inlineNodes = reinterpret_cast<Node*>(m_inline);
-            for (int i = kInlineNodes - 1; i >= 0; --i)
-                m_free = new (&inlineNodes[i]) Node {m_free, nullptr, nullptr};
+        if (!m_free && m_inlineUsed < kInlineNodes) {
+            // The inline nodes are handed out in order, each made as it is
+            // first needed; freed nodes come back through the free chain.
+            m_free = new (reinterpret_cast<Node*>(m_inline) + m_inlineUsed) Node {nullptr, nullptr, nullptr};
+            ++m_inlineUsed;
         }
         if (!m_free) {
             m_blocks.push_back(std::make_unique<Node[]>(static_cast<size_t>(m_blockSize)));
@@ -192,7 +193,7 @@ private:
 
     int m_blockSize;
     int m_count = 0;
-    bool m_inlineInUse = false;
+    int m_inlineUsed = 0;
     // Raw room for the first nodes: they are made when first needed, so an
     // empty list costs no initialisation.
     alignas(Node) unsigned char m_inline[kInlineNodes * sizeof(Node)];

@@ -155,9 +155,9 @@ public:
     // Stores the kind, then reshapes the facility.
     void SetFixedBuilding(CFixedBuildingData* kind);
     int GetFacilityType() const;
-    bool IsGarrisonFacility() const { return GetFacilityType() >= 0 && GetFacilityType() <= 6; }
-    bool IsCityFacility() const { return GetFacilityType() >= 7 && GetFacilityType() <= 10; }
-    bool IsFortType() const { return GetFacilityType() >= 3 && GetFacilityType() <= 10; }
+    bool IsGarrisonFacility() const { return IsFacilityTypeIn(0, 6); }
+    bool IsCityFacility() const { return IsFacilityTypeIn(7, 10); }
+    bool IsFortType() const { return IsFacilityTypeIn(3, 10); }
     const char* GetFacilityTypeName() const;
     const char* GetTypeShortText() const;
     int GetKindValue2() const;
@@ -324,6 +324,12 @@ public:
     void CopyFrom(const CChiikiBuildingData& other);
 
 protected:
+    // The type is read once: it goes through the kind record.
+    bool IsFacilityTypeIn(int low, int high) const
+    {
+        const int type = GetFacilityType();
+        return type >= low && type <= high;
+    }
     // The rectangle sized by the kind's footprint around its centre, the
     // square not looked up; false (nothing changed) for a record not in use
     // or a vacant site.

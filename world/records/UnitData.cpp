@@ -176,6 +176,8 @@ void CUnitData::Clear()
     m_free.RemoveAll();
     m_hidden.RemoveAll();
     m_stopSquare = nullptr;
+    static DWORD s_lastLifeSerial = 0;
+    m_lifeSerial = ++s_lastLifeSerial;
 }
 
 CForceData* CUnitData::GetForce() const

@@ -316,6 +316,11 @@ public:
     CSquareData* GetStepSquare() const { return m_stepSquare; }
     void SetStepSquare(CSquareData* square) { m_stepSquare = square; }
     CSquareData* GetStopSquare() const { return m_stopSquare; }
+    // A number new to each life of the record (every Clear, and so every
+    // forming, draws the next one; never saved): a caller that keeps the
+    // record across story hooks, which may end the unit and form another in
+    // its slot, tells the two apart by it.
+    DWORD GetLifeSerial() const { return m_lifeSerial; }
     void SetStopSquare(CSquareData* square) { m_stopSquare = square; }
     bool IsSameForceAs(const CGameData* object) const;
     bool IsSameCorpsAs(const CGameData* object) const;
@@ -554,6 +559,7 @@ private:
     CSquareData* m_square = nullptr;
     CSquareData* m_stepSquare = nullptr;
     CSquareData* m_stopSquare = nullptr;
+    DWORD m_lifeSerial = 0;
     CPersonList m_members;
     CPersonList m_captives;
     CPersonList m_free;

@@ -1,6 +1,8 @@
 // The capture of a facility by an attacking unit: who takes it, what the
 // players are told, what becomes of its persons, troops and durability, and
 // how the world is brought in line afterwards.
+#include <vector>
+
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
@@ -66,6 +68,14 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
         taker = attackerCorps;
         takerUnits.RemoveAll();
         takerUnits.Add(attacker);
+    }
+    // The story hooks below, and an earlier unit's entry, may end a
+    // gathered unit and form another in its record: each record is taken in
+    // only in the life it was gathered in.
+    std::vector<DWORD> takerLives;
+    for (CGameDataList::Position pos = takerUnits.GetHeadPosition(); pos;) {
+        const auto* unit = DynamicDowncast<CUnitData>(CGameDataList::GetNext(pos));
+        takerLives.push_back(unit ? unit->GetLifeSerial() : 0);
     }
     ResetOrderTimersOn(this);
     CForceData* newForce = IsGameObjectValid(taker) ? taker->GetForce() : nullptr;
@@ -185,11 +195,13 @@ int CChiikiBuildingData::CaptureFacility(CUnitData* attacker, bool forced)
             m_garrison.TransferToCorps(taker, true, nullptr);
             if (IsGarrisonFacility()) {
                 const bool onlyAimed = GetCurrentGameMode() == kStoryMode && !taker->IsPlayerForce();
-                for (CGameDataList::Position pos = takerUnits.GetHeadPosition(); pos;) {
+                size_t gathered = 0;
+                for (CGameDataList::Position pos = takerUnits.GetHeadPosition(); pos; ++gathered) {
                     CUnitData* unit = DowncastGameObject<CUnitData>(CGameDataList::GetNext(pos));
                     // The story told of the fall, or of an earlier unit's
-                    // entry, may have destroyed a unit gathered before.
-                    if (!IsGameObjectValid(unit)
+                    // entry, may have destroyed a unit gathered before, or
+                    // formed another in its record.
+                    if (!IsGameObjectValid(unit) || unit->GetLifeSerial() != takerLives[gathered]
                         || (onlyAimed && unit->GetOrderObjectId() != id && unit->GetOrderSecondId() != id))
                         continue;
                     ReceiveUnit(unit, true);

@@ -271,14 +271,9 @@ CMapObjectData* GetMapRecordById(MapObjectId id)
 
 CMapObjectData* GetMapObjectById(MapObjectId id)
 {
-    if (!g_mapRecords && id >= kMapObjectFirstCity && id < kMapObjectFirstUnit) {
-        // A city's or building's garrison, read without a virtual call.
-        WorldTables& tables = Tables();
-        CChiikiBuildingData* facility = id < kMapObjectFirstBuilding
-            ? static_cast<CChiikiBuildingData*>(At(tables.cities, id))
-            : At(tables.buildings, id - kMapObjectFirstBuilding);
-        return facility ? &facility->GetGarrison() : nullptr;
-    }
+    // The world's own map units all come from the one directory.
+    if (!g_mapRecords)
+        return GetMapUnitById(id);
     CMapObjectData* record = GetMapRecordById(id);
     if (!record)
         return nullptr;
@@ -312,6 +307,14 @@ CChiikiBuildingData* GetRegionalBuildingByMapId(MapObjectId id)
 {
     if (id < kMapObjectFirstCity || id >= kMapObjectFirstUnit)
         return nullptr;
+    if (!g_mapRecords) {
+        // The world's own cities and buildings need no class test.
+        WorldTables& tables = Tables();
+        CChiikiBuildingData* facility = id < kMapObjectFirstBuilding
+            ? static_cast<CChiikiBuildingData*>(&tables.cities[id])
+            : &tables.buildings[id - kMapObjectFirstBuilding];
+        return facility->IsValid() ? facility : nullptr;
+    }
     return DowncastGameObject<CChiikiBuildingData>(GetMapRecordById(id));
 }
 

@@ -18,9 +18,12 @@ constexpr int kLastNewPerson = kPersonCount - 1;
 
 template <class Step> void ForEachValidUnit(Step step)
 {
+    // The unit table is one array that lives for the whole run: it is
+    // walked by address rather than looked up slot by slot.
+    CUnitData* const units = GetUnitByIndex(0);
     for (int i = 0; i < kUnitCount; ++i) {
-        CUnitData* unit = GetUnitByIndex(i);
-        if (IsGameObjectValid(unit))
+        CUnitData* unit = units + i;
+        if (unit->IsValid())
             step(unit);
     }
 }
