@@ -8,6 +8,7 @@
 #include "orders/base/OrderLayout.h"
 #include "panels/list/ListKinds.h"
 #include "panels/list/VornListDlg.h"
+#include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
 #include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -134,6 +135,19 @@ bool CRoadOrderClicks::ClickMenuCommand(CCommandMenuDlg& menu, int commandId)
         }
     }
     return false;
+}
+
+bool CRoadOrderClicks::PollOrder(int commandId, const std::function<bool(CVornListDlg&)>& answerList,
+    const std::function<bool(CWnd*)>& answerStages)
+{
+    if (!m_started || m_given)
+        return false;
+    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
+        return ClickMenuCommand(*menu, commandId);
+    if (auto* list = DynamicDowncast<CVornListDlg>(active))
+        return answerList(*list);
+    return answerStages(active);
 }
 
 bool CRoadOrderClicks::TakeFirstTwoRows(CVornListDlg& list, const ListPage& page)

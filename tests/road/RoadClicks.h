@@ -4,6 +4,7 @@
 // not made again while its answer may still be on its way.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class CMainmapView;
 class COrderUnitDlg;
 class CVornDlg;
 class CVornListDlg;
+class CWnd;
 struct ListPage;
 
 class CRoadOrderClicks {
@@ -58,6 +60,23 @@ protected:
     // A point of the view where a click picks the object among others, and
     // its row in the menu that then asks which; false none.
     static bool FindAmongOthers(CMainmapView& view, const void* object, POINT& at, int& row);
+    // An order's dialogs at a wait of a modal loop, while the order is
+    // started and not yet given: the command menu's entry of the command;
+    // a person list to the list's answer; any other active window to the
+    // order's own stages. True when one of them answered.
+    bool PollOrder(int commandId, const std::function<bool(CVornListDlg&)>& answerList,
+        const std::function<bool(CWnd*)>& answerStages);
+    // The active window when it is a dialog of the kind: answered while it
+    // is open; true for such a dialog, open or closing.
+    template <class Dialog, class Answer> static bool AnswerOpen(CWnd* active, Answer&& answer)
+    {
+        auto* dialog = DynamicDowncast<Dialog>(active);
+        if (!dialog)
+            return false;
+        if (IsOpen(*dialog))
+            answer(*dialog);
+        return true;
+    }
     // On the command menu: the group that holds the command's entry, then
     // the entry; false when the menu has no such entry.
     bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId);
