@@ -130,17 +130,39 @@ bool CRoadOrderClicks::ClickMenuCommand(CCommandMenuDlg& menu, int commandId)
         for (int j = 0; item && j < item->subItemCount; ++j) {
             if (item->subItems[j].commandId != commandId)
                 continue;
+            if (!item->subItems[j].enabled) {
+                Fail("the command menu's entry " + std::to_string(commandId)
+                    + " is disabled: " + item->subItems[j].explanation);
+                CloseMenu(menu);
+                return true;
+            }
             Click(menu, menu.GetShownSubItems() != k ? CMenuDlg::kFirstItemId + k : CMenuDlg::kFirstSubItemId + j);
             return true;
         }
     }
-    return false;
+    Fail("the command menu has no entry " + std::to_string(commandId));
+    CloseMenu(menu);
+    return true;
+}
+
+void CRoadOrderClicks::CloseMenu(CMenuDlg& menu)
+{
+    // A right click beside the menu closes it.
+    constexpr int kCloseKey = -100;
+    RECT rect {};
+    if (!IsDue(&menu, kCloseKey) || !::GetWindowRect(menu.m_hWnd, &rect))
+        return;
+    const int x = static_cast<int>(rect.left > 40 ? rect.left - 20 : rect.right + 20);
+    const int y = static_cast<int>(rect.top + 10);
+    m_backend.MouseMove(x, y);
+    m_backend.MouseDown(1, x, y);
+    m_backend.MouseUp(1, x, y);
 }
 
 bool CRoadOrderClicks::PollOrder(int commandId, const std::function<bool(CVornListDlg&)>& answerList,
     const std::function<bool(CWnd*)>& answerStages)
 {
-    if (!m_started || m_given)
+    if (!m_started || m_given || m_abandoned)
         return false;
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
     if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))

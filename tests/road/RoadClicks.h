@@ -17,6 +17,7 @@ class CGameDataList;
 class CForceData;
 class CHeadlessBackend;
 class CMainmapView;
+class CMenuDlg;
 class COrderUnitDlg;
 class CVornDlg;
 class CVornListDlg;
@@ -40,6 +41,8 @@ public:
     // the active dialog was one of them.
     virtual bool Poll() = 0;
     bool IsStarted() const { return m_started; }
+    // The run gives the order up: its dialogs are no longer answered.
+    void Abandon() { m_abandoned = true; }
     // Whether a click at the view point offers the command menu the object
     // alone, so that no menu asks which object was meant.
     static bool OffersOnly(CMainmapView& view, POINT point, const void* object);
@@ -78,8 +81,10 @@ protected:
         return true;
     }
     // On the command menu: the group that holds the command's entry, then
-    // the entry; false when the menu has no such entry.
+    // the entry. When the menu has no such entry, or shows it disabled, the
+    // order fails and the menu is closed.
     bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId);
+    void CloseMenu(CMenuDlg& menu);
     // The policy dialog while it is open: its 執行 when nothing went wrong on
     // the way and 執行 is enabled, the line written down and the order given
     // (`given` set); else its 中止, and a refusal noted as the problem.
@@ -109,6 +114,7 @@ protected:
     bool m_started = false;
     bool m_given = false;
     bool m_listAnswered = false; // a list of the order's page was answered
+    bool m_abandoned = false;
     std::string m_problem;
 
 private:

@@ -708,7 +708,12 @@ private:
                         : m_order == &m_commerce ? "the commerce by clicks was not given: " + m_commerce.GetProblem()
                         : m_order == &m_fieldSortie ? "the sortie on a field unit was not given: " + m_fieldSortie.GetProblem()
                                                  : "the reward by clicks was not given");
-                m_done = true;
+                // The turn goes on without it, so that the run shows what
+                // follows.
+                m_order->Abandon();
+                m_orderTurn = nullptr;
+                if (!StartNextOrder(leaf))
+                    EndTurn(leaf);
             }
             return;
         }

@@ -8,6 +8,8 @@
 #include "panels/list/VornListDlg.h"
 #include "tests/road/ControlClick.h"
 #include "world/records/CityData.h"
+#include "world/records/ForceData.h"
+#include "world/records/PersonData.h"
 
 bool CRoadShougyouClicks::Poll()
 {
@@ -38,6 +40,12 @@ void CRoadShougyouClicks::AnswerOrder(COrderShougyouDlg& order)
     m_dialogs.push_back("commerce of " + std::to_string(m_commerce.officers.size()) + ", 執行");
     m_given = m_commerce.given = true;
     ClickControl(m_backend, order, kOrderExecuteId);
+}
+
+CChiikiBuildingData* CRoadShougyouClicks::ActingFacility(CForceData* force)
+{
+    CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
+    return ruler ? ruler->GetCity() : nullptr;
 }
 
 void CRoadShougyouClicks::NoteGiven()

@@ -1,5 +1,5 @@
 // 商業 as the player gives it by clicks in one command phase (see
-// RoadCommerce): a click on his ruler's city opens the command menu, 設施
+// RoadCommerce): a click on the city his ruler is in opens the command menu, 設施
 // and 商業 open the order dialog, 執行武將 opens the person list, whose
 // first two rows are taken, and 執行 gives the order.
 #pragma once
@@ -20,6 +20,10 @@ public:
     void NoteGiven();
     void NoteAfter();
     const RoadCommerce& GetResult() const { return m_commerce; }
+
+protected:
+    // The ruler's city (his base may be a facility, which has no commerce).
+    CChiikiBuildingData* ActingFacility(CForceData* force) override;
 
 private:
     void AnswerOrder(COrderShougyouDlg& order);
