@@ -15,6 +15,7 @@
 
 #include "tests/road/RoadChildRuns.h"
 #include "tests/road/RoadRun.h"
+#include "tests/road/RoadText.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ RoadOptions LongOptions(bool quitAndLoad)
     options.saveAfterTurn = kSaveAfterTurn;
     options.quitAndLoadAfterSave = quitAndLoad;
     return options;
-}
-
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += "\n  " + line;
-    return text;
 }
 
 void ExpectWholeRoad(const RoadResult& run)

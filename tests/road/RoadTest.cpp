@@ -17,6 +17,7 @@
 #include "game/turn/ExecutionPhaseTask.h"
 #include "tests/road/RoadChildRuns.h"
 #include "tests/road/RoadRun.h"
+#include "tests/road/RoadText.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ RoadOptions StraightOptions()
     options.turns = kTurns;
     options.saveAfterTurn = kSaveAfterTurn;
     return options;
-}
-
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += "\n  " + line;
-    return text;
 }
 
 // The run went its whole way; what it showed on the way is for the caller.
