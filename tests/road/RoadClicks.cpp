@@ -110,10 +110,11 @@ bool CRoadOrderClicks::Start(CMainmapView& view, CForceData* force)
         return false;
     POINT at {};
     if (!FindAlone(view, city, at)) {
-        // The player scrolls the map to it.
+        // The player scrolls the map to it; where a unit stands by it, he
+        // picks it in the menu that asks which object he meant.
         const POINT square = city->GetSquarePosition();
         view.CenterOnSquare(CSquarePos {square.x, square.y}, FALSE, TRUE);
-        if (!FindAlone(view, city, at))
+        if (!FindAlone(view, city, at) && !FindAmongOthers(view, city, at, m_startChooserRow))
             return false;
     }
     m_started = true;
@@ -167,6 +168,13 @@ bool CRoadOrderClicks::PollOrder(int commandId, const std::function<bool(CVornLi
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
     if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
         return ClickMenuCommand(*menu, commandId);
+    if (auto* chooser = DynamicDowncast<CMenuDlg>(active); chooser && m_startChooserRow >= 0) {
+        if (IsOpen(*chooser) && IsDue(chooser, CMenuDlg::kFirstItemId + m_startChooserRow)) {
+            m_dialogs.push_back("object chooser, row " + std::to_string(m_startChooserRow));
+            ClickControl(m_backend, *chooser, CMenuDlg::kFirstItemId + m_startChooserRow);
+        }
+        return true;
+    }
     if (auto* list = DynamicDowncast<CVornListDlg>(active))
         return answerList(*list);
     return answerStages(active);

@@ -43,6 +43,7 @@ public:
     bool IsStarted() const { return m_started; }
     // The run gives the order up: its dialogs are no longer answered.
     void Abandon() { m_abandoned = true; }
+    bool IsAbandoned() const { return m_abandoned; }
     // Whether a click at the view point offers the command menu the object
     // alone, so that no menu asks which object was meant.
     static bool OffersOnly(CMainmapView& view, POINT point, const void* object);
@@ -115,6 +116,9 @@ protected:
     bool m_given = false;
     bool m_listAnswered = false; // a list of the order's page was answered
     bool m_abandoned = false;
+    // The row of the clicked facility in the menu that asks which object
+    // the first click meant, when the click picked others as well; -1 none.
+    int m_startChooserRow = -1;
     std::string m_problem;
 
 private:

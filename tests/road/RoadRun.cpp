@@ -868,27 +868,26 @@ private:
     }
 
     // The first click of the turn's next order not yet started, on the
-    // ruler's city; the turn waits until the order is given. False when
-    // the turn has no order left or its city cannot be clicked (a problem
-    // then).
+    // ruler's city; the turn waits until the order is given. An order whose
+    // city cannot be clicked is a problem, and the next is tried. False
+    // when the turn has no order left.
     bool StartNextOrder(CForceTurnTask* turn)
     {
-        CRoadOrderClicks* order = nullptr;
-        for (CRoadOrderClicks* pending : m_pending)
-            if (!pending->IsStarted()) {
-                order = pending;
-                break;
+        for (CRoadOrderClicks* order : m_pending) {
+            if (order->IsStarted() || order->IsAbandoned() || !m_view)
+                continue;
+            if (!order->Start(*m_view, turn->GetForce())) {
+                // The turn's next order is given instead.
+                m_result.problems.push_back("the view does not show the order's place to click");
+                order->Abandon();
+                continue;
             }
-        if (!order || !m_view)
-            return false;
-        if (!order->Start(*m_view, turn->GetForce())) {
-            m_result.problems.push_back("the view does not show the order's place to click");
-            return false;
+            m_order = order;
+            m_orderTurn = turn;
+            m_passesSinceClick = 0;
+            return true;
         }
-        m_order = order;
-        m_orderTurn = turn;
-        m_passesSinceClick = 0;
-        return true;
+        return false;
     }
 
     void EndTurn(CForceTurnTask* turn)

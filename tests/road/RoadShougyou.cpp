@@ -10,6 +10,7 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
+#include "world/store/WorldStore.h"
 
 bool CRoadShougyouClicks::Poll()
 {
@@ -45,7 +46,14 @@ void CRoadShougyouClicks::AnswerOrder(COrderShougyouDlg& order)
 CChiikiBuildingData* CRoadShougyouClicks::ActingFacility(CForceData* force)
 {
     CPersonData* ruler = IsGameObjectValid(force) ? force->GetRuler() : nullptr;
-    return ruler ? ruler->GetCity() : nullptr;
+    CCityData* city = ruler ? ruler->GetCity() : nullptr;
+    if (IsGameObjectValid(city) && city->GetCorps() == force)
+        return city;
+    // Else the force's first city.
+    for (int i = 0; i < kCityCount; ++i)
+        if (city = GetCityByIndex(i); IsGameObjectValid(city) && city->GetCorps() == force)
+            return city;
+    return nullptr;
 }
 
 void CRoadShougyouClicks::NoteGiven()

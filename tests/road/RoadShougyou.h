@@ -22,7 +22,8 @@ public:
     const RoadCommerce& GetResult() const { return m_commerce; }
 
 protected:
-    // The ruler's city (his base may be a facility, which has no commerce).
+    // The ruler's city, else the force's first (his base may be a
+    // facility, which has no commerce).
     CChiikiBuildingData* ActingFacility(CForceData* force) override;
 
 private:
