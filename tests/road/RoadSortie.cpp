@@ -99,8 +99,9 @@ void CRoadSortieClicks::AnswerTarget(COrderShingunDlg& pick)
     }
     // A first click picks the target, a click on an empty square sets the
     // relay square, a second click on the target confirms. The view may
-    // have scrolled meanwhile: the point is looked up for each click.
-    const bool relay = pick.GetTarget() && !pick.GetRelaySquare();
+    // have scrolled meanwhile: the point is looked up for each click. A
+    // unit in the field moves on: the march on it takes no relay square.
+    const bool relay = !m_fieldUnitTarget && pick.GetTarget() && !pick.GetRelaySquare();
     if (!IsDue(&pick, relay ? kRelayClick : pick.GetTarget() ? kSecondTargetClick : kFirstTargetClick))
         return;
     POINT at {};
