@@ -8,6 +8,7 @@
 #include "orders/base/OrderLayout.h"
 #include "panels/list/ListKinds.h"
 #include "panels/list/VornListDlg.h"
+#include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
 #include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -109,10 +110,11 @@ bool CRoadOrderClicks::Start(CMainmapView& view, CForceData* force)
         return false;
     POINT at {};
     if (!FindAlone(view, city, at)) {
-        // The player scrolls the map to it.
+        // The player scrolls the map to it; where a unit stands by it, he
+        // picks it in the menu that asks which object he meant.
         const POINT square = city->GetSquarePosition();
         view.CenterOnSquare(CSquarePos {square.x, square.y}, FALSE, TRUE);
-        if (!FindAlone(view, city, at))
+        if (!FindAlone(view, city, at) && !FindAmongOthers(view, city, at, m_startChooserRow))
             return false;
     }
     m_started = true;
@@ -129,11 +131,53 @@ bool CRoadOrderClicks::ClickMenuCommand(CCommandMenuDlg& menu, int commandId)
         for (int j = 0; item && j < item->subItemCount; ++j) {
             if (item->subItems[j].commandId != commandId)
                 continue;
+            if (!item->subItems[j].enabled) {
+                Fail("the command menu's entry " + std::to_string(commandId)
+                    + " is disabled: " + item->subItems[j].explanation);
+                CloseMenu(menu);
+                return true;
+            }
             Click(menu, menu.GetShownSubItems() != k ? CMenuDlg::kFirstItemId + k : CMenuDlg::kFirstSubItemId + j);
             return true;
         }
     }
-    return false;
+    Fail("the command menu has no entry " + std::to_string(commandId));
+    CloseMenu(menu);
+    return true;
+}
+
+void CRoadOrderClicks::CloseMenu(CMenuDlg& menu)
+{
+    // A right click beside the menu closes it.
+    constexpr int kCloseKey = -100;
+    RECT rect {};
+    if (!IsDue(&menu, kCloseKey) || !::GetWindowRect(menu.m_hWnd, &rect))
+        return;
+    const int x = static_cast<int>(rect.left > 40 ? rect.left - 20 : rect.right + 20);
+    const int y = static_cast<int>(rect.top + 10);
+    m_backend.MouseMove(x, y);
+    m_backend.MouseDown(1, x, y);
+    m_backend.MouseUp(1, x, y);
+}
+
+bool CRoadOrderClicks::PollOrder(int commandId, const std::function<bool(CVornListDlg&)>& answerList,
+    const std::function<bool(CWnd*)>& answerStages)
+{
+    if (!m_started || m_given || m_abandoned)
+        return false;
+    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
+        return ClickMenuCommand(*menu, commandId);
+    if (auto* chooser = DynamicDowncast<CMenuDlg>(active); chooser && m_startChooserRow >= 0) {
+        if (IsOpen(*chooser) && IsDue(chooser, CMenuDlg::kFirstItemId + m_startChooserRow)) {
+            m_dialogs.push_back("object chooser, row " + std::to_string(m_startChooserRow));
+            ClickControl(m_backend, *chooser, CMenuDlg::kFirstItemId + m_startChooserRow);
+        }
+        return true;
+    }
+    if (auto* list = DynamicDowncast<CVornListDlg>(active))
+        return answerList(*list);
+    return answerStages(active);
 }
 
 bool CRoadOrderClicks::TakeFirstTwoRows(CVornListDlg& list, const ListPage& page)

@@ -4,6 +4,7 @@
 // not made again while its answer may still be on its way.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,11 @@ class CGameDataList;
 class CForceData;
 class CHeadlessBackend;
 class CMainmapView;
+class CMenuDlg;
 class COrderUnitDlg;
 class CVornDlg;
 class CVornListDlg;
+class CWnd;
 struct ListPage;
 
 class CRoadOrderClicks {
@@ -38,6 +41,9 @@ public:
     // the active dialog was one of them.
     virtual bool Poll() = 0;
     bool IsStarted() const { return m_started; }
+    // The run gives the order up: its dialogs are no longer answered.
+    void Abandon() { m_abandoned = true; }
+    bool IsAbandoned() const { return m_abandoned; }
     // Whether a click at the view point offers the command menu the object
     // alone, so that no menu asks which object was meant.
     static bool OffersOnly(CMainmapView& view, POINT point, const void* object);
@@ -58,9 +64,28 @@ protected:
     // A point of the view where a click picks the object among others, and
     // its row in the menu that then asks which; false none.
     static bool FindAmongOthers(CMainmapView& view, const void* object, POINT& at, int& row);
+    // An order's dialogs at a wait of a modal loop, while the order is
+    // started and not yet given: the command menu's entry of the command;
+    // a person list to the list's answer; any other active window to the
+    // order's own stages. True when one of them answered.
+    bool PollOrder(int commandId, const std::function<bool(CVornListDlg&)>& answerList,
+        const std::function<bool(CWnd*)>& answerStages);
+    // The active window when it is a dialog of the kind: answered while it
+    // is open; true for such a dialog, open or closing.
+    template <class Dialog, class Answer> static bool AnswerOpen(CWnd* active, Answer&& answer)
+    {
+        auto* dialog = DynamicDowncast<Dialog>(active);
+        if (!dialog)
+            return false;
+        if (IsOpen(*dialog))
+            answer(*dialog);
+        return true;
+    }
     // On the command menu: the group that holds the command's entry, then
-    // the entry; false when the menu has no such entry.
+    // the entry. When the menu has no such entry, or shows it disabled, the
+    // order fails and the menu is closed.
     bool ClickMenuCommand(CCommandMenuDlg& menu, int commandId);
+    void CloseMenu(CMenuDlg& menu);
     // The policy dialog while it is open: its 執行 when nothing went wrong on
     // the way and 執行 is enabled, the line written down and the order given
     // (`given` set); else its 中止, and a refusal noted as the problem.
@@ -90,6 +115,10 @@ protected:
     bool m_started = false;
     bool m_given = false;
     bool m_listAnswered = false; // a list of the order's page was answered
+    bool m_abandoned = false;
+    // The row of the clicked facility in the menu that asks which object
+    // the first click meant, when the click picked others as well; -1 none.
+    int m_startChooserRow = -1;
     std::string m_problem;
 
 private:

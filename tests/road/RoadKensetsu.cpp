@@ -83,31 +83,16 @@ CChiikiBuildingData* CRoadKensetsuClicks::ActingFacility(CForceData* force)
 
 bool CRoadKensetsuClicks::Poll()
 {
-    if (!m_started || m_given)
-        return false;
-    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
-        return ClickMenuCommand(*menu, PlayerCommandId(CKensetsuEntry::kCommandIndex));
-    if (auto* list = DynamicDowncast<CVornListDlg>(active)) {
-        if (TakeFirstTwoRows(*list, kPersonPageBuild))
-            return true;
-        return AnswerWorksList(*list);
-    }
-    if (auto* party = DynamicDowncast<COrderKensetsuDlg>(active)) {
-        if (IsOpen(*party))
-            AnswerParty(*party);
-        return true;
-    }
-    if (auto* site = DynamicDowncast<COrderKousakuDlg>(active)) {
-        if (IsOpen(*site))
-            AnswerSite(*site);
-        return true;
-    }
-    if (auto* policy = DynamicDowncast<COrderKensetsuHoushinKetteiDlg>(active)) {
-        AnswerPolicy(*policy, "construction policy, 執行", m_result.given);
-        return true;
-    }
-    return false;
+    return PollOrder(
+        PlayerCommandId(CKensetsuEntry::kCommandIndex),
+        [this](CVornListDlg& list) { return TakeFirstTwoRows(list, kPersonPageBuild) || AnswerWorksList(list); },
+        [this](CWnd* active) {
+            return AnswerOpen<COrderKensetsuDlg>(active, [this](COrderKensetsuDlg& d) { AnswerParty(d); })
+                || AnswerOpen<COrderKousakuDlg>(active, [this](COrderKousakuDlg& d) { AnswerSite(d); })
+                || AnswerOpen<COrderKensetsuHoushinKetteiDlg>(active, [this](COrderKensetsuHoushinKetteiDlg& d) {
+                       AnswerPolicy(d, "construction policy, 執行", m_result.given);
+                   });
+        });
 }
 
 bool CRoadKensetsuClicks::AnswerWorksList(CVornListDlg& list)

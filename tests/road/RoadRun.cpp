@@ -39,6 +39,7 @@
 #include "map/ground/MainmapPicker.h"
 #include "map/anime/SeasonChangeAnimeDlg.h"
 #include "map/view/MainmapView.h"
+#include "map/zoomin/ZoomInDlg.h"
 #include "map/panel/VornMainDlg.h"
 #include "orders/answer/OrderShoguuDlg.h"
 #include "orders/answer/OrderTurnDlg.h"
@@ -48,6 +49,7 @@
 #include "startup/RudaLogoView.h"
 #include "startup/SaveLoadDlg.h"
 #include "ui/dialog/FunctionMenuDlg.h"
+#include "ui/dialog/SetVXEnvDlg.h"
 #include "ui/dialog/YesNoEditDlg.h"
 #include "startup/SelectScenarioDlg.h"
 #include "startup/StartupMainDlg.h"
@@ -62,6 +64,7 @@
 #include "tests/road/RoadGekirei.h"
 #include "tests/road/RoadKensetsu.h"
 #include "tests/road/RoadReward.h"
+#include "tests/road/RoadShougyou.h"
 #include "tests/road/RoadSortie.h"
 #include "tests/road/RoadZoutei.h"
 #include "tests/support/DemoDataCopy.h"
@@ -107,6 +110,17 @@ constexpr int kGiftTurn = 4;
 constexpr int kConstructionTurn = 3;
 constexpr int kReorderTurn = 5;
 constexpr int kOrderPasses = 600;
+// The long road's turns after the twelfth: the battle animations switched
+// on (ＶＸ設定) before the turn's orders; the commerce and a sortie against
+// a field unit ordered.
+constexpr int kAnimationsTurn = 12;
+constexpr int kCommerceTurn = 13;
+// The function menu's entries the player clicks.
+constexpr int kFunctionSave = 11003;
+constexpr int kFunctionToTitle = 11006;
+constexpr int kFunctionVXSettings = 11012;
+// Passes from the quit to the loaded game's player turn.
+constexpr int kReloadPasses = 6000;
 
 std::string Text(LPCSTR text)
 {
@@ -339,14 +353,21 @@ public:
     }
 
     bool LoadClicked() const { return m_loadClicked; }
+    // The next main menu is answered with its load entry: the player has
+    // quit his game to load a save.
+    void LoadNext() { m_loadNext = true; }
 
-    // After every idle pass: the title waits for a click anywhere.
+    // After every idle pass: the title waits for a click anywhere, each
+    // time it comes up.
     void Observe(CVornApp& app)
     {
         CGameDoc* doc = app.GetGameDoc();
-        if (m_titleClicked || !doc || !DynamicDowncast<CTitleView>(doc->FindView(CGameDoc::kMainViewId)))
+        const CView* title = doc ? DynamicDowncast<CTitleView>(doc->FindView(CGameDoc::kMainViewId)) : nullptr;
+        if (title == m_title)
             return;
-        m_titleClicked = true;
+        m_title = title;
+        if (!title)
+            return;
         m_list.push_back("title, clicked");
         m_backend.MouseMove(512, 384);
         m_backend.MouseDown(0, 512, 384);
@@ -373,7 +394,7 @@ public:
             Answer(*d, "force list, the player's force kept", CVornListDlg::kOkButton);
             m_forcesChosen = true;
         } else if (DynamicDowncast<CStartupMainDlg>(d)) {
-            if (m_options.loadSave)
+            if (m_options.loadSave || m_loadNext)
                 Answer(*d, "main menu, load", CStartupMainDlg::kLoadButton);
             else
                 Answer(*d, "main menu, new game", CStartupMainDlg::kFirstButton);
@@ -419,8 +440,9 @@ private:
     std::vector<std::string>& m_list;
     const CVornDlg* m_answered = nullptr;
     int m_waits = 0;
-    bool m_titleClicked = false;
+    const CView* m_title = nullptr;
     bool m_forcesChosen = false;
+    bool m_loadNext = false;
     bool m_loadClicked = false;
 };
 
@@ -489,7 +511,8 @@ class CRoadDriver {
 public:
     CRoadDriver(const RoadOptions& options, RoadResult& result, CHeadlessBackend& backend, CVornApp& app,
         CRoadRewardClicks& reward, CRoadMoveClicks& move, CRoadGekireiClicks& gekirei, CRoadSortieClicks& sortie,
-        CRoadZouteiClicks& zoutei, CRoadKensetsuClicks& kensetsu, CRoadKousakuShingunClicks& reorder)
+        CRoadZouteiClicks& zoutei, CRoadKensetsuClicks& kensetsu, CRoadKousakuShingunClicks& reorder,
+        CRoadShougyouClicks& commerce, CRoadSortieClicks& fieldSortie, CStartupClicks& startup)
         : m_options(options)
         , m_result(result)
         , m_backend(backend)
@@ -501,10 +524,17 @@ public:
         , m_sortie(sortie)
         , m_kensetsu(kensetsu)
         , m_reorder(reorder)
+        , m_commerce(commerce)
+        , m_fieldSortie(fieldSortie)
+        , m_startup(startup)
     {
     }
 
     bool IsDone() const { return m_done; }
+
+    // The turns played when the player's turn waits: a loaded game's turn
+    // that was saved is the same turn again.
+    int TurnsDone() const { return m_options.loadedTurns + m_result.playerTurns - 1 - m_repeatedTurns; }
 
     void Observe()
     {
@@ -555,12 +585,14 @@ private:
             m_inExecution = true;
             m_result.executions.emplace_back();
             NoteSorties();
+            NoteComputerDomesticWork();
         }
         RoadExecution& record = m_result.executions.back();
         m_zoutei.NoteMeeting();
         if (CMapObjectData* raider = GetMapObjectById(demodata::kDemoRaiderUnitId); IsGameObjectValid(raider))
             record.raiderAttacking = record.raiderAttacking || raider->IsAttacking();
         m_sortie.NoteMarch();
+        m_fieldSortie.NoteMarch();
         const int state = phase->GetState();
         if (state == CExecutionPhaseTask::kStateWaitPlayback && !record.playedBack) {
             record.arenaBeforePlayback = GetAnimeArenaUsed();
@@ -573,7 +605,9 @@ private:
             m_reward.NoteLoyaltyAfter();
             m_gekirei.NoteArrival();
             m_sortie.NoteUnit();
+            m_fieldSortie.NoteUnit();
             m_kensetsu.NoteUnit();
+            m_commerce.NoteAfter();
             record.arenaAfterPlayback = GetAnimeArenaUsed();
             record.queueEmptyAfterPlayback = m_view && m_view->GetAnimeQueue().IsEmpty() && !m_view->IsPlaying();
             record.siegedDurability = GetMapRecordById(demodata::kDemoRaidedFacility)->GetDurability();
@@ -633,6 +667,20 @@ private:
             ObservePatrol(leaf, waiting);
             return;
         }
+        if (m_reloading) {
+            // The loaded game's turn, once the load screen was answered.
+            if (!waiting || !m_startup.LoadClicked()) {
+                if (++m_passesSinceClick > kReloadPasses) {
+                    m_result.problems.push_back("the save was not loaded after the quit to the main menu");
+                    m_done = true;
+                }
+                return;
+            }
+            m_reloading = false;
+            m_function = 0;
+            OnPlayerWaits(leaf);
+            return;
+        }
         if (!waiting) {
             if (m_clicked) {
                 ++m_result.clicksThatEndedTheTurn;
@@ -644,8 +692,10 @@ private:
             if (m_order->IsGiven()) {
                 m_orderTurn = nullptr;
                 m_sortie.NoteUnit();
+                m_fieldSortie.NoteUnit();
                 m_kensetsu.NoteUnit();
                 m_reorder.NoteOrder();
+                m_commerce.NoteGiven();
                 if (m_order == &m_gekirei)
                     m_gekirei.NoteMarksAfter(m_view);
                 if (!StartNextOrder(leaf))
@@ -658,13 +708,20 @@ private:
                         : m_order == &m_zoutei   ? "the gift by clicks was not given"
                         : m_order == &m_kensetsu ? "the construction by clicks was not given: " + m_kensetsu.GetProblem()
                         : m_order == &m_reorder  ? "the works unit's advance by clicks was not given: " + m_reorder.GetProblem()
+                        : m_order == &m_commerce ? "the commerce by clicks was not given: " + m_commerce.GetProblem()
+                        : m_order == &m_fieldSortie ? "the sortie on a field unit was not given: " + m_fieldSortie.GetProblem()
                                                  : "the reward by clicks was not given");
-                m_done = true;
+                // The turn goes on without it, so that the run shows what
+                // follows.
+                m_order->Abandon();
+                m_orderTurn = nullptr;
+                if (!StartNextOrder(leaf))
+                    EndTurn(leaf);
             }
             return;
         }
-        if (m_savingTurn == leaf) {
-            ObserveSave(leaf);
+        if (m_functionTurn == leaf) {
+            ObserveFunction(leaf);
             return;
         }
         if (m_clicked == leaf) {
@@ -680,7 +737,7 @@ private:
     void OnPlayerWaits(CForceTurnTask* turn)
     {
         ++m_result.playerTurns;
-        const int turnsDone = m_options.loadedTurns + m_result.playerTurns - 1;
+        const int turnsDone = TurnsDone();
         const CGameProgress& progress = GetGameProgress();
         if (m_result.playerTurns == 1) {
             m_result.startDayCount = progress.GetDayCount();
@@ -689,6 +746,15 @@ private:
                 && m_panel->IsObjectPanelOpen();
             if (m_options.loadSave)
                 game_srand(m_options.loadedState);
+        }
+        if (m_quitAfterSave && !m_result.reloaded) {
+            // The loaded game waits in the turn it was saved in: its
+            // generator is put back to the state of that moment.
+            m_result.reloaded = true;
+            ++m_repeatedTurns;
+            game_srand(m_result.savedState);
+            GoOnWithTurn(turn);
+            return;
         }
         if (m_result.playerTurns == 1) {
             m_result.playerUnitsAtFirstWait = PlayerUnitsText(turn->GetForce());
@@ -710,9 +776,7 @@ private:
                 // Saved as the player saves: the main button's function
                 // menu, 儲存, the slot on the save screen, yes to the note.
                 std::remove(HostPath(SaveFileName(kSaveSlot)).c_str());
-                m_savingTurn = turn;
-                m_passesSinceClick = 0;
-                ClickPanelButton(CVornMainDlg::kMainButton);
+                StartFunction(turn, kFunctionSave);
                 return;
             }
             if (SaveGameToSlot(kSaveSlot, "road"))
@@ -723,29 +787,61 @@ private:
         GoOnWithTurn(turn);
     }
 
-    // The save by clicks is done once the save file is there and the turn
-    // waits again.
-    void ObserveSave(CForceTurnTask* turn)
+    // A click on the main button, whose function menu's entry PollFunction
+    // answers.
+    void StartFunction(CForceTurnTask* turn, int function)
     {
-        std::vector<BYTE> save = ReadBytes(SaveFileName(kSaveSlot));
-        if (!save.empty()) {
-            m_result.save = std::move(save);
-            m_savingTurn = nullptr;
+        m_functionTurn = turn;
+        m_function = function;
+        m_passesSinceClick = 0;
+        ClickPanelButton(CVornMainDlg::kMainButton);
+    }
+
+    // The save by clicks is done once the save file is there and the turn
+    // waits again; the quit to the main menu follows it when the run asks
+    // for it. The battle animations are on once the edition flag is set.
+    void ObserveFunction(CForceTurnTask* turn)
+    {
+        if (m_function == kFunctionSave) {
+            std::vector<BYTE> save = ReadBytes(SaveFileName(kSaveSlot));
+            if (!save.empty()) {
+                m_result.save = std::move(save);
+                if (m_options.quitAndLoadAfterSave) {
+                    m_quitAfterSave = true;
+                    m_reloading = true;
+                    m_startup.LoadNext();
+                    StartFunction(nullptr, kFunctionToTitle);
+                    return;
+                }
+                m_functionTurn = nullptr;
+                m_function = 0;
+                GoOnWithTurn(turn);
+                return;
+            }
+        } else if (m_function == kFunctionVXSettings && GetGameConfig().TestEditionFlag(CSetVXEnvDlg::kAnimationFlagBit)) {
+            m_result.animationsSwitchedOn = true;
+            m_functionTurn = nullptr;
+            m_function = 0;
             GoOnWithTurn(turn);
             return;
         }
         if (++m_passesSinceClick > kOrderPasses) {
-            m_result.problems.push_back("the save by clicks (儲存 on the function menu) was not made");
+            m_result.problems.push_back("the function menu's entry " + std::to_string(m_function)
+                + " by clicks did not do its work");
             m_done = true;
         }
     }
 
     void GoOnWithTurn(CForceTurnTask* turn)
     {
-        const int turnsDone = m_options.loadedTurns + m_result.playerTurns - 1;
+        const int turnsDone = TurnsDone();
         const CGameProgress& progress = GetGameProgress();
         if (turnsDone == 0 && !m_options.loadSave && StartPatrol(turn))
             return;
+        if (turnsDone >= kAnimationsTurn && turnsDone < m_options.turns && !m_result.animationsSwitchedOn) {
+            StartFunction(turn, kFunctionVXSettings);
+            return;
+        }
         if (turnsDone >= m_options.turns) {
             m_result.endDayCount = progress.GetDayCount();
             m_result.body = SaveBody();
@@ -767,33 +863,34 @@ private:
             m_pending = {&m_move};
         else if (turnsDone == kGiftTurn)
             m_pending = {&m_zoutei};
+        else if (turnsDone == kCommerceTurn)
+            m_pending = {&m_commerce, &m_fieldSortie};
         if (StartNextOrder(turn))
             return;
         EndTurn(turn);
     }
 
     // The first click of the turn's next order not yet started, on the
-    // ruler's city; the turn waits until the order is given. False when
-    // the turn has no order left or its city cannot be clicked (a problem
-    // then).
+    // ruler's city; the turn waits until the order is given. An order whose
+    // city cannot be clicked is a problem, and the next is tried. False
+    // when the turn has no order left.
     bool StartNextOrder(CForceTurnTask* turn)
     {
-        CRoadOrderClicks* order = nullptr;
-        for (CRoadOrderClicks* pending : m_pending)
-            if (!pending->IsStarted()) {
-                order = pending;
-                break;
+        for (CRoadOrderClicks* order : m_pending) {
+            if (order->IsStarted() || order->IsAbandoned() || !m_view)
+                continue;
+            if (!order->Start(*m_view, turn->GetForce())) {
+                // The turn's next order is given instead.
+                m_result.problems.push_back("the view does not show the order's place to click");
+                order->Abandon();
+                continue;
             }
-        if (!order || !m_view)
-            return false;
-        if (!order->Start(*m_view, turn->GetForce())) {
-            m_result.problems.push_back("the view does not show the order's place to click");
-            return false;
+            m_order = order;
+            m_orderTurn = turn;
+            m_passesSinceClick = 0;
+            return true;
         }
-        m_order = order;
-        m_orderTurn = turn;
-        m_passesSinceClick = 0;
-        return true;
+        return false;
     }
 
     void EndTurn(CForceTurnTask* turn)
@@ -816,6 +913,24 @@ private:
             const CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
             if (IsGameObjectValid(facility) && CPolicyWord(facility->GetSpareWord()).GetRating() > 0)
                 ++m_result.facilitiesWithConstructionValue;
+        }
+    }
+
+    // The computer cities that carry a mark of the month's domestic work
+    // (patrol, commerce, cultivation, conscription, trade) when the
+    // execution phase begins: every force has given its commands.
+    void NoteComputerDomesticWork()
+    {
+        constexpr DWORD kWorkMarks = NaiseiMarks::kCityPatrolled | NaiseiMarks::kCityCommerceDone
+            | NaiseiMarks::kCityCultivated | NaiseiMarks::kCityConscripted | NaiseiMarks::kCityTraded;
+        for (int i = 0; i < kCityCount; ++i) {
+            CCityData* city = GetCityByIndex(i);
+            const CForceData* corps = IsGameObjectValid(city) ? city->GetCorps() : nullptr;
+            if (!IsGameObjectValid(corps) || corps->IsPlayerCorps() || !(city->GetCityFlags() & kWorkMarks))
+                continue;
+            m_result.computerDomestic.push_back("day " + std::to_string(GetGameProgress().GetDayCount()) + " force "
+                + std::to_string(corps->GetIndex()) + " city " + std::to_string(i) + " marks "
+                + std::to_string(city->GetCityFlags() & kWorkMarks));
         }
     }
 
@@ -866,22 +981,32 @@ public:
             ClickOnce(*order, order->GetChosen().IsEmpty() ? COrderDevelopmentDlg::kChooseButton : kOrderExecuteId);
     }
 
-    // At every wait of a modal loop while the turn saves by clicks: 儲存,
-    // the first entry of the main button's function menu, and yes to the
-    // note the save screen asks for its slot (the screen itself is clicked
-    // with the start-up screens').
-    void PollSave()
+    // At every wait of a modal loop while the turn uses the function menu
+    // by clicks: the main button's function menu, its entry (儲存, 初始設定
+    // or ＶＸ設定); yes to the note the save screen asks for its slot (the
+    // screen itself is clicked with the start-up screens'; the quit's
+    // question is answered yes by the script); on the settings, the
+    // battle animations shown and 執行.
+    void PollFunction()
     {
-        if (!m_savingTurn)
+        if (!m_function)
             return;
         CWnd* active = CWnd::FromHandle(::GetActiveWindow());
         auto* menu = DynamicDowncast<CFunctionMenuDlg>(CWnd::FromHandle(::GetFocus()));
         if (!menu)
             menu = DynamicDowncast<CFunctionMenuDlg>(active);
         if (menu && (menu->GetModalFlags() & CDialog::kContinueModal)) {
-            if (m_lastDialog != menu)
-                m_result.dialogs.push_back("function menu, 儲存");
-            ClickOnce(*menu, CMenuDlg::kFirstItemId);
+            for (int k = 0; k < CMenuDlg::kMaxItems; ++k) {
+                const CMenuDlg::ItemRecord* item = menu->GetItemRecord(k);
+                if (!item || item->commandId != m_function)
+                    continue;
+                if (m_lastDialog != menu)
+                    m_result.dialogs.push_back(m_function == kFunctionSave ? "function menu, 儲存"
+                            : m_function == kFunctionToTitle             ? "function menu, 初始設定"
+                                                                         : "function menu, ＶＸ設定");
+                ClickOnce(*menu, CMenuDlg::kFirstItemId + k);
+                return;
+            }
             return;
         }
         auto* note = DynamicDowncast<CYesNoEditDlg>(active);
@@ -889,6 +1014,17 @@ public:
             if (m_lastDialog != note)
                 m_result.dialogs.push_back("save note, yes");
             ClickOnce(*note, CYesNoEditDlg::kYes);
+            return;
+        }
+        auto* settings = DynamicDowncast<CSetVXEnvDlg>(active);
+        if (settings && (settings->GetModalFlags() & CDialog::kContinueModal)) {
+            if (!settings->IsControlChecked(CSetVXEnvDlg::kAnimationsShown)) {
+                ClickOnce(*settings, CSetVXEnvDlg::kAnimationsShown);
+                return;
+            }
+            if (m_lastDialog != settings || m_lastId != CSetVXEnvDlg::kExecute)
+                m_result.dialogs.push_back("ＶＸ設定, battle animations shown, 執行");
+            ClickOnce(*settings, CSetVXEnvDlg::kExecute);
         }
     }
 
@@ -1000,13 +1136,23 @@ private:
     CRoadSortieClicks& m_sortie;
     CRoadKensetsuClicks& m_kensetsu;
     CRoadKousakuShingunClicks& m_reorder;
+    CRoadShougyouClicks& m_commerce;
+    CRoadSortieClicks& m_fieldSortie;
+    CStartupClicks& m_startup;
     // The orders given by clicks in the current turn, in their order.
     std::vector<CRoadOrderClicks*> m_pending;
     CForceTurnTask* m_clicked = nullptr;
     // The order the player gives by clicks and the turn waiting meanwhile.
     CRoadOrderClicks* m_order = nullptr;
     CForceTurnTask* m_orderTurn = nullptr;
-    CForceTurnTask* m_savingTurn = nullptr; // the turn that saves by clicks
+    // The turn that uses the function menu by clicks, and the entry.
+    CForceTurnTask* m_functionTurn = nullptr;
+    int m_function = 0;
+    // The player quit to the main menu after the save; the loaded game's
+    // turn is awaited meanwhile.
+    bool m_quitAfterSave = false;
+    bool m_reloading = false;
+    int m_repeatedTurns = 0;
     int m_passesSinceClick = 0;
     bool m_done = false;
     // Each unit's order object at the last look.
@@ -1061,6 +1207,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         = runtime && gamelink::GameSocketExists() && gamelink::GameSocketPath().rfind(std::string(runtime) + "/", 0) == 0;
     // The slide shows and changes of season as they reach the screen.
     const CSlideShowDlg* shown = nullptr;
+    const CZoomInDlg* battle = nullptr;
     CListDialogClicks lists(backend, result.dialogs);
     CRoadRewardClicks reward(backend, result.dialogs);
     CRoadMoveClicks move(backend, result.dialogs);
@@ -1069,10 +1216,14 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     CRoadZouteiClicks zoutei(backend, result.dialogs);
     CRoadKensetsuClicks kensetsu(backend, result.dialogs);
     CRoadKousakuShingunClicks reorder(backend, result.dialogs, kensetsu);
+    CRoadShougyouClicks commerce(backend, result.dialogs);
+    CRoadSortieClicks fieldSortie(backend, result.dialogs);
+    fieldSortie.TargetFieldUnits();
     CStartupClicks startup(backend, options, result.dialogs);
     clock.onSleep = [&] {
         if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll()
-                && !zoutei.Poll() && !kensetsu.Poll() && !reorder.Poll())
+                && !zoutei.Poll() && !kensetsu.Poll() && !reorder.Poll() && !commerce.Poll()
+                && !fieldSortie.Poll())
             lists.Poll();
     };
     backend.onPresent = [&] {
@@ -1084,16 +1235,22 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
                 result.slideShows.push_back(GetSlideOf(show->GetList(), 0).picture);
         }
         shown = show;
+        auto* scene = DynamicDowncast<CZoomInDlg>(CWnd::FromHandle(::GetActiveWindow()));
+        if (scene && scene != battle)
+            ++result.battleScenes;
+        battle = scene;
     };
     {
         CScriptedDialogs dialogs(result.dialogs);
-        CRoadDriver driver(options, result, backend, app, reward, move, gekirei, sortie, zoutei, kensetsu, reorder);
+        CRoadDriver driver(
+            options, result, backend, app, reward, move, gekirei, sortie, zoutei, kensetsu, reorder, commerce, fieldSortie, startup);
         clock.onSleep = [&] {
             if (!startup.Poll() && !reward.Poll() && !move.Poll() && !gekirei.Poll() && !sortie.Poll()
-                && !zoutei.Poll() && !kensetsu.Poll() && !reorder.Poll())
+                && !zoutei.Poll() && !kensetsu.Poll() && !reorder.Poll() && !commerce.Poll()
+                && !fieldSortie.Poll())
                 lists.Poll();
             driver.PollPatrol();
-            driver.PollSave();
+            driver.PollFunction();
         };
         while (!driver.IsDone() && result.passes < kPassLimit) {
             if (!HookPumpMessages(&app.m_msgCur)) {
@@ -1114,6 +1271,8 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
         result.playerSortie = sortie.GetSortie();
         result.construction = kensetsu.GetResult();
         result.reorder = reorder.GetResult();
+        result.commerce = commerce.GetResult();
+        result.fieldSortie = fieldSortie.GetSortie();
         if (!driver.IsDone())
             result.problems.push_back("the game did not reach its last turn");
         else

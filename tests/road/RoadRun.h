@@ -34,6 +34,11 @@ struct RoadOptions {
     // every 100 ms: a shorter pass draws a frame in only some passes, as a
     // real clock on a faster machine would.
     DWORD passMilliseconds = 100;
+    // After the save by clicks the player quits to the main menu (初始設定
+    // on the function menu, yes to its question), loads the save from the
+    // start-up screens (the main menu's load entry, slot 7) and plays the
+    // loaded game on from the turn it was saved in.
+    bool quitAndLoadAfterSave = false;
     // The difficulty a new game is played on, as the player clicks it on the
     // environment screen before the game starts: 1 高級, on which the computer's commands open after half
     // their days, so that its sorties (day 60) fall within twelve turns.
@@ -126,6 +131,10 @@ struct RoadPlayerSortie {
     int troopsFormed = -1;
     std::string relay; // "x,y" of the relay square clicked
     std::string chase; // "x,y" of the square the unit heads for first, as formed
+    int targetForce = -1; // the index of the target's force
+    // The first unit of another force in the field that it stood beside in
+    // an execution phase (map-object id); -1 none.
+    int metFieldUnit = -1;
     // After an execution phase: the unit had lost its troops in the field
     // and its officers had gone home.
     bool lostInTheField = false;
@@ -232,6 +241,19 @@ struct RoadGift {
     int fundsAfter = -1;
 };
 
+// The commerce the player orders by clicks in a turn after the twelfth: on
+// his ruler's city, the command menu's 設施 and 商業, the order dialog's
+// officers (the first two rows of the list) and 執行. The city's commerce
+// when given and after the execution phase that followed.
+struct RoadCommerce {
+    bool given = false;
+    int city = -1;
+    std::vector<int> officers;
+    int commerceBefore = -1;
+    int commerceAfter = -1;
+    bool marked = false; // the city's mark of the month's commerce, after the order
+};
+
 struct RoadResult {
     bool started = false; // the application started
     // The companion tool's channel listened in the run's own runtime folder
@@ -263,8 +285,22 @@ struct RoadResult {
     std::vector<RoadReward> rewards;
     RoadPlayerMove playerMove;
     RoadPlayerSortie playerSortie;
+    // The sortie the player gives by clicks after the twelfth turn against
+    // a field unit of another force, as the first one.
+    RoadPlayerSortie fieldSortie;
     RoadConstruction construction;
     RoadReorder reorder;
+    RoadCommerce commerce;
+    // The computer forces' domestic work, as each execution phase found it
+    // when it began: "day N force F city C" and the city's work marks.
+    std::vector<std::string> computerDomestic;
+    // The battle scenes (the zoom-in of a fight) that reached the screen.
+    int battleScenes = 0;
+    // Whether the player switched the battle animations on by clicks (ＶＸ設定).
+    bool animationsSwitchedOn = false;
+    // The player quit to the main menu and the save was loaded from the
+    // start-up screens; the loaded game's player turn waited.
+    bool reloaded = false;
     // The player's units on the map (id, square, order, its object, the
     // square it heads for first, formation, officers): when the save was
     // made, and at the first wait of the player's turn.

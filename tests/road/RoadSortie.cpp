@@ -52,28 +52,16 @@ bool IsBeside(const std::string& square, POINT at)
 
 bool CRoadSortieClicks::Poll()
 {
-    if (!m_started || m_given)
-        return false;
-    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    if (auto* menu = DynamicDowncast<CCommandMenuDlg>(active))
-        return ClickMenuCommand(*menu, PlayerCommandId(CShutsujinEntry::kCommandIndex));
-    if (auto* list = DynamicDowncast<CVornListDlg>(active))
-        return TakeFirstTwoRows(*list, kPersonPageSortie);
-    if (auto* makeUp = DynamicDowncast<COrderShutsujinDlg>(active)) {
-        if (IsOpen(*makeUp))
-            AnswerMakeUp(*makeUp);
-        return true;
-    }
-    if (auto* pick = DynamicDowncast<COrderShingunDlg>(active)) {
-        if (IsOpen(*pick))
-            AnswerTarget(*pick);
-        return true;
-    }
-    if (auto* policy = DynamicDowncast<COrderShutsujinHoushinKetteiDlg>(active)) {
-        AnswerPolicy(*policy, "sortie policy, 執行", m_sortie.given);
-        return true;
-    }
-    return false;
+    return PollOrder(
+        PlayerCommandId(CShutsujinEntry::kCommandIndex),
+        [this](CVornListDlg& list) { return TakeFirstTwoRows(list, kPersonPageSortie); },
+        [this](CWnd* active) {
+            return AnswerOpen<COrderShutsujinDlg>(active, [this](COrderShutsujinDlg& d) { AnswerMakeUp(d); })
+                || AnswerOpen<COrderShingunDlg>(active, [this](COrderShingunDlg& d) { AnswerTarget(d); })
+                || AnswerOpen<COrderShutsujinHoushinKetteiDlg>(active, [this](COrderShutsujinHoushinKetteiDlg& d) {
+                       AnswerPolicy(d, "sortie policy, 執行", m_sortie.given);
+                   });
+        });
 }
 
 void CRoadSortieClicks::AnswerMakeUp(COrderShutsujinDlg& makeUp)
@@ -111,8 +99,9 @@ void CRoadSortieClicks::AnswerTarget(COrderShingunDlg& pick)
     }
     // A first click picks the target, a click on an empty square sets the
     // relay square, a second click on the target confirms. The view may
-    // have scrolled meanwhile: the point is looked up for each click.
-    const bool relay = pick.GetTarget() && !pick.GetRelaySquare();
+    // have scrolled meanwhile: the point is looked up for each click. A
+    // unit in the field moves on: the march on it takes no relay square.
+    const bool relay = !m_fieldUnitTarget && pick.GetTarget() && !pick.GetRelaySquare();
     if (!IsDue(&pick, relay ? kRelayClick : pick.GetTarget() ? kSecondTargetClick : kFirstTargetClick))
         return;
     POINT at {};
@@ -150,7 +139,9 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
                 || view->CollectObjectsAtPoint(found, POINT {x, y}, COrderUnitDlg::kEveryMapObject) != 1)
                 continue;
             auto* facility = DowncastGameObject<CMapObjectData>(found.GetHead());
-            if (!facility || !facility->IsFacility() || !IsGameObjectValid(facility->GetForce())
+            auto* unit = DowncastGameObject<CUnitData>(facility);
+            const bool kind = m_fieldUnitTarget ? unit && !unit->IsGarrison() && !unit->IsAgent() : facility && facility->IsFacility();
+            if (!kind || !IsGameObjectValid(facility->GetForce())
                 || facility->GetForce() == own || (m_sortie.target >= 0 && facility->GetId() != m_sortie.target))
                 continue;
             const POINT at = facility->GetSquarePosition();
@@ -166,6 +157,7 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
         return false;
     if (m_sortie.target < 0)
         m_dialogs.push_back("sortie target, map clicks on map object " + std::to_string(chosen->GetId()));
+    m_sortie.targetForce = chosen->GetForce()->GetIndex();
     m_sortie.target = chosen->GetId();
     m_sortie.targetSquare = SquareText(chosen->GetSquarePosition());
     // The backend's pointer moves in the view's own coordinates here, as
@@ -266,4 +258,14 @@ void CRoadSortieClicks::NoteMarch()
     const std::string square = std::to_string(at.x) + "," + std::to_string(at.y);
     if (m_sortie.marched.empty() || m_sortie.marched.back() != square)
         m_sortie.marched.push_back(square);
+    // A unit of another force in the field beside it.
+    for (int i = 0; i < kUnitCount && m_sortie.metFieldUnit < 0; ++i) {
+        CUnitData* other = GetUnitByIndex(i);
+        if (!IsGameObjectValid(other) || other->IsGarrison() || other->IsAgent() || other->GetForce() == unit->GetForce()
+            || !IsGameObjectValid(other->GetForce()))
+            continue;
+        const POINT there = other->GetSquarePosition();
+        if (std::max(std::abs(there.x - at.x), std::abs(there.y - at.y)) <= 1)
+            m_sortie.metFieldUnit = other->GetId();
+    }
 }

@@ -13,6 +13,11 @@ class CRoadSortieClicks : public CRoadOrderClicks {
 public:
     using CRoadOrderClicks::CRoadOrderClicks;
 
+    // The target is a unit of another force in the field instead of a
+    // facility: the least friendly force's, with the fewest troops, the
+    // nearest of those.
+    void TargetFieldUnits() { m_fieldUnitTarget = true; }
+
     // Answers the command menu, the make-up and its person list, the target
     // and a relay square on the map, and the policy. Where the order cannot go on (no target to
     // click, the make-up refused), every stage is cancelled and the run notes it.
@@ -29,7 +34,7 @@ private:
     void AnswerMakeUp(COrderShutsujinDlg& makeUp);
     void AnswerTarget(COrderShingunDlg& pick);
     // The point where the view shows the target alone: of the facilities
-    // of other forces, one of the least friendly force, with the fewest
+    // (or the field units) of other forces, one of the least friendly force, with the fewest
     // troops, nearest to the acting facility; chosen at the first call.
     bool FindTarget(COrderShingunDlg& pick, POINT& at);
     // The point where the view shows an empty land square within three
@@ -38,4 +43,5 @@ private:
     bool FindRelay(COrderShingunDlg& pick, POINT& at);
 
     RoadPlayerSortie m_sortie;
+    bool m_fieldUnitTarget = false;
 };

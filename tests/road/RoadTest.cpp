@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "game/turn/ExecutionPhaseTask.h"
+#include "tests/road/RoadChildRuns.h"
 #include "tests/road/RoadRun.h"
-#include "tests/support/ChildRun.h"
-#include "tests/support/TempDir.h"
+#include "tests/road/RoadText.h"
 
 namespace {
 
@@ -36,14 +36,6 @@ RoadOptions StraightOptions()
     return options;
 }
 
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += "\n  " + line;
-    return text;
-}
-
 // The run went its whole way; what it showed on the way is for the caller.
 void ExpectWholeRoad(const RoadResult& run)
 {
@@ -53,12 +45,6 @@ void ExpectWholeRoad(const RoadResult& run)
     EXPECT_TRUE(run.linkGoneAtExit);
     EXPECT_TRUE(run.problems.empty()) << Lines(run.problems);
     ASSERT_FALSE(run.body.empty()) << "the body was saved at the end";
-}
-
-std::vector<BYTE> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool WillRun(const char* suite, const char* name)
@@ -75,34 +61,10 @@ bool WillRun(const char* suite, const char* name)
     return false;
 }
 
-// The two child runs of the two-process test: they play while this process
-// plays its own runs, and are waited for by that test (or at exit).
-struct ChildRuns {
-    TempDir dir;
-    std::string files[2] = {dir.File("first.body"), dir.File("second.body")};
-    pid_t pids[2] = {-1, -1};
-    int codes[2] = {-1, -1};
-    bool waited = false;
-
-    void Start()
-    {
-        for (int i = 0; i < 2; ++i)
-            pids[i] = SpawnTestChild("RoadChild.*", kBodyFileVariable, files[i]);
-    }
-    void Wait()
-    {
-        if (waited)
-            return;
-        waited = true;
-        for (int i = 0; i < 2; ++i)
-            codes[i] = WaitTestChild(pids[i]);
-    }
-    ~ChildRuns() { Wait(); }
-};
-
-ChildRuns& Children()
+// The two child runs of the two-process test.
+CRoadChildRuns& Children()
 {
-    static ChildRuns children;
+    static CRoadChildRuns children(kBodyFileVariable);
     return children;
 }
 
@@ -110,7 +72,7 @@ const RoadResult& StraightRun()
 {
     static const RoadResult result = [] {
         if (!std::getenv(kBodyFileVariable) && WillRun("Road", "TheSameSeedGivesTheSameBodyInTwoOtherProcesses"))
-            Children().Start();
+            Children().Start({"RoadChild.*", "RoadChild.*"});
         return RunRoad(StraightOptions());
     }();
     return result;
@@ -678,12 +640,13 @@ TEST(Road, TheSameSeedGivesTheSameBodyInTwoOtherProcesses)
 {
     const RoadResult& run = StraightRun();
     ExpectWholeRoad(run);
-    ChildRuns& children = Children();
+    CRoadChildRuns& children = Children();
     children.Wait();
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(children.GetCount(), 2u);
+    for (size_t i = 0; i < children.GetCount(); ++i) {
         SCOPED_TRACE("child " + std::to_string(i + 1));
-        EXPECT_EQ(children.codes[i], 0);
-        const std::vector<BYTE> body = ReadFile(children.files[i]);
+        EXPECT_EQ(children.GetCode(i), 0);
+        const std::vector<BYTE> body = children.ReadBody(i);
         EXPECT_TRUE(body == run.body) << FirstDifference(body, run.body);
     }
 }

@@ -12,20 +12,13 @@
 #include "framework/draw/FrameBuffer.h"
 #include "framework/draw/PictureArchive.h"
 #include "tests/road/TrialRoad.h"
+#include "tests/road/RoadText.h"
 #include "world/store/GameConfig.h"
 #include "ui/message/MessageText.h"
 
 namespace {
 
 constexpr const char* kArchive = "G_LocMVX.r7";
-
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += "\n  " + line;
-    return text;
-}
 
 bool Has(const std::vector<std::string>& lines, const std::string& part)
 {

@@ -1,0 +1,199 @@
+// The long road: the program plays twenty-four turns of the demo scenario
+// from the logo to the window's close button, the player giving a command of
+// every family by clicks while the computer forces act. The straight run is
+// made once in this process while two child processes play meanwhile: the
+// same run, and a run in which the player saves after the twelfth turn
+// through the in-game save screen, quits to the main menu, loads the save
+// from the start-up screens and plays the last twelve turns. All three end
+// with the same body.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/road/RoadChildRuns.h"
+#include "tests/road/RoadRun.h"
+#include "tests/road/RoadText.h"
+
+namespace {
+
+constexpr int kSeed = 20240917;
+constexpr int kTurns = 24;
+constexpr int kSaveAfterTurn = 12;
+// A child run writes its body to the file this variable names.
+constexpr const char* kBodyFileVariable = "VORN_LONG_ROAD_BODY_FILE";
+
+RoadOptions LongOptions(bool quitAndLoad)
+{
+    RoadOptions options;
+    options.seed = kSeed;
+    options.turns = kTurns;
+    options.saveAfterTurn = kSaveAfterTurn;
+    options.quitAndLoadAfterSave = quitAndLoad;
+    return options;
+}
+
+void ExpectWholeRoad(const RoadResult& run)
+{
+    EXPECT_TRUE(run.started);
+    EXPECT_TRUE(run.problems.empty()) << Lines(run.problems);
+    EXPECT_TRUE(run.closed);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.missingFiles.empty()) << Lines(run.missingFiles);
+    EXPECT_TRUE(run.missingMessages.empty()) << Lines(run.missingMessages);
+    ASSERT_FALSE(run.body.empty()) << "the body was saved at the end";
+}
+
+// The dialogs whose line starts so.
+int CountDialogs(const RoadResult& run, const std::string& start)
+{
+    return static_cast<int>(std::count_if(run.dialogs.begin(), run.dialogs.end(),
+        [&start](const std::string& line) { return line.rfind(start, 0) == 0; }));
+}
+
+// The two child runs: the same run, and the one saved, quit and loaded.
+CRoadChildRuns& Children()
+{
+    static CRoadChildRuns children(kBodyFileVariable);
+    return children;
+}
+
+const RoadResult& LongRun()
+{
+    static const RoadResult result = [] {
+        if (!std::getenv(kBodyFileVariable))
+            Children().Start({"LongRoadChild.PlaysTheStraightRoad*", "LongRoadChild.SavesQuitsLoads*"});
+        return RunRoad(LongOptions(false));
+    }();
+    return result;
+}
+
+void WriteBody(const RoadResult& run)
+{
+    std::ofstream out(std::getenv(kBodyFileVariable), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(run.body.data()), static_cast<std::streamsize>(run.body.size()));
+    EXPECT_TRUE(out.good());
+}
+
+} // namespace
+
+// From the logo and the main menu's clicks to the twenty-fifth wait of the
+// player's turn, every turn ended by the end-of-turn button, then the close
+// button; the data folder checks stay empty.
+TEST(LongRoad, TwentyFourTurnsPlayFromTheMainMenuToTheCloseButton)
+{
+    const RoadResult& run = LongRun();
+    ExpectWholeRoad(run);
+    EXPECT_TRUE(run.mapAndPanelShown);
+    EXPECT_EQ(run.playerTurns, kTurns + 1);
+    EXPECT_EQ(run.clicksThatEndedTheTurn, kTurns);
+    EXPECT_EQ(run.endDayCount - run.startDayCount, 10 * kTurns);
+    EXPECT_EQ(run.executions.size(), static_cast<size_t>(kTurns));
+    std::printf("idle passes: %d; modal dialogs answered: %zu%s\n", run.passes, run.dialogs.size(),
+        Lines(run.dialogs).c_str());
+}
+
+// Domestic: the first turn's patrol and a later turn's commerce; military:
+// the sortie; personnel: the reward and the move; stratagem: the
+// encouragement; diplomacy: the gift; construction: the 陣. Each through the
+// city's command menu and the command's own dialogs, by clicks.
+TEST(LongRoad, ThePlayerGivesACommandOfEveryFamilyByClicks)
+{
+    const RoadResult& run = LongRun();
+    ExpectWholeRoad(run);
+    EXPECT_TRUE(run.patrol.given);
+    const RoadCommerce& commerce = run.commerce;
+    ASSERT_TRUE(commerce.given) << Lines(run.dialogs);
+    EXPECT_EQ(commerce.officers.size(), 2u);
+    EXPECT_TRUE(commerce.marked) << "the city carries the month's commerce mark";
+    EXPECT_GT(commerce.commerceAfter, commerce.commerceBefore);
+    EXPECT_TRUE(run.playerSortie.given);
+    EXPECT_NE(run.playerSortie.unit, -1);
+    EXPECT_EQ(run.rewards.size(), 2u);
+    EXPECT_EQ(run.playerMove.persons.size(), 2u);
+    EXPECT_TRUE(run.encouragement.given);
+    EXPECT_TRUE(run.gift.given);
+    EXPECT_TRUE(run.construction.given);
+    EXPECT_NE(run.construction.unit, -1);
+}
+
+// After the twelfth turn the player switches the battle animations on by
+// clicks (the function menu's ＶＸ設定), then sends a sortie by clicks
+// against a unit of another force in the field (his city, 軍事, 出征, two
+// officers, the unit clicked twice on the map): his unit marches and meets
+// it. The battle scenes that reached the screen are listed.
+TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsIt)
+{
+    const RoadResult& run = LongRun();
+    ExpectWholeRoad(run);
+    EXPECT_TRUE(run.animationsSwitchedOn) << Lines(run.dialogs);
+    const RoadPlayerSortie& sortie = run.fieldSortie;
+    ASSERT_TRUE(sortie.given) << Lines(run.dialogs);
+    ASSERT_NE(sortie.unit, -1) << "the unit formed";
+    EXPECT_GE(sortie.target, 250) << "a unit";
+    EXPECT_GE(sortie.metFieldUnit, 250) << Lines(sortie.marched);
+    std::printf("the sortie on unit %d of force %d met unit %d; its march:%s\nbattle scenes: %d\n", sortie.target,
+        sortie.targetForce, sortie.metFieldUnit, Lines(sortie.marched).c_str(), run.battleScenes);
+}
+
+// The computer forces sortie and work their cities. The answers the player
+// clicked to their envoys are listed.
+TEST(LongRoad, TheComputerForcesSortieAndWorkTheirCities)
+{
+    const RoadResult& run = LongRun();
+    ExpectWholeRoad(run);
+    EXPECT_FALSE(run.sorties.empty());
+    EXPECT_FALSE(run.computerDomestic.empty());
+    std::printf("computer domestic work:%s\ndiplomatic answers: %d\n", Lines(run.computerDomestic).c_str(),
+        CountDialogs(run, "diplomatic answer"));
+}
+
+// Two runs of one seed in two other processes: the same run, and one saved
+// after the twelfth turn, quit to the main menu and loaded from the
+// start-up screens; both end with this process's body.
+TEST(LongRoad, TheSameSeedGivesTheSameBodyInTwoOtherProcessesOneSavedQuitAndLoaded)
+{
+    const RoadResult& run = LongRun();
+    ExpectWholeRoad(run);
+    CRoadChildRuns& children = Children();
+    children.Wait();
+    ASSERT_EQ(children.GetCount(), 2u);
+    const char* const names[] = {"straight", "saved, quit and loaded"};
+    for (size_t i = 0; i < children.GetCount(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(children.GetCode(i), 0);
+        const std::vector<BYTE> body = children.ReadBody(i);
+        EXPECT_TRUE(body == run.body) << FirstDifference(body, run.body);
+    }
+}
+
+// Run only as the children of the test above.
+TEST(LongRoadChild, PlaysTheStraightRoadAndWritesItsBody)
+{
+    if (!std::getenv(kBodyFileVariable))
+        GTEST_SKIP() << "run by the two-process test";
+    const RoadResult run = RunRoad(LongOptions(false));
+    ExpectWholeRoad(run);
+    WriteBody(run);
+}
+
+TEST(LongRoadChild, SavesQuitsLoadsAndWritesItsBody)
+{
+    if (!std::getenv(kBodyFileVariable))
+        GTEST_SKIP() << "run by the two-process test";
+    const RoadResult run = RunRoad(LongOptions(true));
+    ExpectWholeRoad(run);
+    EXPECT_TRUE(run.reloaded);
+    const auto at = [&run](const std::string& line, std::ptrdiff_t from) {
+        return std::find(run.dialogs.begin() + from, run.dialogs.end(), line) - run.dialogs.begin();
+    };
+    const auto save = at("save screen, slot 7", 0);
+    const auto quit = at("function menu, 初始設定", save);
+    const auto menu = at("main menu, load", quit);
+    const auto load = at("load screen, slot 7", menu);
+    EXPECT_LT(load, static_cast<std::ptrdiff_t>(run.dialogs.size())) << Lines(run.dialogs);
+    EXPECT_EQ(run.clicksThatEndedTheTurn, kTurns);
+    WriteBody(run);
+}
