@@ -60,6 +60,7 @@
 #include "platform/win32/WindowApi.h"
 #include "tests/road/ControlClick.h"
 #include "tests/road/RoadApp.h"
+#include "tests/road/RoadProgramRun.h"
 #include "tests/road/RoadMove.h"
 #include "tests/road/RoadGekirei.h"
 #include "tests/road/RoadKensetsu.h"
@@ -1301,15 +1302,9 @@ RoadResult RunRoad(const RoadOptions& options)
         if (!demo.IsReady() || !demo.RegisterAsDataFolder()) {
             result.problems.push_back("the demo data folder could not be copied");
         } else {
-            RequestGameMode(-1);
-            SetQueuedDisplay(0);
+            CGameConfig& settings = StartQuietProgramRun();
             // As at program start, the first player turn centres the view.
             ResetTurnViewAnchor();
-            CGameConfig& settings = GetGameConfig();
-            settings.SetFullScreen(0);
-            settings.SetPlayMovie(0);
-            settings.SetPlayBGM(0);
-            settings.SetPlaySound(0);
             settings.SetFlagDataBits(COpeningTask::kThemeSeenFlag, FALSE);
             InstallProgramServices();
             if (options.loadSave)
@@ -1327,17 +1322,10 @@ RoadResult RunRoad(const RoadOptions& options)
             SetEventJournal(nullptr);
             result.tacticsFired.assign(std::begin(tactics.fired), std::end(tactics.fired));
             result.duelScripts = tactics.duelScripts;
-            for (const std::string& file : missingFiles.Files())
-                result.missingFiles.push_back(file);
-            for (const CMissingMessages::Entry& entry : missingMessages.Messages())
-                result.missingMessages.push_back(entry.bank + " " + std::to_string(entry.number));
+            CollectMissing(missingFiles, missingMessages, result.missingFiles, result.missingMessages);
         }
     }
-    FreeScreenBuffers();
-    ShutdownWndHook();
-    SetWindowBackend(nullptr);
-    RequestGameMode(-1);
-    SetQueuedDisplay(0);
+    EndProgramRun();
     return result;
 }
 

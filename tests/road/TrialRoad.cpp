@@ -29,6 +29,7 @@
 #include "startup/TutorialDlg.h"
 #include "tests/road/ControlClick.h"
 #include "tests/road/RoadApp.h"
+#include "tests/road/RoadProgramRun.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ScopedWorkingFolder.h"
@@ -333,13 +334,7 @@ TrialRoadResult RunTrialRoad(const TrialRoadOptions& options)
         if (!demo.IsReady() || !demo.RegisterAsDataFolder() || error || !folder->Entered()) {
             result.problems.push_back("the demo data or the stage file could not be put in place");
         } else {
-            RequestGameMode(-1);
-            SetQueuedDisplay(0);
-            CGameConfig& settings = GetGameConfig();
-            settings.SetFullScreen(0);
-            settings.SetPlayMovie(0);
-            settings.SetPlayBGM(0);
-            settings.SetPlaySound(0);
+            CGameConfig& settings = StartQuietProgramRun();
             // The theme was seen: the run starts at the title.
             settings.SetFlagDataBits(COpeningTask::kThemeSeenFlag, TRUE);
             InstallProgramServices();
@@ -348,16 +343,9 @@ TrialRoadResult RunTrialRoad(const TrialRoadOptions& options)
             CMissingDataFiles missingFiles;
             CMissingMessages missingMessages;
             Play(options, result, backend, clock);
-            for (const std::string& file : missingFiles.Files())
-                result.missingFiles.push_back(file);
-            for (const CMissingMessages::Entry& entry : missingMessages.Messages())
-                result.missingMessages.push_back(entry.bank + " " + std::to_string(entry.number));
+            CollectMissing(missingFiles, missingMessages, result.missingFiles, result.missingMessages);
         }
     }
-    FreeScreenBuffers();
-    ShutdownWndHook();
-    SetWindowBackend(nullptr);
-    RequestGameMode(-1);
-    SetQueuedDisplay(0);
+    EndProgramRun();
     return result;
 }

@@ -40,6 +40,7 @@
 #include "startup/TitleView.h"
 #include "tests/road/ControlClick.h"
 #include "tests/road/RoadApp.h"
+#include "tests/road/RoadProgramRun.h"
 #include "tests/support/DemoDataCopy.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/ScopedHome.h"
@@ -251,14 +252,8 @@ TEST(Ending, AWinningTurnPlaysTheEndChecksThePreEndingSceneAndTheEndingViewBackT
         ScopedConfigHome config;
         DemoDataCopy demo;
         ASSERT_TRUE(demo.IsReady() && demo.RegisterAsDataFolder());
-        RequestGameMode(-1);
-        SetQueuedDisplay(0);
+        CGameConfig& settings = StartQuietProgramRun();
         ResetTurnViewAnchor();
-        CGameConfig& settings = GetGameConfig();
-        settings.SetFullScreen(0);
-        settings.SetPlayMovie(0);
-        settings.SetPlayBGM(0);
-        settings.SetPlaySound(0);
         settings.SetFlagDataBits(CPreEndingTask::kCompletedFlag, FALSE);
         InstallProgramServices();
         ASSERT_TRUE(SaveOneTurnFromAWin());
@@ -279,11 +274,7 @@ TEST(Ending, AWinningTurnPlaysTheEndChecksThePreEndingSceneAndTheEndingViewBackT
         exitCode = app.ExitInstance();
         EXPECT_GT(scenes.told, 0) << "the victory was narrated";
     }
-    FreeScreenBuffers();
-    ShutdownWndHook();
-    SetWindowBackend(nullptr);
-    RequestGameMode(-1);
-    SetQueuedDisplay(0);
+    EndProgramRun();
 
     EXPECT_TRUE(run.loadClicked);
     EXPECT_EQ(run.turnsEnded, 1) << "one turn from the win";
