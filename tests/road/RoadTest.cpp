@@ -514,8 +514,9 @@ TEST(Road, TheFightsRunTacticSequencesAndTheMarchingUnitsTheirSupportSequences)
         // A duel opens a fight's tactic sequence and writes its script then.
         EXPECT_EQ(phase.duelScripts - before.duelScripts, static_cast<size_t>(duels))
             << "a duel of the phase left no script in it";
-        if (duels > 0)
+        if (duels > 0) {
             EXPECT_GT(phase.fightsWithSequence, before.fightsWithSequence) << "a duel outside any fight";
+        }
         phasesFought += phase.fightsAsked > before.fightsAsked ? 1 : 0;
         phasesWithDuels += duels > 0 ? 1 : 0;
         phasesWithSupportTactics += phase.supportTacticsFired > before.supportTacticsFired ? 1 : 0;
