@@ -77,10 +77,18 @@ void CTitleTask::OnNotify(UINT code, DWORD, UINT)
 
 namespace {
 
-// The stage file that cannot be read, told as a narration.
-constexpr DWORD kStageFileUnreadable = 7565;
+// A file the player chose that cannot be read is told as a narration, and
+// nothing of it is loaded: a scenario, tutorial or stage file (its choice
+// screen reopens), or a save (the main menu follows).
+constexpr DWORD kNewGameFileUnreadable = 7565;
+constexpr DWORD kSaveUnreadable = 7563;
 constexpr int kNarrationPicture = 170;
 constexpr int kNarrationStyle = 27;
+
+void TellUnreadable(DWORD message)
+{
+    ShowNarration(GetMessageText(message), kNarrationPicture, kNarrationStyle);
+}
 
 // The story numbers of each chapter's stage screen.
 constexpr int kStoryRanges[5][2] = {{0, 7}, {8, 15}, {16, 23}, {24, 27}, {28, 31}};
@@ -220,6 +228,7 @@ void CStartupTask::Load()
         if (ICompanionLink* link = GetCompanionLink())
             link->ReportLoadResult(loaded ? 1 : 0);
         if (!loaded) {
+            TellUnreadable(kSaveUnreadable);
             m_state = kStateMainMenu;
             return;
         }
@@ -240,8 +249,10 @@ void CStartupTask::Tutorial()
     GetGameProgress().SetTutorialFlag(kTutorialReturnFlag, FALSE);
     const int result = m_screens.RunTutorial();
     if (Within(result, 0, 5)) {
-        if (!NewGameFromTutorial(result))
+        if (!NewGameFromTutorial(result)) {
+            TellUnreadable(kNewGameFileUnreadable);
             return; // the tutorial menu reopens
+        }
         TutorialSetup();
         StopMusic();
         Finish();
@@ -339,10 +350,8 @@ void CStartupTask::StoryStage(int chapter)
     const int result = m_screens.RunTrialStoryStage(chapter);
     if (Within(result, kStoryRanges[chapter][0], kStoryRanges[chapter][1])) {
         if (!NewGameFromStory(result)) {
-            // A missing or damaged stage file loads nothing: the player is
-            // told, and the stage screen reopens.
-            ShowNarration(GetMessageText(kStageFileUnreadable), kNarrationPicture, kNarrationStyle);
-            return;
+            TellUnreadable(kNewGameFileUnreadable);
+            return; // the stage screen reopens
         }
         StorySetup();
         StopMusic();
@@ -364,10 +373,12 @@ void CStartupTask::Scenario()
     const int result = m_screens.RunScenarioChoice();
     if (result == 30)
         m_state = kStateMainMenu;
-    else if (Within(result, 0, 29))
-        m_state = NewGameFromScenario(result) ? kStateForceMenu : kStateScenario;
-    else
+    else if (!Within(result, 0, 29))
         RequestExit();
+    else if (NewGameFromScenario(result))
+        m_state = kStateForceMenu;
+    else
+        TellUnreadable(kNewGameFileUnreadable); // the scenario screen reopens
 }
 
 void CStartupTask::ForceMenu()
@@ -459,7 +470,10 @@ void CStartupTask::OfficerEditor()
 {
     LoadStartupPictures();
     m_state = kStateMainMenu;
-    NewGameFromScenario(kEditorScenario);
+    if (!NewGameFromScenario(kEditorScenario)) {
+        TellUnreadable(kNewGameFileUnreadable);
+        return;
+    }
     LoadPersonEditData();
     CPersonList persons;
     for (int i = 0; i < kPersonCount; ++i)

@@ -104,6 +104,15 @@ public:
     }
 };
 
+// A row of the state walk: in this state the screen answers this result,
+// and the controller goes on to the next state.
+struct ScreenResult {
+    int state;
+    const char* screen;
+    int result;
+    int next;
+};
+
 // The movies asked of the base view, with their skippable flag.
 class CRecordingMovies : public IBaseViewMusic {
 public:
@@ -257,12 +266,17 @@ TEST_F(StartupTaskTest, LoadCancelledOrOfAnUnreadableSlotReturnsToTheMenuAndAGoo
     { std::ofstream(bad, std::ios::binary) << "not a save"; }
     m_screens.results["menu"] = {1};
     CStartupTask& controller = Make(TRUE);
+    CRecordingDialogs dialogs;
+    const std::string told = std::string("narration ") + GetMessageText(7563) + " 170 27";
     for (int slot : {40, 5, 9}) {
         SCOPED_TRACE(slot);
         controller.SetState(CStartupTask::kStateLoad);
         m_screens.results["load"] = {slot};
+        dialogs.calls.clear();
         Step();
         EXPECT_EQ(controller.GetState(), CStartupTask::kStateMainMenu);
+        // A slot that cannot be read is told; cancel is not.
+        EXPECT_EQ(dialogs.calls, slot == 40 ? std::vector<std::string> {} : std::vector<std::string> {told});
     }
     EXPECT_FALSE(IsGameModeRequested());
     controller.SetState(CStartupTask::kStateLoad);
@@ -270,6 +284,42 @@ TEST_F(StartupTaskTest, LoadCancelledOrOfAnUnreadableSlotReturnsToTheMenuAndAGoo
     Step();
     EXPECT_EQ(controller.GetState(), 0);
     EXPECT_TRUE(IsGameModeRequested()) << "the loaded game's mode";
+}
+
+TEST_F(StartupTaskTest, AScenarioOrTutorialFileThatCannotBeReadIsToldLoadsNothingAndItsScreenReopens)
+{
+    // The demo's scenario cut short after its head (the scenario screen
+    // still lists it), a tutorial without its file, and the officer
+    // editor's scenario, which the demo does not have.
+    ASSERT_TRUE(NewGameFromScenario(0)) << "a world before the failed loads";
+    const std::string scenario = m_demo.File("D_Sce001.R7");
+    std::filesystem::resize_file(scenario, std::filesystem::file_size(scenario) / 2);
+    std::filesystem::remove(m_demo.File("D_Ttrl02.R7"));
+    ASSERT_FALSE(std::filesystem::exists(m_demo.File("D_Sce020.R7")));
+    const ScreenResult cases[] = {
+        {CStartupTask::kStateScenario, "scenario", 0, CStartupTask::kStateScenario},
+        {CStartupTask::kStateTutorial, "tutorial", 2, CStartupTask::kStateTutorial},
+        {CStartupTask::kStateOfficerEditor, "editor", 1, CStartupTask::kStateMainMenu},
+    };
+    const std::string told = std::string("narration ") + GetMessageText(7565) + " 170 27";
+    m_screens.results["menu"] = {7};
+    CStartupTask& controller = Make(TRUE);
+    TakeExitRequests();
+    CRecordingDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        controller.SetState(c.state);
+        m_screens.results[c.screen] = {c.result};
+        m_screens.opened.clear();
+        dialogs.calls.clear();
+        Step();
+        EXPECT_EQ(dialogs.calls, std::vector<std::string> {told});
+        EXPECT_EQ(controller.GetState(), c.next);
+        EXPECT_EQ(m_screens.opened["editor"], 0) << "no editor over an empty world";
+        EXPECT_FALSE(GetPersonByIndex(0)->IsValid()) << "no half-read world is left";
+        EXPECT_EQ(TakeExitRequests(), 0);
+        EXPECT_FALSE(IsGameModeRequested());
+    }
 }
 
 TEST_F(StartupTaskTest, EveryVisitOfTheScenarioScreenZeroesTheHandicapsTheSixthWordAndTheApplyFlag)
@@ -305,12 +355,7 @@ TEST_F(StartupTaskTest, EveryVisitOfTheScenarioScreenZeroesTheHandicapsTheSixthW
 TEST_F(StartupTaskTest, EveryRowOfTheStateTableGoesWhereItsResultSays)
 {
     constexpr int kStay = -1; // exit request: the state stays
-    const struct {
-        int state;
-        const char* screen;
-        int result;
-        int next;
-    } cases[] = {
+    const ScreenResult cases[] = {
         {1003, "menu", 0, 1020}, {1003, "menu", 1, 1004}, {1003, "menu", 2, 1005}, {1003, "menu", 3, 1012},
         {1003, "menu", 4, 1009}, {1003, "menu", 5, 1011}, {1003, "menu", 6, 1006}, {1003, "menu", 7, 1007},
         {1003, "menu", 8, kStay}, {1004, "load", 40, 1003}, {1004, "load", 41, kStay}, {1005, "tutorial", 6, 1003},
