@@ -22,11 +22,6 @@ CGameDataList::CGameDataList(const CRuntimeClass* elementClass)
 {
 }
 
-CGameDataList::~CGameDataList()
-{
-    RemoveAll();
-}
-
 CGameData* CGameDataList::GetElement(int)
 {
     return nullptr;

@@ -107,7 +107,8 @@ public:
     static constexpr int kBlockSize = 10;
 
     explicit CGameDataList(const CRuntimeClass* elementClass = nullptr);
-    ~CGameDataList() override;
+    // The node list empties itself.
+    ~CGameDataList() override = default;
     CGameDataList(const CGameDataList&) = delete;
     CGameDataList& operator=(const CGameDataList&) = delete;
 
