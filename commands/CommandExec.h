@@ -123,9 +123,8 @@ public:
     // answered here, only a new head is looked at out of line.
     CPersonData* GetExecutingPerson() const
     {
-        if (m_persons.GetHead() != m_headSeen)
-            LookAtHead();
-        return IsGameObjectValid(m_headPerson) ? m_headPerson : nullptr;
+        CPersonData* head = GetHeadPerson();
+        return IsGameObjectValid(head) ? head : nullptr;
     }
     CPersonData* GetExecutingRuler() const;
     CPersonData* GetExecutingCorpsLeader() const;
@@ -163,6 +162,14 @@ public:
 
 protected:
     void SetState(int state) { m_state = state; }
+    // The head of the executing persons as a person, valid or not (null when
+    // it is none): for callees that test the person's validity themselves.
+    CPersonData* GetHeadPerson() const
+    {
+        if (m_persons.GetHead() != m_headSeen)
+            LookAtHead();
+        return m_headPerson;
+    }
 
 private:
     void Finish() { SetNext(GetParent(), FALSE); }
