@@ -107,7 +107,8 @@ CPersonData* CPersonCommandExec::PersonTest()
         return nullptr;
     switch (GetExecutionKind()) {
     case kExecApplyEffect: {
-        // The cheap tests first; the corps is the base's own (inline) rule.
+        // The flag and the base's type and state are read directly; the
+        // corps question, the dearest, comes last.
         if (person->GetFlags() & CPersonData::kFlagActed)
             return nullptr;
         CChiikiBuildingData* base = person->GetBase();
