@@ -100,11 +100,6 @@ int CCommandExec::Start()
     return 0;
 }
 
-int CCommandExec::CanRun()
-{
-    return m_persons.IsEmpty() ? 0 : 1;
-}
-
 void CCommandExec::Step()
 {
     switch (m_state) {
@@ -193,14 +188,11 @@ void CCommandExec::ShowForecast()
         Forecast(true);
 }
 
-CPersonData* CCommandExec::GetExecutingPerson() const
+void CCommandExec::LookAtHead() const
 {
     CGameData* head = m_persons.GetHead();
-    if (head != m_headSeen) {
-        m_headSeen = head;
-        m_headPerson = head ? DynamicDowncast<CPersonData>(head) : nullptr;
-    }
-    return IsGameObjectValid(m_headPerson) ? m_headPerson : nullptr;
+    m_headSeen = head;
+    m_headPerson = head ? DynamicDowncast<CPersonData>(head) : nullptr;
 }
 
 CForceData* CCommandExec::GetExecutingForce() const

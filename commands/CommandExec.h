@@ -22,6 +22,7 @@
 
 #include "game/turn/Process.h"
 #include "world/lists/PersonList.h"
+#include "world/records/PersonData.h"
 
 class CChiikiBuildingData;
 class CCityData;
@@ -66,7 +67,7 @@ public:
     void Step() override;
     int GetResult() override { return kTaskResultDone; }
     // True while the executor has executing persons.
-    int CanRun() override;
+    int CanRun() override { return m_persons.IsEmpty() ? 0 : 1; }
 
     // --- the command's operations
     virtual void OnRefused() { }
@@ -118,7 +119,13 @@ public:
 
     // The first executing person while he is valid, and what is taken from
     // him; each null when the person or the record between is not valid.
-    CPersonData* GetExecutingPerson() const;
+    // Estimates ask this several times per executor: the known head is
+    // answered here, only a new head is looked at out of line.
+    CPersonData* GetExecutingPerson() const
+    {
+        CPersonData* head = GetHeadPerson();
+        return IsGameObjectValid(head) ? head : nullptr;
+    }
     CPersonData* GetExecutingRuler() const;
     CPersonData* GetExecutingCorpsLeader() const;
     CForceData* GetExecutingForce() const;
@@ -155,9 +162,19 @@ public:
 
 protected:
     void SetState(int state) { m_state = state; }
+    // The head of the executing persons as a person, valid or not (null when
+    // it is none): for callees that test the person's validity themselves.
+    CPersonData* GetHeadPerson() const
+    {
+        if (m_persons.GetHead() != m_headSeen)
+            LookAtHead();
+        return m_headPerson;
+    }
 
 private:
     void Finish() { SetNext(GetParent(), FALSE); }
+    // Notes the list's head and that record as a person.
+    void LookAtHead() const;
 
     int m_state = kTaskStateFirst;
     int m_command;

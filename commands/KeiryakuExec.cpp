@@ -180,7 +180,8 @@ int CYakiuchiExec::CanRun()
 
 int CYakiuchiExec::GetSuccessChance()
 {
-    return GetYakiuchiSuccessChance(GetExecutingPerson(), m_target);
+    // The chance is 0 for a person who is not valid, as for none.
+    return GetYakiuchiSuccessChance(GetHeadPerson(), m_target);
 }
 
 

@@ -107,11 +107,15 @@ CPersonData* CPersonCommandExec::PersonTest()
         return nullptr;
     switch (GetExecutionKind()) {
     case kExecApplyEffect: {
+        // The flag and the base's type and state are read directly; the
+        // corps question, the dearest, comes last.
+        if (person->GetFlags() & CPersonData::kFlagActed)
+            return nullptr;
         CChiikiBuildingData* base = person->GetBase();
-        const bool passes = IsGameObjectValid(base) && base->BelongsToCorps(person->GetCorps())
-            && base->IsGarrisonFacility() && base->HasGarrisonEffectiveState(1)
-            && !person->TestFlags(CPersonData::kFlagActed);
-        return passes ? person : nullptr;
+        if (!IsGameObjectValid(base) || !base->IsGarrisonFacility() || !base->HasGarrisonEffectiveState(1))
+            return nullptr;
+        const CForceData* corps = person->GetCorps();
+        return IsGameObjectValid(corps) && base->GetCorps() == corps ? person : nullptr;
     }
     case kExecSequence: {
         CUnitData* agent = GetActingObject();

@@ -8,12 +8,12 @@ namespace {
 
 ITaskHost* g_taskHost = nullptr;
 
+} // namespace
+
 CGameDoc* ActiveGameDoc()
 {
     return g_taskHost ? g_taskHost->GetActiveGameDoc() : nullptr;
 }
-
-} // namespace
 
 void SetTaskHost(ITaskHost* host)
 {
@@ -30,27 +30,6 @@ CTask::CTask(CGameDoc* document)
 {
 }
 
-CTask::CTask(CTask* parent)
-    : m_document(parent ? parent->m_document : ActiveGameDoc())
-    , m_parent(parent)
-{
-}
-
-CTask::~CTask()
-{
-    if (!m_parent) {
-        // A root going away takes its running chain and any pending task
-        // with it; a root that holds neither (a command built only for an
-        // estimate) has nothing to give back.
-        if (m_child || m_next != this)
-            Release();
-        return;
-    }
-    // A task under a parent normally leaves through Release, which has already
-    // unlinked it; never leave the parent pointing at a deleted task.
-    if (m_parent->m_child == this)
-        m_parent->m_child = nullptr;
-}
 
 CVornDoc* CTask::GetDoc() const
 {
@@ -223,13 +202,6 @@ int CTask::PostNotify(UINT code, DWORD point, UINT flags)
 {
     FindLeaf()->OnNotify(code, point, flags);
     return 1;
-}
-
-int CTask::CheckCanRun()
-{
-    m_refusalMessageId = -1;
-    m_refusalText = nullptr;
-    return CanRun();
 }
 
 bool CTask::GetRefusalText(CString& text)

@@ -39,16 +39,39 @@ constexpr int kTaskResultRefused = 0; // some commands: refused or cancelled
 constexpr int kTaskResultDone = 1; // ended normally
 constexpr int kTaskResultEventDone = 3; // an event ran to its end
 
+// The active game document of the installed task host; null without one.
+CGameDoc* ActiveGameDoc();
+
 class CTask {
 public:
     // A root task. With a null document the task takes the active game
     // document of the application (see ITaskHost).
     explicit CTask(CGameDoc* document);
-    // A task under a parent; it works for the parent's document.
-    explicit CTask(CTask* parent);
+    // A task under a parent; it works for the parent's document. Inline, as
+    // is the destructor: estimates build and drop executors by the thousand.
+    explicit CTask(CTask* parent)
+        : m_document(parent ? parent->m_document : ActiveGameDoc())
+        , m_parent(parent)
+    {
+    }
     CTask(const CTask&) = delete;
     CTask& operator=(const CTask&) = delete;
-    virtual ~CTask();
+    virtual ~CTask()
+    {
+        if (!m_parent) {
+            // A root going away takes its running chain and any pending task
+            // with it; a root that holds neither (a command built only for an
+            // estimate) has nothing to give back.
+            if (m_child || m_next != this)
+                Release();
+            return;
+        }
+        // A task under a parent normally leaves through Release, which has
+        // already unlinked it; never leave the parent pointing at a deleted
+        // task.
+        if (m_parent->m_child == this)
+            m_parent->m_child = nullptr;
+    }
 
     // Called by SetNext on a task that is named from outside its own chain.
     virtual void OnSwitchedTo() { }
@@ -103,7 +126,12 @@ public:
     int PostNotify(UINT code, DWORD point, UINT flags);
 
     // Clears the refusal and answers CanRun.
-    int CheckCanRun();
+    int CheckCanRun()
+    {
+        m_refusalMessageId = -1;
+        m_refusalText = nullptr;
+        return CanRun();
+    }
     // The refusal text (formatted from the message id when there is one, else
     // the literal text); true when it is not empty.
     bool GetRefusalText(CString& text);

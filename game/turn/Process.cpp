@@ -63,11 +63,6 @@ IProcessMapView* GetProcessMapView()
     return g_processMapView;
 }
 
-CProcess::~CProcess()
-{
-    EndQueuedDisplay();
-}
-
 void CProcess::BeginQueuedDisplay()
 {
     if (!m_queuedDisplay)

@@ -27,7 +27,11 @@ public:
     }
     // A process going away while it still holds queued display puts the
     // previous value back: nothing else would ever restore it.
-    ~CProcess() override;
+    ~CProcess() override
+    {
+        if (m_queuedDisplay)
+            EndQueuedDisplay();
+    }
 
     // Queued display on for as long as the process holds it.
     void BeginQueuedDisplay();

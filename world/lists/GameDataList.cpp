@@ -17,16 +17,6 @@ CListRectTest::CListRectTest(const RECT& r)
     rect.bottom = std::max(r.top, r.bottom);
 }
 
-CGameDataList::CGameDataList(const CRuntimeClass* elementClass)
-    : m_elementClass(elementClass)
-{
-}
-
-CGameDataList::~CGameDataList()
-{
-    RemoveAll();
-}
-
 CGameData* CGameDataList::GetElement(int)
 {
     return nullptr;

@@ -106,8 +106,12 @@ public:
     using Position = TPtrNodeList<CGameData>::Node*;
     static constexpr int kBlockSize = 10;
 
-    explicit CGameDataList(const CRuntimeClass* elementClass = nullptr);
-    ~CGameDataList() override;
+    explicit CGameDataList(const CRuntimeClass* elementClass = nullptr)
+        : m_elementClass(elementClass)
+    {
+    }
+    // The node list empties itself.
+    ~CGameDataList() override = default;
     CGameDataList(const CGameDataList&) = delete;
     CGameDataList& operator=(const CGameDataList&) = delete;
 

@@ -71,12 +71,9 @@ void CChiikiBuildingData::Clear()
     m_range.RemoveAll();
 }
 
-CForceData* CChiikiBuildingData::GetCorps() const
+CForceData* CChiikiBuildingData::GetOwningCityCorps() const
 {
-    const int type = GetFacilityType();
-    if ((type >= 1 && type <= 11 && IsVacant()) || (type >= 7 && type <= 10))
-        return m_owningCity && m_owningCity != this ? m_owningCity->GetCorps() : nullptr;
-    return m_garrison.GetCorps();
+    return m_owningCity && m_owningCity != this ? m_owningCity->GetCorps() : nullptr;
 }
 
 int CChiikiBuildingData::GetPrestigeLevel() const
@@ -239,17 +236,6 @@ void CChiikiBuildingData::SetFixedBuilding(CFixedBuildingData* kind)
 {
     m_kind = kind;
     OnTroopsChanged();
-}
-
-int CChiikiBuildingData::GetFacilityType() const
-{
-    // A city is named and shaped as a city whatever kind it points to.
-    if (IsCity())
-        return kFacilityCity;
-    if (!m_kind)
-        return kFacilityNoKind;
-    const int type = m_kind->GetFacilityType();
-    return type >= 0 ? type : kFacilityNoKind;
 }
 
 const char* CChiikiBuildingData::GetFacilityTypeName() const

@@ -12,6 +12,7 @@
 #include "platform/win32/Types.h"
 #include "world/lists/TypedLists.h"
 #include "world/records/EnumTexts.h"
+#include "world/records/ForceData.h"
 #include "world/records/HeihouBitSet.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/UnitData.h"
@@ -68,7 +69,11 @@ public:
     BOOL HasSortValue(int) override { return FALSE; }
     BOOL GetParamText(int paramId, CString& text) override;
     ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
-    CForceData* GetCorps() const override;
+    // A city facility (types 7-10) and a vacant site belong to the corps of
+    // their owning city; any other facility to its garrison's corps. Read
+    // inline: the order checks ask it for every candidate.
+    CForceData* GetCorps() const final;
+    CForceData* GetForce() const final { return ForceOfCorps(GetCorps()); }
     int GetPrestigeLevel() const override;
     BOOL IsDormant() const final { return m_garrison.IsDormant(); }
 
@@ -154,6 +159,7 @@ public:
     CFixedBuildingData* GetFixedBuilding() const { return m_kind; }
     // Stores the kind, then reshapes the facility.
     void SetFixedBuilding(CFixedBuildingData* kind);
+    // Defined with the kind record (FixedBuildingData.h, included below).
     int GetFacilityType() const;
     bool IsGarrisonFacility() const { return IsFacilityTypeIn(0, 6); }
     bool IsCityFacility() const { return IsFacilityTypeIn(7, 10); }
@@ -337,6 +343,8 @@ protected:
     // The parameter value before the vacant rule (cities use the same table).
     int ParamValue(int paramId);
     bool IsOwnedByActingForce() const;
+    // The owning city's corps; null without one or for the city itself.
+    CForceData* GetOwningCityCorps() const;
     // Reads the name id fields that both forms end with.
     void ReadCentre(ByteCursor& cursor);
     void CopyCommon(const CChiikiBuildingData& other);
@@ -357,5 +365,16 @@ protected:
     CSquareList m_range;
 };
 
+inline CForceData* CChiikiBuildingData::GetCorps() const
+{
+    const int type = GetFacilityType();
+    if ((type >= 1 && type <= 11 && IsVacant()) || (type >= 7 && type <= 10))
+        return GetOwningCityCorps();
+    return m_garrison.GetCorps();
+}
+
 // The object when it is a city record, else null.
 CCityData* AsCity(CGameData* object);
+
+// The facility type reads the kind record inline.
+#include "world/records/FixedBuildingData.h"

@@ -87,14 +87,6 @@ void CFixedBuildingData::Clear()
     m_tactics.Clear();
 }
 
-int CFixedBuildingData::FacilityTypeOfKind(int kindIndex)
-{
-    // 0 city, 1 port, 2..5 pass, 6 camp, 7 fort, 8 tower, 9 castle,
-    // 10..11 palisade, 12..13 earth, 14..15 rampart, 16 stone men.
-    static const int kTypes[17] = {0, 1, 2, 2, 2, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 9, 10};
-    return kindIndex >= 0 && kindIndex < 17 ? kTypes[kindIndex] : -1;
-}
-
 int CFixedBuildingData::GetOrientation() const
 {
     switch (GetIndex()) {

@@ -45,7 +45,13 @@ public:
 
     // By the record's index: type 0..10, -1 outside the table.
     int GetFacilityType() const { return FacilityTypeOfKind(GetIndex()); }
-    static int FacilityTypeOfKind(int kindIndex);
+    static int FacilityTypeOfKind(int kindIndex)
+    {
+        // 0 city, 1 port, 2..5 pass, 6 camp, 7 fort, 8 tower, 9 castle,
+        // 10..11 palisade, 12..13 earth, 14..15 rampart, 16 stone men.
+        static constexpr int kTypes[17] = {0, 1, 2, 2, 2, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 9, 10};
+        return kindIndex >= 0 && kindIndex < 17 ? kTypes[kindIndex] : -1;
+    }
     // 0 north-south, 1 east-west, 2 none.
     int GetOrientation() const;
     const char* GetOrientationName() const;
@@ -79,6 +85,18 @@ private:
     int m_tactic = -1;
     CHeihouBitSet m_tactics;
 };
+
+// Read inline: every order check and corps question goes through it.
+inline int CChiikiBuildingData::GetFacilityType() const
+{
+    // A city is named and shaped as a city whatever kind it points to.
+    if (IsCity())
+        return kFacilityCity;
+    if (!m_kind)
+        return kFacilityNoKind;
+    const int type = m_kind->GetFacilityType();
+    return type >= 0 ? type : kFacilityNoKind;
+}
 
 // The text of a message through the installed text service; empty without.
 CString GetRecordMessageText(DWORD number);

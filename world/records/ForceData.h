@@ -460,3 +460,10 @@ private:
     TypedGameDataId m_linkTargetId;
     int m_linkTerm;
 };
+
+// The force of a corps when the corps is valid, else null: what a record of
+// that corps answers as its force.
+inline CForceData* ForceOfCorps(const CForceData* corps)
+{
+    return IsGameObjectValid(corps) ? corps->GetForce() : nullptr;
+}

@@ -45,8 +45,7 @@ void CMapObjectData::Clear()
 
 CForceData* CMapObjectData::GetForce() const
 {
-    CForceData* corps = GetCorps();
-    return IsGameObjectValid(corps) ? corps->GetForce() : nullptr;
+    return ForceOfCorps(GetCorps());
 }
 
 int CMapObjectData::GetKindName(CString& text)

@@ -92,8 +92,8 @@ public:
     ParamInfo& GetParamInfo(int paramId, ParamInfo& info) override;
     int MapParamId(int paramId) override;
     // A captive: the home corps' force; a serving person: his unit's force.
-    CForceData* GetForce() const override;
-    CForceData* GetCorps() const override;
+    CForceData* GetForce() const final;
+    CForceData* GetCorps() const final;
     BOOL IsDormant() const final { return m_status == kPersonDormant; }
 
     // --- person slots

@@ -270,11 +270,6 @@ int CUnitData::GetSecondRateValue(CJinkeiData* formation)
 
 // --- engagement and flags -----------------------------------------------------
 
-BOOL CUnitData::IsEngaged()
-{
-    return TestFlags(IsGarrison() ? kFlagAttacked : (kFlagAttacking | kFlagAttacked));
-}
-
 void CUnitData::SetEngaged(BOOL on)
 {
     SetFlags(on, IsGarrison() ? kFlagAttacked : (kFlagAttacking | kFlagAttacked));
@@ -294,11 +289,6 @@ void CUnitData::SetPolicyByCode(int code)
 }
 
 // --- state and figures --------------------------------------------------------
-
-int CUnitData::GetDisplayedState()
-{
-    return m_state == kStateNormal && IsEngaged() ? kStateEngaged : m_state;
-}
 
 void CUnitData::GetStateName(CString& text)
 {

@@ -155,7 +155,7 @@ public:
     int GetMorale() override { return m_morale; }
     int GetPower(int mode) override;
     int GetFightingPower(int mode) override;
-    BOOL IsEngaged() override;
+    BOOL IsEngaged() final { return TestFlags(IsGarrison() ? kFlagAttacked : (kFlagAttacking | kFlagAttacked)); }
     void SetEngaged(BOOL on) override;
     BOOL IsAttacking() override { return TestFlags(kFlagAttacking); }
     void SetAttacking(BOOL on) override { SetFlags(on, kFlagAttacking); }
@@ -205,7 +205,7 @@ public:
     // --- state and figures
     int GetState() const { return m_state; }
     // The state shown: 2 for an engaged unit in state 1.
-    int GetDisplayedState();
+    int GetDisplayedState() { return m_state == kStateNormal && IsEngaged() ? kStateEngaged : m_state; }
     void SetState(int state)
     {
         m_state = state;
