@@ -391,12 +391,12 @@ BOOL CVisualObjectList::SelectInRect(CObList& result, const RECT& rect, const LO
     return any;
 }
 
-BOOL CVisualObjectList::SelectInRectPrecise(CObList& result, const RECT& rect, const LONG* limit)
+BOOL CVisualObjectList::SelectInRectPrecise(CObList& result, const RECT& rect, const LONG* limit, DWORD flags)
 {
     BOOL any = FALSE;
     for (POSITION pos = GetTailPosition(); pos;) {
         auto* o = static_cast<CVisualObject*>(GetPrev(pos));
-        if (limit && o->m_z > *limit)
+        if ((limit && o->m_z > *limit) || (o->m_dwFlags & flags) != flags)
             continue;
         RECT r;
         o->GetRect(&r);

@@ -100,7 +100,9 @@ public:
     // Selections append to result (front to back for the rectangle ones,
     // back to front for the others) and answer whether they appended anything.
     BOOL SelectInRect(CObList& result, const RECT& rect, const LONG* limit);
-    BOOL SelectInRectPrecise(CObList& result, const RECT& rect, const LONG* limit);
+    // With flags: only the objects that carry all of them are looked at (a
+    // pick over a list of many pictures, few of them pickable).
+    BOOL SelectInRectPrecise(CObList& result, const RECT& rect, const LONG* limit, DWORD flags = 0);
     BOOL SelectByKey(CObList& result, LONG key, const void* owner);
     // mode 1 any bit of mask, 2 all bits, 3 no bit, 4 not all bits.
     BOOL SelectByFlags(CObList& result, DWORD mask, int mode);

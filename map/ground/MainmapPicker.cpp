@@ -22,13 +22,7 @@ void CMainmapPicker::SelectObjectsAt(POINT point, CObList& result) const
         return;
     const LONG x = point.x + m_origin.x, y = point.y + m_origin.y;
     const RECT probe {x - 2, y - 2, x + 3, y + 3};
-    CObList hits;
-    m_list->SelectInRectPrecise(hits, probe, nullptr);
-    for (POSITION pos = hits.GetHeadPosition(); pos;) {
-        auto* o = static_cast<CVisualObject*>(hits.GetNext(pos));
-        if (o->m_dwFlags & kMapHitTestFlag)
-            result.AddTail(o);
-    }
+    m_list->SelectInRectPrecise(result, probe, nullptr, kMapHitTestFlag);
 }
 
 int CMainmapPicker::CollectObjectsAtPoint(CVornDataList& list, POINT point, int filter) const

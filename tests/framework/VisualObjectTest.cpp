@@ -282,6 +282,25 @@ TEST_F(VisualObjectTest, SelectionsByKeyFlagsAndPrecision)
     EXPECT_FALSE(m_list.SelectInRectPrecise(r, RECT {60, 60, 63, 63}, nullptr));
     EXPECT_TRUE(m_list.SelectInRectPrecise(r, RECT {60, 60, 65, 65}, nullptr)) << "(right, bottom) is on a pixel";
     EXPECT_EQ(r.GetHead(), d);
+
+    // With flags, only the objects that carry all of them, still front to back.
+    CVisualObject* below = Place(60, 60, -2);
+    CVisualObject* above = Place(60, 60, 9);
+    below->m_dwFlags = 0x300;
+    above->m_dwFlags = 0x100;
+    d->m_dwFlags = 0x200;
+    const struct {
+        DWORD flags;
+        std::vector<CVisualObject*> want;
+    } picks[] = {{0x100, {above, below}}, {0x300, {below}}, {0x200, {d, below}}, {0x400, {}}};
+    for (const auto& c : picks) {
+        CObList picked;
+        EXPECT_EQ(m_list.SelectInRectPrecise(picked, RECT {60, 60, 65, 65}, nullptr, c.flags) != FALSE, !c.want.empty());
+        std::vector<CVisualObject*> got;
+        for (POSITION pos = picked.GetHeadPosition(); pos;)
+            got.push_back(static_cast<CVisualObject*>(picked.GetNext(pos)));
+        EXPECT_EQ(got, c.want) << std::hex << c.flags;
+    }
 }
 
 TEST_F(VisualObjectTest, NestedListsPlaceObjectsFromTheirParent)
