@@ -123,8 +123,9 @@ TEST(LongRoad, ThePlayerGivesACommandOfEveryFamilyByClicks)
 // clicks (the function menu's ＶＸ設定), then sends a sortie by clicks
 // against a unit of another force in the field (his city, 軍事, 出征, two
 // officers, the unit clicked twice on the map): his unit marches and meets
-// it. The battle scenes that reached the screen are listed.
-TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsIt)
+// it. A tactic fired in a fight of his plays its battle scene, which becomes
+// the active window and ends.
+TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsItAndItsFightsPlayABattleScene)
 {
     const RoadResult& run = LongRun();
     ExpectWholeRoad(run);
@@ -134,20 +135,43 @@ TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsIt)
     ASSERT_NE(sortie.unit, -1) << "the unit formed";
     EXPECT_GE(sortie.target, 250) << "a unit";
     EXPECT_GE(sortie.metFieldUnit, 250) << Lines(sortie.marched);
-    std::printf("the sortie on unit %d of force %d met unit %d; its march:%s\nbattle scenes: %d\n", sortie.target,
-        sortie.targetForce, sortie.metFieldUnit, Lines(sortie.marched).c_str(), run.battleScenes);
+    std::printf("the sortie on unit %d of force %d met unit %d; its march:%s\nbattle scenes: %d, ended: %d\n",
+        sortie.target, sortie.targetForce, sortie.metFieldUnit, Lines(sortie.marched).c_str(), run.battleScenes,
+        run.battleScenesEnded);
+    EXPECT_GT(run.battleScenes, 0) << "no battle scene became the active window";
+    EXPECT_EQ(run.battleScenesEnded, run.battleScenes) << "a battle scene did not end";
 }
 
-// The computer forces sortie and work their cities. The answers the player
-// clicked to their envoys are listed.
+// The computer forces sortie and work their cities: each domestic command
+// they carried out is counted once, by the work mark it put on its city.
 TEST(LongRoad, TheComputerForcesSortieAndWorkTheirCities)
 {
     const RoadResult& run = LongRun();
     ExpectWholeRoad(run);
     EXPECT_FALSE(run.sorties.empty());
     EXPECT_FALSE(run.computerDomestic.empty());
-    std::printf("computer domestic work:%s\ndiplomatic answers: %d\n", Lines(run.computerDomestic).c_str(),
-        CountDialogs(run, "diplomatic answer"));
+    std::printf("computer sorties: %zu; computer domestic commands: %zu%s\n", run.sorties.size(),
+        run.computerDomestic.size(), Lines(run.computerDomestic).c_str());
+}
+
+// A computer force sends the player a gift: its envoy's proposal reaches him
+// in the answer dialog (回覆贈與), which the script answers by a click on
+// 拒絕; the refused gift stays out of his treasury.
+TEST(LongRoad, AComputerForceProposesAGiftThatThePlayerRefusesInTheAnswerDialog)
+{
+    const RoadResult& run = LongRun();
+    ExpectWholeRoad(run);
+    const auto gift = std::find_if(
+        run.proposals.begin(), run.proposals.end(), [](const RoadProposal& p) { return p.gift; });
+    ASSERT_NE(gift, run.proposals.end()) << Lines(run.dialogs);
+    std::printf("proposals to the player: %zu; the first gift on day %d: %s\n", run.proposals.size(), gift->dayCount,
+        gift->offer.c_str());
+    EXPECT_FALSE(gift->from.empty());
+    EXPECT_FALSE(gift->offer.empty());
+    EXPECT_EQ(CountDialogs(run, "diplomatic answer refused"), static_cast<int>(run.proposals.size()));
+    ASSERT_GE(gift->fundsAfter, 0) << "the answer dialog never closed";
+    EXPECT_LE(gift->fundsAfter, gift->fundsBefore) << "the refused gift reached the treasury";
+    EXPECT_LE(gift->provisionsAfter, gift->provisionsBefore) << "the refused gift reached the granary";
 }
 
 // Two runs of one seed in two other processes: the same run, and one saved
