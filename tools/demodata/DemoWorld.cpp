@@ -384,14 +384,12 @@ ScenarioBuilder MakeDemoScenario()
     AddReferenceTables(b);
 
     // Forces: 0 is the player's, with funds enough for the most a gift may
-    // hold some turns on; rulers are persons 0, 10, 20 and 30. His prestige
-    // stays the highest and his treasury full enough that the computer
-    // forces below him send him gifts, which he may welcome.
+    // hold some turns on; rulers are persons 0, 10, 20 and 30.
     b.forces.clear();
     const struct {
         int funds, provisions, prestige, rank, color;
     } forces[kDemoForceCount]
-        = {{30000, 40000, 400, 4, 0}, {6000, 30000, 260, 5, 1}, {7000, 35000, 280, 5, 2}, {3000, 15000, 150, 6, 3}};
+        = {{13000, 40000, 300, 4, 0}, {6000, 30000, 260, 5, 1}, {7000, 35000, 280, 5, 2}, {3000, 15000, 150, 6, 3}};
     for (int f = 0; f < kDemoForceCount; ++f)
         b.forces.push_back({f, f, 10 * f, forces[f].funds, forces[f].provisions, f == 0 ? 0x1u : 0u, 0xFFFF,
             forces[f].prestige, forces[f].rank, forces[f].color});
