@@ -46,13 +46,6 @@ void ExpectWholeRoad(const RoadResult& run)
     ASSERT_FALSE(run.body.empty()) << "the body was saved at the end";
 }
 
-// The dialogs whose line starts so.
-int CountDialogs(const RoadResult& run, const std::string& start)
-{
-    return static_cast<int>(std::count_if(run.dialogs.begin(), run.dialogs.end(),
-        [&start](const std::string& line) { return line.rfind(start, 0) == 0; }));
-}
-
 // The two child runs: the same run, and the one saved, quit and loaded.
 CRoadChildRuns& Children()
 {
@@ -123,7 +116,8 @@ TEST(LongRoad, ThePlayerGivesACommandOfEveryFamilyByClicks)
 // clicks (the function menu's ＶＸ設定), then sends a sortie by clicks
 // against a unit of another force in the field (his city, 軍事, 出征, two
 // officers, the unit clicked twice on the map): his unit marches and meets
-// it. The battle scenes that reached the screen are listed.
+// it. The battle scenes that became the active window are listed; each of
+// them ended.
 TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsIt)
 {
     const RoadResult& run = LongRun();
@@ -134,20 +128,23 @@ TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsIt)
     ASSERT_NE(sortie.unit, -1) << "the unit formed";
     EXPECT_GE(sortie.target, 250) << "a unit";
     EXPECT_GE(sortie.metFieldUnit, 250) << Lines(sortie.marched);
-    std::printf("the sortie on unit %d of force %d met unit %d; its march:%s\nbattle scenes: %d\n", sortie.target,
-        sortie.targetForce, sortie.metFieldUnit, Lines(sortie.marched).c_str(), run.battleScenes);
+    std::printf("the sortie on unit %d of force %d met unit %d; its march:%s\nbattle scenes: %d, ended: %d\n",
+        sortie.target, sortie.targetForce, sortie.metFieldUnit, Lines(sortie.marched).c_str(), run.battleScenes,
+        run.battleScenesEnded);
+    EXPECT_EQ(run.battleScenesEnded, run.battleScenes) << "a battle scene did not end";
 }
 
-// The computer forces sortie and work their cities. The answers the player
-// clicked to their envoys are listed.
+// The computer forces sortie and work their cities: each domestic command
+// they carried out is counted once, by the work mark it put on its city. The
+// proposals that reached the player in the answer dialog are listed.
 TEST(LongRoad, TheComputerForcesSortieAndWorkTheirCities)
 {
     const RoadResult& run = LongRun();
     ExpectWholeRoad(run);
     EXPECT_FALSE(run.sorties.empty());
     EXPECT_FALSE(run.computerDomestic.empty());
-    std::printf("computer domestic work:%s\ndiplomatic answers: %d\n", Lines(run.computerDomestic).c_str(),
-        CountDialogs(run, "diplomatic answer"));
+    std::printf("computer sorties: %zu; computer domestic commands: %zu%s\nproposals to the player: %zu\n",
+        run.sorties.size(), run.computerDomestic.size(), Lines(run.computerDomestic).c_str(), run.proposals.size());
 }
 
 // Two runs of one seed in two other processes: the same run, and one saved

@@ -128,6 +128,16 @@ std::string Text(LPCSTR text)
     return text ? text : "";
 }
 
+// The player's main force; null none.
+const CForceData* FindPlayerForce()
+{
+    for (int i = 0; i < kForceCount; ++i)
+        if (const CForceData* force = GetForceByIndex(i);
+            IsGameObjectValid(force) && force->IsPlayerCorps() && force->IsMainForce())
+            return force;
+    return nullptr;
+}
+
 // Every modal dialog the game opens through its seams, answered as a player
 // who takes no choice would, and written down.
 class CScriptedDialogs : public IDisplayDialogs,
@@ -236,9 +246,10 @@ private:
 // a row's click does not confirm by itself. Each answer is written down.
 class CListDialogClicks {
 public:
-    CListDialogClicks(CHeadlessBackend& backend, std::vector<std::string>& list)
+    CListDialogClicks(CHeadlessBackend& backend, std::vector<std::string>& list, std::vector<RoadProposal>& proposals)
         : m_backend(backend)
         , m_list(list)
+        , m_proposals(proposals)
     {
     }
 
@@ -287,7 +298,7 @@ private:
     void Click(CVornListDlg& d, int id) { ClickControl(m_backend, d, id); }
     // An answer dialog: a captive released, an offer of service or a found
     // officer declined, as the rules would have it without a player; another
-    // force's envoy refused (拒絕).
+    // force's proposal refused (拒絕) and written down.
     bool AnswerTreatment()
     {
         auto* d = DynamicDowncast<CAnswerDlg>(CWnd::FromHandle(::GetActiveWindow()));
@@ -295,14 +306,35 @@ private:
             return false;
         if (d == m_treated && ++m_treatedWaits < kWaitsBeforeAgain)
             return true;
+        const bool again = d == m_treated;
         m_treated = d;
         m_treatedWaits = 0;
         const bool captive = DynamicDowncast<COrderHoryoShoguuDlg>(d) != nullptr;
-        const bool diplomatic = DynamicDowncast<COrderTurnDlg>(d) != nullptr;
-        m_list.push_back(diplomatic ? std::string("diplomatic answer refused")
-                                    : std::string("treatment ") + (captive ? "解放" : "declined"));
+        if (auto* proposal = DynamicDowncast<COrderTurnDlg>(d)) {
+            const bool gift = DynamicDowncast<COrderHanteiZouteiDlg>(d) != nullptr;
+            if (!again) {
+                NoteProposal(*proposal, gift);
+                m_list.push_back("diplomatic answer refused");
+            }
+            ClickControl(m_backend, *d, kOrderCancelId);
+            return true;
+        }
+        m_list.push_back(std::string("treatment ") + (captive ? "解放" : "declined"));
         ClickControl(m_backend, *d, captive ? kOrderExecuteId : kOrderCancelId);
         return true;
+    }
+    void NoteProposal(const COrderTurnDlg& d, bool gift)
+    {
+        RoadProposal proposal;
+        proposal.dayCount = GetGameProgress().GetDayCount();
+        proposal.gift = gift;
+        proposal.from = d.GetRowText("執行勢力");
+        proposal.offer = d.GetRowText("贈與內容");
+        if (const CForceData* player = FindPlayerForce()) {
+            proposal.fundsBefore = player->GetFunds();
+            proposal.provisionsBefore = player->GetProvisions();
+        }
+        m_proposals.push_back(proposal);
     }
     const CAnswerDlg* m_treated = nullptr;
     int m_treatedWaits = 0;
@@ -333,6 +365,7 @@ private:
     static constexpr int kWaitsBeforeAgain = 500;
     CHeadlessBackend& m_backend;
     std::vector<std::string>& m_list;
+    std::vector<RoadProposal>& m_proposals;
     const CVornListDlg* m_answered = nullptr;
     int m_waits = 0;
 };
@@ -549,6 +582,8 @@ public:
         m_panel = m_view ? dynamic_cast<CVornMainDlg*>(m_view->GetMainPanelDialog()) : nullptr;
         if (m_patrolling && dynamic_cast<CJunsatsuEntry*>(root->FindLeaf()))
             m_patrolSeen = true;
+        NoteComputerDomesticWork();
+        NoteProposalEffects();
         ObserveMonth(dynamic_cast<CMonthTask*>(phase));
         ObserveExecution(dynamic_cast<CExecutionPhaseTask*>(phase));
         ObservePlayer(dynamic_cast<CForceTurnTask*>(root->FindLeaf()));
@@ -586,7 +621,6 @@ private:
             m_inExecution = true;
             m_result.executions.emplace_back();
             NoteSorties();
-            NoteComputerDomesticWork();
         }
         RoadExecution& record = m_result.executions.back();
         m_zoutei.NoteMeeting();
@@ -917,22 +951,46 @@ private:
         }
     }
 
-    // The computer cities that carry a mark of the month's domestic work
-    // (patrol, commerce, cultivation, conscription, trade) when the
-    // execution phase begins: every force has given its commands.
+    // The domestic commands the computer forces carried out: each work mark
+    // (patrol, commerce, cultivation, conscription, trade) that a command
+    // put on a computer city since the last pass, once. A city takes each
+    // mark once a month, and the month's start clears them; the marks a
+    // loaded game brings along are no command of this run.
     void NoteComputerDomesticWork()
     {
-        constexpr DWORD kWorkMarks = NaiseiMarks::kCityPatrolled | NaiseiMarks::kCityCommerceDone
-            | NaiseiMarks::kCityCultivated | NaiseiMarks::kCityConscripted | NaiseiMarks::kCityTraded;
+        static constexpr std::pair<DWORD, const char*> kWork[] = {{NaiseiMarks::kCityPatrolled, "patrol"},
+            {NaiseiMarks::kCityCommerceDone, "commerce"}, {NaiseiMarks::kCityCultivated, "cultivation"},
+            {NaiseiMarks::kCityConscripted, "conscription"}, {NaiseiMarks::kCityTraded, "trade"}};
+        const bool baseline = m_cityMarks.empty();
         for (int i = 0; i < kCityCount; ++i) {
             CCityData* city = GetCityByIndex(i);
-            const CForceData* corps = IsGameObjectValid(city) ? city->GetCorps() : nullptr;
-            if (!IsGameObjectValid(corps) || corps->IsPlayerCorps() || !(city->GetCityFlags() & kWorkMarks))
+            if (!IsGameObjectValid(city))
                 continue;
-            m_result.computerDomestic.push_back("day " + std::to_string(GetGameProgress().GetDayCount()) + " force "
-                + std::to_string(corps->GetIndex()) + " city " + std::to_string(i) + " marks "
-                + std::to_string(city->GetCityFlags() & kWorkMarks));
+            const DWORD marks = city->GetCityFlags();
+            const DWORD before = baseline ? marks : m_cityMarks[i];
+            m_cityMarks[i] = marks;
+            const CForceData* corps = city->GetCorps();
+            if (!IsGameObjectValid(corps) || corps->IsPlayerCorps())
+                continue;
+            for (const auto& [mark, work] : kWork)
+                if ((marks & mark) && !(before & mark))
+                    m_result.computerDomestic.push_back("day " + std::to_string(GetGameProgress().GetDayCount())
+                        + " force " + std::to_string(corps->GetIndex()) + " city " + std::to_string(i) + " " + work);
         }
+    }
+
+    // The player force's funds and provisions at the first pass after an
+    // answered proposal's dialog closed.
+    void NoteProposalEffects()
+    {
+        const CForceData* player = FindPlayerForce();
+        if (!player || DynamicDowncast<COrderTurnDlg>(CWnd::FromHandle(::GetActiveWindow())))
+            return;
+        for (RoadProposal& proposal : m_result.proposals)
+            if (proposal.fundsAfter < 0) {
+                proposal.fundsAfter = player->GetFunds();
+                proposal.provisionsAfter = player->GetProvisions();
+            }
     }
 
     static void NoteComputerCities(std::vector<RoadCity>& cities)
@@ -1158,6 +1216,8 @@ private:
     bool m_done = false;
     // Each unit's order object at the last look.
     std::map<int, DWORD> m_orders;
+    // Each city's flags at the last pass.
+    std::map<int, DWORD> m_cityMarks;
     // The patrol of the first turn while it is given.
     bool m_patrolling = false;
     bool m_patrolSeen = false;
@@ -1209,7 +1269,8 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
     // The slide shows and changes of season as they reach the screen.
     const CSlideShowDlg* shown = nullptr;
     const CZoomInDlg* battle = nullptr;
-    CListDialogClicks lists(backend, result.dialogs);
+    HWND battleWindow = nullptr;
+    CListDialogClicks lists(backend, result.dialogs, result.proposals);
     CRoadRewardClicks reward(backend, result.dialogs);
     CRoadMoveClicks move(backend, result.dialogs);
     CRoadGekireiClicks gekirei(backend, result.dialogs);
@@ -1236,9 +1297,15 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
                 result.slideShows.push_back(GetSlideOf(show->GetList(), 0).picture);
         }
         shown = show;
+        if (battleWindow && !::IsWindow(battleWindow)) {
+            ++result.battleScenesEnded;
+            battleWindow = nullptr;
+        }
         auto* scene = DynamicDowncast<CZoomInDlg>(CWnd::FromHandle(::GetActiveWindow()));
-        if (scene && scene != battle)
+        if (scene && scene != battle) {
             ++result.battleScenes;
+            battleWindow = scene->m_hWnd;
+        }
         battle = scene;
     };
     {

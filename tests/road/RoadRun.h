@@ -254,6 +254,21 @@ struct RoadCommerce {
     bool marked = false; // the city's mark of the month's commerce, after the order
 };
 
+// A proposal of another force that reached the player in the answer
+// dialog, which the script refused (拒絕) by a click. The player force's
+// funds and provisions when he answered, and at the first pass after the
+// dialog had closed.
+struct RoadProposal {
+    int dayCount = 0;
+    bool gift = false; // the gift's answer (回覆贈與)
+    std::string from; // the proposing force, as the dialog names it
+    std::string offer; // what the gift holds, as the dialog shows it
+    int fundsBefore = -1;
+    int provisionsBefore = -1;
+    int fundsAfter = -1;
+    int provisionsAfter = -1;
+};
+
 struct RoadResult {
     bool started = false; // the application started
     // The companion tool's channel listened in the run's own runtime folder
@@ -291,11 +306,16 @@ struct RoadResult {
     RoadConstruction construction;
     RoadReorder reorder;
     RoadCommerce commerce;
-    // The computer forces' domestic work, as each execution phase found it
-    // when it began: "day N force F city C" and the city's work marks.
+    // The domestic commands the computer forces carried out, each once, as
+    // the work mark it put on the city appeared: "day N force F city C" and
+    // the work (patrol, commerce, cultivation, conscription, trade).
     std::vector<std::string> computerDomestic;
-    // The battle scenes (the zoom-in of a fight) that reached the screen.
+    // The battle scenes (the zoom-in of a fight) that became the active
+    // window, and those of them whose window was gone again afterwards.
     int battleScenes = 0;
+    int battleScenesEnded = 0;
+    // Another force's proposals that reached the player in the answer dialog.
+    std::vector<RoadProposal> proposals;
     // Whether the player switched the battle animations on by clicks (ＶＸ設定).
     bool animationsSwitchedOn = false;
     // The player quit to the main menu and the save was loaded from the
