@@ -116,9 +116,9 @@ TEST(LongRoad, ThePlayerGivesACommandOfEveryFamilyByClicks)
 // clicks (the function menu's ＶＸ設定), then sends a sortie by clicks
 // against a unit of another force in the field (his city, 軍事, 出征, two
 // officers, the unit clicked twice on the map): his unit marches and meets
-// it. The battle scenes that became the active window are listed; each of
-// them ended.
-TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsIt)
+// it. A tactic fired in a fight of his plays its battle scene: the scene
+// becomes the active window, and each one ends.
+TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsItAndItsFightsPlayABattleScene)
 {
     const RoadResult& run = LongRun();
     ExpectWholeRoad(run);
@@ -131,6 +131,7 @@ TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsIt)
     std::printf("the sortie on unit %d of force %d met unit %d; its march:%s\nbattle scenes: %d, ended: %d\n",
         sortie.target, sortie.targetForce, sortie.metFieldUnit, Lines(sortie.marched).c_str(), run.battleScenes,
         run.battleScenesEnded);
+    EXPECT_GT(run.battleScenes, 0) << "no battle scene became the active window";
     EXPECT_EQ(run.battleScenesEnded, run.battleScenes) << "a battle scene did not end";
 }
 

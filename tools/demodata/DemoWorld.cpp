@@ -261,7 +261,8 @@ constexpr int kOfficerTactics[5][kDemoForceCount] = {
     {28, 29, 28, 29}, // rank 5
     {9, 10, 11, 9}, // rank 6: facility leaders shoot volleys
     {0, 3, 1, 23}, // rank 7: charges; force 3's field leader confuses instead
-    {29, 28, 28, 29}, // rank 8: the field units of forces 2 and 3 encourage and treat
+    {29, 0, 28, 29}, // rank 8: the field units of forces 2 and 3 encourage and treat; force 1's
+                     // charges, so that its fights with the player's units play battle scenes
     {6, 7, 8, 6}, // rank 9: mounted shots (force 1's is the raider)
 };
 
@@ -460,7 +461,7 @@ ScenarioBuilder MakeDemoScenario()
         if (force == 1 && rank == 5)
             place = kDemoAgentUnitId; // walking to another facility of his corps
         if (force == 1 && (rank == 9 || rank == 8))
-            place = kDemoRaiderUnitId; // rank 8 encourages the raid (tactic 28)
+            place = kDemoRaiderUnitId; // rank 8 charges beside the raider (tactic 0)
         if (force == 0 && rank == 5)
             place = kDemoBuilderUnitId; // encourages the builders (tactic 28)
         if (force == 3 && rank == 9) {
