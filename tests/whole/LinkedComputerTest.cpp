@@ -27,7 +27,7 @@ constexpr int kDemoTurns = 12;
 // A seed with which the computer, linked with fog of war but without the
 // ban, starts a discord within the demo's twelve turns (with most seeds the
 // first comes later).
-constexpr int kDemoSeed = 19;
+constexpr int kDemoSeed = 9;
 // Three turns a month; VORN_YEAR_TURNS plays another count instead.
 constexpr int kYearTurns = 36;
 
