@@ -128,16 +128,6 @@ std::string Text(LPCSTR text)
     return text ? text : "";
 }
 
-// The player's main force; null none.
-const CForceData* FindPlayerForce()
-{
-    for (int i = 0; i < kForceCount; ++i)
-        if (const CForceData* force = GetForceByIndex(i);
-            IsGameObjectValid(force) && force->IsPlayerCorps() && force->IsMainForce())
-            return force;
-    return nullptr;
-}
-
 // Every modal dialog the game opens through its seams, answered as a player
 // who takes no choice would, and written down.
 class CScriptedDialogs : public IDisplayDialogs,
@@ -330,10 +320,6 @@ private:
         proposal.gift = gift;
         proposal.from = d.GetRowText("執行勢力");
         proposal.offer = d.GetRowText("贈與內容");
-        if (const CForceData* player = FindPlayerForce()) {
-            proposal.fundsBefore = player->GetFunds();
-            proposal.provisionsBefore = player->GetProvisions();
-        }
         m_proposals.push_back(proposal);
     }
     const CAnswerDlg* m_treated = nullptr;
@@ -583,7 +569,6 @@ public:
         if (m_patrolling && dynamic_cast<CJunsatsuEntry*>(root->FindLeaf()))
             m_patrolSeen = true;
         NoteComputerDomesticWork();
-        NoteProposalEffects();
         ObserveMonth(dynamic_cast<CMonthTask*>(phase));
         ObserveExecution(dynamic_cast<CExecutionPhaseTask*>(phase));
         ObservePlayer(dynamic_cast<CForceTurnTask*>(root->FindLeaf()));
@@ -977,20 +962,6 @@ private:
                     m_result.computerDomestic.push_back("day " + std::to_string(GetGameProgress().GetDayCount())
                         + " force " + std::to_string(corps->GetIndex()) + " city " + std::to_string(i) + " " + work);
         }
-    }
-
-    // The player force's funds and provisions at the first pass after an
-    // answered proposal's dialog closed.
-    void NoteProposalEffects()
-    {
-        const CForceData* player = FindPlayerForce();
-        if (!player || DynamicDowncast<COrderTurnDlg>(CWnd::FromHandle(::GetActiveWindow())))
-            return;
-        for (RoadProposal& proposal : m_result.proposals)
-            if (proposal.fundsAfter < 0) {
-                proposal.fundsAfter = player->GetFunds();
-                proposal.provisionsAfter = player->GetProvisions();
-            }
     }
 
     static void NoteComputerCities(std::vector<RoadCity>& cities)

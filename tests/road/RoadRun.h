@@ -255,18 +255,12 @@ struct RoadCommerce {
 };
 
 // A proposal of another force that reached the player in the answer
-// dialog, which the script refused (拒絕) by a click. The player force's
-// funds and provisions when he answered, and at the first pass after the
-// dialog had closed.
+// dialog, which the script refused (拒絕) by a click.
 struct RoadProposal {
     int dayCount = 0;
     bool gift = false; // the gift's answer (回覆贈與)
     std::string from; // the proposing force, as the dialog names it
     std::string offer; // what the gift holds, as the dialog shows it
-    int fundsBefore = -1;
-    int provisionsBefore = -1;
-    int fundsAfter = -1;
-    int provisionsAfter = -1;
 };
 
 struct RoadResult {
