@@ -100,8 +100,10 @@ public:
     virtual int Forecast(bool show);
 
     // --- estimates on a freshly built executor, each after the start test
-    // -2 when the executor cannot run.
-    int GetSuccessChanceChecked();
+    // -2 when the executor cannot run. A command whose chance would ask
+    // again what its start test has just established answers both in one
+    // pass.
+    virtual int GetSuccessChanceChecked();
     int GetForecastSeedChecked();
     // -1 when it cannot run or the executing force has no valid strategist.
     int GetForecast();

@@ -99,10 +99,17 @@ int GetRikanSuccessChance(CPersonData* actor, CPersonData* target)
 
 int GetYakiuchiSuccessChance(CPersonData* actor, CChiikiBuildingData* target)
 {
-    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target) || target->GetDurability() <= kBurnDurabilityMin)
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
         return 0;
-    const int defence = 2 * Ability(target->GetLeader(), kAbilityLeadership) / 3;
-    return min(50, Ability(actor, kAbilityWar) - defence - 20);
+    return GetYakiuchiSuccessChanceOfValid(*actor, *target);
+}
+
+int GetYakiuchiSuccessChanceOfValid(const CPersonData& actor, CChiikiBuildingData& target)
+{
+    if (target.GetDurability() <= kBurnDurabilityMin)
+        return 0;
+    const int defence = 2 * Ability(target.GetLeader(), kAbilityLeadership) / 3;
+    return min(50, actor.GetAbility(kAbilityWar) - defence - 20);
 }
 
 int GetYakiuchiDurabilityLoss(CPersonData* actor, CChiikiBuildingData* target, int spread)

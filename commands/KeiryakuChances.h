@@ -33,6 +33,8 @@ int GetRikanSuccessChance(CPersonData* actor, CPersonData* target);
 // 30 燒夷: 0 at durability 100 or less; else min(50, WAR - 2 x LEAD of the
 // facility's leading person / 3 - 20).
 int GetYakiuchiSuccessChance(CPersonData* actor, CChiikiBuildingData* target);
+// The same for an actor and a target known to be valid.
+int GetYakiuchiSuccessChanceOfValid(const CPersonData& actor, CChiikiBuildingData& target);
 // The durability a burn takes: min(durability - 10, AbilityToEffect(WAR) /
 // 7 + durability / 50 + spread - 3), spread the roll 0..4; never below 0,
 // so a weak burner never raises it, and never takes the facility below 10.

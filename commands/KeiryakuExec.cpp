@@ -104,15 +104,18 @@ int CKeiryakuExec::OwnFieldUnitTest(CUnitData* target)
     return force && target->IsSameForceAs(force) ? 1 : 0;
 }
 
-int CKeiryakuExec::EnemyFacilityTest(CChiikiBuildingData* target)
+CPersonData* CKeiryakuExec::EnemyFacilityActor(CChiikiBuildingData* target)
 {
-    const CPersonData* person = PersonTest();
+    CForceData* corps = nullptr;
+    CPersonData* person = PersonTest(&corps);
     if (!person || !IsGameObjectValid(target) || !target->IsGarrisonFacility())
-        return 0;
+        return nullptr;
     // The owner is valid, so comparing with the person's force as it is
     // answers as comparing with the executing force (null when invalid).
+    // A serving person's force is that of his corps, which the person test
+    // has already found valid for a decision.
     CForceData* owner = target->GetForce();
-    return IsGameObjectValid(owner) && owner != person->GetForce() ? 1 : 0;
+    return IsGameObjectValid(owner) && owner != (corps ? corps->GetForce() : person->GetForce()) ? person : nullptr;
 }
 
 CGameData* CKeiryakuExec::GetTargetRecord() const
@@ -182,6 +185,13 @@ int CYakiuchiExec::GetSuccessChance()
 {
     // The chance is 0 for a person who is not valid, as for none.
     return GetYakiuchiSuccessChance(GetHeadPerson(), m_target);
+}
+
+int CYakiuchiExec::GetSuccessChanceChecked()
+{
+    ClearRefusal();
+    const CPersonData* actor = EnemyFacilityActor(m_target);
+    return actor ? GetYakiuchiSuccessChanceOfValid(*actor, *m_target) : -2;
 }
 
 

@@ -56,7 +56,9 @@ protected:
     int OwnFieldUnitTest(CUnitData* target);
     // The test of the commands on an enemy facility (30, 31): the person
     // test and a valid garrison facility of another force.
-    int EnemyFacilityTest(CChiikiBuildingData* target);
+    int EnemyFacilityTest(CChiikiBuildingData* target) { return EnemyFacilityActor(target) ? 1 : 0; }
+    // The same test answering the executing person when it passes.
+    CPersonData* EnemyFacilityActor(CChiikiBuildingData* target);
     // The actor's force (or corps) likes the other force less by 1..3.
     static void CoolFriendship(CForceData* from, CForceData* toward);
     // A map speech bubble over the anchor.
@@ -87,13 +89,16 @@ protected:
 };
 
 // 30 燒夷: the facility's durability burns, and sometimes its provisions.
-class CYakiuchiExec : public CKeiryakuTargetExec<30> {
+class CYakiuchiExec final : public CKeiryakuTargetExec<30> {
 public:
     using CKeiryakuTargetExec::CKeiryakuTargetExec;
 
     // The person test and a valid facility of another force.
     int CanRun() override;
     int GetSuccessChance() override;
+    // Order dialogs and planners ask this of every pair they list: the
+    // test's person and target are known valid when the chance is taken.
+    int GetSuccessChanceChecked() override;
 
 protected:
     void Arrive(CPersonData* actor) override;

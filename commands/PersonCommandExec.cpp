@@ -98,7 +98,7 @@ int CPersonCommandExec::CanRun()
     return PersonTest() ? 1 : 0;
 }
 
-CPersonData* CPersonCommandExec::PersonTest()
+CPersonData* CPersonCommandExec::PersonTest(CForceData** corpsFound)
 {
     if (!CPlainCommandExec::CanRun())
         return nullptr;
@@ -111,11 +111,18 @@ CPersonData* CPersonCommandExec::PersonTest()
         // corps question, the dearest, comes last.
         if (person->GetFlags() & CPersonData::kFlagActed)
             return nullptr;
-        CChiikiBuildingData* base = person->GetBase();
+        CUnitData* unit = person->GetUnitData();
+        CChiikiBuildingData* base = unit ? unit->GetBase() : nullptr;
         if (!IsGameObjectValid(base) || !base->IsGarrisonFacility() || !base->HasGarrisonEffectiveState(1))
             return nullptr;
-        const CForceData* corps = person->GetCorps();
-        return IsGameObjectValid(corps) && base->GetCorps() == corps ? person : nullptr;
+        // A serving person's corps is that of his unit record, read from
+        // the unit itself when the record is the unit (as it usually is).
+        CForceData* corps = unit == person->GetUnit() ? unit->GetCorps() : person->GetCorps();
+        if (!IsGameObjectValid(corps) || base->GetCorps() != corps)
+            return nullptr;
+        if (corpsFound)
+            *corpsFound = corps;
+        return person;
     }
     case kExecSequence: {
         CUnitData* agent = GetActingObject();

@@ -51,8 +51,10 @@ public:
 
 protected:
     // The person test above; answers the executing person when it passes,
-    // so that a command's own test need not look him up again.
-    CPersonData* PersonTest();
+    // so that a command's own test need not look him up again. corps, when
+    // given, receives his corps when the test has found it valid (for a
+    // decision); it is left as it was otherwise.
+    CPersonData* PersonTest(CForceData** corps = nullptr);
     // The dispatch sound for the player's corps, then every executing
     // person has acted this turn.
     void MarkAndSound();

@@ -128,8 +128,7 @@ public:
     // Clears the refusal and answers CanRun.
     int CheckCanRun()
     {
-        m_refusalMessageId = -1;
-        m_refusalText = nullptr;
+        ClearRefusal();
         return CanRun();
     }
     // The refusal text (formatted from the message id when there is one, else
@@ -162,6 +161,11 @@ protected:
     // For CanRun: the reason of a refusal, a message id or a literal text.
     void SetRefusalId(int messageId) { m_refusalMessageId = messageId; }
     void SetRefusalText(LPCSTR text) { m_refusalText = text; }
+    void ClearRefusal()
+    {
+        m_refusalMessageId = -1;
+        m_refusalText = nullptr;
+    }
 
 private:
     void ReplaceLink(CTask*& link, CTask* task);

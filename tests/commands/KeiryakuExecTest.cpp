@@ -3,6 +3,7 @@
 // and the tutorial's burn of facility 27 marks its arrival and its success.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "commands/KeiryakuChances.h"
@@ -114,6 +115,48 @@ TEST_F(KeiryakuExecTest, TheStrategistForecastsFromTheRollTheDispatchWillStore)
     CYakiuchiExec burn(host, actor, cityB);
     burn.ShowForecast();
     EXPECT_TRUE(display.Has(7313) || display.Has(7317));
+}
+
+TEST_F(KeiryakuExecTest, TheCheckedBurnChanceIsTheChanceWhenTheStartTestPassesElseMinusTwo)
+{
+    // Each case changes the world, then the checked chance of a fresh
+    // executor must answer what its start test and its chance answer apart.
+    struct Case {
+        const char* name;
+        std::function<CYakiuchiExec*()> make;
+        int expected; // -1: the chance of the pair
+    };
+    CUnitData* agent = nullptr;
+    const Case cases[] = {
+        {"an enemy city", [&] { return new CYakiuchiExec(host, actor, cityB); }, -1},
+        {"the actor's own city", [&] { return new CYakiuchiExec(host, actor, cityA); }, -2},
+        {"no target", [&] { return new CYakiuchiExec(host, actor, nullptr); }, -2},
+        {"durability at the floor", [&] {
+             cityB->SetDurability(100);
+             return new CYakiuchiExec(host, actor, cityB);
+         },
+            0},
+        {"an actor who has acted", [&] {
+             cityB->SetDurability(300);
+             actor->SetFlags(CPersonData::kFlagActed, true);
+             return new CYakiuchiExec(host, actor, cityB);
+         },
+            -2},
+        {"an arrived agent", [&] {
+             actor->SetFlags(CPersonData::kFlagActed, false);
+             agent = Arrived(cityB, 0);
+             return new CYakiuchiExec(host, agent, kExecSequence);
+         },
+            -1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CYakiuchiExec> exec(c.make());
+        const int apart = exec->CanRun() ? exec->GetSuccessChance() : -2;
+        const int expected = c.expected == -1 ? GetYakiuchiSuccessChance(actor, cityB) : c.expected;
+        EXPECT_EQ(apart, expected) << c.name;
+        EXPECT_EQ(exec->GetSuccessChanceChecked(), expected) << c.name;
+    }
+    EXPECT_GT(GetYakiuchiSuccessChance(actor, cityB), 0);
 }
 
 TEST_F(KeiryakuExecTest, TheCommandsMakeTheBurnFromItsStandingOrder)
