@@ -551,6 +551,10 @@ public:
     }
 
     bool IsDone() const { return m_done; }
+    // The player's game came to its end before the run's last turn (game
+    // over, a winner, the year limit): the program goes back to its title,
+    // where the script would start another game; the run stops instead.
+    bool GameEnded() const { return m_gameEnded; }
 
     // The turns played when the player's turn waits: a loaded game's turn
     // that was saved is the same turn again.
@@ -563,6 +567,8 @@ public:
             return;
         CGameFlowTask* root = doc->GetRootTask();
         auto* turn = dynamic_cast<CTurnTask*>(root->GetChild());
+        if (NoteGameEnd(turn))
+            return;
         CTask* phase = turn ? turn->GetChild() : nullptr;
         m_view = DynamicDowncast<CMainmapView>(doc->FindView(CGameDoc::kMainViewId));
         m_panel = m_view ? dynamic_cast<CVornMainDlg*>(m_view->GetMainPanelDialog()) : nullptr;
@@ -575,6 +581,30 @@ public:
     }
 
 private:
+    // True once the turn loop the player's turns waited in has gone other
+    // than by the player's own quit to the main menu: the problem says on
+    // which day and why, as the month task last decided.
+    bool NoteGameEnd(const CTurnTask* turn)
+    {
+        if (m_gameEnded)
+            return true;
+        if (turn) {
+            m_dayInGame = GetGameProgress().GetDayCount();
+            return false;
+        }
+        if (m_result.playerTurns == 0 || m_reloading)
+            return false;
+        m_gameEnded = true;
+        const char* why = m_monthState == CMonthTask::kStateGameOver ? "game over"
+            : m_monthState == CMonthTask::kStatePreEnding            ? "a force won"
+            : m_monthState == CMonthTask::kStateBackToMenu           ? "back to the main menu"
+                                                                     : "the turn loop ended";
+        m_result.problems.push_back("the game ended on day " + std::to_string(m_dayInGame) + " (" + why + ") after "
+            + std::to_string(TurnsDone()) + " of the run's " + std::to_string(m_options.turns)
+            + " turns; the run stops there");
+        return true;
+    }
+
     void ObserveMonth(CMonthTask* month)
     {
         if (!month) {
@@ -590,6 +620,7 @@ private:
         record.yearly = month->IsYearlyTurn();
         record.quarterly = month->IsQuarterlyTurn();
         const int state = month->GetState();
+        m_monthState = state;
         if (state == CMonthTask::kStateYearRoutine)
             record.quarterRoutinesRan = true;
         if (record.quarterRoutinesRan && record.yearly && (state == CMonthTask::kStateClose || state == 2))
@@ -1185,6 +1216,10 @@ private:
     int m_repeatedTurns = 0;
     int m_passesSinceClick = 0;
     bool m_done = false;
+    bool m_gameEnded = false;
+    // The day count while the turn loop ran, and the month task's last state.
+    int m_dayInGame = -1;
+    int m_monthState = -1;
     // Each unit's order object at the last look.
     std::map<int, DWORD> m_orders;
     // Each city's flags at the last pass.
@@ -1291,7 +1326,7 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
             driver.PollPatrol();
             driver.PollFunction();
         };
-        while (!driver.IsDone() && result.passes < kPassLimit) {
+        while (!driver.IsDone() && !driver.GameEnded() && result.passes < kPassLimit) {
             if (!HookPumpMessages(&app.m_msgCur)) {
                 result.problems.push_back("the program ended on its own");
                 break;

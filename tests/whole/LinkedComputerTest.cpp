@@ -23,11 +23,14 @@ namespace {
 
 constexpr int kDiscord = 29;
 constexpr int kSeed = 20261216;
-constexpr int kDemoTurns = 12;
-// A seed with which the computer, linked with fog of war but without the
-// ban, starts a discord within the demo's twelve turns (with most seeds the
-// first comes later).
-constexpr int kDemoSeed = 9;
+// The seeds the demo is tried with, in turn, and the most turns it is played
+// with each, linked with fog of war but without the ban, for the computer's
+// first discord. With four seeds in five the first comes within sixteen
+// months, at a turn that any change to the demo's draws moves: the check
+// finds that turn as it runs.
+constexpr int kFirstDemoSeed = 1;
+constexpr int kDemoSeedsTried = 4;
+constexpr int kDemoTurnLimit = 48;
 // Three turns a month; VORN_YEAR_TURNS plays another count instead.
 constexpr int kYearTurns = 36;
 
@@ -100,25 +103,33 @@ protected:
 
 } // namespace
 
-TEST_F(LinkedComputer, TwelveDemoTurnsLinkedWithFogAndNoDiscordReplayTheSameAndStartNoDiscord)
+TEST_F(LinkedComputer, DemoTurnsLinkedWithFogAndNoDiscordReplayTheSameAndStartNoDiscordWhereWithoutTheBanOneStarts)
 {
-    seed = kDemoSeed;
+    // Linked with fog of war alone, each seed played until the computer
+    // starts its first discord; the first seed with which one starts is kept.
+    PlayedTurns fogAlone;
+    for (int tried = 0; tried < kDemoSeedsTried && fogAlone.discords == 0; ++tried) {
+        seed = kFirstDemoSeed + tried;
+        fogAlone = Play(LoadDemoScenario, kDemoTurnLimit, true, {hard::kFogOfWar}, true);
+    }
+    ASSERT_GT(fogAlone.discords, 0) << "without the ban the computer starts no discord within " << kDemoTurnLimit
+                                    << " turns with any of " << kDemoSeedsTried << " seeds";
+
+    // With the ban, the same seed and the same turns, up to the one in
+    // which that discord started, twice.
+    const int turns = fogAlone.firstDiscordTurn;
     const auto options = {static_cast<int>(hard::kFogOfWar), static_cast<int>(hard::kNoComputerDiscord)};
-    const PlayedTurns first = Play(LoadDemoScenario, kDemoTurns, true, options);
-    ASSERT_EQ(first.turns, kDemoTurns);
+    const PlayedTurns first = Play(LoadDemoScenario, turns, true, options);
+    ASSERT_EQ(first.turns, turns);
     ASSERT_GT(first.started.size(), 0u) << "the planners started executors";
-    const PlayedTurns second = Play(LoadDemoScenario, kDemoTurns, true, options);
-    EXPECT_EQ(second.turns, kDemoTurns);
+    const PlayedTurns second = Play(LoadDemoScenario, turns, true, options);
+    EXPECT_EQ(second.turns, turns);
     EXPECT_EQ(second.started, first.started);
     EXPECT_TRUE(second.body == first.body) << "the same world after the same turns";
     EXPECT_EQ(first.discords, 0);
-
-    // The same turns linked with fog of war alone see discord.
-    const PlayedTurns fogAlone = Play(LoadDemoScenario, kDemoTurns, true, {hard::kFogOfWar});
-    EXPECT_GT(fogAlone.discords, 0) << "without the ban the same turns see discord";
-    std::printf("demo, %d turns: %d discords with the ban, %d with fog of war alone (first in turn %d); %zu and %zu "
-                "executors started\n",
-        kDemoTurns, first.discords, fogAlone.discords, fogAlone.firstDiscordTurn, first.started.size(),
+    std::printf("demo, seed %d, %d turns: %d discords with the ban, %d with fog of war alone (first in turn %d); %zu "
+                "and %zu executors started\n",
+        seed, turns, first.discords, fogAlone.discords, fogAlone.firstDiscordTurn, first.started.size(),
         fogAlone.started.size());
 }
 
