@@ -15,20 +15,26 @@ constexpr int kForceProvisions = 400000;
 struct Place {
     int x, y, base;
 };
-// Each pair: force 2's unit and, on the next square, force 3's. Three pairs
-// stand on the border of the two forces' lands in the south (one beside
-// force 3's empty facility, which draws a pair off once its enemy is gone);
-// four in the open north, far from both forces' bases, where only an
-// engaged unit stays: they start engaged.
+// Each pair: force 2's unit and, on the next square, force 3's, both on
+// the border of the two forces' lands in the south, each on its own side
+// (one beside force 3's empty facility, which draws a pair off once its
+// enemy is gone).
 constexpr Place kPairs[][2] = {
     {{17, 16, 5}, {17, 17, 7}},
-    {{6, 0, 4}, {6, 1, 6}},
+    {{14, 16, 4}, {14, 17, 7}},
     {{18, 17, 5}, {18, 18, 7}},
-    {{1, 0, 4}, {1, 1, 6}},
-    {{8, 0, 4}, {8, 1, 6}},
+    {{12, 17, 4}, {12, 18, 7}},
+    {{16, 16, 5}, {16, 17, 7}},
     {{13, 17, 4}, {13, 18, 7}},
-    {{3, 0, 4}, {3, 1, 6}},
+    {{15, 15, 4}, {15, 16, 7}},
+    {{11, 18, 4}, {11, 19, 6}},
 };
+// The cities whose lands the pairs stand on: a field unit on its own
+// city's marked land loses no morale by the day, so that the pairs hold
+// through the run; elsewhere a unit's morale drains in a few turns and the
+// unit dissolves.
+constexpr int kFrontCities[] = {4, 5, 6, 7};
+constexpr WORD kRegionMarkFlag = 0x4000;
 
 // Unit records after the demo's, person records after the demo's 42.
 constexpr int kFirstUnit = 8;
@@ -100,6 +106,10 @@ ScenarioBuilder MakeFrontScenario()
         force.friendships[static_cast<size_t>(kForces[1 - side])] = kEnemyFriendship;
         force.provisions = kForceProvisions;
     }
+    for (ScenarioSquare& square : b.squares)
+        for (int city : kFrontCities)
+            if (square.region == city)
+                square.flags |= kRegionMarkFlag;
     int person = kFirstPerson;
     int pair = 0;
     for (const auto& places : kPairs) {
