@@ -40,9 +40,11 @@ public:
     size_t GetCount() const { return m_pids.size(); }
     // The child's exit code once waited for; -1 before or when it did not end normally.
     int GetCode(size_t i) const { return i < m_codes.size() ? m_codes[i] : -1; }
-    std::vector<BYTE> ReadBody(size_t i) const
+    // What the child wrote to its file, or to the file of that name with
+    // the suffix.
+    std::vector<BYTE> ReadBody(size_t i, const std::string& suffix = "") const
     {
-        std::ifstream in(m_files.at(i), std::ios::binary);
+        std::ifstream in(m_files.at(i) + suffix, std::ios::binary);
         return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 

@@ -69,6 +69,7 @@
 #include "tests/road/RoadSortie.h"
 #include "tests/road/RoadZoutei.h"
 #include "tests/support/DemoDataCopy.h"
+#include "tests/support/ScenarioBuilder.h"
 #include "tools/demodata/DemoWorld.h"
 #include "world/records/MapObjectData.h"
 #include "world/records/PersonData.h"
@@ -94,11 +95,15 @@
 
 namespace {
 
-// A runaway game ends the run instead of hanging the test.
+// A runaway game ends the run instead of hanging the test: after so many
+// passes of 100 ms, or as many more as shorter passes take for the same time.
 constexpr int kPassLimit = 60000;
 // Passes a click may take to end the player's turn.
 constexpr int kClickPasses = 30;
 constexpr int kSaveSlot = 7;
+// The file of the demo's scenario in the data folder, the first on the
+// scenario screen.
+constexpr const char* kDemoScenarioFile = "D_Sce001.R7";
 // The turns in which the player gives orders by clicks before he ends them:
 // a reward, then an encouragement of his field unit (the officer's roll on
 // that day succeeds); a sortie; a construction; the works unit's advance; a
@@ -465,6 +470,11 @@ private:
     bool m_loadNext = false;
     bool m_loadClicked = false;
 };
+
+int PassLimit(DWORD passMilliseconds)
+{
+    return kPassLimit * static_cast<int>(std::max<DWORD>(1, 100 / std::max<DWORD>(1, passMilliseconds)));
+}
 
 // The game names its files with the backslashes of its own paths.
 std::string HostPath(std::string path)
@@ -887,7 +897,7 @@ private:
     {
         const int turnsDone = TurnsDone();
         const CGameProgress& progress = GetGameProgress();
-        if (turnsDone == 0 && !m_options.loadSave && StartPatrol(turn))
+        if (turnsDone == 0 && !m_options.loadSave && m_options.ordersByClicks && StartPatrol(turn))
             return;
         if (turnsDone >= kAnimationsTurn && turnsDone < m_options.turns && !m_result.animationsSwitchedOn) {
             StartFunction(turn, kFunctionVXSettings);
@@ -902,23 +912,31 @@ private:
             return;
         }
         m_pending.clear();
-        if (turnsDone == kRewardTurn)
-            m_pending = {&m_reward, &m_gekirei};
-        else if (turnsDone == kSortieTurn)
-            m_pending = {&m_sortie};
-        else if (turnsDone == kConstructionTurn)
-            m_pending = {&m_kensetsu};
-        else if (turnsDone == kReorderTurn)
-            m_pending = {&m_reorder};
-        else if (turnsDone == kMoveTurn)
-            m_pending = {&m_move};
-        else if (turnsDone == kGiftTurn)
-            m_pending = {&m_zoutei};
-        else if (turnsDone == kCommerceTurn)
-            m_pending = {&m_commerce, &m_fieldSortie};
+        if (m_options.ordersByClicks)
+            m_pending = OrdersOfTurn(turnsDone);
         if (StartNextOrder(turn))
             return;
         EndTurn(turn);
+    }
+
+    // The orders the player gives by clicks in the turn after so many turns.
+    std::vector<CRoadOrderClicks*> OrdersOfTurn(int turnsDone)
+    {
+        if (turnsDone == kRewardTurn)
+            return {&m_reward, &m_gekirei};
+        if (turnsDone == kSortieTurn)
+            return {&m_sortie};
+        if (turnsDone == kConstructionTurn)
+            return {&m_kensetsu};
+        if (turnsDone == kReorderTurn)
+            return {&m_reorder};
+        if (turnsDone == kMoveTurn)
+            return {&m_move};
+        if (turnsDone == kGiftTurn)
+            return {&m_zoutei};
+        if (turnsDone == kCommerceTurn)
+            return {&m_commerce, &m_fieldSortie};
+        return {};
     }
 
     // The first click of the turn's next order not yet started, on the
@@ -1326,7 +1344,8 @@ void PlayGame(const RoadOptions& options, RoadResult& result, CWatchedBackend& b
             driver.PollPatrol();
             driver.PollFunction();
         };
-        while (!driver.IsDone() && !driver.GameEnded() && result.passes < kPassLimit) {
+        const int passLimit = PassLimit(options.passMilliseconds);
+        while (!driver.IsDone() && !driver.GameEnded() && result.passes < passLimit) {
             if (!HookPumpMessages(&app.m_msgCur)) {
                 result.problems.push_back("the program ended on its own");
                 break;
@@ -1374,6 +1393,8 @@ RoadResult RunRoad(const RoadOptions& options)
         DemoDataCopy demo;
         if (!demo.IsReady() || !demo.RegisterAsDataFolder()) {
             result.problems.push_back("the demo data folder could not be copied");
+        } else if (options.scenario && !options.scenario->Write(demo.File(kDemoScenarioFile))) {
+            result.problems.push_back("the scenario could not be written into the data folder");
         } else {
             CGameConfig& settings = StartQuietProgramRun();
             // As at program start, the first player turn centres the view.

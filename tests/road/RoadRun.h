@@ -15,6 +15,8 @@
 #include "platform/win32/Types.h"
 #include "tests/support/ImageDiff.h"
 
+class ScenarioBuilder;
+
 struct RoadOptions {
     int seed = 1;
     // The run ends when the player's turn after this many turns waits.
@@ -43,6 +45,12 @@ struct RoadOptions {
     // environment screen before the game starts: 1 高級, on which the computer's commands open after half
     // their days, so that its sorties (day 60) fall within twelve turns.
     int difficulty = 1;
+    // The scenario the new game starts from, written over the demo's in the
+    // run's copy of the data folder (null: the demo's own).
+    const ScenarioBuilder* scenario = nullptr;
+    // The player gives his orders by clicks (the patrol, the reward and the
+    // others in their turns); false: he only ends his turns.
+    bool ordersByClicks = true;
 };
 
 // One month task as it ran.
