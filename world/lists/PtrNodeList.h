@@ -28,7 +28,8 @@ public:
     }
     TPtrNodeList(const TPtrNodeList&) = delete;
     TPtrNodeList& operator=(const TPtrNodeList&) = delete;
-    ~TPtrNodeList() { RemoveAll(); }
+    // The node blocks go with the list; nothing else is held.
+    ~TPtrNodeList() = default;
 
     int GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
@@ -156,25 +157,24 @@ public:
 private:
     Node* NewNode(Node* prev, Node* next, T* element)
     {
-        if (!m_free && m_inlineUsed < kInlineNodes) {
+        Node* node;
+        if (m_free) {
+            node = m_free;
+            m_free = node->next;
+        } else if (m_inlineUsed < kInlineNodes) {
             // The inline nodes are handed out in order, each made as it is
             // first needed; freed nodes come back through the free chain.
-            m_free = new (reinterpret_cast<Node*>(m_inline) + m_inlineUsed) Node {nullptr, nullptr, nullptr};
-            ++m_inlineUsed;
-        }
-        if (!m_free) {
+            node = reinterpret_cast<Node*>(m_inline) + m_inlineUsed++;
+        } else {
             m_blocks.push_back(std::make_unique<Node[]>(static_cast<size_t>(m_blockSize)));
             Node* block = m_blocks.back().get();
-            for (int i = m_blockSize - 1; i >= 0; --i) {
+            for (int i = m_blockSize - 1; i > 0; --i) {
                 block[i].next = m_free;
                 m_free = &block[i];
             }
+            node = block;
         }
-        Node* node = m_free;
-        m_free = m_free->next;
-        node->prev = prev;
-        node->next = next;
-        node->element = element;
+        ::new (node) Node {next, prev, element};
         ++m_count;
         return node;
     }
