@@ -9,7 +9,7 @@
 
 CUnitData* CPersonData::GetUnitData() const
 {
-    return m_unit ? DynamicDowncast<CUnitData>(m_unit->GetUnit()) : nullptr;
+    return m_unit ? m_unit->GetUnit() : nullptr;
 }
 
 bool CPersonData::RemoveFromUnit()
