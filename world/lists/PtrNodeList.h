@@ -54,6 +54,8 @@ public:
 
     Node* AddTail(T* element)
     {
+        if (m_count == 0)
+            return AddFirst(element);
         Node* node = NewNode(m_tail, nullptr, element);
         if (m_tail)
             m_tail->next = node;
@@ -65,6 +67,8 @@ public:
 
     Node* AddHead(T* element)
     {
+        if (m_count == 0)
+            return AddFirst(element);
         Node* node = NewNode(nullptr, m_head, element);
         if (m_head)
             m_head->prev = node;
@@ -155,6 +159,17 @@ public:
     }
 
 private:
+    // An empty list holds no free node and has used no inline node (emptying
+    // resets both), so its first element takes the first inline node.
+    Node* AddFirst(T* element)
+    {
+        Node* node = ::new (static_cast<void*>(m_inline)) Node {nullptr, nullptr, element};
+        m_inlineUsed = 1;
+        m_count = 1;
+        m_head = m_tail = node;
+        return node;
+    }
+
     Node* NewNode(Node* prev, Node* next, T* element)
     {
         Node* node;
