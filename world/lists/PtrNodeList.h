@@ -10,9 +10,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <new>
-#include <vector>
 
 template <class T> class TPtrNodeList {
 public:
@@ -28,8 +26,7 @@ public:
     }
     TPtrNodeList(const TPtrNodeList&) = delete;
     TPtrNodeList& operator=(const TPtrNodeList&) = delete;
-    // The node blocks go with the list; nothing else is held.
-    ~TPtrNodeList() = default;
+    ~TPtrNodeList() { FreeBlocks(); }
 
     int GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
@@ -144,8 +141,7 @@ public:
         m_head = m_tail = m_free = nullptr;
         m_count = 0;
         m_inlineUsed = 0;
-        if (!m_blocks.empty())
-            m_blocks.clear();
+        FreeBlocks();
     }
 
     // The first node holding the element, searched from after the given
@@ -181,17 +177,28 @@ private:
             // first needed; freed nodes come back through the free chain.
             node = reinterpret_cast<Node*>(m_inline) + m_inlineUsed++;
         } else {
-            m_blocks.push_back(std::make_unique<Node[]>(static_cast<size_t>(m_blockSize)));
-            Node* block = m_blocks.back().get();
-            for (int i = m_blockSize - 1; i > 0; --i) {
+            Node* block = new Node[static_cast<size_t>(m_blockSize) + 1];
+            block[0].next = m_blocks;
+            m_blocks = block;
+            for (int i = m_blockSize; i > 1; --i) {
                 block[i].next = m_free;
                 m_free = &block[i];
             }
-            node = block;
+            node = &block[1];
         }
         ::new (node) Node {next, prev, element};
         ++m_count;
         return node;
+    }
+
+    void FreeBlocks()
+    {
+        for (Node* block = m_blocks; block;) {
+            Node* older = block->next;
+            delete[] block;
+            block = older;
+        }
+        m_blocks = nullptr;
     }
 
     void FreeNode(Node* node)
@@ -215,5 +222,7 @@ private:
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     Node* m_free = nullptr;
-    std::vector<std::unique_ptr<Node[]>> m_blocks;
+    // The allocated blocks, newest first: a block's first node holds no
+    // element and links to the block allocated before it.
+    Node* m_blocks = nullptr;
 };
