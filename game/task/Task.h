@@ -12,8 +12,8 @@
 // deletes it directly; a root being deleted releases its whole chain.
 #pragma once
 
-#include "platform/mfc/String.h"
 #include "game/task/TaskHost.h"
+#include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 
 class CGameDoc;
