@@ -110,12 +110,19 @@ CPersonData* CKeiryakuExec::EnemyFacilityActor(CChiikiBuildingData* target)
     CPersonData* person = PersonTest(&corps);
     if (!person || !IsGameObjectValid(target) || !target->IsGarrisonFacility())
         return nullptr;
+    // The owner is the force of the target's valid corps; a corps that is
+    // its own main force (the usual case) has just been found valid.
+    CForceData* targetCorps = target->GetCorps();
+    if (!IsGameObjectValid(targetCorps))
+        return nullptr;
+    CForceData* owner = targetCorps->GetForce();
+    if (owner != targetCorps && !IsGameObjectValid(owner))
+        return nullptr;
     // The owner is valid, so comparing with the person's force as it is
     // answers as comparing with the executing force (null when invalid).
     // A serving person's force is that of his corps, which the person test
     // has already found valid for a decision.
-    CForceData* owner = target->GetForce();
-    return IsGameObjectValid(owner) && owner != (corps ? corps->GetForce() : person->GetForce()) ? person : nullptr;
+    return owner != (corps ? corps->GetForce() : person->GetForce()) ? person : nullptr;
 }
 
 CGameData* CKeiryakuExec::GetTargetRecord() const

@@ -4,16 +4,13 @@
 #include "game/app/VornDoc.h"
 #include "ui/dialog/VornView.h"
 
-namespace {
+namespace task_detail {
 
 ITaskHost* g_taskHost = nullptr;
 
-} // namespace
+} // namespace task_detail
 
-CGameDoc* ActiveGameDoc()
-{
-    return g_taskHost ? g_taskHost->GetActiveGameDoc() : nullptr;
-}
+using task_detail::g_taskHost;
 
 void SetTaskHost(ITaskHost* host)
 {

@@ -12,6 +12,7 @@
 // deletes it directly; a root being deleted releases its whole chain.
 #pragma once
 
+#include "game/task/TaskHost.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 
@@ -39,8 +40,18 @@ constexpr int kTaskResultRefused = 0; // some commands: refused or cancelled
 constexpr int kTaskResultDone = 1; // ended normally
 constexpr int kTaskResultEventDone = 3; // an event ran to its end
 
+namespace task_detail {
+// The host SetTaskHost installed; null before and without one.
+extern ITaskHost* g_taskHost;
+} // namespace task_detail
+
 // The active game document of the installed task host; null without one.
-CGameDoc* ActiveGameDoc();
+// Inline: every task built without a parent asks it.
+inline CGameDoc* ActiveGameDoc()
+{
+    ITaskHost* host = task_detail::g_taskHost;
+    return host ? host->GetActiveGameDoc() : nullptr;
+}
 
 class CTask {
 public:

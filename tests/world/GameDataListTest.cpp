@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dovaded/Dovaded.h"
@@ -456,4 +457,33 @@ TEST_F(ListTest, ManyNodesAcrossBlocks)
     list.RemoveAll();
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetHead(), nullptr);
+}
+
+TEST_F(ListTest, AListEmptiedElementByElementStartsOverHoweverItsFirstElementIsPut)
+{
+    // Each time the list first grows past the nodes it holds itself into
+    // allocated blocks and is emptied one element at a time.
+    using Put = CGameDataList::Position (*)(CGameDataList&, CGameData*);
+    const std::vector<std::pair<std::string, Put>> ways = {
+        {"Add", [](CGameDataList& l, CGameData* r) { return l.Add(r); }},
+        {"AddHead", [](CGameDataList& l, CGameData* r) { return l.AddHead(r); }},
+        {"InsertBefore the head", [](CGameDataList& l, CGameData* r) { return l.InsertBefore(nullptr, r); }},
+        {"InsertAfter the tail", [](CGameDataList& l, CGameData* r) { return l.InsertAfter(nullptr, r); }},
+    };
+    CTestList list;
+    for (const auto& [way, put] : ways) {
+        for (int i = 0; i < 30; ++i)
+            list.Add(&records[i % kTableSize]);
+        while (list.RemoveHead()) { }
+        ASSERT_TRUE(list.IsEmpty()) << way;
+
+        const CGameDataList::Position first = put(list, &records[2]);
+        EXPECT_EQ(list.GetHeadPosition(), first) << way;
+        EXPECT_EQ(list.GetTailPosition(), first) << way;
+        list.AddHead(&records[1]);
+        list.Add(&records[3]);
+        list.InsertAfter(first, &records[7]);
+        EXPECT_EQ(Names(list), "bchd") << way;
+        EXPECT_EQ(list.GetCount(), 4) << way;
+    }
 }

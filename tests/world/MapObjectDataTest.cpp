@@ -22,11 +22,11 @@ public:
     bool dormant = false;
     int syncs = 0;
     CForceData* corps = nullptr;
-    CMapObjectData* unit = nullptr;
+    CUnitData* unit = nullptr;
     BOOL IsDormant() const override { return dormant; }
     CForceData* GetCorps() const override { return corps; }
     void SyncSquare() override { ++syncs; }
-    CMapObjectData* GetUnit() override { return unit; }
+    CUnitData* GetUnit() override { return unit; }
 };
 
 class RecordingView : public IMapObjectView {

@@ -20,16 +20,27 @@ namespace {
 
 class CTestMapRecord : public CMapObjectData {
 public:
-    CTestMapRecord(int kind, int index, CMapObjectData* garrison = nullptr)
+    CTestMapRecord(int kind, int index, CUnitData* garrison = nullptr)
         : m_garrison(garrison)
     {
         SetKind(kind);
         SetIndex(index);
     }
-    CMapObjectData* GetUnit() override { return m_garrison; }
+    CUnitData* GetUnit() override { return m_garrison; }
 
 private:
-    CMapObjectData* m_garrison;
+    CUnitData* m_garrison;
+};
+
+// A valid unit record standing as a test facility's garrison.
+class CTestGarrison : public CUnitData {
+public:
+    explicit CTestGarrison(int index)
+    {
+        SetKind(kGameDataUnit);
+        SetIndex(index);
+        SetState(kStateNormal);
+    }
 };
 
 } // namespace
@@ -71,7 +82,7 @@ TEST(WorldStore, MapRecordsAndTheirUnits)
 {
     EXPECT_EQ(GetMapRecordById(0), GetCityByIndex(0)) << "the world's own tables answer by default";
     FakeMapRecordTables tables;
-    CTestMapRecord garrison(kGameDataUnit, 3);
+    CTestGarrison garrison(3);
     CTestMapRecord city(kGameDataCity, 49, &garrison);
     CTestMapRecord building(kGameDataBuilding, 0, &garrison);
     CTestMapRecord unit(kGameDataUnit, 849);
@@ -209,7 +220,7 @@ TEST(TypedLists, FillFromTheWorldTables)
     EXPECT_FALSE(areas.IsElementKind(GetSquareByIndex(0)));
 
     FakeMapRecordTables tables;
-    CTestMapRecord garrison(kGameDataUnit, 0);
+    CTestGarrison garrison(0);
     CTestMapRecord city(kGameDataCity, 2, &garrison);
     CTestMapRecord unit(kGameDataUnit, 5);
     tables.cities[2] = &city;

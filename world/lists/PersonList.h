@@ -11,7 +11,12 @@ class CMapObjectData;
 class CPersonList : public CVornDataList {
     DECLARE_DYNAMIC(CPersonList)
 public:
-    CPersonList();
+    // Inline: executors and searches make and drop person lists by the
+    // thousand.
+    CPersonList()
+        : CVornDataList(kElementClass)
+    {
+    }
     CGameData* GetElement(int index) override;
     int GetCapacity() override { return 850; }
 
@@ -132,4 +137,8 @@ public:
     int FillByChanceWithArgs(const CGameDataList& source, ListPredicate predicate, CListBlock* block, bool append,
         int examineLimit, int wanted);
     int FillByChance(const CGameDataList& source, ListPredicate predicate, bool append, int examineLimit, int wanted);
+
+private:
+    // The person record's class, which this header cannot name.
+    static const CRuntimeClass* const kElementClass;
 };

@@ -10,9 +10,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <new>
-#include <vector>
 
 template <class T> class TPtrNodeList {
 public:
@@ -28,7 +26,7 @@ public:
     }
     TPtrNodeList(const TPtrNodeList&) = delete;
     TPtrNodeList& operator=(const TPtrNodeList&) = delete;
-    ~TPtrNodeList() { RemoveAll(); }
+    ~TPtrNodeList() { FreeBlocks(); }
 
     int GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
@@ -53,6 +51,8 @@ public:
 
     Node* AddTail(T* element)
     {
+        if (m_count == 0)
+            return AddFirst(element);
         Node* node = NewNode(m_tail, nullptr, element);
         if (m_tail)
             m_tail->next = node;
@@ -64,6 +64,8 @@ public:
 
     Node* AddHead(T* element)
     {
+        if (m_count == 0)
+            return AddFirst(element);
         Node* node = NewNode(nullptr, m_head, element);
         if (m_head)
             m_head->prev = node;
@@ -139,8 +141,7 @@ public:
         m_head = m_tail = m_free = nullptr;
         m_count = 0;
         m_inlineUsed = 0;
-        if (!m_blocks.empty())
-            m_blocks.clear();
+        FreeBlocks();
     }
 
     // The first node holding the element, searched from after the given
@@ -154,29 +155,50 @@ public:
     }
 
 private:
+    // An empty list holds no free node and has used no inline node (emptying
+    // resets both), so its first element takes the first inline node.
+    Node* AddFirst(T* element)
+    {
+        Node* node = ::new (static_cast<void*>(m_inline)) Node {nullptr, nullptr, element};
+        m_inlineUsed = 1;
+        m_count = 1;
+        m_head = m_tail = node;
+        return node;
+    }
+
     Node* NewNode(Node* prev, Node* next, T* element)
     {
-        if (!m_free && m_inlineUsed < kInlineNodes) {
+        Node* node;
+        if (m_free) {
+            node = m_free;
+            m_free = node->next;
+        } else if (m_inlineUsed < kInlineNodes) {
             // The inline nodes are handed out in order, each made as it is
             // first needed; freed nodes come back through the free chain.
-            m_free = new (reinterpret_cast<Node*>(m_inline) + m_inlineUsed) Node {nullptr, nullptr, nullptr};
-            ++m_inlineUsed;
-        }
-        if (!m_free) {
-            m_blocks.push_back(std::make_unique<Node[]>(static_cast<size_t>(m_blockSize)));
-            Node* block = m_blocks.back().get();
-            for (int i = m_blockSize - 1; i >= 0; --i) {
+            node = reinterpret_cast<Node*>(m_inline) + m_inlineUsed++;
+        } else {
+            Node* block = new Node[static_cast<size_t>(m_blockSize) + 1];
+            block[0].next = m_blocks;
+            m_blocks = block;
+            for (int i = m_blockSize; i > 1; --i) {
                 block[i].next = m_free;
                 m_free = &block[i];
             }
+            node = &block[1];
         }
-        Node* node = m_free;
-        m_free = m_free->next;
-        node->prev = prev;
-        node->next = next;
-        node->element = element;
+        ::new (node) Node {next, prev, element};
         ++m_count;
         return node;
+    }
+
+    void FreeBlocks()
+    {
+        for (Node* block = m_blocks; block;) {
+            Node* older = block->next;
+            delete[] block;
+            block = older;
+        }
+        m_blocks = nullptr;
     }
 
     void FreeNode(Node* node)
@@ -200,5 +222,7 @@ private:
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     Node* m_free = nullptr;
-    std::vector<std::unique_ptr<Node[]>> m_blocks;
+    // The allocated blocks, newest first: a block's first node holds no
+    // element and links to the block allocated before it.
+    Node* m_blocks = nullptr;
 };

@@ -62,10 +62,7 @@ CGameData* CForceList::GetElement(int index)
 
 IMPLEMENT_DYNAMIC(CPersonList, CVornDataList)
 
-CPersonList::CPersonList()
-    : CVornDataList(RUNTIME_CLASS(CPersonData))
-{
-}
+const CRuntimeClass* const CPersonList::kElementClass = RUNTIME_CLASS(CPersonData);
 CGameData* CPersonList::GetElement(int index)
 {
     return GetPersonByIndex(index);

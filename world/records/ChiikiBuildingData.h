@@ -84,7 +84,7 @@ public:
     int GetStrengthValue() override { return 0; }
     int GetDefencePower() override;
     void AddCaptive(CPersonData* person) override { m_garrison.AddCaptive(person); }
-    CMapObjectData* GetUnit() override { return &m_garrison; }
+    CUnitData* GetUnit() override { return &m_garrison; }
     void LoadState(ByteCursor& cursor, int index) override;
     void SaveState(ByteCursor& cursor) override;
     void SyncSquare() override;

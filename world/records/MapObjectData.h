@@ -18,6 +18,7 @@ class CPersonData;
 class CJinkeiData;
 class CSquareData;
 class CSquareList;
+class CUnitData;
 
 class CMapObjectData : public CGameData {
     DECLARE_DYNAMIC(CMapObjectData)
@@ -37,7 +38,7 @@ public:
     virtual int GetDefencePower() { return 0; }
     virtual void AddCaptive(CPersonData*) { }
     // The object's unit: a unit itself, a facility its garrison.
-    virtual CMapObjectData* GetUnit() { return nullptr; }
+    virtual CUnitData* GetUnit() { return nullptr; }
     virtual void LoadState(ByteCursor&, int) { }
     virtual void SaveState(ByteCursor&) { }
     virtual void SyncSquare() { }

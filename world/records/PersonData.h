@@ -12,13 +12,13 @@
 #include "world/lists/TypedLists.h"
 #include "world/records/GameData.h"
 #include "world/records/HeihouBitSet.h"
+#include "world/records/MapObjectData.h"
 
 class ByteCursor;
 class CChiikiBuildingData;
 class CCityData;
 class CForceData;
 class CHeihouData;
-class CMapObjectData;
 class CShakuiData;
 class CSquareData;
 class CUnitData;
@@ -333,8 +333,9 @@ public:
     // Leaves the list of his unit that matches his status (members for
     // 0..3, captives, free or hidden persons); true when one applied.
     bool RemoveFromUnit();
-    // The unit the person stands in, when it is a unit record.
-    CUnitData* GetUnitData() const;
+    // The unit the person stands in, when it is a unit record. Inline: every
+    // order's person test asks it.
+    CUnitData* GetUnitData() const { return m_unit ? m_unit->GetUnit() : nullptr; }
     // The base of his unit; null without unit.
     CChiikiBuildingData* GetBase() const;
     // The base city of his unit when the unit is stationed, or is neither

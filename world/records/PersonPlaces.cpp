@@ -7,11 +7,6 @@
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
-CUnitData* CPersonData::GetUnitData() const
-{
-    return m_unit ? DynamicDowncast<CUnitData>(m_unit->GetUnit()) : nullptr;
-}
-
 bool CPersonData::RemoveFromUnit()
 {
     CUnitData* unit = GetUnitData();

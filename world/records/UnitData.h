@@ -142,7 +142,7 @@ public:
     int GetSecondRateValue(CJinkeiData* formation);
     // Appends a valid person to the captives and makes this his unit.
     void AddCaptive(CPersonData* person) override;
-    CMapObjectData* GetUnit() override { return this; }
+    CUnitData* GetUnit() override { return this; }
     void LoadState(ByteCursor& cursor, int index) override;
     // stopSquare: the save's body carries the stop square (a question about
     // the running body, asked once for a whole table).
