@@ -470,9 +470,11 @@ bool CKougekiExec::StepCombat()
         break;
     }
     case kCombatCount: {
-        CMapObjectList targeting;
-        m_attackerCount = targeting.FillUnitsTargeting(m_attacker) + (targeting.Contains(d) ? 0 : 1);
-        m_defenderCount = targeting.FillUnitsTargeting(d) + (targeting.Contains(m_attacker) ? 0 : 1);
+        CMapObjectList onAttacker;
+        CMapObjectList onDefender;
+        CMapObjectList::FillUnitsTargetingEach(m_attacker, onAttacker, d, onDefender);
+        m_attackerCount = onAttacker.GetCount() + (onAttacker.Contains(d) ? 0 : 1);
+        m_defenderCount = onDefender.GetCount() + (onDefender.Contains(m_attacker) ? 0 : 1);
         m_combat = kCombatValues;
         break;
     }
