@@ -162,6 +162,11 @@ void CKougekiExec::CheckRout(CMapObjectData* side, CMapObjectData* opponent)
     if (!IsGameObjectValid(target) || target->IsGarrison() || !IsGameObjectValid(target->GetBase())
         || target->AnyMemberCanUseHeihou(22))
         return;
+    // The troops engaged with the target are summed only where they could
+    // rout it: a unit with men and low morale.
+    const int troops = target->GetTroops();
+    if (troops <= 0 || target->GetMorale() >= 40)
+        return;
     CMapObjectList targeting;
     targeting.FillUnitsTargeting(target);
     std::int64_t total = 0;
@@ -169,8 +174,7 @@ void CKougekiExec::CheckRout(CMapObjectData* side, CMapObjectData* opponent)
         if (auto* object = DowncastGameObject<CMapObjectData>(CMapObjectList::GetNext(pos)))
             total += object->GetTroops();
     }
-    const int troops = target->GetTroops();
-    if (troops > 0 && total / troops > 7 && target->GetMorale() < 40)
+    if (total / troops > 7)
         target->ChangeState(UnitOf(side), CUnitData::kStateRouted, rnd(5, 11, 1) + 5);
 }
 
@@ -470,9 +474,11 @@ bool CKougekiExec::StepCombat()
         break;
     }
     case kCombatCount: {
-        CMapObjectList targeting;
-        m_attackerCount = targeting.FillUnitsTargeting(m_attacker) + (targeting.Contains(d) ? 0 : 1);
-        m_defenderCount = targeting.FillUnitsTargeting(d) + (targeting.Contains(m_attacker) ? 0 : 1);
+        CMapObjectList onAttacker;
+        CMapObjectList onDefender;
+        CMapObjectList::FillUnitsTargetingEach(m_attacker, onAttacker, d, onDefender);
+        m_attackerCount = onAttacker.GetCount() + (onAttacker.Contains(d) ? 0 : 1);
+        m_defenderCount = onDefender.GetCount() + (onDefender.Contains(m_attacker) ? 0 : 1);
         m_combat = kCombatValues;
         break;
     }

@@ -685,3 +685,36 @@ TEST_F(UnitRulesTest, AGarrisonAimsAtTheWeakestUnitItCanStrike)
 }
 
 } // namespace
+
+TEST_F(UnitRulesTest, BothSidesEngagedUnitsFilledInOneWalkAreWhatEachFillGives)
+{
+    CUnitData* target = Army(20, forceB, cityB, 10, 8, 3000, 120);
+    CUnitData* near = Army(10, forceA, cityA, 10, 9, 3000, 100);
+    CUnitData* far = Army(11, forceA, cityA, 2, 14, 3000, 101);
+    CUnitData* second = Army(12, forceA, cityA, 11, 8, 3000, 102);
+    for (CUnitData* unit : {near, far, second})
+        unit->SetOrderSecondId(target->GetIdWord());
+    target->SetOrderSecondId(near->GetIdWord());
+
+    auto same = [](CMapObjectList& walked, CMapObjectList& alone) {
+        ASSERT_EQ(walked.GetCount(), alone.GetCount());
+        for (int i = 0; i < alone.GetCount(); ++i)
+            EXPECT_EQ(walked.GetAtIndex(i), alone.GetAtIndex(i)) << "entry " << i;
+    };
+    CMapObjectList onNear;
+    CMapObjectList onTarget;
+    CMapObjectList::FillUnitsTargetingEach(near, onNear, target, onTarget);
+    CMapObjectList nearAlone;
+    CMapObjectList targetAlone;
+    nearAlone.FillUnitsTargeting(near);
+    targetAlone.FillUnitsTargeting(target);
+    same(onNear, nearAlone);
+    same(onTarget, targetAlone);
+    EXPECT_EQ(onTarget.GetCount(), 2) << "the two that reach it, in map order; the far one does not";
+    EXPECT_EQ(onNear.GetCount(), 1);
+
+    // A side that is no target leaves its list empty and the other whole.
+    CMapObjectList::FillUnitsTargetingEach(nullptr, onNear, target, onTarget);
+    EXPECT_TRUE(onNear.IsEmpty());
+    same(onTarget, targetAlone);
+}

@@ -89,6 +89,10 @@ public:
     // The units engaged with the target unit or facility (the field units
     // themselves, a garrison as its facility); 0 for anything else.
     int FillUnitsTargeting(CMapObjectData* target);
+    // Both fills above at once, in one walk of the map objects: onFirst the
+    // units engaged with first, onSecond those engaged with second.
+    static void FillUnitsTargetingEach(
+        CMapObjectData* first, CMapObjectList& onFirst, CMapObjectData* second, CMapObjectList& onSecond);
 };
 
 // The terrain list has a class record only; it is never constructed.

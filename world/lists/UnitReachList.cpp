@@ -91,49 +91,114 @@ int CUnitList::FillStrikersAt(CMapObjectData* target)
     return GetCount();
 }
 
+namespace {
+// What a unit must aim at to count as engaged with a target: the target
+// unit, or for a facility its garrison or the facility itself.
+class TargetingTest {
+public:
+    explicit TargetingTest(CMapObjectData* target)
+    {
+        if (!target)
+            return;
+        if (target->IsUnit())
+            m_unit = DynamicDowncast<CUnitData>(target);
+        else if (target->IsFacility()) {
+            m_facility = DynamicDowncast<CChiikiBuildingData>(target);
+            m_unit = m_facility ? &m_facility->GetGarrison() : nullptr;
+        }
+        if (!IsGameObjectValid(m_unit)) {
+            m_unit = nullptr;
+            return;
+        }
+        m_anySide = m_facility && m_facility->IsCityFacility();
+        m_unitId = m_unit->GetIdWord();
+        m_facilityId = m_facility ? m_facility->GetIdWord() : 0xFFFFFFFFu;
+    }
+
+    bool IsUsable() const { return m_unit != nullptr; }
+
+    // The cheap first test on a unit's stored target word; the order's own
+    // reading can only answer it or none.
+    bool MayAim(const CUnitData* u, DWORD stored) const
+    {
+        return u != m_unit && stored != 0xFFFFFFFFu && (stored == m_unitId || stored == m_facilityId);
+    }
+
+    // The object that stands for u in the list (u itself on the field, the
+    // facility it garrisons), or null when u is not engaged with the target.
+    CMapObjectData* Engaged(CUnitData* u) const
+    {
+        const DWORD second = u->GetOrderSecondId();
+        if (second == 0xFFFFFFFFu || (second != m_unitId && second != m_facilityId) || !IsGameObjectValid(u))
+            return nullptr;
+        if (!m_anySide && u->IsSameForceAs(m_unit))
+            return nullptr;
+        if (u->GetTroops() <= 0 || !u->TestFlags(CUnitData::kFlagGarrison | CUnitData::kFlagOnField)
+            || !IsStrikingState(u->GetState()) || !u->IsInReach(m_unit))
+            return nullptr;
+        if (u->IsOnFieldOrder())
+            return u;
+        if (CChiikiBuildingData* local = u->GetLocalChiikiBuilding(); local && local->IsGarrisonFacility())
+            return local;
+        return nullptr;
+    }
+
+private:
+    CUnitData* m_unit = nullptr;
+    CChiikiBuildingData* m_facility = nullptr;
+    bool m_anySide = false;
+    DWORD m_unitId = 0xFFFFFFFFu;
+    DWORD m_facilityId = 0xFFFFFFFFu;
+};
+} // namespace
+
 int CMapObjectList::FillUnitsTargeting(CMapObjectData* target)
 {
     RemoveAll();
-    if (!target)
+    const TargetingTest test(target);
+    if (!test.IsUsable())
         return 0;
-    CChiikiBuildingData* facility = nullptr;
-    CUnitData* targetUnit = nullptr;
-    if (target->IsUnit())
-        targetUnit = DynamicDowncast<CUnitData>(target);
-    else if (target->IsFacility()) {
-        facility = DynamicDowncast<CChiikiBuildingData>(target);
-        targetUnit = facility ? &facility->GetGarrison() : nullptr;
-    }
-    if (!IsGameObjectValid(targetUnit))
-        return 0;
-    const bool anySide = facility && facility->IsCityFacility();
-    const DWORD unitId = targetUnit->GetIdWord();
-    const DWORD facilityId = facility ? facility->GetIdWord() : 0xFFFFFFFFu;
     // Every map object is looked at on every call, so the tests run cheapest
-    // first: the stored target word (read inline; the order's own reading can
-    // only answer it or none) before the order, the record's validity and
-    // the sides.
+    // first: the stored target word before the order, the record's validity
+    // and the sides.
     for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
         CUnitData* u = GetMapUnitById(id);
-        if (!u || u == targetUnit)
+        if (!u || !test.MayAim(u, u->GetOrder().GetSecondId()))
             continue;
-        const DWORD stored = u->GetOrder().GetSecondId();
-        if (stored == 0xFFFFFFFFu || (stored != unitId && stored != facilityId))
-            continue;
-        const DWORD second = u->GetOrderSecondId();
-        if (second == 0xFFFFFFFFu || (second != unitId && second != facilityId) || !IsGameObjectValid(u))
-            continue;
-        if (!anySide && u->IsSameForceAs(targetUnit))
-            continue;
-        if (u->GetTroops() <= 0 || !u->TestFlags(CUnitData::kFlagGarrison | CUnitData::kFlagOnField)
-            || !IsStrikingState(u->GetState()) || !u->IsInReach(targetUnit))
-            continue;
-        if (u->IsOnFieldOrder())
-            Add(u);
-        else if (CChiikiBuildingData* local = u->GetLocalChiikiBuilding(); local && local->IsGarrisonFacility())
-            Add(local);
+        if (CMapObjectData* object = test.Engaged(u))
+            Add(object);
     }
     return GetCount();
+}
+
+void CMapObjectList::FillUnitsTargetingEach(
+    CMapObjectData* first, CMapObjectList& onFirst, CMapObjectData* second, CMapObjectList& onSecond)
+{
+    // One walk of the map objects serves both targets: the walk changes
+    // nothing, so each list is what its own fill would give.
+    onFirst.RemoveAll();
+    onSecond.RemoveAll();
+    const TargetingTest a(first);
+    const TargetingTest b(second);
+    if (!a.IsUsable() || !b.IsUsable()) {
+        if (a.IsUsable())
+            onFirst.FillUnitsTargeting(first);
+        if (b.IsUsable())
+            onSecond.FillUnitsTargeting(second);
+        return;
+    }
+    for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
+        CUnitData* u = GetMapUnitById(id);
+        if (!u)
+            continue;
+        const DWORD stored = u->GetOrder().GetSecondId();
+        if (a.MayAim(u, stored))
+            if (CMapObjectData* object = a.Engaged(u))
+                onFirst.Add(object);
+        if (b.MayAim(u, stored))
+            if (CMapObjectData* object = b.Engaged(u))
+                onSecond.Add(object);
+    }
 }
 
 int CUnitList::FillUnitsInReach(CUnitData* unit)

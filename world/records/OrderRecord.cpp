@@ -1,5 +1,7 @@
 #include "world/records/OrderRecord.h"
 
+#include <type_traits>
+
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
@@ -726,79 +728,7 @@ BOOL CYusouOrderRecord::Concerns(CForceData* force) const
 
 std::unique_ptr<COrderRecord> MakeOrderRecordOfCode(const COrderRecord& record)
 {
-    std::unique_ptr<COrderRecord> typed;
-    const int code = record.GetCode();
-    switch (code) {
-    case 21:
-        typed = std::make_unique<CYobiyoseOrderRecord>();
-        break;
-    case 22:
-        typed = std::make_unique<CIdouOrderRecord>();
-        break;
-    case 23:
-        typed = std::make_unique<CTansakuOrderRecord>();
-        break;
-    case 24:
-        typed = std::make_unique<CTouyouOrderRecord>();
-        break;
-    case 25:
-        typed = std::make_unique<CGihouOrderRecord>();
-        break;
-    case 26:
-        typed = std::make_unique<CKakuranOrderRecord>();
-        break;
-    case 27:
-        typed = std::make_unique<CGekireiOrderRecord>();
-        break;
-    case 28:
-        typed = std::make_unique<CKyuuenOrderRecord>();
-        break;
-    case 29:
-        typed = std::make_unique<CRikanOrderRecord>();
-        break;
-    case 30:
-        typed = std::make_unique<CYakiuchiOrderRecord>();
-        break;
-    case 31:
-        typed = std::make_unique<CDasshuOrderRecord>();
-        break;
-    case 32:
-        typed = std::make_unique<CRyuugenOrderRecord>();
-        break;
-    case 33:
-        typed = std::make_unique<CZouteiOrderRecord>();
-        break;
-    case 34:
-        typed = std::make_unique<CYouseiOrderRecord>();
-        break;
-    case 35:
-        typed = std::make_unique<CHenkanOrderRecord>();
-        break;
-    case 36:
-        typed = std::make_unique<CKankokuOrderRecord>();
-        break;
-    case 37:
-        typed = std::make_unique<CTekkaiOrderRecord>();
-        break;
-    case 38:
-        typed = std::make_unique<CKougekiOrderRecord>();
-        break;
-    case 39:
-        typed = std::make_unique<CShingunOrderRecord>();
-        break;
-    case 51:
-        typed = std::make_unique<CYusouOrderRecord>();
-        break;
-    case 52:
-        typed = std::make_unique<CTettaiOrderRecord>();
-        break;
-    default:
-        if (code >= 40 && code <= 50)
-            typed = std::make_unique<CShuuiOrderRecord>();
-        else
-            typed = std::make_unique<COrderRecord>();
-        break;
-    }
-    typed->CopyFrom(record);
-    return typed;
+    return VisitOrderRecordOfCode(record, [](const auto& typed) -> std::unique_ptr<COrderRecord> {
+        return std::make_unique<std::decay_t<decltype(typed)>>(typed);
+    });
 }

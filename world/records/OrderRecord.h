@@ -313,3 +313,63 @@ public:
 private:
     CChiikiBuildingData* GetDestination() const;
 };
+
+// Calls visit with the order as a record of the class its code selects (the
+// class MakeOrderRecordOfCode gives), built on the stack with the record's
+// five words: the checks asked of every unit need no allocation.
+template <class Visit> decltype(auto) VisitOrderRecordOfCode(const COrderRecord& record, Visit&& visit)
+{
+    auto with = [&](auto typed) -> decltype(auto) {
+        typed.CopyFrom(record);
+        return visit(typed);
+    };
+    const int code = record.GetCode();
+    switch (code) {
+    case 21:
+        return with(CYobiyoseOrderRecord());
+    case 22:
+        return with(CIdouOrderRecord());
+    case 23:
+        return with(CTansakuOrderRecord());
+    case 24:
+        return with(CTouyouOrderRecord());
+    case 25:
+        return with(CGihouOrderRecord());
+    case 26:
+        return with(CKakuranOrderRecord());
+    case 27:
+        return with(CGekireiOrderRecord());
+    case 28:
+        return with(CKyuuenOrderRecord());
+    case 29:
+        return with(CRikanOrderRecord());
+    case 30:
+        return with(CYakiuchiOrderRecord());
+    case 31:
+        return with(CDasshuOrderRecord());
+    case 32:
+        return with(CRyuugenOrderRecord());
+    case 33:
+        return with(CZouteiOrderRecord());
+    case 34:
+        return with(CYouseiOrderRecord());
+    case 35:
+        return with(CHenkanOrderRecord());
+    case 36:
+        return with(CKankokuOrderRecord());
+    case 37:
+        return with(CTekkaiOrderRecord());
+    case 38:
+        return with(CKougekiOrderRecord());
+    case 39:
+        return with(CShingunOrderRecord());
+    case 51:
+        return with(CYusouOrderRecord());
+    case 52:
+        return with(CTettaiOrderRecord());
+    default:
+        if (code >= 40 && code <= 50)
+            return with(CShuuiOrderRecord());
+        return with(COrderRecord());
+    }
+}

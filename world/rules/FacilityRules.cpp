@@ -284,9 +284,18 @@ void CChiikiBuildingData::ChooseGarrisonTarget(CForceData* excluded)
     m_garrison.SetOrderSecondId(0xFFFFFFFFu);
     if (GetTroops() <= 0)
         return;
+    if (!IsGameObjectValid(this))
+        return;
+    // The field units the facility threatens, in map-object order. Most map
+    // objects are empty slots, garrisons or units off the field: the order
+    // is read before the record's validity and the sides.
     CUnitList strikable;
-    CListRefTest test(this);
-    strikable.FillWhereWithArgs(CUnitList::IsThreatTo, &test);
+    for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
+        CUnitData* unit = GetMapUnitById(id);
+        if (unit && unit->IsOnFieldOrder() && IsGameObjectValid(unit) && IsHostileTo(unit->GetForce())
+            && IsUnitInRange(unit))
+            strikable.Add(unit);
+    }
     if (strikable.GetCount() > 1)
         strikable.SortByKey(CUnitList::KeyTroops, 1);
     CForceData* excludedForce = IsGameObjectValid(excluded) ? excluded->GetMainForce() : nullptr;

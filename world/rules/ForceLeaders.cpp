@@ -44,19 +44,28 @@ bool CForceData::NeedsNewRuler() const
 }
 
 namespace {
-// A valid serving person with status 0 or 1: a leader of his corps.
+// A valid person with status 0 or 1: a leader of his corps. The status is
+// read first: the leaders are few among the persons walked.
 bool IsServingLeader(const CPersonData* person)
 {
-    return IsGameObjectValid(person) && person->IsServing()
-        && (person->GetStatus() == kPersonRuler || person->GetStatus() == kPersonCommander);
+    return (person->GetStatus() == kPersonRuler || person->GetStatus() == kPersonCommander)
+        && IsGameObjectValid(person);
+}
+
+// The person table is one array that lives for the whole run: the walks
+// of every person go by address rather than slot by slot.
+const CPersonData* PersonTable()
+{
+    return GetPersonByIndex(0);
 }
 } // namespace
 
 bool CForceData::HasSeveralLeaders() const
 {
+    const CPersonData* const persons = PersonTable();
     int count = 0;
-    for (int i = 0; i < kPersonCount; ++i) {
-        const CPersonData* person = GetPersonByIndex(i);
+    for (int i = 0; i < kPersonCount && count < 2; ++i) {
+        const CPersonData* person = persons + i;
         if (IsServingLeader(person) && person->IsOfCorps(this))
             ++count;
     }
@@ -66,8 +75,9 @@ bool CForceData::HasSeveralLeaders() const
 void CForceData::CountLeadersOfEachSlot(int* counts)
 {
     std::fill(counts, counts + kForceSlots, 0);
+    const CPersonData* const persons = PersonTable();
     for (int i = 0; i < kPersonCount; ++i) {
-        const CPersonData* person = GetPersonByIndex(i);
+        const CPersonData* person = persons + i;
         if (!IsServingLeader(person))
             continue;
         const CForceData* corps = person->GetCorps();

@@ -70,6 +70,14 @@ bool IsWorking(const CChiikiBuildingData& facility)
     return !facility.IsVacant() && !facility.IsUnderConstruction() && !facility.IsCityFacility();
 }
 
+// The corps a facility answers when it is neither vacant nor a city
+// facility is its garrison's: compared first, it rules out the facilities
+// of other corps with one read.
+bool GarrisonIsOfCorps(const CChiikiBuildingData& facility, const CForceData* corps)
+{
+    return facility.GetGarrison().GetCorps() == corps;
+}
+
 int ClampSum(std::int64_t sum)
 {
     return sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum);
@@ -164,8 +172,8 @@ int CForceData::GetCorpsFacilities(CChiikiBuildingList& list, ListPredicate pred
 {
     return Collect(
         list, kFacilityIds, FacilityAt,
-        [this](CChiikiBuildingData& facility) { return IsWorking(facility) && facility.GetCorps() == this; }, predicate,
-        block);
+        [this](CChiikiBuildingData& facility) { return GarrisonIsOfCorps(facility, this) && IsWorking(facility); },
+        predicate, block);
 }
 
 int CForceData::GetCorpsFacilitiesWithSites(CChiikiBuildingList& list) const
@@ -173,7 +181,7 @@ int CForceData::GetCorpsFacilitiesWithSites(CChiikiBuildingList& list) const
     return Collect(
         list, kFacilityIds, FacilityAt,
         [this](CChiikiBuildingData& facility) {
-            return !facility.IsVacant() && !facility.IsCityFacility() && facility.GetCorps() == this;
+            return GarrisonIsOfCorps(facility, this) && !facility.IsVacant() && !facility.IsCityFacility();
         },
         nullptr, nullptr);
 }

@@ -2,6 +2,7 @@
 // returning to his force, death) and his placement at the start of a game.
 // Every change leaves him in exactly one list of one unit that matches his
 // new status; dead and standby persons stand in none.
+#include <algorithm>
 #include <vector>
 
 #include "platform/dovaded/Dovaded.h"
@@ -51,7 +52,7 @@ bool IsUnmarkedOrOwnerless(CCityData* city)
 // Every facility slot around the city, of cities whose force is not marked.
 CChiikiBuildingData* RandomFacilityAround(CCityData* city)
 {
-    CChiikiBuildingList slots;
+    std::vector<CChiikiBuildingData*> slots;
     if (IsGameObjectValid(city)) {
         CCityList around;
         city->GetAroundCities(around);
@@ -62,21 +63,22 @@ CChiikiBuildingData* RandomFacilityAround(CCityData* city)
                 cities.push_back(other);
         }
         // Every slot of those cities, city by city in the order above and by
-        // map id within a city, gathered in one pass over the slots.
-        std::vector<std::vector<CChiikiBuildingData*>> slotsOf(cities.size());
+        // map id within a city: one pass over the slots keeps those of any
+        // of the cities, in map-id order, and each city then takes its own.
+        CChiikiBuildingData* kept[kMapObjectFirstUnit];
+        int count = 0;
         for (MapObjectId id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id) {
             CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id);
-            if (!facility)
-                continue;
-            for (size_t i = 0; i < cities.size(); ++i)
-                if (facility->GetOwningCity() == cities[i])
-                    slotsOf[i].push_back(facility);
+            if (facility && std::find(cities.begin(), cities.end(), facility->GetOwningCity()) != cities.end())
+                kept[count++] = facility;
         }
-        for (const std::vector<CChiikiBuildingData*>& own : slotsOf)
-            for (CChiikiBuildingData* facility : own)
-                slots.Add(facility);
+        for (CCityData* owner : cities)
+            for (int i = 0; i < count; ++i)
+                if (kept[i]->GetOwningCity() == owner)
+                    slots.push_back(kept[i]);
     }
-    return DynamicDowncast<CChiikiBuildingData>(slots.GetRandom());
+    // One draw among the slots, as a list's random pick makes it.
+    return slots.empty() ? nullptr : slots[rnd(static_cast<int>(slots.size()), 11, 1)];
 }
 } // namespace
 

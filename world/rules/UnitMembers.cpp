@@ -33,9 +33,12 @@ int CUnitData::SetLeader(CPersonData* person)
         }
         SetLeaderFlag(current, false);
     }
-    m_members.Remove(person);
+    // The leader stands first in the list; one already there stays put.
+    if (m_members.GetHead() != person) {
+        m_members.Remove(person);
+        m_members.AddHead(person);
+    }
     SetLeaderFlag(person, true);
-    m_members.AddHead(person);
     person->SetUnit(this);
     return 1;
 }

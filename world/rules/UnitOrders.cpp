@@ -182,7 +182,9 @@ BOOL CUnitData::IsOrderValid()
     // Outside 21..52 no order is valid: the typed record is not needed.
     if (!InRange(GetOrderCode(), 21, 52))
         return FALSE;
-    return GetTypedOrder()->IsValidFor(this);
+    COrderRecord record;
+    GetOrderRecord(record, TRUE);
+    return VisitOrderRecordOfCode(record, [this](const auto& typed) { return typed.IsValidFor(this); });
 }
 
 int CUnitData::GetOrderValueFor(const CChiikiBuildingData* facility) const

@@ -629,8 +629,13 @@ void NotifyMapObjectsOfList(const CGameDataList& persons, CGameData* record)
 {
     if (persons.IsEmpty())
         return;
+    // Only an order that names a person can be concerned: its words are read
+    // before the record's validity.
+    auto namesPerson = [](DWORD id) { return id != 0xFFFFFFFFu && GetTypedIdKind(id) == kGameDataPerson; };
     for (int id = kMapObjectFirstCity; id < kMapObjectEnd; ++id) {
-        CUnitData* unit = UnitOfObject(GetMapObjectById(id));
+        CUnitData* unit = GetMapUnitById(id);
+        if (!unit || !(namesPerson(unit->GetOrder().GetObjectId()) || namesPerson(unit->GetOrder().GetSecondId())))
+            continue;
         if (IsGameObjectValid(unit) && unit != record && GetMapRecordById(id) != record)
             unit->OnPersonsGone(persons);
     }

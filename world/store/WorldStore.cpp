@@ -308,12 +308,16 @@ CChiikiBuildingData* GetRegionalBuildingByMapId(MapObjectId id)
     if (id < kMapObjectFirstCity || id >= kMapObjectFirstUnit)
         return nullptr;
     if (!g_mapRecords) {
-        // The world's own cities and buildings need no class test.
+        // The world's own cities and buildings need no class test, and each
+        // table's validity test is called on its own class, without a
+        // virtual call.
         WorldTables& tables = Tables();
-        CChiikiBuildingData* facility = id < kMapObjectFirstBuilding
-            ? static_cast<CChiikiBuildingData*>(&tables.cities[id])
-            : &tables.buildings[id - kMapObjectFirstBuilding];
-        return facility->IsValid() ? facility : nullptr;
+        if (id < kMapObjectFirstBuilding) {
+            CCityData& city = tables.cities[id];
+            return city.IsValid() ? &city : nullptr;
+        }
+        CBuildingData& building = tables.buildings[id - kMapObjectFirstBuilding];
+        return building.IsValid() ? &building : nullptr;
     }
     return DowncastGameObject<CChiikiBuildingData>(GetMapRecordById(id));
 }
