@@ -41,8 +41,8 @@
 #include "map/view/MainmapView.h"
 #include "map/zoomin/ZoomInDlg.h"
 #include "map/panel/VornMainDlg.h"
-#include "orders/answer/OrderShoguuDlg.h"
 #include "orders/answer/OrderJoukenDlg.h"
+#include "orders/answer/OrderShoguuDlg.h"
 #include "orders/answer/OrderTurnDlg.h"
 #include "orders/person/OrderDevelopmentDlg.h"
 #include "panels/list/ListKinds.h"
@@ -327,8 +327,8 @@ private:
     {
         if (!m_refusing)
             return;
-        auto* d = DynamicDowncast<CAnswerDlg>(CWnd::FromHandle(m_refusing));
-        if (::IsWindow(m_refusing) && d && (d->GetModalFlags() & CDialog::kContinueModal) && !d->IsClosing())
+        auto* d = ::IsWindow(m_refusing) ? DynamicDowncast<CAnswerDlg>(CWnd::FromHandle(m_refusing)) : nullptr;
+        if (d && (d->GetModalFlags() & CDialog::kContinueModal) && !d->IsClosing())
             return;
         m_refusing = nullptr;
         if (!m_proposals.empty())
