@@ -1,6 +1,8 @@
 // The long road: the program plays twenty-four turns of the demo scenario
-// from the logo to the window's close button, the player giving a command of
-// every family by clicks while the computer forces act. The straight run is
+// (the player's sworn friend made to hold out, so that a computer force's
+// proposal reaches the player) from the logo to the window's close button,
+// the player giving a command of every family by clicks while the computer
+// forces act. The straight run is
 // made once in this process while two child processes play meanwhile: the
 // same run, and a run in which the player saves after the twelfth turn
 // through the in-game save screen, quits to the main menu, loads the save
@@ -12,10 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "tests/road/RoadChildRuns.h"
 #include "tests/road/RoadRun.h"
 #include "tests/road/RoadText.h"
+#include "tools/demodata/DemoWorld.h"
 
 namespace {
 
@@ -25,9 +29,29 @@ constexpr int kSaveAfterTurn = 12;
 // A child run writes its body to the file this variable names.
 constexpr const char* kBodyFileVariable = "VORN_LONG_ROAD_BODY_FILE";
 
+// The demo scenario with the player's sworn friend (force 3) holding out:
+// its two cities better manned and its stores fuller, so that it still
+// stands when the computer's diplomacy opens and its envoy asks the player
+// for help against the force that besieges it. In the demo's own scenario
+// it falls before then, and no computer force has a proposal for the player.
+constexpr int kFriendCities[] = {6, 7};
+constexpr int kFriendCityTroops = 20000;
+constexpr int kFriendProvisions = 60000;
+
+ScenarioBuilder MakeLongScenario()
+{
+    ScenarioBuilder scenario = demodata::MakeDemoScenario();
+    for (const int city : kFriendCities)
+        scenario.cities[static_cast<size_t>(city)].troops = kFriendCityTroops;
+    scenario.forces[static_cast<size_t>(demodata::kDemoFriendForce)].provisions = kFriendProvisions;
+    return scenario;
+}
+
 RoadOptions LongOptions(bool quitAndLoad)
 {
     RoadOptions options;
+    static const ScenarioBuilder scenario = MakeLongScenario();
+    options.scenario = &scenario;
     options.seed = kSeed;
     options.turns = kTurns;
     options.saveAfterTurn = kSaveAfterTurn;
@@ -136,8 +160,10 @@ TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsItAndItsFightsPlayABattleSce
 }
 
 // The computer forces sortie and work their cities: each domestic command
-// they carried out is counted once, by the work mark it put on its city. The
-// proposals that reached the player in the answer dialog are listed.
+// they carried out is counted once, by the work mark it put on its city. A
+// computer force's proposal reaches the player in the answer dialog (the
+// sworn friend's request for help, as it holds out), and each one is
+// answered by the click on 拒絕, its dialog ending; they are listed.
 TEST(LongRoad, TheComputerForcesSortieAndWorkTheirCities)
 {
     const RoadResult& run = LongRun();
@@ -146,6 +172,16 @@ TEST(LongRoad, TheComputerForcesSortieAndWorkTheirCities)
     EXPECT_FALSE(run.computerDomestic.empty());
     std::printf("computer sorties: %zu; computer domestic commands: %zu%s\nproposals to the player: %zu\n",
         run.sorties.size(), run.computerDomestic.size(), Lines(run.computerDomestic).c_str(), run.proposals.size());
+    for (const RoadProposal& p : run.proposals) {
+        const std::string what = p.gift ? "a gift of " + p.offer : p.request ? "a request on " + p.place : "a proposal";
+        std::printf("  day %d, force %s: %s, %s\n", p.dayCount, p.from.c_str(), what.c_str(),
+            p.answered ? "refused (拒絕)" : "not answered");
+    }
+    ASSERT_FALSE(run.proposals.empty()) << "no computer force's proposal reached the player's answer dialog";
+    for (const RoadProposal& p : run.proposals) {
+        EXPECT_FALSE(p.from.empty()) << "the answer dialog of day " << p.dayCount << " names no proposing force";
+        EXPECT_TRUE(p.answered) << "the answer dialog of day " << p.dayCount << " did not end on 拒絕";
+    }
 }
 
 // Two runs of one seed in two other processes: the same run, and one saved

@@ -41,6 +41,7 @@
 #include "map/view/MainmapView.h"
 #include "map/zoomin/ZoomInDlg.h"
 #include "map/panel/VornMainDlg.h"
+#include "orders/answer/OrderJoukenDlg.h"
 #include "orders/answer/OrderShoguuDlg.h"
 #include "orders/answer/OrderTurnDlg.h"
 #include "orders/person/OrderDevelopmentDlg.h"
@@ -296,6 +297,7 @@ private:
     // force's proposal refused (拒絕) and written down.
     bool AnswerTreatment()
     {
+        NoteRefusalEnded();
         auto* d = DynamicDowncast<CAnswerDlg>(CWnd::FromHandle(::GetActiveWindow()));
         if (!d || !(d->GetModalFlags() & CDialog::kContinueModal) || d->IsClosing())
             return false;
@@ -312,11 +314,25 @@ private:
                 m_list.push_back("diplomatic answer refused");
             }
             ClickControl(m_backend, *d, kOrderCancelId);
+            m_refusing = d->m_hWnd;
             return true;
         }
         m_list.push_back(std::string("treatment ") + (captive ? "解放" : "declined"));
         ClickControl(m_backend, *d, captive ? kOrderExecuteId : kOrderCancelId);
         return true;
+    }
+    // The proposal is answered once its dialog, refused by the click, has
+    // left its modal loop or is gone.
+    void NoteRefusalEnded()
+    {
+        if (!m_refusing)
+            return;
+        auto* d = ::IsWindow(m_refusing) ? DynamicDowncast<CAnswerDlg>(CWnd::FromHandle(m_refusing)) : nullptr;
+        if (d && (d->GetModalFlags() & CDialog::kContinueModal) && !d->IsClosing())
+            return;
+        m_refusing = nullptr;
+        if (!m_proposals.empty())
+            m_proposals.back().answered = true;
     }
     void NoteProposal(const COrderTurnDlg& d, bool gift)
     {
@@ -325,9 +341,12 @@ private:
         proposal.gift = gift;
         proposal.from = d.GetRowText("執行勢力");
         proposal.offer = d.GetRowText("贈與內容");
+        proposal.request = DynamicDowncast<COrderJoukenYouseiDlg>(&d) != nullptr;
+        proposal.place = d.GetRowText("目標設施");
         m_proposals.push_back(proposal);
     }
     const CAnswerDlg* m_treated = nullptr;
+    HWND m_refusing = nullptr; // the proposal's dialog whose 拒絕 was clicked
     int m_treatedWaits = 0;
     // The display row of the most intelligent person (of equals the one
     // with the lowest index) among the rows of the first page.

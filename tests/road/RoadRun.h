@@ -267,8 +267,11 @@ struct RoadCommerce {
 struct RoadProposal {
     int dayCount = 0;
     bool gift = false; // the gift's answer (回覆贈與)
+    bool request = false; // the answer to a request to attack (回覆請求)
     std::string from; // the proposing force, as the dialog names it
     std::string offer; // what the gift holds, as the dialog shows it
+    std::string place; // the facility a request names, as the dialog shows it
+    bool answered = false; // the click on 拒絕 ended the dialog
 };
 
 struct RoadResult {
