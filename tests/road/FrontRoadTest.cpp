@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -141,9 +140,7 @@ TEST(FrontRoadChild, PlaysTheFrontAndWritesItsBodyAndDuelScripts)
         GTEST_SKIP() << "run by the two-process test";
     const RoadResult run = PlayFront();
     ExpectWholeRoad(run);
-    std::ofstream body(file, std::ios::binary);
-    body.write(reinterpret_cast<const char*>(run.body.data()), static_cast<std::streamsize>(run.body.size()));
-    std::ofstream scripts(std::string(file) + kScriptsSuffix, std::ios::binary);
-    scripts << ScriptsText(run.duelScripts);
-    EXPECT_TRUE(body.good() && scripts.good());
+    const std::string scripts = ScriptsText(run.duelScripts);
+    EXPECT_TRUE(WriteChildBody(file, run.body));
+    EXPECT_TRUE(WriteChildBody(std::string(file) + kScriptsSuffix, std::vector<BYTE>(scripts.begin(), scripts.end())));
 }

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "tests/road/RoadChildRuns.h"
@@ -89,9 +88,7 @@ const RoadResult& LongRun()
 
 void WriteBody(const RoadResult& run)
 {
-    std::ofstream out(std::getenv(kBodyFileVariable), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(run.body.data()), static_cast<std::streamsize>(run.body.size()));
-    EXPECT_TRUE(out.good());
+    EXPECT_TRUE(WriteChildBody(std::getenv(kBodyFileVariable), run.body));
 }
 
 } // namespace

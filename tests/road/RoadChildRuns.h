@@ -14,6 +14,15 @@
 #include "tests/support/ChildRun.h"
 #include "tests/support/TempDir.h"
 
+// A child's side: writes the body it ended with to the file (the file's
+// path with the suffix, when one is given); true when it was all written.
+inline bool WriteChildBody(const std::string& path, const std::vector<BYTE>& body)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
+    return out.good();
+}
+
 class CRoadChildRuns {
 public:
     explicit CRoadChildRuns(const char* variable)

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <optional>
 
@@ -707,7 +706,5 @@ TEST(RoadChild, PlaysTheStraightRoadAndWritesItsBody)
         GTEST_SKIP() << "run by the two-process test";
     const RoadResult run = RunRoad(StraightOptions());
     ExpectWholeRoad(run);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(run.body.data()), static_cast<std::streamsize>(run.body.size()));
-    EXPECT_TRUE(out.good());
+    EXPECT_TRUE(WriteChildBody(path, run.body));
 }
