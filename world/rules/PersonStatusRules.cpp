@@ -62,6 +62,8 @@ CChiikiBuildingData* RandomFacilityAround(CCityData* city)
             if (other && other != city && IsUnmarkedOrOwnerless(other))
                 cities.push_back(other);
         }
+        if (cities.empty())
+            return nullptr;
         // Every slot of those cities, city by city in the order above and by
         // map id within a city: one pass over the slots keeps those of any
         // of the cities, in map-id order, and each city then takes its own.

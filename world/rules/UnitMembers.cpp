@@ -100,9 +100,14 @@ void CUnitData::ResetLeaderFlag()
 
 void CUnitData::ChooseLeader(bool report)
 {
-    CPersonData* previous = GetLeader();
+    // The leader before is only needed for the report.
+    CPersonData* previous = report ? GetLeader() : nullptr;
     CPersonData* candidate = nullptr;
     bool settled = false;
+    // Most units have one member: the title keys are worked out only when
+    // a second member contests the candidate (a key depends on neither the
+    // leader flag nor the other members).
+    bool keyKnown = false;
     DWORD bestKey = 0;
     for (CGameDataList::Position pos = m_members.GetHeadPosition(); pos;) {
         CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
@@ -116,8 +121,16 @@ void CUnitData::ChooseLeader(bool report)
         SetLeaderFlag(person, false);
         if (settled)
             continue;
+        if (!candidate) {
+            candidate = person;
+            continue;
+        }
+        if (!keyKnown) {
+            bestKey = candidate->GetTitleKey();
+            keyKnown = true;
+        }
         const DWORD key = person->GetTitleKey();
-        if (!candidate || key > bestKey) {
+        if (key > bestKey) {
             candidate = person;
             bestKey = key;
         }
