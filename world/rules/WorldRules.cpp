@@ -27,6 +27,7 @@
 #include "world/records/TourokuPersonData.h"
 #include "world/records/UnitData.h"
 #include "world/store/RegisteredPersonTable.h"
+#include "world/store/UnitTableWalk.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -43,15 +44,6 @@ constexpr int kRandomFacilityDraws = 1000;
 bool IsPlayers(const CForceData* force)
 {
     return IsGameObjectValid(force) && force->IsPlayerForce();
-}
-
-template <class Action> void ForEachValidUnit(Action action)
-{
-    for (int i = 0; i < kUnitCount; ++i) {
-        CUnitData* unit = GetUnitByIndex(i);
-        if (IsGameObjectValid(unit))
-            action(*unit);
-    }
 }
 
 CUnitData* UnitOfObject(CMapObjectData* object)
