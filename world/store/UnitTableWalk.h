@@ -15,3 +15,14 @@ template <class Step> void ForEachValidUnit(Step step)
         if (units[i].IsValid())
             step(units[i]);
 }
+
+// Whether test(unit) holds for a valid unit, walking in table order and
+// stopping at the first that passes.
+template <class Test> bool AnyValidUnit(Test test)
+{
+    CUnitData* const units = GetUnitByIndex(0);
+    for (int i = 0; i < kUnitCount; ++i)
+        if (units[i].IsValid() && test(units[i]))
+            return true;
+    return false;
+}
