@@ -21,6 +21,7 @@
 #include "world/records/ShakuiData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/store/PersonTable.h"
 #include "world/store/UnitTableWalk.h"
 #include "world/store/WorldStore.h"
 
@@ -359,6 +360,15 @@ TEST_F(WorldStoreTest, UnitWalksVisitTheValidUnitsInTableOrder)
     }));
     EXPECT_EQ(seen, (std::vector<CUnitData*> {GetUnitByIndex(0), GetUnitByIndex(7)}));
     EXPECT_FALSE(AnyValidUnit([](CUnitData& unit) { return &unit == GetUnitByIndex(8); }));
+}
+
+TEST_F(WorldStoreTest, PersonWalkVisitsTheValidPersonsInTableOrder)
+{
+    MakePerson(30, 1);
+    MakePerson(4, 2, kPersonOfficer);
+    std::vector<CPersonData*> seen;
+    ForEachValidPerson([&](CPersonData& person) { seen.push_back(&person); });
+    EXPECT_EQ(seen, (std::vector<CPersonData*> {GetPersonByIndex(4), GetPersonByIndex(30)}));
 }
 
 TEST_F(WorldStoreTest, FriendshipAndLoyaltyResets)

@@ -23,11 +23,10 @@
 namespace {
 template <class Action> void ForEachPersonOf(const CForceData& force, Action action)
 {
-    for (int i = 0; i < kPersonCount; ++i) {
-        CPersonData* person = GetPersonByIndex(i);
-        if (IsGameObjectValid(person) && person->IsInSameForceAs(&force))
-            action(*person);
-    }
+    ForEachValidPerson([&](CPersonData& person) {
+        if (person.IsInSameForceAs(&force))
+            action(person);
+    });
 }
 } // namespace
 

@@ -28,6 +28,7 @@
 #include "world/records/UnitData.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/UnitTableWalk.h"
+#include "world/store/PersonTable.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -772,11 +773,10 @@ void ReplaceCaptorCorps(CForceData* oldCorps, CForceData* newCorps)
 {
     if (oldCorps == newCorps)
         return;
-    for (int i = 0; i < kPersonCount; ++i) {
-        CPersonData* person = GetPersonByIndex(i);
-        if (IsGameObjectValid(person) && person->GetHomeCorps() == oldCorps)
-            person->SetHomeCorps(newCorps);
-    }
+    ForEachValidPerson([&](CPersonData& person) {
+        if (person.GetHomeCorps() == oldCorps)
+            person.SetHomeCorps(newCorps);
+    });
 }
 
 void RemoveListedPersonsFromUnits(const CGameDataList& persons)

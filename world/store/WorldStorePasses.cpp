@@ -8,6 +8,7 @@
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/UnitTableWalk.h"
+#include "world/store/PersonTable.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -161,14 +162,11 @@ void ResetPersonsForceValue(const CForceData* force)
 {
     if (!force)
         return;
-    for (int i = 0; i < kPersonCount; ++i) {
-        CPersonData* person = GetPersonByIndex(i);
-        if (!person->IsValid())
-            continue;
-        const int status = person->GetStatus();
+    ForEachValidPerson([force](CPersonData& person) {
+        const int status = person.GetStatus();
         if (status != kPersonStandby && status != kPersonDead && status != kPersonNpc)
-            person->SetLoyaltyByIndex(force->GetIndex(), 0);
-    }
+            person.SetLoyaltyByIndex(force->GetIndex(), 0);
+    });
 }
 
 void RandomizeScenarioPersons()
