@@ -18,6 +18,7 @@
 #include "world/records/SquareData.h"
 #include "world/rules/WorldRules.h"
 #include "world/store/PersonTable.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
 #include "world/rules/WorldRules.h"
-#include "world/store/PersonTable.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
-#include "world/store/UnitTableWalk.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {

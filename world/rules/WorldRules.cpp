@@ -27,8 +27,7 @@
 #include "world/records/TourokuPersonData.h"
 #include "world/records/UnitData.h"
 #include "world/store/RegisteredPersonTable.h"
-#include "world/store/UnitTableWalk.h"
-#include "world/store/PersonTable.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {

@@ -7,8 +7,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
-#include "world/store/UnitTableWalk.h"
-#include "world/store/PersonTable.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
