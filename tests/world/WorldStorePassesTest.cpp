@@ -21,6 +21,7 @@
 #include "world/records/ShakuiData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -339,6 +340,34 @@ TEST_F(WorldStoreTest, PassesRunEachValidRecordsOwnRule)
     RefreshAllTerritorySquares();
     EXPECT_EQ(GetSquareByIndex(0)->GetFlags(), 0x1) << "only the facility mark goes";
     EXPECT_EQ(GetSquareByIndex(39999)->GetFlags(), 0);
+}
+
+TEST_F(WorldStoreTest, UnitWalksVisitTheValidUnitsInTableOrder)
+{
+    MakeUnit(849);
+    MakeUnit(0);
+    MakeUnit(7);
+    std::vector<CUnitData*> seen;
+    ForEachValidUnit([&](CUnitData& unit) { seen.push_back(&unit); });
+    EXPECT_EQ(seen, (std::vector<CUnitData*> {GetUnitByIndex(0), GetUnitByIndex(7), GetUnitByIndex(849)}));
+
+    // The search stops at the first valid unit that passes.
+    seen.clear();
+    EXPECT_TRUE(AnyValidUnit([&](CUnitData& unit) {
+        seen.push_back(&unit);
+        return &unit == GetUnitByIndex(7);
+    }));
+    EXPECT_EQ(seen, (std::vector<CUnitData*> {GetUnitByIndex(0), GetUnitByIndex(7)}));
+    EXPECT_FALSE(AnyValidUnit([](CUnitData& unit) { return &unit == GetUnitByIndex(8); }));
+}
+
+TEST_F(WorldStoreTest, PersonWalkVisitsTheValidPersonsInTableOrder)
+{
+    MakePerson(30, 1);
+    MakePerson(4, 2, kPersonOfficer);
+    std::vector<CPersonData*> seen;
+    ForEachValidPerson([&](CPersonData& person) { seen.push_back(&person); });
+    EXPECT_EQ(seen, (std::vector<CPersonData*> {GetPersonByIndex(4), GetPersonByIndex(30)}));
 }
 
 TEST_F(WorldStoreTest, FriendshipAndLoyaltyResets)

@@ -121,8 +121,12 @@ public:
     // reading can only answer it or none.
     bool MayAim(const CUnitData* u, DWORD stored) const
     {
-        return u != m_unit && stored != 0xFFFFFFFFu && (stored == m_unitId || stored == m_facilityId);
+        return u != m_unit && stored != 0xFFFFFFFFu && Names(stored);
     }
+
+    // Whether the stored target word is one of this target's ids (a part
+    // of MayAim).
+    bool Names(DWORD stored) const { return stored == m_unitId || stored == m_facilityId; }
 
     // The object that stands for u in the list (u itself on the field, the
     // facility it garrisons), or null when u is not engaged with the target.
@@ -192,6 +196,10 @@ void CMapObjectList::FillUnitsTargetingEach(
         if (!u)
             continue;
         const DWORD stored = u->GetOrder().GetSecondId();
+        // Nearly every object aims at neither target: a word that names
+        // neither fails both MayAim tests, so it is set aside by one test.
+        if (stored == 0xFFFFFFFFu || (!a.Names(stored) && !b.Names(stored)))
+            continue;
         if (a.MayAim(u, stored))
             if (CMapObjectData* object = a.Engaged(u))
                 onFirst.Add(object);

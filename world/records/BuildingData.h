@@ -10,5 +10,9 @@ class CBuildingData : public CChiikiBuildingData {
     DECLARE_DYNAMIC(CBuildingData)
 public:
     CBuildingData() = default;
+    // The facility's own test, final here so that a lookup in the building
+    // table (whose records are all of this class) calls it without a
+    // virtual call.
+    BOOL IsValid() const final { return CChiikiBuildingData::IsValid(); }
     void CopyFrom(const CBuildingData& other);
 };

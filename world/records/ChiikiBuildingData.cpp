@@ -32,20 +32,6 @@ CChiikiBuildingData::CChiikiBuildingData()
     m_garrison.SetBase(this);
 }
 
-int CChiikiBuildingData::GetId() const
-{
-    const int index = GetIndex();
-    if (index < 0)
-        return -1;
-    return IsCity() ? index : index + kMapObjectFirstBuilding;
-}
-
-BOOL CChiikiBuildingData::IsValid() const
-{
-    const int kind = GetKind();
-    return (kind == kGameDataBuilding || kind == kGameDataCity) && GetId() != -1 && !IsDormant() ? TRUE : FALSE;
-}
-
 void CChiikiBuildingData::Clear()
 {
     CMapObjectData::Clear();

@@ -62,8 +62,20 @@ public:
     CChiikiBuildingData();
 
     // --- the CGameData interface
-    int GetId() const override;
-    BOOL IsValid() const override;
+    // Read inline (the id lookups test a facility's validity on every
+    // call), and final so that the test itself needs no virtual call.
+    int GetId() const final
+    {
+        const int index = GetIndex();
+        if (index < 0)
+            return -1;
+        return IsCity() ? index : index + kMapObjectFirstBuilding;
+    }
+    BOOL IsValid() const override
+    {
+        const int kind = GetKind();
+        return (kind == kGameDataBuilding || kind == kGameDataCity) && GetId() != -1 && !IsDormant() ? TRUE : FALSE;
+    }
     void Clear() override;
     int GetParam(int paramId) override;
     BOOL HasSortValue(int) override { return FALSE; }

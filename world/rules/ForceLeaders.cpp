@@ -18,16 +18,16 @@
 #include "world/records/SquareData.h"
 #include "world/rules/WorldRules.h"
 #include "world/store/PersonTable.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
 template <class Action> void ForEachPersonOf(const CForceData& force, Action action)
 {
-    for (int i = 0; i < kPersonCount; ++i) {
-        CPersonData* person = GetPersonByIndex(i);
-        if (IsGameObjectValid(person) && person->IsInSameForceAs(&force))
-            action(*person);
-    }
+    ForEachValidPerson([&](CPersonData& person) {
+        if (person.IsInSameForceAs(&force))
+            action(person);
+    });
 }
 } // namespace
 

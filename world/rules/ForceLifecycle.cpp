@@ -15,6 +15,7 @@
 #include "world/records/TrialStoryNotifications.h"
 #include "world/records/UnitData.h"
 #include "world/rules/WorldRules.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -201,15 +202,14 @@ void CForceData::AbsorbForce(CForceData* other)
     if (other->IsPlayerForce())
         GetDisplayRequests().ShowLogOrNarration(DisplayText(7182, {GetMainForce()}),
             DisplayText(9991, {GetMainForce()}), 1, GetRulerSquare(), GetMainForce(), 170, 27);
-    for (int i = 0; i < kPersonCount; ++i) {
-        CPersonData* person = GetPersonByIndex(i);
-        if (!IsGameObjectValid(person) || !person->IsServing() || person->GetCorps() != other)
-            continue;
-        if (person->GetStatus() == kPersonRuler)
-            m_leader = person;
-        else if (person->GetStatus() == kPersonCommander)
-            person->SetStatus(kPersonOfficer, other);
-    }
+    ForEachValidPerson([&](CPersonData& person) {
+        if (!person.IsServing() || person.GetCorps() != other)
+            return;
+        if (person.GetStatus() == kPersonRuler)
+            m_leader = &person;
+        else if (person.GetStatus() == kPersonCommander)
+            person.SetStatus(kPersonOfficer, other);
+    });
     CUnitList units;
     other->CopyUnitList(units);
     other->m_units.RemoveAll();

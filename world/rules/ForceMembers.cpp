@@ -58,6 +58,18 @@ auto OfficerOfCorps(const CForceData* corps)
     return [corps](CPersonData& person) { return person.IsServing() && person.IsOfCorps(corps); };
 }
 
+// The person and unit tables are arrays that live for the whole run: the
+// membership walks read their slots by address rather than looking each one
+// up (a call with its own range test per slot).
+auto PersonAt()
+{
+    return [persons = GetPersonByIndex(0)](int i) { return persons + i; };
+}
+auto UnitAt()
+{
+    return [units = GetUnitByIndex(0)](int i) { return units + i; };
+}
+
 CChiikiBuildingData* FacilityAt(int i)
 {
     return GetRegionalBuildingByMapId(kMapObjectFirstCity + i);
@@ -93,20 +105,20 @@ int CForceData::GetUnits(CUnitList& list, ListPredicate predicate, CListBlock* b
 {
     const CForceData* main = GetMainForce();
     return Collect(
-        list, kUnitCount, GetUnitByIndex, [main](CUnitData& unit) { return unit.GetForce() == main; }, predicate,
+        list, kUnitCount, UnitAt(), [main](CUnitData& unit) { return unit.GetForce() == main; }, predicate,
         block);
 }
 
 int CForceData::GetPersons(CPersonList& list, ListPredicate predicate, CListBlock* block) const
 {
     return Collect(
-        list, kPersonCount, GetPersonByIndex, [this](CPersonData& person) { return person.IsInSameForceAs(this); },
+        list, kPersonCount, PersonAt(), [this](CPersonData& person) { return person.IsInSameForceAs(this); },
         predicate, block);
 }
 
 int CForceData::CollectOfficers(CPersonList& list, ListPredicate predicate, CListBlock* block) const
 {
-    return Collect(list, kPersonCount, GetPersonByIndex, OfficerOfForce(this), predicate, block);
+    return Collect(list, kPersonCount, PersonAt(), OfficerOfForce(this), predicate, block);
 }
 
 bool CForceData::HasAnyCity() const
@@ -116,7 +128,7 @@ bool CForceData::HasAnyCity() const
 
 bool CForceData::HasAnyOfficer() const
 {
-    return AnyOf(kPersonCount, GetPersonByIndex, OfficerOfForce(this));
+    return AnyOf(kPersonCount, PersonAt(), OfficerOfForce(this));
 }
 
 int CForceData::GetFacilities(CChiikiBuildingList& list, ListPredicate predicate, CListBlock* block) const
@@ -142,20 +154,20 @@ int CForceData::GetCorpsCities(CCityList& list, ListPredicate predicate, CListBl
 int CForceData::GetCorpsUnits(CUnitList& list, ListPredicate predicate, CListBlock* block) const
 {
     return Collect(
-        list, kUnitCount, GetUnitByIndex, [this](CUnitData& unit) { return unit.GetCorps() == this; }, predicate,
+        list, kUnitCount, UnitAt(), [this](CUnitData& unit) { return unit.GetCorps() == this; }, predicate,
         block);
 }
 
 int CForceData::GetCorpsPersons(CPersonList& list, ListPredicate predicate, CListBlock* block) const
 {
     return Collect(
-        list, kPersonCount, GetPersonByIndex, [this](CPersonData& person) { return person.IsOfCorps(this); }, predicate,
+        list, kPersonCount, PersonAt(), [this](CPersonData& person) { return person.IsOfCorps(this); }, predicate,
         block);
 }
 
 int CForceData::GetCorpsOfficers(CPersonList& list, ListPredicate predicate, CListBlock* block) const
 {
-    return Collect(list, kPersonCount, GetPersonByIndex, OfficerOfCorps(this), predicate, block);
+    return Collect(list, kPersonCount, PersonAt(), OfficerOfCorps(this), predicate, block);
 }
 
 bool CForceData::HasAnyCorpsCity() const
@@ -165,7 +177,7 @@ bool CForceData::HasAnyCorpsCity() const
 
 bool CForceData::HasAnyCorpsOfficer() const
 {
-    return AnyOf(kPersonCount, GetPersonByIndex, OfficerOfCorps(this));
+    return AnyOf(kPersonCount, PersonAt(), OfficerOfCorps(this));
 }
 
 int CForceData::GetCorpsFacilities(CChiikiBuildingList& list, ListPredicate predicate, CListBlock* block) const

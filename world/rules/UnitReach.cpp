@@ -10,6 +10,7 @@
 #include "world/records/ReferenceLinks.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -228,14 +229,10 @@ bool CUnitData::IsThreatened(DWORD skipId)
     if (IsAgent())
         return false;
     CForceData* force = GetForce();
-    for (int i = 0; i < kUnitCount; ++i) {
-        CUnitData* unit = GetUnitByIndex(i);
-        if (unit == this || !IsGameObjectValid(unit) || unit->GetIdWord() == skipId)
-            continue;
-        if (unit->IsOnFieldOrder() && unit->GetForce() != force && IsTargetOf(unit) && unit->IsWithinReach(this, 1))
-            return true;
-    }
-    return false;
+    return AnyValidUnit([&](CUnitData& unit) {
+        return &unit != this && unit.GetIdWord() != skipId && unit.IsOnFieldOrder() && unit.GetForce() != force
+            && IsTargetOf(&unit) && unit.IsWithinReach(this, 1);
+    });
 }
 
 int CUnitData::CountAttackers(const CForceData* force)

@@ -27,6 +27,7 @@
 #include "world/records/TourokuPersonData.h"
 #include "world/records/UnitData.h"
 #include "world/store/RegisteredPersonTable.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -43,15 +44,6 @@ constexpr int kRandomFacilityDraws = 1000;
 bool IsPlayers(const CForceData* force)
 {
     return IsGameObjectValid(force) && force->IsPlayerForce();
-}
-
-template <class Action> void ForEachValidUnit(Action action)
-{
-    for (int i = 0; i < kUnitCount; ++i) {
-        CUnitData* unit = GetUnitByIndex(i);
-        if (IsGameObjectValid(unit))
-            action(*unit);
-    }
 }
 
 CUnitData* UnitOfObject(CMapObjectData* object)
@@ -780,11 +772,10 @@ void ReplaceCaptorCorps(CForceData* oldCorps, CForceData* newCorps)
 {
     if (oldCorps == newCorps)
         return;
-    for (int i = 0; i < kPersonCount; ++i) {
-        CPersonData* person = GetPersonByIndex(i);
-        if (IsGameObjectValid(person) && person->GetHomeCorps() == oldCorps)
-            person->SetHomeCorps(newCorps);
-    }
+    ForEachValidPerson([&](CPersonData& person) {
+        if (person.GetHomeCorps() == oldCorps)
+            person.SetHomeCorps(newCorps);
+    });
 }
 
 void RemoveListedPersonsFromUnits(const CGameDataList& persons)

@@ -7,6 +7,7 @@
 #include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
+#include "world/store/TableWalks.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -15,18 +16,6 @@ RegionShareUpdater g_regionShares = nullptr;
 
 constexpr int kFirstMapObject = kMapObjectFirstCity;
 constexpr int kLastNewPerson = kPersonCount - 1;
-
-template <class Step> void ForEachValidUnit(Step step)
-{
-    // The unit table is one array that lives for the whole run: it is
-    // walked by address rather than looked up slot by slot.
-    CUnitData* const units = GetUnitByIndex(0);
-    for (int i = 0; i < kUnitCount; ++i) {
-        CUnitData* unit = units + i;
-        if (unit->IsValid())
-            step(unit);
-    }
-}
 
 } // namespace
 
@@ -172,14 +161,11 @@ void ResetPersonsForceValue(const CForceData* force)
 {
     if (!force)
         return;
-    for (int i = 0; i < kPersonCount; ++i) {
-        CPersonData* person = GetPersonByIndex(i);
-        if (!person->IsValid())
-            continue;
-        const int status = person->GetStatus();
+    ForEachValidPerson([force](CPersonData& person) {
+        const int status = person.GetStatus();
         if (status != kPersonStandby && status != kPersonDead && status != kPersonNpc)
-            person->SetLoyaltyByIndex(force->GetIndex(), 0);
-    }
+            person.SetLoyaltyByIndex(force->GetIndex(), 0);
+    });
 }
 
 void RandomizeScenarioPersons()
@@ -193,11 +179,11 @@ void RandomizeScenarioPersons()
 
 void RebuildCorpsUnitLists()
 {
-    ForEachValidUnit([](CUnitData* unit) {
-        CForceData* corps = unit->GetCorps();
+    ForEachValidUnit([](CUnitData& unit) {
+        CForceData* corps = unit.GetCorps();
         if (IsGameObjectValid(corps))
-            corps->AddUnit(unit);
-        unit->ChooseLeader(false);
+            corps->AddUnit(&unit);
+        unit.ChooseLeader(false);
     });
 }
 
@@ -212,25 +198,25 @@ void UpdateAllCommanders(bool announce)
 
 void RehomeStrayUnits()
 {
-    ForEachValidUnit([](CUnitData* unit) { unit->Rehome(); });
+    ForEachValidUnit([](CUnitData& unit) { unit.Rehome(); });
 }
 
 void RepositionAllUnits()
 {
-    ForEachValidUnit([](CUnitData* unit) { unit->MoveOutOfLocalFacility(); });
+    ForEachValidUnit([](CUnitData& unit) { unit.MoveOutOfLocalFacility(); });
 }
 
 void RunUnitPassA()
 {
-    ForEachValidUnit([](CUnitData* unit) { unit->CheckEnemyApproach(); });
+    ForEachValidUnit([](CUnitData& unit) { unit.CheckEnemyApproach(); });
 }
 void RunUnitPassB()
 {
-    ForEachValidUnit([](CUnitData* unit) { unit->CheckAutoRetreat(); });
+    ForEachValidUnit([](CUnitData& unit) { unit.CheckAutoRetreat(); });
 }
 void RunUnitPassC()
 {
-    ForEachValidUnit([](CUnitData* unit) { unit->CheckPursuit(); });
+    ForEachValidUnit([](CUnitData& unit) { unit.CheckPursuit(); });
 }
 
 void NotifyAllMapObjects(CGameData* record)

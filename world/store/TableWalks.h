@@ -1,0 +1,38 @@
+// The walks over the valid records of the world's unit and person tables.
+#pragma once
+
+#include "world/records/PersonData.h"
+#include "world/records/UnitData.h"
+#include "world/store/WorldStore.h"
+
+// Calls step(record) for every valid record of a table, in table order. The
+// tables are arrays that live for the whole run: they are walked by address
+// rather than looked up slot by slot (the whole-world passes walk them often,
+// and a lookup is a call with its own range test).
+template <class Record, class Step> void ForEachValidRecordIn(Record* table, int count, Step step)
+{
+    for (int i = 0; i < count; ++i)
+        if (table[i].IsValid())
+            step(table[i]);
+}
+
+template <class Step> void ForEachValidUnit(Step step)
+{
+    ForEachValidRecordIn(GetUnitByIndex(0), kUnitCount, step);
+}
+
+template <class Step> void ForEachValidPerson(Step step)
+{
+    ForEachValidRecordIn(GetPersonByIndex(0), kPersonCount, step);
+}
+
+// Whether test(unit) holds for a valid unit, walking in table order and
+// stopping at the first that passes.
+template <class Test> bool AnyValidUnit(Test test)
+{
+    CUnitData* const units = GetUnitByIndex(0);
+    for (int i = 0; i < kUnitCount; ++i)
+        if (units[i].IsValid() && test(units[i]))
+            return true;
+    return false;
+}
