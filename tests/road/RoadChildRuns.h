@@ -14,8 +14,8 @@
 #include "tests/support/ChildRun.h"
 #include "tests/support/TempDir.h"
 
-// A child's side: writes the body it ended with to the file (the file's
-// path with the suffix, when one is given); true when it was all written.
+// A child's side: writes the bytes it ended with (its body, or the front
+// road's duel scripts) to the file; true when they were all written.
 inline bool WriteChildBody(const std::string& path, const std::vector<BYTE>& body)
 {
     std::ofstream out(path, std::ios::binary);

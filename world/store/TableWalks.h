@@ -26,13 +26,17 @@ template <class Step> void ForEachValidPerson(Step step)
     ForEachValidRecordIn(GetPersonByIndex(0), kPersonCount, step);
 }
 
-// Whether test(unit) holds for a valid unit, walking in table order and
-// stopping at the first that passes.
-template <class Test> bool AnyValidUnit(Test test)
+// Whether test(record) holds for a valid record of a table, walking in
+// table order and stopping at the first that passes.
+template <class Record, class Test> bool AnyValidRecordIn(Record* table, int count, Test test)
 {
-    CUnitData* const units = GetUnitByIndex(0);
-    for (int i = 0; i < kUnitCount; ++i)
-        if (units[i].IsValid() && test(units[i]))
+    for (int i = 0; i < count; ++i)
+        if (table[i].IsValid() && test(table[i]))
             return true;
     return false;
+}
+
+template <class Test> bool AnyValidUnit(Test test)
+{
+    return AnyValidRecordIn(GetUnitByIndex(0), kUnitCount, test);
 }
