@@ -1,33 +1,67 @@
 #include "tests/support/DemoDataCopy.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <vector>
 
 #include "platform/win32/Registry.h"
 
 namespace {
 
+// The fixtures of many tests copy the whole folder (hundreds of files,
+// about 150 MB), so the copy is made by the kernel; where it cannot, one
+// buffer kept for the thread carries it. (A fresh zeroed buffer per file
+// costs a mapping, a fill and its page faults each time in the sanitized
+// build, and made the copy most of those tests' run time.)
+bool CopyBytes(int in, int out)
+{
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0)
+            return true;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        break;
+    }
+    thread_local std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+    }
+}
+
 bool CopyFile(const std::string& from, const std::string& to)
 {
-    FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in)
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
         return false;
-    FILE* out = std::fopen(to.c_str(), "wb");
-    bool ok = out != nullptr;
-    std::vector<char> buffer(1 << 20);
-    while (ok) {
-        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (n == 0)
-            break;
-        ok = std::fwrite(buffer.data(), 1, n, out) == n;
-    }
-    ok = ok && !std::ferror(in);
-    std::fclose(in);
-    if (out)
-        ok = std::fclose(out) == 0 && ok;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = out >= 0 && CopyBytes(in, out);
+    ::close(in);
+    if (out >= 0)
+        ok = ::close(out) == 0 && ok;
     return ok;
 }
 
