@@ -22,6 +22,13 @@ int CUnitData::SetLeader(CPersonData* person)
 {
     if (!IsGameObjectValid(person))
         return 0;
+    // Already first (the usual case when the leaders are chosen again):
+    // there is no other leader to displace, flagged or not.
+    if (m_members.GetHead() == person) {
+        SetLeaderFlag(person, true);
+        person->SetUnit(this);
+        return 1;
+    }
     CPersonData* current = GetLeader();
     if (current && current != person) {
         if (current->IsRuler())
@@ -33,11 +40,9 @@ int CUnitData::SetLeader(CPersonData* person)
         }
         SetLeaderFlag(current, false);
     }
-    // The leader stands first in the list; one already there stays put.
-    if (m_members.GetHead() != person) {
-        m_members.Remove(person);
-        m_members.AddHead(person);
-    }
+    // The leader stands first in the list.
+    m_members.Remove(person);
+    m_members.AddHead(person);
     SetLeaderFlag(person, true);
     person->SetUnit(this);
     return 1;
@@ -100,8 +105,10 @@ void CUnitData::ResetLeaderFlag()
 
 void CUnitData::ChooseLeader(bool report)
 {
-    // The leader before is only needed for the report.
-    CPersonData* previous = report ? GetLeader() : nullptr;
+    // Only a player's unit that is not an agent reports; the leader before
+    // is needed only for that report.
+    const bool reports = report && IsPlayerCorps() && !IsAgent();
+    CPersonData* previous = reports ? GetLeader() : nullptr;
     CPersonData* candidate = nullptr;
     bool settled = false;
     // Most units have one member: the title keys are worked out only when
@@ -138,7 +145,7 @@ void CUnitData::ChooseLeader(bool report)
     if (!candidate)
         return;
     SetLeader(candidate);
-    if (!report || candidate == previous || !IsPlayerCorps() || IsAgent())
+    if (!reports || candidate == previous)
         return;
     IDisplayRequests& display = GetDisplayRequests();
     if (IsGarrison())
