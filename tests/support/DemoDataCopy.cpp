@@ -13,21 +13,22 @@
 namespace {
 
 // The fixtures of many tests copy the whole folder (hundreds of files,
-// about 150 MB), so the copy is made by the kernel; where it cannot, one
-// buffer kept for the thread carries it. (A fresh zeroed buffer per file
-// costs a mapping, a fill and its page faults each time in the sanitized
-// build, and made the copy most of those tests' run time.)
-bool CopyBytes(int in, int out)
+// about 150 MB), so the copy is made by the kernel; where it cannot, or
+// stops short of the file's size, one buffer kept for the thread carries
+// the rest to the end of the file. (A fresh zeroed buffer per file costs a
+// mapping, a fill and its page faults each time in the sanitized build,
+// and made the copy most of those tests' run time.)
+bool CopyBytes(int in, int out, off_t size)
 {
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (n == 0)
-            return true;
-        if (n > 0)
+    for (off_t copied = 0; copied < size;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(size - copied), 0);
+        if (n > 0) {
+            copied += n;
             continue;
-        if (errno == EINTR)
+        }
+        if (n < 0 && errno == EINTR)
             continue;
-        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+        if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
             return false;
         break;
     }
@@ -57,8 +58,9 @@ bool CopyFile(const std::string& from, const std::string& to)
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
+    struct stat info { };
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = out >= 0 && CopyBytes(in, out);
+    bool ok = out >= 0 && ::fstat(in, &info) == 0 && CopyBytes(in, out, info.st_size);
     ::close(in);
     if (out >= 0)
         ok = ::close(out) == 0 && ok;
