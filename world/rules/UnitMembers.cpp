@@ -22,27 +22,24 @@ int CUnitData::SetLeader(CPersonData* person)
 {
     if (!IsGameObjectValid(person))
         return 0;
-    // Already first (the usual case when the leaders are chosen again):
-    // there is no other leader to displace, flagged or not.
-    if (m_members.GetHead() == person) {
-        SetLeaderFlag(person, true);
-        person->SetUnit(this);
-        return 1;
-    }
-    CPersonData* current = GetLeader();
-    if (current && current != person) {
-        if (current->IsRuler())
-            return 0;
-        if (current->GetStatus() == kPersonCommander) {
-            if (!person->IsRuler())
+    // One already first (the usual case when the leaders are chosen again)
+    // displaces no one, flagged or not.
+    if (m_members.GetHead() != person) {
+        CPersonData* current = GetLeader();
+        if (current) {
+            if (current->IsRuler())
                 return 0;
-            current->SetStatus(kPersonOfficer, nullptr);
+            if (current->GetStatus() == kPersonCommander) {
+                if (!person->IsRuler())
+                    return 0;
+                current->SetStatus(kPersonOfficer, nullptr);
+            }
+            SetLeaderFlag(current, false);
         }
-        SetLeaderFlag(current, false);
+        // The leader stands first in the list.
+        m_members.Remove(person);
+        m_members.AddHead(person);
     }
-    // The leader stands first in the list.
-    m_members.Remove(person);
-    m_members.AddHead(person);
     SetLeaderFlag(person, true);
     person->SetUnit(this);
     return 1;
