@@ -5,15 +5,26 @@
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
-// Calls step(record) for every valid record of a table, in table order. The
-// tables are arrays that live for the whole run: they are walked by address
-// rather than looked up slot by slot (the whole-world passes walk them often,
-// and a lookup is a call with its own range test).
-template <class Record, class Step> void ForEachValidRecordIn(Record* table, int count, Step step)
+// Whether test(record) holds for a valid record of a table, walking in
+// table order and stopping at the first that passes. The tables are arrays
+// that live for the whole run: they are walked by address rather than looked
+// up slot by slot (the whole-world passes walk them often, and a lookup is a
+// call with its own range test).
+template <class Record, class Test> bool AnyValidRecordIn(Record* table, int count, Test test)
 {
     for (int i = 0; i < count; ++i)
-        if (table[i].IsValid())
-            step(table[i]);
+        if (table[i].IsValid() && test(table[i]))
+            return true;
+    return false;
+}
+
+// Calls step(record) for every valid record of a table, in table order.
+template <class Record, class Step> void ForEachValidRecordIn(Record* table, int count, Step step)
+{
+    AnyValidRecordIn(table, count, [&](Record& record) {
+        step(record);
+        return false;
+    });
 }
 
 template <class Step> void ForEachValidUnit(Step step)
@@ -24,16 +35,6 @@ template <class Step> void ForEachValidUnit(Step step)
 template <class Step> void ForEachValidPerson(Step step)
 {
     ForEachValidRecordIn(GetPersonByIndex(0), kPersonCount, step);
-}
-
-// Whether test(record) holds for a valid record of a table, walking in
-// table order and stopping at the first that passes.
-template <class Record, class Test> bool AnyValidRecordIn(Record* table, int count, Test test)
-{
-    for (int i = 0; i < count; ++i)
-        if (table[i].IsValid() && test(table[i]))
-            return true;
-    return false;
 }
 
 template <class Test> bool AnyValidUnit(Test test)
