@@ -254,17 +254,10 @@ int CKougekiExec::SiegeStep(CMapObjectData* attacker, CChiikiBuildingData* facil
         }
         return 0;
     }
-    if (facility->IsFortType()) {
-        IDisplayRequests& display = GetDisplayRequests();
-        CPersonData* leader = unit->GetLeader();
-        if (unit->IsPlayerCorps())
-            display.AddMapLog(DisplayText(9914, {leader, facility}), 1, facility, unit);
-        else if (facility->IsPlayerCorps())
-            display.AddMapLog(DisplayText(9915, {facility}), 1, facility, facility);
-        else
-            display.AddMapLog(DisplayText(9916, {facility}), 2, facility, facility);
+    // A work brought to nothing is razed by the capture, which also tells
+    // the players (9914-9916); the siege adds only the builders' reward.
+    if (facility->IsFortType())
         RewardUnitMembers(unit, facility, 0, 5);
-    }
     facility->CaptureFacility(unit, true);
     QueueBuildingRefresh(facility);
     return 1;
@@ -298,7 +291,8 @@ void CKougekiExec::OpenEngagement(CMapObjectData* attacker, CMapObjectData* defe
                 bubble = DisplayText(10385, {attackerLeader, defenderLeader});
             else if (formation == 21 || formation == 26)
                 bubble = DisplayText(10394, {attackerLeader, defenderLeader});
-            else if (attackerLeader->GetFormationRow() != 0) {
+            else if (attackerLeader->GetFormationRow() != 0
+                || (attackerLeader->GetPersonality() != 0 && attackerLeader->GetPersonality() != 1)) {
                 DWORD number = 10441;
                 if (m_attackers.GetCount() > 0)
                     number = 10410;
@@ -406,7 +400,7 @@ void CKougekiExec::ApplyLosses()
     const int lossD = static_cast<int>(Clamp64(m_losses.defender, 0, 0x7FFFFFFF));
     const int lossA = static_cast<int>(Clamp64(m_losses.attacker, 0, 0x7FFFFFFF));
     if (unitD && unitD->TakeDamage(lossD, a, defenderPursued ? 1 : 0, true)) {
-        if (unitA && lossA > 0)
+        if (unitA)
             unitA->TakeDamage(lossA, d, attackerPursued ? 1 : 0, true);
         QueueFacilityRecord(d);
         m_combat = 2;

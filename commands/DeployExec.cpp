@@ -6,6 +6,7 @@
 #include "commands/UnitCommandExec.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/HeihouData.h"
@@ -139,6 +140,16 @@ void CHoushinKetteiData::CopyMain(const CHoushinKetteiData& other)
     relay = kept.relay;
 }
 
+CString CHoushinKetteiData::GetConstructionName() const
+{
+    return buildingKind >= 6 && buildingKind <= 16 ? CString(GetCommandName(34 + buildingKind)) : CString();
+}
+
+CChiikiBuildingData* CHoushinKetteiData::GetSiteFacility() const
+{
+    return site ? site->GetChiikiBuilding() : nullptr;
+}
+
 CString CHoushinKetteiData::GetTargetText() const
 {
     if (auto* unit = DowncastGameObject<CUnitData>(target))
@@ -252,7 +263,7 @@ int CKensetsuExec::CanRun()
     if (!base || base->HasGarrisonState(CUnitData::kStateConfused))
         return 0;
     const int kind = m_plan.buildingKind;
-    CChiikiBuildingData* region = m_plan.site ? m_plan.site->GetChiikiBuilding() : nullptr;
+    CChiikiBuildingData* region = m_plan.GetSiteFacility();
     CForceData* corps = GetExecutingCorps();
     if (kind < 6 || kind > 16 || !region || !region->IsVacant() || m_plan.troops <= 0 || !corps
         || corps->IsForceMarked())
@@ -274,7 +285,7 @@ void CKensetsuExec::Perform()
         .ApplyTo(unit);
     if (CForceData* corps = GetExecutingCorps())
         corps->SubFunds(GetConstructionCost(m_plan.officers, m_plan.buildingKind));
-    CChiikiBuildingData* region = m_plan.site ? m_plan.site->GetChiikiBuilding() : nullptr;
+    CChiikiBuildingData* region = m_plan.GetSiteFacility();
     FinishSending(unit, DisplayText(5582, {unit->GetLeader(), GetExecutingPerson(), region}));
 }
 
@@ -294,7 +305,7 @@ int CYusouExec::CanRun()
 
 void CYusouExec::Perform()
 {
-    CUnitData* unit = FormPlanUnit(14, 25, false, true, true);
+    CUnitData* unit = FormPlanUnit(14, 25, false, false, true);
     if (!unit)
         return;
     auto* destination = m_plan.target && m_plan.target->IsFacility()

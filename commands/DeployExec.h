@@ -44,6 +44,11 @@ public:
     // The target's name: a unit's name, a city's or facility's full name;
     // empty for anything else.
     CString GetTargetText() const;
+    // The command name of the works of the plan's building kind (34 + kind);
+    // empty for no kind.
+    CString GetConstructionName() const;
+    // The regional facility whose region holds the site square.
+    CChiikiBuildingData* GetSiteFacility() const;
 
     CUnitData* unit = nullptr; // the unit that takes the plan; none for a new one
     CJinkeiData* formation = nullptr;

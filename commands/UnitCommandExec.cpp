@@ -562,7 +562,8 @@ void CKousakuExec::Perform()
         slot->SetDurability(std::max(1, std::min(most - 1, amount)));
         unit->SetFlag(CUnitData::kFlagBuilding, TRUE);
         QueueBuildingRefresh(slot);
-        QueueWork(unit, slot, 0);
+        // Work kind 1: the builders set to work; kind 0 ends it.
+        QueueWork(unit, slot, 1);
         CChiikiBuildingData* area = unit->GetLocalChiikiBuilding();
         if ((corps && corps->IsPlayerCorps()) || (area && area->IsPlayerCorps()))
             display.AddMapLog(DisplayText(9984, {corps, slot}), 1, m_site, corps);
@@ -591,7 +592,7 @@ void CKousakuExec::Perform()
     }
     slot->SetUnderConstruction(false);
     unit->SetFlag(CUnitData::kFlagBuilding, FALSE);
-    QueueWork(unit, slot, 1);
+    QueueWork(unit, slot, 0);
     QueueBuildingRefresh(slot);
     if (corps && corps->IsPlayerCorps()) {
         display.AddMapLog(DisplayText(9911, {slot}), 1, m_site, corps);

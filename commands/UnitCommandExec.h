@@ -237,11 +237,26 @@ private:
     CSquareData* m_site = nullptr;
 };
 
-template <int Code>
-class CKousakuExecOf : public CKousakuExec {
+// The two kinds of fences, earthworks and ramparts each share a class of
+// their own; it adds nothing to the field works.
+class CSakuExec : public CKousakuExec {
+public:
+    using CKousakuExec::CKousakuExec;
+};
+class CDoshaExec : public CKousakuExec {
+public:
+    using CKousakuExec::CKousakuExec;
+};
+class CDoruiExec : public CKousakuExec {
+public:
+    using CKousakuExec::CKousakuExec;
+};
+
+template <int Code, class Base = CKousakuExec>
+class CKousakuExecOf : public Base {
 public:
     CKousakuExecOf(CTask* parent, CUnitData* unit, int kind)
-        : CKousakuExec(parent, Code, unit, kind)
+        : Base(parent, Code, unit, kind)
     {
     }
 };
@@ -249,12 +264,12 @@ using CJinExec = CKousakuExecOf<40>;
 using CTorideExec = CKousakuExecOf<41>;
 using CYaguraExec = CKousakuExecOf<42>;
 using CJousaiExec = CKousakuExecOf<43>;
-using CSakuAExec = CKousakuExecOf<44>;
-using CSakuBExec = CKousakuExecOf<45>;
-using CDoshaAExec = CKousakuExecOf<46>;
-using CDoshaBExec = CKousakuExecOf<47>;
-using CDoruiAExec = CKousakuExecOf<48>;
-using CDoruiBExec = CKousakuExecOf<49>;
+using CSakuAExec = CKousakuExecOf<44, CSakuExec>;
+using CSakuBExec = CKousakuExecOf<45, CSakuExec>;
+using CDoshaAExec = CKousakuExecOf<46, CDoshaExec>;
+using CDoshaBExec = CKousakuExecOf<47, CDoshaExec>;
+using CDoruiAExec = CKousakuExecOf<48, CDoruiExec>;
+using CDoruiBExec = CKousakuExecOf<49, CDoruiExec>;
 using CSekiheiExec = CKousakuExecOf<50>;
 
 // The builders' reward: a random member tries to raise the ability, every

@@ -17,8 +17,6 @@ namespace {
 
 constexpr DWORD kDialogNumber = 263;
 constexpr int kKindEstimate = kKindTextStyle2 + 1;
-// The works commands are numbered from the works kind on.
-constexpr int kWorksCommandOffset = 34;
 
 // The two layouts differ in width: a construction's (first) and a unit's.
 struct Shape {
@@ -109,7 +107,7 @@ void COrderKensetsuHoushinKetteiDlg::SetupChoices()
         m_titlePlate.Create(FormatOrderGiverTitle(m_working), GetControlWidth(*entry), GetControlHeight(*entry), -1, 1);
     CString order = "進軍";
     if (!IsUnitLayout())
-        order.Format("建設%s", GetCommandName(m_working.buildingKind + kWorksCommandOffset));
+        order.Format("建設%s", static_cast<LPCSTR>(m_working.GetConstructionName()));
     SetValueText(kOrderValue, order);
     CSquareData* site = GetSite();
     CChiikiBuildingData* region = site ? site->GetChiikiBuilding() : nullptr;

@@ -1,6 +1,7 @@
 // The combat process: the combat factor and its 64-bit losses, the
 // handicap, the order of the attackers, the task commands, the story hook,
-// the siege step, the rout check and the exchange's minimum losses.
+// the siege step and a razed work, the opening bubble, the rout check and
+// the exchange's minimum losses.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -208,14 +209,19 @@ protected:
     }
     // Leadership 100 (effect 100), 40,000 troops: (100 x 200 / 3000 + 12 + 1) / 3 = 6.
     static constexpr int kDamage = 6;
+    CUnitData* Besieger(int x, int y, CMapObjectData* fort)
+    {
+        CUnitData* attacker = Attacker(0, forceA, x, y, 40000, 60, fort);
+        attacker->GetLeader()->SetBaseAbility(kAbilityLeadership, 100);
+        attacker->GetLeader()->RecalcAbilities();
+        return attacker;
+    }
 };
 
 TEST_F(SiegeTest, ASiegeDamagesByTheLeadersSkillTheTroopsAndTheFormation)
 {
     CBuildingData* fort = NewBuilding(3, 7, forceB, cityB, 10, 10, 500);
-    CUnitData* attacker = Attacker(0, forceA, 11, 10, 40000, 60, fort);
-    attacker->GetLeader()->SetBaseAbility(kAbilityLeadership, 100);
-    attacker->GetLeader()->RecalcAbilities();
+    CUnitData* attacker = Besieger(11, 10, fort);
     CKougekiExec process(host, fort);
     ASSERT_TRUE(CanStrike(attacker, fort));
     EXPECT_EQ(process.SiegeStep(attacker, fort), 0);
@@ -226,9 +232,7 @@ TEST_F(SiegeTest, ARangedSiegeNeverBringsAFacilityBelowOne)
 {
     CBuildingData* fort = NewBuilding(3, 7, forceB, cityB, 10, 10, 500);
     fort->SetDurability(3);
-    CUnitData* attacker = Attacker(0, forceA, 10, 4, 40000, 60, fort);
-    attacker->GetLeader()->SetBaseAbility(kAbilityLeadership, 100);
-    attacker->GetLeader()->RecalcAbilities();
+    CUnitData* attacker = Besieger(10, 4, fort);
     CKougekiExec process(host, fort);
     ASSERT_FALSE(CanStrike(attacker, fort));
     EXPECT_EQ(process.SiegeStep(attacker, fort), 0) << "formation 0 does not shoot";
@@ -249,6 +253,39 @@ TEST_F(SiegeTest, StoneMenShootBackAtTheirBesieger)
     attacker->GetBestMemberByProficiency(&skill, 6);
     EXPECT_EQ(process.SiegeStep(attacker, stones), 0);
     EXPECT_EQ(attacker->GetTroopCount(), 4000 - std::max(1, (1000 - skill) / 10));
+}
+
+TEST_F(SiegeTest, AWorkBroughtToNothingIsRazedAndToldOnce)
+{
+    CBuildingData* fort = NewBuilding(3, 7, forceB, cityB, 10, 10, 500);
+    fort->SetDurability(kDamage);
+    CUnitData* attacker = Besieger(11, 10, fort);
+    CKougekiExec process(host, fort);
+    ASSERT_TRUE(CanStrike(attacker, fort));
+    EXPECT_EQ(process.SiegeStep(attacker, fort), 1);
+    EXPECT_EQ(display.Count(9914), 1) << "the player's besieger is told once";
+    EXPECT_TRUE(fort->IsVacant());
+}
+
+TEST_F(CombatProcessTest, AFrontRowLeaderOfACalmOrCautiousMindOpensWithTheMeasuredBubble)
+{
+    const struct {
+        int personality;
+        DWORD bubble;
+    } cases[] = {{0, 10403}, {1, 10403}, {2, 10441}, {3, 10441}};
+    for (const auto& c : cases) {
+        display.Clear();
+        CUnitData* defender = Attacker(1, forceA, 9, 9, 1000, 50, cityB);
+        CUnitData* attacker = Attacker(0, forceB, 10, 9, 1000, 50, defender);
+        CPersonData* leader = attacker->GetLeader();
+        leader->SetFormationPosition(0);
+        leader->SetPersonality(c.personality);
+        ASSERT_EQ(leader->GetFormationRow(), 0);
+        ASSERT_TRUE(CanStrike(attacker, defender));
+        CKougekiExec process(host, defender);
+        process.OpenEngagement(attacker, defender);
+        EXPECT_TRUE(display.Has(c.bubble)) << c.personality;
+    }
 }
 
 TEST_F(CombatProcessTest, AUnitOutnumberedSevenfoldWithLowMoraleIsRouted)

@@ -127,7 +127,7 @@ TEST_F(DeployExecTest, StoneMenNeedAnOfficerWhoHasLearnedTactic20)
     EXPECT_EQ(exec.CanRun(), 1);
 }
 
-TEST_F(DeployExecTest, ATransportNeverAttacksOnApproachNorPursues)
+TEST_F(DeployExecTest, ATransportIsATransportUnitThatNeverAttacksOnApproachNorPursues)
 {
     plan.target = cityA;
     plan.attackOnApproach = TRUE;
@@ -140,7 +140,9 @@ TEST_F(DeployExecTest, ATransportNeverAttacksOnApproachNorPursues)
     EXPECT_TRUE(Formed()->AttacksOnApproach(0));
     EXPECT_TRUE(Formed()->IsPursuitAllowed(0));
     EXPECT_TRUE(Formed()->IsRetreatAllowed(1));
-    EXPECT_TRUE(Formed()->TestFlags(CUnitData::kFlagSentOutA | CUnitData::kFlagSentOutB));
+    // A transport unit, not a works unit: the unit menus and the map tell the two apart by these bits.
+    constexpr DWORD kBoth = CUnitData::kFlagSentOutA | CUnitData::kFlagSentOutB;
+    EXPECT_EQ(Formed()->GetFlagWord() & kBoth, CUnitData::kFlagSentOutB);
 }
 
 } // namespace

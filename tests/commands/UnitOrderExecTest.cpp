@@ -7,6 +7,7 @@
 #include "commands/ProgramCommands.h"
 #include "commands/UnitCommandExec.h"
 #include "tests/commands/CommandWorld.h"
+#include "tests/game/TurnWorld.h"
 #include "world/lists/MapLists.h"
 #include "world/records/BuildingData.h"
 #include "world/records/ChronicleLog.h"
@@ -249,6 +250,25 @@ TEST_F(FieldWorksTest, ProgressStopsAtTheMaximumAndCompletionGarrisonsTheBuilder
     EXPECT_EQ(slot->GetDurability(), 100);
     EXPECT_FALSE(slot->IsUnderConstruction());
     EXPECT_FALSE(unit->IsValid() && unit->IsOnFieldOrder()) << "the builder entered the new works";
+}
+
+TEST_F(FieldWorksTest, TheBuildersSetToWorkAtTheStartAndStopAtTheEnd)
+{
+    ScopedMainMapView view(journal);
+    CHostTask root(&view.document);
+    CUnitData* unit = Builder(0, 100, 40000);
+    const auto build = [&] {
+        CJinExec exec(&root, unit, kExecSequence);
+        ASSERT_TRUE(exec.Check());
+        exec.Perform();
+    };
+    build();
+    EXPECT_EQ(view.map.Count("work 1"), 1) << "work kind 1 starts the figures and the work sound";
+    EXPECT_EQ(view.map.Count("work 0"), 0);
+    build();
+    ASSERT_FALSE(slot->IsUnderConstruction());
+    EXPECT_EQ(view.map.Count("work 0"), 1) << "work kind 0 stops them";
+    EXPECT_EQ(view.map.Count("work 1"), 1);
 }
 
 TEST_F(FieldWorksTest, StartingTheWorksSendsTheSlotsOtherBuildersHome)

@@ -124,7 +124,7 @@ public:
     void QueueHideUnit(CVOWindow*, CGameData* unit, CGameData*) override { Log("hide " + Id(unit)); }
     void QueueMove(CVOWindow*, int, int, CUnitData*) override { Log("move"); }
     void QueueAttack(CVOWindow*, CGameData*, CGameData*, int) override { Log("attack"); }
-    void QueueWork(CVOWindow*, CGameData*, CGameData*, int) override { Log("work"); }
+    void QueueWork(CVOWindow*, CGameData*, CGameData*, int kind) override { Log("work " + std::to_string(kind)); }
     void QueueDestroy(CVOWindow*, CGameData*, CGameData*, int) override { Log("destroy"); }
     // The view takes the script: kept to be read, freed at the end.
     void QueueDuel(CVOWindow*, CGameData*, CGameData*, CIkkiScript* script) override

@@ -50,7 +50,7 @@ protected:
         worksUnit = NewFieldUnit(1, player, city, 4, 7, 1000, 60, {NewPerson(7, kPersonOfficer, nullptr)});
         worksUnit->SetFlag(kWorksUnitFlag, TRUE);
         transportUnit = NewFieldUnit(2, player, city, 5, 7, 1000, 60, {NewPerson(8, kPersonOfficer, nullptr)});
-        transportUnit->SetFlag(kWorksUnitFlag | kTransportUnitFlag, TRUE);
+        transportUnit->SetFlag(kTransportUnitFlag, TRUE);
         hiddenUnit = NewFieldUnit(3, player, city, 6, 7, 1000, 60, {NewPerson(9, kPersonOfficer, nullptr)});
         hiddenUnit->SetFlag(CUnitData::kFlagOnField, FALSE);
     }
