@@ -63,7 +63,7 @@ namespace {
 
 // The battle and duel scenes, the dynamic effects' table, the slide shows,
 // the change of season, the map's effect objects and the main panel's small
-// map are the program's own; the other scenes still stand in.
+// map: every scene the map asks for is the program's own.
 class CProgramMapScenes : public CMapSceneStandIns {
 public:
     void RunZoomInScene(ZoomInParams& params) override { ::RunZoomInScene(params); }

@@ -1,5 +1,5 @@
-// The scenes above the application shell as far as they exist: the program
-// installs them into the game flow at start.
+// The scenes above the application shell: the program installs them into
+// the game flow at start.
 #pragma once
 
 #include "game/task/GameSceneStandIns.h"
@@ -20,6 +20,6 @@ public:
 
 void InstallGameScenes();
 
-// The map's scenes: the battle scene and the dynamic effects over the
-// stand-ins of the scenes not built yet.
+// The map's scenes: the battle and duel scenes, the slide shows and the
+// season change, the dynamic effects and the map's effect objects.
 void InstallMapScenes();

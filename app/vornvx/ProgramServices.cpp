@@ -48,8 +48,8 @@ void InstallProgramServices()
     InstallMapScenes();
     // The training dialog plays its dynamic effect with the map's effect object.
     InstallDynamicEffects();
-    // The executors of the units' standing orders; the turn's other requests
-    // stay with the stand-ins for now.
+    // The player's turn, the executors of the units' standing orders and of
+    // a recall, the combat process and the units' tactic sequences.
     InstallGameCommands();
     // The search's events of a place, asked by the person commands.
     InstallCommandEvents();
