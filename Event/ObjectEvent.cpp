@@ -331,7 +331,9 @@ int CTansakuFundsEvent::Run()
     if (!IsGameObjectValid(corps))
         return 0;
     const int effect = AbilityToEffectHigh(Politics(actor));
-    const int amount = (rnd(3, 11, 1) + 1) * effect + rnd(10, 11, 1);
+    // Two draws in a fixed order: the multiple first, then the odd amount.
+    const int multiple = rnd(3, 11, 1) + 1;
+    const int amount = multiple * effect + rnd(10, 11, 1);
     if (corps->IsPlayerCorps())
         GetDisplayRequests().ShowNarration(DisplayText(6344, {GetPlace(), actor}).WithNumbers({amount}), 5, 27);
     corps->AddFunds(amount, kFundsCap);

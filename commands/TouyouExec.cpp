@@ -6,6 +6,7 @@
 #include "commands/TansakuExec.h"
 #include "game/task/Event.h"
 #include "platform/dovaded/Dovaded.h"
+#include "world/lists/PersonList.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
@@ -78,11 +79,10 @@ int CTouyouExec::CanRun()
 {
     if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(m_target))
         return 0;
-    CForceData* force = GetExecutingForce();
-    const int status = m_target->GetStatus();
-    if (status == kPersonCaptive || status == kPersonFree)
-        return 1;
-    return m_target->IsServing() && ValidOrNull(m_target->GetForce()) != force ? 1 : 0;
+    // The same persons the command offers: a change of sides or of place
+    // on the way can take the target out of reach.
+    CListRefTest test(GetExecutingForce());
+    return TestListPredicate(&CPersonList::IsRecruitTargetOf, &test, m_target) ? 1 : 0;
 }
 
 int CTouyouExec::GetSuccessChance()
@@ -210,7 +210,8 @@ void CTouyouExec::Roll()
     m_success = order.GetRoll() < m_chance;
     IDisplayRequests& display = GetDisplayRequests();
     auto say = [&](const DisplayText& text) { display.ShowOfficerMessage(text, m_target, 170, 0, 0); };
-    const bool player = IsPlayers(GetExecutingCorps());
+    CForceData* corps = GetExecutingCorps();
+    const bool player = IsGameObjectValid(corps) && corps->IsPlayerCorps();
     if (m_success) {
         if (player && IsCaptive(m_target)) {
             say(DisplayText(5552, {m_target, ruler, force}));

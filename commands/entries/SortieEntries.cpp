@@ -50,7 +50,9 @@ bool ConfirmWarTarget(CForceData* actor, CMapObjectData* target, CUnitData* left
         return false;
     units.RemoveAll();
     units.FillOrder38OnCoalition(actor);
-    if (actor->IsInCoalition() && force->IsInCoalition() && NoneBut(units, leftOut)) {
+    // The unit ordered is left out of the first list only: if it already
+    // fights a coalition or linked force, its side is already at war.
+    if (actor->IsInCoalition() && force->IsInCoalition() && units.IsEmpty()) {
         // Without a coalition target the ruler is none and its name stays empty.
         CForceData* coalitionTarget = FindCoalitionTarget();
         CPersonData* ruler = IsGameObjectValid(coalitionTarget) ? coalitionTarget->GetRuler() : nullptr;
@@ -59,7 +61,7 @@ bool ConfirmWarTarget(CForceData* actor, CMapObjectData* target, CUnitData* left
     }
     units.RemoveAll();
     units.FillOrder38OnLinked(actor);
-    if (actor->IsLinkedWith(force) && NoneBut(units, leftOut)
+    if (actor->IsLinkedWith(force) && units.IsEmpty()
         && !GameAskYesNo(GetMessageText(kLinkedQuestion, 1, force), kQuestionStyle))
         return false;
     return true;

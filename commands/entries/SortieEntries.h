@@ -20,8 +20,9 @@ class CUnitData;
 // Whether the acting corps goes on with an attack on the target: an attack
 // on a friendly (grade 3 or 4), coalition or linked force is asked once
 // (style 170), and only while no unit of the corps attacks such a force
-// already; the unit leftOut (may be null) does not count as one. True: go
-// on; false: the player said no.
+// already. The unit leftOut (may be null) does not count among the units
+// attacking the friendly force; it does count among those attacking a
+// coalition or linked force. True: go on; false: the player said no.
 bool ConfirmWarTarget(CForceData* actor, CMapObjectData* target, CUnitData* leftOut);
 
 // The destinations the predicate takes with the reference (a garrison or a

@@ -269,6 +269,13 @@ TEST_F(SortieEntriesTest, TheWarConfirmationAsksOncePerKindOfBreachWhileNoUnitAt
                 return enemyCity;
             },
             false, {"linked @170"}},
+        {"the unit left out still counts among those attacking the coalition",
+            [&] {
+                player->SetCoalitionMember(true);
+                attacker = attacking(leaderCity);
+                return memberCity;
+            },
+            true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,6 +52,15 @@ protected:
 
 } // namespace
 
+TEST_F(TouyouExecTest, OnArrivalATargetWhoseForceBecameLinkedOrARulerIsNoLongerRecruited)
+{
+    EXPECT_EQ(CTouyouExec(host, recruiter, target).CanRun(), 1);
+    forceA->SetLinkedForce(forceB);
+    EXPECT_EQ(CTouyouExec(host, recruiter, target).CanRun(), 0) << "a linked force's officer";
+    forceA->SetLinkedForce(nullptr);
+    EXPECT_EQ(CTouyouExec(host, recruiter, rulerB).CanRun(), 0) << "a ruler";
+}
+
 TEST_F(TouyouExecTest, TheForecastIsRightExactlyWhenTheStoredRollIsBelowTheAccuracy)
 {
     ASSERT_GT(GetRecruitChance(recruiter, target), 0);
