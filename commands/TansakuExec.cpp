@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "commands/CommandEvents.h"
+#include "world/lists/MapLists.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
@@ -133,7 +134,14 @@ std::uint32_t GetSearchSeed(const CPersonData* actor, const CGameData* target)
 
 int CTansakuExec::CanRun()
 {
-    return CPersonCommandExec::CanRun() && IsGameObjectValid(m_target) ? 1 : 0;
+    if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(m_target))
+        return 0;
+    // Only the places the command offers: the searcher's own, or an empty
+    // place in a city his side holds or nobody does. A place taken by
+    // another side on the way is out of reach.
+    const CChiikiBuildingData* base = GetExecutingBase();
+    CListRefTest test(base ? base->GetForce() : nullptr);
+    return TestListPredicate(&CChiikiBuildingList::IsOpenToForce, &test, m_target) ? 1 : 0;
 }
 
 void CTansakuExec::ApplyEffect()

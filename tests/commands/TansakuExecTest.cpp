@@ -26,6 +26,7 @@ protected:
         host = new CProbeTask(journal, "host", nullptr);
         strategist = AppointStrategist(20);
         SetAbility(officers[0], kAbilityPolitics, 80);
+        freeCity = NewCity(2, nullptr, 10, 8);
     }
     CPersonData* Hide(int index, CCityData* city)
     {
@@ -33,6 +34,8 @@ protected:
     }
 
     CPersonData* strategist = nullptr;
+    // A city nobody holds: any side may search it.
+    CCityData* freeCity = nullptr;
 };
 
 } // namespace
@@ -40,17 +43,17 @@ protected:
 TEST_F(TansakuExecTest, TheFindChancesGrowWithWhatThePlaceHides)
 {
     const int effect = AbilityToEffectHigh(80);
-    EXPECT_EQ(GetSearchPersonChance(officers[0], cityB), 0);
-    EXPECT_EQ(GetSearchItemChance(officers[0], cityB), 0);
-    Hide(30, cityB);
-    LayItem(0, cityB);
-    EXPECT_EQ(GetSearchPersonChance(officers[0], cityB), 10 * effect * 2 / 30);
-    EXPECT_EQ(GetSearchItemChance(officers[0], cityB), 10 * effect / 90);
-    Hide(31, cityB);
-    LayItem(1, cityB);
-    EXPECT_EQ(GetSearchPersonChance(officers[0], cityB), 14 * effect * 2 / 30) << "sqr(200) is 14";
-    EXPECT_EQ(GetSearchItemChance(officers[0], cityB), 14 * effect / 90);
-    EXPECT_EQ(GetSearchPersonChance(nullptr, cityB), 0);
+    EXPECT_EQ(GetSearchPersonChance(officers[0], freeCity), 0);
+    EXPECT_EQ(GetSearchItemChance(officers[0], freeCity), 0);
+    Hide(30, freeCity);
+    LayItem(0, freeCity);
+    EXPECT_EQ(GetSearchPersonChance(officers[0], freeCity), 10 * effect * 2 / 30);
+    EXPECT_EQ(GetSearchItemChance(officers[0], freeCity), 10 * effect / 90);
+    Hide(31, freeCity);
+    LayItem(1, freeCity);
+    EXPECT_EQ(GetSearchPersonChance(officers[0], freeCity), 14 * effect * 2 / 30) << "sqr(200) is 14";
+    EXPECT_EQ(GetSearchItemChance(officers[0], freeCity), 14 * effect / 90);
+    EXPECT_EQ(GetSearchPersonChance(nullptr, freeCity), 0);
 }
 
 TEST_F(TansakuExecTest, TheRecruitChanceIsZeroBelowLoyaltyFiftyAndForAFullyLoyalServant)
@@ -68,7 +71,7 @@ TEST_F(TansakuExecTest, TheRecruitChanceIsZeroBelowLoyaltyFiftyAndForAFullyLoyal
 
 TEST_F(TansakuExecTest, TheDispatchStoresTheSeededRollInTheAgentsOrder)
 {
-    CTansakuExec search(host, officers[0], cityB);
+    CTansakuExec search(host, officers[0], freeCity);
     ASSERT_EQ(search.CanRun(), 1);
     search.ApplyEffect();
     auto* agent = DowncastGameObject<CUnitData>(officers[0]->GetUnit());
@@ -77,25 +80,53 @@ TEST_F(TansakuExecTest, TheDispatchStoresTheSeededRollInTheAgentsOrder)
     COrderRecord order;
     agent->GetOrderRecord(order, TRUE);
     EXPECT_EQ(order.GetCode(), 23);
-    EXPECT_EQ(order.GetRoll(), GameRnd(100, 0, GetSearchSeed(officers[0], cityB)));
+    EXPECT_EQ(order.GetRoll(), GameRnd(100, 0, GetSearchSeed(officers[0], freeCity)));
     EXPECT_TRUE(officers[0]->TestFlags(CPersonData::kFlagActed));
     EXPECT_TRUE(display.Has(5669));
 }
 
+TEST_F(TansakuExecTest, ASearchRunsOnlyAtAPlaceTheSearchersSideHoldsOrThatStandsEmptyOutsideAnotherSidesCity)
+{
+    CBuildingData* emptyInFreeCity = GetBuildingByIndex(20);
+    emptyInFreeCity->SetOwningCity(freeCity);
+    CBuildingData* emptyInEnemyCity = GetBuildingByIndex(21);
+    emptyInEnemyCity->SetOwningCity(cityB);
+    CBuildingData* enemyInFreeCity = NewBuilding(22, 1, forceB, freeCity, 12, 8);
+    const struct {
+        const char* place;
+        CChiikiBuildingData* target;
+        int runs;
+    } cases[] = {
+        {"own city", cityA, 1},
+        {"a city nobody holds", freeCity, 1},
+        {"an empty place in a city nobody holds", emptyInFreeCity, 1},
+        {"another side's city", cityB, 0},
+        {"an empty place in another side's city", emptyInEnemyCity, 0},
+        {"another side's place in a city nobody holds", enemyInFreeCity, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        EXPECT_TRUE(emptyInFreeCity->IsVacant());
+        EXPECT_EQ(CTansakuExec(host, officers[0], c.target).CanRun(), c.runs);
+    }
+    forceB->AddCity(freeCity);
+    EXPECT_EQ(CTansakuExec(host, officers[0], freeCity).CanRun(), 0) << "taken by another side on the way";
+}
+
 TEST_F(TansakuExecTest, TheForecastIsRightExactlyWhenTheStoredRollIsBelowTheAccuracy)
 {
-    Hide(30, cityB);
-    LayItem(0, cityB);
+    Hide(30, freeCity);
+    LayItem(0, freeCity);
     for (int intelligence : {60, 100}) {
         SetIntelligence(strategist, intelligence);
-        const int accuracy = CTansakuExec(host, officers[0], cityB).GetForecastAccuracy();
+        const int accuracy = CTansakuExec(host, officers[0], freeCity).GetForecastAccuracy();
         ASSERT_EQ(accuracy, intelligence == 100 ? 100 : 60);
         for (int day = 1; day <= 30; ++day) {
             GetGameProgress().SetDayCount(day * 7);
-            const int roll = GameRnd(100, 0, GetSearchSeed(officers[0], cityB));
-            const bool finds = roll < GetSearchPersonChance(officers[0], cityB)
-                || roll < GetSearchItemChance(officers[0], cityB);
-            const int forecast = CTansakuExec(host, officers[0], cityB).GetForecast();
+            const int roll = GameRnd(100, 0, GetSearchSeed(officers[0], freeCity));
+            const bool finds = roll < GetSearchPersonChance(officers[0], freeCity)
+                || roll < GetSearchItemChance(officers[0], freeCity);
+            const int forecast = CTansakuExec(host, officers[0], freeCity).GetForecast();
             const bool right = (forecast == 1) == finds;
             EXPECT_EQ(right, roll < accuracy) << "day " << day * 7 << " roll " << roll;
         }
@@ -104,10 +135,10 @@ TEST_F(TansakuExecTest, TheForecastIsRightExactlyWhenTheStoredRollIsBelowTheAccu
 
 TEST_F(TansakuExecTest, TheStrategistsWordsComeOnlyWhenShown)
 {
-    Hide(30, cityB);
-    CTansakuExec(host, officers[0], cityB).GetForecast();
+    Hide(30, freeCity);
+    CTansakuExec(host, officers[0], freeCity).GetForecast();
     EXPECT_FALSE(display.Has(7297) || display.Has(7301));
-    CTansakuExec(host, officers[0], cityB).ShowForecast();
+    CTansakuExec(host, officers[0], freeCity).ShowForecast();
     EXPECT_TRUE(display.Has(7297) || display.Has(7301));
 }
 
@@ -186,7 +217,7 @@ TEST_F(TansakuExecTest, ASearchByThreeChosenOfficersAppliesItsEffectOnceForEachA
     for (CPersonData* officer : officers)
         chosen.Add(officer);
     ASSERT_EQ(chosen.GetCount(), 3);
-    CNotingSearch search(host, officers[0], cityB);
+    CNotingSearch search(host, officers[0], freeCity);
     search.SetChosenOfficers(chosen);
     ASSERT_EQ(search.Start(), 1);
     search.Step();
@@ -206,7 +237,7 @@ TEST_F(TansakuExecTest, AChoiceHeadedByAnotherOfficerIsDroppedAndTheSearchGoesAl
     CPersonList others;
     others.Add(officers[1]);
     others.Add(officers[2]);
-    CNotingSearch search(host, officers[0], cityB);
+    CNotingSearch search(host, officers[0], freeCity);
     search.SetChosenOfficers(others);
     ASSERT_EQ(search.Start(), 1);
     search.Step();
@@ -226,9 +257,9 @@ TEST_F(TansakuExecTest, TwoOrdersGivenBackToBackEachApplyTheirOwnChoice)
     second.Add(more[0]);
     second.Add(more[1]);
     // Both orders are given before either takes effect; the later runs first.
-    CNotingSearch one(host, officers[0], cityB);
+    CNotingSearch one(host, officers[0], freeCity);
     one.SetChosenOfficers(first);
-    CNotingSearch two(host, officers[2], cityB);
+    CNotingSearch two(host, officers[2], freeCity);
     two.SetChosenOfficers(second);
     ASSERT_EQ(two.Start(), 1);
     two.Step();
@@ -250,7 +281,7 @@ TEST_F(TansakuExecTest, ARefusedOrderLeavesNoChoiceForTheOfficersNextOrder)
         refused.SetChosenOfficers(chosen);
         EXPECT_EQ(refused.Start(), 0);
     }
-    CNotingSearch next(host, officers[0], cityB);
+    CNotingSearch next(host, officers[0], freeCity);
     ASSERT_EQ(next.Start(), 1);
     next.Step();
     EXPECT_EQ(next.actors, std::vector<CPersonData*> {officers[0]});

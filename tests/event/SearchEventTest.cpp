@@ -64,6 +64,7 @@ protected:
         forceA->SetBasePrestige(1000);
         forceA->SetFunds(1000);
         SetAbility(playerSearcher, kAbilityLeadership, 30);
+        freeCity = NewCity(2, nullptr, 10, 8);
     }
     void TearDown() override
     {
@@ -94,24 +95,26 @@ protected:
 
     CPersonData* playerSearcher = nullptr;
     CPersonData* computerSearcher = nullptr;
+    // A city nobody holds: both sides may search it.
+    CCityData* freeCity = nullptr;
 };
 
 } // namespace
 
 TEST_F(SearchEventTest, APlayersSearchFindsTheItemWhereAComputersFindsFunds)
 {
-    CItemData* item = LayItem(0, cityA);
+    CItemData* item = LayItem(0, freeCity);
     const FixedRolls rolls(0);
-    CUnitData* agent = Searching(playerSearcher, cityA, 0);
-    RunGroupOf(playerSearcher, cityA);
+    CUnitData* agent = Searching(playerSearcher, freeCity, 0);
+    RunGroupOf(playerSearcher, freeCity);
     EXPECT_EQ(item->GetHolder(), rulerA);
     EXPECT_TRUE(display.Has(6343));
     EXPECT_TRUE(IsGoingHome(playerSearcher, agent));
 
-    LayItem(1, cityA);
+    LayItem(1, freeCity);
     const int funds = forceB->GetFunds();
-    agent = Searching(computerSearcher, cityA, 0);
-    RunGroupOf(computerSearcher, cityA);
+    agent = Searching(computerSearcher, freeCity, 0);
+    RunGroupOf(computerSearcher, freeCity);
     EXPECT_EQ(GetItemByIndex(1)->GetHolder(), nullptr) << "a computer never finds an item";
     EXPECT_GT(forceB->GetFunds(), funds);
     EXPECT_TRUE(IsGoingHome(computerSearcher, agent));
@@ -121,12 +124,12 @@ TEST_F(SearchEventTest, AFoundPersonJoinsOrGoesFreeByTheRecruitRoll)
 {
     for (bool joins : {true, false}) {
         SCOPED_TRACE(joins);
-        CPersonData* found = NewPerson(joins ? 30 : 31, kPersonHidden, &cityA->GetGarrison());
+        CPersonData* found = NewPerson(joins ? 30 : 31, kPersonHidden, &freeCity->GetGarrison());
         found->SetLoyaltyTo(90, forceB);
         std::unique_ptr<FixedRolls> low(joins ? new FixedRolls(0) : nullptr);
         std::unique_ptr<HighRolls> high(joins ? nullptr : new HighRolls);
-        CUnitData* agent = Searching(computerSearcher, cityA, 0);
-        RunGroupOf(computerSearcher, cityA);
+        CUnitData* agent = Searching(computerSearcher, freeCity, 0);
+        RunGroupOf(computerSearcher, freeCity);
         const int d = found->GetCompatibilityDistance(rulerB);
         if (joins) {
             EXPECT_EQ(found->GetStatus(), kPersonOfficer);
@@ -142,11 +145,11 @@ TEST_F(SearchEventTest, AFoundPersonJoinsOrGoesFreeByTheRecruitRoll)
 
 TEST_F(SearchEventTest, APlayerWhoDeclinesTheFoundPersonLeavesHimFree)
 {
-    CPersonData* found = NewPerson(30, kPersonHidden, &cityB->GetGarrison());
+    CPersonData* found = NewPerson(30, kPersonHidden, &freeCity->GetGarrison());
     const CScriptedAnswers answers(0);
     const FixedRolls rolls(0);
-    CUnitData* agent = Searching(playerSearcher, cityB, 0);
-    RunGroupOf(playerSearcher, cityB);
+    CUnitData* agent = Searching(playerSearcher, freeCity, 0);
+    RunGroupOf(playerSearcher, freeCity);
     EXPECT_EQ(found->GetStatus(), kPersonFree);
     EXPECT_TRUE(display.Has(6340));
     EXPECT_FALSE(display.Has(6261)) << "no recruiting words";
@@ -156,8 +159,8 @@ TEST_F(SearchEventTest, APlayerWhoDeclinesTheFoundPersonLeavesHimFree)
 TEST_F(SearchEventTest, NothingFoundIsToldToThePlayer)
 {
     const HighRolls rolls;
-    CUnitData* agent = Searching(playerSearcher, cityB, 99);
-    RunGroupOf(playerSearcher, cityB);
+    CUnitData* agent = Searching(playerSearcher, freeCity, 99);
+    RunGroupOf(playerSearcher, freeCity);
     EXPECT_TRUE(display.Has(6345));
     EXPECT_TRUE(display.Has(6350));
     EXPECT_TRUE(IsGoingHome(playerSearcher, agent));
