@@ -337,8 +337,16 @@ void CTouyouExec::TakeUnit(CForceData* oldForce)
     UpdateAllForceRulers();
     unit->ChooseLeader(true);
     force->ChangeFriendship(oldForce, -(rnd(3, 11, 1) + 5), true);
-    if (IsGameObjectValid(base))
+    // Orders on the members or the base may no longer hold now that they
+    // changed sides: every other map object checks its own.
+    CPersonList members;
+    members.CopyFrom(unit->GetMemberList());
+    for (auto pos = members.GetHeadPosition(); pos;)
+        BroadcastToOtherMapObjects(-1, CPersonList::GetNext(pos), 0);
+    if (IsGameObjectValid(base)) {
+        BroadcastToOtherMapObjects(-1, base, 0);
         EndLinksInvolving(base->GetTypedId(), 7392);
+    }
 }
 
 void CTouyouExec::TakeAlone(CForceData* oldForce, int d)

@@ -178,6 +178,26 @@ TEST_F(TouyouExecTest, AGarrisonsLeaderBringsHisBaseOverAndTheMembersWhoStayGoTo
     EXPECT_TRUE(ForceListsMatchCorps());
 }
 
+TEST_F(TouyouExecTest, ABaseThatComesOverIsNoLongerAttackedByTheRecruitersOwnUnits)
+{
+    constexpr int kFortKind = 7;
+    CBuildingData* fort = NewBuilding(3, kFortKind, forceB, cityB, 14, 12, 3000);
+    CPersonData* keeper = NewPerson(23, kPersonOfficer, &fort->GetGarrison());
+    fort->GetGarrison().ChooseLeader(false);
+    keeper->SetLoyalty(60);
+    keeper->SetLoyaltyTo(90, forceA);
+    target = keeper;
+    CUnitData* besieger = NewFieldUnit(1, forceA, cityA, 12, 12, 2000, 60, {NewPerson(25, kPersonOfficer, nullptr)});
+    CKougekiOrderRecord order(fort);
+    order.SetSecondId(fort->GetIdWord());
+    besieger->SetOrderRecord(order);
+    ASSERT_TRUE(besieger->IsOrderValid());
+    Arrived(0);
+    RunAsChild(new CTouyouExec(host, recruiter->GetUnitData(), kExecSequence));
+    ASSERT_EQ(fort->GetCorps(), forceA);
+    EXPECT_NE(besieger->GetOrderCode(), 38) << "the attack on a place of its own side is called off";
+}
+
 namespace {
 
 // The recruitment story of person 177 may run.
