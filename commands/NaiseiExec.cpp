@@ -241,12 +241,13 @@ bool CImprovementExec::TryPairBonus(const CPersonList& sorted)
     return false;
 }
 
-void CImprovementExec::ShowSageAdvice(CPersonData* speaker)
+CImprovementExec::SageAdvice CImprovementExec::ChooseSageAdvice(CPersonData* speaker) const
 {
+    SageAdvice advice;
     CForceData* force = GetExecutingForce();
     if (!force)
-        return;
-    CPersonData* addressee = IsGameObjectValid(speaker) ? speaker : force->GetRuler();
+        return advice;
+    advice.addressee = IsGameObjectValid(speaker) ? speaker : force->GetRuler();
     // Sums a value over the listed cities the force owns; false when it owns none.
     auto owned = [force](std::initializer_list<int> cities, int (*value)(CCityData*), std::int64_t& sum) {
         bool any = false;
@@ -291,10 +292,17 @@ void CImprovementExec::ShowSageAdvice(CPersonData* speaker)
         message = 5877;
         special = 674;
     }
-    if (message == 0)
+    advice.message = message;
+    advice.special = special;
+    return advice;
+}
+
+void CImprovementExec::ShowSageAdvice(const SageAdvice& advice)
+{
+    if (advice.message == 0)
         return;
-    CPersonData* sage = SpecialPerson(special);
-    SpeakAs(sage, DisplayText(message, {sage, addressee}), 170);
+    CPersonData* sage = SpecialPerson(advice.special);
+    SpeakAs(sage, DisplayText(advice.message, {sage, advice.addressee}), 170);
 }
 
 void CImprovementExec::Perform()
@@ -340,6 +348,12 @@ void CImprovementExec::Perform()
         }
     };
     const int reportedBefore = reported();
+    // The advice weighs the cities as they stood before this command's gain
+    // (its rolls come after the bonus rolls either way); it is spoken after
+    // the narration of the gain.
+    SageAdvice advice;
+    if (corps->IsPlayerCorps())
+        advice = ChooseSageAdvice(speaker);
     Raise(gain);
     const int reportedAfter = reported();
 
@@ -360,7 +374,7 @@ void CImprovementExec::Perform()
                 narration.WithNumbers({GetValue(), gain});
             GetDisplayRequests().ShowNarration(narration, texts.narrationStyle, 27);
         }
-        ShowSageAdvice(speaker);
+        ShowSageAdvice(advice);
     }
 
     MarkPersonsActed(GetPersons());

@@ -71,8 +71,16 @@ protected:
     virtual void Raise(int gain) = 0;
 
 private:
+    // The sage's line after a player's improvement: none (message 0), or
+    // the message, the special person who says it and whom to.
+    struct SageAdvice {
+        DWORD message = 0;
+        int special = 0;
+        CPersonData* addressee = nullptr;
+    };
     bool TryPairBonus(const CPersonList& sorted);
-    void ShowSageAdvice(CPersonData* speaker);
+    SageAdvice ChooseSageAdvice(CPersonData* speaker) const;
+    void ShowSageAdvice(const SageAdvice& advice);
 };
 
 class CJunsatsuExec : public CImprovementExec {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "commands/NaiseiExec.h"
 #include "tests/commands/CommandWorld.h"
@@ -92,6 +94,54 @@ TEST_F(NaiseiExecTest, APatrolRaisesOrderChargesMarksAndTellsThePlayer)
     EXPECT_EQ(narration->numbers[0], 506);
     EXPECT_EQ(narration->numbers[1], 6);
     EXPECT_EQ(exec.CanRun(), 0) << "patrolled, and the officer has acted";
+}
+
+namespace {
+
+// Answers the listed rolls in turn, then 99 (no chance holds).
+class RollsInTurn : public IRandomScript {
+public:
+    explicit RollsInTurn(std::vector<int> rolls)
+        : m_rolls(std::move(rolls))
+        , m_previous(SetRandomScript(this))
+    {
+    }
+    ~RollsInTurn() override { SetRandomScript(m_previous); }
+    int Draw(int, int, int) override { return m_next < m_rolls.size() ? m_rolls[m_next++] : 99; }
+
+private:
+    std::vector<int> m_rolls;
+    std::size_t m_next = 0;
+    IRandomScript* m_previous;
+};
+
+} // namespace
+
+TEST_F(NaiseiExecTest, TheSageWeighsTheCitiesAsTheyStoodBeforeTheGain)
+{
+    // Cities 17 and 18 hold 1999 order together: below 2000 before the
+    // patrol, 2000 after it. The plain advice's roll fails, the order
+    // advice's roll holds.
+    CCityData* patrolled = NewCity(17, forceA, 8, 8);
+    CCityData* neighbour = NewCity(18, forceA, 12, 8);
+    patrolled->SetPopularSupport(999);
+    neighbour->SetPopularSupport(1000);
+    CPersonData* officer = NewPerson(30, kPersonOfficer, &patrolled->GetGarrison());
+    SetIntelligence(officer, 80);
+    NewPerson(31, kPersonFree, nullptr)->SetPersonNumber(669);
+    const RollsInTurn rolls({99, 0});
+    CJunsatsuExec exec(host, ListOf({officer}));
+    ASSERT_EQ(exec.CanRun(), 1);
+    exec.Perform();
+    ASSERT_EQ(patrolled->GetPopularSupport(), 1000);
+    auto at = [&](DWORD number) {
+        for (std::size_t i = 0; i < display.records.size(); ++i)
+            if (display.records[i].number == number)
+                return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(at(5874), 0);
+    EXPECT_LT(at(5598), at(5874)) << "the advice follows the narration";
 }
 
 TEST_F(NaiseiExecTest, AnAdvisorDoublesTheGainAtMostAndAComputerCorpsShowsNothing)
