@@ -4,6 +4,7 @@
 #include "game/turn/ValueReports.h"
 #include "map/view/VornMapView.h"
 #include "platform/dovaded/Dovaded.h"
+#include "world/lists/MapLists.h"
 #include "world/lists/PersonList.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
@@ -15,7 +16,7 @@
 
 int CDasshuExec::CanRun()
 {
-    return EnemyFacilityTest(m_target);
+    return EnemyFacilityTest(m_target, &CChiikiBuildingList::IsHostileNearFunded);
 }
 
 int CDasshuExec::GetSuccessChance()

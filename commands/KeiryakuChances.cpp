@@ -76,12 +76,11 @@ int GetGekireiSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
     return (actor->HasLearnedHeihou(kTacticEncourage) ? 20 : 0) + (Ability(actor, kAbilityIntelligence) - 30) / 2;
 }
 
-int GetKyuuenSuccessChance(CPersonData* actor, CUnitData* target)
+int GetKyuuenSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
 {
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
         return 0;
-    // Either lack alone leaves nothing to rescue.
-    if (!target->TestFlags(CUnitData::kFlagOnField) || target->GetTroops() >= target->GetMaxTroops())
+    if (arrival && target->GetTroops() >= target->GetMaxTroops())
         return 0;
     return (Ability(actor, kAbilityLeadership) - 30) * 5 / 4;
 }

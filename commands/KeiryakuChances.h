@@ -24,9 +24,9 @@ int GetKakuranSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
 // 27 激勵: 0 when (on arrival) the unit is in state 8; else 20 when the actor
 // has learned tactic 28, plus (INT - 30) / 2.
 int GetGekireiSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
-// 28 救援: 0 when the target lacks unit flag 8 (not on the field) or its
-// troops are at its limit; else (LEAD - 30) x 5 / 4.
-int GetKyuuenSuccessChance(CPersonData* actor, CUnitData* target);
+// 28 救援: 0 when, on arrival, the unit's troops are at its limit; else
+// (LEAD - 30) x 5 / 4 (an estimate does not look at the troops).
+int GetKyuuenSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
 // 29 離間: min(40, (7 - Q) x 5 - the target's INT + INT), Q the target's
 // righteousness.
 int GetRikanSuccessChance(CPersonData* actor, CPersonData* target);

@@ -5,6 +5,7 @@
 #include "game/turn/ValueReports.h"
 #include "map/view/VornMapView.h"
 #include "platform/dovaded/Dovaded.h"
+#include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
@@ -104,7 +105,7 @@ int CKeiryakuExec::OwnFieldUnitTest(CUnitData* target)
     return force && target->IsSameForceAs(force) ? 1 : 0;
 }
 
-CPersonData* CKeiryakuExec::EnemyFacilityActor(CChiikiBuildingData* target)
+CPersonData* CKeiryakuExec::EnemyFacilityActor(CChiikiBuildingData* target, ListPredicate filter)
 {
     CForceData* corps = nullptr;
     CPersonData* person = PersonTest(&corps);
@@ -122,7 +123,13 @@ CPersonData* CKeiryakuExec::EnemyFacilityActor(CChiikiBuildingData* target)
     // answers as comparing with the executing force (null when invalid).
     // A serving person's force is that of his corps, which the person test
     // has already found valid for a decision.
-    return owner != (corps ? corps->GetForce() : person->GetForce()) ? person : nullptr;
+    if (owner == (corps ? corps->GetForce() : person->GetForce()))
+        return nullptr;
+    CChiikiBuildingData* base = person->GetBase();
+    if (!IsGameObjectValid(base))
+        return nullptr;
+    CListRefTest fromBase(base);
+    return TestListPredicate(filter, &fromBase, target) ? person : nullptr;
 }
 
 CGameData* CKeiryakuExec::GetTargetRecord() const
@@ -185,7 +192,7 @@ void CKeiryakuExec::Conclude()
 
 int CYakiuchiExec::CanRun()
 {
-    return EnemyFacilityTest(m_target);
+    return EnemyFacilityTest(m_target, &CChiikiBuildingList::IsHostileNear);
 }
 
 int CYakiuchiExec::GetSuccessChance()
@@ -197,7 +204,7 @@ int CYakiuchiExec::GetSuccessChance()
 int CYakiuchiExec::GetSuccessChanceChecked()
 {
     ClearRefusal();
-    const CPersonData* actor = EnemyFacilityActor(m_target);
+    const CPersonData* actor = EnemyFacilityActor(m_target, &CChiikiBuildingList::IsHostileNear);
     return actor ? GetYakiuchiSuccessChanceOfValid(*actor, *m_target) : -2;
 }
 
@@ -236,7 +243,7 @@ void CYakiuchiExec::Arrive(CPersonData* actor)
             const std::int64_t product = static_cast<std::int64_t>(m_target->GetTroops() + m_target->GetWounded())
                 * AbilityToEffect(actor->GetAbility(kAbilityWar));
             const int burnt = static_cast<int>(HardBurntProvisions(product)) + rnd(100, 11, 1);
-            ReportProvisionsLoss(m_target, owner, burnt, playerActor ? 5 : 6);
+            ReportProvisionsLoss(m_target, corps, burnt, playerActor ? 5 : 6);
             owner->SubProvisions(burnt);
         }
         actor->TryRaiseAbility(kAbilityWar, false);

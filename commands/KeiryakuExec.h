@@ -7,6 +7,7 @@
 #pragma once
 
 #include "commands/PersonCommandExec.h"
+#include "world/lists/GameDataList.h"
 
 class COrderRecord;
 class CForceData;
@@ -55,10 +56,15 @@ protected:
     // a valid target on the field of the actor's force.
     int OwnFieldUnitTest(CUnitData* target);
     // The test of the commands on an enemy facility (30, 31): the person
-    // test and a valid garrison facility of another force.
-    int EnemyFacilityTest(CChiikiBuildingData* target) { return EnemyFacilityActor(target) ? 1 : 0; }
+    // test, a valid garrison facility of another force, and the command's
+    // target filter with the actor's base as reference (the places the
+    // command offers: in reach, not tied to the actor's force).
+    int EnemyFacilityTest(CChiikiBuildingData* target, ListPredicate filter)
+    {
+        return EnemyFacilityActor(target, filter) ? 1 : 0;
+    }
     // The same test answering the executing person when it passes.
-    CPersonData* EnemyFacilityActor(CChiikiBuildingData* target);
+    CPersonData* EnemyFacilityActor(CChiikiBuildingData* target, ListPredicate filter);
     // The actor's force (or corps) likes the other force less by 1..3.
     static void CoolFriendship(CForceData* from, CForceData* toward);
     // A map speech bubble over the anchor.

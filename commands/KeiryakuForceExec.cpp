@@ -50,10 +50,11 @@ int CRikanExec::CanRun()
 {
     if (!CPersonCommandExec::CanRun() || !IsGameObjectValid(m_target))
         return 0;
-    CForceData* theirs = ValidOrNull(m_target->GetForce());
-    if (!theirs || !m_target->IsServing() || m_target->GetStatus() == kPersonRuler)
-        return 0;
-    return MainOf(theirs) != MainOf(GetExecutingForce()) ? 1 : 0;
+    // The persons the command offers: a serving officer of another force,
+    // not its ruler, not yet wholly estranged, whose force is not tied to
+    // the actor's by coalitions or a link (which may have come on the way).
+    CListRefTest ofActor(GetExecutingForce());
+    return TestListPredicate(&CPersonList::IsPoachTargetOf, &ofActor, m_target) ? 1 : 0;
 }
 
 CMapObjectData* CRikanExec::GetTargetObject() const

@@ -132,7 +132,7 @@ int CKyuuenExec::CanRun()
 
 int CKyuuenExec::GetSuccessChance()
 {
-    return GetKyuuenSuccessChance(GetExecutingPerson(), m_target);
+    return GetKyuuenSuccessChance(GetExecutingPerson(), m_target, false);
 }
 
 COrderRecord CKyuuenExec::MakeOrder(int roll) const
@@ -152,7 +152,7 @@ void CKyuuenExec::Arrive(CPersonData* actor)
     const bool playerActor = IsPlayers(GetExecutingCorps());
     if (playerActor)
         Bubble(DisplayText(10622, {actor, leader}), actor, m_target);
-    const bool success = StoredRoll() < GetKyuuenSuccessChance(actor, m_target);
+    const bool success = StoredRoll() < GetKyuuenSuccessChance(actor, m_target, true);
     // A failed rescue still brings what the actor's leadership can gather.
     const int supply = success ? kRescueTroops : AbilityToEffect(actor->GetAbility(kAbilityLeadership)) * kRescueTroops / 200;
     const int before = m_target->GetTroops();

@@ -9,6 +9,7 @@
 #include "platform/dovaded/Dovaded.h"
 #include "tests/game/TaskProbe.h"
 #include "tests/support/FixedRolls.h"
+#include "world/search/GameDataAround.h"
 #include "tests/support/RulesWorld.h"
 #include "world/lists/MapLists.h"
 #include "world/records/CityData.h"
@@ -75,6 +76,17 @@ protected:
     {
         CUnitData* unit = person->GetUnitData();
         return unit && unit != agent && unit->GetOrderCode() == 37;
+    }
+    // The map's west half is city A's region, the east half the other
+    // city's (B's by default): the two cities are around each other.
+    void BorderCities() { BorderCities(cityB); }
+    void BorderCities(CCityData* east)
+    {
+        for (int y = 0; y < kMapHeight; ++y)
+            for (int x = 0; x < kMapWidth; ++x)
+                ShapeSquare(x, y, 1, 3, x < kMapWidth / 2 ? cityA->GetId() : east->GetId());
+        CCityAround::MarkStale(true);
+        CChiikiBuildingAround::MarkStale(true);
     }
     // Force A's strategist, new in city A.
     CPersonData* AppointStrategist(int index)

@@ -107,26 +107,25 @@ TEST_F(KeiryakuChancesTest, TheGenericForecastIsRightExactlyWhenTheRollIsBelowTh
     }
 }
 
-TEST_F(KeiryakuChancesTest, ARescueHasNoChanceOffTheFieldOrAtTheTroopLimit)
+TEST_F(KeiryakuChancesTest, ARescueHasNoChanceOnArrivalAtTheTroopLimitButItsEstimateIgnoresTheTroops)
 {
     SetAbility(actor, kAbilityLeadership, 100);
     const struct {
         const char* what;
-        bool onField;
+        bool arrival;
         int troopsBelowLimit;
         int expected;
     } cases[] = {
         // (100 - 30) x 5 / 4.
-        {"on the field below the limit", true, 1000, 87},
-        // Either lack alone is enough: off the field below the limit too.
-        {"off the field below the limit", false, 1000, 0},
-        {"on the field at the limit", true, 0, 0},
+        {"arrival below the limit", true, 1000, 87},
+        {"arrival at the limit", true, 0, 0},
+        {"estimate below the limit", false, 1000, 87},
+        {"estimate at the limit", false, 0, 87},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        unit->SetFlags(c.onField ? TRUE : FALSE, CUnitData::kFlagOnField);
         unit->SetTroops(unit->GetMaxTroops() - c.troopsBelowLimit, 60000);
-        EXPECT_EQ(GetKyuuenSuccessChance(actor, unit), c.expected);
+        EXPECT_EQ(GetKyuuenSuccessChance(actor, unit, c.arrival), c.expected);
     }
 }
 

@@ -26,6 +26,7 @@ protected:
         actor = officers[0];
         SetAbility(actor, kAbilityWar, 100);
         cityB->SetDurability(300);
+        BorderCities();
     }
     void TearDown() override
     {
@@ -66,6 +67,20 @@ TEST_F(KeiryakuExecTest, ABurnBelowTheChanceTakesDurabilityAndTheAgentGoesHomePr
     EXPECT_TRUE(IsGoingHome(actor, agent));
 }
 
+TEST_F(KeiryakuExecTest, ThePlayersBurnTellsTheProvisionsAComputersStoreLost)
+{
+    forceA->SetPlayerControlled(true);
+    forceB->SetPlayerControlled(false);
+    forceB->SetProvisions(50000);
+    CUnitData* agent = Arrived(cityB, 0);
+    const FixedRolls rolls(0); // the 3% provisions draw holds
+    RunAsChild(new CYakiuchiExec(host, agent, kExecSequence));
+    ASSERT_LT(forceB->GetProvisions(), 50000);
+    const DisplayRecord* told = display.Find(7172);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->sound, 5) << "the player's own deed";
+}
+
 TEST_F(KeiryakuExecTest, AFailedBurnInjuresTheActorAndCoolsTheFriendship)
 {
     const int chance = GetYakiuchiSuccessChance(actor, cityB);
@@ -86,6 +101,7 @@ TEST_F(KeiryakuExecTest, TheTutorialBurnOfFacility27MarksArrivalThenSuccess)
     GetWorldHeader().scenarioKind = 2;
     CCityData* target = NewCity(27, forceB, 15, 11);
     target->SetDurability(300);
+    BorderCities(target);
     const int chance = GetYakiuchiSuccessChance(actor, target);
     for (bool succeeds : {false, true}) {
         SCOPED_TRACE(succeeds);

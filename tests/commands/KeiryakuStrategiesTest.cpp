@@ -173,9 +173,46 @@ TEST_F(StrategyExecTest, EachStrategysOutcomeFromTheStoredRollPractisesTheAgentA
     }
 }
 
+TEST_F(StrategyExecTest, OnArrivalDiscordBurnAndSeizureKeepToTheTargetsTheCommandOffers)
+{
+    BorderCities();
+    CCityData* farCity = NewCity(5, forceB, 18, 2); // in no region: not around city A
+    auto runs = [&](int command, CGameData* target) {
+        std::unique_ptr<CKeiryakuExec> exec;
+        switch (command) {
+        case 29:
+            exec.reset(new CRikanExec(host, actor, static_cast<CPersonData*>(target)));
+            break;
+        case 30:
+            exec.reset(new CYakiuchiExec(host, actor, static_cast<CChiikiBuildingData*>(target)));
+            break;
+        default:
+            exec.reset(new CDasshuExec(host, actor, static_cast<CChiikiBuildingData*>(target)));
+            break;
+        }
+        return exec->CanRun();
+    };
+    EXPECT_EQ(runs(29, envoyTarget), 1);
+    EXPECT_EQ(runs(30, cityB), 1);
+    EXPECT_EQ(runs(31, cityB), 1);
+    EXPECT_EQ(runs(30, farCity), 0) << "a city not around the actor's base";
+    EXPECT_EQ(runs(31, farCity), 0);
+    forceA->SetLinkedForce(forceB);
+    EXPECT_EQ(runs(29, envoyTarget), 0) << "linked on the way";
+    EXPECT_EQ(runs(30, cityB), 0);
+    EXPECT_EQ(runs(31, cityB), 0);
+    forceA->SetLinkedForce(nullptr);
+    forceB->SetFunds(0);
+    EXPECT_EQ(runs(31, cityB), 0) << "nothing left to seize";
+    EXPECT_EQ(runs(30, cityB), 1);
+    envoyTarget->SetLoyalty(0);
+    EXPECT_EQ(runs(29, envoyTarget), 0) << "no loyalty left to shake";
+}
+
 TEST_F(StrategyExecTest, ASeizureTakesTheItemBeforeOwnPeopleBeforeFunds)
 {
     FixedRolls rolls(0); // the item's 50% draw holds
+    BorderCities();
     CItemData* item = LayItem(3, cityB);
     item->SetWorth(0);
     item->GiveTo(rulerB, TRUE);
