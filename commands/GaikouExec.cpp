@@ -12,6 +12,7 @@
 #include "world/lists/ForceList.h"
 #include "world/lists/PersonList.h"
 #include "world/lists/ReferenceLists.h"
+#include "world/lists/UnitList.h"
 #include "world/records/BuildingData.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
@@ -138,6 +139,25 @@ int CountCaptivesHeld(CForceData* holder, CForceData* owner, CPersonList* list =
     CPersonList own;
     CPersonList& captives = list ? *list : own;
     return holder && owner ? captives.FillCaptivesHeldBy(holder, owner) : 0;
+}
+
+// A unit that an officer has left takes a new leader; emptied, a unit
+// other than a garrison is disbanded, and works it was building are
+// abandoned rather than left as a site of nobody's.
+void SettleUnitLeft(CUnitData* unit)
+{
+    if (!IsGameObjectValid(unit))
+        return;
+    if (unit->HasMembers()) {
+        unit->ChooseLeader(true);
+        return;
+    }
+    if (unit->IsGarrison())
+        return;
+    unit->StopConstruction();
+    unit->RemoveMapPictures();
+    unit->RemoveFromCorps();
+    unit->Disband();
 }
 
 int CountGoodsKinds(const CSupplyAmounts& gift)
@@ -1248,8 +1268,8 @@ void CKankokuExec::Meet(bool staged)
     }
     m_terms.accepted = decision == 1 ? 1 : 0;
     if (decision == 1) {
-        if (staged)
-            Narrate(6640, {own, target}, 8);
+        // A surrender is news to every force, not only to the player's.
+        Narrate(6640, {own, target}, 8);
         Accept();
     } else {
         const int friendship = own->GetFriendship(target);
@@ -1292,18 +1312,33 @@ void CKankokuExec::Accept()
         record->SubFunds(record->GetFunds());
         record->SubProvisions(record->GetProvisions());
     }
+    // The target's places, taken before they change hands.
+    CChiikiBuildingList places;
+    target->GetFacilities(places);
+    // Its officers held by others belong to no corps any more.
+    for (int i = 0; i < kPersonCount; ++i) {
+        CPersonData* person = GetPersonByIndex(i);
+        if (IsGameObjectValid(person) && person->GetStatus() == kPersonCaptive
+            && MainOf(person->GetHomeForce()) == target) {
+            person->SetHomeCorps(nullptr);
+            person->SetServiceStartYear(130);
+        }
+    }
+    // The captives it holds go free rather than pass to the envoy's force
+    // with the units that hold them.
+    CUnitList units;
+    target->GetUnits(units);
+    for (auto pos = units.GetHeadPosition(); pos;)
+        if (auto* unit = DowncastGameObject<CUnitData>(CUnitList::GetNext(pos)); IsGameObjectValid(unit))
+            unit->ReleaseCaptives(nullptr, nullptr);
+    for (auto pos = places.GetHeadPosition(); pos;)
+        if (auto* place = DowncastGameObject<CChiikiBuildingData>(CChiikiBuildingList::GetNext(pos)))
+            place->ReleaseAllCaptives();
     // Each officer joins by his loyalty roll, else leaves freed.
     std::vector<CPersonData*> joiners;
     for (int i = 0; i < kPersonCount; ++i) {
         CPersonData* person = GetPersonByIndex(i);
-        if (!IsGameObjectValid(person))
-            continue;
-        if (person->GetStatus() == kPersonCaptive && MainOf(person->GetHomeForce()) == target) {
-            person->SetHomeCorps(nullptr);
-            person->SetServiceStartYear(130);
-            continue;
-        }
-        if (!person->IsServing() || MainOf(person->GetForce()) != target)
+        if (!IsGameObjectValid(person) || !person->IsServing() || MainOf(person->GetForce()) != target)
             continue;
         if (kakuritsu(person->GetLoyalty(), 11, 1)) {
             joiners.push_back(person);
@@ -1314,10 +1349,13 @@ void CKankokuExec::Accept()
         const int drop = std::min(person->GetLoyaltyTo(own) - 45, 5);
         if (drop > 0)
             person->SubLoyaltyTo(drop, own);
+        CUnitData* unit = person->GetUnitData();
         person->BecomeFree(person->GetBase(), true);
+        SettleUnitLeft(unit);
     }
-    // Units, places and captives pass to the envoy's corps; the target's
-    // records are reset.
+    CancelCorpsTasksOnPlaces(places, true);
+    // Units and places pass to the envoy's corps; the target's records are
+    // reset.
     for (CForceData* record : records)
         if (record != target)
             corps->AbsorbForce(record);
@@ -1326,6 +1364,7 @@ void CKankokuExec::Accept()
         const int loyalty = (50 - joiner->GetCompatibilityDistance(envoyRuler)) / 2 + 75;
         joiner->SetLoyaltyTo(loyalty, own);
     }
+    EndLinksOnPlaces(places, 7393);
     EndLinksInvolving(target->GetTypedId(), 7394);
     UpdateAllCommanders(true);
     envoy->TryRaiseAbility(kAbilityPolitics, false);

@@ -12,7 +12,10 @@
 #include "commands/GaikouExec.h"
 #include "commands/ProgramCommands.h"
 #include "tests/commands/CommandWorld.h"
+#include "world/records/BuildingData.h"
 #include "world/records/ChronicleLog.h"
+#include "world/records/FixedBuildingData.h"
+#include "world/records/SquareData.h"
 #include "world/search/GameDataAround.h"
 #include "world/records/OrderRecord.h"
 
@@ -482,16 +485,115 @@ TEST_F(DiplomacyExecTest, AnAcceptedSurrenderHandsOverTheForceAndHalfItsStores)
     EXPECT_EQ(ChronicleKinds(rulerB), std::vector<int> {12});
 }
 
-TEST_F(DiplomacyExecTest, TheRulersWhoNeverYieldRefuseEvenALikelySurrender)
+namespace {
+
+// Forces A and B are neighbours, A is seven times as strong and its envoy a
+// master of politics: B is likely to surrender. A third force C holds a city
+// of its own.
+class SurrenderTest : public DiplomacyExecTest {
+protected:
+    void SetUp() override
+    {
+        DiplomacyExecTest::SetUp();
+        for (int y = 0; y < kMapHeight; ++y)
+            for (int x = 0; x < kMapWidth; ++x)
+                ShapeSquare(x, y, 1, 3, x < 10 ? 0 : 1);
+        CForceAround::MarkStale(true);
+        for (int i = 0; i < 7; ++i)
+            NewFieldUnit(30 + i, forceA, cityA, 3, 3 + i, 20000, 60, {NewPerson(40 + i, kPersonOfficer, nullptr)});
+        SetAbility(envoy, kAbilityPolitics, 100);
+        forceC = NewForce(2, NewPerson(10, kPersonRuler, nullptr));
+        cityC = NewCity(2, forceC, 5, 14);
+        NewPerson(10, kPersonRuler, &cityC->GetGarrison());
+    }
+
+    // B accepts A's demand on a roll of 0; every loyalty roll holds, so only
+    // an officer of loyalty 0 leaves.
+    void Surrender()
+    {
+        ASSERT_GT(GetKankokuChance(envoy, forceB), 0);
+        FixedRolls rolls(0);
+        CKankokuExec demand(host, envoy, forceB);
+        ASSERT_TRUE(Meet(demand, 0));
+        ASSERT_EQ(cityB->GetForce(), forceA);
+    }
+
+    CForceData* forceC = nullptr;
+    CCityData* cityC = nullptr;
+};
+
+} // namespace
+
+TEST_F(SurrenderTest, ASurrenderBetweenComputerForcesIsToldAndFreesTheCaptivesTheTargetHolds)
 {
-    // The two forces' regions border, and A is seven times as strong.
-    for (int y = 0; y < kMapHeight; ++y)
-        for (int x = 0; x < kMapWidth; ++x)
-            ShapeSquare(x, y, 1, 3, x < 10 ? 0 : 1);
-    CForceAround::MarkStale(true);
-    for (int i = 0; i < 7; ++i)
-        NewFieldUnit(30 + i, forceA, cityA, 3, 3 + i, 20000, 60, {NewPerson(40 + i, kPersonOfficer, nullptr)});
-    SetAbility(envoy, kAbilityPolitics, 100);
+    CPersonData* keeper = NewPerson(50, kPersonOfficer, nullptr);
+    CUnitData* unit = NewFieldUnit(20, forceB, cityB, 15, 12, 1000, 60, {keeper});
+    CPersonData* heldInField = NewPerson(60, kPersonCaptive, unit);
+    CPersonData* heldInCity = NewPerson(61, kPersonCaptive, &cityB->GetGarrison());
+    for (CPersonData* captive : {heldInField, heldInCity})
+        captive->SetHomeCorps(forceC);
+
+    ASSERT_NO_FATAL_FAILURE(Surrender());
+    EXPECT_EQ(unit->GetForce(), forceA) << "the unit itself passes over";
+    for (CPersonData* captive : {heldInField, heldInCity}) {
+        EXPECT_NE(captive->GetStatus(), kPersonCaptive);
+        EXPECT_EQ(captive->GetForce(), forceC) << "he goes home to his own force";
+    }
+    EXPECT_EQ(unit->GetCaptiveCount(), 0);
+    EXPECT_EQ(cityB->GetGarrison().GetCaptiveCount(), 0);
+    const DisplayRecord* told = display.Find(6640);
+    ASSERT_NE(told, nullptr) << "the surrender is told though no player's force is a side";
+    EXPECT_EQ(told->sound, 8);
+    EXPECT_TRUE(PersonsStandInOneList());
+}
+
+TEST_F(SurrenderTest, AnOfficerWhoLeavesHisFieldUnitAloneDisbandsItAndAbandonsItsWorks)
+{
+    // B's unit builds a camp in B's region; its only officer is not loyal.
+    CBuildingData* site = GetBuildingByIndex(5);
+    site->SetOwningCity(cityB);
+    site->MoveToSquareXY(14, 14);
+    ShapeSquare(14, 14, 1, 3, site->GetIndex() + 50);
+    GetFixedBuildingByIndex(6)->SetValues(0, 0, 100, 0, 0, 0);
+    CPersonData* leaver = NewPerson(50, kPersonOfficer, nullptr);
+    CUnitData* builder = NewFieldUnit(20, forceB, cityB, 14, 13, 1000, 60, {leaver}, 40);
+    builder->SetOrderRecord(CShuuiOrderRecord(40, GetSquareAtXY(14, 14)));
+    ASSERT_TRUE(site->StartConstruction(builder));
+    builder->SetFlags(TRUE, CUnitData::kFlagBuilding);
+    leaver->SetLoyalty(0);
+    // A unit that keeps an officer passes over under its new leader.
+    CPersonData* stayer = NewPerson(51, kPersonOfficer, nullptr);
+    CPersonData* follower = NewPerson(52, kPersonOfficer, nullptr);
+    CUnitData* kept = NewFieldUnit(21, forceB, cityB, 15, 12, 1000, 60, {follower, stayer});
+    follower->SetLoyalty(0);
+
+    ASSERT_NO_FATAL_FAILURE(Surrender());
+    EXPECT_EQ(leaver->GetStatus(), kPersonFree);
+    EXPECT_FALSE(IsGameObjectValid(builder)) << "no empty unit passes to the envoy's force";
+    EXPECT_FALSE(site->IsUnderConstruction());
+    EXPECT_EQ(kept->GetForce(), forceA);
+    EXPECT_EQ(kept->GetLeader(), stayer);
+    EXPECT_TRUE(ForceListsMatchCorps());
+    EXPECT_TRUE(PersonsStandInOneList());
+}
+
+TEST_F(SurrenderTest, ALinkAgainstOneOfTheTargetsPlacesEndsAsAPlaceTaken)
+{
+    // The player's force C had joined A against B's city.
+    forceC->SetPlayerControlled(true);
+    forceC->SetLinkedForce(forceA);
+    forceC->SetLinkTargetId(cityB->GetTypedId());
+    forceC->SetLinkTerm(19);
+
+    ASSERT_NO_FATAL_FAILURE(Surrender());
+    EXPECT_EQ(forceC->GetLinkedForce(), nullptr);
+    const DisplayRecord* ended = display.Find(7393);
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(ended->objects, (std::vector<CGameData*> {rulerA, forceC->GetRuler(), cityB}));
+}
+
+TEST_F(SurrenderTest, TheRulersWhoNeverYieldRefuseEvenALikelySurrender)
+{
     ASSERT_TRUE(forceA->IsNeighbourOf(forceB));
     ASSERT_GT(GetKankokuChance(envoy, forceB), 0) << "troops " << forceA->GetTotalTroops();
     for (int number : {36, 59, 60, 61, 62, 63, 64}) {
