@@ -77,8 +77,8 @@ TEST_F(KeiryakuExecTest, ThePlayersBurnTellsTheProvisionsAComputersStoreLost)
     RunAsChild(new CYakiuchiExec(host, agent, kExecSequence));
     ASSERT_LT(forceB->GetProvisions(), 50000);
     const DisplayRecord* told = display.Find(7172);
-    ASSERT_NE(told, nullptr);
-    EXPECT_EQ(told->sound, 5) << "the player's own deed";
+    ASSERT_NE(told, nullptr) << "the player's own deed";
+    EXPECT_EQ(told->second, 9985u);
 }
 
 TEST_F(KeiryakuExecTest, AFailedBurnInjuresTheActorAndCoolsTheFriendship)

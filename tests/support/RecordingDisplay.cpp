@@ -68,9 +68,9 @@ void RecordingDisplay::ShowOfficerMessage(const DisplayText& text, CPersonData* 
 }
 
 void RecordingDisplay::ShowLogOrNarration(
-    const DisplayText& narration, const DisplayText& log, int, CGameData*, CGameData*, int sound, int music)
+    const DisplayText& narration, const DisplayText& log, int, CGameData*, CGameData*, int, int)
 {
-    Add("log-or-narration", narration, &log, sound, music);
+    Add("log-or-narration", narration, &log);
 }
 
 void RecordingDisplay::ShowLogOrSpeech(

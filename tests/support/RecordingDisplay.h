@@ -21,8 +21,7 @@ struct DisplayRecord {
     std::vector<std::string> texts;
     // The picture of a still narration (-1 for other requests).
     int picture = -1;
-    // The sound and music of a narration, or of a log that stands for one
-    // (-1 for other requests).
+    // The sound and music of a narration (-1 for other requests).
     int sound = -1;
     int music = -1;
     // The officer who speaks (null for other requests).
