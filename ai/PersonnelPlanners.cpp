@@ -509,11 +509,12 @@ CTask* CBosshuuPlanner::CreateExecutor()
     }
     if (untied.IsEmpty())
         return nullptr;
-    if (untied.GetCount() > 1) {
-        // The holder keeps his most valuable item.
-        SortByWorkValue(untied, [](CGameData* i) { return static_cast<CItemData*>(i)->GetWorthInGold(); }, 0);
-        untied.RemoveHead();
-    }
+    // A single item is taken as it is: no roll is drawn for it.
+    if (untied.GetCount() == 1)
+        return new CBosshuuExec(this, GetActorLeader(), static_cast<CItemData*>(untied.GetHead()));
+    // The holder keeps his most valuable item.
+    SortByWorkValue(untied, [](CGameData* i) { return static_cast<CItemData*>(i)->GetWorthInGold(); }, 0);
+    untied.RemoveHead();
     return new CBosshuuExec(this, GetActorLeader(), static_cast<CItemData*>(untied.GetRandom()));
 }
 

@@ -403,6 +403,12 @@ TEST_F(PersonnelPlannersTest, ConfiscationTakesTheOnlyUntiedItemOrTheLessValuabl
     ASSERT_TRUE(planner.Start());
     EXPECT_EQ(planner.GetHolders().GetHead(), tied) << "the least loyal first";
     EXPECT_EQ(planner.GetHolders().GetCount(), 2);
+    {
+        const int draws = lastPick.draws;
+        std::unique_ptr<CTask> made(planner.CreateExecutor());
+        EXPECT_NE(made, nullptr);
+        EXPECT_EQ(lastPick.draws, draws) << "a single item is taken without a roll";
+    }
     Run(new CBosshuuPlanner(host, force)); // one try a turn
     EXPECT_FALSE(tied->HasItem(untied)) << "his only untied item, however dear";
     EXPECT_TRUE(tied->HasItem(own));
