@@ -108,9 +108,16 @@ void CIdouPlanner::UpdateFacilityQuotas()
     // The soldiers of the whole corps: half its cities' recruits, and the
     // troops and wounded of its field units and of its garrisons (a
     // garrison is the facility's own unit).
+    // The recruits are summed before they are halved, so that odd pools do
+    // not each lose their half recruit.
+    long long recruits = 0;
     long long soldiers = 0;
-    for (CGameDataList::Position pos = facilities.GetHeadPosition(); pos;)
-        soldiers += SoldiersOf(Facility(CGameDataList::GetNext(pos)));
+    for (CGameDataList::Position pos = facilities.GetHeadPosition(); pos;) {
+        CChiikiBuildingData* facility = Facility(CGameDataList::GetNext(pos));
+        recruits += std::max(0, facility->GetRecruitPoolValue());
+        soldiers += static_cast<long long>(facility->GetTroops()) + facility->GetWounded();
+    }
+    soldiers += recruits / 2;
     for (int i = 0; i < kUnitCount; ++i) {
         CUnitData* unit = GetUnitByIndex(i);
         if (IsGameObjectValid(unit) && unit->BelongsToCorps(actor))

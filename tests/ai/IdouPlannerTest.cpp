@@ -113,6 +113,27 @@ TEST_F(IdouPlannerTest, QuotasShareTheCorpsPersonsBySoldiersAndKeepTheFacilitysW
     EXPECT_EQ(Word(home).GetLevel(), 2) << "a city with a merchant";
 }
 
+// Two cities with one recruit each: their recruits are summed before they
+// are halved, so the corps counts 4 + 5 + 2 / 2 = 10 soldiers, not 9.
+TEST_F(IdouPlannerTest, TheCorpsSoldiersHalveTheSumOfTheRecruitsNotEachCitysShare)
+{
+    CCityData* second = NewCity(2, nullptr, 5, 8);
+    own->AddCity(second);
+    ShapeRegion(2, 5, 8);
+    for (CBuildingData* facility : {port, fort, gate})
+        facility->SetTroops(0, 0);
+    home->SetRecruitPool(1);
+    home->SetTroops(4, 0);
+    second->SetRecruitPool(1);
+    second->SetTroops(5, 0);
+    Officers(home, 0, 9 - own->CountCorpsPersons());
+    ASSERT_EQ(own->CountCorpsPersons(), 9);
+    CIdouPlanner p(host, own);
+    p.UpdateFacilityQuotas();
+    EXPECT_EQ(Word(home).GetLevel(), 4 * 9 / 10);
+    EXPECT_EQ(Word(second).GetLevel(), 5 * 9 / 10);
+}
+
 TEST_F(IdouPlannerTest, AQuotaMetExactlyIsNeitherSurplusNorDeficit)
 {
     const struct {
