@@ -159,7 +159,11 @@ int CHeihouStratagemExec::CollectHealTargets(CGameDataList& targets, bool firing
 
 void CHeihouStratagemExec::LearnKyouyu()
 {
-    if (IsGameObjectValid(m_context.defender) && !m_defenderDestroyed)
+    // Only a defender who can see through stratagems teaches it, to his own
+    // members and to the attacker's.
+    if (!IsGameObjectValid(m_context.defender) || !m_context.defender->AnyMemberCanUseHeihou(kKyouyu))
+        return;
+    if (!m_defenderDestroyed)
         m_context.defender->MembersTryLearnHeihou(kKyouyu);
     if (IsGameObjectValid(m_context.attacker) && !m_attackerDestroyed)
         m_context.attacker->MembersTryLearnHeihou(kKyouyu);
@@ -274,10 +278,8 @@ void CHeihouStratagemExec::ExecuteKonran()
         const int n = std::min(10, wits.I / 20 + wits.Q + 1);
         defender->ChangeState(HeihouSideObject(attacker), CUnitData::kStateConfused, grade * n / 10 + 1);
     }
-    const bool guarded = defender->AnyMemberCanUseHeihou(kKyouyu);
     LearnFromHeihou();
-    if (guarded)
-        LearnKyouyu();
+    LearnKyouyu();
     SetDisorder(!IsFacilityGarrison(attacker) && defender->GetState() == CUnitData::kStateConfused);
 }
 

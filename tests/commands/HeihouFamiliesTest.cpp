@@ -150,6 +150,22 @@ TEST_F(HeihouFamiliesTest, HeartAttackDisordersAGuardedUnitOnlyInAProtectedForma
     }
 }
 
+TEST_F(HeihouFamiliesTest, IllusionTeachesSeeingThroughOnlyWhereTheTargetCanSeeThrough)
+{
+    for (bool guard : {false, true}) {
+        Fight(forceA, forceB);
+        foe->SetLearnedHeihou(22, guard);
+        own[0]->SetLearnedHeihou(22, false);
+        GetHeihouByIndex(22)->SetRequiredProficiency(100);
+        own[0]->SetHeihouProficiency(GetHeihouByIndex(22)->GetGroup(), 1000);
+        ASSERT_TRUE(own[0]->CanLearnHeihou(GetHeihouByIndex(22)));
+        std::unique_ptr<CHeihouExec> made(MakeHeihouLeaf(26, host, own[0], Context(), 0));
+        ScriptedRolls rolls({}, 0);
+        made->Execute();
+        EXPECT_EQ(own[0]->HasLearnedHeihou(22), guard) << (guard ? "a guarded target" : "an unguarded target");
+    }
+}
+
 TEST_F(HeihouFamiliesTest, IllusionAndSorceryStrikeEveryEnemyAroundAndTheFightsDefenderLast)
 {
     for (int tactic : {26, 30}) {
