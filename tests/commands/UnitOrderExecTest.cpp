@@ -271,6 +271,24 @@ TEST_F(FieldWorksTest, TheBuildersSetToWorkAtTheStartAndStopAtTheEnd)
     EXPECT_EQ(view.map.Count("work 1"), 1);
 }
 
+TEST_F(FieldWorksTest, AWorksOrderHoldsWhileItsSlotIsEmptyOrBuiltByItsSideAndNotOnceItStandsFinished)
+{
+    const CShuuiOrderRecord works(40, GetSquareAtXY(8, 8));
+    CUnitData* builder = Builder(0, 100, 40000);
+    CUnitData* ally = Builder(1, 50, 1000);
+    CUnitData* enemy = NewFieldUnit(2, forceB, cityB, 9, 9, 1000, 60, {NewPerson(40, kPersonOfficer, nullptr)});
+    EXPECT_TRUE(works.IsValidFor(builder)) << "an empty slot";
+    EXPECT_TRUE(works.IsValidFor(enemy));
+    Build(builder);
+    ASSERT_TRUE(slot->IsUnderConstruction());
+    EXPECT_TRUE(works.IsValidFor(ally)) << "being built by its side";
+    EXPECT_FALSE(works.IsValidFor(enemy)) << "being built by another side";
+    Build(builder);
+    ASSERT_FALSE(slot->IsUnderConstruction());
+    EXPECT_FALSE(works.IsValidFor(ally)) << "a finished works leaves nothing to build";
+    EXPECT_TRUE(CShuuiOrderRecord(40, GetSquareAtXY(14, 3)).IsValidFor(ally)) << "a square of no slot";
+}
+
 TEST_F(FieldWorksTest, StartingTheWorksSendsTheSlotsOtherBuildersHome)
 {
     CUnitData* starter = Builder(0, 1, 100);

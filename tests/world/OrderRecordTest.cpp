@@ -250,8 +250,17 @@ TEST_F(OrderRecordTest, AttackOrders)
     CKougekiOrderRecord clear(palisade);
     EXPECT_TRUE(clear.IsValidFor(unit)) << "a city facility may be attacked by anyone";
 
+    CString name;
+    attack.GetTargetName(name);
+    EXPECT_EQ(name, "甲砦");
+
     CKougekiOrderRecord onUnit(target);
     EXPECT_TRUE(onUnit.IsValidFor(unit));
+    CString unitName;
+    target->GetNameString(unitName);
+    ASSERT_FALSE(unitName.IsEmpty());
+    onUnit.GetTargetName(name);
+    EXPECT_EQ(name, unitName) << "an attack on a unit names the unit";
     EXPECT_EQ(onUnit.GetTargetUnit(), target);
     onUnit.GetTargetPos(p);
     EXPECT_EQ(p.x, 62);

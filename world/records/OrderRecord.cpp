@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "platform/dovaded/Dovaded.h"
+#include "world/records/BuildingData.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/ItemData.h"
@@ -589,7 +590,10 @@ void CKougekiOrderRecord::GetTargetPos(POINT& point) const
 void CKougekiOrderRecord::GetTargetName(CString& text) const
 {
     text.Empty();
-    AppendFacilityName(GetObjectFacility(), text);
+    if (const CChiikiBuildingData* facility = GetObjectFacility())
+        AppendFacilityName(facility, text);
+    else if (CUnitData* target = GetObjectUnit())
+        target->GetNameString(text);
 }
 
 BOOL CKougekiOrderRecord::IsValidFor(CUnitData* unit) const
@@ -684,7 +688,12 @@ void CShuuiOrderRecord::GetTargetName(CString& text) const
 
 BOOL CShuuiOrderRecord::IsValidFor(CUnitData* unit) const
 {
-    const CChiikiBuildingData* site = GetSecondFacility();
+    // The site is the building slot of the target square: works go on while
+    // it stands empty or is being built by the unit's side (or is a city's).
+    const CSquareData* square = GetTargetSquareData();
+    CChiikiBuildingData* slot = square ? square->GetChiikiBuilding() : nullptr;
+    const CChiikiBuildingData* site
+        = slot && slot->IsKindOf(RUNTIME_CLASS(CBuildingData)) && IsGameObjectValid(slot) ? slot : nullptr;
     if (!site || site->IsVacant())
         return TRUE;
     return site->IsUnderConstruction()
