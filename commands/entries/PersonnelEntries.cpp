@@ -409,8 +409,9 @@ int CIninEntry::CanRun()
     for (int i = 0; i < kForceCount; ++i)
         if (CForceData* force = GetForceByIndex(i); IsIninTargetForce(force, actor))
             m_targetForces.Add(force);
-    for (int i = 0; i < kBuildingCount; ++i)
-        if (CBuildingData* facility = GetBuildingByIndex(i); IsIninTargetFacility(facility, actor))
+    // Cities and buildings alike, in map order (cities first).
+    for (int id = kMapObjectFirstCity; id < kMapObjectFirstUnit; ++id)
+        if (CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id); IsIninTargetFacility(facility, actor))
             m_targetFacilities.Add(facility);
     SetRefusalId(kExplanation);
     return 1;

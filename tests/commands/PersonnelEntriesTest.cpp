@@ -347,16 +347,16 @@ TEST_F(DelegationTitleEntriesTest, DelegationNeedsACityBesidesTheRulersAndSomebo
         const char* what;
         std::function<void()> arrange;
         std::string refusal;
-        int cities, officers, targetForces;
+        int cities, officers, targetForces, targetFacilities;
     } cases[] = {
-        {"only the ruler's city", [] {}, "no-city", 0, 0, 0},
-        {"every subordinate at the ruler's city", [&] { cityC = NewCity(2, forceA, 8, 8); }, "all-home", 1, 0, 0},
-        {"one officer away: the other force is a target",
-            [&] { MoveTo(officers[0], cityC); }, "delegate", 1, 1, 1},
+        {"only the ruler's city", [] {}, "no-city", 0, 0, 0, 0},
+        {"every subordinate at the ruler's city", [&] { cityC = NewCity(2, forceA, 8, 8); }, "all-home", 1, 0, 0, 0},
+        {"one officer away: the other force and its city are targets",
+            [&] { MoveTo(officers[0], cityC); }, "delegate", 1, 1, 1, 1},
         {"a linked force is no target, and no target does not refuse",
-            [&] { forceA->SetLinkedForce(forceB); }, "delegate", 1, 1, 0},
+            [&] { forceA->SetLinkedForce(forceB); }, "delegate", 1, 1, 0, 0},
         {"a trial story refuses before any list",
-            [&] { GetWorldHeader().scenarioKind = WorldHeader::kKindTrialStory; }, "trial", 0, 0, 0},
+            [&] { GetWorldHeader().scenarioKind = WorldHeader::kKindTrialStory; }, "trial", 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -365,6 +365,7 @@ TEST_F(DelegationTitleEntriesTest, DelegationNeedsACityBesidesTheRulersAndSomebo
         EXPECT_EQ(entry.GetCities().GetCount(), c.cities);
         EXPECT_EQ(entry.GetOfficers().GetCount(), c.officers);
         EXPECT_EQ(entry.GetTargetForces().GetCount(), c.targetForces);
+        EXPECT_EQ(entry.GetTargetFacilities().GetCount(), c.targetFacilities);
     }
 }
 
