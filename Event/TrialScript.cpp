@@ -183,7 +183,7 @@ int Caution(CPersonData* person)
 
 void TrialSpeak(DWORD message, int personNumber, int style)
 {
-    EventScript::Speak(message, EventScript::Person(personNumber), style);
+    TrialSpeakObject(message, EventScript::Person(personNumber), style);
 }
 
 void TrialNarrate(DWORD message, int value, int style)
@@ -198,7 +198,9 @@ bool TrialAsk(DWORD message, int /*style*/)
 
 void TrialSpeakObject(DWORD message, CPersonData* person, int style)
 {
-    EventScript::Speak(message, person, style);
+    // A story's speaker shows under his side's colours, as its text lines do.
+    if (IsGameObjectValid(person))
+        GetDisplayRequests().ShowOfficerMessage(DisplayText(message), person, style, 0, 1);
 }
 
 void TrialSpeakText(LPCSTR text, CPersonData* person, int style)

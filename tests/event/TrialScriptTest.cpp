@@ -27,6 +27,21 @@ class TrialScriptTest : public StoryWorldTest { };
 
 } // namespace
 
+TEST_F(TrialScriptTest, AStorysSpeakerSpeaksUnderHisSidesColours)
+{
+    CPersonData* speaker = NewPerson(20, kPersonOfficer, &cityA->GetGarrison());
+    speaker->SetPersonNumber(520);
+    TrialSpeak(14155, 520, 170);
+    TrialSpeakObject(14156, speaker, 170);
+    for (DWORD line : {14155u, 14156u}) {
+        const DisplayRecord* said = display.Find(line);
+        ASSERT_NE(said, nullptr) << line;
+        EXPECT_EQ(said->speaker, speaker) << line;
+        EXPECT_EQ(said->namePlate, 0) << line;
+        EXPECT_EQ(said->showForce, 1) << line;
+    }
+}
+
 TEST_F(TrialScriptTest, OnlyAPersonOfRulerStatusIsARuler)
 {
     NewPerson(20, kPersonFree, nullptr);

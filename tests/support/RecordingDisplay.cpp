@@ -61,10 +61,13 @@ void RecordingDisplay::ShowStillNarration(int picture, int, const DisplayText& t
     records.back().picture = picture;
 }
 
-void RecordingDisplay::ShowOfficerMessage(const DisplayText& text, CPersonData* officer, int, int, int)
+void RecordingDisplay::ShowOfficerMessage(
+    const DisplayText& text, CPersonData* officer, int, int namePlate, int showForce)
 {
     Add("speech", text);
     records.back().speaker = officer;
+    records.back().namePlate = namePlate;
+    records.back().showForce = showForce;
 }
 
 void RecordingDisplay::ShowLogOrNarration(

@@ -26,6 +26,9 @@ struct DisplayRecord {
     int music = -1;
     // The officer who speaks (null for other requests).
     CPersonData* speaker = nullptr;
+    // A speech's name-plate and show-force flags (-1 for other requests).
+    int namePlate = -1;
+    int showForce = -1;
 };
 
 class RecordingDisplay : public IDisplayRequests {
