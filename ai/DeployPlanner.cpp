@@ -308,7 +308,9 @@ int CDeployPlanner::EstimateDefence(CForceData* actor, CChiikiBuildingData* targ
         return 0;
     if (target->IsUnowned() || target->IsVacant()) {
         CChiikiBuildingList foreign;
-        ListForeignNeighbours(foreign, target, target->IsUnowned() ? actor : nullptr);
+        // Unowned or vacant alike, the neighbours that count are those the
+        // actor does not hold (a vacant site's own corps is its city's).
+        ListForeignNeighbours(foreign, target, actor);
         const int average = GetAverageTroops(foreign);
         return target->IsUnowned() ? average * 4 / 10 : average * 6 / 10;
     }

@@ -122,6 +122,13 @@ TEST_F(DeployPlannerTest, DefenceCountsTroopsByDurabilityAndNeighboursForEmptyTa
     ShapeRegion(3, 5, 6);
     EXPECT_EQ(planner->EstimateDefence(own, unowned), 4000);
     EXPECT_EQ(planner->EstimateDefence(own, vacant), 6000);
+
+    // A vacant site in the other force's city: still the neighbours that
+    // are not the actor's, not those that are not the city's.
+    vacant->SetOwningCity(GetCityByIndex(3));
+    InvalidateAllMapCaches();
+    ASSERT_NE(home->GetTroops(), 10000);
+    EXPECT_EQ(planner->EstimateDefence(own, vacant), 6000);
 }
 
 TEST_F(DeployPlannerTest, CombatStrengthIsTheFightingPowerAnAttackMeetsAndSumsOverAList)
