@@ -15,6 +15,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/KokugouData.h"
 #include "world/records/PersonData.h"
+#include "world/records/PolicyWord.h"
 #include "world/records/UnitData.h"
 #include "world/rules/WorldRules.h"
 #include "world/search/GameDataAround.h"
@@ -219,9 +220,14 @@ TEST_F(ForceRulesTest, ACorpsWithoutOfficersIsAbsorbedWithItsTreasuryCapped)
     EXPECT_EQ(commander->GetStatus(), kPersonCommander);
     EXPECT_TRUE(Whole());
 
+    CPolicyWord aimedAtA;
+    aimedAtA.SetPolicy(CPolicyWord::kPolicyForce, forceA->GetIndex());
+    forceB->SetSpareWord(aimedAtA.GetWord());
     forceA->SetFunds(500000);
     commander->Die(true, false, false);
     EXPECT_FALSE(corps->IsValid()) << "its last officer gone, the corps is absorbed";
+    EXPECT_EQ(CPolicyWord(forceB->GetSpareWord()).GetTargetForce(), forceA)
+        << "a policy on the main force outlives its corps";
     EXPECT_EQ(held->GetCorps(), forceA);
     EXPECT_EQ(forceA->GetFunds(), CForceData::kTreasuryCap);
     EXPECT_TRUE(Whole());

@@ -526,8 +526,10 @@ void ClearForceReferencesInTasks(CForceData* force)
             continue;
         if (record->GetReferencedForce() == force)
             record->SetReferencedForce(nullptr);
+        // A policy aims at a main force: a corps that goes (absorbed into
+        // its main force) leaves the policies on that force standing.
         CPolicyWord word(record->GetSpareWord());
-        if (word.GetTargetForce() == force->GetMainForce())
+        if (word.GetTargetForce() == force)
             ClearTaskWord(*record);
     }
 }
