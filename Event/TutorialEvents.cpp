@@ -74,12 +74,19 @@ std::vector<CUnitData*> FieldUnitsOf(CForceData* force)
     return units;
 }
 
+// The person's unit while he serves (a captive's unit is his captor's).
+CUnitData* ServingUnitOf(int number)
+{
+    CPersonData* person = Person(number);
+    CUnitData* unit = person && person->IsServing() ? person->GetUnitData() : nullptr;
+    return IsGameObjectValid(unit) ? unit : nullptr;
+}
+
 // The person's unit when it attacks (order 38).
 CUnitData* AttackingUnitOf(int number)
 {
-    CPersonData* person = Person(number);
-    CUnitData* unit = person ? person->GetUnitData() : nullptr;
-    return IsGameObjectValid(unit) && unit->GetOrderCode() == kAttackOrder ? unit : nullptr;
+    CUnitData* unit = ServingUnitOf(number);
+    return unit && unit->GetOrderCode() == kAttackOrder ? unit : nullptr;
 }
 
 // Person 36, the tutorials' lord, when he rules and the persons and the
@@ -497,17 +504,15 @@ public:
                         EndTutorial(false);
                         return;
                     }
-                    CPersonData* p24 = Person(24);
-                    CUnitData* unit24 = p24 ? p24->GetUnitData() : nullptr;
-                    const bool weak = !IsGameObjectValid(unit24) || unit24->GetTroops() <= 5000;
+                    CUnitData* unit24 = ServingUnitOf(24);
+                    const bool weak = !unit24 || unit24->GetTroops() <= 5000;
                     if (weak || city->GetTroops() >= 3000) {
-                        CPersonData* p167 = Person(167);
-                        CUnitData* unit167 = p167 ? p167->GetUnitData() : nullptr;
-                        if (IsGameObjectValid(unit167) && unit167->GetTroops() > 0
-                            && !TestTutorialFlag(kFlagSecondChance)) {
+                        // Ready: in the fight (a garrison: under attack).
+                        CUnitData* unit167 = ServingUnitOf(167);
+                        if (unit167 && unit167->IsEngaged() && !TestTutorialFlag(kFlagSecondChance)) {
                             SetTutorialFlag(kFlagSecondChance, TRUE);
                             Say(9902);
-                        } else if (city->GetTroops() > 0) {
+                        } else if (city->GetGarrison().IsEngaged()) {
                             Say(9533, 36), Say(9534, 39);
                         }
                     } else {
@@ -520,26 +525,30 @@ public:
             const bool held = city->GetCaptivesHere(captives) > 0;
             SetHintMessage(9539);
             const bool shown = TestTutorialFlag(kFlagShown);
+            // The goal first: a city already without captives ends the
+            // tutorial at once, without the instructions or the praise.
+            if (!held) {
+                if (shown) {
+                    Say(9903);
+                    if (TestTutorialFlag(0x1000))
+                        Say(9544, 36), Say(9545, 39);
+                    else if (TestTutorialFlag(0x2000))
+                        Say(9546, 36), Say(9547, 39);
+                    else
+                        Say(9548, 36), Say(9549, 39);
+                }
+                Say(9551), Say(9895, 24);
+                SetTutorialFlag(kFlagOver, TRUE);
+                return 0;
+            }
             if (!shown) {
                 Say(9537), Say(9540, 36), Say(9541, 39), Say(9542, 36), Say(9543, 39);
                 SetTutorialFlag(kFlagShown, TRUE);
                 ShowHint();
                 return 0;
             }
-            if (held) {
-                Say(9550, 39);
-                OfferHint();
-                return 0;
-            }
-            Say(9903);
-            if (TestTutorialFlag(0x1000))
-                Say(9544, 36), Say(9545, 39);
-            else if (TestTutorialFlag(0x2000))
-                Say(9546, 36), Say(9547, 39);
-            else
-                Say(9548, 36), Say(9549, 39);
-            Say(9551), Say(9895, 24);
-            SetTutorialFlag(kFlagOver, TRUE);
+            Say(9550, 39);
+            OfferHint();
             return 0;
         }
         case 5:
@@ -554,11 +563,6 @@ public:
 
 // --- tutorial 4: construction and siege ---------------------------------------------------------
 
-// A garrison that stands in good order.
-bool IsUnitReady(CUnitData& unit)
-{
-    return unit.GetState() == CUnitData::kStateNormal && unit.GetTroops() > 0;
-}
 
 class CEventTutorial4 : public CEarlyTutorial {
 public:
@@ -589,7 +593,8 @@ public:
         CForceData* force = ForceOfPerson(36);
         CCityData* target = City(27);
         const bool taken = target && EventScript::HoldsCity(force, 27);
-        const bool ready = target && IsUnitReady(target->GetGarrison());
+        // Ready: the garrison is under attack.
+        const bool ready = target && target->GetGarrison().IsEngaged();
         const bool shown = TestTutorialFlag(kFlagShown);
         switch (step) {
         case 0:
@@ -774,6 +779,7 @@ public:
             CenterMapOn(City(11));
             Say(9704), Say(9707, 60), Say(9708, Speaker(43));
             SetTutorialFlag(kFlagShown, TRUE);
+            ShowHint();
             return 0;
         case 1:
         case 2:

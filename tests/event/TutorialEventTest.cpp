@@ -158,6 +158,33 @@ TEST_F(TutorialEventTest, TutorialThreeWithoutAFieldUnitWarnsOnceThenMovesOn)
     EXPECT_EQ(Step(), 2);
 }
 
+TEST_F(TutorialEventTest, TutorialFourWaitsForTheSiegeOfCityTwentySevenNotForItsGarrisonToStand)
+{
+    Ruler(74, forceB, cityB);
+    CCityData* target = NewCity(27, forceB, 12, 12, 5000);
+    Play(4);
+    GetGameProgress().SetTutorialStep(1);
+    Turn();
+    EXPECT_TRUE(display.Has(9677)) << "a garrison merely standing: the instructions";
+    EXPECT_EQ(Step(), 1);
+    Turn();
+    EXPECT_EQ(Step(), 1) << "nobody attacks it yet";
+    target->GetGarrison().SetFlags(TRUE, CUnitData::kFlagAttacked);
+    Turn();
+    EXPECT_GE(Step(), 2) << "under attack, the garrison is ready";
+}
+
+TEST_F(TutorialEventTest, TutorialThreesLastStepEndsAtOnceWhenTheCityHoldsNoCaptives)
+{
+    Play(3);
+    GetGameProgress().SetTutorialStep(4);
+    Turn();
+    EXPECT_FALSE(display.Has(9537)) << "no instructions";
+    EXPECT_FALSE(display.Has(9903)) << "no praise";
+    EXPECT_TRUE(display.Has(9551));
+    EXPECT_TRUE(Over());
+}
+
 TEST_F(TutorialEventTest, LosingTheAdviserInTutorialOneEndsItWithTheWarning)
 {
     Play(1);
@@ -210,6 +237,15 @@ protected:
     }
     CCityData* target = nullptr;
 };
+
+TEST_F(TutorialFiveTest, TheFirstStepShowsItsHintWithItsInstructions)
+{
+    GetGameProgress().SetTutorialStep(0);
+    Turn();
+    EXPECT_TRUE(display.Has(9704));
+    EXPECT_TRUE(display.Has(9706));
+    EXPECT_EQ(Step(), 0);
+}
 
 TEST_F(TutorialFiveTest, TheExtendedDeadlineEndsTheTutorialWithoutASecondQuestion)
 {
