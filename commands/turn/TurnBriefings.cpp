@@ -27,6 +27,7 @@
 #include "world/records/HardRuleValues.h"
 #include "world/records/ItemData.h"
 #include "world/records/PersonData.h"
+#include "world/records/ReferenceLinks.h"
 #include "world/records/UnitData.h"
 #include "world/rules/WorldRules.h"
 #include "world/store/GameConfig.h"
@@ -637,7 +638,7 @@ bool CPlayerTurnTask::RunTutorialOpening()
                 ShowNarrationById(static_cast<DWORD>(line.value), kSpeechStyle);
                 break;
             case S::Say:
-                ShowOfficerMessageById(static_cast<DWORD>(line.value), GetPersonByIndex(line.person), kSpeechStyle);
+                ShowOfficerMessageById(static_cast<DWORD>(line.value), FindPersonByNumber(line.person), kSpeechStyle);
                 break;
             case S::Centre:
                 CenterOnObject(GetMapObjectById(static_cast<MapObjectId>(line.value)));
@@ -671,12 +672,12 @@ bool CPlayerTurnTask::IsHistoricalSceneDue() const
         || progress.GetHistoryMode() != 0 || progress.TestEventFlag(kSceneFlag))
         return false;
     CPersonData* ruler = force->GetRuler();
-    if (!IsGameObjectValid(ruler) || ruler != GetPersonByIndex(kSceneRuler) || !force->IsPlayerForce())
+    if (!IsGameObjectValid(ruler) || ruler != FindPersonByNumber(kSceneRuler) || !force->IsPlayerForce())
         return false;
-    CPersonData* leaver = GetPersonByIndex(kSceneLeaver);
-    CPersonData* speaker = GetPersonByIndex(kSceneSpeaker);
-    CPersonData* first = GetPersonByIndex(1);
-    CPersonData* second = GetPersonByIndex(2);
+    CPersonData* leaver = FindPersonByNumber(kSceneLeaver);
+    CPersonData* speaker = FindPersonByNumber(kSceneSpeaker);
+    CPersonData* first = FindPersonByNumber(1);
+    CPersonData* second = FindPersonByNumber(2);
     const auto serves = [force](CPersonData* p) {
         return IsGameObjectValid(p) && p->IsServing() && p->GetForce() == force->GetMainForce();
     };
@@ -690,11 +691,11 @@ void CPlayerTurnTask::RunHistoricalScene()
 {
     if (!IsHistoricalSceneDue())
         return;
-    CPersonData* ruler = GetPersonByIndex(kSceneRuler);
-    ShowOfficerMessageById(9352, GetPersonByIndex(kSceneSpeaker), kSpeechStyle);
-    AddChronicleEntryIfPlayer(kSceneChronicle, ruler->GetForce(), ruler->GetForce(), kSceneRuler);
+    CPersonData* ruler = FindPersonByNumber(kSceneRuler);
+    ShowOfficerMessageById(9352, FindPersonByNumber(kSceneSpeaker), kSpeechStyle);
+    AddChronicleEntryIfPlayer(kSceneChronicle, ruler->GetForce(), ruler->GetForce(), GetPersonIndexOf(ruler));
     GetGameProgress().SetEventFlag(kSceneFlag);
-    CPersonData* leaver = GetPersonByIndex(kSceneLeaver);
+    CPersonData* leaver = FindPersonByNumber(kSceneLeaver);
     leaver->RemoveFromUnit();
     leaver->SetStatus(9, leaver->GetForce());
     GetGameProgress().MarkToday();

@@ -1002,6 +1002,29 @@ std::vector<std::pair<DWORD, CGameData*>> Speeches(const RecordingDisplay& displ
 
 } // namespace
 
+TEST_F(PlayerTurnTest, TheHistoricalSceneFindsItsPersonsByTheirNumbersNotTheirRecords)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    // Nobody stands at the record index of his number.
+    GetPersonByIndex(1)->SetPersonNumber(901);
+    GetPersonByIndex(2)->SetPersonNumber(902);
+    ruler->SetPersonNumber(36);
+    CPersonData* speaker = NewPerson(50, kPersonOfficer, &city->GetGarrison());
+    speaker->SetPersonNumber(39);
+    speaker->SetLoyalty(100);
+    NewPerson(51, kPersonOfficer, &city->GetGarrison())->SetPersonNumber(1);
+    NewPerson(52, kPersonOfficer, &city->GetGarrison())->SetPersonNumber(2);
+    CPersonData* leaver = NewPerson(53, kPersonHidden, &city->GetGarrison());
+    leaver->SetPersonNumber(45);
+    NewBuilding(88, kKindOfType[1], player, city, 9, 9); // map object 138
+    display.Clear();
+    turn->RunHistoricalScene();
+    const DisplayRecord* said = display.Find(9352);
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->speaker, speaker);
+    EXPECT_EQ(leaver->GetStatus(), 9);
+}
+
 TEST_F(PlayerTurnTest, TheOpeningBriefingIsGivenByTheStrategistElseByTheRulerOfAForceOfOne)
 {
     CScriptedFunctionsTurn* turn = StartTurn();
