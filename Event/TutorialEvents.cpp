@@ -563,7 +563,6 @@ public:
 
 // --- tutorial 4: construction and siege ---------------------------------------------------------
 
-
 class CEventTutorial4 : public CEarlyTutorial {
 public:
     using CEarlyTutorial::CEarlyTutorial;

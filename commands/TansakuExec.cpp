@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "commands/CommandEvents.h"
-#include "world/lists/MapLists.h"
 #include "platform/dovaded/Dovaded.h"
+#include "world/lists/MapLists.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"

@@ -337,16 +337,13 @@ void CTouyouExec::TakeUnit(CForceData* oldForce)
     UpdateAllForceRulers();
     unit->ChooseLeader(true);
     force->ChangeFriendship(oldForce, -(rnd(3, 11, 1) + 5), true);
-    // Orders on the members or the base may no longer hold now that they
-    // changed sides: every other map object checks its own.
-    CPersonList members;
-    members.CopyFrom(unit->GetMemberList());
-    for (auto pos = members.GetHeadPosition(); pos;)
-        BroadcastToOtherMapObjects(-1, CPersonList::GetNext(pos), 0);
-    if (IsGameObjectValid(base)) {
-        BroadcastToOtherMapObjects(-1, base, 0);
+    // The members and the base changed sides, so orders on them may no
+    // longer hold. A broadcast with no id makes every map object check its
+    // own order, whatever record it names, so one pass serves them all
+    // (named by the leader, a person, it leaves no map object out).
+    BroadcastToOtherMapObjects(-1, m_target, 0);
+    if (IsGameObjectValid(base))
         EndLinksInvolving(base->GetTypedId(), 7392);
-    }
 }
 
 void CTouyouExec::TakeAlone(CForceData* oldForce, int d)

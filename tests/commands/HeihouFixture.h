@@ -1,9 +1,7 @@
 // The battle tactics' test world: two small field units of two forces, the
-// tactic records of every group, and rolls answered from a script.
+// tactic records of every group; its rolls come from ScriptedRolls
+// (tests/support/FixedRolls.h).
 #pragma once
-
-#include <deque>
-#include <initializer_list>
 
 #include "commands/tactics/HeihouSequence.h"
 #include "commands/tactics/HeihouTactics.h"
@@ -15,33 +13,6 @@
 #include "world/store/GameConfig.h"
 
 namespace {
-
-// Answers the scripted draws in order, then the default.
-class ScriptedRolls : public IRandomScript {
-public:
-    explicit ScriptedRolls(std::initializer_list<int> answers, int otherwise = 99)
-        : draws(answers)
-        , fallback(otherwise)
-        , m_previous(SetRandomScript(this))
-    {
-    }
-    ~ScriptedRolls() override { SetRandomScript(m_previous); }
-    int Draw(int, int, int) override
-    {
-        ++count;
-        if (draws.empty())
-            return fallback;
-        const int answer = draws.front();
-        draws.pop_front();
-        return answer;
-    }
-    std::deque<int> draws;
-    int fallback;
-    int count = 0;
-
-private:
-    IRandomScript* m_previous;
-};
 
 class HeihouTest : public CommandWorldTest {
 protected:

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "commands/NaiseiExec.h"
 #include "tests/commands/CommandWorld.h"
@@ -96,27 +94,6 @@ TEST_F(NaiseiExecTest, APatrolRaisesOrderChargesMarksAndTellsThePlayer)
     EXPECT_EQ(exec.CanRun(), 0) << "patrolled, and the officer has acted";
 }
 
-namespace {
-
-// Answers the listed rolls in turn, then 99 (no chance holds).
-class RollsInTurn : public IRandomScript {
-public:
-    explicit RollsInTurn(std::vector<int> rolls)
-        : m_rolls(std::move(rolls))
-        , m_previous(SetRandomScript(this))
-    {
-    }
-    ~RollsInTurn() override { SetRandomScript(m_previous); }
-    int Draw(int, int, int) override { return m_next < m_rolls.size() ? m_rolls[m_next++] : 99; }
-
-private:
-    std::vector<int> m_rolls;
-    std::size_t m_next = 0;
-    IRandomScript* m_previous;
-};
-
-} // namespace
-
 TEST_F(NaiseiExecTest, TheSageWeighsTheCitiesAsTheyStoodBeforeTheGain)
 {
     // Cities 17 and 18 hold 1999 order together: below 2000 before the
@@ -129,7 +106,7 @@ TEST_F(NaiseiExecTest, TheSageWeighsTheCitiesAsTheyStoodBeforeTheGain)
     CPersonData* officer = NewPerson(30, kPersonOfficer, &patrolled->GetGarrison());
     SetIntelligence(officer, 80);
     NewPerson(31, kPersonFree, nullptr)->SetPersonNumber(669);
-    const RollsInTurn rolls({99, 0});
+    const ScriptedRolls rolls({99, 0});
     CJunsatsuExec exec(host, ListOf({officer}));
     ASSERT_EQ(exec.CanRun(), 1);
     exec.Perform();

@@ -686,14 +686,19 @@ void CShuuiOrderRecord::GetTargetName(CString& text) const
     }
 }
 
-BOOL CShuuiOrderRecord::IsValidFor(CUnitData* unit) const
+CChiikiBuildingData* CShuuiOrderRecord::GetSiteSlot() const
 {
-    // The site is the building slot of the target square: works go on while
-    // it stands empty or is being built by the unit's side (or is a city's).
     const CSquareData* square = GetTargetSquareData();
     CChiikiBuildingData* slot = square ? square->GetChiikiBuilding() : nullptr;
-    const CChiikiBuildingData* site
-        = slot && slot->IsKindOf(RUNTIME_CLASS(CBuildingData)) && IsGameObjectValid(slot) ? slot : nullptr;
+    return slot && slot->IsKindOf(RUNTIME_CLASS(CBuildingData)) ? slot : nullptr;
+}
+
+BOOL CShuuiOrderRecord::IsValidFor(CUnitData* unit) const
+{
+    // Works go on while their site stands empty or is being built by the
+    // unit's side (or is a city's).
+    const CChiikiBuildingData* slot = GetSiteSlot();
+    const CChiikiBuildingData* site = IsGameObjectValid(slot) ? slot : nullptr;
     if (!site || site->IsVacant())
         return TRUE;
     return site->IsUnderConstruction()

@@ -299,6 +299,9 @@ public:
     void GetTargetName(CString& text) const override;
     BOOL IsValidFor(CUnitData* unit) const override;
     BOOL Concerns(CForceData*) const override { return FALSE; }
+    // The works' site: the building slot of the target square's region (in
+    // whatever state), or null when the square has none.
+    CChiikiBuildingData* GetSiteSlot() const;
 };
 
 // 51 輸送: the second id's facility when it names one, else the object's.

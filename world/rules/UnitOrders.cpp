@@ -1,7 +1,6 @@
 // How a unit keeps, reads and drops its standing order, and the small rules
 // that follow from it (disbanding, upkeep, formations by order, reach).
 #include "platform/dovaded/Dovaded.h"
-#include "world/records/BuildingData.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
@@ -309,9 +308,7 @@ CChiikiBuildingData* CUnitData::GetWorksFacility() const
         return nullptr;
     CShuuiOrderRecord works;
     GetOrderRecord(works, TRUE);
-    CSquareData* square = works.GetTargetSquareData();
-    CChiikiBuildingData* facility = square ? square->GetChiikiBuilding() : nullptr;
-    return facility && facility->IsKindOf(RUNTIME_CLASS(CBuildingData)) ? facility : nullptr;
+    return works.GetSiteSlot();
 }
 
 CChiikiBuildingData* CUnitData::GetFacilityUnderConstruction() const
