@@ -1,6 +1,7 @@
 #include "commands/entries/KensetsuEntry.h"
 
 #include "commands/entries/OrderDialogs.h"
+#include "map/view/MainmapView.h"
 #include "ui/message/MessageText.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
@@ -43,6 +44,17 @@ int CKensetsuEntry::CanRun()
         return 0;
     SetRefusalId(kExplanation);
     return 1;
+}
+
+void CKensetsuEntry::Step()
+{
+    const int stage = GetStage();
+    if (stage >= 0 && stage <= 2)
+        if (auto* view = DynamicDowncast<CMainmapView>(GetMainmapView())) {
+            view->SetPointerPicturesBright(FALSE);
+            view->HidePointerPictures();
+        }
+    CDeployEntry::Step();
 }
 
 void CKensetsuEntry::FormatRefusal(CString& text, int messageId)

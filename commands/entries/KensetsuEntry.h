@@ -27,6 +27,9 @@ public:
     // some vacant slot may take a works, officers are left, the garrison has
     // troops and the corps can pay for the cheapest works.
     int CanRun() override;
+    // Once it has ended (stages 0 to 2) it also clears the main map's
+    // pointer pictures, which the site dialog puts on the map.
+    void Step() override;
     void FormatRefusal(CString& text, int messageId) override;
 
     // The vacant slots in whose regions a works may be built.

@@ -45,7 +45,8 @@ bool ConfirmWarTarget(CForceData* actor, CMapObjectData* target, CUnitData* left
     CUnitList units;
     units.FillOrder38UnitsOn(actor, force);
     const int grade = actor->GetFriendshipGrade(force);
-    if ((grade == 3 || grade == 4) && NoneBut(units, leftOut)
+    // Above 2: a friendship outside 0..100 (grade 5) asks as well.
+    if (grade > 2 && NoneBut(units, leftOut)
         && !GameAskYesNo(GetMessageText(kFriendlyQuestion, 1, force), kQuestionStyle))
         return false;
     units.RemoveAll();

@@ -237,6 +237,12 @@ TEST_F(SortieEntriesTest, TheWarConfirmationAsksOncePerKindOfBreachWhileNoUnitAt
                 return enemyCity;
             },
             false, {"friendly @170"}},
+        {"a friendship above 100 (grade 5) asks as well",
+            [&] {
+                player->SetFriendshipWith(enemy, 101);
+                return enemyCity;
+            },
+            false, {"friendly @170"}},
         {"grade 4 asks nothing while a unit attacks that force",
             [&] {
                 player->SetFriendshipWith(enemy, 100);

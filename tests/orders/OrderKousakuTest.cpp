@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "commands/entries/KensetsuEntry.h"
 #include "orders/unit/OrderKousakuDlg.h"
 #include "tests/orders/MapPickFixture.h"
+#include "tests/game/RecordingScenes.h"
+#include "tests/commands/RecordingStages.h"
+#include "tests/game/TurnWorld.h"
 #include "tests/orders/OrderDlgWorld.h"
 #include "world/records/ChiikiBuildingData.h"
+#include "world/records/ForceData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
 #include "world/store/WorldStore.h"
@@ -221,5 +226,31 @@ TEST_F(KousakuOnTheMapTest, ReopenedWithSiteAndRelayItShowsTheRouteThroughTheRel
     EXPECT_GT(route, 0u);
     EXPECT_EQ(opening.find("marks 0 "), std::string::npos) << "the refused squares are marked";
     EXPECT_EQ(dialog.GetSite(), nullptr) << "a cancel forgets the site";
+    EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers());
+}
+
+TEST_F(KousakuOnTheMapTest, TheConstructionFrontEndTakesThePointerPicturesOffTheMapWhenItEnds)
+{
+    // A facility of the player's own that may build: the party's dialog is
+    // cancelled at once.
+    CForceData* player = GetForceByIndex(0);
+    player->SetFunds(1000000);
+    CChiikiBuildingData* home = nullptr;
+    for (int id = 0; id < 250 && !home; ++id)
+        if (CChiikiBuildingData* f = GetRegionalBuildingByMapId(id);
+            IsGameObjectValid(f) && f->GetForce() == player && CKensetsuEntry(nullptr, player, f).CheckCanRun())
+            home = f;
+    ASSERT_NE(home, nullptr);
+    m_view->SetPictureSet(0);
+    m_view->SetPointerPicturesBright(TRUE);
+    ASSERT_NE(m_view->Layers().find("pointer 1"), std::string::npos) << m_view->Layers();
+    TaskJournal journal;
+    CRecordingScenes scenes(journal);
+    scenes.mainmapView = RUNTIME_CLASS(CMainmapView);
+    RecordingStages stages;
+    CHostTask root(m_vornDoc);
+    root.Give(new CKensetsuEntry(&root, player, home));
+    ASSERT_GT(root.RunToEnd(100), 0);
+    EXPECT_EQ(stages.stages.size(), 1u) << "the party's dialog, cancelled";
     EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers());
 }
