@@ -408,15 +408,19 @@ int GetFacilityTroops(int mapId)
 
 int CountFacilityPersons(CPersonList& persons, int numberA, int numberB, int mapId)
 {
+    // In the facility's own order of its persons, which decides who leads
+    // when the list is split or formed into a unit.
+    CPersonList here;
     if (CChiikiBuildingData* facility = FacilityById(mapId))
-        for (int i = 0; i < kPersonCount; ++i) {
-            CPersonData* person = GetPersonByIndex(i);
-            if (!IsGameObjectValid(person))
-                continue;
-            const int number = person->GetPersonNumber();
-            if ((number == numberA || number == numberB) && facility->HasPersonHere(person))
-                persons.Add(person);
-        }
+        facility->GetPersonsHere(here);
+    for (CGameDataList::Position pos = here.GetHeadPosition(); pos;) {
+        auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+        if (!IsGameObjectValid(person))
+            continue;
+        const int number = person->GetPersonNumber();
+        if (number == numberA || number == numberB)
+            persons.Add(person);
+    }
     return persons.GetCount();
 }
 

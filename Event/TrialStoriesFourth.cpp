@@ -649,11 +649,13 @@ private:
         CChiikiBuildingData* city = Facility(45);
         if (!FacilityCheckById(kAdmiral, nullptr, 80, 35000, kAnyType) || !city)
             return;
-        CPersonList first, second;
+        CPersonList here, first, second;
         int firstMen = 0;
-        for (int i = 0; i < kPersonCount; ++i) {
-            CPersonData* person = GetPersonByIndex(i);
-            if (!IsGameObjectValid(person) || !city->HasPersonHere(person))
+        // In the city's own order of its persons.
+        city->GetPersonsHere(here);
+        for (CGameDataList::Position pos = here.GetHeadPosition(); pos;) {
+            auto* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
+            if (!IsGameObjectValid(person))
                 continue;
             const int number = person->GetPersonNumber();
             if (number == kAdmiral) {

@@ -532,7 +532,7 @@ TEST_F(TrialStagesFourthTest, StoryThirtyTwosDuelLeavesTheRivalWoundedAndEndsThe
     EXPECT_FALSE(NotifyTrialUnitEngages(hero, rival)) << "once";
 }
 
-TEST_F(TrialStagesFourthTest, StoryThirtyTwosFleetTakesAtMostTwoOf677FirstAndNothingFollowsWithoutItsFirstUnit)
+TEST_F(TrialStagesFourthTest, StoryThirtyTwosFleetTakesTheFirstTwoOf677InTheCitysOrderAndNothingFollowsWithoutItsFirstUnit)
 {
     for (const bool firstForms : {true, false}) {
         SCOPED_TRACE(firstForms);
@@ -543,6 +543,10 @@ TEST_F(TrialStagesFourthTest, StoryThirtyTwosFleetTakesAtMostTwoOf677FirstAndNot
             Enlist(P(675), 13);
             for (CPersonData* man : Numbered(677))
                 Enlist(man, 13);
+        } else {
+            // The first of them in the person table comes last in the city.
+            Enlist(Numbered(677).front(), 13);
+            Enlist(Numbered(677).front(), 45);
         }
         SetToday(217, 3, 1);
         display.Clear();
@@ -559,6 +563,7 @@ TEST_F(TrialStagesFourthTest, StoryThirtyTwosFleetTakesAtMostTwoOf677FirstAndNot
             men[man->GetUnitData() == first ? 0 : 1] += man->GetUnitData() == first || man->GetUnitData() == second;
         EXPECT_EQ(men[0], 2) << "two men with the admiral";
         EXPECT_EQ(men[1], 1) << "the third with 676";
+        EXPECT_EQ(Numbered(677).front()->GetUnitData(), second) << "taken in the city's order";
     }
 }
 
