@@ -85,10 +85,9 @@ int COrderShingunDlg::CreateControls()
     if (!m_owner)
         return 1;
     m_owner->LockUpdate();
+    // Every square a candidate covers, so that a facility shows whole.
     CSquareList squares;
-    for (CGameDataList::Position pos = m_candidates.GetHeadPosition(); pos;)
-        if (CSquareData* square = GetObjectSquare(DowncastGameObject<CMapObjectData>(CGameDataList::GetNext(pos))))
-            squares.Add(square);
+    squares.FillSquaresOfAll(m_candidates, false);
     m_owner->SetSquareMarks(squares, kCandidateStyle);
     if (IsGameObjectValid(m_actor) && m_actor->IsCity()) {
         CSquareList range;

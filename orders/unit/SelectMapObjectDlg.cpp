@@ -2,7 +2,6 @@
 
 #include "framework/view/GameDoc.h"
 #include "framework/window/GameApp.h"
-#include "map/ground/MapGrid.h"
 #include "map/view/MainmapView.h"
 #include "platform/win32/WindowApi.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -104,21 +103,18 @@ void CSelectMapObjectDlg::MarkObjects()
 {
     bool allFacilities = true;
     bool allUnits = true;
-    CSquareList squares;
     for (CGameDataList::Position pos = m_candidates.GetHeadPosition(); pos;) {
         CGameData* object = CGameDataList::GetNext(pos);
         allFacilities = allFacilities && IsCityOrFacility(object);
         allUnits = allUnits && object->GetKind() == kGameDataUnit;
-        if (auto* mapObject = DowncastGameObject<CMapObjectData>(object)) {
-            const POINT at = mapObject->GetSquarePosition();
-            if (CSquareData* square = GetMapSquare(at.x, at.y))
-                squares.Add(square);
-        }
     }
     SetTitlePlate(allFacilities ? "選擇設施" : allUnits ? "選擇部隊" : "選擇對象");
     if (!m_owner)
         return;
     const BOOL stratagem = m_callerCommand >= kFirstStratagem && m_callerCommand <= kLastStratagem;
+    // Every square a candidate covers, so that a facility shows whole.
+    CSquareList squares;
+    squares.FillSquaresOfAll(m_candidates, false);
     m_owner->LockUpdate();
     m_owner->MarkCandidates(m_candidates, stratagem, FALSE);
     m_owner->SetSquareMarks(squares, 0);

@@ -21,7 +21,9 @@
 #include "ui/message/MessageManager.h"
 #include "ui/message/MessageText.h"
 #include "world/records/ForceData.h"
+#include "world/lists/MapLists.h"
 #include "world/records/MapObjectData.h"
+#include "world/records/SquareData.h"
 #include "world/store/WorldStore.h"
 #include "world/records/GameProgress.h"
 #include "world/store/GameConfig.h"
@@ -64,6 +66,22 @@ public:
     }
     static std::string NoLayers() { return "marks 0 hover 0 route 0 relay -1,-1 pointer 0 target -1 candidates 0"; }
     const std::vector<CSquarePos>& Route() const { return m_animatedSquares; }
+    // The squares the objects cover that carry no mark, or with a style
+    // given, another mark than that style.
+    int CoveredSquaresNotMarked(const CGameDataList& objects, int style = kUnmarked) const
+    {
+        int count = 0;
+        CSquareList covered;
+        for (CGameDataList::Position pos = objects.GetHeadPosition(); pos;) {
+            DowncastGameObject<CMapObjectData>(CGameDataList::GetNext(pos))->GetCoveredSquares(covered);
+            for (CGameDataList::Position at = covered.GetHeadPosition(); at;) {
+                const POINT p = DowncastGameObject<CSquareData>(CGameDataList::GetNext(at))->GetPosition();
+                const int mark = GetSquareMark(CSquarePos(p.x, p.y));
+                count += mark == kUnmarked || (style != kUnmarked && mark != style) ? 1 : 0;
+            }
+        }
+        return count;
+    }
     int CandidatesIn(int list) const { return m_candidates[list].GetCount(); }
 
     std::vector<std::string> mouse;

@@ -146,9 +146,10 @@ TEST_F(OrderShingunTest, TheListOpensFirstWhenTheSettingsAskAndItsMapButtonClear
     }
 }
 
-// The opening: the title plate by list mode, and the route from the actor
-// towards the target, or for a retreat towards its default destination.
-TEST_F(OrderShingunTest, TheOpeningShowsTheRouteToTheTargetOrTheRetreatsDefaultDestination)
+// The opening: the title plate by list mode, every square the candidates
+// cover marked, and the route from the actor towards the target, or for a
+// retreat towards its default destination.
+TEST_F(OrderShingunTest, TheOpeningMarksTheCandidatesAndShowsTheRouteToTheTargetOrTheRetreatsDefaultDestination)
 {
     const POINT goal = m_target->GetSquarePosition();
     struct Case {
@@ -163,6 +164,7 @@ TEST_F(OrderShingunTest, TheOpeningShowsTheRouteToTheTargetOrTheRetreatsDefaultD
         ASSERT_TRUE(dialog->CreateDefault());
         EXPECT_STREQ(dialog->GetTitlePlateText(), c.title);
         EXPECT_EQ(dialog->GetTarget(), c.retreat ? nullptr : m_target);
+        EXPECT_EQ(m_view->CoveredSquaresNotMarked(m_facilities), 0) << c.retreat;
         ASSERT_FALSE(m_view->Route().empty()) << c.retreat;
         EXPECT_EQ(m_view->Route().back().x, goal.x) << c.retreat;
         EXPECT_EQ(m_view->Route().back().y, goal.y) << c.retreat;

@@ -194,8 +194,12 @@ TEST_F(SelectMapObjectTest, RegionModeTakesTheClickedSquaresRegionUnlessTheSquar
     square->SetFlags(flags);
 }
 
-TEST_F(SelectMapObjectTest, TheTitlePlateNamesTheCandidatesKind)
+// The opening names the candidates' kind on the title plate; on picking an
+// object every square each candidate covers is marked, a facility whole.
+TEST_F(SelectMapObjectTest, TheOpeningNamesTheCandidatesKindAndMarksEverySquareTheyCover)
 {
+    CSquareList covered;
+    ASSERT_GT(m_facility->GetCoveredSquares(covered), 1) << "a facility wider than its own square";
     CMapObjectList mixed;
     mixed.Add(m_unit);
     mixed.Add(m_facility);
@@ -214,6 +218,9 @@ TEST_F(SelectMapObjectTest, TheTitlePlateNamesTheCandidatesKind)
         CSelectMapObjectDlg dialog(m_view, *c.candidates, 0, 6039, c.mode);
         ASSERT_TRUE(dialog.CreateDefault());
         EXPECT_STREQ(dialog.GetTitlePlateText(), c.title);
+        if (c.mode == CSelectMapObjectDlg::kObjectMode) {
+            EXPECT_EQ(m_view->CoveredSquaresNotMarked(*c.candidates, 0), 0) << c.title;
+        }
     }
 }
 
