@@ -76,7 +76,8 @@ CDIB* COrderTansakuDlg::GetControlPicture(int id)
 bool COrderTansakuDlg::ChooseTargetArea(CGameData*& target, CChiikiBuildingList& places)
 {
     places.SortByParam(kPlaceOrderParam, 1);
-    CMapObjectData* chosen = DowncastGameObject<CMapObjectData>(target);
+    // The area list opens with no row chosen, whatever the current target.
+    CMapObjectData* chosen = nullptr;
     if (!RunMapObjectSelection(kTargetListAreas, this, chosen, places, kTargetPrompt, &kAreaPageSearch, 0, nullptr))
         return false;
     target = chosen;

@@ -225,8 +225,9 @@ TEST_F(SelectMapObjectTest, TheOpeningNamesTheCandidatesKindAndMarksEverySquareT
 }
 
 // Each choice starts where the one before ended: on the map, then on the
-// list, then on the map again.
-TEST_F(SelectMapObjectTest, TheSearchAlternatesBetweenRegionsAndTheAreaListAndStartsWhereItLastEnded)
+// list, then on the map again. The area list never opens on the current
+// target's row.
+TEST_F(SelectMapObjectTest, TheSearchAlternatesBetweenRegionsAndTheAreaListWithNoRowChosenAndStartsWhereItLastEnded)
 {
     CSquareData* square = m_view->GetSquareAtViewPoint(m_onFacility);
     ASSERT_NE(square, nullptr);
@@ -237,13 +238,14 @@ TEST_F(SelectMapObjectTest, TheSearchAlternatesBetweenRegionsAndTheAreaListAndSt
         if (auto* place = DowncastGameObject<CChiikiBuildingData>(CGameDataList::GetNext(pos)))
             places.Add(place);
     CChiikiBuildingData* listed = DowncastGameObject<CChiikiBuildingData>(places.GetTail());
+    CChiikiBuildingData* before = DowncastGameObject<CChiikiBuildingData>(places.GetAtIndex(1));
     GetGameConfig().SetListSelectionPreferred(0);
     COrderTansakuDlg dialog(CPersonList(), places);
     struct Case {
         const char* what;
         const char* steps; // c click the facility's square, l 一覽, x 中止
         std::vector<int> listAnswers;
-        CGameData* chosen; // null: none
+        CGameData* chosen; // null: none, the target stays
         bool listAfter;
     };
     const Case cases[] = {
@@ -257,12 +259,14 @@ TEST_F(SelectMapObjectTest, TheSearchAlternatesBetweenRegionsAndTheAreaListAndSt
         CScriptedTargetList list;
         list.answers = c.listAnswers;
         list.choices.assign(c.listAnswers.size(), listed);
-        CGameData* target = nullptr;
+        CGameData* target = before;
         EXPECT_EQ(dialog.ChooseTargetArea(target, places), c.chosen != nullptr);
-        EXPECT_EQ(target, c.chosen);
+        EXPECT_EQ(target, c.chosen ? c.chosen : before);
         EXPECT_EQ(list.asked.size(), c.listAnswers.size());
-        for (const TargetListRequest& asked : list.asked)
+        for (const TargetListRequest& asked : list.asked) {
             EXPECT_EQ(asked.kind, kTargetListAreas);
+            EXPECT_EQ(asked.preselected, nullptr);
+        }
         EXPECT_EQ(GetGameConfig().IsListSelectionPreferred(), c.listAfter);
         EXPECT_EQ(m_view->Layers(), CRecordingMainmapView::NoLayers());
     }
