@@ -14,6 +14,7 @@
 #include "platform/win32/WindowApi.h"
 #include "startup/BGMDlg.h"
 #include "startup/GalleryDlg.h"
+#include "startup/NewOfficerSheetDlg.h"
 #include "startup/SaveLoadDlg.h"
 #include "startup/SceneViews.h"
 #include "startup/StartupMainDlg.h"
@@ -29,6 +30,7 @@
 #include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/records/RuleDialogs.h"
+#include "world/records/TourokuPersonData.h"
 #include "world/rules/WorldRules.h"
 #include "world/store/GameConfig.h"
 #include "world/store/PostLoadPasses.h"
@@ -278,6 +280,14 @@ void CStartupTask::NewOfficerMenu()
     SortPersonsByName();
     const int result = m_screens.RunNewOfficerMenu();
     m_registry.state = kStateNewOfficerMenu;
+    // Making or editing an officer goes on in the sheet's and the face
+    // choice's own states, so that closing either asks to quit and, when the
+    // player stays, opens it again.
+    if (result == 0 || result == 1) {
+        if (result == 0 ? m_registry.StartNewOfficer() : m_registry.ChooseOfficerToEdit())
+            m_state = kStateNewOfficer;
+        return;
+    }
     if (m_registry.RunMenuResult(result)) {
         m_state = m_registry.state;
         return;
@@ -299,11 +309,13 @@ void CStartupTask::NewOfficerMenu()
 
 void CStartupTask::FaceChoice()
 {
-    CPersonData* officer = GetPersonByIndex(m_registry.officerNumber);
-    const int result = m_screens.RunFaceChoice(officer && !officer->IsFemale());
+    // The face belongs to the sheet's working record, which the sheet
+    // reopened in mode 2 goes on with.
+    CTourokuPersonData& officer = GetNewOfficerWorkingRecord();
+    const int result = m_screens.RunFaceChoice(!officer.IsFemale());
     if (Within(result, 0, 100)) {
-        if (result < 100 && officer)
-            officer->SetFaceNumber(kNewOfficerFirstFace + result);
+        if (result < 100)
+            officer.SetFaceNumber(kNewOfficerFirstFace + result);
         m_registry.dialogMode = 2;
         m_state = kStateNewOfficer;
     } else {

@@ -360,7 +360,7 @@ TEST_F(StartupTaskTest, EveryRowOfTheStateTableGoesWhereItsResultSays)
         {1003, "menu", 4, 1009}, {1003, "menu", 5, 1011}, {1003, "menu", 6, 1006}, {1003, "menu", 7, 1007},
         {1003, "menu", 8, kStay}, {1004, "load", 40, 1003}, {1004, "load", 41, kStay}, {1005, "tutorial", 6, 1003},
         {1005, "tutorial", 7, kStay}, {1006, "gallery", 8, 1003}, {1006, "gallery", 23, kStay},
-        {1007, "music", 23, 1003}, {1007, "music", 8, kStay}, {1010, "officers", 7, 1003},
+        {1007, "music", 23, 1003}, {1007, "music", 8, kStay}, {1010, "officers", 7, 1003}, {1010, "officers", 0, 1019},
         {1010, "officers", 6, 1003}, {1012, "stories", 0, 1013}, {1012, "stories", 4, 1017},
         {1012, "stories", 5, 1003}, {1012, "stories", 6, kStay}, {1013, "stage", 32, 1012},
         {1013, "stage", 8, kStay}, {1014, "stage", 7, kStay}, {1015, "stage", 24, kStay}, {1016, "stage", 28, kStay},
