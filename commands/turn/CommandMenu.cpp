@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "commands/turn/PlayerTurnTask.h"
+#include "framework/draw/PictureCache.h"
 #include "framework/draw/Sprite.h"
 #include "ui/dialog/PictureParts.h"
 #include "ui/dialog/ToolTips.h"
@@ -320,6 +321,9 @@ void CCommandMenuDlg::AfterLayout(POINT point, SIZE size, const RECT& area)
         m_explanationAt.x = x + w - (near ? kNearExplanation : kExplanationRoom);
     }
     m_illustrationPanel = AddHiddenPicture(*this, kIllustrationFrame, m_illustrationAt);
+    m_illustrationObject = AddVisualObject(nullptr, m_illustrationAt.x + kIllustrationAt.x,
+        m_illustrationAt.y + kIllustrationAt.y, kSidePanelDepth + 1, 0);
+    SetVisualObjectShown(m_illustrationObject, FALSE);
     m_explanationPanel = AddHiddenPicture(*this, kExplanationFrame, m_explanationAt);
     m_explanationLabel = new CVornText;
     m_explanationLabel->AddRef();
@@ -557,20 +561,35 @@ void CCommandMenuDlg::HideExplanation()
     UnlockUpdate();
 }
 
+void CCommandMenuDlg::ShowIllustration(int k)
+{
+    const BOOL shown = k >= 0 && k <= kLastIllustration ? TRUE : FALSE;
+    LockUpdate();
+    for (CVisualObject* object : {m_illustrationPanel, m_illustrationObject}) {
+        if (!object)
+            continue;
+        object->Invalidate();
+        SetVisualObjectShown(object, shown);
+    }
+    // The still is bound afresh each time: its cache sheet may have been
+    // given to another still since.
+    if (shown && m_illustrationObject) {
+        if (CDIB* old = m_illustrationObject->DetachSprite())
+            CSprite::Release(old);
+        m_illustrationObject->SetSprite(NewCommandStillDrawable(k));
+    }
+    for (CVisualObject* object : {m_illustrationPanel, m_illustrationObject})
+        if (object)
+            object->Invalidate();
+    UnlockUpdate();
+}
+
 void CCommandMenuDlg::OnControlFocus()
 {
     CMenuDlg::OnControlFocus();
     m_hoverControl = GetCurrentControlId();
     HideExplanation();
-    const CommandMenuSide side = CurrentSide();
-    const bool illustrated = side.illustration >= 0 && side.illustration <= kLastIllustration;
-    if (m_illustrationPanel && IsShown(m_illustrationPanel) != illustrated) {
-        LockUpdate();
-        m_illustrationPanel->Invalidate();
-        SetVisualObjectShown(m_illustrationPanel, illustrated ? TRUE : FALSE);
-        m_illustrationPanel->Invalidate();
-        UnlockUpdate();
-    }
+    ShowIllustration(CurrentSide().illustration);
     SetTimer(kExplanationTimer, kExplanationDelay, nullptr);
 }
 
@@ -618,7 +637,7 @@ void CCommandMenuDlg::OnDestroy()
     KillTimer(kExplanationTimer);
     CMenuDlg::OnDestroy();
     // The visual objects' list owns the panels and the text.
-    m_illustrationPanel = m_explanationPanel = m_explanationObject = nullptr;
+    m_illustrationPanel = m_illustrationObject = m_explanationPanel = m_explanationObject = nullptr;
     m_explanationLabel = nullptr;
     m_marketPicture = m_marketTip = nullptr;
 }

@@ -61,6 +61,8 @@ public:
     static constexpr int kClosed = IDCANCEL;
     static constexpr PictureId kIllustrationFrame = 5996;
     static constexpr PictureId kExplanationFrame = 5997;
+    // Where the pointed item's still stands in the illustration panel.
+    static constexpr POINT kIllustrationAt {14, 18};
     // How long the pointer rests on an item before its explanation shows.
     static constexpr UINT kExplanationDelay = 1000;
     static constexpr UINT_PTR kExplanationTimer = 7;
@@ -96,6 +98,8 @@ public:
     POINT GetIllustrationPanelPoint() const { return m_illustrationAt; }
     POINT GetExplanationPanelPoint() const { return m_explanationAt; }
     bool IsIllustrationShown() const;
+    // The still of the pointed item inside the illustration panel.
+    CVisualObject* GetIllustrationObject() const { return m_illustrationObject; }
     bool IsExplanationShown() const;
     // The text the explanation panel shows (padded to five lines).
     const CString& GetExplanationText() const { return m_explanationText; }
@@ -127,6 +131,8 @@ private:
     // The side data of the current control: an item, or a shown sub-item.
     CommandMenuSide CurrentSide();
     void HideExplanation();
+    // Shows the panel with command still k, or hides it for k outside 0..44.
+    void ShowIllustration(int k);
     void BuildFactsPanel();
     void AddFactText(LPCSTR text, POINT at, SIZE size);
     void AddFactRow(const CString& label, const CString& value, int& y);
@@ -141,6 +147,7 @@ private:
     CommandMenuSide m_itemSides[kMaxItems];
     CommandMenuSide m_subItemSides[kMaxItems][kMaxSubItems];
     CVisualObject* m_illustrationPanel = nullptr;
+    CVisualObject* m_illustrationObject = nullptr;
     CVisualObject* m_explanationPanel = nullptr;
     CVisualObject* m_explanationObject = nullptr;
     CVornText* m_explanationLabel = nullptr;

@@ -8,8 +8,13 @@
 #include "commands/entries/CommandEntry.h"
 #include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
+#include "framework/draw/PictureArchive.h"
+#include "framework/draw/PictureCache.h"
 #include "tests/support/CommandFixtureWorld.h"
+#include "tests/support/PictureFixtures.h"
+#include "tests/support/ScopedAppFolders.h"
 #include "tests/support/ScopedMessageBank.h"
+#include "tests/support/TempDir.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/GameProgress.h"
 #include "world/store/WorldStore.h"
@@ -82,6 +87,12 @@ public:
         : CCommandMenuDlg(point, menu, force, object)
         , m_alive(alive)
     {
+    }
+    // Items of the test's own in place of the menu's.
+    void SetEntries(const MenuEntry* entries, int count)
+    {
+        m_entries = entries;
+        m_entryCount = count;
     }
 
 protected:
@@ -280,6 +291,59 @@ TEST_F(CommandMenuTest, PointingAnItemShowsItsIllustrationAtOnceAndItsExplanatio
     EXPECT_GE(explainedAt - pointedAt, CCommandMenuDlg::kExplanationDelay);
     EXPECT_LT(explainedAt - pointedAt, CCommandMenuDlg::kExplanationDelay + 100) << "shown when the delay is up";
     EXPECT_EQ(std::string(menu.GetExplanationText()), "advance help\nline two\n\n\n") << "padded to five lines";
+}
+
+TEST_F(CommandMenuTest, PointingAnItemShowsItsStillInTheIllustrationPanelAndOneWithoutAStillHidesThePanel)
+{
+    TempDir data, program;
+    ScopedAppFolders folders(data.Path() + "/", program.Path() + "/");
+    WriteStillArchives(data.Path(), program.Path(), 45);
+    ASSERT_TRUE(RegisterResidentPictureSheets());
+    ResetPictureCaches();
+    // The unit's two orders (illustrations 22 and 30), then an item of no
+    // command table, whose illustration is -1.
+    int count = 0;
+    const MenuEntry* orders = GetCommandMenuEntries(kUnitMenu, count);
+    ASSERT_EQ(count, 2);
+    const MenuItem stranger {8, "stranger", -1, -1, nullptr, 0, nullptr, 0, 0};
+    const MenuEntry entries[] = {orders[0], orders[1], MenuItemEntry(&stranger)};
+    struct Seen {
+        bool panel;
+        bool shown;
+        POINT at; // of the still, from the panel
+        int still; // the marker of the picture the illustration shows
+    };
+    std::vector<Seen> seen;
+    CTestCommandMenu menu({400, 300}, kUnitMenu, world.Player(), world.Unit(), alive);
+    menu.SetEntries(entries, 3);
+    MenuPassWatcher watcher([&](CMenuDlg& open, int pass) {
+        auto& m = static_cast<CCommandMenuDlg&>(open);
+        if (pass != 1)
+            return;
+        const POINT panel = m.GetIllustrationPanelPoint();
+        for (int k = 0; k < 3; ++k) {
+            const POINT at = CentreOf(open, CMenuDlg::kFirstItemId + k);
+            ::SendMessage(open.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 1, at.y));
+            const CVisualObject* object = m.GetIllustrationObject();
+            const CDIB* still = object ? object->GetSprite() : nullptr;
+            seen.push_back(Seen {m.IsIllustrationShown(), object && object->m_z >= 0,
+                object ? POINT {object->m_x - panel.x, object->m_y - panel.y} : POINT {-1, -1},
+                still ? SheetMarker(*GetFrameBuffer(), static_cast<int>(still->m_pictureId)) : -1});
+        }
+        Close(open);
+    });
+    menu.DoModal();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].at.x, 14);
+    EXPECT_EQ(seen[0].at.y, 18);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(seen[k].panel) << k;
+        EXPECT_TRUE(seen[k].shown) << k;
+    }
+    EXPECT_EQ(seen[0].still, 22);
+    EXPECT_EQ(seen[1].still, 30) << "the still follows the pointed item";
+    EXPECT_FALSE(seen[2].panel);
+    EXPECT_FALSE(seen[2].shown);
 }
 
 TEST_F(CommandMenuTest, TheFactsPanelShowsTheObjectsNameAndItsRowsByKind)
