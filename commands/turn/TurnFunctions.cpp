@@ -420,14 +420,14 @@ void CPlayerTurnTask::RunViewDialog(UINT id)
     }
     case 11035: {
         ShowPrompt(FALSE);
-        CHelpTutorialDlg dialog(0);
+        CHelpTutorialDlg dialog(-1); // its list of categories
         dialog.DoModal();
         ShowPrompt(TRUE);
         return;
     }
     case 11036: {
         ShowPrompt(FALSE);
-        CHelpWordDlg dialog(0);
+        CHelpWordDlg dialog(-1); // its list of categories
         dialog.DoModal();
         ShowPrompt(TRUE);
         return;

@@ -23,6 +23,7 @@
 #include "tests/support/ScopedMessageBank.h"
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/support/HardRulesScope.h"
+#include "ui/dialog/HelpDlg.h"
 #include "world/records/ChronicleLog.h"
 #include "world/records/GameProgress.h"
 #include "world/store/GameConfig.h"
@@ -933,6 +934,39 @@ TEST_F(PlayerTurnEditorListsTest, EachEditorsRealListOpensThePickedRecordAndItsB
             << "the list came back without the record edited last marked";
         EXPECT_EQ(script.opened, 3);
         EXPECT_EQ(c.value() != before, c.kept) << before << " -> " << c.value();
+    }
+}
+
+namespace {
+
+// The turn's help functions over the real help dialogs.
+class PlayerTurnHelpTest : public PlayerTurnEditorListsTest { };
+
+} // namespace
+
+TEST_F(PlayerTurnHelpTest, TheTutorialAndTheGlossaryOpenAtTheirListOfCategories)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    for (UINT id : {11035u, 11036u}) {
+        SCOPED_TRACE(id);
+        int opened = 0;
+        int category = 99;
+        CHookedClock clock;
+        clock.onSleep = [&](ULONGLONG) {
+            auto* help = DynamicDowncast<CHelpListDlg>(CWnd::FromHandle(::GetActiveWindow()));
+            if (!help || !(help->GetModalFlags() & CDialog::kContinueModal))
+                return;
+            ++opened;
+            if (auto* tutorial = DynamicDowncast<CHelpTutorialDlg>(help))
+                category = tutorial->GetCategory();
+            else if (auto* glossary = DynamicDowncast<CHelpWordDlg>(help))
+                category = glossary->GetCategory();
+            help->EndModalLoop(IDCANCEL);
+        };
+        CScopedClock scoped(&clock);
+        turn->OnCommand(id);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(category, -1);
     }
 }
 
