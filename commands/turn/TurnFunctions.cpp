@@ -681,7 +681,6 @@ bool CPlayerTurnTask::BrowseRelated(Browse kind, CGameData* record, int button)
         case 0: {
             CForceList corpsList;
             corpsList.FillWhereWithArgs(&CForceList::IsSameMainForceAs, &test);
-            SortByName(corpsList, CompareForcesByLeaderName);
             BrowseRecords(Browse::Corps, corpsList);
             return true;
         }

@@ -744,6 +744,24 @@ TEST_F(PlayerTurnTest, ASubListOpenedAfterPagingInAPanelIsThatOfTheRecordShownLa
     EXPECT_EQ(turn->panels[2].record, enemyCity);
 }
 
+TEST_F(PlayerTurnTest, TheForcePanelsCorpsAreBrowsedInRecordOrderNotByTheirLeadersNames)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    // The second corps' leader's name comes first.
+    GetPersonByIndex(0)->SetFamilyName("B");
+    GetPersonByIndex(4)->SetFamilyName("A");
+    turn->SetSelectedObject(city);
+    InfoPanelResult corpsButton;
+    corpsButton.button = 1000;
+    turn->panelAnswers = {corpsButton};
+    turn->chosen = {0};
+    turn->OnCommand(11046);
+    ASSERT_GE(turn->panels.size(), 2u);
+    EXPECT_EQ(turn->panels[1].kind, InfoPanelKind::Corps);
+    EXPECT_EQ(turn->panels[1].listCount, 2);
+    EXPECT_EQ(turn->panels[1].record, player) << "the first corps of the list is the first record";
+}
+
 namespace {
 
 // What an editor does to a record in these tests: one value moved.
