@@ -8,13 +8,9 @@
 #include "commands/entries/CommandEntry.h"
 #include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
-#include "framework/draw/PictureArchive.h"
-#include "framework/draw/PictureCache.h"
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/support/PictureFixtures.h"
-#include "tests/support/ScopedAppFolders.h"
 #include "tests/support/ScopedMessageBank.h"
-#include "tests/support/TempDir.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/GameProgress.h"
 #include "world/store/WorldStore.h"
@@ -295,11 +291,8 @@ TEST_F(CommandMenuTest, PointingAnItemShowsItsIllustrationAtOnceAndItsExplanatio
 
 TEST_F(CommandMenuTest, PointingAnItemShowsItsStillInTheIllustrationPanelAndOneWithoutAStillHidesThePanel)
 {
-    TempDir data, program;
-    ScopedAppFolders folders(data.Path() + "/", program.Path() + "/");
-    WriteStillArchives(data.Path(), program.Path(), 45);
-    ASSERT_TRUE(RegisterResidentPictureSheets());
-    ResetPictureCaches();
+    ScopedStillArchives stills(45);
+    ASSERT_TRUE(stills.IsReady());
     // The unit's two orders (illustrations 22 and 30), then an item of no
     // command table, whose illustration is -1.
     int count = 0;

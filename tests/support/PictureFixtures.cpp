@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/draw/PictureArchive.h"
+#include "framework/draw/PictureCache.h"
 
 namespace {
 
@@ -77,6 +78,14 @@ void WriteStillArchives(const std::string& dataFolder, const std::string& progra
     Write(picarchive::ArchiveWriter().AddPaletteBlock(palettes).AddPictureBlock(pictures), dataFolder + "/G_Still.r7");
     Write(picarchive::ArchiveWriter().AddPaletteBlock(editionPalettes).AddPictureBlock(editionPictures),
         programFolder + "/G_StilVX.r7");
+}
+
+ScopedStillArchives::ScopedStillArchives(int count)
+    : m_folders(m_data.Path() + "/", m_program.Path() + "/")
+{
+    WriteStillArchives(m_data.Path(), m_program.Path(), count);
+    m_ready = RegisterResidentPictureSheets();
+    ResetPictureCaches();
 }
 
 void WriteCommonPictureArchives(const std::string& dataFolder, const std::string& programFolder)

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "framework/draw/FrameBuffer.h"
+#include "tests/support/ScopedAppFolders.h"
+#include "tests/support/TempDir.h"
 #include "tools/archive/PictureArchiveWriter.h"
 
 // An 8-bit picture whose first pixel is marker and whose pixel (x, y) is
@@ -28,6 +30,21 @@ void WriteFaceArchives(const std::string& dataFolder, const std::string& program
 // Still archives: a palette and a 4 x 4 picture per still, both marked with
 // still % 256 (data folder, stills 0..count - 1) and 200 + record (program folder).
 void WriteStillArchives(const std::string& dataFolder, const std::string& programFolder, int count);
+// The still archives of count stills in fresh data and program folders
+// installed for one test, the resident sheets registered and the caches
+// emptied, so that a still shown is loaded from them.
+class ScopedStillArchives {
+public:
+    explicit ScopedStillArchives(int count);
+    // The resident sheets were registered.
+    bool IsReady() const { return m_ready; }
+
+private:
+    TempDir m_data;
+    TempDir m_program;
+    ScopedAppFolders m_folders;
+    bool m_ready = false;
+};
 // The nine common archives with one small picture per resident sheet they
 // fill (marked with the sheet number) and the palettes they load (colour 1
 // marked with the slot number).

@@ -6,10 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/draw/PictureArchive.h"
-#include "framework/draw/PictureCache.h"
 #include "tests/support/PictureFixtures.h"
-#include "tests/support/ScopedAppFolders.h"
 #include "ui/dialog/NarrationDlg.h"
 
 namespace {
@@ -272,11 +269,8 @@ TEST_F(NarrationDlgTest, StillNarrationWithoutAPictureStillRunsItsNarration)
 
 TEST_F(NarrationDlgTest, StillStandsInItsFrameAboveTheNarration)
 {
-    TempDir data, program;
-    ScopedAppFolders folders(data.Path() + "/", program.Path() + "/");
-    WriteStillArchives(data.Path(), program.Path(), 200);
-    ASSERT_TRUE(RegisterResidentPictureSheets());
-    ResetPictureCaches();
+    ScopedStillArchives stills(200);
+    ASSERT_TRUE(stills.IsReady());
     for (PictureId id = 426; id <= 433; ++id)
         ASSERT_TRUE(m_pictures.AddFilled(id, 16, 16, static_cast<BYTE>(id - 400)));
     GetGameConfig().SetMessageSpeed(0);
