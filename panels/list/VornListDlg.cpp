@@ -306,18 +306,12 @@ void CVornListDlg::OnDialogShown()
 {
     if (m_keepState)
         LoadState();
-    for (int id : {kMapButton, kListButton})
-        HideControl(id);
-    if (m_mapButton)
-        ShowControl(kMapButton);
-    if (m_resetState != -1) {
-        ShowControl(kResetButton);
-        EnableControl(kResetButton, m_resetState != 0);
-    }
-    if (IsMapViewShown())
+    if (IsMapViewShown()) {
+        ShowResetButton();
         EnterMapMode();
-    else
-        RequestRefresh(kAllRefresh, true);
+    } else {
+        EnterListMode();
+    }
     CGameListDlg::OnDialogShown();
 }
 
@@ -729,6 +723,9 @@ void CVornListDlg::EnterMapMode()
 
 void CVornListDlg::EnterListMode()
 {
+    // Opening keeps the buttons as the dialog and its kind laid them out;
+    // only the way back from the map has to bring them back.
+    const bool fromMap = IsMapViewShown();
     SetMapViewShown(false);
     BeginUpdate();
     if (m_map)
@@ -739,17 +736,26 @@ void CVornListDlg::EnterListMode()
         if (ShowCheckColumn())
             ShowControl(kFirstCheck + i);
     }
-    LayoutButtons();
+    if (fromMap)
+        LayoutButtons();
     if (m_mapButton)
         ShowControl(kMapButton);
+    ShowResetButton();
+    RequestRefresh(kAllRefresh, true);
+    // The map may have changed which rows can still be chosen. A list that
+    // cannot be selected keeps its rows following the pointer when it opens.
+    if (fromMap)
+        EnableRowControls();
+    UpdateButtons();
+    EndUpdate();
+}
+
+void CVornListDlg::ShowResetButton()
+{
     if (m_resetState != -1) {
         ShowControl(kResetButton);
         EnableControl(kResetButton, m_resetState != 0);
     }
-    RequestRefresh(kAllRefresh, true);
-    EnableRowControls();
-    UpdateButtons();
-    EndUpdate();
 }
 
 BOOL CVornListDlg::OnMapMessage(UINT message, WPARAM wParam, int x, int y)

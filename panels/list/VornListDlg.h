@@ -189,6 +189,7 @@ protected:
     // The panels behind the rows and the tabs (list mode).
     void BuildPanels();
     void EnableRowControls();
+    void ShowResetButton();
     int ButtonWidth(int id) const;
     // The page slot of the row control under the point, -1 none.
     int RowSlotAt(int x, int y);

@@ -24,6 +24,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/HeihouData.h"
 #include "world/records/JinkeiData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
@@ -326,6 +327,24 @@ TEST_F(ListKindsTest, AConfirmationGivesTheSelectionAndEveryRowInDisplayOrder)
     EXPECT_EQ(chosen.GetAtIndex(0), Person(0)) << "in display order, not in the order of the clicks";
     EXPECT_EQ(chosen.GetAtIndex(1), Person(2));
     EXPECT_EQ(persons.GetCount(), 3);
+}
+
+TEST_F(ListKindsTest, TheTacticListStillOffersConfirmInsteadOfSelectAllOnceItIsShown)
+{
+    bool confirm = false, selectAll = true;
+    CHeihouList tactics;
+    for (int i : {0, 1, 2})
+        tactics.Add(GetHeihouByIndex(i));
+    CListScript script;
+    script.Add([&](CVornListDlg& d) {
+        confirm = d.IsControlShown(CVornListDlg::kOkButton);
+        selectAll = d.IsControlShown(CVornListDlg::kSelectAllButton);
+        CListScript::Command(d, CVornListDlg::kCancelButton);
+    });
+    CHeihouListDlg d(&tactics, 3, 0, 0, nullptr);
+    EXPECT_EQ(d.DoModal(), 2);
+    EXPECT_TRUE(confirm);
+    EXPECT_FALSE(selectAll);
 }
 
 TEST_F(ListKindsTest, ConfirmStaysDisabledWhileFewerRowsThanTheMinimumAreChosen)

@@ -342,6 +342,51 @@ TEST_F(VornListDlgTest, ADragBelowTheRowsScrollsOnTheTimerAndExtendsTheRange)
     EXPECT_EQ(RowsWith(d.GetTable(), kRowSelected), expected);
 }
 
+TEST_F(VornListDlgTest, AMultiSelectListOpensWithItsCheckBoxesAndAClickOnABoxTogglesItsRow)
+{
+    CScriptedVornList& d = Make(5, 3);
+    ASSERT_TRUE(d.ShowCheckColumn());
+    std::vector<int> shown;
+    bool checked = false, selected = false, selectedAfterSecondClick = true;
+    auto click = [&](int id) {
+        const POINT at = At(d, id, 4, 4);
+        ::SendMessage(d.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::SendMessage(d.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    };
+    d.script.push_back([&] {
+        for (int i = 0; i < CGameListDlg::kRows; ++i)
+            if (d.IsControlShown(CGameListDlg::kFirstCheck + i))
+                shown.push_back(i);
+        click(CGameListDlg::kFirstCheck + 2);
+        selected = (d.GetTable().GetFlags(2) & kRowSelected) != 0;
+        checked = d.GetCheckBox(2).IsChecked() != FALSE;
+        click(CGameListDlg::kFirstCheck + 2);
+        selectedAfterSecondClick = (d.GetTable().GetFlags(2) & kRowSelected) != 0;
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    EXPECT_EQ(shown, (std::vector<int> {0, 1, 2, 3, 4}));
+    EXPECT_TRUE(selected);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(selectedAfterSecondClick);
+}
+
+TEST_F(VornListDlgTest, ABrowseListOpensWithoutCheckBoxesAndItsRowsFollowThePointer)
+{
+    CScriptedVornList& d = Make(5, 0);
+    int boxes = 0, enabledRows = 0;
+    d.script.push_back([&] {
+        for (int i = 0; i < CGameListDlg::kRows; ++i) {
+            boxes += d.IsControlShown(CGameListDlg::kFirstCheck + i) ? 1 : 0;
+            enabledRows += d.IsControlEnabled(CGameListDlg::kFirstRow + i) ? 1 : 0;
+        }
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(enabledRows, 5) << "only a scroll disables the rows of a list that cannot be selected";
+}
+
 TEST_F(VornListDlgTest, EveryOptionBitIsObservable)
 {
     CGameDataList marked;
