@@ -1206,8 +1206,10 @@ void CVornListDlg::OnOK()
     if (m_keepState)
         SaveState();
     if (IsSelectable()) {
+        // The chosen rows keep showing as chosen while the dialog closes;
+        // the pointer no longer highlights anything.
         for (CListItemCtrl& row : m_rowCtrls)
-            row.m_showSelectionLooks = 0;
+            row.m_looksActive = 0;
         m_pictureTracking = false;
     }
     EndDialog(1);

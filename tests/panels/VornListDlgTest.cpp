@@ -387,6 +387,24 @@ TEST_F(VornListDlgTest, ABrowseListOpensWithoutCheckBoxesAndItsRowsFollowThePoin
     EXPECT_EQ(enabledRows, 5) << "only a scroll disables the rows of a list that cannot be selected";
 }
 
+TEST_F(VornListDlgTest, AfterAConfirmationTheSelectedRowsKeepTheirLookAndTheOthersGoPlain)
+{
+    CScriptedVornList& d = Make(4, 3);
+    int hoveredBefore = -1;
+    d.script.push_back([&] {
+        Command(CGameListDlg::kFirstRow + 1);
+        const POINT at = At(d, CGameListDlg::kFirstRow + 2, 30, 10);
+        ::SendMessage(d.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        hoveredBefore = d.GetRowControl(2).GetHighlightFrame();
+        Command(CVornListDlg::kOkButton);
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(hoveredBefore, 1);
+    EXPECT_EQ(d.GetRowControl(1).GetHighlightFrame(), 3) << "selected";
+    EXPECT_EQ(d.GetRowControl(2).GetHighlightFrame(), 0) << "under the pointer";
+    EXPECT_EQ(d.GetRowControl(0).GetHighlightFrame(), 0);
+}
+
 TEST_F(VornListDlgTest, EveryOptionBitIsObservable)
 {
     CGameDataList marked;
