@@ -639,7 +639,7 @@ bool CGeigekiPlanner::CanSendRelief(const CForceData* corps) const
     // Every computer corps of the main force may send relief; a corps the
     // player delegated only while the tool allows it.
     return IsGameObjectValid(corps) && !corps->IsPlayerCorps() && corps->IsSameMainForce(actor)
-        && !(GetHardRules().Option(hard::kNoDelegatedTransport) && corps->GetMainForce()->IsPlayerCorps());
+        && MayDelegatedCorpsServe(corps);
 }
 
 bool CGeigekiPlanner::TryReinforce()

@@ -179,6 +179,13 @@ bool StandsOutInSomething(const CPersonData* person)
         || person->GetAbility(kAbilityPolitics) >= 60 || person->GetAbility(kAbilityLeadership) >= 65;
 }
 
+bool MayDelegatedCorpsServe(const CForceData* corps)
+{
+    if (!GetHardRules().IsActive() || !IsGameObjectValid(corps) || !corps->GetMainForce()->IsPlayerCorps())
+        return true;
+    return !GetHardRules().Option(hard::kNoDelegatedTransport) && GetGameProgress().GetTurnOrder().Contains(corps);
+}
+
 bool CPlanner::TryAssignActorsToAny(
     CPlannerChoice& choice, CGameDataList& targets, CGameDataList& candidates, DWORD extra, int n)
 {

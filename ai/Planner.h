@@ -186,3 +186,8 @@ int GetIntelligenceServiceKey(const CPersonData* person);
 bool IsLinkedToolTargetAllowed(int commandType, const CGameData* target);
 // Current war 60, intelligence 65, politics 60 or leadership 65 or more.
 bool StandsOutInSomething(const CPersonData* person);
+// Whether a linked companion tool lets the corps transport or send relief
+// (always while no tool is linked): a corps whose main force is the
+// player's is kept from it under the tool's option, and without it serves
+// only while it is still listed in this turn's order. Every other corps may.
+bool MayDelegatedCorpsServe(const CForceData* corps);

@@ -8,7 +8,6 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
-#include "world/records/HardRules.h"
 #include "world/records/PersonData.h"
 #include "world/records/PolicyWord.h"
 #include "world/records/SquareData.h"
@@ -135,8 +134,7 @@ void CYusouPlanner::ComputeBalances()
 int CYusouPlanner::Start()
 {
     // A linked tool may keep the player's delegated corps from transporting.
-    if (!CPlanner::CanRun()
-        || (GetHardRules().Option(hard::kNoDelegatedTransport) && GetActor()->GetMainForce()->IsPlayerCorps()))
+    if (!CPlanner::CanRun() || !MayDelegatedCorpsServe(GetActor()))
         return 0;
     ComputeBalances();
     m_sources.RemoveAll();

@@ -10,6 +10,7 @@
 #include "tests/ai/InterceptionWorld.h"
 #include "tests/support/HardRulesScope.h"
 #include "world/records/BuildingData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldIo.h"
 
@@ -252,6 +253,40 @@ TEST_F(GeigekiLinkedTest, ANewGameStartsWithoutTheThreatLevelsTheGameBeforeItMea
         EXPECT_EQ(CGeigekiPlanner::GetThreatLevel(home), cleared ? 0 : 10) << cleared;
     }
     SetComputerPlayer(before);
+}
+
+// A corps the player delegated sends relief to another of his corps only
+// while it is still listed in the turn's order, and never under the tool's
+// option.
+TEST_F(GeigekiLinkedTest, APlayersDelegatedCorpsSendsReliefOnlyWhileListedInTheTurnAndWithoutTheOption)
+{
+    own->SetPlayerControlled(true);
+    CForceData* acting = MakeForce(3, own);
+    CForceData* helping = MakeForce(4, own);
+    CCityData* helper = GetCityByIndex(4);
+    ShapeRegion(helper->GetId(), 8, 1);
+    helper->SetTroops(30000, 0);
+    home->SetTroops(15000, 0);
+    Attacker(10, 5, 1, 20000, home);
+    const struct {
+        bool option, listed, sends;
+    } cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.record.attackRelations[0][0] = helper->GetIndex();
+        rules.Option(hard::kNoDelegatedTransport, c.option);
+        CGameProgress& progress = GetGameProgress();
+        progress.ClearForceTurnOrder();
+        progress.AddForceToTurnOrder(acting);
+        if (c.listed)
+            progress.AddForceToTurnOrder(helping);
+        CGeigekiPlanner p(host, acting);
+        p.CollectThreats();
+        ASSERT_TRUE(p.GetOverrun().Contains(home));
+        EXPECT_EQ(p.TryReinforce(), c.sends) << c.option << " " << c.listed;
+        EXPECT_EQ(p.GetSource(), c.sends ? helper : nullptr) << c.option << " " << c.listed;
+    }
+    GetGameProgress().ClearForceTurnOrder();
 }
 
 // An overrun city that finds no source makes a linked city of its own main
