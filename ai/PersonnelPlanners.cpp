@@ -146,10 +146,10 @@ int CShakuiPlanner::Start()
     for (CGameDataList::Position pos = members.GetHeadPosition(); pos && !m_pool.IsEmpty();)
         if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData())
             m_pool.Remove(held);
-    return TakeCandidates(members, false);
+    return TakeCandidates(members);
 }
 
-int CShakuiPlanner::TakeCandidates(const CPersonList& members, bool onceEach)
+int CShakuiPlanner::TakeCandidates(const CPersonList& members)
 {
     m_candidates.RemoveAll();
     for (CGameDataList::Position pos = members.GetHeadPosition(); pos;) {
@@ -162,8 +162,7 @@ int CShakuiPlanner::TakeCandidates(const CPersonList& members, bool onceEach)
     if (m_candidates.IsEmpty())
         return 0;
     for (CGameDataList::Position pos = m_candidates.GetHeadPosition(); pos;)
-        if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData(); IsGameObjectValid(held)
-            && !(onceEach && m_pool.Contains(held)))
+        if (CShakuiData* held = AsPerson(CGameDataList::GetNext(pos))->GetShakuiData(); IsGameObjectValid(held))
             m_pool.Add(held);
     return m_pool.IsEmpty() ? 0 : 1;
 }
@@ -212,14 +211,15 @@ int CShakuiPlanner::StartLinked(CPersonList& members)
         }
         members.CopyFrom(kept);
     }
-    // A title held by an officer stationed in a facility stays in the pool.
+    // A title held by an officer stationed in a facility stays in the pool,
+    // and joins it once more as a candidate's title.
     for (CGameDataList::Position pos = members.GetHeadPosition(); pos && !m_pool.IsEmpty();) {
         const CPersonData* person = AsPerson(CGameDataList::GetNext(pos));
         if (CShakuiData* held = person->GetShakuiData(); held && !IsStationed(person))
             m_pool.Remove(held);
     }
     m_setAside.RemoveAll();
-    return TakeCandidates(members, true);
+    return TakeCandidates(members);
 }
 
 CTask* CShakuiPlanner::CreateExecutorLinked()

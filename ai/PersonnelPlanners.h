@@ -54,8 +54,9 @@ private:
     // to another is left without one.
     int StartLinked(CPersonList& members);
     // The stationed appointable members become the candidates and their
-    // titles join the pool (each title once when asked); 0 without one.
-    int TakeCandidates(const CPersonList& members, bool onceEach);
+    // titles join the pool, even a title the pool already holds; 0 without
+    // one.
+    int TakeCandidates(const CPersonList& members);
     CTask* CreateExecutorLinked();
 
     CPersonList m_candidates;

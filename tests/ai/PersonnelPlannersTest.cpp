@@ -273,6 +273,25 @@ TEST(ShakuiGrantClass, TitlesSplitIntoLeadersAndMindsByTheirIndex)
         EXPECT_EQ(CShakuiPlanner::TitleGrantClass(c[0]), c[1]) << "title " << c[0];
 }
 
+// A linked tool leaves a stationed officer's title in the pool, and it
+// joins the pool again as a candidate's title: it is there twice. Unlinked,
+// a held title is taken out first and comes back once.
+TEST_F(ShakuiPlannerTest, AStationedCandidatesTitleIsTwiceInThePoolWhileLinked)
+{
+    CShakuiData* held = PlainTitle(12);
+    PlainTitle(70); // the pool's last, which the linked planner drops
+    Officer(90, kAbilityLeadership, 70)->SetShakui(12, true);
+    for (bool linked : {false, true}) {
+        const auto rules = HardRulesScope::While(linked);
+        CShakuiPlanner planner(host, force);
+        ASSERT_TRUE(planner.Start()) << linked;
+        int copies = 0;
+        for (CGameDataList::Position pos = planner.GetPool().GetHeadPosition(); pos;)
+            copies += CGameDataList::GetNext(pos) == held ? 1 : 0;
+        EXPECT_EQ(copies, linked ? 2 : 1) << linked;
+    }
+}
+
 // With a tool linked; title 70 is the pool's last, which the planner drops.
 class LinkedShakuiPlannerTest : public ShakuiPlannerTest {
 protected:
