@@ -71,14 +71,16 @@ int CTouyouPlanner::Start()
     SortByWorkValue(
         m_targets, [](CGameData* p) { return GetHighestAbilityKey(static_cast<CPersonData*>(p)); }, 0);
     // A linked tool that leaves compatibility to the recruiter's choice asks
-    // for an officer who stands out and gets on with the ruler.
+    // for a free officer (no captive) who stands out and gets on with the
+    // ruler.
     CPersonData* ruler = GetActor()->GetRuler();
     if (GetHardRules().IsActive() && !GetHardRules().Option(hard::kCompatibilityMatters) && IsGameObjectValid(ruler)) {
         constexpr int kFarFromRuler = 20;
         CPersonList suited;
         for (CGameDataList::Position pos = m_targets.GetHeadPosition(); pos;) {
             auto* person = static_cast<CPersonData*>(CGameDataList::GetNext(pos));
-            if (StandsOutInSomething(person) && person->GetCompatibilityDistance(ruler) < kFarFromRuler)
+            if (person->GetStatus() == kPersonFree && StandsOutInSomething(person)
+                && person->GetCompatibilityDistance(ruler) < kFarFromRuler)
                 suited.Add(person);
         }
         m_targets.CopyFrom(suited);

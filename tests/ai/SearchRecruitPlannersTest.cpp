@@ -129,27 +129,30 @@ TEST_F(SearchRecruitPlannersTest, RecruitmentTakesFreePersonsOnOwnOrUnownedLandA
 }
 
 // A linked tool without its compatibility option leaves recruitment to
-// officers who stand out and are less than 20 from the ruler.
-TEST_F(SearchRecruitPlannersTest, WithALinkedToolRecruitmentTakesOnlyOfficersWhoStandOutAndSuitTheRuler)
+// free officers who stand out and are less than 20 from the ruler: no
+// captive, however suited.
+TEST_F(SearchRecruitPlannersTest, WithALinkedToolRecruitmentTakesOnlyFreeOfficersWhoStandOutAndSuitTheRuler)
 {
     Officer(city, kAbilityPolitics, 80);
     ruler->SetCompatibility(0);
-    auto free = [this](int index, int intelligence, int compatibility) {
-        CPersonData* person = NewPerson(index, kPersonFree, &city->GetGarrison(), 30, 30);
+    auto person = [this](int index, int status, int intelligence, int compatibility) {
+        CPersonData* person = NewPerson(index, status, &city->GetGarrison(), 30, 30);
         person->SetBaseAbility(kAbilityIntelligence, intelligence);
         person->SetBaseAbility(kAbilityPolitics, 30);
         person->RecalcAbilities();
         person->SetCompatibility(compatibility);
         return person;
     };
-    CPersonData* suited = free(300, 65, 19);
-    CPersonData* far = free(301, 65, 20);
-    CPersonData* plain = free(302, 64, 0);
+    CPersonData* suited = person(300, kPersonFree, 65, 19);
+    CPersonData* far = person(301, kPersonFree, 65, 20);
+    CPersonData* plain = person(302, kPersonFree, 64, 0);
+    CPersonData* captive = person(303, kPersonCaptive, 65, 19);
     const struct {
         bool linked;
         bool option;
-        bool suitedKept, farKept, plainKept;
-    } cases[] = {{false, false, true, true, true}, {true, false, true, false, false}, {true, true, true, true, true}};
+        bool suitedKept, farKept, plainKept, captiveKept;
+    } cases[] = {{false, false, true, true, true, true}, {true, false, true, false, false, false},
+        {true, true, true, true, true, true}};
     for (const auto& c : cases) {
         auto rules = HardRulesScope::While(c.linked);
         if (rules)
@@ -159,6 +162,7 @@ TEST_F(SearchRecruitPlannersTest, WithALinkedToolRecruitmentTakesOnlyOfficersWho
         EXPECT_EQ(planner.GetTargets().Contains(suited), c.suitedKept) << c.linked << " " << c.option;
         EXPECT_EQ(planner.GetTargets().Contains(far), c.farKept) << c.linked << " " << c.option;
         EXPECT_EQ(planner.GetTargets().Contains(plain), c.plainKept) << c.linked << " " << c.option;
+        EXPECT_EQ(planner.GetTargets().Contains(captive), c.captiveKept) << c.linked << " " << c.option;
     }
 }
 
