@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int kEditorTitle = 8483;
+// The list options of a browse loop that reopens the list after each edit.
+constexpr int kBrowseOptions
+    = CVornListDlg::kApplySingleChoice | CVornListDlg::kApplyKeepState | CVornListDlg::kApplyCloseMode;
 
 class CProgramStartupScreens : public IStartupScreens {
 public:
@@ -58,13 +61,16 @@ public:
         return result;
     }
     int RunConfirmation() override { return RunStartupAllOKDlg(); }
-    // The person list over the copies: one at a time on the 編輯 page, the
-    // edited count as the reset button's state, a question before cancel.
+    void ResetOfficerEditorList() override { CPersonListDlg::ResetViewState(); }
+    // The person list over the copies on the 編輯 page, the edited count as
+    // the reset button's state, a question before closing. It browses: it
+    // reopens where it stood and a clicked row ends it with that row, so
+    // that only 決定 accepts the copies.
     int RunOfficerEditorList(CPersonList& copies, int preselect, int editedCount, int& chosen) override
     {
-        CPersonListDlg::ResetViewState();
         CPersonListDlg list(&copies, 1, kEditorTitle, 0, &kPersonPageEdit, editedCount);
         list.SetCancelAsks(true);
+        list.ApplyOptions(kBrowseOptions | CVornListDlg::kApplyPickReturnsRow, nullptr);
         if (preselect >= 0)
             for (int i = 0; i < copies.GetCount(); ++i)
                 if (auto* copy = static_cast<CPersonData*>(copies.GetAtIndex(i));
@@ -74,8 +80,12 @@ public:
                     list.MarkRows(marked, 1, false);
                 }
         const int result = list.DoModal();
+        // The clicked row is the list's current one: the person marked from
+        // the last edit may still be selected beside it.
+        const bool clicked
+            = result >= CGameListDlg::kFirstRow && result < CGameListDlg::kFirstRow + CGameListDlg::kRows;
         CPersonList selected;
-        chosen = list.GetRows(selected, 1) > 0
+        chosen = list.GetRows(selected, clicked ? 0 : 1) > 0
             ? static_cast<CPersonData*>(selected.GetAtIndex(0))->GetPersonIndex()
             : -1;
         return result;

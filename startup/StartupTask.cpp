@@ -506,6 +506,7 @@ void CStartupTask::OfficerEditor()
     int editFlags[kPersonCount];
     for (int n = 0; n < kPersonCount; ++n)
         editFlags[n] = GetPersonEditFlag(n);
+    m_screens.ResetOfficerEditorList();
     int preselect = -1;
     for (;;) {
         int edited = 0;

@@ -33,6 +33,9 @@ public:
     // The five bonuses and the sixth, read back when the answer is 0.
     virtual int RunExpertSettings(int values[5], int& sixth) = 0;
     virtual int RunConfirmation() = 0;
+    // Before the officer editor's first pass: its list forgets where it
+    // stood when the editor was last left.
+    virtual void ResetOfficerEditorList() = 0;
     // The officer editor's list over the working copies: its end code, and
     // the chosen copy's index (or -1) for any other end than 1, 2 and 7515.
     // preselect: the person to preselect (-1 none); editedCount: the reset

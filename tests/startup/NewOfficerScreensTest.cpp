@@ -3,6 +3,7 @@
 // scripted clicks, the list choosers they open included.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "tests/support/ImageDiff.h"
 #include "ui/dialog/AlternateLookPictures.h"
 #include "panels/edit/EditBaseDlg.h"
+#include "panels/edit/EditPersonDlg.h"
 #include "ui/dialog/EditCtrl.h"
 #include "ui/dialog/RetsudenDlg.h"
 #include "ui/dialog/SliderCtrl.h"
@@ -734,6 +736,79 @@ TEST_F(NewOfficerScreensTest, MakingAnOfficerFromTheMenuGoesThroughTheFaceChoice
     EXPECT_EQ(registry.changed, 1);
     EXPECT_EQ(registry.state, CNewOfficerRegistry::kStateMenu);
     EXPECT_EQ(GetRegisteredPersonByIndex(0)->GetFaceNumber(), 691);
+}
+
+// --- the officer editor ---------------------------------------------------------------------------
+
+// The officer editor from the main menu: a row of its list opens the person
+// editor on that row's person, even below the person edited last, and the
+// list comes back where it stood; a later visit starts at the top again.
+TEST_F(NewOfficerScreensTest, AnOfficerEditorRowOpensThePersonEditorOnItsPersonAndTheListReopensWhereItStood)
+{
+    // The editor's scenario: the demo's, under number 19.
+    std::filesystem::copy_file(m_demo.File("D_Sce001.R7"), m_demo.File("D_Sce020.R7"),
+        std::filesystem::copy_options::overwrite_existing);
+    struct Pass {
+        std::string dialog;
+        int top = -1;
+        std::string cancel;
+    };
+    std::vector<Pass> passes;
+    std::vector<int> clicked, edited;
+    const auto note = [&](CDialog& d) {
+        Pass& pass = passes.emplace_back();
+        pass.dialog = d.GetRuntimeClass()->m_lpszClassName;
+        auto* list = DynamicDowncast<CVornListDlg>(&d);
+        if (list) {
+            pass.top = list->GetRowCursor().top;
+            pass.cancel = list->GetCancelText();
+        }
+        return list;
+    };
+    // Clicks a row of the page; scrolled to row 5 first on the first pass.
+    const auto clickRow = [&](int slot, bool scroll) {
+        return [&, slot, scroll](CDialog& d) {
+            CVornListDlg* list = note(d);
+            ASSERT_NE(list, nullptr);
+            ASSERT_GE(list->GetTable().Count(), 20) << "too few persons to scroll";
+            if (scroll) {
+                list->GetScrollBarCtrl().SetPosition(5);
+                list->OnScrollChanged();
+            }
+            const int row = list->GetRowCursor().top + slot;
+            clicked.push_back(static_cast<CPersonData*>(list->GetTable().GetRecord(row))->GetPersonIndex());
+            Press(d, CGameListDlg::kFirstRow + slot);
+        };
+    };
+    const auto closeEditor = [&](CDialog& d) {
+        note(d);
+        if (auto* editor = DynamicDowncast<CEditPersonDlg>(&d))
+            edited.push_back(editor->GetEditedPerson()->GetPersonIndex());
+        d.EndModalLoop(1);
+    };
+    const auto closeList = [&](CDialog& d) {
+        note(d);
+        CancelList(d); // asks first, answered yes
+    };
+    m_script.Add(clickRow(2, true));
+    m_script.Add(closeEditor);
+    m_script.Add(clickRow(4, false));
+    m_script.Add(closeEditor);
+    m_script.Add(closeList);
+    m_script.Add(closeList);
+    CStartupTask controller(nullptr, TRUE);
+    for (int visit = 0; visit < 2; ++visit) {
+        controller.SetState(CStartupTask::kStateOfficerEditor);
+        controller.Step();
+        EXPECT_EQ(controller.GetState(), CStartupTask::kStateMainMenu);
+    }
+    ASSERT_EQ(passes.size(), 6u);
+    EXPECT_EQ(passes[1].dialog, "CEditPersonDlg") << "the click did not open the person editor";
+    EXPECT_EQ(edited, clicked);
+    EXPECT_EQ(passes[2].top, 5) << "the list came back at its top";
+    EXPECT_EQ(passes[4].top, 5);
+    EXPECT_EQ(passes[2].cancel, "關閉");
+    EXPECT_EQ(passes[5].top, 0) << "a new visit of the editor";
 }
 
 // --- new force making -----------------------------------------------------------------------------

@@ -89,6 +89,7 @@ public:
         return Next("expert");
     }
     int RunConfirmation() override { return Next("confirmation"); }
+    void ResetOfficerEditorList() override { }
     int RunOfficerEditorList(CPersonList& copies, int, int, int& chosen) override
     {
         chosen = editorChosen;
