@@ -236,7 +236,8 @@ void CEditCityDlg::SetUpTactics()
     m_flagsAtLoad[0] = IsFlagOn(kRockToggle);
     m_flagsAtLoad[1] = IsFlagOn(kPlatformToggle);
     m_flagsAtLoad[0] ? CheckControl(kRockToggle) : UncheckControl(kRockToggle);
-    m_flagsAtLoad[1] && !m_flagsAtLoad[0] ? CheckControl(kPlatformToggle) : UncheckControl(kPlatformToggle);
+    // A city may carry both (its data, not a press, set them): each shows its own.
+    m_flagsAtLoad[1] ? CheckControl(kPlatformToggle) : UncheckControl(kPlatformToggle);
     m_special = -1;
     for (int i = 0; i < kSpecialCount; ++i) {
         const bool first = m_special < 0 && m_city->HasHeihou(kSpecialTactics[i]);

@@ -608,6 +608,18 @@ TEST_F(EditCityTest, TheRockAndPlatformTogglesExcludeEachOther)
     EXPECT_FALSE(city->HasHeihou(39) || city->HasHeihou(40)) << "pressed while on, both go";
 }
 
+TEST_F(EditCityTest, ACityShownWithBothRockAndPlatformShowsBothTogglesChecked)
+{
+    city->SetHeihou(39, true);
+    city->SetHeihou(40, true);
+    dlg.reset();
+    dlg.emplace(city, &list, &backups);
+    dlg->m_pDoc = &m_doc;
+    ASSERT_TRUE(dlg->CreateDefault());
+    EXPECT_TRUE(dlg->IsControlChecked(CEditCityDlg::kRockToggle));
+    EXPECT_TRUE(dlg->IsControlChecked(CEditCityDlg::kPlatformToggle));
+}
+
 TEST_F(EditCityTest, TheHeaderNamesTheCityWithItsSecondNameStateAndTraining)
 {
     ASSERT_EQ(dlg->GetCaptionCount(), 2);
