@@ -25,6 +25,7 @@ constexpr int kCaptionWidth = 60;
 const EditRowDesc kRows[8] = {{0, 121, 425, 88, 8, 120, 50, 1}, {0, 121, 461, 88, 8, 120, 51, 1},
     {0, 121, 497, 88, 8, 120, 53, 1}, {0, 121, 533, 88, 8, 120, 55, 1}, {0, 461, 424, 88, 8, 168, 32, 1},
     {0, 461, 460, 88, 8, 168, 33, 1}, {0, 461, 496, 88, 8, 168, 2, 1}, {0, 461, 532, 88, 8, 168, 5, 1}};
+constexpr const char* kCaps[3] = {"最大收益", "最大收穫", "最大耐久"};
 
 struct CityLayout {
     DialogControl controls[21];
@@ -33,7 +34,6 @@ struct CityLayout {
     {
         CEditBaseDlg::MakeRowControls(kRows, 4, controls, editlayout::kLookRecordValue);
         count = CEditBaseDlg::MakeRowControls(kRows, 8, controls, editlayout::kLookPeople, 4);
-        static constexpr const char* kCaps[3] = {"最大收益", "最大收穫", "最大耐久"};
         for (int i = 0; i < 3; ++i)
             controls[count++] = MakeGameControl(CEditBaseDlg::LabelKind(editlayout::kLookCap), kCtlPushButton,
                 static_cast<DWORD>(CEditCityDlg::kMaxCommerce + i), 341, 460 + 36 * i, 88, 28, kCaps[i]);
@@ -282,7 +282,9 @@ void CEditCityDlg::EditNumber(int id)
     const int maximum[] = {kOrderScale, c.GetMaxCommerce(), c.GetMaxAgriculture(), c.GetMaxDurability(),
         kPopulationScale, kRecruitScale, c.GetMaxTroops(), 100, 0, 0, 1000, 1000, 1000};
     const int slot = id - kPublicOrder;
-    EditPadRequest request {minimum[slot], maximum[slot], ValueOf(id), 0, nullptr, nullptr, ValueOf(id)};
+    const char* const names[] = {"民心", "收益", "收穫", "耐久", "非兵役人口", "兵役人口", "士兵", "士氣", "", "",
+        kCaps[0], kCaps[1], kCaps[2]};
+    EditPadRequest request {minimum[slot], maximum[slot], ValueOf(id), 0, nullptr, names[slot], ValueOf(id)};
     int value = request.initial;
     if (!AskNumber(request, value) || value == request.initial)
         return;

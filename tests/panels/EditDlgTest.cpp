@@ -32,9 +32,12 @@ namespace {
 // value (none left: cancelled).
 std::vector<EditPadRequest> g_requests;
 std::deque<int> g_answers;
+// The preview row's name of each request, kept while its text lives.
+std::vector<std::string> g_rowLabels;
 bool ScriptedPad(const EditPadRequest& request, int& value)
 {
     g_requests.push_back(request);
+    g_rowLabels.emplace_back(request.rowLabel ? request.rowLabel : "");
     if (g_answers.empty())
         return false;
     value = g_answers.front();
@@ -72,6 +75,7 @@ protected:
         DemoScreenFixture::SetUp();
         m_previousPad = SetEditNumberPad(ScriptedPad);
         g_requests.clear();
+        g_rowLabels.clear();
         g_answers.clear();
     }
     void TearDown() override
@@ -551,6 +555,21 @@ TEST_F(EditCityTest, ACommerceCapBelowTheCommerceLowersItToTheCap)
     EXPECT_EQ(city->GetMaxCommerce(), cap);
     EXPECT_EQ(city->GetCommerce(), cap);
     EXPECT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+}
+
+TEST_F(EditCityTest, EachPadPreviewsItsFieldsNameAndCurrentValue)
+{
+    const struct {
+        int id;
+        const char* name;
+    } cases[] = {{CEditCityDlg::kPublicOrder, "民心"}, {CEditCityDlg::kCivilians, "非兵役人口"},
+        {CEditCityDlg::kMorale, "士氣"}, {CEditCityDlg::kMaxDurability, "最大耐久"}};
+    for (const auto& c : cases) {
+        Press(c.id); // the pad is left without OK
+        ASSERT_FALSE(g_requests.empty()) << c.name;
+        EXPECT_EQ(g_rowLabels.back(), c.name);
+        EXPECT_EQ(g_requests.back().rowCurrent, g_requests.back().initial) << c.name;
+    }
 }
 
 TEST_F(EditCityTest, TheTroopsTheCityAlreadyHasChangeNothingNotEvenMorale)
