@@ -69,7 +69,7 @@ void CTitleTask::Step()
 
 void CTitleTask::OnNotify(UINT code, DWORD, UINT)
 {
-    if (code != kSceneClickNotification || m_state == 2)
+    if (code != kSceneClickNotification)
         return;
     GetDialogSound().PlayEffect(0, kClickEffect, FALSE);
     m_state = 2;

@@ -16,10 +16,12 @@
 #include "game/task/GameScenes.h"
 #include "game/task/ModeTask.h"
 #include "game/turn/TurnTask.h"
+#include "startup/SceneViews.h"
 #include "startup/StartupTask.h"
 #include "tests/game/AppShellFixture.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/CommonDialogFixture.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/PersonList.h"
 #include "world/records/ForceData.h"
@@ -231,6 +233,19 @@ TEST_F(StartupTaskTest, AFreshControllerShowsTheTitleOnItsSecondStepAndAReentere
     CStartupTask& reentered = Make(TRUE);
     EXPECT_EQ(m_screens.opened["menu"], 1);
     EXPECT_EQ(reentered.GetState(), CStartupTask::kStateTutorial);
+}
+
+TEST_F(StartupTaskTest, EveryClickOnTheTitlePlaysTheClickEffectAndEndsTheTitle)
+{
+    RecordingDialogSound sound;
+    CTitleTask title(nullptr);
+    title.OnNotify(kSceneClickNotification + 1, 0, 0);
+    EXPECT_TRUE(sound.log.empty()) << "another notification";
+    EXPECT_NE(title.GetState(), 2);
+    title.OnNotify(kSceneClickNotification, 0, 0);
+    title.OnNotify(kSceneClickNotification, 0, 0);
+    EXPECT_EQ(sound.log, (std::vector<std::string>(2, "PlayEffect 0 157 0")));
+    EXPECT_EQ(title.GetState(), 2);
 }
 
 TEST_F(StartupTaskTest, WithTheTutorialBitTheTutorialMenuComesFirstAndTheBitIsClearAfter)
