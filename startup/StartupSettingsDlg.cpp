@@ -502,8 +502,10 @@ BOOL CSetExpertRateDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CollectCityOwnerColours(int* owners)
 {
+    const WorldHeader& header = GetWorldHeader();
     for (int c = 0; c < kOwnerMapCities; ++c) {
-        owners[c] = kNoOwnerColour;
+        const int byte = header.GetForceByte(c);
+        owners[c] = byte < 0 ? kNoOwnerColour : byte;
         CCityData* city = c < kCityCount ? GetCityByIndex(c) : nullptr;
         if (!IsGameObjectValid(city))
             continue;

@@ -195,7 +195,9 @@ private:
     int m_players = 0;
 };
 
-// The owners' colours of the loaded world for the confirmation's map.
+// The owners' colours of the loaded world for the confirmation's map: each
+// city's default colour from the world header (none for 255), or the colour
+// of its force when a valid force holds it.
 void CollectCityOwnerColours(int* owners);
 
 int RunStartupEnvDlg();

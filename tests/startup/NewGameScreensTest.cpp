@@ -13,6 +13,7 @@
 #include "tests/support/FullWorld.h"
 #include "ui/dialog/AlternateLookPictures.h"
 #include "world/lists/ForceList.h"
+#include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/store/GameConfig.h"
@@ -263,6 +264,27 @@ TEST_F(NewGameScreensTest, TheConfirmationReadsRecordZeroAsOffAndPadsTheRulersNa
         Command(confirm, CStartupAllOKDlg::kDecide);
     });
     EXPECT_EQ(confirm.GetResult(), 0);
+}
+
+TEST_F(NewGameScreensTest, TheConfirmationsMapGivesACityItsHeaderColourUnlessAValidForceHoldsIt)
+{
+    std::vector<int> held, unheld;
+    for (int c = 0; c < kOwnerMapCities; ++c) {
+        CCityData* city = GetCityByIndex(c);
+        (IsGameObjectValid(city) && IsGameObjectValid(city->GetForce()) ? held : unheld).push_back(c);
+    }
+    ASSERT_FALSE(held.empty());
+    ASSERT_GE(unheld.size(), 2u);
+    WorldHeader& header = GetWorldHeader();
+    header.forceBytes[held[0]] = 9;
+    header.forceBytes[unheld[0]] = 9;
+    header.forceBytes[unheld[1]] = 255;
+    int owners[kOwnerMapCities];
+    CollectCityOwnerColours(owners);
+    EXPECT_EQ(owners[held[0]], static_cast<int>(GetCityByIndex(held[0])->GetForce()->GetColor()))
+        << "the force's colour";
+    EXPECT_EQ(owners[unheld[0]], 9) << "the header's colour";
+    EXPECT_EQ(owners[unheld[1]], kNoOwnerColour);
 }
 
 TEST_F(NewGameScreensTest, BackFromTheExpertScreenDropsTheBonusesButKeepsTheOptionBits)
