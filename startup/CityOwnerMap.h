@@ -30,6 +30,7 @@ public:
     // Redraws the markers inside an update lock.
     void Update(const int* owners);
 
+    BOOL IsInsetShown() const { return m_inset; }
     // Whether city c's marker shows, and its colour (-1 hidden).
     int GetShownColour(int c) const { return m_shown[c]; }
     // Where city c's marker stands on the screen.

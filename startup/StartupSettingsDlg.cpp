@@ -15,6 +15,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/store/GameConfig.h"
+#include "world/store/RegisteredPersonTable.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CStartupRowsDlg, CStartupDlg)
@@ -546,7 +547,8 @@ int CStartupAllOKDlg::CreateControls()
     int owners[kOwnerMapCities];
     CollectCityOwnerColours(owners);
     CForceData* emperorForce = FindForceByStateTitle(4);
-    m_map.Create(this, owners, 0, 136, 0, IsGameObjectValid(emperorForce) && emperorForce->IsPlayerCorps());
+    m_map.Create(this, owners, 0, 136, 0,
+        (IsGameObjectValid(emperorForce) && emperorForce->IsPlayerCorps()) || IsRegisteredOfficerInCity45());
     AddStill(m_stills[0], 3745, 496, 128, 2, 64);
     AddStill(m_stills[1], 3724, 504, 240, 2, 64);
     AddStill(m_stills[2], 3746, 0, 96, 2, 64);

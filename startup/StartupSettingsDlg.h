@@ -179,6 +179,7 @@ public:
     const CString& GetRulerText(int i) const { return m_rulerNames[i]; }
     CVisualObject* GetRulerFace(int i) const { return m_faces[i]; }
     int GetPlayerCount() const { return m_players; }
+    const CityOwnerMap& GetOwnerMap() const { return m_map; }
 
 private:
     DialogControl m_controls[2] = {};

@@ -16,7 +16,9 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/PersonData.h"
 #include "world/store/GameConfig.h"
+#include "world/store/RegisteredPersonTable.h"
 #include "world/store/WorldFaceQueries.h"
 #include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
@@ -285,6 +287,36 @@ TEST_F(NewGameScreensTest, TheConfirmationsMapGivesACityItsHeaderColourUnlessAVa
         << "the force's colour";
     EXPECT_EQ(owners[unheld[0]], 9) << "the header's colour";
     EXPECT_EQ(owners[unheld[1]], kNoOwnerColour);
+}
+
+TEST_F(NewGameScreensTest, TheConfirmationShowsTheInsetWhileARegisteredOfficerNotDeadStandsInCityFortyFive)
+{
+    ASSERT_TRUE(fullworld::Load());
+    CForceData* emperor = FindForceByStateTitle(4);
+    ASSERT_FALSE(IsGameObjectValid(emperor) && emperor->IsPlayerCorps()) << "the inset has no other reason to show";
+    CCityData* inset = GetCityByIndex(kInsetCity);
+    CCityData* other = GetCityByIndex(kInsetCity - 1);
+    for (int n = 700; n < 800; ++n)
+        if (CPersonData* p = GetPersonByIndex(n); p->GetCity() == inset)
+            p->PlaceInCity(other, p->GetStatus());
+    CPersonData* officer = GetPersonByIndex(700);
+    const struct {
+        CCityData* city;
+        int status;
+        BOOL inset;
+    } cases[] = {{inset, kPersonStandby, TRUE}, {inset, kPersonFree, TRUE}, {inset, kPersonDead, FALSE},
+        {other, kPersonFree, FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        officer->PlaceInCity(c.city, kPersonFree);
+        officer->SetStatusValue(c.status);
+        EXPECT_EQ(IsRegisteredOfficerInCity45(), c.inset != FALSE);
+        Scripted<CStartupAllOKDlg> confirm;
+        RunScripted(confirm, [&] {
+            EXPECT_EQ(confirm.GetOwnerMap().IsInsetShown(), c.inset);
+            Command(confirm, CStartupAllOKDlg::kBack);
+        });
+    }
 }
 
 TEST_F(NewGameScreensTest, BackFromTheExpertScreenDropsTheBonusesButKeepsTheOptionBits)

@@ -119,6 +119,18 @@ CTourokuPersonData* FindRegisteredPersonByNumber(int number)
     return nullptr;
 }
 
+bool IsRegisteredOfficerInCity45()
+{
+    const CCityData* city = GetCityByIndex(45);
+    for (int i = 0; city && i < kRegisteredPersonCount; ++i) {
+        const CPersonData* person = GetPersonByIndex(700 + i);
+        if (IsGameObjectValid(person) && !person->IsDormant() && person->GetStatus() != kPersonDead
+            && person->GetCity() == city)
+            return true;
+    }
+    return false;
+}
+
 // --- guidance trainees --------------------------------------------------------------
 
 void ResetTrainees()

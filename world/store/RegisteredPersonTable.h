@@ -32,6 +32,9 @@ int CountUsedRegisteredPersons();
 // The registered person in use whose record carries the person number; null
 // when none does.
 CTourokuPersonData* FindRegisteredPersonByNumber(int number);
+// A registered officer (world person 700..799) who is not dead stands in
+// city 45.
+bool IsRegisteredOfficerInCity45();
 
 // --- guidance trainees
 // Each record re-initialised with its index.
