@@ -82,9 +82,9 @@ bool IsRegisteredOfficer(const CPersonData* person)
     return IsGameObjectValid(person) && !person->IsDormant();
 }
 
-void Narrate(LPCSTR text)
+void Narrate(LPCSTR text, int sound = kNoSound)
 {
-    ShowNarration(text, kNoSound, kKeepMusic);
+    ShowNarration(text, sound, kKeepMusic);
 }
 
 // A zero-ended text of at most size bytes of the record.
@@ -616,7 +616,7 @@ void CNewOfficerRegistry::ShiftRegisteredBirthYears()
     int low = 0, high = 0;
     if (officers.IsEmpty() || !BirthShiftRange(officers, *DowncastGameObject<CPersonData>(officers.GetHead()), low, high))
         return;
-    Narrate(GetMessageText(kShiftNarration));
+    Narrate(GetMessageText(kShiftNarration), kShiftSound);
     officers.SortByParam(kSortParam, kAscending);
     CPersonData* person = nullptr;
     if (!SelectPerson(person, officers, static_cast<int>(kShiftTitle)) || !person)

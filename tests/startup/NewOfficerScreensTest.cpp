@@ -145,10 +145,11 @@ protected:
         child->SetBirthYear(200);
         child->SetParentIndex(700);
     }
-    // A narration as the recording dialogs note it (sound 170, music kept).
-    static std::string NarrationLine(DWORD message)
+    // A narration as the recording dialogs note it (silent sound 170 unless
+    // told, music kept).
+    static std::string NarrationLine(DWORD message, int sound = 170)
     {
-        return "narration " + std::string(GetMessageText(message)) + " 170 27";
+        return "narration " + std::string(GetMessageText(message)) + " " + std::to_string(sound) + " 27";
     }
     static CEditCtrl& NameField(CMakeNewBushouDlg& sheet, int f)
     {
@@ -470,6 +471,27 @@ TEST_F(NewOfficerScreensTest, AnAbilityButtonOpensThePadFrom1To99Or100WithTheHid
     }
     SetNewOfficerHiddenPoints(false);
     SetEditNumberPad(previous);
+}
+
+TEST_F(NewOfficerScreensTest, TheBirthYearShiftNarratesWithEffect62AndItsOkMovesEveryOfficer)
+{
+    const EditNumberPad previous = SetEditNumberPad(&ScriptedPad::Run);
+    Officer(0);
+    Officer(1);
+    RecordingDialogSound sound;
+    ScriptedPad::answers = {185};
+    m_script.Add([](CDialog& d) { PickRow(d, 0); });
+    CNewOfficerRegistry registry;
+    registry.ShiftRegisteredBirthYears();
+    SetEditNumberPad(previous);
+    EXPECT_TRUE(m_script.Done());
+    ASSERT_FALSE(m_dialogs.calls.empty());
+    EXPECT_EQ(m_dialogs.calls[0], NarrationLine(8423, 62));
+    EXPECT_EQ(GetPersonByIndex(700)->GetBirthYear(), 185);
+    EXPECT_EQ(GetPersonByIndex(701)->GetBirthYear(), 185);
+    EXPECT_EQ(registry.changed, 1);
+    EXPECT_TRUE(sound.Logged("PlayEffect 0 62 0"));
+    EXPECT_EQ(registry.state, CNewOfficerRegistry::kStateMenu);
 }
 
 TEST_F(NewOfficerScreensTest, TheBiographyButtonKeepsTheEnteredTextAndCancelKeepsTheOldOne)
