@@ -632,7 +632,8 @@ void CNewOfficerRegistry::ShiftRegisteredBirthYears()
     pad.title = "生年";
     pad.rowLabel = "生年";
     pad.rowCurrent = birth;
-    if (!RunEditNumberPad(pad, entered) || entered == birth)
+    // OK on the same year still counts as a change and is heard: nothing moves.
+    if (!RunEditNumberPad(pad, entered))
         return;
     ShiftBirthYears(officers, entered - birth);
     changed = 1;

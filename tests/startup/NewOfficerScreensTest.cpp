@@ -473,25 +473,31 @@ TEST_F(NewOfficerScreensTest, AnAbilityButtonOpensThePadFrom1To99Or100WithTheHid
     SetEditNumberPad(previous);
 }
 
-TEST_F(NewOfficerScreensTest, TheBirthYearShiftNarratesWithEffect62AndItsOkMovesEveryOfficer)
+TEST_F(NewOfficerScreensTest, TheBirthYearShiftNarratesWithEffect62AndItsOkMarksTheRegistryChangedEvenOnTheSameYear)
 {
     const EditNumberPad previous = SetEditNumberPad(&ScriptedPad::Run);
-    Officer(0);
-    Officer(1);
-    RecordingDialogSound sound;
-    ScriptedPad::answers = {185};
-    m_script.Add([](CDialog& d) { PickRow(d, 0); });
-    CNewOfficerRegistry registry;
-    registry.ShiftRegisteredBirthYears();
+    for (const int entered : {185, 180}) {
+        SCOPED_TRACE(entered);
+        Officer(0);
+        Officer(1);
+        m_dialogs.calls.clear();
+        RecordingDialogSound sound;
+        ScriptedPad::answers = {entered};
+        CScreenScript script;
+        CScopedClock scoped(&script);
+        script.Add([](CDialog& d) { PickRow(d, 0); });
+        CNewOfficerRegistry registry;
+        registry.ShiftRegisteredBirthYears();
+        EXPECT_TRUE(script.Done());
+        ASSERT_FALSE(m_dialogs.calls.empty());
+        EXPECT_EQ(m_dialogs.calls[0], NarrationLine(8423, 62));
+        EXPECT_EQ(GetPersonByIndex(700)->GetBirthYear(), entered);
+        EXPECT_EQ(GetPersonByIndex(701)->GetBirthYear(), entered);
+        EXPECT_EQ(registry.changed, 1);
+        EXPECT_TRUE(sound.Logged("PlayEffect 0 62 0"));
+        EXPECT_EQ(registry.state, CNewOfficerRegistry::kStateMenu);
+    }
     SetEditNumberPad(previous);
-    EXPECT_TRUE(m_script.Done());
-    ASSERT_FALSE(m_dialogs.calls.empty());
-    EXPECT_EQ(m_dialogs.calls[0], NarrationLine(8423, 62));
-    EXPECT_EQ(GetPersonByIndex(700)->GetBirthYear(), 185);
-    EXPECT_EQ(GetPersonByIndex(701)->GetBirthYear(), 185);
-    EXPECT_EQ(registry.changed, 1);
-    EXPECT_TRUE(sound.Logged("PlayEffect 0 62 0"));
-    EXPECT_EQ(registry.state, CNewOfficerRegistry::kStateMenu);
 }
 
 TEST_F(NewOfficerScreensTest, TheBiographyButtonKeepsTheEnteredTextAndCancelKeepsTheOldOne)
