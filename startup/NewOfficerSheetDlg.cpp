@@ -642,11 +642,10 @@ BOOL CMakeNewBushouDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return CStartupDlg::OnCommand(wParam, lParam);
     if (!IsControlEnabled(id))
         return TRUE;
+    // The press that reveals the hidden points is a tactic press too.
     if (m_secret.Press(id)) {
         GetDialogSound().PlayEffect(0, kSecretSound, FALSE);
         g_hiddenPoints = true;
-        UpdateTactics();
-        return TRUE;
     }
     if (id >= kFirstTacticButton) {
         PressTactic(TacticOfButton(id));

@@ -550,10 +550,12 @@ TEST_F(NewOfficerScreensTest, AnAgeAbove90ShowsDeathAndTheNewOfficerStartsFromTh
     EXPECT_EQ(ages, "35歲|51歲|70歲|85歲|死亡|");
 }
 
-TEST_F(NewOfficerScreensTest, TwentyPressesOfTheLastTacticSetTheHiddenPoints)
+TEST_F(NewOfficerScreensTest, TwentyPressesOfTheLastTacticSetTheHiddenPointsAndEachPressTogglesIt)
 {
     int before = 0, after = 0;
+    bool learned = true;
     std::string shown;
+    RecordingDialogSound sound;
     m_script.Add([&](CDialog& d) {
         auto& sheet = static_cast<CMakeNewBushouDlg&>(d);
         for (int i = 0; i < 19; ++i)
@@ -561,14 +563,17 @@ TEST_F(NewOfficerScreensTest, TwentyPressesOfTheLastTacticSetTheHiddenPoints)
         before = sheet.GetPointsLeft();
         Press(d, CMakeNewBushouDlg::kFirstTacticButton + 30);
         after = sheet.GetPointsLeft();
+        learned = GetNewOfficerWorkingRecord().HasLearnedHeihou(30);
         shown = sheet.GetPointsText();
         d.EndModalLoop(1);
     });
     RunNewOfficerSheet(700, CMakeNewBushouDlg::kNew);
     EXPECT_EQ(before, 35 - 22) << "nineteen presses leave 妖術 learned";
-    EXPECT_EQ(after, 10000 - 22);
+    EXPECT_FALSE(learned) << "the twentieth press unlearns it as any press does";
+    EXPECT_EQ(after, 10000);
     EXPECT_EQ(shown, "99P");
     EXPECT_TRUE(IsNewOfficerHiddenPoints());
+    EXPECT_TRUE(sound.Logged("PlayEffect 0 146 0"));
 }
 
 TEST_F(NewOfficerScreensTest, OkWritesTheOfficerIntoTheRegistryAndTheWorldAsARegisteredOfficer)
