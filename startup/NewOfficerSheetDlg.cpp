@@ -633,20 +633,22 @@ void CMakeNewBushouDlg::Commit()
 BOOL CMakeNewBushouDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(LOWORD(static_cast<DWORD_PTR>(wParam)));
+    const bool sheetButton = id >= 1000 && id < kFirstTacticButton + kNewOfficerTactics;
+    if (sheetButton && !IsControlEnabled(id))
+        return TRUE;
+    // Every command counts for the secret, the slider and the name boxes too;
+    // the press that reveals the hidden points is a tactic press as well.
+    if (m_secret.Press(id)) {
+        GetDialogSound().PlayEffect(0, kSecretSound, FALSE);
+        g_hiddenPoints = true;
+    }
     if (id == kBirthSlider) {
         if (m_yearSlider.GetValue() != g_working.GetBirthYear())
             ProposeBirthYear(m_yearSlider.GetValue(), true, true);
         return TRUE;
     }
-    if (id < 1000 || id >= kFirstTacticButton + kNewOfficerTactics)
+    if (!sheetButton)
         return CStartupDlg::OnCommand(wParam, lParam);
-    if (!IsControlEnabled(id))
-        return TRUE;
-    // The press that reveals the hidden points is a tactic press too.
-    if (m_secret.Press(id)) {
-        GetDialogSound().PlayEffect(0, kSecretSound, FALSE);
-        g_hiddenPoints = true;
-    }
     if (id >= kFirstTacticButton) {
         PressTactic(TacticOfButton(id));
         return TRUE;

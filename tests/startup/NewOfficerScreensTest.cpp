@@ -576,6 +576,46 @@ TEST_F(NewOfficerScreensTest, TwentyPressesOfTheLastTacticSetTheHiddenPointsAndE
     EXPECT_TRUE(sound.Logged("PlayEffect 0 146 0"));
 }
 
+TEST_F(NewOfficerScreensTest, TheSliderOrANameBoxBetweenTheLastTacticsPressesStartsTheSecretsCountAgain)
+{
+    const struct {
+        const char* what;
+        std::function<void(CMakeNewBushouDlg&)> interrupt;
+        int year; // after the interruption: a new officer is born in 150
+    } cases[] = {
+        {"the slider",
+            [](CMakeNewBushouDlg& sheet) {
+                RECT r {};
+                sheet.GetControlObject(CMakeNewBushouDlg::kBirthSlider)->GetRect(&r);
+                const LONG y = (r.top + r.bottom) / 2;
+                ::SendMessage(sheet.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left, y));
+                ::SendMessage(sheet.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(r.left, y));
+            },
+            135},
+        {"a name box", [](CMakeNewBushouDlg& sheet) { Press(sheet, CMakeNewBushouDlg::kFirstNameField + 1); }, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetNewOfficerHiddenPoints(false);
+        CScreenScript script;
+        CScopedClock scoped(&script);
+        int year = 0;
+        script.Add([&](CDialog& d) {
+            auto& sheet = static_cast<CMakeNewBushouDlg&>(d);
+            for (int i = 0; i < 10; ++i)
+                Press(d, CMakeNewBushouDlg::kFirstTacticButton + 30);
+            c.interrupt(sheet);
+            year = GetNewOfficerWorkingRecord().GetBirthYear();
+            for (int i = 0; i < 10; ++i)
+                Press(d, CMakeNewBushouDlg::kFirstTacticButton + 30);
+            d.EndModalLoop(1);
+        });
+        RunNewOfficerSheet(700, CMakeNewBushouDlg::kNew);
+        EXPECT_FALSE(IsNewOfficerHiddenPoints());
+        EXPECT_EQ(year, c.year);
+    }
+}
+
 TEST_F(NewOfficerScreensTest, OkWritesTheOfficerIntoTheRegistryAndTheWorldAsARegisteredOfficer)
 {
     m_script.Add([&](CDialog& d) {
