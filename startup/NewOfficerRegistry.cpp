@@ -579,8 +579,8 @@ void CNewOfficerRegistry::DeleteRegisteredOfficers()
     CPersonList officers, chosen;
     CollectRegisteredOfficers(officers, false);
     officers.SortByParam(kSortParam, kAscending);
-    if (officers.IsEmpty()
-        || !SelectPersons(chosen, officers, officers.GetCount(), static_cast<int>(kDeleteTitle)) || chosen.IsEmpty())
+    // A confirmed choice of nobody still asks, and yes still marks the registry changed.
+    if (officers.IsEmpty() || !SelectPersons(chosen, officers, officers.GetCount(), static_cast<int>(kDeleteTitle)))
         return;
     bool parent = false;
     for (CGameDataList::Position pos = chosen.GetHeadPosition(); pos && !parent;)

@@ -291,6 +291,21 @@ TEST_F(NewOfficerScreensTest, LeavingTheMenuWithUnsavedChangesAsksAndNoStaysInIt
     EXPECT_FALSE(GetRegisteredPersonByIndex(0)->IsValid());
 }
 
+TEST_F(NewOfficerScreensTest, DeletingWithNobodyChosenStillAsksAndYesMarksTheRegistryChanged)
+{
+    Officer(0);
+    CNewOfficerRegistry registry;
+    m_script.Add([](CDialog& d) { Press(d, CVornListDlg::kOkButton); }); // nobody chosen
+    m_dialogs.boxAnswer = IDYES;
+    registry.DeleteRegisteredOfficers();
+    EXPECT_TRUE(m_script.Done());
+    ASSERT_EQ(m_dialogs.calls.size(), 1u);
+    EXPECT_NE(m_dialogs.calls[0].find("您真的要刪除嗎？"), std::string::npos);
+    EXPECT_EQ(registry.changed, 1);
+    EXPECT_EQ(registry.state, CNewOfficerRegistry::kStateMenu);
+    EXPECT_TRUE(GetRegisteredPersonByIndex(0)->IsValid()) << "nobody was deleted";
+}
+
 // --- the sheet ------------------------------------------------------------------------------------
 
 TEST_F(NewOfficerScreensTest, From35PointsTwoDearTacticsLeaveOnlyTheOnePointTacticEnabledAndUnlearningRefunds)
