@@ -9,16 +9,19 @@
 #include "panels/list/ListSelection.h"
 #include "startup/FaceChoiceDlg.h"
 #include "startup/NewOfficerRegistry.h"
+#include "startup/SelectScenarioDlg.h"
 #include "startup/StartupText.h"
 #include "ui/dialog/DialogSound.h"
 #include "ui/dialog/RetsudenDlg.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/PersonList.h"
+#include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/store/PostLoadPasses.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/SideFiles.h"
+#include "world/store/WorldIo.h"
 #include "world/store/WorldStore.h"
 
 IMPLEMENT_DYNAMIC(CMakeNewBushouDlg, CStartupDlg)
@@ -46,9 +49,8 @@ constexpr int kNoLink = -1;
 // Persons 650..699 are never a parent or a link.
 constexpr int kFirstBarredNumber = 650;
 constexpr int kLastBarredNumber = 699;
-// The reference scenarios and their start years (start-up texts 18..22).
+// The reference scenarios whose start years give the officer's ages.
 constexpr int kReferenceScenario[CMakeNewBushouDlg::kReferenceScenarios] = {0, 3, 6, 8, 9};
-constexpr int kReferenceYear[CMakeNewBushouDlg::kReferenceScenarios] = {184, 200, 219, 234, 263};
 
 constexpr LPCSTR kAbilityCaptions[4] = {"統率", "武力", "智力", "政治"};
 constexpr LPCSTR kTacticNames[kNewOfficerTactics] = {"奮戰", "奮鬥", "奮迅", "突破", "突進", "突擊", "騎射", "奔射",
@@ -162,6 +164,15 @@ PictureId TacticFrame(int tactic)
     const bool first = tactic == 0 || NewOfficerTacticGroup(tactic - 1) != group;
     const bool last = tactic == kNewOfficerTactics - 1 || NewOfficerTacticGroup(tactic + 1) != group;
     return kGroupFrames[group][first ? 0 : last ? 2 : 1];
+}
+
+// The start year of scenario n from its file's head; 0 when the head cannot
+// be read, so that a missing or damaged scenario shows no year and no age
+// rather than a guessed one.
+int ReferenceStartYear(int n)
+{
+    ScenarioEntry entry;
+    return ReadScenarioHeadChunk(entry.head, sizeof entry.head, n) ? DayCountToYear(entry.GetStartDayCount()) : 0;
 }
 
 // The children's earliest birth year: persons whose parent is the officer.
@@ -369,9 +380,11 @@ int CMakeNewBushouDlg::CreateControls()
         AddVisualObject(&m_groupCaptions[g], 735, 120 + kGroupStep * g, 3, 0);
     }
     for (int i = 0; i < kReferenceScenarios; ++i) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%d%s  %s", kReferenceYear[i], "年",
-            static_cast<LPCSTR>(GetMessageText(static_cast<DWORD>(2 * kReferenceScenario[i]))));
+        m_scenarioYears[i] = ReferenceStartYear(kReferenceScenario[i]);
+        char line[96] = {};
+        if (m_scenarioYears[i])
+            std::snprintf(line, sizeof line, "%d%s  %s", m_scenarioYears[i], "年",
+                static_cast<LPCSTR>(GetMessageText(static_cast<DWORD>(2 * kReferenceScenario[i]))));
         m_scenarioLines[i].SetTextPlain(line, 240, 20, 7, 1, kAlignTextLeft);
         AddVisualObject(&m_scenarioLines[i], 307, 404 + 20 * i, 3, 0);
         AddVisualObject(&m_ages[i], 560, 404 + 20 * i, 3, 0);
@@ -445,7 +458,7 @@ void CMakeNewBushouDlg::ShowAges()
     if (CVisualObject* slider = GetControlObject(kBirthSlider))
         slider->Invalidate();
     for (int i = 0; i < kReferenceScenarios; ++i) {
-        m_ageTexts[i] = NewOfficerAgeText(kReferenceYear[i], birth).c_str();
+        m_ageTexts[i] = m_scenarioYears[i] ? NewOfficerAgeText(m_scenarioYears[i], birth).c_str() : "";
         m_ages[i].SetTextPlain(m_ageTexts[i], 48, 20, 7, 1, kAlignTextLeft);
     }
     UnlockUpdate();

@@ -104,8 +104,8 @@ private:
     int m_childrenBirth = kNoChildBirthYear;
     int m_pointsLeft = 0;
     CHiddenPointsSecret m_secret;
+    // The reference scenarios' start years, read from their heads (0: unread).
     int m_scenarioYears[kReferenceScenarios] = {};
-    CString m_scenarioNames[kReferenceScenarios];
 
     DialogControl m_controls[kControlCount] = {};
     CVornTextBtn m_buttons[kButtonCount];

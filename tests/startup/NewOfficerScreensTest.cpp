@@ -21,6 +21,7 @@
 #include "startup/TitleView.h"
 #include "tests/startup/StartupScreenFixture.h"
 #include "tests/support/ImageDiff.h"
+#include "tests/support/ScenarioBuilder.h"
 #include "ui/dialog/AlternateLookPictures.h"
 #include "panels/edit/EditBaseDlg.h"
 #include "panels/edit/EditPersonDlg.h"
@@ -541,9 +542,20 @@ TEST_F(NewOfficerScreensTest, TheBiographyButtonKeepsTheEnteredTextAndCancelKeep
     EXPECT_EQ(cancelled, "生於江東");
 }
 
-TEST_F(NewOfficerScreensTest, AnAgeAbove90ShowsDeathAndTheNewOfficerStartsFromTheDefaults)
+TEST_F(NewOfficerScreensTest, TheAgesFollowTheReferenceScenariosStartYearsAndTheNewOfficerStartsFromTheDefaults)
 {
     Officer(0, 686);
+    // Scenario 0 is the demo's (190); 3, 6 and 8 are written here; 9 is missing.
+    const struct {
+        int scenario, year;
+    } written[] = {{3, 200}, {6, 240}, {8, 140}};
+    for (const auto& w : written) {
+        ScenarioBuilder scenario;
+        scenario.startDayCount = (w.year - 130) * 360;
+        char name[32];
+        std::snprintf(name, sizeof name, "D_Sce%03d.R7", w.scenario + 1);
+        ASSERT_TRUE(scenario.Write(m_demo.File(name)));
+    }
     std::string ages, family;
     int birth = 0, face = 0, ability = 0;
     m_script.Add([&](CDialog& d) {
@@ -562,7 +574,7 @@ TEST_F(NewOfficerScreensTest, AnAgeAbove90ShowsDeathAndTheNewOfficerStartsFromTh
     EXPECT_EQ(face, 687) << "the first face no registered officer wears";
     EXPECT_EQ(ability, 50);
     EXPECT_EQ(family, "");
-    EXPECT_EQ(ages, "35歲|51歲|70歲|85歲|死亡|");
+    EXPECT_EQ(ages, "41歲|51歲|死亡|--||") << "an unread head shows no age";
 }
 
 TEST_F(NewOfficerScreensTest, TwentyPressesOfTheLastTacticSetTheHiddenPointsAndEachPressTogglesIt)
