@@ -236,7 +236,7 @@ int CKougekiExec::SiegeStep(CMapObjectData* attacker, CChiikiBuildingData* facil
     // Shooting from afar never brings a facility down.
     if (ranged && damage >= durability)
         damage = std::max<std::int64_t>(0, durability - 1);
-    damage = HardDurabilityDamage(damage, durability, facility->IsCity() || facility->IsCityFacility());
+    damage = HardDurabilityDamage(damage, durability, facility->IsCityFacility());
     facility->SubDurability(static_cast<int>(damage));
     if (facility->GetDurability() > 0) {
         QueueBuildingState(facility);

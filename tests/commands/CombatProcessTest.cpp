@@ -8,6 +8,7 @@
 
 #include "commands/UnitCommandExec.h"
 #include "tests/commands/CommandWorld.h"
+#include "tests/support/HardRulesScope.h"
 #include "world/records/BuildingData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/JinkeiData.h"
@@ -265,6 +266,28 @@ TEST_F(SiegeTest, AWorkBroughtToNothingIsRazedAndToldOnce)
     EXPECT_EQ(process.SiegeStep(attacker, fort), 1);
     EXPECT_EQ(display.Count(9914), 1) << "the player's besieger is told once";
     EXPECT_TRUE(fort->IsVacant());
+}
+
+TEST_F(SiegeTest, LinkedWithoutTheFallOptionDurabilityAloneBringsDownOnlyAnObstacle)
+{
+    struct Case {
+        const char* what;
+        int kind; // -1: the city
+        bool falls;
+    };
+    const Case cases[] = {{"a fort", 7, false}, {"a city", -1, false}, {"a palisade", 10, true}};
+    for (const Case& c : cases) {
+        HardRulesScope rules;
+        CChiikiBuildingData* target = c.kind < 0 ? static_cast<CChiikiBuildingData*>(cityB)
+                                                 : NewBuilding(3, c.kind, forceB, cityB, 10, 10, 500);
+        target->SetDurability(kDamage);
+        const POINT at = target->GetSquarePosition();
+        CUnitData* attacker = Besieger(at.x - 1, at.y, target);
+        CKougekiExec process(host, target);
+        ASSERT_TRUE(CanStrike(attacker, target)) << c.what;
+        EXPECT_EQ(process.SiegeStep(attacker, target), c.falls ? 1 : 0) << c.what;
+        EXPECT_EQ(target->GetDurability(), c.falls ? 0 : 1) << c.what;
+    }
 }
 
 TEST_F(CombatProcessTest, AFrontRowLeaderOfACalmOrCautiousMindOpensWithTheMeasuredBubble)

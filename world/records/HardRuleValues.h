@@ -101,8 +101,9 @@ int HardRecruitLoyaltyChance(int distanceToRuler);
 int HardWoundedDivisor(bool facility, int gameDivisor);
 // The numerator of durability in a facility's defence against normal attacks.
 int HardDurabilityDefenceShare(int gameShare);
-// Durability damage d to a facility of durability left: a non-city facility
-// keeps at least 1 while linked unless the tool lets durability bring it down.
+// Durability damage d to a facility of durability left: while linked, every
+// facility but the obstacles that follow their city (cities included) keeps
+// at least 1 unless the tool lets durability bring it down.
 std::int64_t HardDurabilityDamage(std::int64_t damage, std::int64_t durability, bool cityFacility);
 // The fire attack's divisor of durability damage, chance that provisions
 // burn, and provisions burnt from the product the game divides by 2000.
