@@ -99,7 +99,7 @@ namespace {
 bool IsCityToPatrol(CChiikiBuildingData* place)
 {
     CCityData* city = AsCity(place);
-    return city && !(city->GetCityFlags() & kCityPatrolled) && city->GetPopularSupport() < 1000;
+    return city && !(city->GetCityFlags() & kCityPatrolled) && city->GetPopularSupport() < city->GetMaxPopularSupport();
 }
 
 bool IsCityForCommerce(CChiikiBuildingData* place)

@@ -442,7 +442,7 @@ int CJunsatsuExec::GetValue() const
 void CJunsatsuExec::Raise(int gain)
 {
     if (CCityData* city = GetExecutingCity())
-        city->SetPopularSupport(minmax(city->GetPopularSupport() + gain, 0, 1000));
+        city->SetPopularSupport(minmax(city->GetPopularSupport() + gain, 0, city->GetMaxPopularSupport()));
 }
 
 int CShougyouExec::CanRun()

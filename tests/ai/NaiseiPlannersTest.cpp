@@ -1,5 +1,6 @@
 // The domestic planners: which places they work, which officers they send,
 // how much conscription raises and what trade buys or sells.
+#include <functional>
 #include <memory>
 
 #include "ai/NaiseiPlanners.h"
@@ -78,6 +79,49 @@ TEST_F(NaiseiPlannersTest, PatrolSkipsACityAtFullOrderAndOnePatrolledThisMonth)
     ASSERT_EQ(planner.GetPlaces().GetCount(), 2);
     EXPECT_EQ(planner.GetPlaces().GetHead(), city) << "same population: the lower order first";
     EXPECT_EQ(planner.GetPlaces().GetTail(), open);
+}
+
+// A linked city table's order column of 4 holds the city's public order at
+// 400 wherever the game would stop it at 1000.
+TEST_F(NaiseiPlannersTest, WithALinkedOrderColumnOfFourPublicOrderNeverPassesFourHundred)
+{
+    HardRulesScope rules;
+    rules.record.cityOrder[city->GetIndex()] = 4;
+    rules.Apply();
+    CPersonData* officer = AddOfficers(city, {90}, kAbilityIntelligence)[0];
+    CForceData* rival = MakeForce(1);
+    rival->SetPrestige(300);
+    force->SetPrestige(100);
+    struct Case {
+        const char* place;
+        int order;
+        std::function<int()> run;
+        int expected;
+    } const cases[] = {
+        {"the patrol planner takes the city below it", 399,
+            [&] { return CJunsatsuPlanner(host, force).Start() ? 1 : 0; }, 1},
+        {"the patrol planner leaves the city at it", 400,
+            [&] { return CJunsatsuPlanner(host, force).Start() ? 1 : 0; }, 0},
+        {"a patrol raises it", 395,
+            [&] {
+                CPersonList officers;
+                officers.Add(officer);
+                CJunsatsuExec(host, officers).Perform();
+                return city->GetPopularSupport();
+            },
+            400},
+        {"a new owner lifts it", 390,
+            [&] {
+                city->GetGarrison().TransferToCorps(rival, true, nullptr);
+                return city->GetPopularSupport();
+            },
+            400},
+    };
+    for (const Case& c : cases) {
+        city->SetPopularSupport(c.order);
+        city->SetCityFlags(kCityPatrolled, false);
+        EXPECT_EQ(c.run(), c.expected) << c.place;
+    }
 }
 
 TEST_F(NaiseiPlannersTest, WithThreePersonsInACityOneCandidateIsAskedAndHisFailedRollEndsThePlanner)

@@ -198,8 +198,8 @@ void CUnitData::TransferToCorps(CForceData* corps, bool removeFirst, CGameData* 
                 const int before = city->GetPopularSupport();
                 const int pNew = newForce ? newForce->GetPrestige() : 0;
                 const int pOld = IsGameObjectValid(oldForce) ? oldForce->GetPrestige() : 300;
-                city->SetPopularSupport(
-                    minmax(min(before + 300, min(rnd(50) + pNew + 150, before + pNew - pOld)), 0, 1000));
+                city->SetPopularSupport(minmax(min(before + 300, min(rnd(50) + pNew + 150, before + pNew - pOld)), 0,
+                    city->GetMaxPopularSupport()));
                 const int after = city->GetPopularSupport();
                 if ((newForce && newForce->IsPlayerForce())
                     || (IsGameObjectValid(oldForce) && oldForce->IsPlayerForce())) {
