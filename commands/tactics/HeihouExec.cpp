@@ -134,7 +134,8 @@ int HeihouRelationBonus(const CPersonData* a, const CPersonData* b)
                 break;
             }
         }
-        bonus = HardPairIntimacy(x, y, bonus);
+        // The tool names officers by their row in the person table.
+        bonus = HardPairIntimacy(a->GetIndex(), b->GetIndex(), bonus);
         if (a->IsSibling(b)) {
             bool unrelated = false;
             for (const auto& pair : kUnrelatedSiblings)

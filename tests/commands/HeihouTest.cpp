@@ -290,6 +290,27 @@ TEST_F(HeihouTest, TheRelationBonusTakesTheFirstRowKinAndPersonNine)
     EXPECT_EQ(HeihouRelationBonus(parent, child), 20);
 }
 
+// Linked, the tool's pairs name officers by their row in the person table,
+// while the game's own relation table names them by person number.
+TEST_F(HeihouTest, LinkedTheToolsPairsNameOfficersByTheirRowNotTheirNumber)
+{
+    GetGameProgress().SetHistoryMode(0);
+    CPersonData* a = NewPerson(40, kPersonOfficer, nullptr);
+    CPersonData* b = NewPerson(41, kPersonOfficer, nullptr);
+    a->SetPersonNumber(36);
+    b->SetPersonNumber(2);
+    const struct {
+        gamelink::HardPair pair;
+        int bonus;
+    } cases[] = {{{40, 41, 33}, 33}, {{36, 2, 33}, 0}};
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.record.pairs[0] = c.pair;
+        rules.Apply();
+        EXPECT_EQ(HeihouRelationBonus(a, b), c.bonus) << c.pair.a << " " << c.pair.b;
+    }
+}
+
 TEST_F(HeihouTest, LearningCountsTheTrapsAsTacticTwentyFour)
 {
     GetHeihouByIndex(24)->SetGroup(6);

@@ -139,13 +139,14 @@ TEST_F(HardRuleValuesTest, GrowingProficiencySlowsByQuarterThousands)
 }
 
 // An officer's sheet marks a mastered tactic group "◎" where the tool's
-// officer table gives him its top level, else "○"; an unmastered group and
-// officers of 800 and above keep the game's marks.
-TEST_F(HardRuleValuesTest, TheSheetMarksAGroupAtTheOfficerTablesTopLevel)
+// officer table gives his row (his place in the person table, whatever his
+// person number) its top level, else "○"; an unmastered group and rows of
+// 800 and above keep the game's marks.
+TEST_F(HardRuleValuesTest, TheSheetMarksAGroupAtTheOfficerTablesTopLevelForTheOfficersRow)
 {
     const struct {
         bool linked;
-        int number, group, level;
+        int row, group, level;
         bool mastered;
         const char* mark;
     } cases[] = {
@@ -157,36 +158,38 @@ TEST_F(HardRuleValuesTest, TheSheetMarksAGroupAtTheOfficerTablesTopLevel)
     };
     for (const auto& c : cases) {
         auto rules = HardRulesScope::While(c.linked);
-        if (rules && c.number < gamelink::kHardOfficers) {
-            rules->record.officerLevels[c.number] = static_cast<uint32_t>(c.level) << (2 * c.group);
+        if (rules && c.row < gamelink::kHardOfficers) {
+            rules->record.officerLevels[c.row] = static_cast<uint32_t>(c.level) << (2 * c.group);
             rules->Apply();
         }
-        CPersonData* officer = NewPerson(20, kPersonOfficer, &playerCity->GetGarrison());
-        officer->SetPersonNumber(c.number);
+        CPersonData* officer = NewPerson(c.row, kPersonOfficer, &playerCity->GetGarrison());
+        officer->SetPersonNumber(36);
         officer->SetHeihouGroupMastered(c.group, c.mastered);
         CString text;
         officer->GetParamText(97 + 2 * c.group, text);
-        EXPECT_STREQ(static_cast<const char*>(text), c.mark) << c.linked << " number " << c.number << " level " << c.level;
+        EXPECT_STREQ(static_cast<const char*>(text), c.mark) << c.linked << " row " << c.row << " level " << c.level;
     }
 }
 
-TEST_F(HardRuleValuesTest, AMasteredGroupOfTheOfficerTableGrowsToItsCapBelowOfficer800)
+// The table's rows are the persons' places in the person table: a person
+// numbered otherwise takes his row's level, and the officers from row 800 on
+// are never looked up.
+TEST_F(HardRuleValuesTest, AMasteredGroupOfTheOfficerTableGrowsToItsCapBelowRow800)
 {
     HardRulesScope rules;
     rules.record.officerLevels[20] = 3u << 2; // group 1 at level 3
-    rules.record.officerLevels[21] = 3u << 2;
     rules.record.proficiencyCap = 1500;
     rules.Apply();
     CPersonData* mastered = NewPerson(20, kPersonOfficer, &playerCity->GetGarrison());
-    mastered->SetPersonNumber(20);
+    mastered->SetPersonNumber(621);
     mastered->SetHeihouProficiency(1, 990);
     mastered->SetHeihouProficiency(0, 990);
     EXPECT_EQ(mastered->AddHeihouProficiency(1, 700), 1500);
     EXPECT_EQ(mastered->AddHeihouProficiency(0, 700), 1000) << "group 0 is not at level 3";
-    CPersonData* soldier = NewPerson(21, kPersonOfficer, &playerCity->GetGarrison());
-    soldier->SetPersonNumber(800);
+    CPersonData* soldier = NewPerson(800, kPersonOfficer, &playerCity->GetGarrison());
+    soldier->SetPersonNumber(20);
     soldier->SetHeihouProficiency(1, 990);
-    EXPECT_EQ(soldier->AddHeihouProficiency(1, 700), 1000) << "officer 800 is never looked up";
+    EXPECT_EQ(soldier->AddHeihouProficiency(1, 700), 1000) << "row 800 is never looked up";
     EXPECT_EQ(HardProficiencyCap(20, 5), 1000) << "groups above 4 keep the game's cap";
 }
 

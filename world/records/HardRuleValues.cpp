@@ -91,31 +91,31 @@ constexpr int kTopLevel = 3;
 constexpr int kLevelGroups = 9; // the officer table's rows of two bits
 
 // The officer's level in the group by the tool's officer table; 0 while
-// unlinked and for numbers the table does not hold.
-int OfficerLevel(int personNumber, int group)
+// unlinked and for rows the table does not hold.
+int OfficerLevel(int officerRow, int group)
 {
-    if (!Rules().IsActive() || group < 0 || group >= kLevelGroups || personNumber < 0
-        || personNumber >= gamelink::kHardOfficers)
+    if (!Rules().IsActive() || group < 0 || group >= kLevelGroups || officerRow < 0
+        || officerRow >= gamelink::kHardOfficers)
         return 0;
-    return static_cast<int>((Rules().Settings().officerLevels[personNumber] >> (2 * group)) & 3);
+    return static_cast<int>((Rules().Settings().officerLevels[officerRow] >> (2 * group)) & 3);
 }
 
 } // namespace
 
-int HardProficiencyCap(int personNumber, int group)
+int HardProficiencyCap(int officerRow, int group)
 {
     constexpr int kGameCap = 1000;
     constexpr int kTableGroups = 5;
-    if (group >= kTableGroups || OfficerLevel(personNumber, group) != kTopLevel)
+    if (group >= kTableGroups || OfficerLevel(officerRow, group) != kTopLevel)
         return kGameCap;
     return Rules().Settings().proficiencyCap;
 }
 
-const char* HardTacticGroupMark(int personNumber, int group, bool mastered)
+const char* HardTacticGroupMark(int officerRow, int group, bool mastered)
 {
     if (!mastered)
         return "";
-    return OfficerLevel(personNumber, group) == kTopLevel ? "◎" : "○";
+    return OfficerLevel(officerRow, group) == kTopLevel ? "◎" : "○";
 }
 
 int HardUntitledPay()

@@ -19,12 +19,16 @@ int HardSoldierLimit(int gameLimit);
 int HardAbilityGrowthChance(int baseValue, bool playerOfficer);
 // The proficiency gain n at the current proficiency of the group.
 int HardProficiencyGain(int gain, int current);
-// The highest proficiency officer number may reach in the group.
-int HardProficiencyCap(int personNumber, int group);
+// The tool's officer table has a row per person of the world's person table
+// (the person's index, not his person number); persons from row 800 on,
+// the officers made from soldiers, have none.
+//
+// The highest proficiency the officer of the row may reach in the group.
+int HardProficiencyCap(int officerRow, int group);
 // The mark an officer's sheet shows for a tactic group: "○" when he has
 // mastered it, "◎" when besides the tool's officer table gives him its top
 // level in the group; none when he has not mastered it.
-const char* HardTacticGroupMark(int personNumber, int group, bool mastered);
+const char* HardTacticGroupMark(int officerRow, int group, bool mastered);
 // The pay an officer without a title draws.
 int HardUntitledPay();
 // The cap of a base ability that a search encounter raises.
@@ -42,8 +46,9 @@ int HardAttackRelation(int cityIndex, int k);
 // Whether a source of the city with the given troops lies within the
 // tool's attack days of its target (30 days for 3000 troops or fewer).
 bool HardSourceWithinAttackDays(int cityIndex, int troops, int days);
-// The intimacy of two officers (by number): linked, the tool's pair table
-// replaces the game's, whose value is given; 0 without a pair.
+// The intimacy of the officers of two rows of the officer table: linked, the
+// tool's pair table replaces the game's, whose value is given; 0 without a
+// pair.
 int HardPairIntimacy(int a, int b, int gameValue);
 // The highest public order of the city.
 int HardCityOrderMax(int cityIndex, int gameMax);

@@ -664,7 +664,7 @@ int CPersonData::AddHeihouProficiency(int group, int n)
         return 0;
     const int current = m_proficiency[group];
     SetHeihouProficiency(group,
-        limadd(current, HardProficiencyGain(n, current), HardProficiencyCap(GetPersonNumber(), group)));
+        limadd(current, HardProficiencyGain(n, current), HardProficiencyCap(GetIndex(), group)));
     return m_proficiency[group];
 }
 

@@ -457,7 +457,7 @@ BOOL CPersonData::GetParamText(int id, CString& text)
         return text.GetLength();
     }
     if (id >= 97 && id <= 113 && (id % 2)) {
-        text = HardTacticGroupMark(GetPersonNumber(), (id - 97) / 2, value > 0);
+        text = HardTacticGroupMark(GetIndex(), (id - 97) / 2, value > 0);
         return text.GetLength();
     }
     if (id == 165 || id == 185 || id == 186) {
