@@ -416,6 +416,40 @@ TEST_F(HardRuleValuesTest, SurplusFundsOfThirtyHalveTheMultiplier)
     EXPECT_EQ(HardGrowthMultiplier(kHardFunds, nullptr, 4096, 0), 4096) << "a city without an owner";
 }
 
+// The tool's multiplier takes the place of the division by 1000 (for
+// provisions, the tenth) inside the income, so the later terms round the
+// doubled or cut amount: a city of sqr(population) 400 with commerce and
+// agriculture 500 over 10 days.
+TEST_F(HardRuleValuesTest, LinkedIncomeIsDoubledOrCutAtItsDivisionBeforeItsLaterTerms)
+{
+    struct Case {
+        const char* who;
+        bool linked;
+        bool computer;
+        int gold, food;
+    } const cases[] = {
+        {"unlinked", false, true, 266, 850},
+        {"a computer doubled", true, true, 533, 1701},
+        {"the player at the first split points", true, false, 200, 638},
+    };
+    for (const Case& c : cases) {
+        auto rules = HardRulesScope::While(c.linked);
+        if (rules) {
+            for (int i = 0; i < 6; ++i)
+                rules->record.numbers[i] = (const int[]) { 12, 24, 49, 24, 49, 98 }[i];
+            rules->Option(hard::kDoubleComputerIncome);
+            HardStoreSurplus(player->GetIndex(), 12, 24 * 8192);
+            HardStoreSurplus(computer->GetIndex(), 0, 0);
+        }
+        CCityData* city = c.computer ? computerCity : playerCity;
+        city->SetCivilianPopulation(160000 - city->GetRecruitPool());
+        city->SetCommerce(500);
+        city->SetAgriculture(500);
+        EXPECT_EQ(city->GetGoldIncome(10), c.gold) << c.who;
+        EXPECT_EQ(city->GetFoodIncome(10), c.food) << c.who;
+    }
+}
+
 // The surpluses belong to the game measured: a game begun or loaded after
 // it (the world cleared) reads none until its own turn's pass.
 TEST_F(HardRuleValuesTest, ANewGameReadsNoSurplusTheGameBeforeItStored)

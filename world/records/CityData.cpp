@@ -68,19 +68,20 @@ DWORD IndexWord(const CGameData* record)
 }
 } // namespace
 
-int CityGoldIncome(int totalPopulation, int commerce, int days)
+int CityGoldIncome(int totalPopulation, int commerce, int days, const CForceData* owner)
 {
     const std::int64_t t = sqr(totalPopulation);
     const std::int64_t c = commerce;
-    const std::int64_t v = ((t + 600) * c * 6 / 1000) * (2500 - c) / 2500;
+    const std::int64_t v = HardThousandth(kHardFunds, owner, (t + 600) * c * 6) * (2500 - c) / 2500;
     return muldiv(ClampToInt(v), days, 90);
 }
 
-int CityFoodIncome(int totalPopulation, int agriculture, int days)
+int CityFoodIncome(int totalPopulation, int agriculture, int days, const CForceData* owner)
 {
     const std::int64_t t = sqr(totalPopulation);
     const std::int64_t a = agriculture;
-    const std::int64_t v = ((t + 300) * a / 10) * (4000 - a) / 4000;
+    // A tenth, as hundred thousandths: the division a linked tool scales.
+    const std::int64_t v = HardThousandth(kHardProvisions, owner, (t + 300) * a * 100) * (4000 - a) / 4000;
     return muldiv(ClampToInt(v), days, 360);
 }
 
@@ -124,14 +125,12 @@ ParamInfo& CCityData::GetParamInfo(int paramId, ParamInfo& info)
 
 int CCityData::GetGoldIncome(int days)
 {
-    return static_cast<int>(
-        HardGrowthMultiplier(kHardFunds, GetForce(), CityGoldIncome(GetTotalPopulation(), m_commerce, days), 0));
+    return CityGoldIncome(GetTotalPopulation(), m_commerce, days, GetForce());
 }
 
 int CCityData::GetFoodIncome(int days)
 {
-    return static_cast<int>(HardGrowthMultiplier(
-        kHardProvisions, GetForce(), CityFoodIncome(GetTotalPopulation(), m_agriculture, days), 0));
+    return CityFoodIncome(GetTotalPopulation(), m_agriculture, days, GetForce());
 }
 
 int CCityData::GetSpecialCityNumber()

@@ -142,6 +142,7 @@ CPersonData* FindEmperorPerson();
 CCityData* FindEmperorCity();
 
 // The funds a city of that total population and commerce earns in n days,
-// and the provisions of that agriculture.
-int CityGoldIncome(int totalPopulation, int commerce, int days);
-int CityFoodIncome(int totalPopulation, int agriculture, int days);
+// and the provisions of that agriculture; owner, when given, is the city's
+// force, whose multiplier a linked tool may change.
+int CityGoldIncome(int totalPopulation, int commerce, int days, const CForceData* owner = nullptr);
+int CityFoodIncome(int totalPopulation, int agriculture, int days, const CForceData* owner = nullptr);

@@ -1,6 +1,7 @@
 #include "world/records/HardRuleValues.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 
@@ -39,16 +40,24 @@ SurplusTable& Surplus()
     return table;
 }
 
-// The multiplier cut by the measure q against the three ascending split
-// points from number first: each point passed takes a quarter of it off.
-std::int64_t CutBySplits(std::int64_t multiplier, int q, int first)
+// How many of the three ascending split points from number first the
+// measure q reaches.
+int SplitsPassed(int q, int first)
 {
     int passed = 0;
     for (int i = 0; i < 3; ++i)
         if (q >= Rules().Number(first + i, 0))
             passed = i + 1;
-    static constexpr int kQuarters[4] = { 4, 3, 2, 1 };
-    return multiplier * kQuarters[passed] / 4;
+    return passed;
+}
+
+// The multiplier cut by the measure q against the split points: each point
+// passed takes a quarter of it off, the quarter rounded down, so a cut
+// reciprocal stays at or above its exact fraction (3/4 of 4000 thousandths
+// stays 3).
+std::int64_t CutBySplits(std::int64_t multiplier, int q, int first)
+{
+    return multiplier - SplitsPassed(q, first) * (multiplier / 4);
 }
 
 } // namespace
@@ -360,7 +369,8 @@ std::int64_t HardGrowthMultiplier(HardResource resource, const CForceData* owner
     const CForceData* main = owner->GetMainForce();
     const bool player = main->IsPlayerCorps() != FALSE;
     if (resource == kHardConscripts)
-        return player ? CutBySplits(multiplier, measure / 16384, hard::kConscriptSplit) : multiplier;
+        // The growth itself, in quarters of it.
+        return player ? multiplier * (4 - SplitsPassed(measure / 16384, hard::kConscriptSplit)) / 4 : multiplier;
     if (main->IsForceMarked())
         return multiplier;
     if (!player && Rules().Option(hard::kDoubleComputerIncome))
@@ -370,6 +380,17 @@ std::int64_t HardGrowthMultiplier(HardResource resource, const CForceData* owner
     if (resource == kHardFunds)
         return CutBySplits(multiplier, stored ? Surplus().funds[index] : 0, hard::kFundsSplit);
     return CutBySplits(multiplier, stored ? Surplus().provisions[index] / 8192 : 0, hard::kProvisionsSplit);
+}
+
+std::int64_t HardThousandth(HardResource resource, const CForceData* owner, std::int64_t product)
+{
+    constexpr std::int64_t kReciprocal = 0x10624DD3; // 2^38 / 1000, rounded up
+    constexpr int kShift = 38;
+    if (!Rules().IsActive() || !owner || product < 0)
+        return product / 1000;
+    // The game's product is a 32-bit value.
+    const std::int64_t x = std::min<std::int64_t>(product, INT32_MAX);
+    return x * HardGrowthMultiplier(resource, owner, kReciprocal, 0) >> kShift;
 }
 
 int HardRecruitPool(int pool, int amount, int cap)

@@ -127,6 +127,11 @@ void HardStoreSurplus(int mainForceIndex, int fundsMeasure, int provisions);
 // measure against the tool's split points; measure is the conscript measure
 // for conscripts and unused otherwise. A city without an owner keeps it.
 std::int64_t HardGrowthMultiplier(HardResource resource, const CForceData* owner, std::int64_t multiplier, int measure);
+// A city's income product divided by 1000 the game's way, by multiplying
+// with its fixed-point reciprocal of 1000; linked, that reciprocal is the
+// multiplier the city's owner gets (above), so a doubled or cut income is
+// rounded where the division falls, before the income's later terms.
+std::int64_t HardThousandth(HardResource resource, const CForceData* owner, std::int64_t product);
 // The pool a city keeps when amount is added to pool (capped by the game).
 int HardRecruitPool(int pool, int amount, int cap);
 // The loser's force total that divides seized supplies.
