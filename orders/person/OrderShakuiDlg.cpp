@@ -85,6 +85,13 @@ int PresentIndex(const CPersonData* person)
     return IsNoTitleIndex(index) ? COrderShakuiDlg::kNoTitle : index;
 }
 
+// The mark word holds a title record, the no-title record of a dismissal
+// included; a word that names no record (an untitled officer's) holds none.
+bool HoldsTitleRecord(const CPersonData* person)
+{
+    return GetTypedIdKind(static_cast<TypedGameDataId>(person->GetWorkValue())) == kGameDataShakui;
+}
+
 CShakuiData* TitleRecord(int index)
 {
     return IsNoTitleIndex(index) ? nullptr : GetShakuiByIndex(index);
@@ -143,10 +150,10 @@ public:
     explicit TentativeTitles(const CGameDataList& persons)
     {
         m_snapshot.Take(persons);
+        // A dismissed officer reads as untitled, not as still holding his title.
         ForEachPerson(persons, [](CPersonData* p) {
-            const int index = COrderShakuiDlg::GetTentativeIndex(p);
-            if (!IsNoTitleIndex(index))
-                p->SetShakui(index, true);
+            if (HoldsTitleRecord(p))
+                p->SetShakui(COrderShakuiDlg::GetTentativeIndex(p), true);
         });
     }
     ~TentativeTitles() { m_snapshot.Restore(); }

@@ -301,3 +301,18 @@ TEST_F(ShakuiDlgTest, ExecuteLeavesEachChangedOfficersNewTitleAndStopPutsEveryth
         EXPECT_EQ(Real(), (std::vector<int> {6, kUntitled, kUntitled, kUntitled, kUntitled, kUntitled})) << "the executor applies them";
     }
 }
+
+TEST_F(ShakuiDlgTest, DismissedOfficersCountAsUntitledWhenTheChangesAreOrdered)
+{
+    // By their present titles the first would come second.
+    six[1]->SetShakui(10, true);
+    six[0]->SetShakui(5, true);
+    Scripted<COrderShakuiDlg> dialog(ListOf({six[1], six[0]}), titles);
+    std::vector<CGameData*> order;
+    RunThenClose(dialog, {[&] { Press(dialog, COrderShakuiDlg::kDismissButton); },
+                    [&] {
+                        for (CGameDataList::Position pos = dialog.GetChanges().GetHeadPosition(); pos;)
+                            order.push_back(CGameDataList::GetNext(pos));
+                    }});
+    EXPECT_EQ(order, (std::vector<CGameData*> {six[1], six[0]})) << "both untitled: they keep the list's order";
+}
