@@ -602,9 +602,10 @@ void COrderShakuiDlg::OnOK()
         const int index = GetTentativeIndex(p);
         if (index == PresentIndex(p))
             return;
-        const CShakuiData* title = TitleRecord(index);
-        p->SetWorkValue(static_cast<int>(IsGameObjectValid(title) ? title->GetTypedId()
-                                                                  : MakeTypedGameDataId(kGameDataShakui, 0xFFFF)));
+        // A dismissal hands on the no-title record, which the executor
+        // applies; only an officer holding nothing gets the empty word.
+        if (!HoldsTitleRecord(p))
+            p->SetWorkValue(static_cast<int>(MakeTypedGameDataId(kGameDataShakui, 0xFFFF)));
         changed.Add(p);
     });
     m_result.CopyFrom(changed);

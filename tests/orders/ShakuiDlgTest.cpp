@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/PersonnelExec.h"
 #include "orders/person/OrderShakuiDlg.h"
 #include "tests/orders/OrderDlgWorld.h"
 #include "tests/ui/CommonDialogFixture.h"
@@ -295,7 +296,8 @@ TEST_F(ShakuiDlgTest, ExecuteLeavesEachChangedOfficersNewTitleAndStopPutsEveryth
         }
         EXPECT_EQ(code, 1);
         EXPECT_EQ(results, 3);
-        EXPECT_EQ(static_cast<DWORD>(six[0]->GetWorkValue()), MakeTypedGameDataId(kGameDataShakui, 0xFFFF));
+        EXPECT_EQ(static_cast<DWORD>(six[0]->GetWorkValue()), MakeTypedGameDataId(kGameDataShakui, kNone))
+            << "the title taken from its holder leaves him the no-title record";
         EXPECT_EQ(static_cast<DWORD>(six[1]->GetWorkValue()), GetShakuiByIndex(6)->GetTypedId());
         EXPECT_EQ(static_cast<DWORD>(six[2]->GetWorkValue()), GetShakuiByIndex(7)->GetTypedId());
         EXPECT_EQ(Real(), (std::vector<int> {6, kUntitled, kUntitled, kUntitled, kUntitled, kUntitled})) << "the executor applies them";
@@ -315,4 +317,25 @@ TEST_F(ShakuiDlgTest, DismissedOfficersCountAsUntitledWhenTheChangesAreOrdered)
                             order.push_back(CGameDataList::GetNext(pos));
                     }});
     EXPECT_EQ(order, (std::vector<CGameData*> {six[1], six[0]})) << "both untitled: they keep the list's order";
+}
+
+TEST_F(ShakuiDlgTest, ExecutingADismissalHandsOnTheNoTitleRecordAndTheExecutorTakesTheTitlesAway)
+{
+    six[0]->SetShakui(6, true);
+    six[1]->SetShakui(7, true);
+    CPersonList result;
+    {
+        Scripted<COrderShakuiDlg> dialog(candidates, titles);
+        ASSERT_EQ(RunThenClose(dialog, {[&] { Press(dialog, COrderShakuiDlg::kDismissButton); }}, true), 1);
+        result.CopyFrom(dialog.GetResult());
+    }
+    ASSERT_EQ(result.GetCount(), 2);
+    for (CPersonData* p : {six[0], six[1]}) {
+        EXPECT_EQ(static_cast<DWORD>(p->GetWorkValue()), MakeTypedGameDataId(kGameDataShakui, kNone));
+        p->SetSpareWord(static_cast<DWORD>(p->GetWorkValue()));
+    }
+    CShakuiExec exec(nullptr, ruler, result);
+    ASSERT_EQ(exec.CanRun(), 1);
+    exec.Perform();
+    EXPECT_EQ(Real(), std::vector<int>(6, kUntitled));
 }
