@@ -67,8 +67,9 @@ void COfficerTargetDlg::OnOK()
 void COfficerTargetDlg::OnDialogShown()
 {
     CPersonnelDlg::OnDialogShown();
-    if (IsGameObjectValid(m_officer) && IsGameObjectValid(m_target))
-        ShowStrategistVerdict(m_officer, m_target);
+    CPersonData* officer = GetOpeningAdviceOfficer();
+    if (IsGameObjectValid(officer) && IsGameObjectValid(m_target))
+        ShowStrategistVerdict(officer, m_target);
 }
 
 CDIB* COfficerTargetDlg::GetControlPicture(int id)

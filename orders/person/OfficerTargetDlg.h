@@ -75,6 +75,9 @@ protected:
     // The strategist speaks his forecast on the pair (when the executor can
     // run and the force has one); the executor goes at once.
     virtual void ShowStrategistVerdict(CPersonData* officer, CGameData* target);
+    // The officer the strategist speaks of when the dialog opens on a
+    // target: the acting officer.
+    virtual CPersonData* GetOpeningAdviceOfficer() const { return m_officer; }
 
     // The title "命令設施　%s　" with the officers' base.
     void SetupTitle();

@@ -89,6 +89,11 @@ CCommandExec* COrderTansakuDlg::MakeAdviceExecutor(CPersonData* officer, CGameDa
     return new CTansakuExec(nullptr, officer, DowncastGameObject<CChiikiBuildingData>(target));
 }
 
+CPersonData* COrderTansakuDlg::GetOpeningAdviceOfficer() const
+{
+    return m_officers.IsEmpty() ? nullptr : DowncastGameObject<CPersonData>(m_officers.GetHead());
+}
+
 void COrderTansakuDlg::SetupChoices()
 {
     SetupTitle();

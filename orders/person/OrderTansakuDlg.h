@@ -34,6 +34,9 @@ public:
 protected:
     bool ChooseTarget(CGameData*& target) override { return ChooseTargetArea(target, m_places); }
     CCommandExec* MakeAdviceExecutor(CPersonData* officer, CGameData* target) override;
+    // The first officer of the list as it was handed in, though the best
+    // politician acts.
+    CPersonData* GetOpeningAdviceOfficer() const override;
 
 private:
     CChiikiBuildingList m_places;

@@ -265,6 +265,19 @@ TEST_F(OfficerActionDlgTest, SearchTakesALoneTargetAndOfficerAndNamesTheTargetsC
     }
 }
 
+TEST_F(OfficerActionDlgTest, SearchOpenedOnATargetAdvisesOnTheFirstOfficerOfTheListWhileTheBestPoliticianActs)
+{
+    CPersonData* first = Officer(20, 40);
+    CPersonData* best = Officer(21, 80);
+    CBuildingData* place = facilities[4];
+    Scripted<AdviceRecorded<COrderTansakuDlg>> dialog(Persons({first, best}), Facilities({place}));
+    EXPECT_EQ(RunPasses(dialog, {[&] { Press(dialog, kOrderExecuteId); }}), kOrderDialogConfirmed);
+    ASSERT_EQ(dialog.advice.size(), 1u);
+    EXPECT_EQ(dialog.advice[0].first, first);
+    EXPECT_EQ(dialog.advice[0].second, place);
+    EXPECT_EQ(dialog.GetResultOfficer(), best);
+}
+
 // --- recruit and burn ---------------------------------------------------------------------------
 
 TEST_F(OfficerActionDlgTest, RecruitAndBurnAdviseOnceOnEveryNewPairAndWhenOpenedComplete)
