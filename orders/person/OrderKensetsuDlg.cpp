@@ -190,6 +190,16 @@ void COrderKensetsuDlg::SetSoldiers(int soldiers)
     m_soldiers = std::clamp(soldiers, 1, std::max(1, m_soldierMaximum));
 }
 
+NumberRequest COrderKensetsuDlg::MakeSoldiersRequest() const
+{
+    NumberRequest request;
+    request.minimum = 1;
+    request.maximum = m_soldierMaximum;
+    request.initial = m_soldiers;
+    request.rows[0] = {"士兵", m_soldiers, [](int entered) { return entered; }};
+    return request;
+}
+
 CDIB* COrderKensetsuDlg::GetControlPicture(int id)
 {
     switch (id) {
@@ -278,7 +288,7 @@ BOOL COrderKensetsuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case kSoldiersButton: {
         PreviewRefresher refresh(this);
         int soldiers = m_soldiers;
-        if (AskSoldiers(*this, m_soldierMaximum, soldiers))
+        if (AskNumber(MakeSoldiersRequest(), soldiers))
             SetSoldiers(soldiers);
         return TRUE;
     }

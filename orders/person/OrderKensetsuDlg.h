@@ -58,6 +58,9 @@ public:
     void SetChosen(const CGameDataList& officers);
     // The number pad's answer, kept within 1..maximum.
     void SetSoldiers(int soldiers);
+    // The soldiers' number pad: the pad's own title and one row "士兵"
+    // that follows the number being entered.
+    NumberRequest MakeSoldiersRequest() const;
     void SetWorksKind(int kind) { m_kind = kind; }
     // The works kinds the party can build and the force can pay for.
     void FillBuildable(CFixedBuildingList& kinds) const;

@@ -185,3 +185,22 @@ TEST_F(KensetsuDemoTest, ExecuteWritesFormations12And24TheRolesTheOwnTacticsAndT
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Officer(i)->GetWorkValue(), 100 + 2 * i) << "the mark word given back, " << i;
 }
+
+TEST_F(OrderKensetsuDlgTest, TheSoldiersPadKeepsItsOwnTitleWithOneSoldiersRowShowingTheNumberEntered)
+{
+    CPersonList& one = Officers({{}});
+    COrderKensetsuDlg dialog(city, one, CHoushinKetteiData());
+    ASSERT_TRUE(dialog.CreateDefault());
+    dialog.SetSoldiers(7);
+    const NumberRequest request = dialog.MakeSoldiersRequest();
+    EXPECT_EQ(request.title, nullptr) << "the pad's own title";
+    EXPECT_EQ(request.minimum, 1);
+    EXPECT_EQ(request.maximum, dialog.GetSoldierMaximum());
+    EXPECT_EQ(request.initial, 7);
+    ASSERT_NE(request.rows[0].label, nullptr);
+    EXPECT_STREQ(request.rows[0].label, "士兵");
+    ASSERT_TRUE(request.rows[0].function);
+    EXPECT_EQ(request.rows[0].function(25), 25);
+    EXPECT_EQ(request.rows[1].label, nullptr) << "one row only";
+    EXPECT_EQ(request.rows[2].label, nullptr);
+}
