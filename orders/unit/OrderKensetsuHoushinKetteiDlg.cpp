@@ -7,6 +7,8 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/EnumTexts.h"
 #include "world/records/JinkeiData.h"
+#include "world/records/MapGeometry.h"
+#include "world/records/PersonData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
@@ -53,6 +55,35 @@ OrderDialogLayout& Layout(bool unit)
     return layouts[unit ? 1 : 0];
 }
 
+int SquareIndexAt(POINT mapPoint)
+{
+    MapPointToSquare(mapPoint);
+    return mapPoint.y * GetMapWidth() + mapPoint.x;
+}
+
+// Square by square over the whole map from the start point to the end point,
+// through the relay square when there is one, without the end squares. The
+// squares inside a facility at the end count: the works party walks them.
+int GetConstructionTravelTime(POINT from, POINT to, CSquareData* relay, int land, int water)
+{
+    if (!relay)
+        return GetRouteTravelTimeBetweenPoints(from, to, land, water);
+    CSquareList path;
+    if (IUnitRouteSearch* search = GetUnitRouteSearch()) {
+        const int start = SquareIndexAt(from);
+        const int end = SquareIndexAt(to);
+        const int waypoint = SquareIndexAt(relay->GetCenterMapPointValue());
+        CSquareList onward;
+        search->FindSquareRoute(start, waypoint, path);
+        search->FindSquareRoute(waypoint, end, onward);
+        path.Remove(GetSquareByIndex(start));
+        path.Remove(relay);
+        onward.Remove(GetSquareByIndex(end));
+        path.AddFrom(onward);
+    }
+    return GetRouteTravelTime(path, land, water);
+}
+
 } // namespace
 
 COrderKensetsuHoushinKetteiDlg::COrderKensetsuHoushinKetteiDlg(const CHoushinKetteiData& plan)
@@ -96,9 +127,18 @@ int COrderKensetsuHoushinKetteiDlg::GetArrivalEstimate() const
     if (!site || !IsGameObjectValid(site->GetChiikiBuilding()) || !IsGameObjectValid(land)
         || !IsGameObjectValid(water))
         return -1;
-    CHoushinKetteiData toSite = m_working;
-    toSite.site = site;
-    return GetPlanArrivalDays(toSite, GetJinkeiValueD(land), GetJinkeiValueD(water));
+    POINT from {};
+    if (IsGameObjectValid(m_working.unit)) {
+        from = m_working.unit->GetMapPosition();
+    } else {
+        auto* first = m_working.officers.IsEmpty() ? nullptr
+                                                   : DowncastGameObject<CPersonData>(m_working.officers.GetHead());
+        if (!IsGameObjectValid(first) || !first->GetMapPosition(from))
+            return -1;
+    }
+    const POINT to = IsGameObjectValid(m_working.target) ? m_working.target->GetMapPosition()
+                                                         : site->GetCenterMapPointValue();
+    return GetConstructionTravelTime(from, to, m_working.relay, GetJinkeiValueD(land), GetJinkeiValueD(water));
 }
 
 void COrderKensetsuHoushinKetteiDlg::SetupChoices()

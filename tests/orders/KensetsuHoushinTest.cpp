@@ -6,8 +6,12 @@
 #include "map/ground/MapGrid.h"
 #include "orders/unit/OrderKensetsuHoushinKetteiDlg.h"
 #include "tests/orders/SortieFixture.h"
+#include "world/records/CityData.h"
 #include "world/records/EnumTexts.h"
+#include "world/records/JinkeiData.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
 namespace {
@@ -50,4 +54,56 @@ TEST_F(KensetsuPolicyTest, AConstructionMayAlwaysConfirmAndShowsTheWorksTheRegio
     dialog.OnCommand(kOrderExecuteId, 0);
     EXPECT_FALSE(dialog.GetResultPlan().retreatAllowed);
     EXPECT_EQ(dialog.GetResultPlan().site, site);
+    // Through a relay square: the site itself as relay adds nothing, a
+    // square some way off adds the detour.
+    plan.relay = site;
+    EXPECT_EQ(COrderKensetsuHoushinKetteiDlg(plan).GetArrivalEstimate(), days);
+    POINT at {};
+    site->GetXY(at);
+    plan.relay = nullptr;
+    for (int x = at.x - 6; x >= 0 && !plan.relay; --x)
+        if (CSquareData* square = GetMapSquare(x, at.y); square && !square->IsWater() && !square->GetBuildingAt())
+            plan.relay = square;
+    ASSERT_NE(plan.relay, nullptr);
+    EXPECT_GT(COrderKensetsuHoushinKetteiDlg(plan).GetArrivalEstimate(), days);
+}
+
+// A works unit sent on to a city walks up to the city's centre: the squares
+// of its path that lie inside the city count, as they do not for a march.
+TEST_F(KensetsuPolicyTest, AWorksUnitsEstimateToACityCountsThePathsSquaresInsideTheCity)
+{
+    CUnitData* unit = GetUnitByIndex(0);
+    ASSERT_TRUE(IsGameObjectValid(unit));
+    const int land = GetJinkeiValueD(GetJinkeiByIndex(COrderKensetsuHoushinKetteiDlg::kLandFormation));
+    const int water = GetJinkeiValueD(GetJinkeiByIndex(COrderKensetsuHoushinKetteiDlg::kWaterFormation));
+    const auto squareIndex = [](POINT at) {
+        MapPointToSquare(at);
+        return at.y * GetMapWidth() + at.x;
+    };
+    // A city whose rectangle holds squares at the end of the path to it.
+    CCityData* target = nullptr;
+    for (int i = 0; i < kCityCount && !target; ++i) {
+        CCityData* city = GetCityByIndex(i);
+        if (!IsGameObjectValid(city) || !city->GetSquare() || !IsGameObjectValid(city->GetSquare()->GetChiikiBuilding()))
+            continue;
+        CSquareList path;
+        GetUnitRouteSearch()->FindSquareRoute(
+            squareIndex(unit->GetMapPosition()), squareIndex(city->GetMapPosition()), path);
+        if (path.GetCount() < 3)
+            continue;
+        path.RemoveHead();
+        path.RemoveTail();
+        const int whole = GetRouteTravelTime(path, land, water);
+        RemoveSquaresInsideFacility(path, city);
+        if (GetRouteTravelTime(path, land, water) < whole)
+            target = city;
+    }
+    ASSERT_NE(target, nullptr);
+    CHoushinKetteiData plan;
+    plan.unit = unit;
+    plan.target = target;
+    plan.site = target->GetSquare();
+    COrderKensetsuHoushinKetteiDlg dialog(plan);
+    EXPECT_EQ(dialog.GetArrivalEstimate(),
+        GetRouteTravelTimeBetweenPoints(unit->GetMapPosition(), target->GetMapPosition(), land, water));
 }
