@@ -10,6 +10,8 @@
 #include "framework/media/SoundServices.h"
 #include "game/display/DisplayDialogs.h"
 #include "platform/win32/System.h"
+#include "ui/dialog/PhasedSprites.h"
+#include "ui/motion/MotionVOList.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
@@ -236,6 +238,7 @@ int CGaikouDlg::CreateControls()
     LoadSheets();
     BuildBackdrop();
     AddVisualObject(&m_background, 0, 0, 0, 0);
+    CreateDecorations();
     CreateFigures();
     m_step = FirstStep(m_params.kind);
     m_begun = false;
@@ -369,6 +372,37 @@ void CGaikouDlg::AddTitlePlate(CMemDIB* frozen)
         label.Setup(m_titleTexts[i], 7, 0, 0, 0);
         label.SetOutlineColor(0);
         AddVisualObject(&label, kScreenWidth / 2 - label.GetWidth() / 2, rows[m_titleLines - 1][i], 1, 0);
+    }
+}
+
+void CGaikouDlg::CreateDecorations()
+{
+    // The hall's endless motions: the brazier, and outside the court hall
+    // two torches; a sheet that cannot be read leaves its motion out.
+    CMotionVOList& list = *GetMotionList();
+    const bool hall = m_params.kind == 4;
+    struct Decoration {
+        int sheet, frames;
+        DWORD interval;
+        LONG x, y, z;
+    };
+    const Decoration decorations[] = {{30000, 10, 125, hall ? 519 : 499, hall ? 190 : 227, 2},
+        {30015, 8, 200, hall ? 500 : 495, hall ? 226 : 241, 5}, {hall ? -1 : 30016, 8, 200, 614, 266, 5}};
+    for (const Decoration& d : decorations) {
+        CPhasedSprite* sprite = d.sheet < 0 ? nullptr : CreatePhasedSprite(static_cast<PictureId>(d.sheet), d.frames);
+        if (!sprite)
+            continue;
+        sprite->m_blendMode = BLEND_PALETTE_ALPHA;
+        auto* motion = new CMotionVO(0, -1);
+        if (!motion) {
+            CSprite::Release(sprite);
+            continue;
+        }
+        motion->Setup(sprite, 1, d.frames, d.x, d.y);
+        motion->SetZ(d.z);
+        motion->SetInterval(d.interval);
+        list.Add(motion);
+        m_decorations.push_back(motion);
     }
 }
 

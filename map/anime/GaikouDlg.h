@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "map/motion/GaikouMotionVO.h"
 #include "platform/mfc/String.h"
@@ -84,6 +85,8 @@ public:
     int GetTitleLineCount() const { return m_titleLines; }
     const CString& GetTitleLine(int line) const { return m_titleTexts[line]; }
     const DiplomacyPair& GetFigure(int role) const { return m_figures[role]; }
+    // The hall's endless motions, owned by the motion list.
+    const std::vector<CMotionVO*>& GetDecorations() const { return m_decorations; }
 
 private:
     void LoadSheets();
@@ -91,6 +94,7 @@ private:
     void ComposeTitle();
     // The plate drawn into the backdrop and its lines as labels.
     void AddTitlePlate(CMemDIB* frozen);
+    void CreateDecorations();
     void CreateFigures();
     // Starts the step: figures take their action, a message waits its turn.
     void BeginStep();
@@ -110,6 +114,7 @@ private:
     bool m_strategist = false;
     bool m_strategistMale = true;
     DiplomacyPair m_figures[kFigureRoles];
+    std::vector<CMotionVO*> m_decorations;
     CDIB m_background;
     int m_titleLines = 0;
     CString m_titleTexts[2];

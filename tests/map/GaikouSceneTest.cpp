@@ -33,10 +33,18 @@ public:
     std::vector<int> steps;
     int passes = 0;
     std::vector<std::string> title;
+    std::vector<std::string> decorations;
     void OnDestroy() override
     {
         for (int i = 0; i < GetTitleLineCount(); ++i)
             title.push_back(static_cast<LPCSTR>(GetTitleLine(i)));
+        for (CMotionVO* motion : GetDecorations()) {
+            RECT r {};
+            motion->GetRect(&r);
+            decorations.push_back(std::to_string(r.left) + "," + std::to_string(r.top) + " z" + std::to_string(motion->m_z)
+                + " " + std::to_string(motion->m_interval) + "ms " + std::to_string(motion->m_stepLength) + " frames"
+                + (motion->m_loopsLeft < 0 ? " endless" : ""));
+        }
         CGaikouDlg::OnDestroy();
     }
 };
@@ -285,5 +293,25 @@ TEST_F(GaikouSceneWorldTest, TheTitlePlateNamesTheHostAndItsPlaceAndForANegotiat
         if (kind == 0)
             expected.push_back(std::string("使者：") + envoy->GetFullName() + "〈" + std::string(other->GetName()) + "軍〉");
         EXPECT_EQ(scene.title, expected);
+    }
+}
+
+TEST_F(GaikouSceneWorldTest, TheHallHasItsEndlessBrazierAndOutsideTheCourtHallTwoTorches)
+{
+    struct Case {
+        int kind;
+        std::vector<std::string> decorations;
+    };
+    const Case cases[] = {
+        {0, {"499,227 z2 125ms 10 frames endless", "495,241 z5 200ms 8 frames endless", "614,266 z5 200ms 8 frames endless"}},
+        {4, {"519,190 z2 125ms 10 frames endless", "500,226 z5 200ms 8 frames endless"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        GaikouParams params;
+        params.kind = c.kind;
+        CScriptedGaikou scene(params);
+        scene.DoModal();
+        EXPECT_EQ(scene.decorations, c.decorations);
     }
 }
