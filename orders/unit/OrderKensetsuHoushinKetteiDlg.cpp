@@ -55,35 +55,6 @@ OrderDialogLayout& Layout(bool unit)
     return layouts[unit ? 1 : 0];
 }
 
-int SquareIndexAt(POINT mapPoint)
-{
-    MapPointToSquare(mapPoint);
-    return mapPoint.y * GetMapWidth() + mapPoint.x;
-}
-
-// Square by square over the whole map from the start point to the end point,
-// through the relay square when there is one, without the end squares. The
-// squares inside a facility at the end count: the works party walks them.
-int GetConstructionTravelTime(POINT from, POINT to, CSquareData* relay, int land, int water)
-{
-    if (!relay)
-        return GetRouteTravelTimeBetweenPoints(from, to, land, water);
-    CSquareList path;
-    if (IUnitRouteSearch* search = GetUnitRouteSearch()) {
-        const int start = SquareIndexAt(from);
-        const int end = SquareIndexAt(to);
-        const int waypoint = SquareIndexAt(relay->GetCenterMapPointValue());
-        CSquareList onward;
-        search->FindSquareRoute(start, waypoint, path);
-        search->FindSquareRoute(waypoint, end, onward);
-        path.Remove(GetSquareByIndex(start));
-        path.Remove(relay);
-        onward.Remove(GetSquareByIndex(end));
-        path.AddFrom(onward);
-    }
-    return GetRouteTravelTime(path, land, water);
-}
-
 } // namespace
 
 COrderKensetsuHoushinKetteiDlg::COrderKensetsuHoushinKetteiDlg(const CHoushinKetteiData& plan)
@@ -138,7 +109,8 @@ int COrderKensetsuHoushinKetteiDlg::GetArrivalEstimate() const
     }
     const POINT to = IsGameObjectValid(m_working.target) ? m_working.target->GetMapPosition()
                                                          : site->GetCenterMapPointValue();
-    return GetConstructionTravelTime(from, to, m_working.relay, GetJinkeiValueD(land), GetJinkeiValueD(water));
+    // The squares inside a facility at the end count: the works party walks them.
+    return GetRouteTravelTimeThrough(from, m_working.relay, to, GetJinkeiValueD(land), GetJinkeiValueD(water));
 }
 
 void COrderKensetsuHoushinKetteiDlg::SetupChoices()

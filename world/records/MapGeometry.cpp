@@ -43,6 +43,13 @@ void RemoveRouteEnds(CSquareList& path)
     path.RemoveHead();
     path.RemoveTail();
 }
+
+// The index of the square holding the map point.
+int SquareIndexAt(POINT mapPoint)
+{
+    MapPointToSquare(mapPoint);
+    return mapPoint.y * GetMapWidth() + mapPoint.x;
+}
 } // namespace
 
 bool IsMapRectEmpty(const RECT& r)
@@ -284,10 +291,28 @@ int GetRouteTravelTimeBetweenPoints(POINT a, POINT b, int landSpeed, int waterSp
 {
     CSquareList path;
     if (g_routeSearch) {
-        MapPointToSquare(a);
-        MapPointToSquare(b);
-        g_routeSearch->FindSquareRoute(a.y * GetMapWidth() + a.x, b.y * GetMapWidth() + b.x, path);
+        g_routeSearch->FindSquareRoute(SquareIndexAt(a), SquareIndexAt(b), path);
         RemoveRouteEnds(path);
+    }
+    return GetRouteTravelTime(path, landSpeed, waterSpeed);
+}
+
+int GetRouteTravelTimeThrough(POINT a, CSquareData* relay, POINT b, int landSpeed, int waterSpeed)
+{
+    if (!relay)
+        return GetRouteTravelTimeBetweenPoints(a, b, landSpeed, waterSpeed);
+    CSquareList path;
+    if (g_routeSearch) {
+        const int start = SquareIndexAt(a);
+        const int end = SquareIndexAt(b);
+        const int waypoint = SquareIndexAt(relay->GetCenterMapPointValue());
+        CSquareList onward;
+        g_routeSearch->FindSquareRoute(start, waypoint, path);
+        g_routeSearch->FindSquareRoute(waypoint, end, onward);
+        path.Remove(GetSquareByIndex(start));
+        path.Remove(relay);
+        onward.Remove(GetSquareByIndex(end));
+        path.AddFrom(onward);
     }
     return GetRouteTravelTime(path, landSpeed, waterSpeed);
 }

@@ -9,6 +9,7 @@
 #include "platform/win32/Types.h"
 
 class CMapObjectData;
+class CSquareData;
 class CSquareList;
 
 constexpr int kMapUnitsPerSquare = 5;
@@ -105,6 +106,9 @@ int GetTravelTimeBetweenObjects(const CMapObjectData* a, const CMapObjectData* b
 // own. A speed below 1 counts as 1.
 int GetRouteTravelTime(const CSquareList& squares, int landSpeed, int waterSpeed);
 int GetRouteTravelTimeBetweenPoints(POINT a, POINT b, int landSpeed, int waterSpeed);
+// The same through the relay square when there is one: the start square and
+// the relay come out of the first path, the end square out of the second.
+int GetRouteTravelTimeThrough(POINT a, CSquareData* relay, POINT b, int landSpeed, int waterSpeed);
 int GetRouteTravelTimeBetweenObjects(CMapObjectData* a, CMapObjectData* b, int landSpeed, int waterSpeed);
 // Walks the path back from its end and takes out each square whose 5 x 5
 // rectangle lies wholly inside the destination city's or facility's
