@@ -260,9 +260,11 @@ void OfficerTableDialog::Search()
 {
     const int field = GetFocusControl();
     const bool ability = field >= IDC_FIRST_ABILITY && field < IDC_FIRST_ABILITY + 4;
-    if (field != IDC_OFFICER_NAME && field != IDC_OFFICER_STATUS && !ability)
-        return;
+    // Enter stores the officer's edits wherever the focus is; only the
+    // search fields then search.
     if (!StoreOfficer())
+        return;
+    if (field != IDC_OFFICER_NAME && field != IDC_OFFICER_STATUS && !ability)
         return;
     CString text;
     int target = 0;

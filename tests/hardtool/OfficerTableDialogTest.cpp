@@ -95,16 +95,18 @@ TEST_F(OfficerDialogTest, OkStoresTheClickedLevelAndTheCap)
     EXPECT_EQ(2000, table.proficiencyCap);
 }
 
-TEST_F(OfficerDialogTest, EnterNeverClosesAndEscDropsTheUnstoredEdits)
+TEST_F(OfficerDialogTest, EnterStoresTheOfficerWithoutClosingAndEscDropsOnlyTheEditsAfterIt)
 {
-    Click(IDC_FIRST_LEVEL_RADIO + 0);
+    Click(IDC_FIRST_LEVEL_RADIO + 0); // the focus stays on the radio button: no search field
     backend.KeyDown(VK_RETURN);
     Pump();
     EXPECT_FALSE(dialog.IsEnded());
+    EXPECT_EQ(kDefaultLearnableLevelWord & ~3u, table.words[0]);
+    Click(IDC_FIRST_LEVEL_RADIO + 4 + 1); // 突进: row 1, position 1, not stored
     backend.KeyDown(VK_ESCAPE);
     Pump();
     EXPECT_TRUE(dialog.IsEnded());
-    EXPECT_EQ(OfficerTable(), table);
+    EXPECT_EQ(kDefaultLearnableLevelWord & ~3u, table.words[0]);
 }
 
 TEST_F(OfficerDialogTest, PairStepStoresTheCurrentPairAndShowsTheNext)
