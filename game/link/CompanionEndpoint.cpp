@@ -156,8 +156,9 @@ void CCompanionEndpoint::Handle(const Frame& frame)
                 Refuse(kPlayerForceFrame, late);
                 return;
             }
+            // Only the player bit of the listed main force: its player number stays.
             CForceData* force = GetForceByIndex(index);
-            force->SetPlayerControlled(!force->IsPlayerCorps());
+            force->SetFlagBits(CForceData::kFlagPlayer, !force->IsPlayerCorps());
         });
         return;
     }

@@ -310,16 +310,24 @@ TEST_F(CompanionEndpointTest, AGoodRecordTakesEffectAtTheNextStepAndTheToolsGoin
     EXPECT_FALSE(endpoint.IsLinked());
 }
 
-TEST_F(CompanionEndpointTest, TheToggleSwitchesAListedForceAtTheNextStep)
+TEST_F(CompanionEndpointTest, TheToggleSwitchesAListedForceAtTheNextStepAndKeepsItsPlayerNumber)
 {
+    CForceData* force = GetForceByIndex(3);
+    force->SetPlayerNumber(2);
     CLinkConnection peer;
     Greet(peer);
-    ASSERT_FALSE(GetForceByIndex(3)->IsPlayerCorps());
+    ASSERT_FALSE(force->IsPlayerCorps());
     ASSERT_TRUE(peer.Send(kPlayerForceFrame, { 3, 0 }));
     endpoint.Poll();
-    EXPECT_FALSE(GetForceByIndex(3)->IsPlayerCorps());
+    EXPECT_FALSE(force->IsPlayerCorps());
     endpoint.ApplyPending();
-    EXPECT_TRUE(GetForceByIndex(3)->IsPlayerCorps());
+    EXPECT_TRUE(force->IsPlayerCorps());
+    for (bool player : { false, true }) {
+        ASSERT_TRUE(peer.Send(kPlayerForceFrame, { 3, 0 }));
+        Step();
+        EXPECT_EQ(force->IsPlayerCorps() != FALSE, player);
+        EXPECT_EQ(force->GetPlayerNumber(), 2) << player;
+    }
 }
 
 TEST_F(CompanionEndpointTest, ASilentOrHalfSpokenToolHoldsNoStepAndHearsTheGamesReports)
