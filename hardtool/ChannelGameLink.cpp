@@ -198,8 +198,8 @@ bool CChannelGameLink::WriteTables(CString& status)
         std::memcpy(record.formations, formations->rows, sizeof record.formations);
         formations->state &= ~kTableTaken;
     }
-    if (record.present == 0)
-        return true;
+    // Sent when it names no table too: the game ends every table write with
+    // the region owners.
     if (m_channel.Send(kTablesFrame, EncodeTablesRecord(record)))
         return true;
     status = Fail(kStepTables, EPIPE);

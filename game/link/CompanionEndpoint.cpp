@@ -24,10 +24,14 @@ void TakeSettings(const HardSettingsRecord& record)
     WriteRegionOwners(record.options[kOptionRegionOwners] != 0);
 }
 
+// Every table write ends with the region owners, so a new game started while
+// linked gets the correction as well (a record naming no table included).
 void TakeTables(const HardTablesRecord& record)
 {
-    GetHardRules().TakeTables(record);
+    CHardRules& rules = GetHardRules();
+    rules.TakeTables(record);
     WriteTablesIntoWorld(record);
+    WriteRegionOwners(rules.Option(kOptionRegionOwners));
 }
 
 } // namespace

@@ -480,7 +480,7 @@ TEST_F(CompanionEndpointTest, TablesAreWrittenIntoTheRecordsWithTheGamesCapsAtTh
         (std::vector<int> { 11, 12, 13, 14, 15, 9, 7, 3000 }));
 }
 
-TEST_F(CompanionEndpointTest, TheRegionOwnerCorrectionFollowsItsOptionAndTheOriginalsReturnWhenTheToolGoes)
+TEST_F(CompanionEndpointTest, TheRegionOwnerCorrectionFollowsItsOptionAtEachWriteAndTheOriginalsReturnWhenTheToolGoes)
 {
     constexpr int kBuildings[] = { 48, 31, 32, 46, 59, 131, 100 };
     constexpr int kCorrected[] = { 9, 10, 12, 7, 18, 34, 34 };
@@ -513,6 +513,13 @@ TEST_F(CompanionEndpointTest, TheRegionOwnerCorrectionFollowsItsOptionAndTheOrig
     ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
     Step();
     ASSERT_EQ(owners(), corrected);
+    // A new game started while linked has the game's own owners until the
+    // tool's table write, even one naming no table.
+    ASSERT_TRUE(fullworld::Load());
+    ASSERT_EQ(owners(), original);
+    ASSERT_TRUE(peer.Send(kTablesFrame, EncodeTablesRecord(HardTablesRecord {})));
+    Step();
+    EXPECT_EQ(owners(), corrected);
     peer.Close();
     Step();
     EXPECT_EQ(owners(), original);

@@ -148,7 +148,7 @@ protected:
     }
     CString Tick(int mode = TickPoll) { return link.Tick(mode, settings); }
     // Ticks until attached to a game that is already listening; the game
-    // has then heard the hello and the settings, and forgotten them. The
+    // has then heard the hello, the settings and the tables, and forgotten them. The
     // game answers on its own thread, so a busy machine may need more
     // ticks than an idle one.
     void Attach(FakeGame& game)
@@ -159,7 +159,7 @@ protected:
                 usleep(2 * 1000);
         }
         ASSERT_TRUE(link.IsAttached());
-        ASSERT_EQ(game.Kinds(2).size(), 2u);
+        ASSERT_EQ(game.Kinds(3).size(), 3u);
         game.ClearReceived();
     }
 
@@ -197,7 +197,7 @@ TEST_F(ChannelGameLinkTest, AGameSeenForFiveTicksIsNeverAttachedOnTheSixthItIs)
     EXPECT_FALSE(link.IsAttached());
     EXPECT_EQ(Tick(), "正在监控游戏(0)");
     EXPECT_TRUE(link.IsAttached());
-    EXPECT_EQ(game.Kinds(2), (std::vector<uint16_t> { kHelloFrame, kSettingsFrame }));
+    EXPECT_EQ(game.Kinds(3), (std::vector<uint16_t> { kHelloFrame, kSettingsFrame, kTablesFrame }));
 }
 
 TEST_F(ChannelGameLinkTest, AGameOfAnotherVersionIsRefusedAndHearsNothingAfterTheHello)
@@ -292,7 +292,7 @@ TEST_F(ChannelGameLinkTest, TheGamesReportsWriteTheTablesOnlyWhenThePauseAllows)
     };
     FakeGame game;
     Attach(game);
-    cities.synchronised = true; // the city table is in use: every table write sends it
+    // No table is in use: a table write still goes, for the region owners.
     for (const Case& c : cases) {
         game.ClearReceived();
         for (const auto& [kind, argument] : c.reports)
@@ -355,7 +355,7 @@ TEST_F(ChannelGameLinkTest, ARefusalReadInTheSamePassAsTheSettingsWriteStillShow
     game.Send(kRefusalFrame, EncodeRefusal({ kTablesFrame, kRefusedOutOfRange, TablesRecordLayout::tactics }));
     game.Flush();
     EXPECT_EQ(Tick(TickApplySettings), "456 : error=8");
-    EXPECT_EQ(game.Kinds(1), std::vector<uint16_t> { kSettingsFrame });
+    EXPECT_EQ(game.Kinds(2), (std::vector<uint16_t> { kSettingsFrame, kTablesFrame }));
 }
 
 TEST_F(ChannelGameLinkTest, ASnapshotIsAskedOfTheAttachedGameOnlyAndATableItDoesNotAnswerIsAFailedRead)
