@@ -16,8 +16,9 @@ constexpr uint32_t kModeMainMenu = 1003;
 constexpr uint32_t kModeNewGameStarts = 0;
 // Numbers the settings write brings down to 10 before sending.
 constexpr int kClampedToTen[] = { 13, 14 }; // 阻击概率系数, 电脑乱战系数
-// While the city table is not in use every city gets the largest soldier and order maxima.
+// An attach that writes no city table gives every city the largest soldier and order maxima.
 constexpr uint8_t kDefaultCitySoldiers = 50, kDefaultCityOrder = 10;
+constexpr TableState kTableInUse = kTableFromFile | kTableTaken;
 
 // The step of each part of the settings record, by the part's first body offset.
 struct PartStep {
@@ -30,7 +31,7 @@ constexpr PartStep kSettingsSteps[] = {
     { SL::numbers + 4 * 11, 401 }, { SL::numbers + 4 * 12, 373 }, { SL::numbers + 4 * 13, 408 },
     { SL::numbers + 4 * 14, 419 }, { SL::numbers + 4 * 15, 426 }, { SL::numbers + 4 * 16, 421 },
     { SL::numbers + 4 * 21, 412 }, { SL::numbers + 4 * 25, 418 }, { SL::officerLevels, 453 }, { SL::pairs, 500 },
-    { SL::proficiencyCap, 392 }, { SL::attackRelations, 452 }, { SL::attackDays, 451 }, { SL::citySoldiers, 454 },
+    { SL::proficiencyCap, 392 }, { SL::attackRelations, 452 }, { SL::attackDays, 451 }, { SL::present, 454 },
     { SL::formationKinds, 457 },
 };
 using TL = TablesRecordLayout;
@@ -46,7 +47,10 @@ int StepOf(const PartStep (&steps)[N], uint32_t field)
     return step;
 }
 
-HardSettingsRecord BuildSettingsRecord(const ToolSettings& settings, const LinkedTables& tables)
+// The city maxima and formation kinds go with the table write of their
+// tables; an attach that writes neither table gives the game their defaults
+// here, and any other settings write leaves the game with the values it holds.
+HardSettingsRecord BuildSettingsRecord(const ToolSettings& settings, const LinkedTables& tables, bool attach)
 {
     static const OfficerTable defaultOfficers;
     static const CityTable defaultCities;
@@ -66,13 +70,15 @@ HardSettingsRecord BuildSettingsRecord(const ToolSettings& settings, const Linke
     r.proficiencyCap = officers.proficiencyCap;
     std::memcpy(r.attackRelations, cities.relations, sizeof r.attackRelations);
     std::memcpy(r.attackDays, cities.attackDays, sizeof r.attackDays);
-    for (int c = 0; c < kHardCities; ++c) {
-        r.citySoldiers[c] = cities.InUse() ? cities.entries[c][kCitySoldiers] : kDefaultCitySoldiers;
-        r.cityOrder[c] = cities.InUse() ? cities.entries[c][kCityOrder] : kDefaultCityOrder;
+    if (attach && !cities.InUse()) {
+        r.present |= kCityMaximaPresent;
+        std::memset(r.citySoldiers, kDefaultCitySoldiers, sizeof r.citySoldiers);
+        std::memset(r.cityOrder, kDefaultCityOrder, sizeof r.cityOrder);
     }
-    for (int f = 0; f < kHardFormations; ++f)
-        r.formationKinds[f]
-            = (formations.state & (kTableFromFile | kTableTaken)) ? formations.Range(f) : kDefaultFormationRanges[f];
+    if (attach && !(formations.state & kTableInUse)) {
+        r.present |= kFormationKindsPresent;
+        std::memcpy(r.formationKinds, kDefaultFormationRanges, sizeof r.formationKinds);
+    }
     return r;
 }
 
@@ -134,7 +140,7 @@ CString CChannelGameLink::Tick(int mode, ToolSettings& settings)
     case TickPoll: break;
     case TickReload:
     case TickNewGame: written = WriteTables(status); break;
-    case TickApplySettings: written = WriteSettings(settings, status) && WriteTables(status); break;
+    case TickApplySettings: written = WriteSettings(settings, status, false) && WriteTables(status); break;
     default: return status;
     }
     if (!written || !status.IsEmpty())
@@ -163,17 +169,17 @@ CString CChannelGameLink::Attach(ToolSettings& settings)
     }
     m_paused = false;
     CString status;
-    if (!WriteSettings(settings, status) || !WriteTables(status))
+    if (!WriteSettings(settings, status, true) || !WriteTables(status))
         return status;
     return UpdateStatus();
 }
 
-bool CChannelGameLink::WriteSettings(ToolSettings& settings, CString& status)
+bool CChannelGameLink::WriteSettings(ToolSettings& settings, CString& status, bool attach)
 {
     for (int index : kClampedToTen)
         if (settings.numbers[index] > 10)
             settings.numbers[index] = 10;
-    if (m_channel.Send(kSettingsFrame, EncodeSettingsRecord(BuildSettingsRecord(settings, m_tables))))
+    if (m_channel.Send(kSettingsFrame, EncodeSettingsRecord(BuildSettingsRecord(settings, m_tables, attach))))
         return true;
     status = Fail(kStepSettings, EPIPE);
     return false;
@@ -182,18 +188,17 @@ bool CChannelGameLink::WriteSettings(ToolSettings& settings, CString& status)
 bool CChannelGameLink::WriteTables(CString& status)
 {
     HardTablesRecord record;
-    constexpr TableState kInUse = kTableFromFile | kTableTaken;
     if (CityTable* cities = m_tables.cities; cities && cities->InUse()) {
         record.present |= kCityTablePresent;
         std::memcpy(record.cities, cities->entries, sizeof record.cities);
         cities->taken = false;
     }
-    if (TacticTable* tactics = m_tables.tactics; tactics && (tactics->state & kInUse)) {
+    if (TacticTable* tactics = m_tables.tactics; tactics && (tactics->state & kTableInUse)) {
         record.present |= kTacticTablePresent;
         std::memcpy(record.tactics, tactics->rows, sizeof record.tactics);
         tactics->state &= ~kTableTaken;
     }
-    if (FormationTable* formations = m_tables.formations; formations && (formations->state & kInUse)) {
+    if (FormationTable* formations = m_tables.formations; formations && (formations->state & kTableInUse)) {
         record.present |= kFormationTablePresent;
         std::memcpy(record.formations, formations->rows, sizeof record.formations);
         formations->state &= ~kTableTaken;

@@ -47,7 +47,9 @@ private:
     // frames that come first wait for the next pass. false when none came.
     bool AwaitFrame(uint16_t kind, gamelink::Frame& out);
     void OnGameReport(uint16_t kind, uint32_t argument, ToolSettings& settings, CString& status);
-    bool WriteSettings(ToolSettings& settings, CString& status);
+    // attach: the first write of a link, which gives the game the defaults
+    // of the tables it does not write.
+    bool WriteSettings(ToolSettings& settings, CString& status, bool attach);
     bool WriteTables(CString& status);
     CString Fail(int step, int code);
     CString UpdateStatus();

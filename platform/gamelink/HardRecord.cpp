@@ -37,6 +37,7 @@ std::vector<uint8_t> EncodeSettingsRecord(const HardSettingsRecord& r)
     w.U16(r.proficiencyCap);
     w.Bytes(&r.attackRelations[0][0], sizeof r.attackRelations);
     w.Bytes(r.attackDays, sizeof r.attackDays);
+    w.U8(r.present);
     w.Bytes(r.citySoldiers, sizeof r.citySoldiers);
     w.Bytes(r.cityOrder, sizeof r.cityOrder);
     w.Bytes(r.formationKinds, sizeof r.formationKinds);
@@ -61,6 +62,7 @@ bool DecodeSettingsRecord(const std::vector<uint8_t>& body, HardSettingsRecord& 
     out.proficiencyCap = static_cast<uint16_t>(r.U16());
     r.Bytes(&out.attackRelations[0][0], sizeof out.attackRelations);
     r.Bytes(out.attackDays, sizeof out.attackDays);
+    out.present = static_cast<uint8_t>(r.U8());
     r.Bytes(out.citySoldiers, sizeof out.citySoldiers);
     r.Bytes(out.cityOrder, sizeof out.cityOrder);
     r.Bytes(out.formationKinds, sizeof out.formationKinds);
@@ -137,14 +139,20 @@ Refusal CheckSettingsRecord(const HardSettingsRecord& r)
                 return Fault(kRefusedBadIndex, SL::attackRelations + kHardRelations * c + k);
         if (!Holds(kAttackDayLimits, r.attackDays[c]))
             return Fault(kRefusedOutOfRange, SL::attackDays + c);
-        if (!Holds(kCityRowLimits[0], r.citySoldiers[c]))
-            return Fault(kRefusedOutOfRange, SL::citySoldiers + c);
-        if (!Holds(kCityRowLimits[2], r.cityOrder[c]))
-            return Fault(kRefusedOutOfRange, SL::cityOrder + c);
     }
-    for (uint32_t f = 0; f < kHardFormations; ++f)
-        if (!Holds(kFormationKinds, r.formationKinds[f]))
-            return Fault(kRefusedOutOfRange, SL::formationKinds + f);
+    if (r.present & ~(kCityMaximaPresent | kFormationKindsPresent))
+        return Fault(kRefusedOutOfRange, SL::present);
+    if (r.present & kCityMaximaPresent)
+        for (uint32_t c = 0; c < kHardCities; ++c) {
+            if (!Holds(kCityRowLimits[0], r.citySoldiers[c]))
+                return Fault(kRefusedOutOfRange, SL::citySoldiers + c);
+            if (!Holds(kCityRowLimits[2], r.cityOrder[c]))
+                return Fault(kRefusedOutOfRange, SL::cityOrder + c);
+        }
+    if (r.present & kFormationKindsPresent)
+        for (uint32_t f = 0; f < kHardFormations; ++f)
+            if (!Holds(kFormationKinds, r.formationKinds[f]))
+                return Fault(kRefusedOutOfRange, SL::formationKinds + f);
     return {};
 }
 

@@ -1,9 +1,11 @@
 // What the tool hands the game: the settings record (its options and
-// numbers, the officer table, the city attack relations and the bytes the
-// rules read by city and formation) and the tables record (city, tactic and
-// formation rows). Both travel as fixed-size little-endian bodies; the game
-// takes a record only when every value lies within the limits the tool's
-// dialogs allow and every index within its table.
+// numbers, the officer table, the city attack relations and, at an attach
+// that writes no city or formation table, the default city maxima and
+// formation kinds) and the tables record (city, tactic and formation rows,
+// whose maxima and ranges the game also holds by city and formation). Both
+// travel as fixed-size little-endian bodies; the game takes a record only
+// when every value lies within the limits the tool's dialogs allow and every
+// index within its table.
 #pragma once
 
 #include <cstdint>
@@ -55,10 +57,16 @@ struct HardSettingsRecord {
     uint16_t proficiencyCap = 1500;
     uint8_t attackRelations[kHardCities][kHardRelations] = {};
     uint8_t attackDays[kHardCities] = {};
+    uint8_t present = 0; // the parts below that the record carries
     uint8_t citySoldiers[kHardCities] = {}; // maximum soldiers, in units of 10000
     uint8_t cityOrder[kHardCities] = {}; // maximum public order, in hundreds
     uint8_t formationKinds[kHardFormations] = {};
 };
+
+// The part bits of a settings record: a part not named leaves the game with
+// the values it holds.
+constexpr uint8_t kCityMaximaPresent = 1; // citySoldiers and cityOrder
+constexpr uint8_t kFormationKindsPresent = 2;
 
 // The table bits of a tables record: only the tables named are taken.
 constexpr uint8_t kCityTablePresent = 1;
@@ -122,7 +130,8 @@ struct SettingsRecordLayout {
     static constexpr uint32_t proficiencyCap = pairs + 6 * kHardPairs;
     static constexpr uint32_t attackRelations = proficiencyCap + 2;
     static constexpr uint32_t attackDays = attackRelations + kHardCities * kHardRelations;
-    static constexpr uint32_t citySoldiers = attackDays + kHardCities;
+    static constexpr uint32_t present = attackDays + kHardCities;
+    static constexpr uint32_t citySoldiers = present + 1;
     static constexpr uint32_t cityOrder = citySoldiers + kHardCities;
     static constexpr uint32_t formationKinds = cityOrder + kHardCities;
     static constexpr uint32_t size = formationKinds + kHardFormations;

@@ -148,7 +148,8 @@ protected:
     }
     CString Tick(int mode = TickPoll) { return link.Tick(mode, settings); }
     // Ticks until attached to a game that is already listening; the game
-    // has then heard the hello, the settings and the tables, and forgotten them. The
+    // has then heard the hello, the settings (kept in attachSettings) and
+    // the tables, and forgotten them. The
     // game answers on its own thread, so a busy machine may need more
     // ticks than an idle one.
     void Attach(FakeGame& game)
@@ -160,6 +161,7 @@ protected:
         }
         ASSERT_TRUE(link.IsAttached());
         ASSERT_EQ(game.Kinds(3).size(), 3u);
+        attachSettings = game.Received(1);
         game.ClearReceived();
     }
 
@@ -171,6 +173,7 @@ protected:
     TacticTable tactics;
     FormationTable formations;
     CChannelGameLink link;
+    Frame attachSettings;
 };
 
 } // namespace
@@ -272,6 +275,34 @@ TEST_F(ChannelGameLinkTest, ApplyingSettingsSendsTheSettingsThenTheTablesAndClea
     EXPECT_EQ(CheckTablesRecord(sent).code, kRefusedNone);
     EXPECT_FALSE(cities.taken);
     EXPECT_EQ(tactics.state, 1);
+}
+
+TEST_F(ChannelGameLinkTest, TheCityMaximaAndFormationKindsGoWithTheirTablesAndOnlyAnAttachSendsTheirDefaults)
+{
+    FakeGame game;
+    formations.state = kTableFromFile; // its ranges go with the table write
+    Attach(game);
+    HardSettingsRecord sent;
+    ASSERT_TRUE(DecodeSettingsRecord(attachSettings.body, sent));
+    EXPECT_EQ(sent.present, kCityMaximaPresent);
+    EXPECT_EQ(sent.citySoldiers[0], 50);
+    EXPECT_EQ(sent.cityOrder[49], 10);
+    // The city table taken from the game and edited, then confirmed twice:
+    // its maxima go with the first table write, and the second leaves the
+    // game's values alone.
+    cities.taken = true;
+    cities.entries[0][kCitySoldiers] = 20;
+    for (bool taken : { true, false }) {
+        game.ClearReceived();
+        Tick(TickApplySettings);
+        ASSERT_EQ(game.Kinds(2).size(), 2u) << taken;
+        ASSERT_TRUE(DecodeSettingsRecord(game.Received(0).body, sent));
+        EXPECT_EQ(sent.present, 0) << taken;
+        EXPECT_EQ(CheckSettingsRecord(sent).code, kRefusedNone) << taken;
+        HardTablesRecord tables;
+        ASSERT_TRUE(DecodeTablesRecord(game.Received(1).body, tables));
+        EXPECT_EQ(tables.present, taken ? kCityTablePresent | kFormationTablePresent : kFormationTablePresent);
+    }
 }
 
 TEST_F(ChannelGameLinkTest, TheGamesReportsWriteTheTablesOnlyWhenThePauseAllows)

@@ -131,6 +131,19 @@ TEST(GameLinkRecords, EachValueOutsideItsLimitsIsNamedWithItsCodeAndPlace)
             SL::officerLevels + 16 },
         { "attack days 19", [](auto& r) { r.attackDays[49] = 19; }, kRefusedOutOfRange, SL::attackDays + 49 },
         { "formation kind 0", [](auto& r) { r.formationKinds[0] = 0; }, kRefusedOutOfRange, SL::formationKinds },
+        { "formation kind 0 not carried",
+            [](auto& r) {
+                r.present = kCityMaximaPresent;
+                r.formationKinds[0] = 0;
+            },
+            kRefusedNone, 0 },
+        { "city soldiers 0 not carried",
+            [](auto& r) {
+                r.present = kFormationKindsPresent;
+                r.citySoldiers[7] = 0;
+            },
+            kRefusedNone, 0 },
+        { "unknown part", [](auto& r) { r.present = 4; }, kRefusedOutOfRange, SL::present },
         { "year offset 3001", [](auto& r) { r.numbers[9] = 3001; }, kRefusedOutOfRange, SL::numbers + 36 },
     };
     EXPECT_EQ(CheckSettingsRecord(hardfixture::ValidSettings()).code, kRefusedNone);

@@ -15,6 +15,7 @@ inline gamelink::HardSettingsRecord ValidSettings()
     for (auto& row : r.attackRelations)
         for (auto& city : row)
             city = kNoCity;
+    r.present = kCityMaximaPresent | kFormationKindsPresent;
     for (int c = 0; c < kHardCities; ++c) {
         r.attackDays[c] = 40;
         r.citySoldiers[c] = 50;

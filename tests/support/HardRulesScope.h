@@ -32,6 +32,7 @@ public:
             record.cityOrder[c] = 10;
         }
         // The game's reach by formation class.
+        record.present = gamelink::kCityMaximaPresent | gamelink::kFormationKindsPresent;
         for (int f = 0; f < gamelink::kHardFormations; ++f)
             record.formationKinds[f] = f == 10 ? 3 : (f == 21 || f == 26) ? 1 : 2;
         Apply();

@@ -7,6 +7,7 @@
 
 #include "platform/dovaded/Dovaded.h"
 #include "tests/support/FixedRolls.h"
+#include "tests/support/HardRecordFixtures.h"
 #include "tests/support/HardRulesScope.h"
 #include "tests/support/RulesWorld.h"
 #include "world/lists/MapLists.h"
@@ -513,6 +514,42 @@ TEST_F(HardRuleValuesTest, TheCityTableBoundsACitysTroopsAndPublicOrder)
     EXPECT_EQ(playerCity->GetPopularSupport(), 400);
     EXPECT_EQ(playerCity->GetMaxPopularSupport(), 400);
     EXPECT_EQ(computerCity->GetMaxPopularSupport(), 1000);
+}
+
+TEST_F(HardRuleValuesTest, TheCityMaximaAndFormationReachStayAsLastWrittenBySettingsOrTablesUntilTheToolGoes)
+{
+    const int city = playerCity->GetIndex();
+    HardRulesScope rules;
+    rules.record.citySoldiers[city] = 12;
+    rules.record.cityOrder[city] = 4;
+    rules.record.formationKinds[4] = 3;
+    rules.Apply();
+    // A settings record that carries neither part leaves both as they were.
+    rules.record.present = 0;
+    rules.record.citySoldiers[city] = 50;
+    rules.record.cityOrder[city] = 10;
+    rules.record.formationKinds[4] = 1;
+    rules.Apply();
+    EXPECT_EQ(playerCity->GetMaxTroops(), 120000);
+    EXPECT_EQ(playerCity->GetMaxPopularSupport(), 400);
+    EXPECT_EQ(HardFormationReach(4, 2), 3);
+    // A table write brings its rows' maxima and ranges.
+    gamelink::HardTablesRecord tables = hardfixture::ValidTables();
+    tables.cities[city][1] = 20;
+    tables.cities[city][3] = 6;
+    tables.formations[4].rangeAndSight = 5 | 3 << 4 | 4 << 8;
+    GetHardRules().TakeTables(tables);
+    EXPECT_EQ(playerCity->GetMaxTroops(), 200000);
+    EXPECT_EQ(playerCity->GetMaxPopularSupport(), 600);
+    EXPECT_EQ(HardFormationReach(4, 2), 5);
+    rules.Apply();
+    EXPECT_EQ(playerCity->GetMaxTroops(), 200000) << "settings without the maxima";
+    // Linked anew by a record that carries neither: the game's own values.
+    GetHardRules().Deactivate();
+    rules.Apply();
+    EXPECT_EQ(playerCity->GetMaxTroops(), CChiikiBuildingData::kCityTroopCapacity);
+    EXPECT_EQ(playerCity->GetMaxPopularSupport(), 1000);
+    EXPECT_EQ(HardFormationReach(4, 2), 2);
 }
 
 // A person's years follow the year offset without its sign while linked,

@@ -145,6 +145,8 @@ int HardMaxTroops(int cityIndex, int gameMax)
         return gameMax;
     if (cityIndex < 0 || cityIndex >= gamelink::kHardCities)
         return kBuildingTroops;
+    if (!Rules().Holds(gamelink::kCityMaximaPresent))
+        return gameMax;
     return std::min<int>(Rules().Settings().citySoldiers[cityIndex], kMostTenThousands) * 10000;
 }
 
@@ -183,7 +185,7 @@ int HardPairIntimacy(int a, int b, int gameValue)
 int HardCityOrderMax(int cityIndex, int gameMax)
 {
     constexpr int kMostHundreds = 10;
-    if (!Rules().IsActive() || cityIndex < 0 || cityIndex >= gamelink::kHardCities)
+    if (!Rules().Holds(gamelink::kCityMaximaPresent) || cityIndex < 0 || cityIndex >= gamelink::kHardCities)
         return gameMax;
     return std::min<int>(Rules().Settings().cityOrder[cityIndex], kMostHundreds) * 100;
 }
@@ -258,7 +260,7 @@ bool HardTacticsChain(int joinerTactic, int tactic)
 
 int HardFormationReach(int formation, int gameReach)
 {
-    if (!Rules().IsActive() || formation < 0 || formation >= gamelink::kHardFormations)
+    if (!Rules().Holds(gamelink::kFormationKindsPresent) || formation < 0 || formation >= gamelink::kHardFormations)
         return gameReach;
     return Rules().Settings().formationKinds[formation];
 }
