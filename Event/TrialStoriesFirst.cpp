@@ -218,14 +218,17 @@ public:
     }
 
 private:
-    // The person leaves his unit for the garrison of its base.
+    // The person leaves his unit for the garrison of its base as he is: his
+    // status, title and service stay his own (the garrison only takes him
+    // in as a member).
     static void StayAtBase(CPersonData* person)
     {
         CUnitData* unit = person ? person->GetUnitData() : nullptr;
         CChiikiBuildingData* base = IsGameObjectValid(unit) ? unit->GetBase() : nullptr;
         if (!IsGameObjectValid(base))
             return;
-        person->EnlistInUnit(&base->GetGarrison(), true, person->GetForce());
+        person->RemoveFromUnit();
+        base->GetGarrison().AddMember(person, false);
     }
 };
 

@@ -162,6 +162,27 @@ TEST_F(TrialStagesTest, StageTwoIsWonOnItsLastDayWhileTheLeaderHoldsCityNine)
     EXPECT_EQ(EndingWord(0), 1u << 4);
 }
 
+TEST_F(TrialStagesTest, StageTwosTakingOf91LeavesPerson12InHisBasesGarrisonWithHisTitleAndService)
+{
+    LoadStage(2);
+    RunTurn();
+    CPersonData* person = EventScript::Person(12);
+    CUnitData* escort = FieldUnit(10, 91, 1, {12});
+    person->SetShakui(5);
+    person->SetServiceStartYear(180);
+    const int status = person->GetStatus();
+    SetFlag(2);
+    HandTo(91, 60);
+    RunTurn();
+    ASSERT_TRUE(display.Has(13016));
+    EXPECT_EQ(person->GetUnitData(), &Place(9)->GetGarrison());
+    EXPECT_TRUE(Place(9)->GetGarrison().HasMember(person));
+    EXPECT_FALSE(escort->HasMember(person));
+    EXPECT_EQ(person->GetShakuiIndex(), 5);
+    EXPECT_EQ(person->GetServiceStartYear(), 180);
+    EXPECT_EQ(person->GetStatus(), status);
+}
+
 TEST_F(TrialStagesTest, StageTwosFallOfPerson526KillsEveryFreePerson)
 {
     LoadStage(2);
