@@ -234,7 +234,10 @@ void TrialShowDeathNotice(int personA, int personB, int value)
     CPersonData* b = EventScript::Person(personB);
     if (!a || !b)
         return;
-    ShowFaceNarration(a->GetFaceNumber(), DisplayText(kDeathNoticeMessage, {a, b, SideOf(b)}), value, kPictureMusic);
+    // The officer's death notice names the dead, the one he served under,
+    // that one's force and corps.
+    ShowFaceNarration(
+        a->GetFaceNumber(), DisplayText(kDeathNoticeMessage, {a, b, SideOf(b), b->GetCorps()}), value, kPictureMusic);
 }
 
 int TrialDialogue(int p1, int p2, int p3, DWORD message, int itemIndex)

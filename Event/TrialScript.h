@@ -40,8 +40,8 @@ void TrialSetPrompt(DWORD message);
 // The item's picture with its name; 1, also for a missing item (then
 // nothing is shown).
 int TrialShowItem(int itemIndex);
-// A's face over message 7193 about A, B and B's force; the value is the
-// sound. Nothing when either person is missing.
+// A's face over message 7193 about A, B, B's force and B's corps; the
+// value is the sound. Nothing when either person is missing.
 void TrialShowDeathNotice(int personA, int personB, int value);
 // m by P2, m + 1 by P1, the item, m + 2 by P3, m + 3 by P2, m + 4 by P3,
 // m + 5 by P1; 1.

@@ -91,10 +91,12 @@ TEST_F(TrialOperationsTest, AMissingItemOrPersonShowsNothing)
     EXPECT_EQ(notice->kind, "still");
     EXPECT_EQ(notice->picture, officers[0]->GetFaceNumber());
     EXPECT_EQ(notice->sound, 4) << "the value is the sound";
-    ASSERT_GE(notice->objects.size(), 3u);
+    ASSERT_EQ(notice->objects.size(), 4u);
     EXPECT_EQ(notice->objects[0], officers[0]);
     EXPECT_EQ(notice->objects[1], rulerB);
     EXPECT_EQ(notice->objects[2], forceB);
+    ASSERT_NE(rulerB->GetCorps(), nullptr);
+    EXPECT_EQ(notice->objects[3], rulerB->GetCorps());
 }
 
 TEST_F(TrialOperationsTest, AReadyTextIsSpokenAsItIs)
