@@ -651,13 +651,15 @@ BOOL CZoomInUnitMotionVO::Advance(int& frame, POINT& position, LONG&, DWORD)
             if (blend.flags == BLEND_ALPHA)
                 SetBlendMode(blend.level + 32 >= 255 ? 0 : Alpha(blend.level + 32));
         }
+        // A walker of speed 0 waits in place: it stays walking (not
+        // arrived) until it is given a speed.
         if (m_speed != 0) {
             if (disp_kakuritsu(50))
                 RaiseWalkingDust(position);
             if (m_trail)
                 LeaveAfterimage();
         }
-        if (StepToward(position)) {
+        if (m_speed != 0 && StepToward(position)) {
             m_trail = FALSE;
             m_walking = FALSE;
             if (m_action == kZoomInRide) {

@@ -4,6 +4,7 @@
 // missing picture, a frame of its hits, and the queue playing it.
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "map/anime/AnimeQueue.h"
 #include "map/anime/AnimeStoryData.h"
@@ -139,6 +140,39 @@ TEST_F(ZoomInSceneTest, EveryAssaultModeEndsAndTheHitsFollow)
         EXPECT_EQ(scene.phases, (std::vector<int> {kZoomInPhaseNone, kZoomInPhaseDarken, kZoomInPhaseStage,
                                     kZoomInPhaseAssault, kZoomInPhaseHits, kZoomInPhaseFinish}))
             << "kind " << c.kind;
+        m_list.DisposeAll();
+    }
+}
+
+TEST_F(ZoomInSceneTest, RearRowsWaitUnarrivedUntilTheFrontRowArrivesThenCharge)
+{
+    for (const auto& [kind, figure] : std::vector<std::pair<int, int>> {{2, 2}, {5, 7}}) {
+        ZoomInParams p = Params(kind, figure, {14, 15, 16, 18, 19});
+        CScriptedZoomIn scene(p);
+        bool frontArrived = false, rearArrivedFirst = false;
+        std::set<const CZoomInUnitMotionVO*> rear, sent;
+        scene.script = [&](CScriptedZoomIn& s) {
+            if (s.GetPhase() > kZoomInPhaseAssault && s.GetPhase() < kZoomInPhaseNone && s.IsInModalLoop())
+                s.EndModalLoop(0);
+            if (s.GetPhase() != kZoomInPhaseAssault)
+                return;
+            for (const FormationSlot* slot = s.GetSlots(1); slot; slot = slot->next) {
+                const CZoomInUnitMotionVO* f = slot->figure;
+                if (slot->row == 0) {
+                    frontArrived = frontArrived || !f->m_walking;
+                    continue;
+                }
+                rear.insert(f);
+                rearArrivedFirst = rearArrivedFirst || (!f->m_walking && !frontArrived);
+                if (f->m_speed > 0)
+                    sent.insert(f);
+            }
+        };
+        Run(scene);
+        EXPECT_TRUE(frontArrived) << "kind " << kind;
+        EXPECT_FALSE(rearArrivedFirst) << "kind " << kind;
+        EXPECT_FALSE(rear.empty()) << "kind " << kind;
+        EXPECT_EQ(sent.size(), rear.size()) << "every rear figure charges, kind " << kind;
         m_list.DisposeAll();
     }
 }
