@@ -214,8 +214,10 @@ bool CZoomInDlg::StepMelee()
 void CZoomInDlg::NewVolleyOrder()
 {
     m_order.clear();
+    // The rows take turns: odd rows shoot the first volley, even rows the
+    // second, and so on (volleys left counts down from an even number).
     const bool parity = m_kind == 10 || m_kind == 11;
-    const int wanted = m_volleysLeft % 2;
+    const int wanted = (m_volleysLeft + 1) % 2;
     for (FormationSlot* slot = m_slots[kAttackers]; slot; slot = slot->next)
         if (slot->figure && (!parity || slot->row % 2 == wanted))
             m_order.push_back(slot);
