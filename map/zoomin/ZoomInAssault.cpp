@@ -285,7 +285,8 @@ bool CZoomInDlg::StepVolley()
             shooter->SetTarget(t, target ? target->figure : nullptr);
         }
     }
-    m_volleyTime = GetMotionClock();
+    // The rest of the order shoots on the next ticks; only a new order waits
+    // again.
     if (m_shotIndex < m_order.size())
         return false;
     m_volleyEnd = GetMotionClock();

@@ -3,6 +3,7 @@
 // the sheets it registers and frees, the windows it hides, its sound, a
 // missing picture, a frame of its hits, and the queue playing it.
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -174,6 +175,43 @@ TEST_F(ZoomInSceneTest, RearRowsWaitUnarrivedUntilTheFrontRowArrivesThenCharge)
         EXPECT_FALSE(rear.empty()) << "kind " << kind;
         EXPECT_EQ(sent.size(), rear.size()) << "every rear figure charges, kind " << kind;
         m_list.DisposeAll();
+    }
+}
+
+TEST_F(ZoomInSceneTest, RowsTakeTurnsOddFirstAndAVolleyLargerThanABatchFiresOnTheNextTick)
+{
+    // Kind 10: three rows of twelve, batches of eighteen; the odd row shoots
+    // first, then the two even rows in two batches.
+    ZoomInParams p = Params(10, 11, {14, 15, 16, 18, 19});
+    CScriptedZoomIn scene(p);
+    std::map<const CZoomInUnitMotionVO*, int> actions;
+    std::vector<std::pair<ULONGLONG, int>> shots; // time, row
+    scene.script = [&](CScriptedZoomIn& s) {
+        if (s.GetPhase() > kZoomInPhaseAssault && s.GetPhase() < kZoomInPhaseNone && s.IsInModalLoop())
+            s.EndModalLoop(0);
+        if (s.GetPhase() != kZoomInPhaseAssault)
+            return;
+        for (const FormationSlot* slot = s.GetSlots(1); slot; slot = slot->next) {
+            int& before = actions[slot->figure];
+            if (slot->figure->m_action == kZoomInShoot && before != kZoomInShoot)
+                shots.emplace_back(m_clock.m_now, slot->row);
+            before = slot->figure->m_action;
+        }
+    };
+    Run(scene);
+    // Shots more than half a second apart belong to different volleys.
+    std::vector<std::vector<std::pair<ULONGLONG, int>>> volleys;
+    for (const auto& shot : shots) {
+        if (volleys.empty() || shot.first - volleys.back().back().first > 500)
+            volleys.emplace_back();
+        volleys.back().push_back(shot);
+    }
+    ASSERT_EQ(volleys.size(), 4u);
+    for (size_t v = 0; v < volleys.size(); ++v) {
+        EXPECT_EQ(volleys[v].size(), v % 2 == 0 ? 12u : 24u) << "volley " << v;
+        for (const auto& [time, row] : volleys[v])
+            EXPECT_EQ(row % 2, v % 2 == 0 ? 1 : 0) << "volley " << v;
+        EXPECT_LT(volleys[v].back().first - volleys[v].front().first, 50u) << "volley " << v;
     }
 }
 
