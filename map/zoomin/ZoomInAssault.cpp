@@ -382,8 +382,9 @@ void CZoomInDlg::EnterHits()
         m_parts.assign(m_hitsLeft, 0);
         SplitDamage(m_troopsLost, m_hitsLeft, m_parts.data());
     }
+    // The charging tactics walk on over the defenders they strike down.
     const BOOL fast = IsZoomInFastForward();
-    if (m_kind == 5 || m_kind == 15)
+    if ((m_flags & kZoomInStruckDown) && (m_kind == 5 || m_kind == 15))
         for (FormationSlot* slot = m_slots[kAttackers]; slot; slot = slot->next) {
             if (!slot->figure)
                 continue;
