@@ -434,7 +434,8 @@ void CZoomInDlg::StepHits()
                 const int row = m_defenderFort == 2 ? 2 : m_defenderFort == 1 ? 1 : 0;
                 at = kPoints[row][3 - std::clamp(m_hitsLeft, 1, 3)];
             }
-            CZoomInEffectMotionVO::Create(*this, 0, at.x, at.y, 1419, TRUE, struck ? -1 : 1);
+            // A burst on a figure is centred there; the fixed points place its corner.
+            CZoomInEffectMotionVO::Create(*this, 0, at.x, at.y, 1419, struck, struck ? -1 : 1);
             sound.PlayEffect(4 + m_hitsLeft, GetZoomInBurstSound(struck), FALSE);
             --m_hitsLeft;
         }

@@ -13,6 +13,7 @@
 #include "map/display/MapDisplayData.h"
 #include "map/zoomin/ZoomInDlg.h"
 #include "tests/map/MapViewFixture.h"
+#include "tests/map/MotionFixture.h"
 #include "tests/map/ZoomInFixture.h"
 #include "framework/window/GameApp.h"
 #include "tests/support/HeadlessScreen.h"
@@ -212,6 +213,34 @@ TEST_F(ZoomInSceneTest, RowsTakeTurnsOddFirstAndAVolleyLargerThanABatchFiresOnTh
         for (const auto& [time, row] : volleys[v])
             EXPECT_EQ(row % 2, v % 2 == 0 ? 1 : 0) << "volley " << v;
         EXPECT_LT(volleys[v].back().first - volleys[v].front().first, 50u) << "volley " << v;
+    }
+}
+
+TEST_F(ZoomInSceneTest, AttackersWalkOnOnlyOverStruckDownDefendersAndPlainBurstsSitOnFixedPoints)
+{
+    for (const DWORD flags : {DWORD {0}, DWORD {kZoomInStruckDown}}) {
+        const bool struck = flags != 0;
+        ZoomInParams p = Params(5, 7, {14, 15, 16, 18, 19}, flags);
+        CScriptedZoomIn scene(p);
+        bool walked = false;
+        std::set<LONG> burstsAt;
+        scene.script = [&](CScriptedZoomIn& s) {
+            if (s.GetPhase() == kZoomInPhaseFinish && s.IsInModalLoop())
+                s.EndModalLoop(0);
+            if (s.GetPhase() != kZoomInPhaseHits)
+                return;
+            for (const FormationSlot* slot = s.GetSlots(1); slot; slot = slot->next)
+                walked = walked || slot->figure->m_action == kZoomInWalk;
+            for (const CZoomInEffectMotionVO* effect : ObjectsOfClass<CZoomInEffectMotionVO>(*s.GetMotionList()))
+                if (effect->m_kind == 0)
+                    burstsAt.insert(effect->m_x);
+        };
+        Run(scene);
+        EXPECT_EQ(walked, struck) << "struck " << struck;
+        if (!struck) {
+            EXPECT_EQ(burstsAt, (std::set<LONG> {413, 520, 627})) << "the open field's three points, not centred";
+        }
+        m_list.DisposeAll();
     }
 }
 
