@@ -28,10 +28,6 @@ int TerrainClassOf(const CSquareData* square)
 {
     return square ? square->GetTerrainClass() : 0;
 }
-bool IsLand(int terrainClass)
-{
-    return (terrainClass >= 0 && terrainClass <= 3) || terrainClass == 7;
-}
 
 } // namespace
 
@@ -82,40 +78,11 @@ bool CZoomInDlg::DrawBackdrop()
     if (m_attackerFort != 1 && m_attackerFort != 2 && !AddBackdropPiece(terrain(m_attackerSquare, false), 24, 104, depth))
         return false;
     // The middle pictures: one across both sides in contact, else one each.
-    if (m_flags & kZoomInContact) {
-        int record = -1;
-        POINT at {0, 0};
-        if (IsLand(aClass) && dClass == 4) {
-            record = dValue == 3 ? 39 : 35;
-            at = dValue == 3 ? POINT {120, 200} : POINT {72, 184};
-        } else if (IsLand(aClass) && dClass == 5) {
-            record = dValue == 3 ? 43 : 42;
-            at = POINT {176, 176};
-        } else if (aClass == 4 && IsLand(dClass)) {
-            record = aValue == 3 ? 40 : 36;
-            at = aValue == 3 ? POINT {160, 192} : POINT {120, 168};
-        } else if (aClass == 4 && dClass == 4) {
-            record = aValue == 3 ? (dValue == 3 ? 38 : 41) : (dValue == 3 ? 37 : 34);
-            at = POINT {64, 104};
-        }
-        if (record >= 0 && !AddBackdropPiece(record, at.x, at.y, depth))
+    ZoomInBackdropPiece middle[2];
+    const int middleCount = ZoomInMiddlePieces((m_flags & kZoomInContact) != 0, aClass, aValue, dClass, dValue, middle);
+    for (int i = 0; i < middleCount; ++i)
+        if (!AddBackdropPiece(middle[i].record, middle[i].at.x, middle[i].at.y, depth))
             return false;
-    } else {
-        auto middle = [](int cls, int value, bool defender) {
-            if (IsLand(cls))
-                return defender ? 45 : 44;
-            if (cls == 4)
-                return defender ? 47 : 46;
-            if (cls == 5)
-                return defender ? (value == 3 ? 49 : 48) : 46;
-            return -1;
-        };
-        const int d = middle(dClass, dValue, true), a = middle(aClass, aValue, false);
-        if (d >= 0 && !AddBackdropPiece(d, 144, 144, depth))
-            return false;
-        if (a >= 0 && !AddBackdropPiece(a, 144, 184, depth))
-            return false;
-    }
     // The forts.
     if (m_defenderFort == 0 && !AddBackdropPiece(54, 200, 120, depth))
         return false;

@@ -227,6 +227,42 @@ int ZoomInTerrainRecord(int terrainClass, int season, int variant, int second, b
     return base + (defender ? 1 : 0);
 }
 
+int ZoomInMiddlePieces(bool contact, int attackerClass, int attackerValue, int defenderClass, int defenderValue,
+    ZoomInBackdropPiece out[2])
+{
+    if (contact) {
+        // Only the plain land classes join the water of the other side.
+        auto land = [](int cls) { return cls >= 0 && cls <= 3; };
+        const bool aHigh = attackerValue == 3, dHigh = defenderValue == 3;
+        if (land(attackerClass) && defenderClass == 4)
+            out[0] = dHigh ? ZoomInBackdropPiece {39, {120, 200}} : ZoomInBackdropPiece {35, {72, 184}};
+        else if (land(attackerClass) && defenderClass == 5)
+            out[0] = {dHigh ? 43 : 42, {176, 176}};
+        else if (attackerClass == 4 && land(defenderClass))
+            out[0] = aHigh ? ZoomInBackdropPiece {40, {160, 192}} : ZoomInBackdropPiece {36, {120, 168}};
+        else if (attackerClass == 4 && defenderClass == 4)
+            out[0] = {aHigh ? (dHigh ? 38 : 41) : (dHigh ? 37 : 34), {64, 104}};
+        else
+            return 0;
+        return 1;
+    }
+    auto middle = [](int cls, int value, bool defender) {
+        if ((cls >= 0 && cls <= 3) || cls == 7)
+            return defender ? 45 : 44;
+        if (cls == 4)
+            return defender ? 47 : 46;
+        if (cls == 5)
+            return defender ? (value == 3 ? 49 : 48) : 46;
+        return -1;
+    };
+    int n = 0;
+    if (const int d = middle(defenderClass, defenderValue, true); d >= 0)
+        out[n++] = {d, {144, 144}};
+    if (const int a = middle(attackerClass, attackerValue, false); a >= 0)
+        out[n++] = {a, {144, 184}};
+    return n;
+}
+
 int GetZoomInAssaultSound(int kind, int attackerFortClass, int attackerFigure)
 {
     if (attackerFortClass == 1 || attackerFortClass == 2)

@@ -76,6 +76,17 @@ SIZE GetZoomInBodyCentre(int figureKind);
 // value (value B); the defender's is one above the attacker's.
 int ZoomInTerrainRecord(int terrainClass, int season, int variant, int second, bool defender);
 
+// A picture of the backdrop: its record (picture and palette) and corner.
+struct ZoomInBackdropPiece {
+    int record;
+    POINT at;
+};
+// The middle pictures between both sides' terrain, from each side's terrain
+// class and second value: sides in contact share at most one picture joining
+// them, others draw one each, the defender's first. Answers how many (0..2).
+int ZoomInMiddlePieces(bool contact, int attackerClass, int attackerValue, int defenderClass, int defenderValue,
+    ZoomInBackdropPiece out[2]);
+
 // --- sounds --------------------------------------------------------------------
 int GetZoomInAssaultSound(int kind, int attackerFortClass, int attackerFigure);
 int GetZoomInImpactSound(int kind, int attackerFigure);

@@ -1,9 +1,11 @@
 // The battle scene's tables: tactic kinds and codes, fort classes, the
-// backdrop's terrain records, the hit counts, the split of the damage, the
-// dynamic effects' table and which phase the record list asks for next.
+// backdrop's terrain records and middle pictures, the hit counts, the split
+// of the damage, the dynamic effects' table and which phase the record list
+// asks for next.
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 #include "map/anime/AnimeQueue.h"
@@ -51,6 +53,31 @@ TEST(ZoomInTables, TerrainRecordByClassSeasonVariantAndSecondValue)
     for (const Case& c : cases)
         EXPECT_EQ(ZoomInTerrainRecord(c.cls, c.season, c.variant, c.second, c.defender), c.record)
             << c.cls << " " << c.season << " " << c.variant << " " << c.second;
+}
+
+TEST(ZoomInTables, ClassSevenCountsAsLandForItsOwnMiddlePictureButJoinsNoWaterInContact)
+{
+    struct Case {
+        bool contact;
+        int aClass, aValue, dClass, dValue;
+        std::vector<std::tuple<int, LONG, LONG>> pieces; // record, x, y
+    } cases[] = {
+        {true, 0, 0, 4, 3, {{39, 120, 200}}},
+        {true, 3, 0, 5, 0, {{42, 176, 176}}},
+        {true, 4, 3, 4, 0, {{41, 64, 104}}},
+        {true, 7, 0, 4, 0, {}},
+        {true, 4, 0, 7, 0, {}},
+        {false, 7, 0, 5, 3, {{49, 144, 144}, {44, 144, 184}}},
+        {false, 6, 0, 7, 0, {{45, 144, 144}}},
+    };
+    for (const Case& c : cases) {
+        ZoomInBackdropPiece out[2] {};
+        const int n = ZoomInMiddlePieces(c.contact, c.aClass, c.aValue, c.dClass, c.dValue, out);
+        std::vector<std::tuple<int, LONG, LONG>> pieces;
+        for (int i = 0; i < n; ++i)
+            pieces.emplace_back(out[i].record, out[i].at.x, out[i].at.y);
+        EXPECT_EQ(pieces, c.pieces) << c.contact << " " << c.aClass << " " << c.dClass;
+    }
 }
 
 TEST(ZoomInTables, HitsByDamage)
