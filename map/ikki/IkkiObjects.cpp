@@ -339,7 +339,8 @@ void CIkkiMotionVO::StartFrames(int count, const int* sequence, const DWORD* int
     m_intervals = intervals;
     m_index = 0;
     SetSteps(1, count);
-    SetInterval(intervals && count > 0 ? intervals[0] : kInterval);
+    // The frame interval stays as it is: only an advance through an interval
+    // table changes it.
     SetFrame(ShownFrame());
 }
 

@@ -147,6 +147,20 @@ TEST_F(IkkiObjectsTest, APoseOnceEndsOnItsLastFrame)
     EXPECT_EQ(duellist->GetFrame(), 7) << "the last frame stays";
 }
 
+TEST_F(IkkiObjectsTest, OnlyAnAdvanceThroughAnIntervalTableChangesTheFrameInterval)
+{
+    static constexpr int kSequence[3] = {0, 1, 2};
+    static constexpr DWORD kTimes[3] = {40, 60, 30};
+    CIkkiUnitVO* duellist = Unit(GetIkkiDuellistPoses(0));
+    duellist->SetPoseSequence(6, 3, kSequence, kTimes);
+    EXPECT_EQ(duellist->m_interval, 100u) << "starting the sequence keeps the interval";
+    Frames(1);
+    EXPECT_EQ(duellist->GetIndex(), 1);
+    EXPECT_EQ(duellist->m_interval, 60u) << "the advance takes the table's time of the new index";
+    duellist->SetPose(0, -1, FALSE);
+    EXPECT_EQ(duellist->m_interval, 60u) << "a pose without a table keeps it too";
+}
+
 TEST_F(IkkiObjectsTest, AReversalThreeFramesInPlaysTwoOneZeroThenTheQueuedPose)
 {
     CIkkiUnitVO* soldier = Unit(GetIkkiSoldierPoses(0));
