@@ -1,7 +1,8 @@
 // The battle scene on the headless screen over the demo data: its phases on
-// the manual clock, the finish's wait and clicks, the commanders and flags,
-// the sheets it registers and frees, the windows it hides, its sound, a
-// missing picture, a frame of its hits, and the queue playing it.
+// the manual clock, the melee's waiting rear rows, the alternating volleys,
+// the hits' walk-on and bursts, the finish's wait and clicks, the commanders
+// and flags, the sheets it registers and frees, the windows it hides, its
+// sound, a missing picture, a frame of its hits, and the queue playing it.
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -100,6 +101,20 @@ protected:
         EXPECT_NE(scene.DoModal(), CDialog::kCreateFailed);
         return m_clock.m_now - start;
     }
+    // Runs the scene up to the end of its assault; on every pass of the
+    // assault each attacker slot is shown to look.
+    void RunAssault(CScriptedZoomIn& scene, const std::function<void(const FormationSlot&)>& look)
+    {
+        scene.script = [&](CScriptedZoomIn& s) {
+            if (s.GetPhase() > kZoomInPhaseAssault && s.GetPhase() < kZoomInPhaseNone && s.IsInModalLoop())
+                s.EndModalLoop(0);
+            if (s.GetPhase() != kZoomInPhaseAssault)
+                return;
+            for (const FormationSlot* slot = s.GetSlots(1); slot; slot = slot->next)
+                look(*slot);
+        };
+        Run(scene);
+    }
 
     SceneApp m_app;
     std::optional<ScopedAppDocument> m_appDocument;
@@ -153,24 +168,17 @@ TEST_F(ZoomInSceneTest, RearRowsWaitUnarrivedUntilTheFrontRowArrivesThenCharge)
         CScriptedZoomIn scene(p);
         bool frontArrived = false, rearArrivedFirst = false;
         std::set<const CZoomInUnitMotionVO*> rear, sent;
-        scene.script = [&](CScriptedZoomIn& s) {
-            if (s.GetPhase() > kZoomInPhaseAssault && s.GetPhase() < kZoomInPhaseNone && s.IsInModalLoop())
-                s.EndModalLoop(0);
-            if (s.GetPhase() != kZoomInPhaseAssault)
+        RunAssault(scene, [&](const FormationSlot& slot) {
+            const CZoomInUnitMotionVO* f = slot.figure;
+            if (slot.row == 0) {
+                frontArrived = frontArrived || !f->m_walking;
                 return;
-            for (const FormationSlot* slot = s.GetSlots(1); slot; slot = slot->next) {
-                const CZoomInUnitMotionVO* f = slot->figure;
-                if (slot->row == 0) {
-                    frontArrived = frontArrived || !f->m_walking;
-                    continue;
-                }
-                rear.insert(f);
-                rearArrivedFirst = rearArrivedFirst || (!f->m_walking && !frontArrived);
-                if (f->m_speed > 0)
-                    sent.insert(f);
             }
-        };
-        Run(scene);
+            rear.insert(f);
+            rearArrivedFirst = rearArrivedFirst || (!f->m_walking && !frontArrived);
+            if (f->m_speed > 0)
+                sent.insert(f);
+        });
         EXPECT_TRUE(frontArrived) << "kind " << kind;
         EXPECT_FALSE(rearArrivedFirst) << "kind " << kind;
         EXPECT_FALSE(rear.empty()) << "kind " << kind;
@@ -187,19 +195,12 @@ TEST_F(ZoomInSceneTest, RowsTakeTurnsOddFirstAndAVolleyLargerThanABatchFiresOnTh
     CScriptedZoomIn scene(p);
     std::map<const CZoomInUnitMotionVO*, int> actions;
     std::vector<std::pair<ULONGLONG, int>> shots; // time, row
-    scene.script = [&](CScriptedZoomIn& s) {
-        if (s.GetPhase() > kZoomInPhaseAssault && s.GetPhase() < kZoomInPhaseNone && s.IsInModalLoop())
-            s.EndModalLoop(0);
-        if (s.GetPhase() != kZoomInPhaseAssault)
-            return;
-        for (const FormationSlot* slot = s.GetSlots(1); slot; slot = slot->next) {
-            int& before = actions[slot->figure];
-            if (slot->figure->m_action == kZoomInShoot && before != kZoomInShoot)
-                shots.emplace_back(m_clock.m_now, slot->row);
-            before = slot->figure->m_action;
-        }
-    };
-    Run(scene);
+    RunAssault(scene, [&](const FormationSlot& slot) {
+        int& before = actions[slot.figure];
+        if (slot.figure->m_action == kZoomInShoot && before != kZoomInShoot)
+            shots.emplace_back(m_clock.m_now, slot.row);
+        before = slot.figure->m_action;
+    });
     // Shots more than half a second apart belong to different volleys.
     std::vector<std::vector<std::pair<ULONGLONG, int>>> volleys;
     for (const auto& shot : shots) {
