@@ -67,6 +67,23 @@ std::vector<CUnitData*> UnitsOf(const CForceData* force)
     return units;
 }
 
+// The working facilities of each of the city's neighbour cities, in their
+// fixed order, then every facility slot of the city itself. Each city's
+// facilities are gathered apart, as listing them starts a list afresh.
+void ListFacilitiesAround(CCityData* city, CChiikiBuildingList& list)
+{
+    CCityList near;
+    city->GetNeighbourCities(near);
+    for (CGameDataList::Position pos = near.GetHeadPosition(); pos;) {
+        CChiikiBuildingList working;
+        static_cast<CCityData*>(CGameDataList::GetNext(pos))->GetFacilities(working);
+        list.AddFrom(working);
+    }
+    CChiikiBuildingList slots;
+    city->GetAllFacilitySlots(slots);
+    list.AddFrom(slots);
+}
+
 // The city of the facilities whose summed strength is lowest.
 CChiikiBuildingData* WeakestCity(const CGameDataList& facilities)
 {
@@ -281,13 +298,7 @@ CChiikiBuildingData* CShutsujinPlanner::FindWeakestFacility(const CCityList& cit
 CChiikiBuildingData* CShutsujinPlanner::ChooseTargetForMarkedForce(CCityData* city)
 {
     CChiikiBuildingList candidates;
-    CCityList near;
-    city->GetNeighbourCities(near);
-    for (CGameDataList::Position pos = near.GetHeadPosition(); pos;)
-        static_cast<CCityData*>(CGameDataList::GetNext(pos))->GetFacilities(candidates, nullptr, nullptr);
-    CChiikiBuildingList slots;
-    city->GetAllFacilitySlots(slots);
-    candidates.AddFrom(slots);
+    ListFacilitiesAround(city, candidates);
     CChiikiBuildingList accepted;
     CForceData* main = GetActor()->GetMainForce();
     for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {

@@ -171,6 +171,37 @@ TEST_F(ShutsujinPlannerTest, AMarkedForceTargetsAPlayerByFriendshipAndOthersFrom
     }
 }
 
+// Force 1's city 1 has two neighbour cities, city 2 first and city 0 last;
+// city 2 goes over to force 0 with the most troops of all, so the
+// strongest facility next to city 1 lies in a neighbour city that is not
+// the last one.
+class ShutsujinPlannerTwoNeighboursTest : public ShutsujinPlannerTest {
+protected:
+    void SetUp() override
+    {
+        ShutsujinPlannerTest::SetUp();
+        far = GetCityByIndex(2);
+        CCityList near;
+        target->GetNeighbourCities(near);
+        ASSERT_EQ(near.GetCount(), 2);
+        ASSERT_EQ(near.GetHead(), far);
+        far->SetCorps(own);
+        far->SetTroops(80000, 0);
+        home->SetTroops(60000, 0);
+        target->SetTroops(40000, 0);
+    }
+
+    CCityData* far = nullptr;
+};
+
+TEST_F(ShutsujinPlannerTwoNeighboursTest, AMarkedForceWeighsTheFacilitiesOfEveryNeighbourCity)
+{
+    other->SetForceMarked(true);
+    FixedRolls rolls(0);
+    CShutsujinPlanner p(host, other);
+    EXPECT_EQ(p.ChooseTargetForMarkedForce(target), far);
+}
+
 // The fort's site between city 0 and city 1 lies vacant: the planner may
 // build there first, at 25 % per region between start and target.
 TEST_F(ShutsujinPlannerTest, AVacantSiteJustBeforeTheTargetIsProposedAsADetourByChance)
