@@ -444,16 +444,8 @@ bool CShutsujinPlanner::PassesBalanceCheck(CChiikiBuildingData* target, const CG
         long long reserve = std::max<long long>(source->IsCity() ? 10000 : 0, 2 * attackers / 3);
         if (shielded && IsCityOrGate(source)) {
             CChiikiBuildingList nearby;
-            CCityData* home = source->GetOwningCity();
-            CCityList near;
-            if (home) {
-                home->GetNeighbourCities(near);
-                for (CGameDataList::Position at = near.GetHeadPosition(); at;)
-                    static_cast<CCityData*>(CGameDataList::GetNext(at))->GetFacilities(nearby, nullptr, nullptr);
-                CChiikiBuildingList slots;
-                home->GetAllFacilitySlots(slots);
-                nearby.AddFrom(slots);
-            }
+            if (CCityData* home = source->GetOwningCity())
+                ListFacilitiesAround(home, nearby);
             int strongest = 0;
             for (CGameDataList::Position at = nearby.GetHeadPosition(); at;) {
                 CChiikiBuildingData* other = Facility(CGameDataList::GetNext(at));

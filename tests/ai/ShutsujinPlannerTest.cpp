@@ -202,6 +202,22 @@ TEST_F(ShutsujinPlannerTwoNeighboursTest, AMarkedForceWeighsTheFacilitiesOfEvery
     EXPECT_EQ(p.ChooseTargetForMarkedForce(target), far);
 }
 
+TEST_F(ShutsujinPlannerTwoNeighboursTest, AShieldedForceHoldsBackHalfTheStrongestEnemyAmongAllNeighbourCities)
+{
+    CPolicyWord word(other->GetSpareWord());
+    word.SetForceFlag(true);
+    other->SetSpareWord(word.GetWord());
+    fort->SetTroops(1000, 0);
+    CChiikiBuildingList sources;
+    sources.Add(target);
+    CShutsujinPlanner p(host, other);
+    int enemy = 0;
+    // City 1's 40,000 all stay at home against city 2's 80,000, so not
+    // even the fort's 1,000 can be outweighed.
+    EXPECT_FALSE(p.PassesBalanceCheck(fort, sources, enemy));
+    EXPECT_EQ(enemy, 80000);
+}
+
 // The fort's site between city 0 and city 1 lies vacant: the planner may
 // build there first, at 25 % per region between start and target.
 TEST_F(ShutsujinPlannerTest, AVacantSiteJustBeforeTheTargetIsProposedAsADetourByChance)
