@@ -589,19 +589,22 @@ CJinkeiData* CDeployPlanner::ChooseFormationFor(
     return static_cast<CJinkeiData*>(usable.GetHead());
 }
 
-void PlaceMembersByLeaderWar(CHoushinKetteiData& decided)
+std::vector<CPersonData*> PlaceMembersByLeaderWar(CHoushinKetteiData& decided)
 {
+    std::vector<CPersonData*> placed;
     const std::vector<CPersonData*> persons = ByWar(decided.officers);
     if (persons.empty() || !decided.formation)
-        return;
+        return placed;
     const int w = persons.front()->GetAbility(kAbilityWar);
     const int c = static_cast<int>(persons.size());
     int slot = std::min(std::max(85 - w, 0) / 20, 5 - c);
     for (CPersonData* person : persons) {
         if (slot > 4)
             break;
-        decided.SetOfficerPosition(person, decided.formation->GetMemberPosition(slot++));
+        if (decided.SetOfficerPosition(person, decided.formation->GetMemberPosition(slot++)) >= 0)
+            placed.push_back(person);
     }
+    return placed;
 }
 
 bool CDeployPlanner::AssignFormations(CDeployPlan& plan, int budget, CChiikiBuildingData* source, CGameData* target)
@@ -694,11 +697,10 @@ void CDeployPlanner::ChooseListedFormation(CDeployPlan& plan, int& budget, bool 
     budget = std::max(budget - (formation ? Cost(formation) : 0), 0);
     if (!land)
         return;
-    PlaceMembersByLeaderWar(plan.decided);
-    for (int i = 0; i < CHoushinKetteiData::kPlacedOfficers; ++i)
-        if (plan.decided.positions[i] != CHoushinKetteiData::kNoPosition)
-            if (auto* person = DowncastGameObject<CPersonData>(plan.decided.officers.GetAtIndex(i)))
-                plan.decided.SetOfficerTactic(person, ChooseHeihouByGroup(person));
+    // Each member draws his tactic as he takes his position, the strongest
+    // first, so the draws follow war order rather than the list's.
+    for (CPersonData* person : PlaceMembersByLeaderWar(plan.decided))
+        plan.decided.SetOfficerTactic(person, ChooseHeihouByGroup(person));
 }
 
 // --- field policies and executors ------------------------------------------------------

@@ -155,5 +155,6 @@ CJinkeiData* GetValidJinkei(int index);
 // What marching in the formation costs.
 int GetJinkeiCost(const CJinkeiData* formation);
 // The members sorted by war, the first taking slot i = min(max(85 - w, 0) /
-// 20, 5 - c) of the land formation, the next i + 1, and so on.
-void PlaceMembersByLeaderWar(CHoushinKetteiData& decided);
+// 20, 5 - c) of the land formation, the next i + 1, and so on. Returns the
+// persons placed, in the order they took their positions.
+std::vector<CPersonData*> PlaceMembersByLeaderWar(CHoushinKetteiData& decided);

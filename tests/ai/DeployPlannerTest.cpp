@@ -162,6 +162,35 @@ TEST_F(DeployPlannerTest, TwoKnowersOfTwentyOneAgainstAPortOverWaterGetTwentyOne
     EXPECT_EQ(plan.decided.tactics[1]->GetIndex(), 22);
 }
 
+// Without proficiency each member draws one of his two tactics at random;
+// the stronger one, second in the list, takes his position first and so
+// draws first.
+TEST_F(DeployPlannerTest, ListedFormationMembersDrawTheirTacticsInWarOrder)
+{
+    CCityData* source = GetCityByIndex(0);
+    CDeployPlan plan;
+    CPersonData* weaker = Officer(300, source, 40, {1, 2});
+    CPersonData* stronger = Officer(301, source, 90, {1, 2});
+    plan.decided.officers.Add(weaker);
+    plan.decided.officers.Add(stronger);
+    // A planner that marches in the first formation it may choose.
+    struct FirstFormation : CDeployPlanner {
+        using CDeployPlanner::CDeployPlanner;
+        CJinkeiData* ChooseFormation(CGameDataList& candidates, bool) override
+        {
+            return static_cast<CJinkeiData*>(candidates.GetHead());
+        }
+    } first(host, 9, own);
+    int budget = 100000;
+    ScriptedRolls rolls({0, 1});
+    first.ChooseListedFormation(plan, budget, true);
+    ASSERT_NE(plan.decided.formation, nullptr);
+    ASSERT_NE(plan.decided.tactics[0], nullptr);
+    ASSERT_NE(plan.decided.tactics[1], nullptr);
+    EXPECT_EQ(plan.decided.tactics[1]->GetIndex(), 1) << "the stronger draws first";
+    EXPECT_EQ(plan.decided.tactics[0]->GetIndex(), 2);
+}
+
 TEST_F(DeployPlannerTest, WithoutProficiencyThereIsNoGroupAndOnlyFormationsThreeAndElevenByTheirConditions)
 {
     struct Case {
