@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/HeihouFactory.h"
+#include "commands/tactics/HeihouExec.h"
 #include "commands/tactics/HeihouJournal.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/MapLists.h"
@@ -45,11 +46,6 @@ int FormationIndexOf(CMapObjectData* side)
 {
     CUnitData* unit = UnitOf(side);
     return unit && !unit->IsGarrison() ? unit->GetEffectiveFormationIndex() : -1;
-}
-
-bool IsSpecialFormationIndex(int index)
-{
-    return index >= 20 && index <= 26;
 }
 
 bool IsPlayers(CMapObjectData* side)
@@ -245,7 +241,7 @@ int CKougekiExec::SiegeStep(CMapObjectData* attacker, CChiikiBuildingData* facil
             QueueAttack(facility, unit, 2);
             int skill = 0;
             unit->GetBestMemberByProficiency(&skill, 6);
-            if (unit->TakeDamage(std::max(1, (1000 - skill) / 10), facility, 0, true))
+            if (TakeCombatLoss(unit, std::max(1, (1000 - skill) / 10), facility, 0, false))
                 return 2;
             int intelligence = 0;
             unit->GetBestMemberByAbility(&intelligence, 2);
@@ -399,14 +395,16 @@ void CKougekiExec::ApplyLosses()
     const bool attackerPursued = !(unitA && unitA->IsGarrison() && !CanStrike(d, a));
     const int lossD = static_cast<int>(Clamp64(m_losses.defender, 0, 0x7FFFFFFF));
     const int lossA = static_cast<int>(Clamp64(m_losses.attacker, 0, 0x7FFFFFFF));
-    if (unitD && unitD->TakeDamage(lossD, a, defenderPursued ? 1 : 0, true)) {
+    // A side the plain exchange destroys is beaten, not slain: its officers
+    // are captured or escape, none faces a death roll.
+    if (unitD && TakeCombatLoss(unitD, lossD, a, defenderPursued ? 1 : 0, false)) {
         if (unitA)
-            unitA->TakeDamage(lossA, d, attackerPursued ? 1 : 0, true);
+            TakeCombatLoss(unitA, lossA, d, attackerPursued ? 1 : 0, false);
         QueueFacilityRecord(d);
         m_combat = 2;
         return;
     }
-    if (unitA && unitA->TakeDamage(lossA, d, attackerPursued ? 1 : 0, true)) {
+    if (unitA && TakeCombatLoss(unitA, lossA, d, attackerPursued ? 1 : 0, false)) {
         m_combat = kCombatNext;
         return;
     }

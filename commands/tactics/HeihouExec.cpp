@@ -50,16 +50,10 @@ int ClampToInt(std::int64_t value)
 }
 
 // The loss of one side of the exchange; true when the side is destroyed.
-// The destruction is always checked; officers face their death rolls only
-// when they may die.
 bool TakeExchangeLoss(CUnitData* unit, std::int64_t loss, CUnitData* victor, int reach, bool mayKillOfficers)
 {
-    const int amount = ClampToInt(std::max<std::int64_t>(0, loss));
-    CMapObjectData* cause = HeihouSideObject(victor);
-    if (unit->IsGarrison())
-        return unit->TakeDamage(amount, cause, reach, mayKillOfficers) != 0;
-    unit->TakeDamage(amount, cause, reach, false);
-    return unit->CheckDestroyed(false, cause, nullptr, mayKillOfficers) != 0;
+    return TakeCombatLoss(
+        unit, ClampToInt(std::max<std::int64_t>(0, loss)), HeihouSideObject(victor), reach, mayKillOfficers);
 }
 
 std::int64_t WithHandicap(std::int64_t loss)
@@ -102,6 +96,14 @@ CMapObjectData* HeihouSideObject(CUnitData* unit)
         if (CChiikiBuildingData* facility = unit->GetLocalChiikiBuilding())
             return facility;
     return unit;
+}
+
+bool TakeCombatLoss(CUnitData* unit, int loss, CMapObjectData* victor, int reach, bool mayKillOfficers)
+{
+    if (unit->IsGarrison())
+        return unit->TakeDamage(loss, victor, reach, mayKillOfficers) != 0;
+    unit->TakeDamage(loss, victor, reach, false);
+    return unit->CheckDestroyed(false, victor, nullptr, mayKillOfficers) != 0;
 }
 
 int HeihouPower(const CHeihouData* tactic)

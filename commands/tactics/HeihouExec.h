@@ -54,6 +54,11 @@ bool IsFacilityGarrison(const CUnitData* unit);
 std::int64_t ExchangeTroopsOf(CUnitData* unit);
 // The map object a side stands for on the map: a garrison its facility.
 CMapObjectData* HeihouSideObject(CUnitData* unit);
+// A side's loss in a fight; true when the side is destroyed. The destruction
+// is always checked; the officers of a destroyed field unit face their death
+// rolls only when they may die. A garrison hands the loss to its facility,
+// which the victor may take only when the reach flag is set.
+bool TakeCombatLoss(CUnitData* unit, int loss, CMapObjectData* victor, int reach, bool mayKillOfficers);
 // The tactic record's power (its value E).
 int HeihouPower(const CHeihouData* tactic);
 // The proficiency group of tactic record n; 0 for an invalid record.

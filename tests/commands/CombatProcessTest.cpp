@@ -197,6 +197,31 @@ TEST_F(CombatProcessTest, BothSidesWipedOutLeaveTheAttackerOneSoldierAndTheDefen
     EXPECT_EQ(none.GetCombatState(), CKougekiExec::kCombatRout);
 }
 
+TEST_F(CombatProcessTest, ASideWipedOutInTheExchangeIsDestroyedButItsOfficersFaceNoDeathRoll)
+{
+    FixedRolls rolls(0); // every death roll would hold
+    const struct {
+        bool defenderFalls;
+        int state;
+    } cases[] = {{true, 2}, {false, CKougekiExec::kCombatNext}};
+    for (const auto& c : cases) {
+        CUnitData* defender = Attacker(1, forceA, 9, 9, 800, 50, cityB);
+        CUnitData* attacker = Attacker(0, forceB, 10, 9, 500, 50, defender);
+        CUnitData* falling = c.defenderFalls ? defender : attacker;
+        CPersonData* aide = NewPerson(40, kPersonOfficer, nullptr);
+        aide->SetUnit(falling);
+        falling->AddMember(aide, false);
+        CKougekiExec process(host, defender);
+        process.SetCurrentAttacker(attacker);
+        process.SetLosses(c.defenderFalls ? CombatLosses {0, 800} : CombatLosses {500, 1});
+        process.SetCombatState(CKougekiExec::kCombatLosses);
+        process.StepCombat();
+        EXPECT_EQ(process.GetCombatState(), c.state) << "the defender falls: " << c.defenderFalls;
+        EXPECT_FALSE(IsGameObjectValid(falling)) << c.defenderFalls;
+        EXPECT_NE(aide->GetStatus(), kPersonDead) << c.defenderFalls;
+    }
+}
+
 class SiegeTest : public CombatProcessTest {
 protected:
     void SetUp() override
@@ -243,17 +268,31 @@ TEST_F(SiegeTest, ARangedSiegeNeverBringsAFacilityBelowOne)
     EXPECT_EQ(fort->GetDurability(), 1);
 }
 
-TEST_F(SiegeTest, StoneMenShootBackAtTheirBesieger)
+TEST_F(SiegeTest, StoneMenShootBackAtTheirBesiegerAndOneTheyWipeOutLosesNoOfficerToDeath)
 {
-    FixedRolls rolls(99);
-    CBuildingData* stones = NewBuilding(3, 16, forceB, cityB, 10, 10, 500);
-    CUnitData* attacker = Attacker(0, forceA, 11, 10, 4000, 60, stones);
-    CKougekiExec process(host, stones);
-    ASSERT_TRUE(CanStrike(attacker, stones));
-    int skill = 0;
-    attacker->GetBestMemberByProficiency(&skill, 6);
-    EXPECT_EQ(process.SiegeStep(attacker, stones), 0);
-    EXPECT_EQ(attacker->GetTroopCount(), 4000 - std::max(1, (1000 - skill) / 10));
+    FixedRolls rolls(0); // every chance holds, a death roll too
+    const struct {
+        int troops;
+        int result;
+    } cases[] = {{4000, 0}, {50, 2}};
+    for (const auto& c : cases) {
+        CBuildingData* stones = NewBuilding(3, 16, forceB, cityB, 10, 10, 500);
+        CUnitData* attacker = Attacker(0, forceA, 11, 10, c.troops, 60, stones);
+        CPersonData* aide = NewPerson(40, kPersonOfficer, nullptr);
+        aide->SetUnit(attacker);
+        attacker->AddMember(aide, false);
+        CKougekiExec process(host, stones);
+        ASSERT_TRUE(CanStrike(attacker, stones));
+        int skill = 0;
+        attacker->GetBestMemberByProficiency(&skill, 6);
+        ASSERT_GT(std::max(1, (1000 - skill) / 10), 50);
+        EXPECT_EQ(process.SiegeStep(attacker, stones), c.result) << c.troops;
+        if (c.result == 0)
+            EXPECT_EQ(attacker->GetTroopCount(), c.troops - std::max(1, (1000 - skill) / 10));
+        else
+            EXPECT_FALSE(IsGameObjectValid(attacker));
+        EXPECT_NE(aide->GetStatus(), kPersonDead) << c.troops;
+    }
 }
 
 TEST_F(SiegeTest, AWorkBroughtToNothingIsRazedAndToldOnce)
