@@ -391,8 +391,10 @@ void CKougekiExec::ApplyLosses()
         QueueHideUnit(d, a);
     if (m_losses.attacker >= troopsA && unitA && unitA->IsOnFieldOrder())
         QueueHideUnit(a, d);
+    // A garrison's facility may be taken with its last troops only where
+    // the attacker reaches the defender, whichever side the garrison is.
     const bool defenderPursued = !(unitD && unitD->IsGarrison() && !CanStrike(a, d));
-    const bool attackerPursued = !(unitA && unitA->IsGarrison() && !CanStrike(d, a));
+    const bool attackerPursued = !(unitA && unitA->IsGarrison() && !CanStrike(a, d));
     const int lossD = static_cast<int>(Clamp64(m_losses.defender, 0, 0x7FFFFFFF));
     const int lossA = static_cast<int>(Clamp64(m_losses.attacker, 0, 0x7FFFFFFF));
     // A side the plain exchange destroys is beaten, not slain: its officers

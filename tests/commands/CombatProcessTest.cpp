@@ -222,6 +222,24 @@ TEST_F(CombatProcessTest, ASideWipedOutInTheExchangeIsDestroyedButItsOfficersFac
     }
 }
 
+TEST_F(CombatProcessTest, AnEmptiedGarrisonThatReachesItsDefenderFallsThoughTheDefenderCannotReachIt)
+{
+    // The fort stands high above the unit: its arrows reach the unit, the
+    // unit's weapons do not reach the fort.
+    CBuildingData* fort = NewBuilding(3, 7, forceA, cityA, 10, 10, 300);
+    ShapeSquare(10, 10, 3, 3, -1);
+    CUnitData* defender = Attacker(1, forceB, 10, 13, 2000, 50, cityA);
+    ASSERT_TRUE(CanStrike(fort, defender));
+    ASSERT_FALSE(CanStrike(defender, fort));
+    CKougekiExec process(host, defender);
+    process.SetCurrentAttacker(fort);
+    process.SetLosses({300, 1});
+    process.SetCombatState(CKougekiExec::kCombatLosses);
+    process.StepCombat();
+    EXPECT_EQ(process.GetCombatState(), CKougekiExec::kCombatNext);
+    EXPECT_EQ(fort->GetCorps(), forceB);
+}
+
 class SiegeTest : public CombatProcessTest {
 protected:
     void SetUp() override
