@@ -251,10 +251,13 @@ int CKougekiExec::SiegeStep(CMapObjectData* attacker, CChiikiBuildingData* facil
         return 0;
     }
     // A work brought to nothing is razed by the capture, which also tells
-    // the players (9914-9916); the siege adds only the builders' reward.
-    if (facility->IsFortType())
-        RewardUnitMembers(unit, facility, 0, 5);
+    // the players (9914-9916); the siege adds the builders' reward once the
+    // work is gone.
+    const bool razed = facility->IsFortType();
+    const int type = facility->GetFacilityType();
     facility->CaptureFacility(unit, true);
+    if (razed)
+        RewardUnitMembers(unit, type, 0, 5);
     QueueBuildingRefresh(facility);
     return 1;
 }

@@ -569,7 +569,7 @@ void CKousakuExec::Perform()
             display.AddMapLog(DisplayText(9984, {corps, slot}), 1, m_site, corps);
         if (leader)
             display.QueueMapMessage(DisplayText(10528, {leader, slot}), leader, unit, 0, 0, 0);
-        RewardUnitMembers(unit, slot, 0, 6);
+        RewardUnitMembers(unit, slot->GetFacilityType(), 0, 6);
         for (int i = 0; i < kUnitCount; ++i) {
             CUnitData* other = GetUnitByIndex(i);
             if (other != unit && IsGameObjectValid(other) && other->HasKousakuOrder() && SiteOf(other)
@@ -601,7 +601,7 @@ void CKousakuExec::Perform()
     }
     if (leader)
         display.QueueMapMessage(DisplayText(10537, {leader, slot}), leader, unit, 0, 0, 0);
-    RewardUnitMembers(unit, slot, 0, 6);
+    RewardUnitMembers(unit, slot->GetFacilityType(), 0, 6);
     if (unit->IsHostileFacility(slot->GetOwningCity())) {
         unit->SendMembersHome(true);
     } else {
@@ -614,13 +614,13 @@ void CKousakuExec::Perform()
     }
 }
 
-void RewardUnitMembers(CUnitData* unit, CChiikiBuildingData* place, int ability, int group)
+void RewardUnitMembers(CUnitData* unit, int placeType, int ability, int group)
 {
     if (!IsGameObjectValid(unit))
         return;
     if (CPersonData* member = unit->GetRandomMember())
         member->TryRaiseAbility(ability, false);
-    const int tactic = place && place->GetFacilityType() == kFacilityStoneMen ? 20 : 19;
+    const int tactic = placeType == kFacilityStoneMen ? 20 : 19;
     for (auto pos = unit->GetMemberList().GetHeadPosition(); pos;) {
         auto* person = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos));
         if (!person)

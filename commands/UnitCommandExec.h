@@ -274,8 +274,9 @@ using CSekiheiExec = CKousakuExecOf<50>;
 
 // The builders' reward: a random member tries to raise the ability, every
 // member gains proficiency 3 in the group and may learn tactic 20 at a
-// place of facility type 10, else tactic 19.
-void RewardUnitMembers(CUnitData* unit, CChiikiBuildingData* place, int ability, int group);
+// place of facility type 10, else tactic 19. The place is given by its
+// facility type, as a razed place no longer has one.
+void RewardUnitMembers(CUnitData* unit, int placeType, int ability, int group);
 
 // The makers of the unit orders' executors from a standing order (codes
 // 38..52); null for other codes.

@@ -325,6 +325,23 @@ TEST_F(SiegeTest, AWorkBroughtToNothingIsRazedAndToldOnce)
     EXPECT_TRUE(fort->IsVacant());
 }
 
+TEST_F(SiegeTest, TheBesiegersAreRewardedOnlyAfterTheWorkIsRazed)
+{
+    FixedRolls rolls(0); // every ability roll holds and is told
+    CBuildingData* fort = NewBuilding(3, 7, forceB, cityB, 10, 10, 500);
+    fort->SetDurability(1);
+    CUnitData* attacker = Attacker(0, forceA, 11, 10, 4000, 60, fort);
+    CKougekiExec process(host, fort);
+    ASSERT_TRUE(CanStrike(attacker, fort));
+    ASSERT_EQ(process.SiegeStep(attacker, fort), 1);
+    std::vector<DWORD> told;
+    for (const DisplayRecord& record : display.records)
+        if (record.number == 9914 || record.number == 7233)
+            told.push_back(record.number);
+    // The fall is told, then the capture's ability roll, then the reward's.
+    EXPECT_EQ(told, (std::vector<DWORD> {9914, 7233, 7233}));
+}
+
 TEST_F(SiegeTest, LinkedWithoutTheFallOptionDurabilityAloneBringsDownOnlyAnObstacle)
 {
     struct Case {
