@@ -367,7 +367,9 @@ void CShingunExec::ApplyEffect()
 void CShingunExec::ApplyAlternative()
 {
     CUnitData* unit = GetUnit();
-    if (!IsGameObjectValid(unit) || unit->GetFieldDays() > 0)
+    // Only an advance waits out its departure delay; a transport or a
+    // withdrawal marches at once.
+    if (!IsGameObjectValid(unit) || (GetCommand() == 39 && unit->GetFieldDays() > 0))
         return;
     std::unique_ptr<COrderRecord> order = MakeOrderRecordOfCode(COrderRecord(GetCommand(), kNoId, kNoId, -1));
     MarchUnit(this, unit, *order);
@@ -506,7 +508,7 @@ void CKousakuExec::ApplyEffect()
 void CKousakuExec::ApplyAlternative()
 {
     CUnitData* unit = GetUnit();
-    if (!IsGameObjectValid(unit) || unit->GetFieldDays() > 0)
+    if (!IsGameObjectValid(unit))
         return;
     CChiikiBuildingData* slot = m_site ? m_site->GetChiikiBuilding() : nullptr;
     if (slot && slot->IsUnderConstruction())

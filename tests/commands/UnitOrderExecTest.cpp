@@ -141,20 +141,29 @@ TEST_F(UnitOrderTest, TheWaypointIsTakenFarAlongALongRouteAndDroppedOnAShortOne)
     }
 }
 
-TEST_F(UnitOrderTest, AUnitWithADelayOfThreeMakesItsFirstStepOnTheFourthDay)
+TEST_F(UnitOrderTest, OnlyAnAttackOrAnAdvanceWaitsOutItsDepartureDelay)
 {
-    CUnitData* unit = Unit(0, forceB, 10, 2);
-    unit->SetOrderObjectId(cityA->GetIdWord());
-    unit->SetFieldDays(3);
-    searches.reached = RECT {40, 5, 50, 15};
-    int firstDay = 0;
-    for (int day = 1; day <= 5 && firstDay == 0; ++day) {
-        March(unit);
-        if (unit->GetMapPosition().x == 45)
-            firstDay = day;
-        unit->SubFieldDays(1); // the daily pass
+    const struct {
+        int code;
+        int firstDay;
+    } cases[] = {{38, 4}, {39, 4}, {40, 1}, {50, 1}, {51, 1}, {52, 1}};
+    for (const auto& c : cases) {
+        CUnitData* unit = Unit(0, forceB, 10, 2, c.code);
+        if (c.code >= 40 && c.code <= 50)
+            unit->SetOrderRecord(CShuuiOrderRecord(c.code, GetSquareAtXY(3, 12)));
+        else
+            unit->SetOrderObjectId(cityA->GetIdWord());
+        unit->SetFieldDays(3);
+        searches.reached = RECT {40, 5, 50, 15};
+        int firstDay = 0;
+        for (int day = 1; day <= 5 && firstDay == 0; ++day) {
+            March(unit);
+            if (unit->GetMapPosition().x == 45)
+                firstDay = day;
+            unit->SubFieldDays(1); // the daily pass
+        }
+        EXPECT_EQ(firstDay, c.firstDay) << c.code;
     }
-    EXPECT_EQ(firstDay, 4);
 }
 
 TEST_F(UnitOrderTest, WithoutAnObjectTheMarchHeadsForTheRelaySquareFirst)
