@@ -195,14 +195,15 @@ CForceData* FindKing(bool withEmperorsCity)
     return nullptr;
 }
 
-// The king may take a state title; the land hears of it.
+// The king may take a state title, which is his from then on; the land
+// hears of it.
 void CrownKing(CForceData* force, DWORD titleMessage, std::initializer_list<CGameData*> objects, int plainEntry)
 {
     int title = -1;
-    if (force->ChooseStateTitle(&title))
+    if (force->ChooseStateTitle()) {
+        title = force->GetStateTitleIndex();
         ShowPicture(titleMessage, 2, objects, kCourtPicture);
-    else
-        title = -1;
+    }
     TellTheLand(force, 0);
     if (CPersonData* ruler = force->GetRuler(); IsGameObjectValid(ruler)) {
         if (title >= 0)

@@ -12,7 +12,9 @@
 #include "tests/support/FixedRolls.h"
 #include "tests/support/HardRulesScope.h"
 #include "world/records/AreaData.h"
+#include "world/records/ChronicleLog.h"
 #include "world/records/KanshakuData.h"
+#include "world/records/KokugouData.h"
 #include "world/records/PersonData.h"
 
 namespace {
@@ -123,6 +125,37 @@ TEST_F(CourtEventTest, TheThroneGoesOnlyToTheKingHoldingTheEmperorsCity)
     EXPECT_TRUE(Flag(9));
     EXPECT_TRUE(display.Has(9324));
     EXPECT_TRUE(diplomacy.scenes.empty()) << "the heir is a computer force";
+}
+
+TEST_F(CourtEventTest, TheNewKingKeepsTheStateTitleHeChoseAndNoOtherForceCanTakeIt)
+{
+    for (int i = 0; i < kKokugouCount; ++i) {
+        GetKokugouByIndex(i)->Clear();
+        GetKokugouByIndex(i)->SetIndex(i);
+    }
+    NewPerson(563, kPersonFree, &cityA->GetGarrison());
+    // The throne first; the court has ended when the king proclaims himself.
+    struct Case {
+        int event;
+        DWORD titleMessage;
+        int title;
+    } const cases[] = {{20, 9336, 2}, {21, 9339, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        Rank(forceA, 1, 1000);
+        forceA->SetStateTitleIndex(-1);
+        dialogs.titles = {c.title};
+        dialogs.answers = {true};
+        RunEvents({c.event, -1});
+        EXPECT_EQ(forceA->GetKanshakuIndex(), 0);
+        EXPECT_TRUE(display.Has(c.titleMessage));
+        EXPECT_EQ(forceA->GetStateTitleIndex(), c.title);
+        EXPECT_TRUE(IsStateTitleTaken(c.title));
+        CChronicleLog& chronicle = GetChronicleLog();
+        EXPECT_EQ(chronicle.GetStateTitle(chronicle.FindSlot(forceA->GetRuler())), c.title);
+    }
+    for (int i = 0; i < kKokugouCount; ++i)
+        GetKokugouByIndex(i)->Clear();
 }
 
 namespace {
