@@ -578,9 +578,12 @@ void CEventCoalition::AfterStep()
                 cancelled = true;
         const int friendship = member->GetFriendship(m_target);
         member->ChangeFriendship(m_target, friendship >= 55 ? -(friendship - 35) : -20, false);
+        // The members grow friendlier, never past the top of 100.
         for (size_t j = i + 1; j < m_members.size(); ++j) {
-            const int toOther = member->GetFriendship(m_members[j]);
-            member->SetFriendshipWith(m_members[j], toOther > 40 ? toOther + 20 : 60);
+            if (member->GetFriendship(m_members[j]) > 40)
+                member->AddFriendshipWith(m_members[j], 20);
+            else
+                member->SetFriendshipWith(m_members[j], 60);
         }
     }
     if (cancelled)

@@ -263,6 +263,23 @@ TEST_F(CoalitionTest, AYesTurnedDownByALinkIsAskedAgain)
     EXPECT_EQ(GetWorldHeader().coalitionCounter, 36);
 }
 
+TEST_F(CoalitionTest, MembersGrowFriendlierButNeverAboveOneHundred)
+{
+    struct Case {
+        int before;
+        int after;
+    } const cases[] = {{95, 100}, {40, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        others[0]->SetFriendshipWith(others[1], c.before);
+        dialogs.answers = {false};
+        RunCoalition();
+        ASSERT_TRUE(others[1]->IsCoalitionMember());
+        EXPECT_EQ(others[0]->GetFriendship(others[1]), c.after);
+        EXPECT_EQ(others[1]->GetFriendship(others[0]), c.after);
+    }
+}
+
 namespace {
 
 // The tasks made while it lives find the document as the active one.
