@@ -14,6 +14,7 @@
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ChronicleLog.h"
 #include "world/records/CityData.h"
+#include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
@@ -412,7 +413,8 @@ int CEventKantoNoTatakai::Run()
 {
     Narrate(7524, kOpeningStyle);
     Speak(9377, GetSecondPerson(), kOpeningStyle, {GetSecondPerson()});
-    PlayMusic(8);
+    // After the speech: while the messages are queued, the music waits for it.
+    GetDisplayRequests().PlayMusicQueued(8);
     Narrate(9378, 2);
     Narrate(9379, 8);
     Narrate(9380, 8);

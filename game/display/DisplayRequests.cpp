@@ -448,6 +448,7 @@ public:
     {
         return g_queuedDisplay == 1 ? AddMapLog(text, level, positioned, colouring) : 0;
     }
+    void PlayMusicQueued(int track) override { ::PlayMusicQueued(track, FALSE); }
     void CenterMapOnSquare(CSquareData* square, int refresh) override
     {
         ::CenterMapOnSquare(SquarePosition(square), refresh);

@@ -3,7 +3,11 @@
 // only with its own persons; otherwise the search gives its ordinary result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "Event/ObjectEvent.h"
+#include "Event/SearchStoryEvents.h"
 #include "commands/CommandEvents.h"
 #include "commands/TansakuExec.h"
 #include "tests/event/StoryWorld.h"
@@ -160,7 +164,7 @@ TEST_F(SearchStoryTest, ProtectingTheDeposedEmperorGivesTheChosenTitleToTheRuler
         GetKokugouByIndex(i)->Clear();
 }
 
-TEST_F(SearchStoryTest, RecruitingTheDefectorRunsHisStoryOnlyAgainstAHostOfThirtyThousand)
+TEST_F(SearchStoryTest, RecruitingTheDefectorRunsHisStoryOnlyAgainstAHostOfThirtyThousandAndQueuesItsMusic)
 {
     // Person 60 holds the crossing (map id 98) for the player; person 5's
     // force stands in the region of map id 9 with the defector 177.
@@ -182,6 +186,16 @@ TEST_F(SearchStoryTest, RecruitingTheDefectorRunsHisStoryOnlyAgainstAHostOfThirt
         EXPECT_EQ(StoryEventMayRun(177, officers[0], defector, nullptr), story);
         EXPECT_EQ(GetRecruitChance(officers[0], defector) == 100, story);
     }
+    // The music waits its turn behind the defector's speech.
+    const std::unique_ptr<CEvent> story(CreateKantoEvent(host, officers[0], defector));
+    story->Run();
+    const auto speech = std::find_if(
+        display.records.begin(), display.records.end(), [](const DisplayRecord& r) { return r.number == 9377; });
+    ASSERT_NE(speech, display.records.end());
+    ASSERT_NE(speech + 1, display.records.end());
+    EXPECT_EQ((speech + 1)->kind, "music");
+    EXPECT_EQ((speech + 1)->music, 8);
+    EXPECT_TRUE(music.tracks.empty()) << "nothing plays ahead of the queue";
 }
 
 TEST_F(SearchStoryTest, TheHiddenIslandComesIntoPlayAsANewForce)

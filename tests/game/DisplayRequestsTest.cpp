@@ -298,9 +298,10 @@ TEST_F(DisplayRequestsTest, TheWorldsRequestsAreComposedByTheMessageEngine)
     GetDisplayRequests().PrepareCityCaptureDisplay();
     GetDisplayRequests().QueueRulerMarkerRecord(nullptr);
     GetDisplayRequests().EndCityCaptureDisplay();
+    GetDisplayRequests().PlayMusicQueued(8);
     EXPECT_EQ(Calls(),
         (Lines {"queue log " + std::string(quit) + " 2 -1", "queue centre -1,-1", "capture on", "queue ruler marker",
-            "capture off"}));
+            "capture off", "queue movie 8"}));
 
     LoadCommonPictures();
     m_dialogs.boxAnswer = IDNO;

@@ -107,6 +107,12 @@ int RecordingDisplay::AddMapLogIfQueued(const DisplayText& text, int, CGameData*
     return 1;
 }
 
+void RecordingDisplay::PlayMusicQueued(int track)
+{
+    records.push_back(DisplayRecord {"music", 0, 0, {}, {}, {}});
+    records.back().music = track;
+}
+
 void RecordingDisplay::CenterMapOnSquare(CSquareData*, int)
 {
     records.push_back(DisplayRecord {"centre", 0, 0, {}, {}, {}});

@@ -21,7 +21,8 @@ struct DisplayRecord {
     std::vector<std::string> texts;
     // The picture of a still narration (-1 for other requests).
     int picture = -1;
-    // The sound and music of a narration (-1 for other requests).
+    // The sound and music of a narration, the track of a music request (-1
+    // for other requests).
     int sound = -1;
     int music = -1;
     // The officer who speaks (null for other requests).
@@ -64,6 +65,8 @@ public:
         const DisplayText& bubble, CPersonData* speaker, CGameData* anchor, int a5, int a6, int a7) override;
     int AddMapLog(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
     int AddMapLogIfQueued(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) override;
+    // Recorded as "music" with the track as its music.
+    void PlayMusicQueued(int track) override;
     void CenterMapOnSquare(CSquareData* square, int refresh) override;
     void MarkMapPoint(CSquareData* square) override;
     void QueueUnitEncounter(CGameData* unit, CGameData* other) override;

@@ -23,6 +23,7 @@ public:
     void QueueMapMessage(const DisplayText&, CPersonData*, CGameData*, int, int, int) override { }
     int AddMapLog(const DisplayText&, int, CGameData*, CGameData*) override { return 0; }
     int AddMapLogIfQueued(const DisplayText&, int, CGameData*, CGameData*) override { return 0; }
+    void PlayMusicQueued(int) override { }
     void CenterMapOnSquare(CSquareData*, int) override { }
     void MarkMapPoint(CSquareData*) override { }
     void QueueUnitEncounter(CGameData*, CGameData*) override { }

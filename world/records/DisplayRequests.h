@@ -81,6 +81,9 @@ public:
     // flag) / only while queued display is on; 0 when nothing was added.
     virtual int AddMapLog(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) = 0;
     virtual int AddMapLogIfQueued(const DisplayText& text, int level, CGameData* positioned, CGameData* colouring) = 0;
+    // The music track plays after the messages queued before it, or at once
+    // when nothing is queued.
+    virtual void PlayMusicQueued(int track) = 0;
 
     // --- map view
     virtual void CenterMapOnSquare(CSquareData* square, int refresh) = 0;
