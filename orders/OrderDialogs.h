@@ -30,6 +30,8 @@ public:
     int OrderBaikyaku(const CPersonList& candidates, OfficersAmountChoice& choice) override;
     int RunShingunDialog(
         CMapObjectData* actor, const CGameDataList& candidates, int listMode, ShingunChoice& choice) override;
+    int RunShingunRetreatDialog(CMapObjectData* actor, const CGameDataList& candidates,
+        CSquareData* defaultDestination, ShingunChoice& choice) override;
     int RunYusouDialog(
         CChiikiBuildingData* facility, const CGameDataList& candidates, CHoushinKetteiData& plan) override;
     int RunYusouHoushinDialog(CHoushinKetteiData& plan) override;

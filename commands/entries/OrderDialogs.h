@@ -189,6 +189,13 @@ public:
     {
         return kOrderDialogCancelled;
     }
+    // The same dialog for a unit without a target yet (a works unit's
+    // advance): facilities only, the route drawn towards the default
+    // destination square (may be none) until a target is picked.
+    virtual int RunShingunRetreatDialog(CMapObjectData*, const CGameDataList&, CSquareData*, ShingunChoice&)
+    {
+        return kOrderDialogCancelled;
+    }
     // 輸送: the leader and troops of a transport from the facility's
     // candidates; on 1 the plan takes the make-up. Its policy: on 1 the plan
     // is the dialog's whole plan.

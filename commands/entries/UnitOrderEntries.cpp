@@ -93,13 +93,18 @@ void CUnitOrderEntry::RunTargetStage(ListPredicate predicate, int next)
     CMapObjectList candidates;
     FillTargetCandidates(predicate, m_unit, candidates);
     ShingunChoice choice {m_plan.target, m_plan.relay};
-    if (GetOrderDialogs().RunShingunDialog(m_unit, candidates, kListObjects, choice) != kOrderDialogConfirmed) {
+    if (RunTargetDialog(candidates, choice) != kOrderDialogConfirmed) {
         m_stage = 1;
         return;
     }
     m_plan.target = choice.target;
     m_plan.relay = choice.relay;
     m_stage = next;
+}
+
+int CUnitOrderEntry::RunTargetDialog(const CGameDataList& candidates, ShingunChoice& choice)
+{
+    return GetOrderDialogs().RunShingunDialog(m_unit, candidates, kListObjects, choice);
 }
 
 MarchPolicies CUnitOrderEntry::PlanPolicies() const
@@ -212,4 +217,11 @@ bool CKousakuShingunEntry::RunStage(int stage)
     default:
         return false;
     }
+}
+
+int CKousakuShingunEntry::RunTargetDialog(const CGameDataList& candidates, ShingunChoice& choice)
+{
+    if (IsGameObjectValid(m_plan.target))
+        return CUnitOrderEntry::RunTargetDialog(candidates, choice);
+    return GetOrderDialogs().RunShingunRetreatDialog(m_unit, candidates, m_plan.site, choice);
 }

@@ -14,6 +14,7 @@
 #include "world/lists/MapLists.h"
 
 class CUnitData;
+struct ShingunChoice;
 
 class CUnitOrderEntry : public CStagedEntry {
 public:
@@ -47,6 +48,9 @@ protected:
     // as reference; confirmed: target and relay square taken, next stage;
     // cancelled: the command ends.
     void RunTargetStage(ListPredicate predicate, int next);
+    // The target dialog itself, opened with the plan's target and relay
+    // square.
+    virtual int RunTargetDialog(const CGameDataList& candidates, ShingunChoice& choice);
     // The plan's policies, the relay square as the chase square.
     MarchPolicies PlanPolicies() const;
     // The plan's target when it is a city or facility, else none.
@@ -125,4 +129,7 @@ public:
 protected:
     bool RunStage(int stage) override;
     int OtherTargetKind() const override { return kGameDataSquare; }
+    // Without a target yet, the square the unit's order aims at is the
+    // default destination.
+    int RunTargetDialog(const CGameDataList& candidates, ShingunChoice& choice) override;
 };

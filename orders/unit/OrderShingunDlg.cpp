@@ -62,7 +62,7 @@ COrderShingunDlg::COrderShingunDlg(CMainmapView* owner, CMapObjectData* actor, c
 }
 
 COrderShingunDlg::COrderShingunDlg(CMainmapView* owner, CMapObjectData* actor, const CGameDataList& candidates,
-    CMapObjectData* defaultDestination, CSquareData* relay)
+    CSquareData* defaultDestination, CSquareData* relay)
     : COrderShingunDlg(owner, actor, candidates, nullptr, relay, kListFacilities)
 {
     m_defaultDestination = defaultDestination;
@@ -75,7 +75,7 @@ COrderShingunDlg::~COrderShingunDlg()
 
 CSquareData* COrderShingunDlg::GetDestinationSquare() const
 {
-    return GetObjectSquare(m_target ? m_target : m_defaultDestination);
+    return m_target ? GetObjectSquare(m_target) : m_defaultDestination;
 }
 
 int COrderShingunDlg::CreateControls()

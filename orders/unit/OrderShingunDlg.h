@@ -26,9 +26,10 @@ public:
     // A chosen target (may be null) and relay square (may be null).
     COrderShingunDlg(CMainmapView* owner, CMapObjectData* actor, const CGameDataList& candidates,
         CMapObjectData* target, CSquareData* relay, int listMode);
-    // Retreat: no target yet, the default destination stands in for it.
+    // Retreat: no target yet, the default destination square (may be null)
+    // stands in for it.
     COrderShingunDlg(CMainmapView* owner, CMapObjectData* actor, const CGameDataList& candidates,
-        CMapObjectData* defaultDestination, CSquareData* relay);
+        CSquareData* defaultDestination, CSquareData* relay);
     // Writes back whether the list should open first next time.
     ~COrderShingunDlg() override;
 
@@ -58,7 +59,7 @@ private:
     CMapObjectData* m_actor;
     CMapObjectList m_candidates;
     CMapObjectData* m_target = nullptr;
-    CMapObjectData* m_defaultDestination = nullptr;
+    CSquareData* m_defaultDestination = nullptr;
     CSquareData* m_relay;
     int m_listMode;
     BOOL m_mapFirst;

@@ -5,14 +5,34 @@
 #include "orders/OrderDialogs.h"
 #include "orders/unit/OrderShingunDlg.h"
 
-int COrderDialogs::RunShingunDialog(
-    CMapObjectData* actor, const CGameDataList& candidates, int listMode, ShingunChoice& choice)
+namespace {
+
+int RunTargetDialog(COrderShingunDlg& dialog, ShingunChoice& choice)
 {
-    COrderShingunDlg dialog(
-        DynamicDowncast<CMainmapView>(FindMainMapView()), actor, candidates, choice.target, choice.relay, listMode);
     if (dialog.DoModal() != kOrderDialogConfirmed)
         return kOrderDialogCancelled;
     choice.target = dialog.GetTarget();
     choice.relay = dialog.GetRelaySquare();
     return kOrderDialogConfirmed;
+}
+
+CMainmapView* MainMapView()
+{
+    return DynamicDowncast<CMainmapView>(FindMainMapView());
+}
+
+} // namespace
+
+int COrderDialogs::RunShingunDialog(
+    CMapObjectData* actor, const CGameDataList& candidates, int listMode, ShingunChoice& choice)
+{
+    COrderShingunDlg dialog(MainMapView(), actor, candidates, choice.target, choice.relay, listMode);
+    return RunTargetDialog(dialog, choice);
+}
+
+int COrderDialogs::RunShingunRetreatDialog(
+    CMapObjectData* actor, const CGameDataList& candidates, CSquareData* defaultDestination, ShingunChoice& choice)
+{
+    COrderShingunDlg dialog(MainMapView(), actor, candidates, defaultDestination, choice.relay);
+    return RunTargetDialog(dialog, choice);
 }

@@ -39,13 +39,12 @@ public:
     }
     int RunShingunDialog(CMapObjectData*, const CGameDataList& candidates, int mode, ShingunChoice& choice) override
     {
-        offered = candidates.GetCount();
-        const int answer = Next("target " + std::to_string(mode) + " " + IdOf(choice.target));
-        if (answer == kOrderDialogConfirmed) {
-            choice.target = target;
-            choice.relay = relay;
-        }
-        return answer;
+        return Target("target " + std::to_string(mode) + " " + IdOf(choice.target), candidates, choice);
+    }
+    int RunShingunRetreatDialog(
+        CMapObjectData*, const CGameDataList& candidates, CSquareData* destination, ShingunChoice& choice) override
+    {
+        return Target("target towards " + IdOf(destination), candidates, choice);
     }
     int RunShutsujinHoushinDialog(CHoushinKetteiData& plan) override { return Policy("policy", plan); }
     int RunYusouHoushinDialog(CHoushinKetteiData& plan) override { return Policy("transport policy", plan); }
@@ -88,6 +87,16 @@ private:
             return kOrderDialogCancelled;
         const int answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+    int Target(const std::string& stage, const CGameDataList& candidates, ShingunChoice& choice)
+    {
+        offered = candidates.GetCount();
+        const int answer = Next(stage);
+        if (answer == kOrderDialogConfirmed) {
+            choice.target = target;
+            choice.relay = relay;
+        }
         return answer;
     }
     int MakeUp(const std::string& stage, const CGameDataList& candidates, CHoushinKetteiData& plan)

@@ -110,30 +110,35 @@ TEST_F(UnitOrderEntriesTest, EachOrderIsRefusedByTheUnitsStateOrAnOrderThisMonth
     }
 }
 
-TEST_F(UnitOrderEntriesTest, TheTargetOpensWithTheUnitsOrderTargetAUnitOnlyForAttackAndAdvance)
+TEST_F(UnitOrderEntriesTest, TheTargetOpensWithTheUnitsOrderTargetAUnitOnlyForAttackAndAdvanceASquareOnlyForWorks)
 {
     CUnitData* enemyUnit = NewFieldUnit(5, enemy, enemyCity, 15, 10, 800, 60, {NewPerson(20, kPersonOfficer, nullptr)});
+    CSquareData* site = GetSquareByIndex(3);
     struct Case {
         const char* name;
-        CMapObjectData* ordered;
-        std::string shown[3]; // 38, 39, 51
+        CGameData* ordered;
+        std::string shown[4]; // 38, 39, 51, 52
     };
-    const std::string city = IdOf(enemyCity);
-    const std::string unit = IdOf(enemyUnit);
+    const std::string city = "target 0 " + IdOf(enemyCity);
+    const std::string unit = "target 0 " + IdOf(enemyUnit);
+    const std::string none = "target 0 none";
+    // A works unit without a target object opens towards its order's square.
+    const std::string towardsNone = "target towards none";
     const Case cases[] = {
-        {"a facility", enemyCity, {city, city, city}},
-        {"a unit", enemyUnit, {unit, unit, "none"}},
-        {"nothing", nullptr, {"none", "none", "none"}},
+        {"a facility", enemyCity, {city, city, city, city}},
+        {"a unit", enemyUnit, {unit, unit, none, towardsNone}},
+        {"a square", site, {none, none, none, "target towards " + IdOf(site)}},
+        {"nothing", nullptr, {none, none, none, towardsNone}},
     };
-    const int commands[3] = {38, 39, 51};
+    const int commands[4] = {38, 39, 51, 52};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fieldUnit->SetOrderObjectId(c.ordered ? c.ordered->GetTypedId() : 0xFFFFFFFFu);
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 4; ++k) {
             stages.stages.clear();
             stages.answers = {kCancel};
             Run(Make(commands[k], fieldUnit));
-            EXPECT_EQ(stages.stages, std::vector<std::string> {"target 0 " + c.shown[k]}) << commands[k];
+            EXPECT_EQ(stages.stages, std::vector<std::string> {c.shown[k]}) << commands[k];
             EXPECT_EQ(root.GetLastChildResult(), 0) << "a cancelled target ends the order";
         }
     }
@@ -218,7 +223,7 @@ TEST_F(UnitOrderEntriesTest, AWorksUnitsAdvanceTakesOnlyTheRetreatFromThePolicyA
     stages.target = facilities[3];
     stages.answers = {kOk, kOk};
     Run(Make(CKousakuShingunEntry::kCommandIndex, worksUnit));
-    EXPECT_EQ(stages.stages, (std::vector<std::string> {"target 0 none", "works policy"}));
+    EXPECT_EQ(stages.stages, (std::vector<std::string> {"target towards none", "works policy"}));
     EXPECT_EQ(stages.site, facilities[3]->GetSquare()) << "the works policy estimates to the facility's square";
     EXPECT_EQ(destination, facilities[3]);
     EXPECT_EQ(root.GetLastChildResult(), 1);

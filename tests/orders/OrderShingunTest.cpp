@@ -158,7 +158,7 @@ TEST_F(OrderShingunTest, TheOpeningMarksTheCandidatesAndShowsTheRouteToTheTarget
     };
     for (const Case c : {Case {false, "選擇對象"}, Case {true, "選擇設施"}}) {
         std::unique_ptr<COrderShingunDlg> dialog = c.retreat
-            ? std::make_unique<COrderShingunDlg>(m_view, m_actor, m_facilities, m_target, nullptr)
+            ? std::make_unique<COrderShingunDlg>(m_view, m_actor, m_facilities, GetObjectSquare(m_target), nullptr)
             : std::make_unique<COrderShingunDlg>(
                 m_view, m_actor, m_facilities, m_target, nullptr, COrderShingunDlg::kListObjects);
         ASSERT_TRUE(dialog->CreateDefault());
