@@ -352,8 +352,11 @@ void CTouyouExec::TakeAlone(CForceData* oldForce, int d)
     CForceData* force = GetExecutingForce();
     auto* oldUnit = DowncastGameObject<CUnitData>(m_target->GetUnit());
     CForceData* oldCorps = ValidOrNull(m_target->GetCorps());
+    // The drop is drawn for every lone recruit; it cools a friendship only
+    // when he leaves a force.
+    const int drop = rnd(3, 11, 1) + 3;
     if (oldForce && force)
-        force->ChangeFriendship(oldForce, -(rnd(3, 11, 1) + 3), true);
+        force->ChangeFriendship(oldForce, -drop, true);
     m_target->EnlistInUnit(DowncastGameObject<CUnitData>(recruiter->GetUnit()), true, oldForce);
     m_target->SetLoyaltyTo((50 - d) / 2 + 75, force);
     if (oldForce)

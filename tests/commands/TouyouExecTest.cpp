@@ -95,6 +95,26 @@ TEST_F(TouyouExecTest, ALoneRecruitJoinsTheAgentAndGoesHomeWithIt)
     EXPECT_TRUE(PersonsStandInOneList());
 }
 
+// The friendship drop is drawn for every lone recruit; only a recruit who
+// leaves a force cools the friendship with it.
+TEST_F(TouyouExecTest, ALoneRecruitDrawsTheFriendshipDropWhetherOrNotHeLeavesAForce)
+{
+    CPersonData* free = NewPerson(22, kPersonFree, &cityA->GetGarrison());
+    free->SetLoyaltyTo(90, forceA);
+    SetAbility(officers[1], kAbilityPolitics, 80);
+    std::vector<int> draws;
+    for (CPersonData* recruit : {target, free}) {
+        recruiter = officers[draws.size()];
+        target = recruit;
+        Arrived(0);
+        ScriptedRolls rolls({}, 99);
+        RunAsChild(new CTouyouExec(host, recruiter->GetUnitData(), kExecSequence));
+        ASSERT_EQ(target->GetForce(), forceA);
+        draws.push_back(rolls.count);
+    }
+    EXPECT_EQ(draws[1], draws[0]) << "the free recruit's draws";
+}
+
 TEST_F(TouyouExecTest, ARefusalLowersTheFriendshipAndSendsTheAgentHomeAlone)
 {
     const int friendship = forceA->GetFriendship(forceB);
