@@ -4,6 +4,7 @@
 
 #include "ai/PlannerExecutors.h"
 #include "commands/CommandExec.h"
+#include "commands/GaikouExec.h"
 #include "world/lists/MapLists.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
@@ -83,21 +84,19 @@ int CZouteiPlanner::Estimate(CPersonData* actor, CGameData* target, int& key)
 {
     auto* force = static_cast<CForceData*>(target);
     const CSupplyAmounts nothing;
-    int outcome = 0;
-    key = 0;
-    if (!PreviewDiplomacy(kCommandType, actor, force, nullptr, nothing, outcome, &key))
-        return -1;
+    key = GetZouteiChance(actor, force, nothing);
+    // The visit is previewed empty-handed. When that tells nothing (the
+    // executor sends no envoy without a gift, or the outcome is open), the
+    // gift the target itself could afford shows how a gift would be taken.
+    int outcome = -1;
+    PreviewDiplomacy(kCommandType, actor, force, nullptr, nothing, outcome);
     if (outcome == kForecastLikely)
         return 50;
-    // Open: how the gift the target itself could afford would be taken.
     CSupplyAmounts budget;
     budget.SetFromForce(force);
     CSupplyAmounts gift;
     ComputeGift(force, budget, gift, false);
-    int chance = 0;
-    int ignored = 0;
-    PreviewDiplomacy(kCommandType, actor, force, nullptr, gift, ignored, &chance);
-    return ScoreForecast(outcome, chance);
+    return ScoreForecast(outcome, GetZouteiChance(actor, force, gift));
 }
 
 CTask* CZouteiPlanner::CreateExecutor()

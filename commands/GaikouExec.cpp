@@ -706,11 +706,10 @@ CZouteiExec::CZouteiExec(CTask* parent, CUnitData* agent, int kind)
 
 int CZouteiExec::CanRun()
 {
-    // The order carries one supply word, so a gift of several kinds of goods
-    // never leaves. An empty one may be asked: the computer's planner weighs
-    // an envoy by the forecast of an empty-handed visit, and the order
-    // dialogs and the planner never send one.
-    return OtherForceTest() && CountGoodsKinds(GetTerms().gift) <= 1 ? 1 : 0;
+    // An envoy goes with something to give. The order carries one supply
+    // word, so a gift of several kinds of goods never leaves.
+    const CSupplyAmounts& gift = GetTerms().gift;
+    return OtherForceTest() && !gift.IsEmpty() && CountGoodsKinds(gift) <= 1 ? 1 : 0;
 }
 
 DisplayText CZouteiExec::Announcement() const

@@ -5,6 +5,7 @@
 #include "ai/KankokuPlanner.h"
 #include "ai/YouseiPlanner.h"
 #include "ai/ZouteiPlanner.h"
+#include "commands/GaikouExec.h"
 #include "tests/ai/AiWorld.h"
 #include "tests/ai/RecordingExecutors.h"
 
@@ -123,6 +124,8 @@ TEST_F(DiplomacyPlannersTest, AGiftIsOfferedByAnEnvoyAndTakenFromTheBudget)
 {
     Envoy();
     own->SetFunds(own->GetCorpsSalaryUntilSeasonEnd() + 4000);
+    // The envoy is weighed by a gift as large as the neighbour could spare.
+    neighbour->SetFunds(neighbour->GetCorpsSalaryUntilSeasonEnd() + 22000);
     Points(neighbour, 60);
     Likes(neighbour, 30);
     host->Give(new CZouteiPlanner(host, own));
@@ -136,6 +139,42 @@ TEST_F(DiplomacyPlannersTest, AGiftIsOfferedByAnEnvoyAndTakenFromTheBudget)
             EXPECT_EQ(request.amount, 1000);
         }
     EXPECT_EQ(gifts, 1);
+}
+
+// An empty-handed visit is previewed: a certain, likely or hopeless one
+// gives 100, 50 or 0; else (the commands' own executor sends no envoy
+// without a gift) the chance of the gift the target itself could spare.
+// The key is the chance of the empty-handed visit.
+TEST_F(DiplomacyPlannersTest, AnEnvoyIsWeighedByTheEmptyHandedPreviewOrElseByTheGiftTheTargetCouldSpare)
+{
+    struct Probe : CZouteiPlanner {
+        using CZouteiPlanner::CZouteiPlanner;
+        using CZouteiPlanner::Estimate;
+    };
+    CPersonData* envoy = Envoy();
+    neighbour->SetFunds(neighbour->GetCorpsSalaryUntilSeasonEnd() + 22000);
+    CSupplyAmounts spare;
+    spare.Set(CZouteiPlanner::kMostGift, 0, 0, nullptr);
+    const int chance = GetZouteiChance(envoy, neighbour, spare);
+    const int emptyHanded = GetZouteiChance(envoy, neighbour, CSupplyAmounts());
+    ASSERT_GT(chance, emptyHanded);
+    ASSERT_LT(chance, 100);
+    const struct {
+        bool runs;
+        int forecast;
+        int estimate;
+    } cases[] = {{false, -1, chance}, {true, 0, chance}, {true, 1, 100}, {true, 2, 50}, {true, 3, 0}};
+    for (const auto& c : cases) {
+        executors.canRun = c.runs;
+        executors.forecast = c.forecast;
+        int key = -1;
+        EXPECT_EQ(Probe(host, own).Estimate(envoy, neighbour, key), c.estimate) << "forecast " << c.forecast;
+        EXPECT_EQ(key, emptyHanded);
+    }
+    IPlannerExecutors* recording = SetPlannerExecutors(nullptr);
+    int key = -1;
+    EXPECT_EQ(Probe(host, own).Estimate(envoy, neighbour, key), chance) << "with the commands' own executor";
+    SetPlannerExecutors(recording);
 }
 
 // --- 勸降 ---

@@ -99,7 +99,7 @@ TEST_F(DiplomacyExecTest, AGiftAcceptedArrivesCappedAndWarmsTheGiverRefusedComes
     }
 }
 
-TEST_F(DiplomacyExecTest, ARefusedItemGoesBackToTheGiversRulerAndAGiftOfTwoKindsNeverLeaves)
+TEST_F(DiplomacyExecTest, ARefusedItemGoesBackToTheGiversRulerAndAnEmptyGiftOrOneOfTwoKindsNeverLeaves)
 {
     CItemData* item = LayItem(3, cityA);
     item->SetWorth(0);
@@ -111,9 +111,8 @@ TEST_F(DiplomacyExecTest, ARefusedItemGoesBackToTheGiversRulerAndAGiftOfTwoKinds
     envoy->SetFlags(CPersonData::kFlagActed, false);
     CZouteiExec twoKinds(host, envoy, forceB, Gift(100, 0, item));
     EXPECT_EQ(twoKinds.CanRun(), 0);
-    // The computer's planner weighs its envoys by an empty-handed visit.
     CZouteiExec empty(host, envoy, forceB, Gift(0, 0));
-    EXPECT_EQ(empty.CanRun(), 1);
+    EXPECT_EQ(empty.CanRun(), 0) << "nothing to give";
 }
 
 TEST_F(DiplomacyExecTest, TheRulesBoundsHoldWhateverTheAbilitiesAndFriendship)
