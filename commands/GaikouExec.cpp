@@ -1353,12 +1353,13 @@ void CKankokuExec::Accept()
         SettleUnitLeft(unit);
     }
     CancelCorpsTasksOnPlaces(places, true);
-    // Units and places pass to the envoy's corps; the target's records are
-    // reset.
+    // Units and places pass to the envoy's corps. The target's records are
+    // reset only at the end: until then its links and its coalition must
+    // still find it.
     for (CForceData* record : records)
         if (record != target)
-            corps->AbsorbForce(record);
-    corps->AbsorbForce(target);
+            corps->TakeOverForce(record);
+    corps->TakeOverForce(target);
     for (CPersonData* joiner : joiners) {
         const int loyalty = (50 - joiner->GetCompatibilityDistance(envoyRuler)) / 2 + 75;
         joiner->SetLoyaltyTo(loyalty, own);
@@ -1370,4 +1371,9 @@ void CKankokuExec::Accept()
     CheckCoalitionEnd(target);
     CancelCorpsTasksOnTarget(target->GetTypedId(), true);
     ResetPersonsForceValue(target);
+    for (CForceData* record : records)
+        if (record != target)
+            record->Reset();
+    target->Reset();
+    InvalidateFrontierCaches(corps);
 }

@@ -591,6 +591,27 @@ TEST_F(SurrenderTest, ALinkAgainstOneOfTheTargetsPlacesEndsAsAPlaceTaken)
     EXPECT_EQ(ended->objects, (std::vector<CGameData*> {rulerA, forceC->GetRuler(), cityB}));
 }
 
+TEST_F(SurrenderTest, TheSurrenderedForcesLinksAndTheCoalitionAgainstItEnd)
+{
+    // The player's force D had joined B; C leads a coalition against B.
+    CForceData* forceD = NewForce(3, NewPerson(11, kPersonRuler, nullptr));
+    forceD->SetPlayerControlled(true);
+    forceD->SetLinkedForce(forceB);
+    forceD->SetLinkTargetId(cityA->GetTypedId());
+    forceD->SetLinkTerm(19);
+    forceC->SetCoalitionLeader(true);
+    forceB->SetCoalitionTarget(true);
+
+    ASSERT_NO_FATAL_FAILURE(Surrender());
+    EXPECT_FALSE(IsGameObjectValid(forceB));
+    EXPECT_FALSE(forceC->IsCoalitionLeader());
+    EXPECT_TRUE(display.Has(9402)) << "the coalition's target is gone";
+    EXPECT_EQ(forceD->GetLinkedForce(), nullptr);
+    const DisplayRecord* ended = display.Find(7394);
+    ASSERT_NE(ended, nullptr) << "the link with the surrendered force ends as a force gone";
+    EXPECT_EQ(ended->objects, (std::vector<CGameData*> {forceB}));
+}
+
 TEST_F(SurrenderTest, TheRulersWhoNeverYieldRefuseEvenALikelySurrender)
 {
     ASSERT_TRUE(forceA->IsNeighbourOf(forceB));

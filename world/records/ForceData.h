@@ -419,7 +419,11 @@ public:
     bool FormCorps(CForceData* main, CPersonData* commander, const CGameDataList& facilities, int policy,
         TypedGameDataId target, int funds, int provisions);
     // This record takes the other's persons, units, places, captives and
-    // treasury; the other is reset.
+    // treasury; the other stays a valid, empty record until its caller
+    // resets it, so that its links and coalition can still be ended. False
+    // when there was nothing to take over.
+    bool TakeOverForce(CForceData* other);
+    // TakeOverForce, then the other is reset.
     void AbsorbForce(CForceData* other);
     void CheckSurvival(bool forced, CForceData* destroyer, CGameData* place);
     void DestroyForce(CForceData* destroyer, CGameData* place);

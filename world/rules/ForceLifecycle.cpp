@@ -195,10 +195,10 @@ bool CForceData::FormCorps(CForceData* main, CPersonData* commander, const CGame
     return true;
 }
 
-void CForceData::AbsorbForce(CForceData* other)
+bool CForceData::TakeOverForce(CForceData* other)
 {
     if (!IsGameObjectValid(other) || other == this)
-        return;
+        return false;
     if (other->IsPlayerForce())
         GetDisplayRequests().ShowLogOrNarration(DisplayText(7182, {GetMainForce()}),
             DisplayText(9991, {GetMainForce()}), 1, GetRulerSquare(), GetMainForce(), 170, 27);
@@ -227,6 +227,14 @@ void CForceData::AbsorbForce(CForceData* other)
     AddFunds(other->GetFunds(), kTreasuryCap);
     AddProvisions(other->GetProvisions(), kTreasuryCap);
     ClearForceReferencesInTasks(other);
+    InvalidateFrontierCaches(this);
+    return true;
+}
+
+void CForceData::AbsorbForce(CForceData* other)
+{
+    if (!TakeOverForce(other))
+        return;
     other->Reset();
     InvalidateFrontierCaches(this);
 }
