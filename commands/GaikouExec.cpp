@@ -19,6 +19,7 @@
 #include "world/records/MapGeometry.h"
 #include "world/lists/MapLists.h"
 #include "world/records/DisplayRequests.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/ItemData.h"
@@ -1004,7 +1005,9 @@ void CYouseiExec::Meet(bool staged)
         // Already linked against this very place: nothing more to ask.
         if (IsPlayers(own)) {
             GetDisplayRequests().ShowOfficerMessage(DisplayText(7408, {envoy, place, m_target}), envoy, 170, 0, 0);
-            Narrate(7411, {envoy, GetExecutingBase(), m_target}, 2);
+            GetDisplayRequests().ShowNarration(
+                DisplayText(7411, {envoy, GetExecutingBase(), m_target}).WithText(0, GetCommandName(GetCommand())), 2,
+                0);
         }
         return;
     }

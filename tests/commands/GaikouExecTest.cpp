@@ -14,6 +14,7 @@
 #include "tests/commands/CommandWorld.h"
 #include "world/records/BuildingData.h"
 #include "world/records/ChronicleLog.h"
+#include "world/records/EnumTexts.h"
 #include "world/records/FixedBuildingData.h"
 #include "world/records/SquareData.h"
 #include "world/search/GameDataAround.h"
@@ -455,6 +456,25 @@ TEST_F(RequestTest, AnAcceptedRequestLinksTheForcesAgainstThePlaceForNineteenTer
         EXPECT_EQ(forceB->GetLinkTerm(), 19);
         EXPECT_EQ(ChronicleKinds(rulerA), c.chronicle);
     }
+}
+
+TEST_F(RequestTest, ARequestToAForceAlreadyJoinedAgainstThePlaceIsOnlyToldByTheCommandsName)
+{
+    forceA->SetPlayerControlled(true);
+    forceB->SetLinkedForce(forceA);
+    forceB->SetLinkTargetId(place->GetTypedId());
+    forceB->SetLinkTerm(7);
+    RecordingScene scene;
+    CYouseiExec request(host, envoy, forceB, place);
+    ASSERT_TRUE(Meet(request, 0));
+    EXPECT_TRUE(scene.kinds.empty()) << "no meeting";
+    EXPECT_EQ(forceB->GetLinkTerm(), 7);
+    const DisplayRecord* told = display.Find(7411);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->kind, "narration");
+    ASSERT_FALSE(told->texts.empty());
+    EXPECT_EQ(told->texts[0], GetCommandName(34));
+    EXPECT_EQ(told->objects, (std::vector<CGameData*> {envoy, cityA, forceB}));
 }
 
 TEST_F(DiplomacyExecTest, AnAcceptedSurrenderHandsOverTheForceAndHalfItsStores)
