@@ -1199,8 +1199,7 @@ void CHenkanExec::Accept(bool shown)
         const int before = m_target->GetBasePrestige();
         m_target->AddBasePrestige(2);
         if (IsPlayers(m_target) && m_target->GetBasePrestige() > before)
-            GetDisplayRequests().ShowOfficerMessage(
-                DisplayText(7391, {RulerOf(m_target)}), RulerOf(m_target), 170, 0, 0);
+            Narrate(7391, {RulerOf(m_target)}, 170);
     }
     envoy->TryRaiseAbility(kAbilityPolitics, false);
     // The map objects see both persons changed: the captive, and the officer

@@ -263,6 +263,37 @@ TEST_F(DiplomacyExecTest, WithThePlayerAsHostTheScenesAnswersDecideTheMeeting)
     EXPECT_EQ(scene.kinds.back(), 2);
 }
 
+TEST_F(DiplomacyExecTest, APlayersHolderWhoFreesACaptiveUnconditionallyIsToldOfThePrestigeGained)
+{
+    forceB->SetPlayerControlled(true);
+    RecordingAnswers answers;
+    answers.condition = {AnswerCondition::kNone, nullptr, -1, nullptr};
+    RecordingScene scene;
+    CPersonData* captive = NewPerson(20, kPersonCaptive, &cityB->GetGarrison());
+    struct Case {
+        int prestige;
+        bool told;
+    } cases[] = {{100, true}, {1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prestige);
+        display.Clear();
+        captive->SetStatusValue(kPersonCaptive);
+        captive->SetHomeCorps(forceA);
+        forceB->SetBasePrestige(c.prestige);
+        envoy->SetFlags(CPersonData::kFlagActed, false);
+        CHenkanExec decision(host, envoy, forceB, captive);
+        ASSERT_TRUE(Meet(decision, 0));
+        ASSERT_NE(captive->GetStatus(), kPersonCaptive);
+        const DisplayRecord* told = display.Find(7391);
+        ASSERT_EQ(told != nullptr, c.told);
+        if (!told)
+            continue;
+        EXPECT_EQ(told->kind, "narration");
+        EXPECT_EQ(told->objects, std::vector<CGameData*> {rulerB});
+        EXPECT_EQ(told->sound, 170);
+    }
+}
+
 TEST_F(DiplomacyExecTest, TheFactoryMakesEachDiplomacyExecutorFromAnEnvoysOrder)
 {
     for (int code : {33, 34, 35, 36})
