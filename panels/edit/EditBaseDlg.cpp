@@ -263,6 +263,16 @@ void CEditBaseDlg::AddPlainCaption(LPCSTR text, POINT at)
     m_captionTexts.push_back(shown);
 }
 
+CVornText* CEditBaseDlg::AddTextPlate(POINT at, int width)
+{
+    auto plate = std::make_unique<CVornPartsPlateText>();
+    plate->Create("", width, kValueHeight, kFont, kInfoLabelParts[0], kInfoLabelParts[1], kInfoLabelParts[2]);
+    const RECT origin = GetFrameOrigin();
+    AddVisualObject(plate.get(), origin.left + at.x, origin.top + at.y, kTextDepth, 0);
+    m_captions.push_back(std::move(plate));
+    return m_captions.back().get();
+}
+
 CVisualObject* CEditBaseDlg::AddPlate(const RECT& rect, LONG depth, DWORD flags)
 {
     auto plate = std::make_unique<CEditPlateSprite>();

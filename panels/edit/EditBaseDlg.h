@@ -144,6 +144,9 @@ protected:
     // pixels a character).
     void AddCaption(LPCSTR text, POINT at, int plateWidth);
     void AddPlainCaption(LPCSTR text, POINT at);
+    // An empty plate in the caption's look, 24 pixels high, for a text that
+    // follows the shown record.
+    CVornText* AddTextPlate(POINT at, int width);
     // Rows of values the user cannot edit: a label plate and a value each.
     void AddInfoRows(const EditRowDesc* rows, int count);
     // The title text and the header plates: the name (12 x name width + 4

@@ -15,6 +15,14 @@ constexpr int kTemplateId = 324;
 constexpr int kExplanation = 8514;
 constexpr int kNameParam = 4;
 constexpr RECT kRect {0, 0, 1024, 768};
+constexpr int kNamePlateWidth = 96;
+
+// Slot j's column and line: its funds row stands at this point, its
+// provisions row below, its name plate at the column's left.
+POINT SlotAt(int j)
+{
+    return {j % 2 == 0 ? 241 : 578, 277 + 96 * (j / 2)};
+}
 
 struct CorpsLayout {
     EditRowDesc rows[16];
@@ -23,7 +31,7 @@ struct CorpsLayout {
     CorpsLayout()
     {
         for (int j = 0; j < CEditCorpsDlg::kSlots; ++j) {
-            const int x = j % 2 == 0 ? 241 : 578, y = 277 + 96 * (j / 2);
+            const auto [x, y] = SlotAt(j);
             rows[j] = {0, x, y, 56, 8, 84, 160, 1};
             rows[CEditCorpsDlg::kSlots + j] = {0, x, y + 36, 56, 8, 84, 168, 1};
         }
@@ -98,6 +106,15 @@ void CEditCorpsDlg::BuildEditLayout()
     AddCaption("君主", {117, 126}, 60);
     AddInfoRows(kInfoRows, 8);
     AddParamRows(kLayout.rows, 2 * kSlots);
+    for (int j = 0; j < kSlots; ++j)
+        m_namePlates[static_cast<size_t>(j)]
+            = AddTextPlate({j % 2 == 0 ? 117 : 454, SlotAt(j).y + 4}, kNamePlateWidth);
+}
+
+const CString& CEditCorpsDlg::GetCorpsNameText(int j) const
+{
+    static const CString kEmpty;
+    return j >= 0 && j < kSlots ? m_namesShown[static_cast<size_t>(j)] : kEmpty;
 }
 
 void CEditCorpsDlg::FillSlots(CForceData* force)
@@ -144,6 +161,10 @@ BOOL CEditCorpsDlg::LoadRecord()
             differs
                 = differs || corps->GetFunds() != saved->GetFunds() || corps->GetProvisions() != saved->GetProvisions();
         }
+        CString& name = m_namesShown[static_cast<size_t>(j)];
+        name = corps ? corps->GetLeaderName() : CString();
+        if (CVornText* plate = m_namePlates[static_cast<size_t>(j)])
+            plate->ChangeText(name, kAlignTextCentre);
         SetParamValueText(j, funds);
         SetParamValueText(kSlots + j, provisions);
     }

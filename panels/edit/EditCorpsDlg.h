@@ -25,6 +25,8 @@ public:
 
     // The corps in slot j and its backup (null for an empty slot).
     CForceData* GetCorps(int j) const { return j >= 0 && j < kSlots ? m_corps[static_cast<size_t>(j)] : nullptr; }
+    // The name slot j shows (empty for an empty slot).
+    const CString& GetCorpsNameText(int j) const;
     // The order of a force's corps: rulers first, then by title, loyalty and person number.
     static int CorpsSortKey(const CForceData& corps);
     // The corps of the main force of `force` among the records, by the key, largest first.
@@ -43,5 +45,7 @@ private:
     CForceData* m_force = nullptr;
     std::array<CForceData*, kSlots> m_corps {};
     std::array<CForceData*, kSlots> m_saved {};
+    std::array<CVornText*, kSlots> m_namePlates {};
+    std::array<CString, kSlots> m_namesShown;
     CVornCardItemCtrl m_card;
 };

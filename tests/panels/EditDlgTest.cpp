@@ -657,18 +657,28 @@ TEST_F(EditCityTest, TheHeaderNamesTheCityWithItsSecondNameStateAndTraining)
     }
 }
 
+// Copies of every force of the world, as the caller backs them up before
+// the corps editor opens.
+struct ForceBackups {
+    std::deque<CForceData> copies;
+    CGameDataList list;
+    ForceBackups()
+    {
+        for (int i = 0; i < kForceCount; ++i) {
+            copies.emplace_back().CopyFrom(*GetForceByIndex(i));
+            list.Add(&copies.back());
+        }
+    }
+};
+
 TEST_F(ScriptedPadTest, TheCorpsEditorShowsTheForcesOwnValuesInItsDisplayOnlyRows)
 {
     CForceData* force = GetForceByIndex(0);
-    std::deque<CForceData> copies;
-    CGameDataList backups, forces;
-    for (int i = 0; i < kForceCount; ++i) {
-        copies.emplace_back().CopyFrom(*GetForceByIndex(i));
-        backups.Add(&copies.back());
-    }
+    ForceBackups backups;
+    CGameDataList forces;
     forces.Add(force);
     forces.Add(GetForceByIndex(1));
-    CEditCorpsDlg editor(force, &forces, &backups);
+    CEditCorpsDlg editor(force, &forces, &backups.list);
     editor.m_pDoc = &m_doc;
     ASSERT_TRUE(editor.CreateDefault());
     const int params[8] = {6, 14, 12, 72, 10, 136, 15, 17};
@@ -700,15 +710,10 @@ TEST_F(ScriptedPadTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestores
     ASSERT_EQ(sorted.size(), 9u);
     for (size_t k = 1; k < sorted.size(); ++k)
         EXPECT_GE(CEditCorpsDlg::CorpsSortKey(*sorted[k - 1]), CEditCorpsDlg::CorpsSortKey(*sorted[k]));
-    std::deque<CForceData> copies;
-    CGameDataList backups;
-    for (CForceData* live : world) {
-        copies.emplace_back().CopyFrom(*live);
-        backups.Add(&copies.back());
-    }
+    ForceBackups backups;
     CGameDataList forces;
     forces.Add(force);
-    CEditCorpsDlg editor(force, &forces, &backups);
+    CEditCorpsDlg editor(force, &forces, &backups.list);
     editor.m_pDoc = &m_doc;
     ASSERT_TRUE(editor.CreateDefault());
     for (int j = 0; j < CEditCorpsDlg::kSlots; ++j)
@@ -721,6 +726,25 @@ TEST_F(ScriptedPadTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestores
     ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kRestoreId, 0);
     EXPECT_EQ(sorted[2]->GetFunds(), funds);
     EXPECT_FALSE(editor.IsControlEnabled(CEditBaseDlg::kRestoreId));
+}
+
+TEST_F(ScriptedPadTest, EachCorpsSlotIsNamedByItsLeaderAndAnEmptySlotShowsNoName)
+{
+    CForceData* force = GetForceByIndex(0); // itself and one corps
+    ForceBackups backups;
+    CGameDataList forces;
+    forces.Add(force);
+    CEditCorpsDlg editor(force, &forces, &backups.list);
+    editor.m_pDoc = &m_doc;
+    ASSERT_TRUE(editor.CreateDefault());
+    ASSERT_NE(editor.GetCorps(1), nullptr);
+    ASSERT_EQ(editor.GetCorps(2), nullptr);
+    EXPECT_FALSE(editor.GetCorpsNameText(0).IsEmpty()) << "the force itself, led by its ruler";
+    for (int j = 0; j < CEditCorpsDlg::kSlots; ++j) {
+        const CForceData* corps = editor.GetCorps(j);
+        const std::string name = corps ? std::string(corps->GetLeaderName()) : std::string();
+        EXPECT_EQ(std::string(editor.GetCorpsNameText(j)), name) << j;
+    }
 }
 
 } // namespace
