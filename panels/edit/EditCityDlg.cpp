@@ -134,8 +134,9 @@ BOOL CEditCityDlg::LoadRecord()
     EnableControl(kMorale, city->GetTroops() > 0);
     TakeMapSnapshot(city, kSnapshotRect, kSnapshotDepth);
     EnableRestore(m_backup
-        && (!SameValues(*city, *m_backup) || m_special != m_specialAtLoad || IsFlagOn(kRockToggle) != m_flagsAtLoad[0]
-            || IsFlagOn(kPlatformToggle) != m_flagsAtLoad[1]));
+        && (!SameValues(*city, *m_backup) || m_special != m_specialAtLoad
+            || IsFlagOn(*city, kRockToggle) != IsFlagOn(*m_backup, kRockToggle)
+            || IsFlagOn(*city, kPlatformToggle) != IsFlagOn(*m_backup, kPlatformToggle)));
     InvalidateAll();
     UnlockUpdate();
     return TRUE;
@@ -224,20 +225,18 @@ bool CEditCityDlg::StoreValue(int id, int value)
     }
 }
 
-bool CEditCityDlg::IsFlagOn(int toggle) const
+bool CEditCityDlg::IsFlagOn(const CCityData& city, int toggle)
 {
     const int tactic = toggle == kRockToggle ? 39 : 40;
     const int type = toggle == kRockToggle ? 6 : 5;
-    return m_city->HasHeihou(tactic) || m_city->GetFacilityType() == type;
+    return city.HasHeihou(tactic) || city.GetFacilityType() == type;
 }
 
 void CEditCityDlg::SetUpTactics()
 {
-    m_flagsAtLoad[0] = IsFlagOn(kRockToggle);
-    m_flagsAtLoad[1] = IsFlagOn(kPlatformToggle);
-    m_flagsAtLoad[0] ? CheckControl(kRockToggle) : UncheckControl(kRockToggle);
+    IsFlagOn(*m_city, kRockToggle) ? CheckControl(kRockToggle) : UncheckControl(kRockToggle);
     // A city may carry both (its data, not a press, set them): each shows its own.
-    m_flagsAtLoad[1] ? CheckControl(kPlatformToggle) : UncheckControl(kPlatformToggle);
+    IsFlagOn(*m_city, kPlatformToggle) ? CheckControl(kPlatformToggle) : UncheckControl(kPlatformToggle);
     m_special = -1;
     for (int i = 0; i < kSpecialCount; ++i) {
         const bool first = m_special < 0 && m_city->HasHeihou(kSpecialTactics[i]);
@@ -251,7 +250,7 @@ void CEditCityDlg::SetUpTactics()
 void CEditCityDlg::PressToggle(int toggle)
 {
     const int other = toggle == kRockToggle ? kPlatformToggle : kRockToggle;
-    if (IsFlagOn(toggle)) {
+    if (IsFlagOn(*m_city, toggle)) {
         // Pressed while on: neither stays.
         UncheckControl(kRockToggle);
         UncheckControl(kPlatformToggle);

@@ -47,7 +47,7 @@ private:
     // False when nothing changed.
     bool StoreValue(int id, int value);
     // Whether a toggle's tactic is on: its flag, or the facility type that carries it.
-    bool IsFlagOn(int toggle) const;
+    static bool IsFlagOn(const CCityData& city, int toggle);
     void PressToggle(int toggle);
     void PressSpecial(int slot);
     // The toggles and radios as for a newly shown city.
@@ -58,5 +58,4 @@ private:
     CCityData* m_backup = nullptr;
     int m_special = -1;
     int m_specialAtLoad = -1;
-    bool m_flagsAtLoad[2] = {false, false};
 };

@@ -536,9 +536,29 @@ protected:
         ScriptedPadTest::TearDown();
     }
     void Press(int id) { ::SendMessage(dlg->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+    // The editor opened again on the first city, over the list as it is now.
+    void Reopen()
+    {
+        dlg.reset();
+        dlg.emplace(city, &list, &backups);
+        dlg->m_pDoc = &m_doc;
+        ASSERT_TRUE(dlg->CreateDefault());
+    }
+    // A second city joins the list with its backup.
+    void AddSecondCity()
+    {
+        for (int i = 0; i < kCityCount && list.GetCount() < 2; ++i)
+            if (CCityData* c = GetCityByIndex(i); IsGameObjectValid(c) && c != city) {
+                list.Add(c);
+                secondBackup.CopyFrom(*c);
+                backups.Add(&secondBackup);
+            }
+        ASSERT_EQ(list.GetCount(), 2);
+    }
 
     CCityData* city = nullptr;
     CCityData backup;
+    CCityData secondBackup;
     CGameDataList list;
     CGameDataList backups;
     std::optional<CEditCityDlg> dlg;
@@ -631,12 +651,29 @@ TEST_F(EditCityTest, ACityShownWithBothRockAndPlatformShowsBothTogglesChecked)
 {
     city->SetHeihou(39, true);
     city->SetHeihou(40, true);
-    dlg.reset();
-    dlg.emplace(city, &list, &backups);
-    dlg->m_pDoc = &m_doc;
-    ASSERT_TRUE(dlg->CreateDefault());
+    Reopen();
     EXPECT_TRUE(dlg->IsControlChecked(CEditCityDlg::kRockToggle));
     EXPECT_TRUE(dlg->IsControlChecked(CEditCityDlg::kPlatformToggle));
+}
+
+TEST_F(EditCityTest, ARockSetBeforePagingAwayStillEnablesRestoreOnReturn)
+{
+    if (city->GetFacilityType() == 5 || city->GetFacilityType() == 6)
+        GTEST_SKIP() << "the city's type carries one of them";
+    city->SetHeihou(39, false);
+    city->SetHeihou(40, false);
+    backup.CopyFrom(*city);
+    AddSecondCity();
+    Reopen();
+    Press(CEditCityDlg::kRockToggle);
+    ASSERT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
+    Press(CEditBaseDlg::kFirstName + 1);
+    Press(CEditBaseDlg::kFirstName);
+    ASSERT_EQ(dlg->GetEditedCity(), city);
+    EXPECT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId)) << "the rock still differs from the backup";
+    Press(CEditBaseDlg::kRestoreId);
+    EXPECT_FALSE(city->HasHeihou(39));
+    EXPECT_FALSE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
 }
 
 TEST_F(EditCityTest, TheHeaderNamesTheCityWithItsSecondNameStateAndTraining)
