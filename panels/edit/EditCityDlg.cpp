@@ -227,9 +227,7 @@ bool CEditCityDlg::StoreValue(int id, int value)
 
 bool CEditCityDlg::IsFlagOn(const CCityData& city, int toggle)
 {
-    const int tactic = toggle == kRockToggle ? 39 : 40;
-    const int type = toggle == kRockToggle ? 6 : 5;
-    return city.HasHeihou(tactic) || city.GetFacilityType() == type;
+    return toggle == kRockToggle ? city.HasInfluenceArea() : city.HasArrowTowerPower();
 }
 
 void CEditCityDlg::SetUpTactics()

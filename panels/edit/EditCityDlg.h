@@ -46,7 +46,9 @@ private:
     int ValueOf(int id) const;
     // False when nothing changed.
     bool StoreValue(int id, int value);
-    // Whether a toggle's tactic is on: its flag, or the facility type that carries it.
+    // Whether a toggle's tactic is in force in the city: its flag, or the
+    // facility type that carries it, and only while the city stands
+    // (neither vacant nor under construction).
     static bool IsFlagOn(const CCityData& city, int toggle);
     void PressToggle(int toggle);
     void PressSpecial(int slot);

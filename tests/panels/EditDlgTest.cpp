@@ -676,6 +676,18 @@ TEST_F(EditCityTest, ARockSetBeforePagingAwayStillEnablesRestoreOnReturn)
     EXPECT_FALSE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
 }
 
+TEST_F(EditCityTest, ACityUnderConstructionHasNoRockInForceAndThePressSetsIt)
+{
+    city->SetHeihou(39, true);
+    city->SetHeihou(40, false);
+    city->SetUnderConstruction(true);
+    Reopen();
+    EXPECT_FALSE(dlg->IsControlChecked(CEditCityDlg::kRockToggle));
+    Press(CEditCityDlg::kRockToggle);
+    EXPECT_TRUE(city->HasHeihou(39)) << "pressed while off, the rock is set";
+    EXPECT_TRUE(dlg->IsControlChecked(CEditCityDlg::kRockToggle));
+}
+
 TEST_F(EditCityTest, TheHeaderNamesTheCityWithItsSecondNameStateAndTraining)
 {
     ASSERT_EQ(dlg->GetCaptionCount(), 2);
