@@ -706,47 +706,67 @@ TEST_F(EditCityTest, TheHeaderNamesTheCityWithItsSecondNameStateAndTraining)
     }
 }
 
-// Copies of every force of the world, as the caller backs them up before
-// the corps editor opens.
-struct ForceBackups {
-    std::deque<CForceData> copies;
-    CGameDataList list;
-    ForceBackups()
+// The corps editor over the listed forces, with copies of every force of
+// the world as the caller's backups.
+class CorpsEditorTest : public ScriptedPadTest {
+protected:
+    void SetUp() override
     {
+        ScriptedPadTest::SetUp();
+        BackUpForces();
+    }
+    // The backups taken again from the world as it is now.
+    void BackUpForces()
+    {
+        backups.RemoveAll();
+        copies.clear();
         for (int i = 0; i < kForceCount; ++i) {
             copies.emplace_back().CopyFrom(*GetForceByIndex(i));
-            list.Add(&copies.back());
+            backups.Add(&copies.back());
         }
     }
+    void TearDown() override
+    {
+        editor.reset();
+        ScriptedPadTest::TearDown();
+    }
+    // Opens on the first of the forces.
+    void Open(std::initializer_list<CForceData*> shown)
+    {
+        for (CForceData* force : shown)
+            forces.Add(force);
+        editor.emplace(*shown.begin(), &forces, &backups);
+        editor->m_pDoc = &m_doc;
+        ASSERT_TRUE(editor->CreateDefault());
+    }
+    void Press(int id) { ::SendMessage(editor->m_hWnd, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+    std::deque<CForceData> copies;
+    CGameDataList backups;
+    CGameDataList forces;
+    std::optional<CEditCorpsDlg> editor;
 };
 
-TEST_F(ScriptedPadTest, TheCorpsEditorShowsTheForcesOwnValuesInItsDisplayOnlyRows)
+TEST_F(CorpsEditorTest, TheCorpsEditorShowsTheForcesOwnValuesInItsDisplayOnlyRows)
 {
-    CForceData* force = GetForceByIndex(0);
-    ForceBackups backups;
-    CGameDataList forces;
-    forces.Add(force);
-    forces.Add(GetForceByIndex(1));
-    CEditCorpsDlg editor(force, &forces, &backups.list);
-    editor.m_pDoc = &m_doc;
-    ASSERT_TRUE(editor.CreateDefault());
+    ASSERT_NO_FATAL_FAILURE(Open({GetForceByIndex(0), GetForceByIndex(1)}));
     const int params[8] = {6, 14, 12, 72, 10, 136, 15, 17};
     for (int shown : {0, 1}) {
         if (shown == 1)
-            ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kFirstName + 1, 0);
+            Press(CEditBaseDlg::kFirstName + 1);
         CForceData* record = GetForceByIndex(shown);
         for (int row = 0; row < 8; ++row) {
             CString text;
             record->GetParamText(params[row], text);
-            EXPECT_EQ(std::string(editor.GetInfoRowValueText(row)), std::string(text)) << shown << " " << params[row];
+            EXPECT_EQ(std::string(editor->GetInfoRowValueText(row)), std::string(text)) << shown << " " << params[row];
         }
         CString second;
         record->GetParamText(155, second);
-        EXPECT_EQ(std::string(editor.GetHeaderText(1)), std::string(second));
+        EXPECT_EQ(std::string(editor->GetHeaderText(1)), std::string(second));
     }
 }
 
-TEST_F(ScriptedPadTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestoresTheirFunds)
+TEST_F(CorpsEditorTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestoresTheirFunds)
 {
     CForceData* force = GetForceByIndex(0);
     // Seven more corps join force 0, which has itself and one corps already.
@@ -759,40 +779,30 @@ TEST_F(ScriptedPadTest, AForceWithNineCorpsShowsTheFirstEightByTheKeyAndRestores
     ASSERT_EQ(sorted.size(), 9u);
     for (size_t k = 1; k < sorted.size(); ++k)
         EXPECT_GE(CEditCorpsDlg::CorpsSortKey(*sorted[k - 1]), CEditCorpsDlg::CorpsSortKey(*sorted[k]));
-    ForceBackups backups;
-    CGameDataList forces;
-    forces.Add(force);
-    CEditCorpsDlg editor(force, &forces, &backups.list);
-    editor.m_pDoc = &m_doc;
-    ASSERT_TRUE(editor.CreateDefault());
+    BackUpForces();
+    ASSERT_NO_FATAL_FAILURE(Open({force}));
     for (int j = 0; j < CEditCorpsDlg::kSlots; ++j)
-        EXPECT_EQ(editor.GetCorps(j), sorted[static_cast<size_t>(j)]) << j;
+        EXPECT_EQ(editor->GetCorps(j), sorted[static_cast<size_t>(j)]) << j;
     const int funds = sorted[2]->GetFunds();
     g_answers = {funds + 100};
-    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditCorpsDlg::kFirstFunds + 2, 0);
+    Press(CEditCorpsDlg::kFirstFunds + 2);
     EXPECT_EQ(sorted[2]->GetFunds(), funds + 100);
-    EXPECT_TRUE(editor.IsControlEnabled(CEditBaseDlg::kRestoreId));
-    ::SendMessage(editor.m_hWnd, WM_COMMAND, CEditBaseDlg::kRestoreId, 0);
+    EXPECT_TRUE(editor->IsControlEnabled(CEditBaseDlg::kRestoreId));
+    Press(CEditBaseDlg::kRestoreId);
     EXPECT_EQ(sorted[2]->GetFunds(), funds);
-    EXPECT_FALSE(editor.IsControlEnabled(CEditBaseDlg::kRestoreId));
+    EXPECT_FALSE(editor->IsControlEnabled(CEditBaseDlg::kRestoreId));
 }
 
-TEST_F(ScriptedPadTest, EachCorpsSlotIsNamedByItsLeaderAndAnEmptySlotShowsNoName)
+TEST_F(CorpsEditorTest, EachCorpsSlotIsNamedByItsLeaderAndAnEmptySlotShowsNoName)
 {
-    CForceData* force = GetForceByIndex(0); // itself and one corps
-    ForceBackups backups;
-    CGameDataList forces;
-    forces.Add(force);
-    CEditCorpsDlg editor(force, &forces, &backups.list);
-    editor.m_pDoc = &m_doc;
-    ASSERT_TRUE(editor.CreateDefault());
-    ASSERT_NE(editor.GetCorps(1), nullptr);
-    ASSERT_EQ(editor.GetCorps(2), nullptr);
-    EXPECT_FALSE(editor.GetCorpsNameText(0).IsEmpty()) << "the force itself, led by its ruler";
+    ASSERT_NO_FATAL_FAILURE(Open({GetForceByIndex(0)})); // itself and one corps
+    ASSERT_NE(editor->GetCorps(1), nullptr);
+    ASSERT_EQ(editor->GetCorps(2), nullptr);
+    EXPECT_FALSE(editor->GetCorpsNameText(0).IsEmpty()) << "the force itself, led by its ruler";
     for (int j = 0; j < CEditCorpsDlg::kSlots; ++j) {
-        const CForceData* corps = editor.GetCorps(j);
+        const CForceData* corps = editor->GetCorps(j);
         const std::string name = corps ? std::string(corps->GetLeaderName()) : std::string();
-        EXPECT_EQ(std::string(editor.GetCorpsNameText(j)), name) << j;
+        EXPECT_EQ(std::string(editor->GetCorpsNameText(j)), name) << j;
     }
 }
 
