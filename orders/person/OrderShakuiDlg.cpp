@@ -164,6 +164,13 @@ private:
     ShakuiSnapshot m_snapshot;
 };
 
+// Highest tentative title first.
+void SortByTentativeRank(CPersonList& persons)
+{
+    TentativeTitles tried(persons);
+    persons.SortByKey(RankKey, 0);
+}
+
 // One class of the promotion: its titled officers (in the list's order)
 // and its titles (in index order), without the officers that already hold
 // the best titles of the class.
@@ -505,10 +512,7 @@ void COrderShakuiDlg::Promote()
     ScopedPersonList remembered;
     remembered.Assign(titled);
     m_changes.RemoveAll();
-    {
-        TentativeTitles tried(titled);
-        titled.SortByKey(RankKey, 0);
-    }
+    SortByTentativeRank(titled);
     for (bool upperClass : {true, false}) {
         auto [officers, titles] = SplitPromotionClass(titled, sortedTitles, upperClass);
         if (officers.empty() || officers.size() >= titles.size())
@@ -577,7 +581,7 @@ int COrderShakuiDlg::TestPromote() const
         return 1;
     if (titled.IsEmpty() || m_titles.IsEmpty())
         return 2;
-    titled.SortByKey(RankKey, 0);
+    SortByTentativeRank(titled);
     CShakuiList sorted;
     sorted.CopyFrom(m_titles);
     sorted.SortByKey(IndexKey, 1);
@@ -648,10 +652,7 @@ void COrderShakuiDlg::UpdatePreview(bool)
     m_table.ClearCells();
     const int count = m_changes.GetCount();
     if (count > 0) {
-        {
-            TentativeTitles tried(m_working);
-            m_changes.SortByKey(RankKey, 0);
-        }
+        SortByTentativeRank(m_changes);
         const int pages = (count + kRowsPerPage - 1) / kRowsPerPage;
         m_page = std::min(std::max(m_page, 0), pages - 1);
         CString text;

@@ -195,6 +195,28 @@ TEST_F(ShakuiDlgTest, PromoteWalksTheTitlesAndDismissMarksDemotions)
     EXPECT_EQ(markAfterDismiss, CShakuiTable::kDemotion);
 }
 
+TEST_F(ShakuiDlgTest, PromoteIsOffWhenTheTentativeTitlesAlreadyHoldTheBestOfTheirClass)
+{
+    // By their present titles the holder of title 1 would rank first and
+    // seem to be owed title 0, which the appointment already gave away.
+    six[0]->SetShakui(1, true);
+    Scripted<ScriptedShakuiDlg> dialog(candidates, titles);
+    dialog.picks = {{six[1], 0}};
+    int promote = -1, explained = 0;
+    bool on = true;
+    RunThenClose(dialog, {[&] { Press(dialog, COrderShakuiDlg::kIndividualButton); },
+                    [&] {
+                        promote = dialog.TestPromote();
+                        on = dialog.IsControlEnabled(COrderShakuiDlg::kPromoteButton) != FALSE;
+                        explained = HoverExplanation(dialog, COrderShakuiDlg::kPromoteButton);
+                    }});
+    EXPECT_EQ(promote, 1);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(explained, 8406);
+    EXPECT_EQ(Real()[0], 1) << "the present titles are put back";
+    EXPECT_EQ(Real()[1], kUntitled);
+}
+
 TEST_F(ShakuiDlgTest, ElevenChangesMakeTwoPages)
 {
     CPersonList eleven;
