@@ -365,6 +365,17 @@ bool ReadPreviousTitleOfficer(const BYTE* record, CPersonData& person, int& clas
     return true;
 }
 
+bool ReadPreviousTitleSlot(const BYTE* record, CTourokuPersonData& slot, NewOfficerFaceUse& use, int& classValue)
+{
+    if (!ReadPreviousTitleOfficer(record, slot, classValue))
+        return false;
+    // A free face, which the clamp keeps and marks used.
+    slot.SetFaceNumber(FindFreeNewOfficerFace(use, slot.IsFemale()));
+    ClampImportedOfficer(slot, use);
+    slot.CopyToWorld();
+    return true;
+}
+
 bool FolderFromUninstallString(const char* value, size_t size, std::string& folder)
 {
     const size_t length = value ? strnlen(value, size) : 0;
@@ -500,11 +511,8 @@ bool ImportPreviousTitleOfficers(const char* path)
     for (int k = 0; k < kRegisteredSlots; ++k) {
         CTourokuPersonData* slot = GetRegisteredPersonByIndex(taken);
         const BYTE* record = bytes.data() + kPreviousTitleFirstRecord + kPreviousTitleRecordSize * k;
-        if (!ReadPreviousTitleOfficer(record, *slot, classValues[taken]))
+        if (!ReadPreviousTitleSlot(record, *slot, use, classValues[taken]))
             continue;
-        slot->SetFaceNumber(FindFreeNewOfficerFace(use, slot->IsFemale()));
-        use.Mark(slot->GetFaceNumber());
-        slot->CopyToWorld();
         candidates.Add(slot->GetPersonData());
         ++taken;
     }

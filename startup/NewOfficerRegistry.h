@@ -103,6 +103,10 @@ constexpr int kPreviousTitleFirstRecord = 24;
 // personality, sex, status 7. classValue: the registered class value from
 // 情義 and 野心. false (nothing changed) when either name is empty.
 bool ReadPreviousTitleOfficer(const BYTE* record, CPersonData& person, int& classValue);
+// One officer record of the previous title into the registered slot (its
+// world person too): a free face, clamped as any import. false (nothing
+// changed) when either name is empty.
+bool ReadPreviousTitleSlot(const BYTE* record, CTourokuPersonData& slot, NewOfficerFaceUse& use, int& classValue);
 // The folder before the last backslash that precedes the first "*" of an
 // uninstall string of at most size bytes (the value need not be terminated);
 // false without "*" or backslash, or for an empty string.

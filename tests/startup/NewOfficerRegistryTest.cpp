@@ -380,6 +380,32 @@ TEST_F(NewOfficerRegistryTest, ThePreviousTitlesRecordMapsToAnOfficer)
     EXPECT_FALSE(ReadPreviousTitleOfficer(empty, person, classValue)) << "no given name: no officer";
 }
 
+TEST_F(NewOfficerRegistryTest, AnOutOfRangePreviousTitlesRecordArrivesClampedWithAFreeFace)
+{
+    BYTE record[kPreviousTitleRecordSize] = {};
+    std::memcpy(record, "張", 2);
+    std::memcpy(record + 5, "飛", 2);
+    record[36] = 200; // born in 300
+    record[37] = 255;
+    record[38] = 0;
+    record[39] = 150;
+    record[40] = 255;
+    CTourokuPersonData* slot = GetRegisteredPersonByIndex(3);
+    NewOfficerFaceUse use;
+    use.Mark(686);
+    int classValue = -1;
+    ASSERT_TRUE(ReadPreviousTitleSlot(record, *slot, use, classValue));
+    EXPECT_EQ(slot->GetBirthYear(), 265);
+    EXPECT_EQ(slot->GetBaseAbility(kAbilityWar), 100);
+    EXPECT_EQ(slot->GetBaseAbility(kAbilityIntelligence), 1);
+    EXPECT_EQ(slot->GetBaseAbility(kAbilityPolitics), 100);
+    EXPECT_EQ(slot->GetBaseAbility(kAbilityLeadership), 100);
+    EXPECT_EQ(slot->GetFaceNumber(), 687) << "the first free face";
+    EXPECT_TRUE(use.used[1]);
+    EXPECT_EQ(World(3)->GetBirthYear(), 265) << "the world person follows";
+    EXPECT_EQ(World(3)->GetBaseAbility(kAbilityWar), 100);
+}
+
 // --- export and import ----------------------------------------------------------------------------
 
 // An exported officer file: the magic and a record of fields given.
