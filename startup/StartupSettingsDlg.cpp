@@ -8,6 +8,7 @@
 #include "startup/StartupView.h"
 #include "ui/dialog/CalcDlg.h"
 #include "ui/dialog/DialogSound.h"
+#include "ui/dialog/ExplanationLine.h"
 #include "ui/dialog/PhasedSprites.h"
 #include "ui/message/MessageText.h"
 #include "world/lists/ForceList.h"
@@ -57,6 +58,12 @@ const CStartupRowsDlg::Row kExpertRows[4] = {
 constexpr WORD kExpertBits[4] = {2, 1, 16, 4};
 constexpr LPCSTR kExpertLabels[4] = {"他勢力部隊的命令", "他勢力部隊的兵法", "武將的陣亡", "遊戲中的編輯"};
 constexpr LPCSTR kBonusNames[kBonusCount] = {"資金", "兵糧", "內政", "士兵", "士氣", "強度"};
+// The explanation of each bonus button, in the bonuses' order.
+constexpr int kBonusExplanations[kBonusCount] = {8531, 8532, 8533, 8534, 8536, 8535};
+constexpr PictureId kRateHelpPicture = 252;
+constexpr PictureId kRateClosePicture = 251;
+constexpr LONG kRateExplanationTop = 730;
+constexpr LONG kRateExplanationDepth = 5;
 
 DialogTemplate g_envTemplate {0, "", WS_POPUP, 0, 0, 0, nullptr, {0, 0, 1024, 768}};
 DialogTemplate g_expertTemplate {0, "", WS_POPUP, 0, 0, 0, nullptr, {0, 0, 1024, 768}};
@@ -422,8 +429,14 @@ CSetExpertRateDlg::CSetExpertRateDlg(const int (&values)[kBonusCount])
     }
     m_controls[6] = MakeGameControl(kKindTextButton + 1, kCtlPushButton, kRun, 145, 355, 80, 32, "執行");
     m_controls[7] = MakeGameControl(kKindTextButton + 1, kCtlPushButton, kStop, 232, 355, 80, 32, "中止");
+    m_controls[8] = MakeSystemButtonControl(0, kHelp, 317, 0, kRateHelpPicture);
+    m_controls[9] = MakeSystemButtonControl(0, kClose, 352, 25, kRateClosePicture);
+    // The line runs along the bottom of the screen, below the window.
+    const RECT& frame = g_rateTemplate.rect;
+    m_controls[10] = MakeGameControl(kExplanationLineKind, 0, kExplanationLineId, -frame.left,
+        kRateExplanationTop - frame.top, CVornDlg::kScreenWidth, 32);
     m_head.controls = m_controls;
-    m_head.controlCount = 8;
+    m_head.controlCount = static_cast<DWORD>(std::size(m_controls));
 }
 
 CSetExpertRateDlg::~CSetExpertRateDlg()
@@ -437,14 +450,31 @@ CDIB* CSetExpertRateDlg::GetControlPicture(int id)
 {
     if (id >= kFirstValue && id <= kStop)
         return &m_buttons[id - kFirstValue];
+    if (id == kHelp || id == kClose)
+        return &m_systemButtons[id - kHelp];
+    if (id == kExplanationLineId)
+        return &m_explanation;
     return CVornDlg::GetControlPicture(id);
+}
+
+BOOL CSetExpertRateDlg::PrepareControl(CDIB* drawable, DialogControl* entry)
+{
+    if (entry && GetControlKind(*entry) == kExplanationLineKind) {
+        m_explanation.SetText(GetMessageText(kDefaultExplanation));
+        return TRUE;
+    }
+    return CVornDlg::PrepareControl(drawable, entry);
 }
 
 int CSetExpertRateDlg::CreateControls()
 {
     CVornDlg::CreateControls();
-    for (int i = 0; i < kBonusCount; ++i)
+    if (CVisualObject* line = GetControlObject(kExplanationLineId))
+        line->SetZ(kRateExplanationDepth);
+    for (int i = 0; i < kBonusCount; ++i) {
         SetStartupButtonLook(m_buttons[i], 3627, StartupButtonLook::kMenu);
+        m_buttons[i].SetExplanationId(kBonusExplanations[i], TRUE);
+    }
     SetStartupButtonLook(m_buttons[6], kDecidePicture, StartupButtonLook::kDecide);
     SetStartupButtonLook(m_buttons[7], kBackPicture, StartupButtonLook::kBack);
     if (m_back.SetPicture(3668))
@@ -497,6 +527,13 @@ BOOL CSetExpertRateDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     return CVornDlg::OnCommand(wParam, lParam);
+}
+
+BOOL CSetExpertRateDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_MOUSEMOVE)
+        FollowPointerExplanation(*this, lParam, m_explanation, m_shownExplanation, kDefaultExplanation);
+    return CVornDlg::OnWndMsg(message, wParam, lParam, result);
 }
 
 // --- the confirmation -----------------------------------------------------------------------------

@@ -136,12 +136,17 @@ public:
     static constexpr int kStop = 1007;
     static constexpr int kHelp = 1008;
     static constexpr int kClose = 1009;
+    // The explanation line's message away from the value buttons.
+    static constexpr int kDefaultExplanation = 8530;
 
     explicit CSetExpertRateDlg(const int (&values)[kBonusCount]);
     ~CSetExpertRateDlg() override;
     CDIB* GetControlPicture(int id) override;
+    BOOL PrepareControl(CDIB* drawable, DialogControl* entry) override;
     int CreateControls() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    int GetShownExplanation() const { return m_shownExplanation; }
     int GetValue(int i) const { return m_values[i]; }
     const int (&GetValues() const)[kBonusCount] { return m_values; }
     // The number pad's answer for a value: kept within 0..limit.
@@ -150,8 +155,11 @@ public:
 private:
     void WriteText(int i);
 
-    DialogControl m_controls[8] = {};
+    DialogControl m_controls[11] = {};
     CVornTextBtn m_buttons[8];
+    CVornSysBtn m_systemButtons[2];
+    CVornExplanationItem m_explanation;
+    int m_shownExplanation = kDefaultExplanation;
     CVornText m_texts[kBonusCount];
     CVisualObject* m_textObjects[kBonusCount] = {};
     CSprite m_back;

@@ -12,6 +12,8 @@
 #include "framework/draw/PictureCache.h"
 #include "tests/support/FullWorld.h"
 #include "ui/dialog/AlternateLookPictures.h"
+#include "ui/dialog/ExplanationLine.h"
+#include "ui/message/MessageText.h"
 #include "world/lists/ForceList.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
@@ -340,6 +342,39 @@ TEST_F(NewGameScreensTest, BackFromTheExpertScreenDropsTheBonusesButKeepsTheOpti
         Command(again, CSetExpertDlg::kDecide);
     });
     EXPECT_EQ(again.GetResult(), 0);
+}
+
+TEST_F(NewGameScreensTest, TheRateWindowExplainsTheHoveredBonusAndItsCloseButtonCancels)
+{
+    int values[kBonusCount] = {};
+    Scripted<CSetExpertRateDlg> rates(values);
+    const auto line = [&] { return static_cast<CVornExplanationItem*>(rates.GetControlPicture(kExplanationLineId)); };
+    const auto message = [](int id) { return CString(GetMessageText(static_cast<DWORD>(id))); };
+    const auto firstPass = [&] {
+        const CVisualObject* lineObject = rates.GetControlObject(kExplanationLineId);
+        ASSERT_NE(lineObject, nullptr);
+        EXPECT_EQ(lineObject->m_y, 730);
+        EXPECT_EQ(line()->GetExplanationText(), message(8530));
+        ASSERT_NE(rates.GetControlObject(CSetExpertRateDlg::kHelp), nullptr);
+        const struct {
+            int id, explanation;
+        } cases[] = {{1000, 8531}, {1003, 8534}, {1004, 8536}, {1005, 8535}, {CSetExpertRateDlg::kRun, 8530},
+            {CSetExpertRateDlg::kHelp, 8530}};
+        for (const auto& c : cases) {
+            MoveTo(rates, CentreOf(rates, c.id));
+            EXPECT_EQ(rates.GetShownExplanation(), c.explanation) << c.id;
+            if (c.explanation != 8530)
+                EXPECT_EQ(line()->GetShownHint(), message(c.explanation)) << c.id;
+        }
+        ClickAt(rates, CentreOf(rates, CSetExpertRateDlg::kClose));
+    };
+    rates.script = [&](int pass) {
+        if (pass == 1)
+            firstPass();
+        else if (rates.IsInModalLoop())
+            Command(rates, CSetExpertRateDlg::kRun); // still open: the close button failed
+    };
+    EXPECT_EQ(rates.DoModal(), 2) << "the close button cancels";
 }
 
 TEST_F(NewGameScreensTest, TheRateWindowKeepsEachBonusWithinItsLimit)
