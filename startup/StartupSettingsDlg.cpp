@@ -477,12 +477,14 @@ int CSetExpertRateDlg::CreateControls()
     }
     SetStartupButtonLook(m_buttons[6], kDecidePicture, StartupButtonLook::kDecide);
     SetStartupButtonLook(m_buttons[7], kBackPicture, StartupButtonLook::kBack);
+    // Pictures are placed on the screen: offset them by the window's corner.
+    const RECT& origin = GetFrameOrigin();
     if (m_back.SetPicture(3668))
-        AddVisualObject(&m_back, 0, 0, 0, 0);
+        AddVisualObject(&m_back, origin.left, origin.top, 0, 0);
     SetLabel(m_title, "戰力設定", 14, 10);
-    AddVisualObject(&m_title, 36, 14, 3, 0);
+    m_titleObject = AddVisualObject(&m_title, origin.left + 36, origin.top + 14, 3, 0);
     for (int i = 0; i < kBonusCount; ++i) {
-        m_textObjects[i] = AddVisualObject(&m_texts[i], 110, 60 + 44 * i, 4, 0);
+        m_textObjects[i] = AddVisualObject(&m_texts[i], origin.left + 110, origin.top + 60 + 44 * i, 4, 0);
         WriteText(i);
     }
     return 1;

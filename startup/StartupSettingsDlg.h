@@ -149,6 +149,8 @@ public:
     int GetShownExplanation() const { return m_shownExplanation; }
     int GetValue(int i) const { return m_values[i]; }
     const int (&GetValues() const)[kBonusCount] { return m_values; }
+    const CVisualObject* GetTitleObject() const { return m_titleObject; }
+    const CVisualObject* GetTextObject(int i) const { return m_textObjects[i]; }
     // The number pad's answer for a value: kept within 0..limit.
     void SetValue(int i, int value);
 
@@ -164,6 +166,7 @@ private:
     CVisualObject* m_textObjects[kBonusCount] = {};
     CSprite m_back;
     CVornText m_title;
+    CVisualObject* m_titleObject = nullptr;
     int m_values[kBonusCount];
 };
 

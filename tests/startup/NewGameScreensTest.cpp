@@ -377,6 +377,27 @@ TEST_F(NewGameScreensTest, TheRateWindowExplainsTheHoveredBonusAndItsCloseButton
     EXPECT_EQ(rates.DoModal(), 2) << "the close button cancels";
 }
 
+TEST_F(NewGameScreensTest, TheRateWindowDrawsItsTitleAndValuesAtTheWindowsPlace)
+{
+    int values[kBonusCount] = {};
+    Scripted<CSetExpertRateDlg> rates(values);
+    const auto expectAt = [](const CVisualObject* object, LONG x, LONG y, const char* what) {
+        ASSERT_NE(object, nullptr) << what;
+        EXPECT_EQ(object->m_x, x) << what;
+        EXPECT_EQ(object->m_y, y) << what;
+    };
+    rates.script = [&](int pass) {
+        if (pass != 1)
+            return;
+        expectAt(rates.GetTitleObject(), 352, 197, "title");
+        for (int i = 0; i < kBonusCount; ++i)
+            expectAt(rates.GetTextObject(i), 426, 243 + 44 * i, "value text");
+        expectAt(rates.GetControlObject(CSetExpertRateDlg::kFirstValue), 359, 249, "first value button");
+        Command(rates, CSetExpertRateDlg::kStop);
+    };
+    EXPECT_EQ(rates.DoModal(), 2);
+}
+
 TEST_F(NewGameScreensTest, TheRateWindowKeepsEachBonusWithinItsLimit)
 {
     int values[kBonusCount] = {};
