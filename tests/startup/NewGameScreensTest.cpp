@@ -363,8 +363,9 @@ TEST_F(NewGameScreensTest, TheRateWindowExplainsTheHoveredBonusAndItsCloseButton
         for (const auto& c : cases) {
             MoveTo(rates, CentreOf(rates, c.id));
             EXPECT_EQ(rates.GetShownExplanation(), c.explanation) << c.id;
-            if (c.explanation != 8530)
+            if (c.explanation != 8530) {
                 EXPECT_EQ(line()->GetShownHint(), message(c.explanation)) << c.id;
+            }
         }
         ClickAt(rates, CentreOf(rates, CSetExpertRateDlg::kClose));
     };
