@@ -83,13 +83,13 @@ BOOL COrderRikanDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(LOWORD(wParam));
     if (id == kOfficerButton) {
-        ChooseOfficer(&CPersonList::KeyIntelligence, &kPersonPageDiscord2);
+        ChooseOfficer(&CPersonList::KeyIntelligence, &kPersonPageDiscordActor);
         return TRUE;
     }
     if (id == kTargetButton) {
         CPersonData* before = m_target;
         m_targets.SortByKey(&CPersonList::KeyIntelligence, 1);
-        if (SelectPerson(m_target, m_targets, 6046, &kPersonPageDiscord1)) {
+        if (SelectPerson(m_target, m_targets, 6046, &kPersonPageDiscordTarget)) {
             RefreshPreview();
             if (m_target != before)
                 Advise();

@@ -279,8 +279,8 @@ extern const ListPage kPersonPageFalseReport; // 偽報
 extern const ListPage kPersonPageDisturb; // 擾亂
 extern const ListPage kPersonPageEncourage; // 激勵
 extern const ListPage kPersonPageRescue; // 救援
-extern const ListPage kPersonPageDiscord1; // 離間 (first)
-extern const ListPage kPersonPageDiscord2; // 離間 (second)
+extern const ListPage kPersonPageDiscordTarget; // 離間 (the target officer)
+extern const ListPage kPersonPageDiscordActor; // 離間 (the acting officer)
 extern const ListPage kPersonPageBurn; // 燒夷
 extern const ListPage kPersonPageSeize; // 奪取
 extern const ListPage kPersonPageRumour; // 流言

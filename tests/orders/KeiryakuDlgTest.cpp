@@ -3,6 +3,7 @@
 // rumour dialog offers as its two forces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <memory>
@@ -197,6 +198,43 @@ TEST_F(KeiryakuDlgTest, EachDialogShowsItsTargetAndOfficer)
         EXPECT_EQ(dialog->IsControlEnabled(kOrderExecuteId), c.complete);
         EXPECT_EQ(dialog->IsControlEnabled(CKeiryakuDlg::kTargetButton), !c.complete) << "a single target is chosen";
     }
+}
+
+TEST_F(KeiryakuDlgTest, TheDiscordTargetListShowsTheTargetsLoyaltyAndTheOfficerListTheOfficersOwnColumns)
+{
+    CPersonData* enemyOfficer = NewPerson(23, kPersonOfficer, &enemyCity->GetGarrison());
+    CPersonData* enemySharp = NewPerson(24, kPersonOfficer, &enemyCity->GetGarrison());
+    constexpr int kLoyalty = 81;
+    std::vector<int> targetColumns, officerColumns;
+    const auto noteColumnsAndPick = [this](std::vector<int>& columns, CPersonData* person) {
+        script->Add([&columns, person](CVornListDlg& d) {
+            const ListColumnSet& shown = d.GetColumns();
+            columns.assign(shown.ids, shown.ids + shown.count);
+            CGameDataList rows;
+            d.GetRows(rows, 4);
+            CListScript::Command(d, CGameListDlg::kFirstRow + IndexIn(rows, person));
+        });
+    };
+    Scripted<COrderRikanDlg> dialog(ListOf({officer, sharp}), ListOf({enemyOfficer, enemySharp}));
+    EXPECT_EQ(RunThenClose(dialog,
+                  {[&] {
+                       noteColumnsAndPick(targetColumns, enemySharp);
+                       Press(dialog, CKeiryakuDlg::kTargetButton);
+                   },
+                      [&] {
+                          noteColumnsAndPick(officerColumns, officer);
+                          Press(dialog, CKeiryakuDlg::kOfficerButton);
+                      }}),
+        2);
+    EXPECT_EQ(dialog.GetTarget(), enemySharp);
+    EXPECT_EQ(dialog.GetOfficer(), officer);
+    ASSERT_FALSE(targetColumns.empty());
+    ASSERT_FALSE(officerColumns.empty());
+    const auto shows = [](const std::vector<int>& columns, int id) {
+        return std::find(columns.begin(), columns.end(), id) != columns.end();
+    };
+    EXPECT_TRUE(shows(targetColumns, kLoyalty)) << "whether the target may be swayed";
+    EXPECT_FALSE(shows(officerColumns, kLoyalty));
 }
 
 TEST_F(KeiryakuDlgTest, ARescueWithOneUnitStartsOnItAndCancelLeavesTheResultEmpty)
