@@ -89,7 +89,7 @@ BOOL COrderRikanDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     if (id == kTargetButton) {
         CPersonData* before = m_target;
         m_targets.SortByKey(&CPersonList::KeyIntelligence, 1);
-        if (SelectPerson(m_target, m_targets, 6046, &kPersonPageDiscordTarget)) {
+        if (SelectPerson(m_target, m_targets, kTargetPrompt, &kPersonPageDiscordTarget)) {
             RefreshPreview();
             if (m_target != before)
                 Advise();
@@ -143,12 +143,12 @@ void COrderRikanDlg::UpdatePreview(bool)
 
 void COrderRikanDlg::OnTick()
 {
-    SetButtonExplanations(kTargetButton, 8174, kExplanation);
-    SetButtonExplanations(kOfficerButton, 8168, kExplanation);
+    SetButtonExplanations(kTargetButton, 8174, kTargetPrompt);
+    SetButtonExplanations(kOfficerButton, 8168, kTargetPrompt);
     SetButtonExplanations(kOrderExecuteId, 8223,
         !ValidTarget()        ? 8038
             : !ValidOfficer() ? kOfficerPrompt
-                              : kExplanation);
+                              : kTargetPrompt);
     SetButtonExplanations(kOrderCancelId, 8172, 8172);
 }
 

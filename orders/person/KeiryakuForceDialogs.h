@@ -13,6 +13,9 @@ class COrderRikanDlg : public CKeiryakuDlg {
 public:
     static constexpr int kCommandIndex = 29;
     static constexpr int kExplanation = 6045;
+    // Asks for the target officer: the target list's prompt, and what a
+    // disabled control explains while the choice is not complete.
+    static constexpr int kTargetPrompt = 6046;
     static constexpr int kTravel = 1101;
     static constexpr int kForce = 1106;
     static constexpr int kLoyalty = 1107;

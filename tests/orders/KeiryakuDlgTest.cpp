@@ -237,6 +237,49 @@ TEST_F(KeiryakuDlgTest, TheDiscordTargetListShowsTheTargetsLoyaltyAndTheOfficerL
     EXPECT_FALSE(shows(officerColumns, kLoyalty));
 }
 
+TEST_F(KeiryakuDlgTest, TheDiscordExplainsADisabledControlByWhatItWaitsFor)
+{
+    CPersonData* enemyOfficer = NewPerson(23, kPersonOfficer, &enemyCity->GetGarrison());
+    CPersonData* enemySharp = NewPerson(24, kPersonOfficer, &enemyCity->GetGarrison());
+    struct Case {
+        const char* what;
+        std::vector<CPersonData*> officers;
+        std::vector<CPersonData*> targets;
+        int id;
+        bool enabled;
+        int explanation;
+    };
+    const Case cases[] = {
+        {"a single target: the target button", {officer}, {enemyOfficer}, CKeiryakuDlg::kTargetButton, false, 6046},
+        {"a single officer: the officer button", {officer}, {enemyOfficer}, CKeiryakuDlg::kOfficerButton, false, 6046},
+        {"no target yet: execute", {officer}, {enemyOfficer, enemySharp}, kOrderExecuteId, false, 8038},
+        {"no officer: execute", {}, {enemyOfficer}, kOrderExecuteId, false, 8037},
+        {"two targets: the target button", {officer}, {enemyOfficer, enemySharp}, CKeiryakuDlg::kTargetButton, true,
+            8174},
+        {"complete: execute", {officer}, {enemyOfficer}, kOrderExecuteId, true, 8223},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPersonList& officers = ListOf({});
+        for (CPersonData* p : c.officers)
+            officers.Add(p);
+        CPersonList& candidates = ListOf({});
+        for (CPersonData* p : c.targets)
+            candidates.Add(p);
+        Scripted<COrderRikanDlg> dialog(officers, candidates);
+        bool enabled = !c.enabled;
+        int explanation = 0;
+        RunThenClose(dialog,
+            {[] {},
+                [&] {
+                    enabled = dialog.IsControlEnabled(c.id);
+                    explanation = HoverExplanation(dialog, c.id);
+                }});
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(explanation, c.explanation);
+    }
+}
+
 TEST_F(KeiryakuDlgTest, ARescueWithOneUnitStartsOnItAndCancelLeavesTheResultEmpty)
 {
     AppointStrategist();
