@@ -6,6 +6,7 @@
 #include "map/ground/MapGrid.h"
 #include "map/view/MainmapView.h"
 #include "orders/unit/TargetList.h"
+#include "panels/list/ListKinds.h"
 #include "platform/win32/WindowApi.h"
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/ForceData.h"
@@ -197,11 +198,15 @@ void COrderShingunDlg::OnListButton()
         for (CGameDataList::Position pos = m_candidates.GetHeadPosition(); pos;)
             if (CGameData* object = CGameDataList::GetNext(pos); IsCityOrFacility(object))
                 facilities.push_back(object);
-        if (m_listMode == kListTransport)
+        // A transport lists the destinations as the transport order weighs
+        // them, with the transport columns.
+        if (m_listMode == kListTransport) {
             std::stable_sort(facilities.begin(), facilities.end(), [](CGameData* a, CGameData* b) {
                 return GetTargetFacilitySortKey(DynamicDowncast<CChiikiBuildingData>(a))
                     > GetTargetFacilitySortKey(DynamicDowncast<CChiikiBuildingData>(b));
             });
+            request.extra = &kFacilityPageTransport;
+        }
         for (CGameData* facility : facilities)
             rows.Add(facility);
         request.kind = kTargetListFacilities;

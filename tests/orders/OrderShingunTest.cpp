@@ -8,6 +8,7 @@
 #include "map/anime/AnimeData.h"
 #include "map/ground/MapGrid.h"
 #include "orders/unit/OrderShingunDlg.h"
+#include "panels/list/ListKinds.h"
 #include "tests/orders/MapPickFixture.h"
 #include "tests/support/ImageDiff.h"
 #include "tests/support/MapSquareFixtures.h"
@@ -136,6 +137,7 @@ TEST_F(OrderShingunTest, TheListOpensFirstWhenTheSettingsAskAndItsMapButtonClear
         EXPECT_EQ(target, c.targetChosen ? m_target : nullptr) << c.what;
         ASSERT_EQ(list.asked.size(), 1u) << c.what;
         EXPECT_EQ(list.asked[0].kind, 0) << c.what;
+        EXPECT_EQ(list.asked[0].extra, &kFacilityPageTransport) << c.what << ": the transport columns";
         ASSERT_EQ(list.rows[0].size(), static_cast<size_t>(m_facilities.GetCount())) << c.what;
         for (size_t i = 1; i < list.rows[0].size(); ++i)
             EXPECT_GE(GetTargetFacilitySortKey(DynamicDowncast<CChiikiBuildingData>(list.rows[0][i - 1])),
