@@ -77,7 +77,10 @@ void COrderYobiyoseDlg::FillRow(int row, CPersonData* person)
     CChiikiBuildingData* base = person->GetBase();
     CString where, days;
     if (IsGameObjectValid(base)) {
-        where = base->GetFullName();
+        // The name with its kind, without the owning city that the full name
+        // adds: a city would show its own name twice, and the column holds
+        // no more than the name.
+        where = base->GetNameWithKind();
         if (IsGameObjectValid(m_destination))
             days.Format("%d日", GetTravelDays(base->GetMapPosition(), m_destination->GetMapPosition()));
     }

@@ -360,20 +360,27 @@ TEST_F(PersonnelDlgTest, SummonRowsShowEachBaseAndItsDaysToTheDestination)
 {
     CPersonData* based = Officer(10);
     CPersonData* baseless = NewPerson(11, kPersonOfficer, nullptr);
+    // Named bases: a full name adds the owning city (for a city its own
+    // name again), which the column leaves out.
+    city->SetName("甲");
+    CBuildingData* fort = facilities[1];
+    fort->SetName("乙");
+    CPersonData* atFort = NewPerson(12, kPersonOfficer, &fort->GetGarrison());
+    ASSERT_NE(fort->GetFullName(), fort->GetNameWithKind());
     CListScript script;
     script.Add([&](CVornListDlg& d) {
-        for (int row = 0; row < 2; ++row)
+        for (int row = 0; row < 3; ++row)
             d.ToggleRow(row);
         CListScript::Command(d, CVornListDlg::kOkButton);
     });
-    Scripted<COrderYobiyoseDlg> dialog(ListOf({based, baseless}), enemyCity);
+    Scripted<COrderYobiyoseDlg> dialog(ListOf({based, baseless, atFort}), enemyCity);
     EXPECT_EQ(RunPasses(dialog, {[&] { Press(dialog, COrderYobiyoseDlg::kChooseButton); },
                                     [&] { Press(dialog, kOrderExecuteId); }}),
         1);
     EXPECT_EQ(dialog.GetTitleText(), "命令設施　" + std::string(enemyCity->GetFullName()) + "　");
     ASSERT_EQ(GetMapDistance(city->GetMapPosition(), enemyCity->GetMapPosition()), 85);
     const std::vector<CPersonData*>& rows = dialog.GetShownRows();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     const struct {
         CPersonData* person;
         std::string base;
@@ -381,8 +388,9 @@ TEST_F(PersonnelDlgTest, SummonRowsShowEachBaseAndItsDaysToTheDestination)
     } cases[] = {
         // The two cities stand 15 and 8 squares apart, 85 map units: three
         // days at 30 units a day, as the summoned agent will travel.
-        {based, std::string(city->GetFullName()), "3日"},
+        {based, "甲", "3日"},
         {baseless, "", ""},
+        {atFort, std::string(fort->GetNameWithKind()), "3日"},
     };
     for (const auto& c : cases) {
         const int row = static_cast<int>(std::find(rows.begin(), rows.end(), c.person) - rows.begin());
@@ -390,8 +398,8 @@ TEST_F(PersonnelDlgTest, SummonRowsShowEachBaseAndItsDaysToTheDestination)
         EXPECT_EQ(dialog.GetShownCell(1, row), c.base);
         EXPECT_EQ(dialog.GetShownCell(2, row), c.days);
     }
-    EXPECT_EQ(dialog.GetShownText(COrderYobiyoseDlg::kCountText), "2名");
-    EXPECT_EQ(dialog.GetResult().GetCount(), 2);
+    EXPECT_EQ(dialog.GetShownText(COrderYobiyoseDlg::kCountText), "3名");
+    EXPECT_EQ(dialog.GetResult().GetCount(), 3);
 }
 
 // --- bestowal -----------------------------------------------------------------------------------
