@@ -2,6 +2,7 @@
 
 #include "world/records/ChiikiBuildingData.h"
 #include "world/records/CityData.h"
+#include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 
@@ -28,7 +29,7 @@ CYakiuchiPlanner::CYakiuchiPlanner(CTask* parent, CForceData* actor)
 bool CYakiuchiPlanner::FillTargets()
 {
     CForceData* target = ChooseTargetForce();
-    if (!target)
+    if (!target || target->IsForceMarked())
         return false;
     ListOrdinaryFacilitiesOf(m_targets, target);
     for (CGameDataList::Position pos = m_targets.GetHeadPosition(); pos;) {

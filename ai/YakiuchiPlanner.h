@@ -1,7 +1,7 @@
 // The computer's burning 燒夷 (30): the ordinary facilities of the force the
-// policy aims at that still stand at durability 50 or more, and whose
-// commander is no great leader, are set on fire by a strong officer who
-// lives next to them; the sturdiest first.
+// policy aims at, unless that force is marked, that still stand at
+// durability 50 or more, and whose commander is no great leader, are set on
+// fire by a strong officer who lives next to them; the sturdiest first.
 #pragma once
 
 #include "ai/KeiryakuPlanner.h"

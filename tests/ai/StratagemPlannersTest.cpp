@@ -205,6 +205,23 @@ TEST_F(StratagemPlannersTest, BurningAndSeizureNeverAimAtAFacilityUnderACommande
     }
 }
 
+// The linked tool lets a marked force be the policy's target; burning and
+// seizure still leave it alone.
+TEST_F(StratagemPlannersTest, BurningAndSeizureLeaveAMarkedTargetForceAloneWhileTheLinkedToolLetsItThrough)
+{
+    Officer(home, kAbilityWar, 80);
+    AimPolicyAtEnemy();
+    enemy->SetFunds(1000);
+    far->SetDurability(200);
+    HardRulesScope rules;
+    for (const bool marked : {false, true}) {
+        enemy->SetForceMarked(marked);
+        ASSERT_TRUE(IsHostileForce(own, enemy)) << "fixture";
+        EXPECT_EQ(CYakiuchiPlanner(host, own).Start() != 0, !marked) << "marked " << marked;
+        EXPECT_EQ(CDasshuPlanner(host, own).Start() != 0, !marked) << "marked " << marked;
+    }
+}
+
 // Force 2 holds city 2 left of the enemy's city: the enemy's only other
 // neighbour.
 TEST_F(StratagemPlannersTest, ARumourNeedsTwoOfficersInTheTargetAndANeighbourItLikesAboveNothing)
