@@ -4,6 +4,7 @@
 
 #include "ai/PlannerExecutors.h"
 #include "commands/CommandExec.h"
+#include "commands/GaikouExec.h"
 #include "game/turn/SupplyAmounts.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/MapLists.h"
@@ -55,11 +56,8 @@ int CHenkanPlanner::Estimate(CPersonData* actor, CGameData* target, int& key)
 {
     auto* captive = static_cast<CPersonData*>(target);
     key = GetAptitudeKey(actor, kAbilityPolitics);
-    int outcome = 0;
-    int chance = 0;
-    if (!PreviewDiplomacy(kCommandType, actor, GetCaptor(captive), captive, CSupplyAmounts(), outcome, &chance))
-        return -1;
-    switch (outcome) {
+    CForceData* captor = GetCaptor(captive);
+    switch (PreviewDiplomacy(kCommandType, actor, captor, captive, CSupplyAmounts())) {
     case kForecastOpen:
         return std::min(rnd(GetHighestAbilityKey(captive) + 20), 100);
     case kForecastSuccess:
@@ -69,7 +67,7 @@ int CHenkanPlanner::Estimate(CPersonData* actor, CGameData* target, int& key)
     case kForecastFailure:
         return 0;
     default:
-        return chance > 0 ? 100 : 0;
+        return IsHenkanAcceptable(actor, captor, captive) ? 100 : 0;
     }
 }
 

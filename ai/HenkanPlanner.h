@@ -21,9 +21,10 @@ public:
 protected:
     CTask* MakeExecutor(CPersonData* actor, CGameData* target) override;
     // Certain 100, likely 50, impossible 0; an open forecast is a roll on
-    // the captive's highest ability, any other answer 100 when the captor
-    // may hand him back. The key is the envoy's politics, less up to 10 for
-    // one strong in everything.
+    // the captive's highest ability, any other answer (also an executor
+    // that cannot run) 100 when the two sides would settle on his return.
+    // The key is the envoy's politics, less up to 10 for one strong in
+    // everything.
     int Estimate(CPersonData* actor, CGameData* target, int& key) override;
 
 private:

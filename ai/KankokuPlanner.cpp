@@ -49,11 +49,9 @@ int CKankokuPlanner::Start()
 
 int CKankokuPlanner::Estimate(CPersonData* actor, CGameData* target, int& key)
 {
-    int outcome = 0;
     key = 0;
-    if (!PreviewDiplomacy(
-            kCommandType, actor, static_cast<CForceData*>(target), nullptr, CSupplyAmounts(), outcome, &key))
-        return -1;
+    const int outcome
+        = PreviewDiplomacy(kCommandType, actor, static_cast<CForceData*>(target), nullptr, CSupplyAmounts(), &key);
     return ScoreForecast(outcome, key);
 }
 

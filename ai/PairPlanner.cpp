@@ -66,10 +66,7 @@ CTask* CPairPlanner::MakeExecutor(CPersonData* actor, CGameData* target)
 
 int CPairPlanner::EstimateByPreview(CPersonData* actor, CGameData* target, int chance) const
 {
-    int outcome = 0;
-    if (!PreviewOutcome(GetCommandType(), actor, target, outcome))
-        return -1;
-    return ScoreForecast(outcome, chance);
+    return ScoreForecast(PreviewOutcome(GetCommandType(), actor, target), chance);
 }
 
 int ScoreForecast(int outcome, int chance)
@@ -80,9 +77,7 @@ int ScoreForecast(int outcome, int chance)
 int CPairPlanner::EstimateByExecutor(CPersonData* actor, CGameData* target, int& key) const
 {
     key = 0;
-    int outcome = 0;
-    if (!PreviewOutcome(GetCommandType(), actor, target, outcome, &key))
-        return -1;
+    const int outcome = PreviewOutcome(GetCommandType(), actor, target, &key);
     return ScoreForecast(outcome, key);
 }
 

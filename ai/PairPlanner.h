@@ -48,7 +48,8 @@ protected:
 
     // The common estimate: a temporary executor that forecasts a certain
     // success gives 100, a certain failure 0, any other outcome the
-    // chance; -1 (outside every window) when it cannot run.
+    // chance. One that cannot run is weighed by the chance too: when its
+    // pair is chosen, the executor proper refuses and the try is spent.
     int EstimateByPreview(CPersonData* actor, CGameData* target, int chance) const;
     // The same with the executor's own chance, which is also the key.
     int EstimateByExecutor(CPersonData* actor, CGameData* target, int& key) const;

@@ -199,27 +199,29 @@ IPlannerExecutors& GetPlannerExecutors()
 
 namespace {
 
-template <class Make> bool Preview(Make make, int& outcome, int* chance)
+template <class Make> int Preview(Make make, int* chance)
 {
     // Every executor built refills the program's executing persons: the
     // preview puts them back.
     CPersonList saved;
     saved.CopyFrom(GetExecutingPersons());
     std::unique_ptr<CCommandExec> executor(make());
-    const bool runs = executor && executor->CheckCanRun() && executor->GetExecutingPerson();
-    if (runs) {
-        outcome = executor->Forecast(false);
+    int outcome = kCannotRun;
+    if (executor) {
+        if (executor->CheckCanRun() && executor->GetExecutingPerson())
+            outcome = executor->Forecast(false);
+        // An executor that cannot run still weighs its pair by its chance.
         if (chance)
             *chance = executor->GetSuccessChance();
     }
     executor.reset();
     GetExecutingPersons().CopyFrom(saved);
-    return runs;
+    return outcome;
 }
 
 } // namespace
 
-bool PreviewOutcome(int command, CGameData* person, CGameData* target, int& outcome, int* chance)
+int PreviewOutcome(int command, CGameData* person, CGameData* target, int* chance)
 {
     return Preview(
         [&] {
@@ -227,32 +229,30 @@ bool PreviewOutcome(int command, CGameData* person, CGameData* target, int& outc
             persons.Add(person);
             return GetPlannerExecutors().CreateExecutor(static_cast<CTask*>(nullptr), command, persons, target);
         },
-        outcome, chance);
+        chance);
 }
 
-bool PreviewRumour(CPersonData* person, CForceData* first, CForceData* second, int& outcome, int* chance)
+int PreviewRumour(CPersonData* person, CForceData* first, CForceData* second, int* chance)
 {
     return Preview(
         [&] { return GetPlannerExecutors().CreateRumourExecutor(static_cast<CTask*>(nullptr), person, first, second); },
-        outcome, chance);
+        chance);
 }
 
-bool PreviewDiplomacy(int command, CPersonData* person, CForceData* force, CGameData* object,
-    const CSupplyAmounts& gift, int& outcome, int* chance)
+int PreviewDiplomacy(
+    int command, CPersonData* person, CForceData* force, CGameData* object, const CSupplyAmounts& gift, int* chance)
 {
     return Preview(
         [&] {
             return GetPlannerExecutors().CreateDiplomacyExecutor(
                 static_cast<CTask*>(nullptr), command, person, force, object, gift);
         },
-        outcome, chance);
+        chance);
 }
 
 int EstimateSuccess(int command, CGameData* person, CGameData* target)
 {
     int chance = 0;
-    int outcome = 0;
-    if (!PreviewOutcome(command, person, target, outcome, &chance))
-        return -1;
+    const int outcome = PreviewOutcome(command, person, target, &chance);
     return outcome == kForecastSuccess ? 100 : outcome == kForecastFailure ? 0 : chance;
 }

@@ -57,18 +57,20 @@ public:
 IPlannerExecutors* SetPlannerExecutors(IPlannerExecutors* executors);
 IPlannerExecutors& GetPlannerExecutors();
 
-// Whether a temporary executor of the command by the person on the target
-// can run; when it can, what it forecasts (1 certain success, 3 certain
-// failure, other codes open) and its own chance when asked. The executing
-// persons of the program are as they were before.
-bool PreviewOutcome(int command, CGameData* person, CGameData* target, int& outcome, int* chance = nullptr);
+// What a temporary executor of the command by the person on the target
+// forecasts: 1 certain success, 3 certain failure, other codes open;
+// kCannotRun when it cannot run. Its own chance is given when asked, also
+// when it cannot run (left as it was when the command has no such
+// executor). The executing persons of the program are as they were before.
+constexpr int kCannotRun = -1;
+int PreviewOutcome(int command, CGameData* person, CGameData* target, int* chance = nullptr);
 // The same for a temporary rumour and a temporary diplomacy.
-bool PreviewRumour(CPersonData* person, CForceData* first, CForceData* second, int& outcome, int* chance = nullptr);
-bool PreviewDiplomacy(int command, CPersonData* person, CForceData* force, CGameData* object,
-    const CSupplyAmounts& gift, int& outcome, int* chance = nullptr);
+int PreviewRumour(CPersonData* person, CForceData* first, CForceData* second, int* chance = nullptr);
+int PreviewDiplomacy(int command, CPersonData* person, CForceData* force, CGameData* object, const CSupplyAmounts& gift,
+    int* chance = nullptr);
 
 // How likely the command by the person on the target is to succeed, in
-// percent, from a temporary executor: -1 when it cannot run; a certain
-// success 100, a certain failure 0, else the executor's own chance. The
+// percent, from a temporary executor: a certain success 100, a certain
+// failure 0, else (also when it cannot run) the executor's own chance. The
 // executing persons of the program are as they were before.
 int EstimateSuccess(int command, CGameData* person, CGameData* target);

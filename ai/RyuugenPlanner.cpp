@@ -52,9 +52,7 @@ bool CRyuugenPlanner::HasTriesLeft()
 int CRyuugenPlanner::Estimate(CPersonData* actor, CGameData* target, int& key)
 {
     key = 0;
-    int outcome = 0;
-    if (!PreviewRumour(actor, static_cast<CForceData*>(target), m_against, outcome, &key))
-        return -1;
+    const int outcome = PreviewRumour(actor, static_cast<CForceData*>(target), m_against, &key);
     return ScoreForecast(outcome, key);
 }
 

@@ -138,10 +138,8 @@ bool CYouseiPlanner::SelectActors(CGameDataList& out, CGameDataList& candidates,
         auto* facility = static_cast<CChiikiBuildingData*>(CGameDataList::GetNext(pos));
         if (!frontier.HasFrontierMark(force, facility))
             continue;
-        int outcome = 0;
         int chance = 0;
-        if (!PreviewDiplomacy(kCommandType, requester, force, facility, CSupplyAmounts(), outcome, &chance))
-            continue;
+        const int outcome = PreviewDiplomacy(kCommandType, requester, force, facility, CSupplyAmounts(), &chance);
         const int estimate
             = outcome == kForecastOpen || outcome == kForecastLikely ? 50 : ScoreForecast(outcome, chance);
         if (estimate >= kWindowLowest) {

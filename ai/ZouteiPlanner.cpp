@@ -88,8 +88,7 @@ int CZouteiPlanner::Estimate(CPersonData* actor, CGameData* target, int& key)
     // The visit is previewed empty-handed. When that tells nothing (the
     // executor sends no envoy without a gift, or the outcome is open), the
     // gift the target itself could afford shows how a gift would be taken.
-    int outcome = -1;
-    PreviewDiplomacy(kCommandType, actor, force, nullptr, nothing, outcome);
+    const int outcome = PreviewDiplomacy(kCommandType, actor, force, nullptr, nothing);
     if (outcome == kForecastLikely)
         return 50;
     CSupplyAmounts budget;

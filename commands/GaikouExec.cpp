@@ -506,6 +506,12 @@ bool AcceptsHenkanDemand(CPersonData* envoy, CForceData* target, CPersonData* ca
     }
 }
 
+bool IsHenkanAcceptable(CPersonData* envoy, CForceData* target, CPersonData* captive)
+{
+    const AnswerCondition answer = DecideHenkanAnswer(envoy, target, captive);
+    return answer.kind == AnswerCondition::kNone || AcceptsHenkanDemand(envoy, target, captive, answer);
+}
+
 int GetKankokuChance(CPersonData* envoy, CForceData* target)
 {
     CForceData* own = ForceOfPerson(envoy);

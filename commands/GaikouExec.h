@@ -59,6 +59,9 @@ AnswerCondition DecideHenkanAnswer(CPersonData* envoy, CForceData* target, CPers
 // Whether a computer envoy's force accepts the holder's counter-demand.
 bool AcceptsHenkanDemand(
     CPersonData* envoy, CForceData* target, CPersonData* captive, const AnswerCondition& demand);
+// Whether a computer holder and a computer envoy's force would settle on the
+// captive's return: no condition, or one the envoy's force accepts.
+bool IsHenkanAcceptable(CPersonData* envoy, CForceData* target, CPersonData* captive);
 
 // The chance that the target surrenders to the envoy's force (0 for the
 // rulers who never do, for forces that are not neighbours, and while the

@@ -1,6 +1,8 @@
 // The diplomacy planners: what a force can spare as a gift and to whom it
 // gives, whom it urges to surrender, when it asks its captives back, and
 // which third force it asks to attack.
+#include <memory>
+
 #include "ai/HenkanPlanner.h"
 #include "ai/KankokuPlanner.h"
 #include "ai/YouseiPlanner.h"
@@ -198,6 +200,24 @@ TEST_F(DiplomacyPlannersTest, SurrenderIsUrgedOnlyOnWeakerNeighboursOnHostileOrC
     EXPECT_FALSE(CKankokuPlanner(host, own).Start());
 }
 
+// An envoy whose executor cannot run is weighed by the chance as for an
+// open forecast; the executor proper then refuses and the try is spent.
+TEST_F(DiplomacyPlannersTest, AnUrgeToSurrenderThatCannotRunIsWeighedByItsChance)
+{
+    CPersonData* envoy = Envoy();
+    Points(neighbour, 10);
+    Likes(neighbour, 0);
+    executors.canRun = false;
+    for (const int chance : {32, 33}) {
+        executors.chance = chance;
+        CKankokuPlanner planner(host, own);
+        ASSERT_TRUE(planner.Start());
+        std::unique_ptr<CTask> executor(planner.CreateExecutor());
+        EXPECT_EQ(executor != nullptr, chance >= 33) << "chance " << chance;
+        EXPECT_EQ(planner.GetActors().Contains(envoy), chance < 33);
+    }
+}
+
 TEST_F(DiplomacyPlannersTest, TheWeakestNeighbourIsUrgedFirst)
 {
     Envoy();
@@ -229,6 +249,25 @@ TEST_F(DiplomacyPlannersTest, ARestrainedForceStillAsksForItsCapturedOfficers)
     EXPECT_EQ(CHenkanPlanner::GetCaptor(captive), neighbour);
 }
 
+// Without a forecast to read (here: the executor cannot run) a captive is
+// asked back when the captor, holding none of ours, trusts us and asks
+// nothing; a captor who would ask what we cannot give is not asked.
+TEST_F(DiplomacyPlannersTest, WithoutAForecastACaptiveIsAskedBackOnlyWhenBothSidesWouldSettle)
+{
+    Envoy();
+    CPersonData* captive = NewPerson(300, kPersonCaptive, &GetCityByIndex(1)->GetGarrison());
+    captive->SetHomeCorps(own);
+    own->SetFunds(0);
+    executors.canRun = false;
+    for (const int friendship : {79, 80}) {
+        own->SetFriendshipWith(neighbour, friendship);
+        CHenkanPlanner planner(host, own);
+        ASSERT_TRUE(planner.Start());
+        std::unique_ptr<CTask> executor(planner.CreateExecutor());
+        EXPECT_EQ(executor != nullptr, friendship >= 80) << "friendship " << friendship;
+    }
+}
+
 // --- 請求 ---
 
 // Force 1 is the policy's target; force 2, on friendly terms with force 0
@@ -244,17 +283,22 @@ TEST_F(DiplomacyPlannersTest, AThirdForceBorderingTheTargetsFrontierCityIsAskedT
     third->SetFriendshipWith(neighbour, 10);
     third->SetProvisions(5000);
     ASSERT_TRUE(IsFrontierFacilityOf(neighbour, frontier)) << "fixture";
-    host->Give(new CYouseiPlanner(host, own));
-    ASSERT_GT(host->RunToEnd(), 0);
-    int requests = 0;
-    for (const auto& request : executors.asked)
-        if (request.withParent) {
-            ++requests;
-            EXPECT_EQ(request.command, 34);
-            EXPECT_EQ(request.target, third);
-            EXPECT_EQ(request.other, frontier);
-        }
-    EXPECT_EQ(requests, 1);
+    // A request whose executor cannot run is weighed by its chance too.
+    for (const bool runs : {true, false}) {
+        executors.canRun = runs;
+        executors.asked.clear();
+        host->Give(new CYouseiPlanner(host, own));
+        ASSERT_GT(host->RunToEnd(), 0);
+        int requests = 0;
+        for (const auto& request : executors.asked)
+            if (request.withParent) {
+                ++requests;
+                EXPECT_EQ(request.command, 34);
+                EXPECT_EQ(request.target, third);
+                EXPECT_EQ(request.other, frontier);
+            }
+        EXPECT_EQ(requests, 1) << "runs " << runs;
+    }
 }
 
 } // namespace

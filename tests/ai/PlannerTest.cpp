@@ -169,7 +169,7 @@ TEST_F(PlannerTest, TheSuccessEstimateReadsTheForecastThenTheChanceAndKeepsTheEx
         bool canRun;
         int forecast;
         int expected;
-    } const cases[] = {{true, 1, 100}, {true, 3, 0}, {true, -1, 40}, {true, 2, 40}, {false, 1, -1}};
+    } const cases[] = {{true, 1, 100}, {true, 3, 0}, {true, -1, 40}, {true, 2, 40}, {false, 1, 40}};
     for (const Case& c : cases) {
         executors.canRun = c.canRun;
         executors.forecast = c.forecast;

@@ -97,15 +97,28 @@ TEST_F(SearchRecruitPlannersTest, SearchSendsTheBestPoliticianOfFortyFiveOrMoreO
     EXPECT_EQ(run[1].target, fort);
 }
 
-TEST_F(SearchRecruitPlannersTest, ASearchForeseenToFindNothingIsNoPair)
+// A search whose executor cannot run is a pair as any other: the executor
+// proper refuses it and the try is spent.
+TEST_F(SearchRecruitPlannersTest, ASearchForeseenToFindNothingIsNoPairAnyOtherIsTriedEvenWhenItCannotRun)
 {
     NewPerson(400, kPersonHidden, &city->GetGarrison());
     Officer(city, kAbilityPolitics, 80);
-    executors.forecast = 3;
-    host->Give(new CTansakuPlanner(host, force));
-    ASSERT_GT(host->RunToEnd(), 0);
-    for (const auto& request : executors.asked)
-        EXPECT_FALSE(request.withParent) << "only temporary executors were asked";
+    const struct {
+        bool runs;
+        int forecast;
+        bool tried;
+    } cases[] = {{true, 3, false}, {true, 1, true}, {true, -1, true}, {false, -1, true}};
+    for (const auto& c : cases) {
+        executors.canRun = c.runs;
+        executors.forecast = c.forecast;
+        executors.asked.clear();
+        host->Give(new CTansakuPlanner(host, force));
+        ASSERT_GT(host->RunToEnd(), 0);
+        int tried = 0;
+        for (const auto& request : executors.asked)
+            tried += request.withParent ? 1 : 0;
+        EXPECT_EQ(tried, c.tried ? 1 : 0) << "runs " << c.runs << ", forecast " << c.forecast;
+    }
 }
 
 // --- 登庸 and 延攬 ---

@@ -1,5 +1,7 @@
 // The stratagem planners: which units, officers, facilities and forces they
 // aim at, where their envoys come from, and what a relief leaves at home.
+#include <memory>
+
 #include "ai/DasshuPlanner.h"
 #include "ai/GekireiPlanner.h"
 #include "ai/GihouPlanner.h"
@@ -8,6 +10,7 @@
 #include "ai/RyuugenPlanner.h"
 #include "ai/ShutsujinPlanner.h"
 #include "ai/YakiuchiPlanner.h"
+#include "commands/KeiryakuChances.h"
 #include "tests/ai/DefenceWorld.h"
 #include "tests/ai/RecordingExecutors.h"
 #include "tests/support/FixedRolls.h"
@@ -81,6 +84,27 @@ TEST_F(StratagemPlannersTest, AnEnemyMarchingOnAnOwnCityThatAnOwnFieldUnitAttack
     CKakuranPlanner disturbance(host, own);
     ASSERT_TRUE(disturbance.Start());
     EXPECT_TRUE(disturbance.GetTargets().Contains(raider));
+}
+
+// The raider's force is linked with the actor's: no false report can reach
+// it, yet the pair is weighed by the stratagem's chance, and the executor
+// proper refuses it, which spends the officer and the target.
+TEST_F(StratagemPlannersTest, AFalseReportOnALinkedForcesUnitIsChosenByItsChanceAndSpentWhenTheExecutorRefuses)
+{
+    CPersonData* actor = Officer(home, kAbilityIntelligence, 80);
+    CUnitData* raider = UnitOf(enemy, 10, 3, 1, 8000, home);
+    own->SetLinkedForce(enemy);
+    IPlannerExecutors* recording = SetPlannerExecutors(nullptr);
+    ASSERT_GE(GetGihouSuccessChance(actor, raider, false), 15) << "fixture";
+    CGihouPlanner planner(host, own);
+    ASSERT_TRUE(planner.Start());
+    ASSERT_TRUE(planner.GetTargets().Contains(raider));
+    std::unique_ptr<CTask> executor(planner.CreateExecutor());
+    ASSERT_NE(executor, nullptr);
+    EXPECT_FALSE(executor->CheckCanRun());
+    EXPECT_FALSE(planner.GetTargets().Contains(raider));
+    EXPECT_FALSE(planner.GetActors().Contains(actor));
+    SetPlannerExecutors(recording);
 }
 
 TEST_F(StratagemPlannersTest, EncouragementNeverTakesMoraleEightyOneAnElatedOrAnIdleUnit)
@@ -238,16 +262,19 @@ TEST_F(StratagemPlannersTest, ARumourNeedsTwoOfficersInTheTargetAndANeighbourItL
     enemy->SetFriendshipByIndex(third->GetIndex(), 0);
     EXPECT_FALSE(CRyuugenPlanner(host, own).Start()) << "it likes its neighbour not at all";
     enemy->SetFriendshipByIndex(third->GetIndex(), 1);
-    CRyuugenPlanner planner(host, own);
-    ASSERT_TRUE(planner.Start());
-    EXPECT_EQ(planner.GetFirstForce(), enemy);
-    EXPECT_EQ(planner.GetSecondForce(), third);
-    CTask* executor = planner.CreateExecutor();
-    ASSERT_NE(executor, nullptr);
-    EXPECT_EQ(executors.asked.back().command, 32);
-    EXPECT_EQ(executors.asked.back().target, enemy);
-    EXPECT_EQ(executors.asked.back().other, third);
-    delete executor;
+    // A rumour whose executor cannot run is weighed by its chance too.
+    for (const bool runs : {true, false}) {
+        executors.canRun = runs;
+        CRyuugenPlanner planner(host, own);
+        ASSERT_TRUE(planner.Start());
+        EXPECT_EQ(planner.GetFirstForce(), enemy);
+        EXPECT_EQ(planner.GetSecondForce(), third);
+        std::unique_ptr<CTask> executor(planner.CreateExecutor());
+        ASSERT_NE(executor, nullptr) << "runs " << runs;
+        EXPECT_EQ(executors.asked.back().command, 32);
+        EXPECT_EQ(executors.asked.back().target, enemy);
+        EXPECT_EQ(executors.asked.back().other, third);
+    }
 }
 
 } // namespace
