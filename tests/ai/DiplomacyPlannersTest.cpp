@@ -2,6 +2,7 @@
 // gives, whom it urges to surrender, when it asks its captives back, and
 // which third force it asks to attack.
 #include <memory>
+#include <vector>
 
 #include "ai/HenkanPlanner.h"
 #include "ai/KankokuPlanner.h"
@@ -43,6 +44,18 @@ protected:
         CPolicyWord word(force->GetSpareWord());
         word.SetRestrained(true);
         force->SetSpareWord(word.GetWord());
+    }
+    // Runs the planner to its end: the executors it started.
+    std::vector<CRecordingExecutors::Request> RunPlanner(CTask* planner)
+    {
+        executors.asked.clear();
+        host->Give(planner);
+        EXPECT_GT(host->RunToEnd(), 0);
+        std::vector<CRecordingExecutors::Request> started;
+        for (const auto& request : executors.asked)
+            if (request.withParent)
+                started.push_back(request);
+        return started;
     }
     // The other force's friendship toward force 0.
     void Likes(CForceData* other, int value) { other->SetFriendshipByIndex(own->GetIndex(), value); }
@@ -130,17 +143,11 @@ TEST_F(DiplomacyPlannersTest, AGiftIsOfferedByAnEnvoyAndTakenFromTheBudget)
     neighbour->SetFunds(neighbour->GetCorpsSalaryUntilSeasonEnd() + 22000);
     Points(neighbour, 60);
     Likes(neighbour, 30);
-    host->Give(new CZouteiPlanner(host, own));
-    ASSERT_GT(host->RunToEnd(), 0);
-    int gifts = 0;
-    for (const auto& request : executors.asked)
-        if (request.withParent) {
-            ++gifts;
-            EXPECT_EQ(request.command, 33);
-            EXPECT_EQ(request.target, neighbour);
-            EXPECT_EQ(request.amount, 1000);
-        }
-    EXPECT_EQ(gifts, 1);
+    const auto gifts = RunPlanner(new CZouteiPlanner(host, own));
+    ASSERT_EQ(gifts.size(), 1u);
+    EXPECT_EQ(gifts[0].command, 33);
+    EXPECT_EQ(gifts[0].target, neighbour);
+    EXPECT_EQ(gifts[0].amount, 1000);
 }
 
 // An empty-handed visit is previewed: a certain, likely or hopeless one
@@ -286,18 +293,11 @@ TEST_F(DiplomacyPlannersTest, AThirdForceBorderingTheTargetsFrontierCityIsAskedT
     // A request whose executor cannot run is weighed by its chance too.
     for (const bool runs : {true, false}) {
         executors.canRun = runs;
-        executors.asked.clear();
-        host->Give(new CYouseiPlanner(host, own));
-        ASSERT_GT(host->RunToEnd(), 0);
-        int requests = 0;
-        for (const auto& request : executors.asked)
-            if (request.withParent) {
-                ++requests;
-                EXPECT_EQ(request.command, 34);
-                EXPECT_EQ(request.target, third);
-                EXPECT_EQ(request.other, frontier);
-            }
-        EXPECT_EQ(requests, 1) << "runs " << runs;
+        const auto requests = RunPlanner(new CYouseiPlanner(host, own));
+        ASSERT_EQ(requests.size(), 1u) << "runs " << runs;
+        EXPECT_EQ(requests[0].command, 34);
+        EXPECT_EQ(requests[0].target, third);
+        EXPECT_EQ(requests[0].other, frontier);
     }
 }
 
