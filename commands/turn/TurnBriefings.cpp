@@ -487,8 +487,10 @@ bool CPlayerTurnTask::ReportAttacks(CPersonData* strategist)
 // rule that finds a speaker.
 void CPlayerTurnTask::RemarkOnAttack(CChiikiBuildingData* facility, CUnitData* unit, CPersonData* strategist)
 {
+    // Only the garrison speaks: not its captives, nor the free persons
+    // staying there, nor the officers of its units out in the field.
     CPersonList here;
-    here.FillAtLocation(facility, false);
+    facility->GetPersonsHere(here);
     std::vector<CPersonData*> persons;
     for (auto pos = here.GetHeadPosition(); pos;)
         if (auto* p = DowncastGameObject<CPersonData>(CPersonList::GetNext(pos)); p && p != strategist)

@@ -1166,6 +1166,49 @@ TEST_F(PlayerTurnTest, TwoUnitsOfOneForceAttackingOneFacilityGiveOneReportAndOne
     EXPECT_EQ(display.Count(7498) + display.Count(7502), 0) << "the advice ends after a report";
 }
 
+TEST_F(PlayerTurnTest, OnlyTheFacilitysGarrisonRemarksOnAnAttackNotItsCaptivesFreePersonsOrOfficersAwayInTheField)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    player->SetStrategist(officer);
+    CChiikiBuildingData* fort = facilities[3];
+    ASSERT_LE(fort->GetTroops(), 1000);
+    struct Case {
+        const char* name;
+        int status;
+        bool inTheField; // an officer of a field unit based at the facility
+        int remarks;
+    };
+    const Case cases[] = {
+        {"a captive", kPersonCaptive, false, 0},
+        {"a free person", kPersonFree, false, 0},
+        {"an officer away in the field", kPersonOfficer, true, 0},
+        {"a member of the garrison", kPersonOfficer, false, 1},
+    };
+    int index = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPersonData* cautious = NewPerson(index++, c.status, c.inTheField ? nullptr : &fort->GetGarrison());
+        CUnitData* away = nullptr;
+        if (c.inTheField)
+            away = NewFieldUnit(index++, player, fort, 12, 2, 1000, 60, {cautious}, 39);
+        cautious->SetPersonality(3);
+        CUnitData* attacker
+            = NewFieldUnit(index++, enemy, enemyCity, 15, 5, 3000, 60, {NewPerson(index++, kPersonOfficer, nullptr)});
+        attacker->SetOrderObjectId(fort->GetIdWord());
+        CScriptedRolls rolls;
+        display.Clear();
+        turn->GiveStrategistAdvice();
+        ASSERT_EQ(display.Count(7293) + display.Count(7436), 1) << "the attack is reported";
+        EXPECT_EQ(display.Count(7450), c.remarks);
+        // The next case starts without this person, his unit and the attacker.
+        cautious->RemoveFromUnit();
+        cautious->SetStatus(kPersonDead, nullptr);
+        if (away)
+            away->SetOrderCode(0, TRUE);
+        attacker->SetOrderCode(0, TRUE);
+    }
+}
+
 // Under a linked tool's fog an attacker that nothing of the player sees is
 // neither reported nor noted; one seen is reported on the strategist's
 // report roll, else only noted as seen.
