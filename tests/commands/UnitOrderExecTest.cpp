@@ -280,7 +280,7 @@ TEST_F(FieldWorksTest, TheBuildersSetToWorkAtTheStartAndStopAtTheEnd)
     EXPECT_EQ(view.map.Count("work 1"), 1);
 }
 
-TEST_F(FieldWorksTest, AWorksOrderHoldsWhileItsSlotIsEmptyOrBuiltByItsSideAndNotOnceItStandsFinished)
+TEST_F(FieldWorksTest, AWorksOrderHoldsWhileItsSlotIsEmptyOrBuiltByItsSideAndNotOnceItStandsFinishedNorWithoutASlot)
 {
     const CShuuiOrderRecord works(40, GetSquareAtXY(8, 8));
     CUnitData* builder = Builder(0, 100, 40000);
@@ -295,7 +295,7 @@ TEST_F(FieldWorksTest, AWorksOrderHoldsWhileItsSlotIsEmptyOrBuiltByItsSideAndNot
     Build(builder);
     ASSERT_FALSE(slot->IsUnderConstruction());
     EXPECT_FALSE(works.IsValidFor(ally)) << "a finished works leaves nothing to build";
-    EXPECT_TRUE(CShuuiOrderRecord(40, GetSquareAtXY(14, 3)).IsValidFor(ally)) << "a square of no slot";
+    EXPECT_FALSE(CShuuiOrderRecord(40, GetSquareAtXY(14, 3)).IsValidFor(ally)) << "a square of no slot has no site";
 }
 
 TEST_F(FieldWorksTest, StartingTheWorksSendsTheSlotsOtherBuildersHome)

@@ -299,6 +299,7 @@ TEST_F(OrderRecordTest, FieldWorksAndTransport)
     nowhere.GetTargetSquare(p);
     EXPECT_EQ(p.x, -5) << "an id that is neither leaves the point";
     EXPECT_EQ(nowhere.GetTargetSquareData(), nullptr);
+    EXPECT_FALSE(nowhere.IsValidFor(nullptr)) << "no square, no site to build on";
 
     CYusouOrderRecord transport(fort);
     CString text;

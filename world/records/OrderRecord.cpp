@@ -696,10 +696,12 @@ CChiikiBuildingData* CShuuiOrderRecord::GetSiteSlot() const
 BOOL CShuuiOrderRecord::IsValidFor(CUnitData* unit) const
 {
     // Works go on while their site stands empty or is being built by the
-    // unit's side (or is a city's).
-    const CChiikiBuildingData* slot = GetSiteSlot();
-    const CChiikiBuildingData* site = IsGameObjectValid(slot) ? slot : nullptr;
-    if (!site || site->IsVacant())
+    // unit's side (or is a city's); a square with no building slot has no
+    // site to build on.
+    const CChiikiBuildingData* site = GetSiteSlot();
+    if (!IsGameObjectValid(site))
+        return FALSE;
+    if (site->IsVacant())
         return TRUE;
     return site->IsUnderConstruction()
             && (site->IsCityFacility() || (unit && SameMain(site->GetForce(), unit->GetForce())))
