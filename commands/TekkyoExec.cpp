@@ -40,7 +40,8 @@ void CTekkyoExec::Perform()
     garrison.SetWounded(0, CUnitData::kMaxWounded);
     facility->ReleaseAllCaptives();
 
-    const DisplayText narration(5591, {facility, force});
+    // The narration names the facility as it stands, before it is removed.
+    const DisplayText narration = display.PrepareText(DisplayText(5591, {facility, force}));
     const TypedGameDataId id = facility->GetTypedId();
     AddChronicleEntryIfPlayer(4, force, force, GetPersonIndexOf(person), facility->GetId(), facility->GetFacilityType());
 

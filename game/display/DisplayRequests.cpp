@@ -385,6 +385,8 @@ void GameQueueMissionList(CUnitList& units)
 
 CString ComposeDisplayText(const DisplayText& text)
 {
+    if (text.isComposed)
+        return text.composed;
     if (text.IsEmpty())
         return CString();
     return CString(GetMessageTextWithValuesList(text.hasTexts ? text.texts : nullptr,
@@ -404,6 +406,13 @@ CSquarePos SquarePosition(CSquareData* square)
 // requests above.
 class CWorldDisplay : public IDisplayRequests {
 public:
+    DisplayText PrepareText(const DisplayText& text) override
+    {
+        DisplayText prepared = text;
+        prepared.composed = ComposeDisplayText(text);
+        prepared.isComposed = true;
+        return prepared;
+    }
     void ShowNarration(const DisplayText& text, int sound, int music) override
     {
         ::ShowNarration(ComposeDisplayText(text), sound, music);

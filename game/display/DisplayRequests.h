@@ -25,7 +25,8 @@ class CVOWindow;
 class CVornDataList;
 
 // The text of a numbered message with its records and values, copied out of
-// the message engine's buffer (empty for an empty text).
+// the message engine's buffer (empty for an empty text); a text composed
+// when it was prepared comes back as it was composed.
 CString ComposeDisplayText(const DisplayText& text);
 
 // Music track 27 leaves the music as it is.

@@ -5,6 +5,8 @@
 
 #include "commands/TekkyoExec.h"
 #include "tests/commands/CommandWorld.h"
+#include "tests/game/AppShellFixture.h"
+#include "tests/support/ScopedMessageBank.h"
 #include "world/records/BuildingData.h"
 #include "world/records/ChronicleLog.h"
 
@@ -92,6 +94,25 @@ TEST_F(TekkyoExecTest, DismantlingScattersTheGarrisonPoolsItsSoldiersFreesItsCap
             EXPECT_EQ(entry.values[2], 7) << "the palisade's facility type";
         }
     }
+}
+
+TEST_F(TekkyoExecTest, TheNarrationNamesTheFacilityWithItsKindAsItStoodBeforeItWasRemoved)
+{
+    // The narration prints the facility's name with its kind.
+    CScopedMessageBank bank("5591 \\x02\\x29\\x32\n");
+    ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
+    CBuildingData* facility = NewBuilding(3, 10, forceB, cityB, 6, 6, 1000);
+    const std::string standing(facility->GetNameWithKind());
+    ASSERT_NE(standing, std::string(facility->GetName())) << "the kind adds to the name";
+    CRecordingDialogs dialogs;
+    CQueuedDisplayScope immediate(0);
+
+    InstallDisplayRequests();
+    CTekkyoExec(host, rulerB, facility).Perform();
+    WithdrawDisplayRequests();
+
+    ASSERT_TRUE(facility->IsVacant());
+    EXPECT_EQ(dialogs.calls, std::vector<std::string> {"narration " + standing + " 26 27"});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 
+#include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 
 class CGameData;
@@ -35,6 +36,10 @@ struct DisplayText {
     LONG numbers[kMaxValues] = {};
     bool hasTexts = false;
     const char* texts[kMaxValues] = {};
+    // The text as it was composed when prepared (IDisplayRequests::PrepareText):
+    // it shows so, whatever has become of the records since.
+    bool isComposed = false;
+    CString composed;
 
     DisplayText() = default;
     // Null records are kept in their place: the text engine skips them.
@@ -84,6 +89,10 @@ public:
     // The music track plays after the messages queued before it, or at once
     // when nothing is queued.
     virtual void PlayMusicQueued(int track) = 0;
+    // The text composed now, from the records as they are, for a request
+    // made after they change. An answer that composes nothing gives the
+    // text back as it is.
+    virtual DisplayText PrepareText(const DisplayText& text) { return text; }
 
     // --- map view
     virtual void CenterMapOnSquare(CSquareData* square, int refresh) = 0;
