@@ -833,6 +833,8 @@ void CVornListDlg::RefreshList(int bits)
     m_frame = ComputeFrameRect();
     BuildFrame();
     BuildPanels();
+    // Back from the map the kind takes its summary panel away.
+    BuildMapPanel();
     PlaceControls();
     UpdatePicture();
     TrackPicture();

@@ -557,7 +557,7 @@ TEST_F(ListSeamsTest, TheSuccessorTheStateTitleTheForcesToTakeOverAndOthersOpenT
 
 // --- the map mode's summary panel ----------------------------------------------------------------
 
-TEST_F(ListKindsTest, TheSummaryPanelShowsTheRecordUnderThePointerAndTheCityRatiosOnlyInTheNormalLook)
+TEST_F(ListKindsTest, TheSummaryPanelShowsTheRecordUnderThePointerAndTheCityRatiosOnlyInTheNormalLookAndGoesWithTheMap)
 {
     GetGameConfig().SetFlagDataBits(0x8000 | 0x2000, FALSE); // both open on the map
     CCityData* city = GetCityByIndex(3);
@@ -582,13 +582,15 @@ TEST_F(ListKindsTest, TheSummaryPanelShowsTheRecordUnderThePointerAndTheCityRati
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CListScript script;
-        int items = -1;
+        int items = -1, itemsInList = -1;
         std::string value;
         script.Add([&](CVornListDlg& d) {
             auto& map = static_cast<CListMapKindDlg&>(d);
             items = map.GetMapPanel().GetItemCount();
             map.OnMapHover(true); // the pointer over the first row's marker
             value = static_cast<LPCSTR>(map.GetMapPanel().GetValueText(c.item));
+            CListScript::Command(d, CVornListDlg::kListButton);
+            itemsInList = map.GetMapPanel().GetItemCount();
             CListScript::Command(d, CVornListDlg::kCancelButton);
         });
         std::unique_ptr<CVornListDlg> d(c.kind == kListCity ? static_cast<CVornListDlg*>(new CCityListDlg(
@@ -597,6 +599,7 @@ TEST_F(ListKindsTest, TheSummaryPanelShowsTheRecordUnderThePointerAndTheCityRati
         EXPECT_EQ(d->DoModal(), 2);
         EXPECT_EQ(items, c.items);
         EXPECT_EQ(value, c.expected);
+        EXPECT_EQ(itemsInList, 0) << "back in the list no panel text stays on the screen";
     }
 }
 
