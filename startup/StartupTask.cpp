@@ -116,13 +116,7 @@ CStartupTask::CStartupTask(CTask* parent, BOOL reentered, IStartupScreens* scree
 
 void CStartupTask::Step()
 {
-    // The companion tool follows the controller's mode (it pauses from the
-    // scenario choice until the new game starts).
-    if (m_state != m_reportedState) {
-        m_reportedState = m_state;
-        if (ICompanionLink* link = GetCompanionLink())
-            link->ReportStartupMode(m_state);
-    }
+    ReportMode();
     if (IsTaskStateFinished(m_state)) {
         SetNext(GetParent(), FALSE);
         return;
@@ -166,9 +160,24 @@ void CStartupTask::RunState()
     }
 }
 
+void CStartupTask::ReportMode()
+{
+    // The companion tool follows the controller's mode: it pauses from the
+    // scenario choice until the new game starts, and writes its tables into
+    // that game when it hears the finished mode.
+    if (m_state == m_reportedState)
+        return;
+    m_reportedState = m_state;
+    if (ICompanionLink* link = GetCompanionLink())
+        link->ReportStartupMode(m_state);
+}
+
 void CStartupTask::Finish()
 {
     m_state = 0;
+    // The controller takes no further step once it hands back to the root,
+    // so the finished mode is told here.
+    ReportMode();
     SetNext(GetParent(), FALSE);
 }
 

@@ -132,6 +132,8 @@ private:
     void Handicaps();
     void Confirmation();
     void StartNewGame();
+    // Tells the companion tool the current mode when it changed.
+    void ReportMode();
     // Hands control back to the root: the prepared game follows.
     void Finish();
     // The framework's exit command to the main window; the state stays, so

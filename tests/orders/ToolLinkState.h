@@ -1,6 +1,9 @@
 // The companion tool's link as the order dialogs see it: installed for the
-// test's scope, linked or not as the test sets it.
+// test's scope, linked or not as the test sets it; it keeps the start-up
+// modes it was told.
 #pragma once
+
+#include <vector>
 
 #include "game/app/CompanionLink.h"
 
@@ -18,7 +21,8 @@ public:
     void ApplyPending() override {}
     bool IsLinked() const override { return linked; }
     void ReportLoadResult(int) override {}
-    void ReportStartupMode(int) override {}
+    void ReportStartupMode(int mode) override { startupModes.push_back(mode); }
 
     bool linked;
+    std::vector<int> startupModes;
 };

@@ -19,6 +19,7 @@
 #include "startup/SceneViews.h"
 #include "startup/StartupTask.h"
 #include "tests/game/AppShellFixture.h"
+#include "tests/orders/ToolLinkState.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/CommonDialogFixture.h"
@@ -516,6 +517,21 @@ TEST_F(StartupTaskTest, TheNewGameSwitchesToTheMovieViewPlaysItsScenarioMovieSki
         EXPECT_NE(turns->GetState(), CTurnTask::kStateExecutionPhase) << "as a new game, not a loaded one";
         EXPECT_FALSE(IsGameModeRequested());
     }
+}
+
+TEST_F(StartupTaskTest, TheToolIsToldEachNewModeAndTheFinishedModeOnceTheNewGameStarts)
+{
+    ToolLinkState tool;
+    CScriptedScreens screens;
+    screens.results = {{"menu", {0}}, {"scenario", {0}}, {"forces", {5}}, {"environment", {0}}, {"expert", {0}},
+        {"confirmation", {0}}};
+    CScriptedStartupScenes scenes(screens);
+    CGameFlowTask root(static_cast<CGameDoc*>(nullptr));
+    RequestGameMode(CGameFlowTask::kModeStartupMenu);
+    for (int i = 0; i < 10 && !dynamic_cast<CTurnTask*>(root.GetChild()); ++i)
+        root.RunStep();
+    ASSERT_NE(dynamic_cast<CTurnTask*>(root.GetChild()), nullptr) << "the new game runs";
+    EXPECT_EQ(tool.startupModes, (std::vector<int> {1003, 1020, 1021, 1024, 1025, 1026, 0}));
 }
 
 TEST_F(StartupTaskTest, StoryStagesAcceptOnlyTheirOwnRange)
