@@ -333,7 +333,9 @@ int CityTableDialog::ListGameObjects()
                 if (k != kCityOrder)
                     entry[k] = ClampByte(entry[k], kCityRowLimits[k - 1]);
         }
-    if (!m_table.InUse() && listed == kHardCities)
+    // Marked even when nothing was taken: edits made while synchronisation
+    // is on still reach the game after it is turned off.
+    if (listed == kHardCities)
         m_table.taken = true;
     return listed;
 }

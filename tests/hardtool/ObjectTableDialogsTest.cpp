@@ -59,7 +59,7 @@ TEST_F(CityDialogTest, TheGamesCitiesAreListedAndTheirValuesTakenInTheTablesUnit
     EXPECT_EQ(CString("无"), Tactic());
 }
 
-TEST_F(CityDialogTest, WithACityFileTheFilesValuesShowNotTheGamesAndSynchronisationIsTicked)
+TEST_F(CityDialogTest, WithACityFileTheFilesValuesShowNotTheGamesAndEditsStillReachTheGameWithSynchronisationOff)
 {
     CityTable fromFile;
     fromFile.entries[0][kCityDurability] = 6;
@@ -69,7 +69,13 @@ TEST_F(CityDialogTest, WithACityFileTheFilesValuesShowNotTheGamesAndSynchronisat
     EXPECT_EQ(tk::BST_CHECKED, dialog->IsDlgButtonChecked(IDC_CITY_SYNC));
     EXPECT_EQ(CString("6"), dialog->GetDlgItemText(1126));
     EXPECT_EQ(CString("齐射"), Tactic());
-    EXPECT_FALSE(main.Cities().taken);
+    dialog->SetDlgItemText(1126, "14");
+    dialog->CheckDlgButton(IDC_CITY_SYNC, tk::BST_UNCHECKED);
+    dialog->OnConfirm();
+    ASSERT_TRUE(dialog->IsEnded());
+    EXPECT_EQ(14, main.Cities().entries[0][kCityDurability]);
+    EXPECT_FALSE(main.Cities().synchronised);
+    EXPECT_TRUE(main.Cities().InUse()) << "the engine's next table write carries the edited cities";
 }
 
 TEST_F(CityDialogTest, AStoreOutsideItsLimitsKeepsTheCityAndConfirmTakesTheSynchronisationMark)
