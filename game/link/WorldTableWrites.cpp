@@ -57,16 +57,15 @@ void WriteFormation(CJinkeiData& formation, const HardFormationRow& row)
     formation.SetPlayValues(values);
 }
 
+// The seven facilities whose owning city the option corrects, with the
+// owner when the option is on and the game's own owner when it is off.
 struct RegionOwner {
     int building;
-    int city; // the corrected owner
+    int cityOn;
+    int cityOff;
 };
-constexpr RegionOwner kRegionOwners[] = { { 48, 9 }, { 31, 10 }, { 32, 12 }, { 46, 7 }, { 59, 18 }, { 131, 34 }, { 100, 34 } };
-constexpr int kRegionOwnerCount = sizeof kRegionOwners / sizeof kRegionOwners[0];
-
-// The owners the facilities had before the correction; null: not corrected.
-CCityData* g_originalOwners[kRegionOwnerCount] = {};
-bool g_corrected[kRegionOwnerCount] = {};
+constexpr RegionOwner kRegionOwners[] = { { 48, 9, 15 }, { 31, 10, 9 }, { 32, 12, 9 }, { 46, 7, 15 }, { 59, 18, 17 },
+    { 131, 34, 44 }, { 100, 34, 32 } };
 
 } // namespace
 
@@ -88,23 +87,12 @@ void WriteTablesIntoWorld(const HardTablesRecord& record)
 
 void WriteRegionOwners(bool on)
 {
-    for (int i = 0; i < kRegionOwnerCount; ++i) {
-        CBuildingData* building = GetBuildingByIndex(kRegionOwners[i].building);
-        CCityData* corrected = GetCityByIndex(kRegionOwners[i].city);
-        if (!IsGameObjectValid(building) || !IsGameObjectValid(corrected))
-            continue;
-        if (on) {
-            // A world loaded since has its own owners: they are the ones to remember.
-            if (building->GetOwningCity() != corrected) {
-                g_originalOwners[i] = building->GetOwningCity();
-                building->SetOwningCity(corrected);
-                g_corrected[i] = true;
-            }
-        } else if (!on && g_corrected[i]) {
-            if (building->GetOwningCity() == corrected)
-                building->SetOwningCity(g_originalOwners[i]);
-            g_corrected[i] = false;
-            g_originalOwners[i] = nullptr;
-        }
+    // Off writes the game's own owners rather than undoing a correction, so a
+    // world saved with the option on gets them back too.
+    for (const RegionOwner& owner : kRegionOwners) {
+        CBuildingData* building = GetBuildingByIndex(owner.building);
+        CCityData* city = GetCityByIndex(on ? owner.cityOn : owner.cityOff);
+        if (IsGameObjectValid(building) && IsGameObjectValid(city))
+            building->SetOwningCity(city);
     }
 }

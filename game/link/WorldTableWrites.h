@@ -10,7 +10,6 @@
 // Writes the tables the record names into the world's records.
 void WriteTablesIntoWorld(const gamelink::HardTablesRecord& record);
 
-// On: the seven facilities get their corrected owning cities, the owners
-// they had before remembered. Off: the remembered owners return (a facility
-// whose owner changed since is left alone).
+// On: the seven facilities get their corrected owning cities. Off: they get
+// the game's own owning cities, whatever they had before.
 void WriteRegionOwners(bool on);

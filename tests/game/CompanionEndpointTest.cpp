@@ -44,6 +44,20 @@ std::vector<BYTE> SaveBody()
     return body;
 }
 
+// The seven facilities whose owning city the region-owner option sets, and
+// their owners with the option on and off.
+constexpr int kRegionBuildings[] = { 48, 31, 32, 46, 59, 131, 100 };
+constexpr int kRegionCitiesOn[] = { 9, 10, 12, 7, 18, 34, 34 };
+constexpr int kRegionCitiesOff[] = { 15, 9, 9, 15, 17, 44, 32 };
+
+// The seven facilities of the loaded world given the owners of this column.
+void SetRegionOwners(const int (&cities)[7])
+{
+    for (int i = 0; i < 7; ++i)
+        if (CBuildingData* building = GetBuildingByIndex(kRegionBuildings[i]); IsGameObjectValid(building))
+            building->SetOwningCity(GetCityByIndex(cities[i]));
+}
+
 class CompanionEndpointTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -234,6 +248,9 @@ TEST_F(CompanionEndpointTest, AStreamThatCannotBeReadOnIsRefusedAndEndsTheLinkWi
             },
             true, kRefusedTruncated },
     };
+    // The settings below leave the region-owner option off, which gives the
+    // seven facilities the owners of that column.
+    SetRegionOwners(kRegionCitiesOff);
     const std::vector<BYTE> before = SaveBody();
     for (const Case& c : cases) {
         CLinkConnection peer;
@@ -480,47 +497,45 @@ TEST_F(CompanionEndpointTest, TablesAreWrittenIntoTheRecordsWithTheGamesCapsAtTh
         (std::vector<int> { 11, 12, 13, 14, 15, 9, 7, 3000 }));
 }
 
-TEST_F(CompanionEndpointTest, TheRegionOwnerCorrectionFollowsItsOptionAtEachWriteAndTheOriginalsReturnWhenTheToolGoes)
+TEST_F(CompanionEndpointTest, TheRegionOwnerCorrectionFollowsItsOptionAtEachWriteAndOffWritesTheGamesOwnOwners)
 {
-    constexpr int kBuildings[] = { 48, 31, 32, 46, 59, 131, 100 };
-    constexpr int kCorrected[] = { 9, 10, 12, 7, 18, 34, 34 };
-    std::vector<CCityData*> original;
-    for (int b : kBuildings)
-        original.push_back(GetBuildingByIndex(b)->GetOwningCity());
     const auto owners = [&] {
         std::vector<CCityData*> now;
-        for (int b : kBuildings)
+        for (int b : kRegionBuildings)
             now.push_back(GetBuildingByIndex(b)->GetOwningCity());
         return now;
     };
-    std::vector<CCityData*> corrected;
-    for (int i = 0; i < 7; ++i)
-        corrected.push_back(IsGameObjectValid(GetBuildingByIndex(kBuildings[i])) ? GetCityByIndex(kCorrected[i]) : original[i]);
-    ASSERT_NE(corrected, original);
+    const std::vector<CCityData*> original = owners();
+    const auto column = [&](const int (&cities)[7]) {
+        std::vector<CCityData*> expected;
+        for (int i = 0; i < 7; ++i)
+            expected.push_back(
+                IsGameObjectValid(GetBuildingByIndex(kRegionBuildings[i])) ? GetCityByIndex(cities[i]) : original[i]);
+        return expected;
+    };
+    const std::vector<CCityData*> on = column(kRegionCitiesOn);
+    const std::vector<CCityData*> off = column(kRegionCitiesOff);
+    ASSERT_NE(on, off);
+    SetRegionOwners(kRegionCitiesOn); // a world saved with the correction on
 
     CLinkConnection peer;
     Greet(peer);
     HardSettingsRecord record = hardfixture::ValidSettings();
-    record.options[kOptionRegionOwners] = 1;
-    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
-    Step();
-    EXPECT_EQ(owners(), corrected);
-    record.options[kOptionRegionOwners] = 0;
-    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
-    Step();
-    EXPECT_EQ(owners(), original);
-    record.options[kOptionRegionOwners] = 1;
-    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
-    Step();
-    ASSERT_EQ(owners(), corrected);
+    for (int option : { 0, 1, 0, 1 }) {
+        SCOPED_TRACE(option);
+        record.options[kOptionRegionOwners] = static_cast<uint8_t>(option);
+        ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+        Step();
+        EXPECT_EQ(owners(), option ? on : off);
+    }
     // A new game started while linked has the game's own owners until the
     // tool's table write, even one naming no table.
     ASSERT_TRUE(fullworld::Load());
     ASSERT_EQ(owners(), original);
     ASSERT_TRUE(peer.Send(kTablesFrame, EncodeTablesRecord(HardTablesRecord {})));
     Step();
-    EXPECT_EQ(owners(), corrected);
+    EXPECT_EQ(owners(), on);
     peer.Close();
     Step();
-    EXPECT_EQ(owners(), original);
+    EXPECT_EQ(owners(), off) << "the tool gone";
 }
