@@ -12,10 +12,13 @@ using namespace gamelink;
 
 namespace {
 
-// The city tactic k (0..10) is facility tactic 9 + k for the first three,
-// 23 + (k - 3) for the rest; 11 is none.
-constexpr int kCityTacticFlags[kNoCityTactic] = { 9, 10, 11, 23, 24, 25, 26, 27, 28, 29, 30 };
-constexpr int kRocksFlag = 39, kPlatformFlag = 40;
+// The table writes whole bytes of a city's tactic flags: its n-th byte
+// carries flags 8 (n + 1) to 8 (n + 1) + 7, so the city tactics 0..2 are
+// flags 9..11 of byte 0, tactic 3 is flag 23 (byte 1), tactics 4..10 are
+// flags 24..30 (byte 2), falling rocks is flag 39 (byte 3) and the platform
+// flag 40 (byte 4).
+constexpr int kFirstCityFlagByte = 1;
+constexpr int kFirstTacticOfByteTwo = 4;
 constexpr uint8_t kRocksBit = 0x10, kPlatformBit = 0x20, kMerchantBit = 0x80;
 constexpr DWORD kMerchantFlag = 1;
 constexpr int kMaxDurabilityHundreds = 15, kMaxEconomyHundreds = 10;
@@ -23,15 +26,30 @@ constexpr int kMaxWrittenPower = 30, kMaxWrittenInterval = 30, kMaxWrittenProfic
 constexpr int kPowerValue = 0; // value E
 constexpr int kIntervalValue = CHeihouData::kCooldownValue;
 
+void WriteCityFlagByte(CCityData& city, int n, unsigned value)
+{
+    const int first = 8 * (kFirstCityFlagByte + n);
+    for (int bit = 0; bit < 8; ++bit)
+        city.SetHeihou(first + bit, (value >> bit & 1) != 0);
+}
+
 void WriteCity(CCityData& city, const uint8_t (&row)[kCityRowBytes])
 {
-    for (int flag : kCityTacticFlags)
-        city.SetHeihou(flag, false);
+    // A tactic's byte is written, and the bytes before it cleared; the bytes
+    // after it keep what they hold. "无" (11) sets none of the flags.
     const int tactic = row[0] & 0x0F;
-    if (tactic < kNoCityTactic)
-        city.SetHeihou(kCityTacticFlags[tactic], true);
-    city.SetHeihou(kRocksFlag, (row[0] & kRocksBit) != 0);
-    city.SetHeihou(kPlatformFlag, (row[0] & kPlatformBit) != 0);
+    if (tactic <= 2) {
+        WriteCityFlagByte(city, 0, 1u << (tactic + 1));
+    } else if (tactic == 3) {
+        WriteCityFlagByte(city, 0, 0);
+        WriteCityFlagByte(city, 1, 0x80);
+    } else {
+        WriteCityFlagByte(city, 0, 0);
+        WriteCityFlagByte(city, 1, 0);
+        WriteCityFlagByte(city, 2, tactic < kNoCityTactic ? 1u << (tactic - kFirstTacticOfByteTwo) : 0);
+    }
+    WriteCityFlagByte(city, 3, (row[0] & kRocksBit) ? 0x80 : 0);
+    WriteCityFlagByte(city, 4, (row[0] & kPlatformBit) ? 1 : 0);
     // The merchant mark is only ever added.
     if (row[0] & kMerchantBit)
         city.SetCityFlags(kMerchantFlag, true);

@@ -460,32 +460,48 @@ TEST_F(CompanionEndpointTest, SnapshotsCopyTheWorldsValuesAndABadRequestIsRefuse
 
 TEST_F(CompanionEndpointTest, TablesAreWrittenIntoTheRecordsWithTheGamesCapsAtTheNextStep)
 {
+    // The table writes whole flag bytes: the tactic's own byte, the bytes
+    // before it cleared, those after it kept; then the rocks and platform
+    // bytes. Flag 5 lies before all of them.
+    const std::vector<int> before = { 5, 8, 12, 16, 25, 31, 33 };
+    const struct {
+        int city;
+        uint8_t tacticByte;
+        std::vector<int> flags;
+    } cases[] = {
+        { 3, 4 | 0x10, { 5, 24, 39 } }, // 陷阱, falling rocks, no merchant mark
+        { 5, 1 | 0x20, { 5, 10, 16, 25, 31, 40 } },
+        { 6, 3 | 0x10 | 0x20, { 5, 23, 25, 31, 39, 40 } },
+        { 7, kNoCityTactic, { 5 } }, // "无": no tactic flag
+    };
+    for (const auto& c : cases)
+        for (int n : before)
+            GetCityByIndex(c.city)->SetHeihou(n, true);
     CCityData* city = GetCityByIndex(3);
-    city->SetHeihou(9, true);
-    city->SetHeihou(5, true); // not a city tactic flag: untouched
     city->SetCityFlags(1, true);
     CLinkConnection peer;
     Greet(peer);
     HardTablesRecord record = hardfixture::ValidTables();
-    record.cities[3][0] = 4 | 0x10; // 陷阱, falling rocks, no merchant mark
+    for (const auto& c : cases)
+        record.cities[c.city][0] = c.tacticByte;
     record.cities[3][2] = 15;
     record.cities[3][4] = 10;
     record.tactics[2] = { 30, 30, 2500 };
     record.formations[4] = { 11 | 12 << 6 | 13 << 12 | 14 << 18 | 15 << 24, 5 | 9 << 4 | 7 << 8, 3000 };
     ASSERT_TRUE(peer.Send(kTablesFrame, EncodeTablesRecord(record)));
     endpoint.Poll();
-    EXPECT_TRUE(city->HasHeihou(9)) << "nothing changes before the step";
+    EXPECT_TRUE(city->HasHeihou(8)) << "nothing changes before the step";
     endpoint.ApplyPending();
-    std::vector<int> flags;
-    for (int n = 0; n < 41; ++n)
-        if (city->HasHeihou(n))
-            flags.push_back(n);
-    EXPECT_EQ((std::vector<int> { 5, 24, 39 }), flags);
+    for (const auto& c : cases) {
+        std::vector<int> flags;
+        for (int n = 0; n < 41; ++n)
+            if (GetCityByIndex(c.city)->HasHeihou(n))
+                flags.push_back(n);
+        EXPECT_EQ(c.flags, flags) << "city " << c.city;
+    }
     EXPECT_TRUE(city->GetCityFlags() & 1) << "the merchant mark is never taken away";
     EXPECT_EQ(city->GetMaxDurability(), 1500);
     EXPECT_EQ(city->GetMaxCommerce(), 1000);
-    // "无": none of the city tactic flags.
-    EXPECT_FALSE(GetCityByIndex(4)->HasHeihou(9) || GetCityByIndex(4)->HasHeihou(23));
     const CHeihouData* tactic = GetHeihouByIndex(2);
     EXPECT_EQ(tactic->GetValue(0), 30);
     EXPECT_EQ(tactic->GetCooldown(), 30);
