@@ -100,7 +100,7 @@ private:
     // The stage (ZoomInStage.cpp).
     bool BuildStage();
     bool DrawBackdrop();
-    bool AddBackdropPiece(int record, LONG x, LONG y, LONG& depth);
+    bool AddBackdropPiece(CMemDIB* frozen, int record, LONG x, LONG y);
     bool LoadStagePictures();
     bool LoadZoomInPicture(PictureId sheet, int frames, int pictureRecord, int paletteRecord);
     bool LoadZoomInPlate(int paletteSlot, PictureId sheet, int pictureRecord, int paletteRecord);

@@ -20,6 +20,7 @@ namespace {
 constexpr LPCSTR kPictures = "G_ZoomIn.r7";
 constexpr LPCSTR kPalettes = "P_ZoomIn.r7";
 constexpr DWORD kBackdropColour = 0x80221910u;
+constexpr int kBackdropLevel = 217;
 constexpr BlendMode kPaletteAlpha = BLEND_PALETTE_ALPHA;
 constexpr LONG kTextDepth = 1417;
 constexpr LONG kPlateDepth = 1416;
@@ -31,31 +32,32 @@ int TerrainClassOf(const CSquareData* square)
 
 } // namespace
 
-bool CZoomInDlg::AddBackdropPiece(int record, LONG x, LONG y, LONG& depth)
+bool CZoomInDlg::AddBackdropPiece(CMemDIB* frozen, int record, LONG x, LONG y)
 {
-    auto* bitmap = new CMemDIB;
-    if (!LoadArchivePicture(bitmap, kPictures, static_cast<DWORD>(record), kPalettes, record)) {
-        delete bitmap;
-        return false;
+    // Without a frozen screen there is nothing to draw into; the stage goes on.
+    if (!frozen)
+        return true;
+    auto* picture = new CMemDIB;
+    picture->AddRef();
+    const bool loaded = LoadArchivePicture(picture, kPictures, static_cast<DWORD>(record), kPalettes, record);
+    if (loaded) {
+        picture->SetBlendMode(kPaletteAlpha);
+        picture->Transfer(frozen, x, y, picture->GetWidth(), picture->GetHeight(), picture->GetArea().left,
+            picture->GetArea().top, -1);
     }
-    bitmap->AddRef();
-    auto* drawable = new CDIB;
-    drawable->SetMemDIB(bitmap);
-    drawable->AddRef();
-    drawable->m_blendMode = kPaletteAlpha;
-    AddVisualObject(drawable, x, y, depth++, 0);
-    return true;
+    picture->Release();
+    return loaded;
 }
 
 bool CZoomInDlg::DrawBackdrop()
 {
-    LONG depth = 1;
-    auto* fill = new CDIB;
-    fill->SetBlank(kScreenWidth, kScreenHeight, kBackdropColour);
-    fill->AddRef();
-    fill->m_blendMode = static_cast<BlendMode>(217) * 256 + BLEND_ALPHA;
-    AddVisualObject(fill, 0, 0, depth++, 0);
-
+    // The backdrop goes into the frozen screen under every object of the
+    // scene, so that the waves under the vessels lie on the water.
+    CMemDIB* frozen = m_background.m_pMemDIB;
+    if (frozen)
+        frozen->BlendFillRect(0, 0, kScreenWidth, kScreenHeight, kBackdropColour, kBackdropLevel);
+    m_background.OnChanged();
+    InvalidateAll();
     const int season = GetGameProgress().GetSeason();
     auto terrain = [&](const CSquareData* square, bool defender) {
         const int cls = TerrainClassOf(square);
@@ -67,24 +69,25 @@ bool CZoomInDlg::DrawBackdrop()
     const int dValue = m_defenderSquare ? m_defenderSquare->GetValueB() : 0;
     // The terrain of each side, the defender's first.
     if (m_defenderFort == 1) {
-        if (!AddBackdropPiece(50, 144, 0, depth))
+        if (!AddBackdropPiece(frozen, 50, 144, 0))
             return false;
     } else if (m_defenderFort == 2) {
-        if (!AddBackdropPiece(52, 144, 24, depth))
+        if (!AddBackdropPiece(frozen, 52, 144, 24))
             return false;
-    } else if (!AddBackdropPiece(terrain(m_defenderSquare, true), 144, 104, depth)) {
+    } else if (!AddBackdropPiece(frozen, terrain(m_defenderSquare, true), 144, 104)) {
         return false;
     }
-    if (m_attackerFort != 1 && m_attackerFort != 2 && !AddBackdropPiece(terrain(m_attackerSquare, false), 24, 104, depth))
+    if (m_attackerFort != 1 && m_attackerFort != 2
+        && !AddBackdropPiece(frozen, terrain(m_attackerSquare, false), 24, 104))
         return false;
     // The middle pictures: one across both sides in contact, else one each.
     ZoomInBackdropPiece middle[2];
     const int middleCount = ZoomInMiddlePieces((m_flags & kZoomInContact) != 0, aClass, aValue, dClass, dValue, middle);
     for (int i = 0; i < middleCount; ++i)
-        if (!AddBackdropPiece(middle[i].record, middle[i].at.x, middle[i].at.y, depth))
+        if (!AddBackdropPiece(frozen, middle[i].record, middle[i].at.x, middle[i].at.y))
             return false;
     // The forts.
-    if (m_defenderFort == 0 && !AddBackdropPiece(54, 200, 120, depth))
+    if (m_defenderFort == 0 && !AddBackdropPiece(frozen, 54, 200, 120))
         return false;
     static constexpr struct {
         int record;
@@ -92,7 +95,7 @@ bool CZoomInDlg::DrawBackdrop()
     } kAttackerForts[3] = {{55, {80, 168}}, {51, {0, 152}}, {53, {24, 192}}};
     if (m_attackerFort >= 0 && m_attackerFort <= 2) {
         const auto& fort = kAttackerForts[m_attackerFort];
-        if (!AddBackdropPiece(fort.record, fort.at.x, fort.at.y, depth))
+        if (!AddBackdropPiece(frozen, fort.record, fort.at.x, fort.at.y))
             return false;
     }
     // The walls of a walled side stand over the backdrop.

@@ -2,7 +2,9 @@
 // the manual clock, the melee's waiting rear rows, the alternating volleys,
 // the hits' walk-on and bursts, the finish's wait and clicks, the commanders
 // and flags, the sheets it registers and frees, the windows it hides, its
-// sound, a missing picture, a frame of its hits, and the queue playing it.
+// sound, a missing picture, a frame of its hits, the backdrop under the
+// vessels' waves, and the queue playing it.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -20,6 +22,8 @@
 #include "tests/support/HeadlessScreen.h"
 #include "tests/support/ImageDiff.h"
 #include "ui/font/GameFonts.h"
+#include "world/records/SquareData.h"
+#include "world/store/WorldStore.h"
 #include "platform/dovaded/Dovaded.h"
 
 namespace {
@@ -400,6 +404,65 @@ TEST_F(ZoomInSceneTest, AFrameOfTheHitsMatchesTheStoredPicture)
     Run(scene);
     ASSERT_TRUE(taken);
     EXPECT_TRUE(ImageDiff().Matches(frame, "zoomin_hits"));
+}
+
+TEST_F(ZoomInSceneTest, TheBackdropIsInTheBackgroundSoVesselWavesDrawOverIt)
+{
+    ::ShowWindow(m_views.front(), SW_HIDE);
+    GetBackBuffer()->Fill(0);
+    // Both fleets on water, in contact: the water reaches across between them.
+    ZoomInParams p = Params(12, 13, {14, 19}, kZoomInContact);
+    p.defenderFigure = 19;
+    for (int i = 0; i < kSquareCount && !p.attackerSquare; ++i)
+        if (CSquareData* square = GetSquareByIndex(i); square && square->IsWater())
+            p.attackerSquare = p.defenderSquare = square;
+    ASSERT_NE(p.attackerSquare, nullptr);
+    CScriptedZoomIn scene(p);
+    std::vector<CObject*> order;
+    std::set<CObject*> waves;
+    RgbImage all, backgroundOnly;
+    ULONGLONG finish = 0;
+    scene.script = [&](CScriptedZoomIn& s) {
+        if (s.GetPhase() == kZoomInPhaseFinish && finish == 0)
+            finish = m_clock.m_now;
+        // Two seconds into the finish the black overlay has faded away.
+        if (!order.empty() || finish == 0 || m_clock.m_now - finish < 2000)
+            return;
+        for (int list = 1; list <= 2; ++list)
+            for (const FormationSlot* slot = s.GetSlots(list); slot; slot = slot->next)
+                waves.insert(slot->wave);
+        CObList& objects = *s.GetObjectList();
+        for (POSITION pos = objects.GetHeadPosition(); pos;)
+            order.push_back(objects.GetNext(pos));
+        auto present = [&] {
+            s.InvalidateAll();
+            s.LockUpdate();
+            s.UnlockUpdate();
+            return FrameToRgb(m_backend);
+        };
+        // Everything but the first object hidden, and shown again.
+        auto flipAllButFirst = [&] {
+            for (size_t i = 1; i < order.size(); ++i) {
+                LONG& z = static_cast<CVisualObject*>(order[i])->m_z;
+                z = -z - 1;
+            }
+        };
+        all = present();
+        flipAllButFirst();
+        backgroundOnly = present();
+        flipAllButFirst();
+    };
+    Run(scene);
+    ASSERT_FALSE(order.empty());
+    ASSERT_EQ(waves.size(), 26u) << "a wave under every vessel";
+    // The background first, then the waves: nothing else lies under them.
+    ASSERT_GT(order.size(), waves.size());
+    for (size_t i = 1; i <= waves.size(); ++i)
+        EXPECT_TRUE(waves.count(order[i])) << "object " << i << " in drawing order";
+    // The water between the fleets is the background's own.
+    const BYTE* water = all.At(320, 250);
+    EXPECT_TRUE(std::equal(water, water + 3, backgroundOnly.At(320, 250)));
+    EXPECT_FALSE(std::equal(water, water + 3, backgroundOnly.At(1000, 700))) << "not the bare fill";
 }
 
 namespace {
