@@ -157,7 +157,10 @@ BOOL OfficerTableDialog::OnInitDialog()
 {
     tk::CDialog::OnInitDialog();
     // Unlinked, the list of the game's officers stays empty; the table is
-    // still edited, starting with officer 0.
+    // still edited, starting with officer 0. An officer not listed shows
+    // the abilities the fields already hold, at first 0.
+    for (int a = 0; a < 4; ++a)
+        SetDlgItemText(IDC_FIRST_ABILITY + a, "0");
     ListGameOfficers();
     m_officer = 0;
     ShowOfficer(m_officer);
@@ -222,10 +225,20 @@ void OfficerTableDialog::ShowOfficer(int officer)
 
 bool OfficerTableDialog::StoreOfficer()
 {
-    int ability = 0;
-    for (int id = IDC_FIRST_ABILITY; id < IDC_FIRST_ABILITY + 4; ++id)
-        if (!GetDlgItemText(id).IsEmpty() && !TakeInt(id, 0, kMaxAbility, false, ability))
-            return false;
+    // Every field with limits is taken, and nothing changes unless all are
+    // within them. A faulty pair field gets the focus, which must not start
+    // another store of the officer.
+    m_storing = true;
+    int ability = 0, a = 0, b = 0, intimacy = 0, cap = 0;
+    bool taken = true;
+    for (int id = IDC_FIRST_ABILITY; taken && id < IDC_FIRST_ABILITY + 4; ++id)
+        taken = TakeInt(id, 0, kMaxAbility, false, ability);
+    taken = taken && TakePair(a, b, intimacy)
+        && TakeInt(IDC_PROFICIENCY_CAP, kMinProficiencyCap, kMaxProficiencyCap, false, cap);
+    m_storing = false;
+    if (!taken)
+        return false;
+    m_cap = cap;
     DWORD word = 0;
     for (int r = 0; r < kTacticRows; ++r) {
         const int first = IDC_FIRST_LEVEL_RADIO + 4 * r;
@@ -293,11 +306,16 @@ void OfficerTableDialog::Search()
     }
 }
 
+bool OfficerTableDialog::TakePair(int& a, int& b, int& intimacy)
+{
+    return TakeInt(IDC_PAIR_A, 0, kTableOfficers - 1, false, a) && TakeInt(IDC_PAIR_B, 0, kTableOfficers - 1, false, b)
+        && TakeInt(IDC_PAIR_INTIMACY, 0, kMaxIntimacy, false, intimacy);
+}
+
 bool OfficerTableDialog::StorePair()
 {
     int a = 0, b = 0, intimacy = 0;
-    if (!TakeInt(IDC_PAIR_A, 0, kTableOfficers - 1, false, a) || !TakeInt(IDC_PAIR_B, 0, kTableOfficers - 1, false, b)
-        || !TakeInt(IDC_PAIR_INTIMACY, 0, kMaxIntimacy, false, intimacy))
+    if (!TakePair(a, b, intimacy))
         return false;
     m_table.pairs[m_pair] = { static_cast<WORD>(a), static_cast<WORD>(b), static_cast<WORD>(intimacy) };
     return true;
@@ -333,11 +351,6 @@ void OfficerTableDialog::OnScroll(UINT code, int pos, int id)
     ShowPair();
 }
 
-bool OfficerTableDialog::TakeCap()
-{
-    return TakeInt(IDC_PROFICIENCY_CAP, kMinProficiencyCap, kMaxProficiencyCap, false, m_cap);
-}
-
 bool OfficerTableDialog::AskSaveFileName(CString& name)
 {
     return AskTableFileName(kOfficerFileName, name);
@@ -345,7 +358,7 @@ bool OfficerTableDialog::AskSaveFileName(CString& name)
 
 void OfficerTableDialog::SaveOfficerFile()
 {
-    if (!StoreOfficer() || !StorePair() || !TakeCap())
+    if (!StoreOfficer() || !StorePair())
         return;
     m_table.proficiencyCap = static_cast<WORD>(m_cap);
     CString name;
@@ -368,7 +381,8 @@ BOOL OfficerTableDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if ((id == IDC_PAIR_A || id == IDC_PAIR_B) && code == tk::EN_SETFOCUS) {
-        ChangeOfficer(std::atoi(GetDlgItemText(id)));
+        if (!m_storing)
+            ChangeOfficer(std::atoi(GetDlgItemText(id)));
         return TRUE;
     }
     if (code == tk::EN_CHANGE) {
@@ -382,7 +396,7 @@ BOOL OfficerTableDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         SaveOfficerFile();
         return TRUE;
     case IDC_OFFICERS_OK:
-        if (StoreOfficer() && StorePair() && TakeCap()) {
+        if (StoreOfficer() && StorePair()) {
             m_table.proficiencyCap = static_cast<WORD>(m_cap);
             EndDialog(IDOK);
         }

@@ -71,12 +71,14 @@ public:
     // Makes an officer current after storing the current one; false (and
     // nothing changed) when storing fails.
     bool ChangeOfficer(int officer);
-    // Packs the radio groups into the current officer's word.
+    // Takes every field with its limits (the cap into the dialog's copy)
+    // and packs the radio groups into the current officer's word; false,
+    // with nothing changed, when a field is out of its limits.
     bool StoreOfficer();
     // Takes the three pair fields with their limits into the current pair.
     bool StorePair();
     void ShowPair();
-    // "保存配置": the current officer and pair stored, the cap taken, then
+    // "保存配置": the current officer (with the cap) and pair stored, then
     // the table into a file the user names.
     void SaveOfficerFile();
 
@@ -89,7 +91,7 @@ protected:
     virtual bool AskSaveFileName(CString& name);
 
 private:
-    bool TakeCap();
+    bool TakePair(int& a, int& b, int& intimacy);
     void ListGameOfficers();
     // Sets a field's text only when it differs; a changed search field
     // forgets its remembered search.
@@ -105,4 +107,5 @@ private:
     int m_officer = 0;
     int m_pair = 0;
     int m_cap = 0;
+    bool m_storing = false; // the officer's fields are being taken
 };

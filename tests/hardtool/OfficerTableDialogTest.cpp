@@ -109,6 +109,39 @@ TEST_F(OfficerDialogTest, EnterStoresTheOfficerWithoutClosingAndEscDropsOnlyTheE
     EXPECT_EQ(kDefaultLearnableLevelWord & ~3u, table.words[0]);
 }
 
+TEST_F(OfficerDialogTest, StoringTheOfficerTakesEveryFieldWithItsLimitsAndAFaultStoresNothing)
+{
+    const struct {
+        int field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        { IDC_FIRST_ABILITY, "116", "请输入一个介于 0 和 115 之间的整数。" },
+        { IDC_FIRST_ABILITY + 3, "", "请输入一个正整数。" },
+        { IDC_PAIR_A, "800", "请输入一个介于 0 和 799 之间的整数。" },
+        { IDC_PAIR_B, "x1", "请输入一个正整数。" },
+        { IDC_PAIR_INTIMACY, "61", "请输入一个介于 0 和 60 之间的整数。" },
+        { IDC_PROFICIENCY_CAP, "1199", "请输入一个介于 1200 和 3000 之间的整数。" },
+    };
+    Click(IDC_FIRST_LEVEL_RADIO + 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const CString kept = dialog.GetDlgItemText(c.field);
+        dialog.SetDlgItemText(c.field, c.text);
+        messages.clear();
+        EXPECT_FALSE(dialog.StoreOfficer());
+        EXPECT_EQ(std::vector<std::string> { c.message }, messages);
+        EXPECT_EQ(c.field, dialog.GetFocusControl());
+        EXPECT_EQ(kDefaultLearnableLevelWord, table.words[0]) << "nothing stored";
+        EXPECT_EQ(0, dialog.CurrentOfficer());
+        dialog.SetDlgItemText(c.field, kept);
+    }
+    messages.clear();
+    EXPECT_TRUE(dialog.StoreOfficer());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(kDefaultLearnableLevelWord & ~3u, table.words[0]);
+}
+
 TEST_F(OfficerDialogTest, PairStepStoresTheCurrentPairAndShowsTheNext)
 {
     dialog.SetDlgItemText(IDC_PAIR_INTIMACY, "50");
