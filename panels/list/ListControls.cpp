@@ -300,7 +300,8 @@ void CListPageCtrl::SetPage(LPCSTR name, int index, int alternate)
 {
     m_index = index;
     m_alternate = alternate;
-    SetTextSized(name ? name : "", kSize.cx, kSize.cy, 7, kFont16, 0);
+    m_name = name ? name : "";
+    SetTextSized(m_name, kSize.cx, kSize.cy, 7, kFont16, 0);
     DeleteSprite(m_pBackground);
     m_pBackground = CreatePhasedSprite(alternate ? 3879 : 380, 6);
 }

@@ -137,11 +137,13 @@ public:
     ~CListPageCtrl() override;
 
     void SetPage(LPCSTR name, int index, int alternate);
+    const CString& GetName() const { return m_name; }
     void Draw(int x, int y, const RECT& clip) override;
 
 private:
     CPhasedSprite* m_pBackground = nullptr; // owned
     int m_alternate = 0;
+    CString m_name;
 };
 
 // The list dialog's bottom button: 0 cancel, 1 confirm, 2 selection, 3 mode.

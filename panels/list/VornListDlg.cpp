@@ -568,7 +568,7 @@ void CVornListDlg::BuildPanels()
     // The tab panel: a border around the tabs, open in the middle.
     const int pageArea = ListPageAreaWidth(GetPageCount());
     const int tabsWidth = std::max(pageArea, listWidth), tabsHeight = 52 + dy;
-    if (CSprite* tabs = GetPageCount() > 1 ? NewBitmapSprite(tabsWidth, tabsHeight, &bitmap) : nullptr) {
+    if (CSprite* tabs = NewBitmapSprite(tabsWidth, tabsHeight, &bitmap)) {
         const PictureId p = kTabPanelFirstPart;
         const PictureId topBand[3] = {p, p + 1, p + 2}, side[3] = {p + 3, 0, p + 4}, bottom[3] = {p + 5, p + 6, p + 7};
         const int topH = static_cast<int>(PictureExtent(p).cy), bottomH = static_cast<int>(PictureExtent(p + 5).cy);
@@ -809,10 +809,9 @@ void CVornListDlg::RefreshList(int bits)
     CGameListDlg::RefreshList(bits);
     if (!(bits & kRefreshTabs) || !m_hWnd)
         return;
-    const int pages = GetPageCount();
     for (int i = 0; i < kPageTabs; ++i) {
         const ListPage* page = GetPage(m_pageCursor.top + i);
-        if (page && pages > 1) {
+        if (page) {
             m_tabs[i].SetPage(page->tabName, i, m_alternate);
             ShowControl(kFirstPage + i);
         } else {

@@ -26,6 +26,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/HeihouData.h"
 #include "world/records/JinkeiData.h"
+#include "world/records/KanshakuData.h"
 #include "world/records/PersonData.h"
 #include "world/records/UnitData.h"
 #include "ui/dialog/MapObjectMenu.h"
@@ -181,6 +182,31 @@ TEST_F(ListKindsTest, AnExtraPageComesFirstAndTheTwelveStarredPagesShowOnlyTheNi
     CPersonListDlg appointment(&persons, 1, 0, 0, &kPersonPageChancellor);
     EXPECT_FALSE(appointment.IsAlternateLook()) << "a page without a star keeps the main template";
     EXPECT_EQ(appointment.GetPageCount(), 14);
+}
+
+TEST_F(ListKindsTest, AListWithOnePageShowsItsOneTabNamedAfterThePageOnTheTabPanel)
+{
+    CKanshakuList offices;
+    for (int i = 0; i < 3; ++i)
+        offices.Add(GetKanshakuByIndex(i));
+    CListScript script;
+    std::vector<std::string> tabs;
+    bool tabPanel = false;
+    script.Add([&](CVornListDlg& d) {
+        for (int i = 0; i < CVornListDlg::kPageTabs; ++i)
+            if (d.IsControlShown(CGameListDlg::kFirstPage + i))
+                tabs.push_back(static_cast<LPCSTR>(d.GetTab(i).GetName()));
+        const RECT f = d.GetFrame();
+        for (POSITION pos = d.GetObjectList()->GetHeadPosition(); pos;) {
+            auto* o = static_cast<CVisualObject*>(d.GetObjectList()->GetNext(pos));
+            tabPanel = tabPanel || (o->m_x == f.left + 40 && o->m_y == f.top + 64);
+        }
+        CListScript::Command(d, CVornListDlg::kCancelButton);
+    });
+    std::unique_ptr<CVornListDlg> d(CreateListDlg(kListOffice, &offices, 1, 0, nullptr));
+    EXPECT_EQ(d->DoModal(), 2);
+    EXPECT_EQ(tabs, std::vector<std::string> {"就任"});
+    EXPECT_TRUE(tabPanel);
 }
 
 // --- map mode ------------------------------------------------------------------------------------
