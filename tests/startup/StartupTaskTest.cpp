@@ -479,7 +479,7 @@ TEST_F(StartupTaskTest, TheOfficerEditorWritesTheCopiesOnAcceptRestoresTheEditFl
     EXPECT_EQ(GetPersonByIndex(copyIndex)->GetFaceNumber(), face + 2) << "accept wrote the copies";
 }
 
-TEST_F(StartupTaskTest, TheNewGameSwitchesToTheMovieViewPlaysItsScenarioMovieSkippablyAndTheRootStartsModeFour)
+TEST_F(StartupTaskTest, TheNewGameSwitchesToItsSkippableScenarioMovieTellsTheToolItFinishedAndTheRootStartsModeFour)
 {
     // The scenario number as the confirmation leaves it, and the movie it opens with.
     const struct {
@@ -489,6 +489,7 @@ TEST_F(StartupTaskTest, TheNewGameSwitchesToTheMovieViewPlaysItsScenarioMovieSki
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scenario);
         CRecordingMovies movies;
+        ToolLinkState tool;
         CScriptedScreens screens;
         screens.results = {{"menu", {0}}, {"scenario", {0}}, {"forces", {5}}, {"environment", {0}}, {"expert", {0}},
             {"confirmation", {0}}};
@@ -516,22 +517,9 @@ TEST_F(StartupTaskTest, TheNewGameSwitchesToTheMovieViewPlaysItsScenarioMovieSki
         ASSERT_NE(turns, nullptr) << "the turn loop runs";
         EXPECT_NE(turns->GetState(), CTurnTask::kStateExecutionPhase) << "as a new game, not a loaded one";
         EXPECT_FALSE(IsGameModeRequested());
+        // The finished mode too, though the controller takes no step after it.
+        EXPECT_EQ(tool.startupModes, (std::vector<int> {1003, 1020, 1021, 1024, 1025, 1026, 0}));
     }
-}
-
-TEST_F(StartupTaskTest, TheToolIsToldEachNewModeAndTheFinishedModeOnceTheNewGameStarts)
-{
-    ToolLinkState tool;
-    CScriptedScreens screens;
-    screens.results = {{"menu", {0}}, {"scenario", {0}}, {"forces", {5}}, {"environment", {0}}, {"expert", {0}},
-        {"confirmation", {0}}};
-    CScriptedStartupScenes scenes(screens);
-    CGameFlowTask root(static_cast<CGameDoc*>(nullptr));
-    RequestGameMode(CGameFlowTask::kModeStartupMenu);
-    for (int i = 0; i < 10 && !dynamic_cast<CTurnTask*>(root.GetChild()); ++i)
-        root.RunStep();
-    ASSERT_NE(dynamic_cast<CTurnTask*>(root.GetChild()), nullptr) << "the new game runs";
-    EXPECT_EQ(tool.startupModes, (std::vector<int> {1003, 1020, 1021, 1024, 1025, 1026, 0}));
 }
 
 TEST_F(StartupTaskTest, StoryStagesAcceptOnlyTheirOwnRange)
