@@ -362,9 +362,9 @@ bool CPlayerTurnTask::PointOutOpportunity(CPersonData* strategist)
     return false;
 }
 
-// A person of talent in a garrison of our or unowned places, else a
-// treasure there; the better the strategist, the more he names. True when
-// he spoke.
+// A person of talent in a garrison of our or unowned places, else (none
+// there, or his rolls failed) a treasure there; the better the strategist,
+// the more he names. True when he spoke.
 bool CPlayerTurnTask::PointOutTalentOrTreasure(CPersonData* strategist)
 {
     CForceData* force = GetForce();
@@ -400,8 +400,8 @@ bool CPlayerTurnTask::PointOutTalentOrTreasure(CPersonData* strategist)
                 Says(7247, strategist, {strategist, ruler, cityOf(base)});
             return true;
         }
-        return false;
     }
+    // Nobody named: a treasure may be.
     CItemList items;
     for (auto pos = ours.GetHeadPosition(); pos;) {
         CListRefTest test(CChiikiBuildingList::GetNext(pos));

@@ -25,6 +25,7 @@
 #include "tests/support/HardRulesScope.h"
 #include "ui/dialog/HelpDlg.h"
 #include "world/records/ChronicleLog.h"
+#include "world/records/ItemData.h"
 #include "world/records/GameProgress.h"
 #include "world/store/GameConfig.h"
 #include "world/search/GameDataAround.h"
@@ -1327,40 +1328,58 @@ TEST_F(PlayerTurnTest, OnAQuartersFirstDayTheStrategistPointsAtAStrongEnemyBesid
     GetGameProgress().SetDayCount(day);
 }
 
-TEST_F(PlayerTurnTest, TheTalentRemarkFollowsTheStrategistsInsightAndAKeyedRollOnThePersonsBase)
+TEST_F(PlayerTurnTest, TheTalentRemarkFollowsAKeyedRollOnThePersonsBaseAndWhenItFailsATreasureAtOurPlacesIsNamed)
 {
     CScriptedFunctionsTurn* turn = StartTurn();
     player->SetStrategist(officer);
     const int day = GetGameProgress().GetDayCount();
     SetDate(5, 12);
+    // A treasure lying at a facility of the player's city.
+    CChiikiBuildingData* place = facilities[3];
+    CItemData* item = GetItemByIndex(3);
+    item->Clear();
+    item->SetIndex(3);
+    item->SetState(CItemData::kStateAtPlace);
+    item->SetLocation(place->GetId());
     struct Case {
         int insight;
-        int keyed; // the keyed roll, against 60 + the insight above 70 and above 90
-        int half;
+        // The chance, the person, the keyed roll against 60 + the insight
+        // above 70 and above 90, the half (drawn only after a good keyed
+        // roll); then the item, its keyed roll and its half.
+        std::vector<int> rolls;
         DWORD said;
     };
     const Case cases[] = {
-        {100, 99, 0, 7239},
-        {95, 89, 49, 7243},
-        {95, 90, 0, 0},
-        {80, 69, 0, 7247},
-        {80, 70, 0, 0},
-        {80, 0, 50, 0},
+        {100, {0, 0, 99, 0}, 7239},
+        {95, {0, 0, 89, 49}, 7243},
+        {80, {0, 0, 69, 0}, 7247},
+        {80, {0, 0, 70, 0, 69, 0}, 7262},
+        {100, {0, 0, 0, 50, 0, 99, 49}, 7425},
+        {95, {0, 0, 90, 0, 89, 0}, 7432},
+        {95, {0, 0, 90, 0, 90}, 0},
+        {80, {0, 0, 0, 50, 0, 0, 50}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.insight) + " " + std::to_string(c.keyed) + " " + std::to_string(c.half));
+        SCOPED_TRACE(std::to_string(c.insight) + " " + std::to_string(c.rolls[2]) + " " + std::to_string(c.said));
         officer->SetAbility(2, c.insight);
         CScriptedRolls rolls;
-        rolls.values = {0, 0, c.keyed, c.half}; // the chance, the person, the keyed roll, the half
+        rolls.values = c.rolls;
         display.Clear();
         turn->GiveStrategistAdvice();
-        for (DWORD m : {7239u, 7243u, 7247u})
+        for (DWORD m : {7239u, 7243u, 7247u, 7417u, 7421u, 7251u, 7258u, 7262u, 7425u, 7432u})
             EXPECT_EQ(display.Count(m), m == c.said ? 1 : 0) << m;
+        ASSERT_EQ(rolls.draws.size(), c.rolls.size()) << "each roll in its turn, none more";
         // Someone of the city's garrison: the key is the city's index, 1 for index 0.
-        ASSERT_GE(rolls.draws.size(), 3u);
         EXPECT_EQ(rolls.draws[2].n, 100);
         EXPECT_EQ(rolls.draws[2].kind, 0);
         EXPECT_EQ(rolls.draws[2].code, city->GetIndex() == 0 ? 1 : city->GetIndex());
+        // The treasure's roll is keyed on the place it lies at.
+        if (c.rolls.size() > 4) {
+            const auto keyed = std::find_if(rolls.draws.rbegin(), rolls.draws.rend(),
+                [](const CScriptedRolls::Drawn& d) { return d.n == 100 && d.kind == 0; });
+            ASSERT_NE(keyed, rolls.draws.rend() - 3) << "a keyed roll after the person's";
+            EXPECT_EQ(keyed->code, place->GetIndex() == 0 ? 1 : place->GetIndex());
+        }
     }
     GetGameProgress().SetDayCount(day);
 }
