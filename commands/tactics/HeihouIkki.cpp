@@ -204,13 +204,16 @@ void CHeihouIkkiExec::Execute()
     if (!champion)
         return;
     m_second.RemoveAll();
-    // The teams: volunteers by war, the challenger and the champion at their heads.
+    // The teams: volunteers by war, the challenger and the champion at their
+    // heads. Every member rolls in member order, the head too; the head
+    // leads his team whatever his own roll gave.
     auto formTeam = [this](CPersonList& team, CUnitData* unit, CPersonData* head) {
         CPersonList members;
         members.CopyFrom(unit->GetMemberList());
         for (auto pos = members.GetHeadPosition(); pos;) {
             CPersonData* person = PersonAt(CPersonList::GetNext(pos));
-            if (person && person != head && IsDuelTeammate(person, head))
+            const bool volunteers = person && IsDuelTeammate(person, head);
+            if (volunteers && person != head)
                 team.Add(person);
         }
         team.SortByKey(CPersonList::KeyWar, 0);

@@ -417,6 +417,22 @@ TEST_F(HeihouFamiliesTest, AWinnerOfARoundCanNeitherDieNorBeCapturedAndDeathsNee
     EXPECT_FALSE(duel.MayBeCapturedInDuel(foe)) << "the unit's leader";
 }
 
+// Each side's members roll to join in member order, the duellist among
+// them: his roll is drawn in his place, yet he leads his team whatever it
+// gave. Here both duellists' rolls fail and the champion's comrade's holds.
+TEST_F(HeihouFamiliesTest, EveryMemberRollsToJoinTheDuelTheDuellistTooWhoLeadsHisTeamWhateverHisRoll)
+{
+    CPersonData* comrade = AddFoe(34, 50);
+    CHeihouIkkiExec duel(host, own[0], Context(), 0);
+    ScriptedRolls rolls({99, 99, 0}, 99);
+    duel.Execute();
+    EXPECT_EQ(duel.GetParticipants().GetHead(), own[0]);
+    EXPECT_EQ(duel.GetParticipants().GetCount(), 1);
+    ASSERT_EQ(duel.GetDefendingTeam().GetCount(), 2) << "the comrade's roll is the third";
+    EXPECT_EQ(duel.GetDefendingTeam().GetHead(), foe);
+    EXPECT_TRUE(duel.GetDefendingTeam().Contains(comrade));
+}
+
 // The challenger is 20 stronger: he never misses and strikes critically with
 // every blow; the champion misses every blow. He beats the champion, then
 // the defender's leader in the second round, and the duel ends.
@@ -470,7 +486,7 @@ TEST_F(HeihouFamiliesTest, TheDuelScriptsHeaderAndEntriesMatchTheirListForAFixed
     // square, the season, the flag's phase, each side's colour and state
     // title; then the two fighters (face, name, war, sex, health, stamina).
     const std::vector<std::string> expected = {
-        "header 1 0 0 0 6 0 -1 0 -1",
+        "header 1 0 0 0 1 0 -1 0 -1",
         "entry 0 110  80 0 0 100",
         "entry 1 120  60 0 0 100",
         "ready",
