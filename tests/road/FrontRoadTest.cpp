@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSeed = 4;
+constexpr int kSeed = 6;
 constexpr int kTurns = 12;
 // The clock moves 10 ms a pass, so that most passes draw no frame: the same
 // game, the run in about a third of the time.
