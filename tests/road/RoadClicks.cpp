@@ -210,6 +210,16 @@ void CRoadOrderClicks::AnswerPolicy(CVornDlg& policy, const std::string& line, b
     ClickControl(m_backend, policy, kOrderExecuteId);
 }
 
+void CRoadOrderClicks::Reset()
+{
+    m_city = nullptr;
+    m_started = m_given = m_listAnswered = m_abandoned = false;
+    m_startChooserRow = -1;
+    m_problem.clear();
+    m_listNoted = m_lastDialog = nullptr;
+    m_lastKey = m_waits = m_repeats = 0;
+}
+
 void CRoadOrderClicks::Fail(const std::string& problem)
 {
     if (m_problem.empty())

@@ -44,6 +44,9 @@ public:
     // The run gives the order up: its dialogs are no longer answered.
     void Abandon() { m_abandoned = true; }
     bool IsAbandoned() const { return m_abandoned; }
+    // Back to the state before Start, so that the order may be given in a
+    // later turn.
+    virtual void Reset();
     // Whether a click at the view point offers the command menu the object
     // alone, so that no menu asks which object was meant.
     static bool OffersOnly(CMainmapView& view, POINT point, const void* object);

@@ -122,6 +122,11 @@ constexpr int kOrderPasses = 600;
 // a field unit ordered.
 constexpr int kAnimationsTurn = 12;
 constexpr int kCommerceTurn = 13;
+// Whether a unit of another force stands in the field within the view's
+// reach of the player's city depends on the game's course: the sortie
+// against one is tried again in the next turns, until this one, while the
+// view showed none. The turns left let it march, meet the unit and fight.
+constexpr int kLastFieldSortieTurn = 19;
 // The function menu's entries the player clicks.
 constexpr int kFunctionSave = 11003;
 constexpr int kFunctionToTitle = 11006;
@@ -780,6 +785,13 @@ private:
                     m_gekirei.NoteMarksAfter(m_view);
                 if (!StartNextOrder(leaf))
                     EndTurn(leaf);
+            } else if (m_order == &m_fieldSortie && m_fieldSortie.IsDeferred()) {
+                // Its dialogs were cancelled; the next turn tries again.
+                m_result.dialogs.push_back("the sortie on a field unit waits for one in view");
+                m_order->Abandon();
+                m_orderTurn = nullptr;
+                if (!StartNextOrder(leaf))
+                    EndTurn(leaf);
             } else if (++m_passesSinceClick > kOrderPasses) {
                 m_result.problems.push_back(m_order == &m_sortie
                         ? "the sortie by clicks was not given: " + m_sortie.GetProblem()
@@ -955,6 +967,10 @@ private:
             return {&m_zoutei};
         if (turnsDone == kCommerceTurn)
             return {&m_commerce, &m_fieldSortie};
+        if (turnsDone > kCommerceTurn && turnsDone <= kLastFieldSortieTurn && m_fieldSortie.IsDeferred()) {
+            m_fieldSortie.Reset();
+            return {&m_fieldSortie};
+        }
         return {};
     }
 

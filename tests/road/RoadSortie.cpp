@@ -114,10 +114,19 @@ void CRoadSortieClicks::AnswerTarget(COrderShingunDlg& pick)
         return;
     }
     if (!FindTarget(pick, at)) {
-        Fail("the view shows no facility of another force to click");
+        m_deferred = m_fieldUnitTarget;
+        Fail(m_fieldUnitTarget ? "the view shows no unit of another force in the field to click"
+                               : "the view shows no facility of another force to click");
         return;
     }
     ClickAt(at.x, at.y);
+}
+
+void CRoadSortieClicks::Reset()
+{
+    CRoadOrderClicks::Reset();
+    m_sortie = {};
+    m_deferred = false;
 }
 
 bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)

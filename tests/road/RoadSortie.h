@@ -17,6 +17,11 @@ public:
     // facility: the least friendly force's, with the fewest troops, the
     // nearest of those.
     void TargetFieldUnits() { m_fieldUnitTarget = true; }
+    // Against a field unit: the view showed none when the target was to be
+    // clicked, and every stage was cancelled; the order may wait for a
+    // later turn (Reset) and is no problem of the run.
+    bool IsDeferred() const { return m_deferred; }
+    void Reset() override;
 
     // Answers the command menu, the make-up and its person list, the target
     // and a relay square on the map, and the policy. Where the order cannot go on (no target to
@@ -44,4 +49,5 @@ private:
 
     RoadPlayerSortie m_sortie;
     bool m_fieldUnitTarget = false;
+    bool m_deferred = false;
 };
