@@ -1,5 +1,8 @@
 #include "tests/road/RoadClicks.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "commands/turn/CommandMenu.h"
 #include "commands/turn/PlayerTurnTask.h"
 #include "map/panel/VornMainDlg.h"
@@ -180,17 +183,31 @@ bool CRoadOrderClicks::PollOrder(int commandId, const std::function<bool(CVornLi
     return answerStages(active);
 }
 
-bool CRoadOrderClicks::TakeFirstTwoRows(CVornListDlg& list, const ListPage& page)
+bool CRoadOrderClicks::TakeTwoRows(
+    CVornListDlg& list, const ListPage& page, const std::function<bool(CGameData*)>& preferred)
 {
     if (list.GetPage(0) != &page || !(list.GetModalFlags() & CDialog::kContinueModal))
         return false;
     m_listAnswered = true;
     if (&list != m_listNoted) {
         m_listNoted = &list;
+        std::vector<int> rows;
+        if (preferred) {
+            CGameDataList shown;
+            list.GetRows(shown, 4);
+            int row = 0;
+            for (auto pos = shown.GetHeadPosition(); pos && row < CGameListDlg::kRows && rows.size() < 2; ++row)
+                if (preferred(CGameDataList::GetNext(pos)))
+                    rows.push_back(row);
+        }
+        for (int row = 0; rows.size() < 2; ++row)
+            if (std::find(rows.begin(), rows.end(), row) == rows.end())
+                rows.push_back(row);
         m_dialogs.push_back("list " + std::string(list.GetTitle() ? list.GetTitle() : "") + " "
-            + (page.tabName ? page.tabName : "") + ", the first two rows");
-        ClickControl(m_backend, list, CGameListDlg::kFirstRow);
-        ClickControl(m_backend, list, CGameListDlg::kFirstRow + 1);
+            + (page.tabName ? page.tabName : "") + ", rows " + std::to_string(rows[0]) + " and "
+            + std::to_string(rows[1]));
+        for (int row : rows)
+            ClickControl(m_backend, list, CGameListDlg::kFirstRow + row);
     }
     Click(list, CVornListDlg::kOkButton);
     return true;

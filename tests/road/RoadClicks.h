@@ -13,6 +13,7 @@
 class CChiikiBuildingData;
 class CCommandMenuDlg;
 class CDialog;
+class CGameData;
 class CGameDataList;
 class CForceData;
 class CHeadlessBackend;
@@ -101,7 +102,10 @@ protected:
     static std::string SquareText(POINT at);
     // A person list of the page while it runs: its first two rows taken
     // (once, and noted), then its 決定; false for any other list.
-    bool TakeFirstTwoRows(CVornListDlg& list, const ListPage& page);
+    bool TakeFirstTwoRows(CVornListDlg& list, const ListPage& page) { return TakeTwoRows(list, page, nullptr); }
+    // The same with the first two rows of the first screen whose record
+    // passes the test, the first rows making up for those that do not.
+    bool TakeTwoRows(CVornListDlg& list, const ListPage& page, const std::function<bool(CGameData*)>& preferred);
     // Whether the click (a control id, or any key of the caller's) on the
     // dialog is due: not the same one made on the same dialog a moment ago.
     bool IsDue(const void* dialog, int key);

@@ -58,8 +58,12 @@ CChiikiBuildingData* CRoadShougyouClicks::ActingFacility(CForceData* force)
 
 void CRoadShougyouClicks::NoteGiven()
 {
-    if (auto* city = DowncastGameObject<CCityData>(m_city); m_given && city)
+    // The turn's later orders wait as well, some of them in a later month,
+    // whose start clears the mark: the first wait after the order tells.
+    if (auto* city = DowncastGameObject<CCityData>(m_city); m_given && city && !m_markNoted) {
         m_commerce.marked = (city->GetCityFlags() & NaiseiMarks::kCityCommerceDone) != 0;
+        m_markNoted = true;
+    }
 }
 
 void CRoadShougyouClicks::NoteAfter()

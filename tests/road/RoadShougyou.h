@@ -30,4 +30,5 @@ private:
     void AnswerOrder(COrderShougyouDlg& order);
 
     RoadCommerce m_commerce;
+    bool m_markNoted = false;
 };

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "ai/Planner.h"
 #include "commands/entries/SortieEntries.h"
 #include "commands/turn/CommandMenu.h"
 #include "map/view/MainmapView.h"
@@ -40,6 +41,8 @@ constexpr int kRelayClick = -3;
 constexpr int kRelayReach = 3;
 // Square flags of a structure: such a square is no open ground.
 constexpr WORD kStructureBits = 0x1FE;
+// Tactics 0..8: the charges and the shots of a fight.
+constexpr int kLastShotTactic = 8;
 
 // Whether the square written "x,y" is the square or one of its eight neighbours.
 bool IsBeside(const std::string& square, POINT at)
@@ -48,13 +51,25 @@ bool IsBeside(const std::string& square, POINT at)
     return std::sscanf(square.c_str(), "%d,%d", &x, &y) == 2 && std::abs(x - at.x) <= 1 && std::abs(y - at.y) <= 1;
 }
 
+// An officer whose own tactic is a charge or a shot.
+bool FiresFightTactic(CGameData* record)
+{
+    auto* person = DowncastGameObject<CPersonData>(record);
+    return person && person->GetAssignedTacticIndex() >= 0 && person->GetAssignedTacticIndex() <= kLastShotTactic;
+}
+
 } // namespace
 
 bool CRoadSortieClicks::Poll()
 {
     return PollOrder(
         PlayerCommandId(CShutsujinEntry::kCommandIndex),
-        [this](CVornListDlg& list) { return TakeFirstTwoRows(list, kPersonPageSortie); },
+        [this](CVornListDlg& list) {
+            // Against a unit in the field, officers who fire a tactic of the
+            // fight itself (a charge or a shot), so that its fights play a
+            // battle scene.
+            return TakeTwoRows(list, kPersonPageSortie, m_fieldUnitTarget ? &FiresFightTactic : nullptr);
+        },
         [this](CWnd* active) {
             return AnswerOpen<COrderShutsujinDlg>(active, [this](COrderShutsujinDlg& d) { AnswerMakeUp(d); })
                 || AnswerOpen<COrderShingunDlg>(active, [this](COrderShingunDlg& d) { AnswerTarget(d); })
@@ -150,8 +165,10 @@ bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
             auto* facility = DowncastGameObject<CMapObjectData>(found.GetHead());
             auto* unit = DowncastGameObject<CUnitData>(facility);
             const bool kind = m_fieldUnitTarget ? unit && !unit->IsGarrison() && !unit->IsAgent() : facility && facility->IsFacility();
-            if (!kind || !IsGameObjectValid(facility->GetForce())
-                || facility->GetForce() == own || (m_sortie.target >= 0 && facility->GetId() != m_sortie.target))
+            // A unit in the field is the target of a force at odds with his.
+            if (!kind || !IsGameObjectValid(facility->GetForce()) || facility->GetForce() == own
+                || (m_fieldUnitTarget && !IsHostileForce(own, facility->GetForce()))
+                || (m_sortie.target >= 0 && facility->GetId() != m_sortie.target))
                 continue;
             const POINT at = facility->GetSquarePosition();
             const std::tuple<int, int, int> key {own->GetFriendship(facility->GetForce()), facility->GetTroops(),
