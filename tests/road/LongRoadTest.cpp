@@ -36,6 +36,12 @@ constexpr const char* kBodyFileVariable = "VORN_LONG_ROAD_BODY_FILE";
 constexpr int kFriendCities[] = {6, 7};
 constexpr int kFriendCityTroops = 20000;
 constexpr int kFriendProvisions = 60000;
+// And the officers of the player's ruler's city who know no tactic have
+// learned a charge (0), so that the fights of a sortie from there fire
+// tactics, whichever of them it takes.
+constexpr int kPlayerForce = 0;
+constexpr int kCharge = 0;
+constexpr int kNoTactic = 0xFFFF;
 
 ScenarioBuilder MakeLongScenario()
 {
@@ -43,6 +49,14 @@ ScenarioBuilder MakeLongScenario()
     for (const int city : kFriendCities)
         scenario.cities[static_cast<size_t>(city)].troops = kFriendCityTroops;
     scenario.forces[static_cast<size_t>(demodata::kDemoFriendForce)].provisions = kFriendProvisions;
+    const auto ruler = std::find_if(scenario.persons.begin(), scenario.persons.end(),
+        [](const ScenarioPerson& p) { return p.status == 0 && p.loyaltyForce == kPlayerForce; });
+    for (ScenarioPerson& p : scenario.persons)
+        if (ruler != scenario.persons.end() && p.loyaltyForce == kPlayerForce && p.status > 0 && p.status <= 3
+            && p.unitMapId == ruler->unitMapId && p.assignedTactic == kNoTactic) {
+            p.assignedTactic = kCharge;
+            p.learnedTactics = {kCharge};
+        }
     return scenario;
 }
 

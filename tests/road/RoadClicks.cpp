@@ -1,6 +1,5 @@
 #include "tests/road/RoadClicks.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "commands/turn/CommandMenu.h"
@@ -200,12 +199,13 @@ bool CRoadOrderClicks::TakeTwoRows(
                 if (preferred(CGameDataList::GetNext(pos)))
                     rows.push_back(row);
         }
-        for (int row = 0; rows.size() < 2; ++row)
-            if (std::find(rows.begin(), rows.end(), row) == rows.end())
-                rows.push_back(row);
+        if (rows.empty())
+            rows = {0, 1};
+        std::string taken;
+        for (int row : rows)
+            taken += (taken.empty() ? " " : " and ") + std::to_string(row);
         m_dialogs.push_back("list " + std::string(list.GetTitle() ? list.GetTitle() : "") + " "
-            + (page.tabName ? page.tabName : "") + ", rows " + std::to_string(rows[0]) + " and "
-            + std::to_string(rows[1]));
+            + (page.tabName ? page.tabName : "") + ", row" + (rows.size() > 1 ? "s" : "") + taken);
         for (int row : rows)
             ClickControl(m_backend, list, CGameListDlg::kFirstRow + row);
     }

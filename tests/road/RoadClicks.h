@@ -104,7 +104,7 @@ protected:
     // (once, and noted), then its 決定; false for any other list.
     bool TakeFirstTwoRows(CVornListDlg& list, const ListPage& page) { return TakeTwoRows(list, page, nullptr); }
     // The same with the first two rows of the first screen whose record
-    // passes the test, the first rows making up for those that do not.
+    // passes the test (one when one passes); the first two when none does.
     bool TakeTwoRows(CVornListDlg& list, const ListPage& page, const std::function<bool(CGameData*)>& preferred);
     // Whether the click (a control id, or any key of the caller's) on the
     // dialog is due: not the same one made on the same dialog a moment ago.

@@ -122,10 +122,12 @@ constexpr int kOrderPasses = 600;
 // a field unit ordered.
 constexpr int kAnimationsTurn = 12;
 constexpr int kCommerceTurn = 13;
-// Whether a unit of another force stands in the field within the view's
-// reach of the player's city depends on the game's course: the sortie
-// against one is tried again in the next turns, until this one, while the
-// view showed none. The turns left let it march, meet the unit and fight.
+// Whether a unit of a hostile force stands in the field within the view's
+// reach of the player's city, and whether it is still in the field when the
+// sortie reaches it, depends on the game's course: the sortie against one
+// is tried again in the next turns, until this one, while the view showed
+// none or the unit formed came home without meeting one. The turns left
+// let it march, meet the unit and fight.
 constexpr int kLastFieldSortieTurn = 19;
 // The function menu's entries the player clicks.
 constexpr int kFunctionSave = 11003;
@@ -967,7 +969,10 @@ private:
             return {&m_zoutei};
         if (turnsDone == kCommerceTurn)
             return {&m_commerce, &m_fieldSortie};
-        if (turnsDone > kCommerceTurn && turnsDone <= kLastFieldSortieTurn && m_fieldSortie.IsDeferred()) {
+        if (turnsDone > kCommerceTurn && turnsDone <= kLastFieldSortieTurn
+            && (m_fieldSortie.IsDeferred() || m_fieldSortie.IsOverWithoutMeeting())) {
+            if (m_fieldSortie.IsOverWithoutMeeting())
+                m_result.dialogs.push_back("the sortie on a field unit ended without meeting one; another is sent");
             m_fieldSortie.Reset();
             return {&m_fieldSortie};
         }

@@ -144,6 +144,15 @@ void CRoadSortieClicks::Reset()
     m_deferred = false;
 }
 
+bool CRoadSortieClicks::IsOverWithoutMeeting() const
+{
+    if (!m_fieldUnitTarget || !m_given || m_sortie.unit < 0 || m_sortie.metFieldUnit >= 0 || m_sortie.officers.empty())
+        return false;
+    auto* unit = DynamicDowncast<CUnitData>(GetMapObjectById(m_sortie.unit));
+    CPersonData* first = GetPersonByIndex(m_sortie.officers.front());
+    return !IsGameObjectValid(unit) || !first || first->GetUnit() != unit;
+}
+
 bool CRoadSortieClicks::FindTarget(COrderShingunDlg& pick, POINT& point)
 {
     CMainmapView* view = pick.GetOwnerView();

@@ -21,6 +21,10 @@ public:
     // clicked, and every stage was cancelled; the order may wait for a
     // later turn (Reset) and is no problem of the run.
     bool IsDeferred() const { return m_deferred; }
+    // Against a field unit: the unit the order formed is gone (home again,
+    // or lost) without having stood beside a unit of another force in the
+    // field; another sortie may be sent (Reset).
+    bool IsOverWithoutMeeting() const;
     void Reset() override;
 
     // Answers the command menu, the make-up and its person list, the target
