@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr int kSeed = 20240917;
+// A run's course follows every draw of the game: since the duellists' own
+// joining rolls and the strategist's treasure advice drew anew, the game of
+// seed 20240917 had no field unit treat its troops in twelve turns.
+constexpr int kSeed = 20240924;
 constexpr int kTurns = 12;
 constexpr int kSaveAfterTurn = 3;
 // A child run writes its body to the file this variable names.
