@@ -149,10 +149,12 @@ TEST(LongRoad, ThePlayerGivesACommandOfEveryFamilyByClicks)
 
 // After the twelfth turn the player switches the battle animations on by
 // clicks (the function menu's ＶＸ設定), then sends a sortie by clicks
-// against a unit of another force in the field (his city, 軍事, 出征, two
-// officers, the unit clicked twice on the map): his unit marches and meets
-// it. A tactic fired in a fight of his plays its battle scene: the scene
-// becomes the active window, and each one ends.
+// against a unit of a hostile force in the field (his city, 軍事, 出征, the
+// officers who charge or shoot, the unit clicked twice on the map): his unit
+// marches and meets it. Where the view shows no such unit, or his unit comes
+// home without meeting one, he sends it in a later turn. A tactic fired in a
+// fight of his plays its battle scene: the scene becomes the active window,
+// and each one ends.
 TEST(LongRoad, ASortieOnAFieldUnitGivenByClicksMeetsItAndItsFightsPlayABattleScene)
 {
     const RoadResult& run = LongRun();

@@ -58,8 +58,8 @@ CChiikiBuildingData* CRoadShougyouClicks::ActingFacility(CForceData* force)
 
 void CRoadShougyouClicks::NoteGiven()
 {
-    // The turn's later orders wait as well, some of them in a later month,
-    // whose start clears the mark: the first wait after the order tells.
+    // The run notes every order given, a later turn's too, and a month's
+    // start clears the mark: the first note after the commerce tells.
     if (auto* city = DowncastGameObject<CCityData>(m_city); m_given && city && !m_markNoted) {
         m_commerce.marked = (city->GetCityFlags() & NaiseiMarks::kCityCommerceDone) != 0;
         m_markNoted = true;
