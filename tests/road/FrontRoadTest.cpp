@@ -20,7 +20,9 @@
 
 namespace {
 
-constexpr int kSeed = 6;
+// A front thins out as its units fall; the seed is one whose front still
+// fights, duels and supports in the last phase.
+constexpr int kSeed = 8;
 constexpr int kTurns = 12;
 // The clock moves 10 ms a pass, so that most passes draw no frame: the same
 // game, the run in about a third of the time.

@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr int kSeed = 20240917;
+// A seed whose game has a hostile field unit within the player's reach
+// after the twelfth turn, and a fight with it that fires a tactic.
+constexpr int kSeed = 20240924;
 constexpr int kTurns = 24;
 constexpr int kSaveAfterTurn = 12;
 // A child run writes its body to the file this variable names.

@@ -79,6 +79,15 @@ bool CRoadSortieClicks::Poll()
         });
 }
 
+bool CRoadSortieClicks::Start(CMainmapView& view, CForceData* force)
+{
+    if (CChiikiBuildingData* city = ActingFacility(force); m_fieldUnitTarget && IsGameObjectValid(city)) {
+        const POINT square = city->GetSquarePosition();
+        view.CenterOnSquare(CSquarePos {square.x, square.y}, FALSE, TRUE);
+    }
+    return CRoadOrderClicks::Start(view, force);
+}
+
 void CRoadSortieClicks::AnswerMakeUp(COrderShutsujinDlg& makeUp)
 {
     if (!m_problem.empty()) {

@@ -21,6 +21,10 @@ public:
     // clicked, and every stage was cancelled; the order may wait for a
     // later turn (Reset) and is no problem of the run.
     bool IsDeferred() const { return m_deferred; }
+    // Against a field unit the view is first centred on the city, so that
+    // the units it shows do not hang on where earlier turns left it (a
+    // loaded game's view starts elsewhere than the straight run's).
+    bool Start(CMainmapView& view, CForceData* force) override;
     // Against a field unit: the unit the order formed is gone (home again,
     // or lost) without having stood beside a unit of another force in the
     // field; another sortie may be sent (Reset).
