@@ -303,14 +303,8 @@ void CGaikouDlg::BuildBackdrop()
     for (const Piece& piece : pieces) {
         if (piece.record < 0)
             continue;
-        auto* picture = new CMemDIB;
-        picture->AddRef();
-        if (LoadArchivePicture(picture, kPictures, static_cast<DWORD>(piece.record), kPalettes, piece.palette)) {
-            picture->SetBlendMode(BLEND_PALETTE_ALPHA);
-            picture->Transfer(frozen, piece.x, piece.y, picture->GetWidth(), picture->GetHeight(),
-                picture->GetArea().left, picture->GetArea().top, -1);
-        }
-        picture->Release();
+        DrawArchivePicture(
+            frozen, kPictures, static_cast<DWORD>(piece.record), kPalettes, piece.palette, piece.x, piece.y);
     }
     AddTitlePlate(frozen);
     m_background.OnChanged();

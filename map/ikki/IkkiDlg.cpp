@@ -369,18 +369,11 @@ void CIkkiDlg::BuildScene()
     LockUpdate();
     if (CMemDIB* frozen = m_background.m_pMemDIB) {
         frozen->BlendFillRect(0, 0, kScreenWidth, kScreenHeight, kTint, kTintLevel);
-        auto* backdrop = new CMemDIB;
-        backdrop->AddRef();
         const int n = IkkiBackdropIndex(m_script.m_terrainClass, m_script.m_season);
         // A backdrop that cannot be read leaves the tinted screen; the duel
         // is still built on it.
-        if (LoadArchivePicture(backdrop, kPictures, static_cast<DWORD>(n), kPalettes, n)) {
-            backdrop->SetBlendMode(BLEND_PALETTE_ALPHA);
-            backdrop->Transfer(frozen, kBackdropAt.x, kBackdropAt.y, backdrop->GetWidth(), backdrop->GetHeight(),
-                backdrop->GetArea().left, backdrop->GetArea().top, -1);
+        if (DrawArchivePicture(frozen, kPictures, static_cast<DWORD>(n), kPalettes, n, kBackdropAt.x, kBackdropAt.y))
             m_backdropShown = true;
-        }
-        backdrop->Release();
         m_background.OnChanged();
     }
     LoadScenePictures();

@@ -37,16 +37,7 @@ bool CZoomInDlg::AddBackdropPiece(CMemDIB* frozen, int record, LONG x, LONG y)
     // Without a frozen screen there is nothing to draw into; the stage goes on.
     if (!frozen)
         return true;
-    auto* picture = new CMemDIB;
-    picture->AddRef();
-    const bool loaded = LoadArchivePicture(picture, kPictures, static_cast<DWORD>(record), kPalettes, record);
-    if (loaded) {
-        picture->SetBlendMode(kPaletteAlpha);
-        picture->Transfer(frozen, x, y, picture->GetWidth(), picture->GetHeight(), picture->GetArea().left,
-            picture->GetArea().top, -1);
-    }
-    picture->Release();
-    return loaded;
+    return DrawArchivePicture(frozen, kPictures, static_cast<DWORD>(record), kPalettes, record, x, y);
 }
 
 bool CZoomInDlg::DrawBackdrop()

@@ -112,6 +112,23 @@ bool ReadDword(CFile& file, DWORD* value)
 
 } // namespace
 
+bool DrawArchivePicture(
+    CMemDIB* target, LPCSTR archiveName, DWORD index, LPCSTR paletteName, int paletteIndex, int x, int y)
+{
+    if (!target)
+        return false;
+    auto* picture = new CMemDIB;
+    picture->AddRef();
+    const bool loaded = LoadArchivePicture(picture, archiveName, index, paletteName, paletteIndex) != 0;
+    if (loaded) {
+        picture->SetBlendMode(BLEND_PALETTE_ALPHA);
+        picture->Transfer(target, x, y, picture->GetWidth(), picture->GetHeight(), picture->GetArea().left,
+            picture->GetArea().top, -1);
+    }
+    picture->Release();
+    return loaded;
+}
+
 int LoadArchivePicture(CMemDIB* dib, LPCSTR archiveName, DWORD index, LPCSTR paletteName, int paletteIndex)
 {
     if (!dib || !archiveName || !paletteName)

@@ -52,3 +52,7 @@ void SwapPaletteRedBlue(BYTE* record);
 // the file, a size the bitmap cannot have, or pixels longer than the
 // picture. Pixels cut short by the end of the file leave the rest 0.
 int LoadArchivePicture(CMemDIB* dib, LPCSTR archiveName, DWORD index, LPCSTR paletteName, int paletteIndex);
+// The same picture drawn into the target bitmap with its palette's alpha,
+// its top left at (x, y); false, with nothing drawn, when it cannot be read.
+bool DrawArchivePicture(
+    CMemDIB* target, LPCSTR archiveName, DWORD index, LPCSTR paletteName, int paletteIndex, int x, int y);
