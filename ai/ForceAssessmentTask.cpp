@@ -41,7 +41,7 @@ void SortByTroops(CGameDataList& list, int mode)
 {
     for (CGameDataList::Position pos = list.GetHeadPosition(); pos;) {
         CGameData* record = CGameDataList::GetNext(pos);
-        record->SetWorkValue(CForceAssessmentTask::GetForceTroopsKey(static_cast<CForceData*>(record)));
+        record->SetWorkValue(GetForceTroopsKey(static_cast<CForceData*>(record)));
     }
     list.SortByKey(KeyWorkValue, mode);
 }
@@ -67,7 +67,7 @@ void CForceAssessmentTask::Step()
     SetNext(GetParent(), FALSE);
 }
 
-int CForceAssessmentTask::GetForceStrengthKey(const CForceData* force)
+int GetForceStrengthKey(const CForceData* force)
 {
     int key = force->GetPrestige();
     if (const CPersonData* ruler = force->GetRuler()) {
@@ -80,12 +80,12 @@ int CForceAssessmentTask::GetForceStrengthKey(const CForceData* force)
     return key;
 }
 
-int CForceAssessmentTask::GetForceTroopsKey(const CForceData* force)
+int GetForceTroopsKey(const CForceData* force)
 {
     return force->GetTotalTroops();
 }
 
-void CForceAssessmentTask::ClearForceTurnMarks()
+void ClearForceTurnMarks()
 {
     CForceList forces;
     FillUsableForces(forces);
@@ -93,7 +93,7 @@ void CForceAssessmentTask::ClearForceTurnMarks()
         ChangeWord(CGameDataList::GetNext(pos), [](CPolicyWord& word) { word.SetConscriptionStop(false); });
 }
 
-void CForceAssessmentTask::RankForces()
+void RankForces()
 {
     if (!IsCommandPeriodDue(0, kRankingPeriod, 0))
         return;
@@ -160,7 +160,7 @@ void CForceAssessmentTask::RankForces()
     }
 }
 
-void CForceAssessmentTask::MarkThreatenedFacilities()
+void MarkThreatenedFacilities()
 {
     for (int id = 0; id < kMapObjectFirstUnit; ++id)
         if (CChiikiBuildingData* facility = GetRegionalBuildingByMapId(id))

@@ -21,14 +21,15 @@ public:
     void Step() override;
     // It acts for no force: there is no planner to make.
     CTask* CreatePlanner() { return nullptr; }
-
-    static void ClearForceTurnMarks();
-    static void RankForces();
-    static void MarkThreatenedFacilities();
-
-    // Prestige, plus 200 for a ruler of family 326 or 100 for one of
-    // families 347 and 621.
-    static int GetForceStrengthKey(const CForceData* force);
-    // The troops of every unit of the main force.
-    static int GetForceTroopsKey(const CForceData* force);
 };
+
+// The three passes of the assessment, in the order the task runs them.
+void ClearForceTurnMarks();
+void RankForces();
+void MarkThreatenedFacilities();
+
+// Prestige, plus 200 for a ruler of family 326 or 100 for one of
+// families 347 and 621.
+int GetForceStrengthKey(const CForceData* force);
+// The troops of every unit of the main force.
+int GetForceTroopsKey(const CForceData* force);

@@ -55,7 +55,7 @@ int CHenkanPlanner::Start()
 int CHenkanPlanner::Estimate(CPersonData* actor, CGameData* target, int& key)
 {
     auto* captive = static_cast<CPersonData*>(target);
-    key = GetAptitudeKey(actor, kAbilityPolitics);
+    key = GetPoliticsAptitudeKey(actor);
     CForceData* captor = GetCaptor(captive);
     switch (PreviewDiplomacy(kCommandType, actor, captor, captive, CSupplyAmounts())) {
     case kForecastOpen:

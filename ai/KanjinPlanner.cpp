@@ -50,7 +50,7 @@ bool CKanjinPlanner::PrepareTry()
     // Everyone here is idle and the garrison cannot drill: the best leader
     // keeps the facility while the others go searching.
     SortByWorkValue(
-        m_persons, [](CGameData* p) { return GetAptitudeKey(static_cast<CPersonData*>(p), kAbilityLeadership); }, 0);
+        m_persons, [](CGameData* p) { return GetLeadershipAptitudeKey(static_cast<CPersonData*>(p)); }, 0);
     m_persons.RemoveHead();
     return !m_persons.IsEmpty();
 }

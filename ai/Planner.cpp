@@ -261,6 +261,16 @@ int CPlanner::GetFriendshipGrade(const CForceData* other) const
     return IsGameObjectValid(other) && IsGameObjectValid(GetActor()) ? other->GetFriendshipGrade(GetActor()) : 2;
 }
 
+bool CPlanner::IsFrontierFacility(const CChiikiBuildingData* facility) const
+{
+    return IsFrontierFacilityOf(GetActor(), facility);
+}
+
+bool CPlanner::IsFrontierFacility2(const CChiikiBuildingData* facility) const
+{
+    return IsFrontierFacilityOf2(GetActor(), facility);
+}
+
 int PercentOf(int value, int total)
 {
     if (total <= 0)
@@ -540,6 +550,26 @@ int GetAbilityRankKey(const CPersonData* person)
 int GetAptitudeKey(const CPersonData* person, int ability)
 {
     return person->GetAbility(ability) - std::min(person->GetAbilitySum() / 46, 10);
+}
+
+int GetLeadershipAptitudeKey(const CPersonData* person)
+{
+    return GetAptitudeKey(person, kAbilityLeadership);
+}
+
+int GetWarAptitudeKey(const CPersonData* person)
+{
+    return GetAptitudeKey(person, kAbilityWar);
+}
+
+int GetIntelligenceAptitudeKey(const CPersonData* person)
+{
+    return GetAptitudeKey(person, kAbilityIntelligence);
+}
+
+int GetPoliticsAptitudeKey(const CPersonData* person)
+{
+    return GetAptitudeKey(person, kAbilityPolitics);
 }
 
 int GetIntelligenceServiceKey(const CPersonData* person)

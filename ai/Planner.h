@@ -73,6 +73,9 @@ public:
     // usable) and its grade 0..5 (2 when it is not usable).
     int GetFriendship(const CForceData* other) const;
     int GetFriendshipGrade(const CForceData* other) const;
+    // IsFrontierFacilityOf / IsFrontierFacilityOf2 for the actor.
+    bool IsFrontierFacility(const CChiikiBuildingData* facility) const;
+    bool IsFrontierFacility2(const CChiikiBuildingData* facility) const;
 
 private:
     int m_plannerState = kTaskStateFirst;
@@ -173,8 +176,14 @@ int ListFacilitiesNearOwn(CGameDataList& out, const CForceData* force);
 // --- person sort keys (current abilities)
 int GetHighestAbilityKey(const CPersonData* person);
 int GetAbilityRankKey(const CPersonData* person);
-// The ability less up to 10 for a person strong in everything.
+// The ability less up to 10 for a person strong in everything, so that the
+// one best suited to a task is not always the one best at everything; the
+// four keys are this for leadership, war, intelligence and politics.
 int GetAptitudeKey(const CPersonData* person, int ability);
+int GetLeadershipAptitudeKey(const CPersonData* person);
+int GetWarAptitudeKey(const CPersonData* person);
+int GetIntelligenceAptitudeKey(const CPersonData* person);
+int GetPoliticsAptitudeKey(const CPersonData* person);
 // Intelligence plus the years of service (the year he joined counts as 1),
 // at most 10 of them: a long-serving adviser wins a close call.
 int GetIntelligenceServiceKey(const CPersonData* person);

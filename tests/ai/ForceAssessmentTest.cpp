@@ -139,7 +139,7 @@ TEST_F(ForceAssessmentTest, FamiliesRaiseTheStrengthKey)
     } const cases[] = {{326, 500}, {347, 400}, {621, 400}, {325, 300}};
     for (const Case& c : cases) {
         force->GetRuler()->SetFamilyId(c.family);
-        EXPECT_EQ(CForceAssessmentTask::GetForceStrengthKey(force), c.key) << c.family;
+        EXPECT_EQ(GetForceStrengthKey(force), c.key) << c.family;
     }
 }
 

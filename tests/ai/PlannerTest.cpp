@@ -188,7 +188,7 @@ TEST_F(PlannerTest, TheAptitudeKeysLowerAnAllRounderByUpToTenPoints)
     for (int i = 0; i < 4; ++i)
         person->SetBaseAbility(i, 90);
     person->RecalcAbilities();
-    EXPECT_EQ(GetAptitudeKey(person, kAbilityLeadership), 83);
+    EXPECT_EQ(GetLeadershipAptitudeKey(person), 83);
     EXPECT_EQ(GetHighestAbilityKey(person), 90);
     EXPECT_EQ(GetAbilityRankKey(person), 460 * 90 + 360);
     EXPECT_EQ(PercentOf(5, 0), 100);
