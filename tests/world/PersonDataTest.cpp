@@ -12,6 +12,7 @@
 #include "world/records/EnumTexts.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/HeihouData.h"
 #include "world/store/PersonTable.h"
 #include "world/store/WorldStore.h"
 
@@ -131,6 +132,24 @@ TEST_F(PersonDataTest, ClearedPersonIsDormantWithItsDefaults)
     EXPECT_TRUE(p->IsValid()) << "registered persons are persons too";
     p->SetKind(kGameDataUnit);
     EXPECT_FALSE(p->IsValid());
+}
+
+TEST_F(PersonDataTest, TacticsByRecordFollowTheRecordsIndexAndIgnoreAnUnusableRecord)
+{
+    CPersonData* p = Officer(0, "A", "B", 1);
+    std::vector<BYTE> form(kHeihouScenarioFormSize, 0);
+    ByteCursor in(form.data(), form.size());
+    CHeihouData* tactic = GetHeihouByIndex(7);
+    tactic->ReadScenario(in, 7);
+    ASSERT_TRUE(IsGameObjectValid(tactic)) << "fixture";
+    p->SetLearnedHeihouData(tactic, true);
+    EXPECT_TRUE(p->HasLearnedHeihou(7));
+    EXPECT_TRUE(p->HasLearnedHeihouData(tactic));
+    p->SetLearnedHeihouData(nullptr, true);
+    EXPECT_FALSE(p->HasLearnedHeihouData(nullptr));
+    p->SetLearnedHeihouData(tactic, false);
+    EXPECT_FALSE(p->HasLearnedHeihou(7));
+    EXPECT_EQ(p->GetLearnedHeihouSet().Count(), 0);
 }
 
 TEST_F(PersonDataTest, IndexedAccessorsIgnoreOutOfRange)

@@ -11,6 +11,7 @@
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
 #include "world/records/HardRuleValues.h"
+#include "world/records/HeihouData.h"
 #include "world/records/MapObjectData.h"
 #include "world/store/PersonTable.h"
 #include "world/store/RegisteredPersonTable.h"
@@ -692,6 +693,17 @@ bool CPersonData::HasLearnedHeihou(int n) const
 void CPersonData::SetLearnedHeihou(int n, bool on)
 {
     m_heihou.Set(n, on);
+}
+
+bool CPersonData::HasLearnedHeihouData(const CHeihouData* tactic) const
+{
+    return IsGameObjectValid(tactic) && HasLearnedHeihou(tactic->GetIndex());
+}
+
+void CPersonData::SetLearnedHeihouData(const CHeihouData* tactic, bool on)
+{
+    if (IsGameObjectValid(tactic))
+        SetLearnedHeihou(tactic->GetIndex(), on);
 }
 
 int CPersonData::GetAssignedTacticClass() const

@@ -297,6 +297,10 @@ public:
     bool IsHeihouGroupMastered(int group) const;
     void SetHeihouGroupMastered(int group, bool on);
     bool HasLearnedHeihou(int n) const;
+    // The same by a tactic record's index; false, and no change, for a
+    // record that is not usable.
+    bool HasLearnedHeihouData(const CHeihouData* tactic) const;
+    void SetLearnedHeihouData(const CHeihouData* tactic, bool on);
     // Learned, granted by a held item, or in the tactic set of his force.
     bool CanUseHeihouIndex(int n) const;
     int CountUsableHeihou() const;
