@@ -43,7 +43,9 @@ void CTekkyoExec::Perform()
     // The narration names the facility as it stands, before it is removed.
     const DisplayText narration = display.PrepareText(DisplayText(5591, {facility, force}));
     const TypedGameDataId id = facility->GetTypedId();
-    AddChronicleEntryIfPlayer(4, force, force, GetPersonIndexOf(person), facility->GetId(), facility->GetFacilityType());
+    // The chronicle line reads the facility and its type from the first two
+    // values; the entry's person is the ruler whose chronicle it is.
+    AddChronicleEntryIfPlayer(4, force, force, facility->GetId(), facility->GetFacilityType());
 
     // The slot is empty again: no kind, no durability, nothing being built.
     facility->AbandonConstruction();

@@ -598,8 +598,8 @@ void CKousakuExec::Perform()
     QueueBuildingRefresh(slot);
     if (corps && corps->IsPlayerCorps()) {
         display.AddMapLog(DisplayText(9911, {slot}), 1, m_site, corps);
-        AddChronicleEntryIfPlayer(19, corps, corps, GetPersonIndexOf(corps->GetRuler()), slot->GetId(),
-            slot->GetFacilityType());
+        // The line reads the facility and its type from the first two values.
+        AddChronicleEntryIfPlayer(19, corps, corps, slot->GetId(), slot->GetFacilityType());
     }
     if (leader)
         display.QueueMapMessage(DisplayText(10537, {leader, slot}), leader, unit, 0, 0, 0);

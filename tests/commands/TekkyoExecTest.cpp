@@ -89,9 +89,8 @@ TEST_F(TekkyoExecTest, DismantlingScattersTheGarrisonPoolsItsSoldiersFreesItsCap
             ChronicleEntry entry;
             GetChronicleLog().GetEntry(entry, GetChronicleLog().FindSlot(ruler), 0);
             EXPECT_EQ(entry.kind, 4);
-            EXPECT_EQ(entry.values[0], GetPersonIndexOf(person));
-            EXPECT_EQ(entry.values[1], facility->GetId());
-            EXPECT_EQ(entry.values[2], 7) << "the palisade's facility type";
+            EXPECT_EQ(entry.values[0], facility->GetId());
+            EXPECT_EQ(entry.values[1], 7) << "the palisade's facility type";
         }
     }
 }

@@ -335,7 +335,12 @@ TEST_F(FieldWorksTest, CompletionGarrisonsTheBuilderButSendsItHomeInHostileTerri
         ASSERT_FALSE(slot->IsUnderConstruction());
         EXPECT_EQ(slot->HasPersonHere(leader), !c.hostile) << "the builder garrisons the works";
         EXPECT_EQ(leader->GetBase(), c.hostile ? static_cast<CChiikiBuildingData*>(cityA) : slot);
-        EXPECT_FALSE(GetChronicleLog().IsSlotEmpty(forceA->GetRuler())) << "the player's chronicle notes the works";
+        ASSERT_FALSE(GetChronicleLog().IsSlotEmpty(forceA->GetRuler())) << "the player's chronicle notes the works";
+        ChronicleEntry entry;
+        GetChronicleLog().GetEntry(entry, GetChronicleLog().FindSlot(forceA->GetRuler()), 0);
+        EXPECT_EQ(entry.kind, 19);
+        EXPECT_EQ(entry.values[0], slot->GetId()) << "the line's facility";
+        EXPECT_EQ(entry.values[1], slot->GetFacilityType()) << "the line's facility type";
     }
 }
 
