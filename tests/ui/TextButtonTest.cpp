@@ -95,6 +95,22 @@ TEST_F(TextButtonTest, PictureButtonDrawsItsStateFrameAndTheLabelShiftedWhileDow
     EXPECT_FALSE(button.HitTest(113, 5));
 }
 
+TEST_F(TextButtonTest, ALabelPlacedOnOneAxisKeepsTheBasePlaceOnTheOther)
+{
+    ASSERT_TRUE(m_pictures.AddFrames(117, 112, 48, 4, 100));
+    CVornTextBtn button;
+    button.SetTextSized("AB", 112, 48, -1, 1, 0x80101010);
+    ASSERT_TRUE(button.SetPicture(117));
+    // x set, y left to the base (vertically centred: 16 less 1).
+    button.SetLabelPosition(20, CVornTextBtn::kNoOverride);
+    button.Draw(100, 100, kAll);
+    EXPECT_EQ(FirstColumn(100 + 16 - 1 + 5, 100, 212, TestFontColours::kYellow), 100 + 20 + 1);
+    // y set, x left to the base (centred: 48 less 1).
+    button.SetLabelPosition(CVornTextBtn::kNoOverride, 4);
+    button.Draw(100, 100, kAll);
+    EXPECT_EQ(FirstColumn(100 + 4 + 5, 100, 212, TestFontColours::kYellow), 100 + 48 - 1 + 1);
+}
+
 TEST_F(TextButtonTest, PartsBackgroundHasLeftAndRightEndsAroundATiledMiddleInEveryFrame)
 {
     // Style 4 pictures: ends of 4 x 24, a middle of 6 x 24, four frames each.

@@ -219,8 +219,10 @@ bool CVornTextBtn::IsPressedLook() const
 
 POINT CVornTextBtn::LabelPlace(int x, int y) const
 {
-    POINT p = m_labelPosition.x != kNoOverride ? POINT {x + m_labelPosition.x, y + m_labelPosition.y}
-                                               : POINT {x + m_nTextX - 1, y + m_nTextY - 1};
+    // Each axis on its own: a look may place the label at a set x and leave
+    // it vertically centred where the base puts it.
+    POINT p {m_labelPosition.x != kNoOverride ? x + m_labelPosition.x : x + m_nTextX - 1,
+        m_labelPosition.y != kNoOverride ? y + m_labelPosition.y : y + m_nTextY - 1};
     if (IsPressedLook()) {
         p.x += m_pressedOffset.x;
         p.y += m_pressedOffset.y;
