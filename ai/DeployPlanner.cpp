@@ -177,7 +177,7 @@ CPersonData* CDeployPlan::GetLeader() const
 {
     CPersonData* leader = nullptr;
     for (CPersonData* person : PersonsOf(decided.officers))
-        if (!leader || person->GetRankKey() > leader->GetRankKey())
+        if (!leader || person->GetTitleKey() > leader->GetTitleKey())
             leader = person;
     return leader;
 }
@@ -507,7 +507,7 @@ int ListOfficersByPrecedence(CGameDataList& out, CChiikiBuildingData* facility)
 {
     int count = 0;
     GetAvailableOfficersAt(out, count, facility);
-    SortByWorkValue(out, [](CGameData* p) { return static_cast<int>(static_cast<CPersonData*>(p)->GetRankKey()); }, 0);
+    SortByWorkValue(out, [](CGameData* p) { return static_cast<int>(static_cast<CPersonData*>(p)->GetTitleKey()); }, 0);
     return out.GetCount();
 }
 
@@ -836,7 +836,7 @@ int GetNthOfficerMaxTroops(CChiikiBuildingData* facility, int n)
         if (!(person->GetFlags() & kPersonActedThisTurn))
             fresh.push_back(person);
     std::stable_sort(fresh.begin(), fresh.end(),
-        [](const CPersonData* a, const CPersonData* b) { return a->GetRankKey() > b->GetRankKey(); });
+        [](const CPersonData* a, const CPersonData* b) { return a->GetTitleKey() > b->GetTitleKey(); });
     if (n >= static_cast<int>(fresh.size()) - 1)
         return 0;
     return fresh[n]->GetMaxTroops();

@@ -340,9 +340,14 @@ CTask* CShakuiPlanner::CreateExecutor()
         }, 0);
         while (!m_pool.IsEmpty() && !m_candidates.IsEmpty()) {
             CShakuiData* title = AsTitle(m_pool.GetHead());
-            if (title->GetBonusAmount() > 0 || AsPerson(m_candidates.GetHead())->GetAbility(kAbilityLeadership) < 60)
+            if (title->GetBonusAmount() > 0)
                 break;
-            Assign(AsPerson(m_candidates.RemoveHead()), title, out);
+            // The best candidate is taken before his leadership is weighed:
+            // one who falls short is out of the civil titles as well.
+            CPersonData* best = AsPerson(m_candidates.RemoveHead());
+            if (best->GetAbility(kAbilityLeadership) < 60)
+                break;
+            Assign(best, title, out);
             m_pool.RemoveHead();
         }
     }

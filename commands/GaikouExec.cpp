@@ -212,7 +212,8 @@ CPersonData* StrategistOf(CForceData* force)
 }
 
 // The target holds a working regional facility (not vacant, not under
-// construction, not a city's own) in the place's city or a city around it.
+// construction, not a city's own) in the place's city or a city around it;
+// a city of its own there counts as well.
 bool HoldsWorkingFacilityNear(CForceData* target, CChiikiBuildingData* place)
 {
     CCityData* city = place->GetOwningCity();
@@ -220,6 +221,12 @@ bool HoldsWorkingFacilityNear(CForceData* target, CChiikiBuildingData* place)
         return false;
     CCityList cities;
     city->GetNeighbourCities(cities);
+    for (int i = 0; i < kCityCount; ++i) {
+        CCityData* own = GetCityByIndex(i);
+        if (IsGameObjectValid(own) && !own->IsVacant() && MainOf(own->GetForce()) == target
+            && (own == city || cities.Contains(own)))
+            return true;
+    }
     for (int i = 0; i < kBuildingCount; ++i) {
         CBuildingData* facility = GetBuildingByIndex(i);
         if (!IsGameObjectValid(facility) || MainOf(facility->GetForce()) != target)
@@ -1056,7 +1063,7 @@ void CYouseiExec::Meet(bool staged)
     if (GetTerms().accepted)
         Accept(staged);
     else
-        Refused(6488, {m_target, place}, true, 5);
+        Refused(6488, {m_target, place}, staged, 5);
 }
 
 void CYouseiExec::Accept(bool shown)

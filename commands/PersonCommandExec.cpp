@@ -137,7 +137,7 @@ void CPersonCommandExec::OnRefused()
 {
     CUnitData* agent = GetActingObject();
     if (IsGameObjectValid(agent) && Check())
-        agent->SendMembersHome(false);
+        agent->SendHome(false);
 }
 
 bool CPersonCommandExec::Check()

@@ -50,7 +50,8 @@ void CTekkyoExec::Perform()
     // The slot is empty again: no kind, no durability, nothing being built.
     facility->AbandonConstruction();
     BroadcastToOtherMapObjects(-1, facility, 0);
-    display.ShowNarration(narration, 26, 27);
+    if ((force && force->IsPlayerForce()) || (corps && corps->IsPlayerCorps()))
+        display.ShowNarration(narration, 26, 27);
 
     EndLinksInvolving(id, 7392);
     BroadcastToOtherMapObjects(static_cast<int>(id), facility, 0);

@@ -193,7 +193,7 @@ int CUnitCommandExec::CanRun()
 void CUnitCommandExec::OnRefused()
 {
     if (IsGameObjectValid(GetUnit()))
-        GetUnit()->SendMembersHome(false);
+        GetUnit()->SendHome(false);
 }
 
 void CUnitCommandExec::ApplyEffect()
@@ -605,7 +605,7 @@ void CKousakuExec::Perform()
         display.QueueMapMessage(DisplayText(10537, {leader, slot}), leader, unit, 0, 0, 0);
     RewardUnitMembers(unit, slot->GetFacilityType(), 0, 6);
     if (unit->IsHostileFacility(slot->GetOwningCity())) {
-        unit->SendMembersHome(true);
+        unit->SendHome(true);
     } else {
         QueueHideUnit(unit, slot);
         slot->ReceiveUnit(unit, true);

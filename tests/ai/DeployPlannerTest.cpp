@@ -215,6 +215,31 @@ TEST_F(DeployPlannerTest, WithoutProficiencyThereIsNoGroupAndOnlyFormationsThree
 // The allocation's worked example: a city of 30,000 whose officers may each
 // lead 15,000 sends 15,000 once; the next 5,000 would be too few, and the
 // city leaves the list (else the allocation would never end).
+TEST_F(DeployPlannerTest, AnUntitledOfficerRanksWithTheTenThousandTitlesAboveALesserTitleByLeadership)
+{
+    CShakuiData* title = GetShakuiByIndex(40);
+    title->Clear();
+    title->SetIndex(40);
+    title->SetValues(5000, 0, 0, CForceData::kNoRank, 10, 0, 0);
+    CCityData* city = GetCityByIndex(0);
+    CPersonData* titled = Officer(300, city, 50);
+    titled->SetShakui(40);
+    CPersonData* untitled = Officer(301, city, 50);
+    untitled->SetBaseAbility(kAbilityLeadership, 80);
+    untitled->RecalcAbilities();
+    CPersonList ranked;
+    ListOfficersByPrecedence(ranked, city);
+    std::vector<CGameData*> order;
+    for (CGameDataList::Position pos = ranked.GetHeadPosition(); pos;)
+        if (CGameData* person = CGameDataList::GetNext(pos); person == titled || person == untitled)
+            order.push_back(person);
+    EXPECT_EQ(order, (std::vector<CGameData*> {untitled, titled})) << "no title counts as ten thousand troops";
+    CDeployPlan plan;
+    plan.decided.officers.Add(titled);
+    plan.decided.officers.Add(untitled);
+    EXPECT_EQ(plan.GetLeader(), untitled);
+}
+
 TEST_F(DeployPlannerTest, ACitySourceWhoseNextTakeIsTooSmallLeavesAndTheAllocationEnds)
 {
     CShakuiData* title = GetShakuiByIndex(10);

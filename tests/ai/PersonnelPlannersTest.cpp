@@ -259,6 +259,19 @@ TEST_F(ShakuiPlannerTest, TheLeadersPhaseStopsAtLeadershipFiftyNine)
     }
 }
 
+TEST_F(ShakuiPlannerTest, ALeaderWhoFallsShortOfTheLeadersTitlesIsOutOfTheMindsTitlesToo)
+{
+    PlainTitle(10);
+    force->SetFunds(100000); // the phase of the plain titles is open
+    CPersonData* officer = Officer(90, kAbilityLeadership, 59);
+    officer->SetBaseAbility(kAbilityIntelligence, 90);
+    officer->RecalcAbilities();
+    CShakuiPlanner planner(host, force);
+    ASSERT_TRUE(planner.Start());
+    std::unique_ptr<CTask> executor(planner.CreateExecutor());
+    EXPECT_EQ(executor, nullptr) << "taken and turned away by the leaders' phase";
+}
+
 TEST_F(ShakuiPlannerTest, NoTitlesWithoutACandidate)
 {
     PlainTitle(10);

@@ -18,6 +18,7 @@
 #include "world/records/FixedBuildingData.h"
 #include "world/records/SquareData.h"
 #include "world/search/GameDataAround.h"
+#include "world/search/NeighbourCities.h"
 #include "world/records/OrderRecord.h"
 
 namespace {
@@ -458,6 +459,20 @@ TEST_F(RequestTest, ARequestIsFeasibleOnlyWithTroopsProvisionsAndNoHostileUnitAr
         forceC->SetFriendshipWith(forceB, c.friendship);
         EXPECT_EQ(IsRequestFeasible(envoy, forceB, place), c.feasible);
     }
+}
+
+TEST_F(RequestTest, ACityOfTheTargetAroundThePlaceMakesARequestFeasibleWithoutAnyOtherFacility)
+{
+    const int besideThePlace[] = {cityB->GetIndex()};
+    SetNeighbourCityIndexes(place->GetIndex(), besideThePlace, 1);
+    CCityList around;
+    place->GetNeighbourCities(around);
+    ASSERT_TRUE(around.Contains(cityB)) << "fixture";
+    CBuildingData* building = GetBuildingByIndex(3);
+    building->SetFixedBuilding(nullptr);
+    building->SetDurability(0);
+    ASSERT_TRUE(building->IsVacant()) << "fixture";
+    EXPECT_TRUE(IsRequestFeasible(envoy, forceB, place)) << "city B stands around the place";
 }
 
 TEST_F(RequestTest, AnAcceptedRequestLinksTheForcesAgainstThePlaceForNineteenTerms)

@@ -80,8 +80,10 @@ TEST_F(TekkyoExecTest, DismantlingScattersTheGarrisonPoolsItsSoldiersFreesItsCap
         EXPECT_EQ(facility->GetDurability(), 0);
         EXPECT_FALSE(facility->IsUnderConstruction());
         EXPECT_EQ(display.Has(5588), c.player) << "the executing officer speaks to the player only";
-        ASSERT_TRUE(display.Has(5591));
-        EXPECT_EQ(display.Find(5591)->sound, 26);
+        ASSERT_EQ(display.Has(5591), c.player) << "the narration is the player's only";
+        if (c.player) {
+            EXPECT_EQ(display.Find(5591)->sound, 26);
+        }
 
         CPersonData* ruler = corps->GetRuler();
         ASSERT_EQ(!GetChronicleLog().IsSlotEmpty(ruler), c.player) << "a chronicle entry for a player only";
@@ -100,18 +102,19 @@ TEST_F(TekkyoExecTest, TheNarrationNamesTheFacilityWithItsKindAsItStoodBeforeItW
     // The narration prints the facility's name with its kind.
     CScopedMessageBank bank("5591 \\x02\\x29\\x32\n");
     ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();
-    CBuildingData* facility = NewBuilding(3, 10, forceB, cityB, 6, 6, 1000);
+    CBuildingData* facility = NewBuilding(3, 10, forceA, cityA, 6, 6, 1000);
     const std::string standing(facility->GetNameWithKind());
     ASSERT_NE(standing, std::string(facility->GetName())) << "the kind adds to the name";
     CRecordingDialogs dialogs;
     CQueuedDisplayScope immediate(0);
 
     InstallDisplayRequests();
-    CTekkyoExec(host, rulerB, facility).Perform();
+    CTekkyoExec(host, officers[0], facility).Perform();
     WithdrawDisplayRequests();
 
     ASSERT_TRUE(facility->IsVacant());
-    EXPECT_EQ(dialogs.calls, std::vector<std::string> {"narration " + standing + " 26 27"});
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back(), "narration " + standing + " 26 27");
 }
 
 } // namespace

@@ -199,6 +199,18 @@ TEST_F(UnitOrderTest, AHostileFacilityMetOnTheWayBecomesTheObject)
     EXPECT_EQ(unit->GetOrderSecondId(), fort->GetIdWord());
 }
 
+TEST_F(UnitOrderTest, AUnitWhoseOrderIsRefusedMarchesHomeWithItsOfficersAndTroops)
+{
+    CUnitData* unit = Unit(0, forceA, 20, 10, 38);
+    CPersonData* leader = unit->GetLeader();
+    const int troops = unit->GetTroops();
+    CJinExec exec(host, unit, kExecSequence);
+    exec.OnRefused();
+    EXPECT_EQ(unit->GetOrderCode(), 52);
+    EXPECT_EQ(leader->GetUnit(), unit);
+    EXPECT_EQ(unit->GetTroops(), troops);
+}
+
 TEST_F(UnitOrderTest, AConfusedUnitStaysWhereItIs)
 {
     CUnitData* unit = Unit(0, forceB, 10, 2);
@@ -335,6 +347,11 @@ TEST_F(FieldWorksTest, CompletionGarrisonsTheBuilderButSendsItHomeInHostileTerri
         ASSERT_FALSE(slot->IsUnderConstruction());
         EXPECT_EQ(slot->HasPersonHere(leader), !c.hostile) << "the builder garrisons the works";
         EXPECT_EQ(leader->GetBase(), c.hostile ? static_cast<CChiikiBuildingData*>(cityA) : slot);
+        if (c.hostile) {
+            EXPECT_EQ(unit->GetOrderCode(), 52) << "the unit itself goes home";
+            EXPECT_EQ(leader->GetUnit(), unit) << "with its officers";
+            EXPECT_EQ(unit->GetTroops(), 40000) << "and its troops";
+        }
         ASSERT_FALSE(GetChronicleLog().IsSlotEmpty(forceA->GetRuler())) << "the player's chronicle notes the works";
         ChronicleEntry entry;
         GetChronicleLog().GetEntry(entry, GetChronicleLog().FindSlot(forceA->GetRuler()), 0);

@@ -424,6 +424,10 @@ public:
     // unit's base, else the corps' nearest facility) in an agent unit of
     // their own; without any facility they become free where they stand.
     void SendMembersHome(bool report, CForceData* corps = nullptr, CChiikiBuildingData* target = nullptr);
+    // An agent goes back to its base with its members; any other unit is
+    // ordered back to its base, troops and all (its members go home on
+    // their own only when it has no base to go to).
+    void SendHome(bool report);
     // A beaten unit's members are captured by the victor or escape home.
     void ScatterMembers(CMapObjectData* victor, const CDestructionContext* context = nullptr);
     // The captives return to their side, or are freed; with a filter only

@@ -72,6 +72,13 @@ void CUnitData::SendMembersHome(bool report, CForceData* corps, CChiikiBuildingD
     SendMembersAway(report, corps, target, IsAgent());
 }
 
+void CUnitData::SendHome(bool report)
+{
+    if (!IsAgent() && OrderReturnToBase())
+        return;
+    SendMembersHome(report);
+}
+
 void CUnitData::SendMembersAway(bool report, CForceData* corps, CChiikiBuildingData* target, bool marchItself)
 {
     if (!HasMembers())
