@@ -30,7 +30,8 @@ CChiikiBuildingData* Facility(CGameData* record)
 }
 
 // A vacant site, not being built on, that borders both forces: a building
-// there stands between them.
+// there stands between them. Only an empty slot will do, since the works
+// executor builds on nothing else.
 bool IsSharedBorderSite(CForceFrontier& frontier, const CForceData* actor, const CForceData* target,
     const CChiikiBuildingData* site)
 {

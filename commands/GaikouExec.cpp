@@ -645,7 +645,7 @@ void CGaikouExec::Perform()
                 GetDisplayRequests().CenterMapOnSquare(base->GetSquare(), 1);
         }
         const bool staged = IsPlayers(own) || IsPlayers(m_target);
-        if (staged) {
+        if (staged && !IsAlreadySettled()) {
             if (IsPlayers(m_target))
                 Narrate(6351, {RulerOf(m_target), RulerOf(own)}, 2);
             else
@@ -1009,12 +1009,19 @@ int CYouseiExec::Forecast(bool show)
     return SayForecast(result == 1 ? 7341 : result == 2 ? 7325 : 7345, result, show);
 }
 
+bool CYouseiExec::IsAlreadySettled() const
+{
+    CChiikiBuildingData* place = GetTerms().place;
+    return m_target && place && MainOf(m_target->GetLinkedForce()) == MainOf(GetExecutingForce())
+        && m_target->GetLinkTargetId() == place->GetTypedId();
+}
+
 void CYouseiExec::Meet(bool staged)
 {
     CPersonData* envoy = GetExecutingPerson();
     CForceData* own = MainOf(GetExecutingForce());
     CChiikiBuildingData* place = GetTerms().place;
-    if (MainOf(m_target->GetLinkedForce()) == own && m_target->GetLinkTargetId() == place->GetTypedId()) {
+    if (IsAlreadySettled()) {
         // Already linked against this very place: nothing more to ask.
         if (IsPlayers(own)) {
             GetDisplayRequests().ShowOfficerMessage(DisplayText(7408, {envoy, place, m_target}), envoy, 170, 0, 0);

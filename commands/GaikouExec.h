@@ -114,6 +114,9 @@ protected:
     // The meeting's answer and result once both sides have spoken; staged
     // when a player's force is a side.
     virtual void Meet(bool staged) = 0;
+    // Nothing is left to ask: the envoy only says so, without the
+    // audience's opening.
+    virtual bool IsAlreadySettled() const { return false; }
     // The pre-rolled value (100 without an agent).
     int StoredRoll() const;
     // The diplomacy test and a valid target that is not the envoy's force.
@@ -192,6 +195,8 @@ protected:
     COrderRecord MakeOrder(int roll) const override;
     DisplayText ThirdText(int message) const override;
     void Meet(bool staged) override;
+    // The target is already linked with the envoy's force against the place.
+    bool IsAlreadySettled() const override;
 
 private:
     void Accept(bool shown);

@@ -514,6 +514,7 @@ TEST_F(RequestTest, ARequestToAForceAlreadyJoinedAgainstThePlaceIsOnlyToldByTheC
     CYouseiExec request(host, envoy, forceB, place);
     ASSERT_TRUE(Meet(request, 0));
     EXPECT_TRUE(scene.kinds.empty()) << "no meeting";
+    EXPECT_FALSE(display.Has(7112)) << "no audience opens";
     EXPECT_EQ(forceB->GetLinkTerm(), 7);
     const DisplayRecord* told = display.Find(7411);
     ASSERT_NE(told, nullptr);
