@@ -2,7 +2,8 @@
 // deadline, stage-over bit, the leading person, the group's guide and the
 // hidden scene), the story flag word, the registry bits of the endings, the
 // found scenes and the finales, and the scenes every stage plays alike.
-// Private to the stories' files.
+// The story classes of the four group headers derive from CTrialStory; the
+// script helpers here are for the stories' own files.
 #pragma once
 
 #include <cstddef>
