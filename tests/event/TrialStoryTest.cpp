@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "Event/TrialStoriesFirst.h"
+#include "Event/TrialStoriesFourth.h"
+#include "Event/TrialStoriesSecond.h"
+#include "Event/TrialStoriesThird.h"
 #include "Event/TrialStory.h"
 #include "game/task/ModeTask.h"
 #include "game/turn/GameEvents.h"
@@ -246,6 +252,46 @@ TEST_F(TrialStoryTest, OutsideAStoryGameEveryEntryPointAnswersItsDefault)
     DeleteTrialStoryObject();
     EXPECT_EQ(GetTrialStoryObject(), nullptr);
     EXPECT_FALSE(NotifyTrialUnitEngages(unit, cityB)) << "no resident object";
+}
+
+namespace {
+
+template <class Story> CEvtTrialBase* MakeByClassName(CTask* parent)
+{
+    return new Story(parent);
+}
+
+} // namespace
+
+TEST_F(TrialStoryTest, EachStagesBuiltStoryIsItsNamedClassWithItsNameAndEventNumber)
+{
+    SetTrialStoryMaker(nullptr);
+    using Maker = CEvtTrialBase* (*)(CTask*);
+    const Maker byClassName[kTrialStageCount] = {&MakeByClassName<CEvtTrial01>, &MakeByClassName<CEvtTrial02>,
+        &MakeByClassName<CEvtTrial03>, &MakeByClassName<CEvtTrial04>, &MakeByClassName<CEvtTrial05>,
+        &MakeByClassName<CEvtTrial06>, &MakeByClassName<CEvtTrial07>, &MakeByClassName<CEvtTrial08>,
+        &MakeByClassName<CEvtTrial09>, &MakeByClassName<CEvtTrial10>, &MakeByClassName<CEvtTrial11>,
+        &MakeByClassName<CEvtTrial12>, &MakeByClassName<CEvtTrial13>, &MakeByClassName<CEvtTrial14>,
+        &MakeByClassName<CEvtTrial15>, &MakeByClassName<CEvtTrial16>, &MakeByClassName<CEvtTrial17>,
+        &MakeByClassName<CEvtTrial18>, &MakeByClassName<CEvtTrial19>, &MakeByClassName<CEvtTrial20>,
+        &MakeByClassName<CEvtTrial21>, &MakeByClassName<CEvtTrial22>, &MakeByClassName<CEvtTrial23>,
+        &MakeByClassName<CEvtTrial24>, &MakeByClassName<CEvtTrial25>, &MakeByClassName<CEvtTrial26>,
+        &MakeByClassName<CEvtTrial27>, &MakeByClassName<CEvtTrial28>, &MakeByClassName<CEvtTrial29>,
+        &MakeByClassName<CEvtTrial30>, &MakeByClassName<CEvtTrial31>, &MakeByClassName<CEvtTrial32>};
+    for (int stage = 0; stage < kTrialStageCount; ++stage) {
+        SCOPED_TRACE(stage);
+        const std::unique_ptr<CEvtTrialBase> named(byClassName[stage](nullptr));
+        const std::unique_ptr<CEvtTrialBase> made(CreateTrialStoryEvent(stage, nullptr));
+        ASSERT_NE(made, nullptr);
+        const CEvtTrialBase& namedStory = *named;
+        const CEvtTrialBase& madeStory = *made;
+        EXPECT_EQ(typeid(madeStory), typeid(namedStory)) << "the factory makes the stage's own class";
+        const int number = stage + 1;
+        const std::string name = (number < 10 ? "EvtTrial0" : "EvtTrial") + std::to_string(number);
+        EXPECT_EQ(named->GetName(), name);
+        EXPECT_EQ(named->GetValue(), kFirstTrialEventNumber + stage);
+        EXPECT_EQ(made->GetValue(), named->GetValue());
+    }
 }
 
 TEST_F(TrialStoryTest, ALostStoryGameRunsTheResidentDefeatOnce)
