@@ -58,42 +58,7 @@ void Learn(CPersonData* person, std::initializer_list<int> tactics)
         person->SetLearnedHeihou(tactic, true);
 }
 
-// The historical events' common base: the guard, the historical test and
-// the event's name.
-class CStoryEvent : public CHistoricalEvent {
-public:
-    CStoryEvent(CTask* parent, int number, LPCSTR name)
-        : CHistoricalEvent(parent, number)
-        , m_name(name)
-    {
-    }
-    LPCSTR GetName() override { return m_name; }
-
-protected:
-    bool Guard() { return PassesCommonGuard(); }
-    bool HistoricalGuard() { return PassesCommonGuard() && IsHistoricalMode(); }
-
-private:
-    LPCSTR m_name;
-};
-
-// An episode about one person of the scenario and the force he serves.
-class CPersonStoryEvent : public CStoryEvent {
-public:
-    CPersonStoryEvent(CTask* parent, int number, LPCSTR name, int personNumber)
-        : CStoryEvent(parent, number, name)
-        , m_a(Person(personNumber))
-        , m_force(ForceOf(m_a))
-    {
-    }
-
-protected:
-    CPersonData* m_a;
-    CForceData* m_force;
-};
-
-// --- the plot --------------------------------------------------------------------
-
+// The tyrant and the two men who plot against him.
 constexpr int kTyrant = 68;
 constexpr int kPlotterB = 3;
 constexpr int kPlotterC = 171;
@@ -104,73 +69,106 @@ bool PlottersServe(CForceData* force)
     return ServesIn(Person(kPlotterB), force) && ServesIn(Person(kPlotterC), force);
 }
 
-class CEventRenkanNoKei1 : public CStoryEvent {
-public:
-    explicit CEventRenkanNoKei1(CTask* parent)
-        : CStoryEvent(parent, 0, "Event Renkan-No-Kei1")
-    {
+// Every city of the area (but the one left out) is held by the force.
+bool HoldsArea(const CForceData* force, int areaIndex, int exceptCity = -1)
+{
+    for (int i = 0; i < kCityCount; ++i) {
+        CCityData* city = GetCityByIndex(i);
+        if (!IsGameObjectValid(city) || i == exceptCity)
+            continue;
+        CAreaData* area = city->GetArea();
+        if (IsGameObjectValid(area) && area->GetIndex() == areaIndex && !city->IsOwnedByForce(force))
+            return false;
     }
-    int Condition() override
-    {
-        if (!HistoricalGuard() || TestFlag(0) || TestFlag(1) || !GetGameProgress().IsTodayOnOrAfter(192, 4, 1))
-            return 0;
-        CPersonData* tyrant = Person(kTyrant);
-        if (!IsRuler(tyrant))
-            return 0;
-        CForceData* force = ForceOf(tyrant);
-        CCityData* emperorCity = GetEmperorCity();
-        if (!PlottersServe(force) || !emperorCity || !emperorCity->IsOwnedByForce(force))
-            return 0;
-        const bool loyal = Person(kPlotterB)->GetLoyalty() >= 95 || Person(kPlotterC)->GetLoyalty() >= 95;
-        return !loyal || force->GetPrestige() < 1000;
-    }
-    int Run() override
-    {
-        Narrate(7520, kOpeningStyle);
-        PlayMusic(4);
-        return 0;
-    }
-    void AfterStep() override
-    {
-        SetFlag(1);
-        if (CPersonData* tyrant = Person(kTyrant))
-            AddChronicleEntryToPlayers(69, ForceOf(tyrant));
-    }
-};
+    return true;
+}
 
-class CEventRenkanNoKei2a : public CStoryEvent {
-public:
-    explicit CEventRenkanNoKei2a(CTask* parent)
-        : CStoryEvent(parent, 1, "Event Renkan-No-Kei2a")
-        , m_a(Person(kTyrant))
-        , m_b(Person(kPlotterB))
-        , m_c(Person(kPlotterC))
-        , m_force(ForceOf(m_a))
-    {
-    }
-    int Condition() override
-    {
-        if (!Guard() || TestFlag(0) || !TestFlag(1) || TestFlag(2) || !IsRuler(m_a))
-            return 0;
-        CCityData* emperorCity = GetEmperorCity();
-        return ServesIn(m_b, m_force) && ServesIn(m_c, m_force) && emperorCity && emperorCity->IsSameForceAs(m_force);
-    }
-    int Run() override
-    {
-        Narrate(7521, kOpeningStyle);
-        PlayMusic(5);
-        ShowFaceNarration(m_a->GetFaceNumber(), DisplayText(7192, {m_a}), 4, kPictureStyle);
-        Narrate(9348, 2);
-        return 0;
-    }
-    void AfterStep() override;
+} // namespace
 
-private:
-    CPersonData* m_a;
-    CPersonData* m_b;
-    CPersonData* m_c;
-    CForceData* m_force;
-};
+CStoryEvent::CStoryEvent(CTask* parent, int number, LPCSTR name)
+    : CHistoricalEvent(parent, number)
+    , m_name(name)
+{
+}
+
+bool CStoryEvent::Guard()
+{
+    return PassesCommonGuard();
+}
+
+bool CStoryEvent::HistoricalGuard()
+{
+    return PassesCommonGuard() && IsHistoricalMode();
+}
+
+CPersonStoryEvent::CPersonStoryEvent(CTask* parent, int number, LPCSTR name, int personNumber)
+    : CStoryEvent(parent, number, name)
+    , m_a(Person(personNumber))
+    , m_force(ForceOf(m_a))
+{
+}
+
+// --- the plot --------------------------------------------------------------------
+
+CEventRenkanNoKei1::CEventRenkanNoKei1(CTask* parent)
+    : CStoryEvent(parent, 0, "Event Renkan-No-Kei1")
+{
+}
+
+int CEventRenkanNoKei1::Condition()
+{
+    if (!HistoricalGuard() || TestFlag(0) || TestFlag(1) || !GetGameProgress().IsTodayOnOrAfter(192, 4, 1))
+        return 0;
+    CPersonData* tyrant = Person(kTyrant);
+    if (!IsRuler(tyrant))
+        return 0;
+    CForceData* force = ForceOf(tyrant);
+    CCityData* emperorCity = GetEmperorCity();
+    if (!PlottersServe(force) || !emperorCity || !emperorCity->IsOwnedByForce(force))
+        return 0;
+    const bool loyal = Person(kPlotterB)->GetLoyalty() >= 95 || Person(kPlotterC)->GetLoyalty() >= 95;
+    return !loyal || force->GetPrestige() < 1000;
+}
+
+int CEventRenkanNoKei1::Run()
+{
+    Narrate(7520, kOpeningStyle);
+    PlayMusic(4);
+    return 0;
+}
+
+void CEventRenkanNoKei1::AfterStep()
+{
+    SetFlag(1);
+    if (CPersonData* tyrant = Person(kTyrant))
+        AddChronicleEntryToPlayers(69, ForceOf(tyrant));
+}
+
+CEventRenkanNoKei2a::CEventRenkanNoKei2a(CTask* parent)
+    : CStoryEvent(parent, 1, "Event Renkan-No-Kei2a")
+    , m_a(Person(kTyrant))
+    , m_b(Person(kPlotterB))
+    , m_c(Person(kPlotterC))
+    , m_force(ForceOf(m_a))
+{
+}
+
+int CEventRenkanNoKei2a::Condition()
+{
+    if (!Guard() || TestFlag(0) || !TestFlag(1) || TestFlag(2) || !IsRuler(m_a))
+        return 0;
+    CCityData* emperorCity = GetEmperorCity();
+    return ServesIn(m_b, m_force) && ServesIn(m_c, m_force) && emperorCity && emperorCity->IsSameForceAs(m_force);
+}
+
+int CEventRenkanNoKei2a::Run()
+{
+    Narrate(7521, kOpeningStyle);
+    PlayMusic(5);
+    ShowFaceNarration(m_a->GetFaceNumber(), DisplayText(7192, {m_a}), 4, kPictureStyle);
+    Narrate(9348, 2);
+    return 0;
+}
 
 void CEventRenkanNoKei2a::AfterStep()
 {
@@ -232,127 +230,97 @@ void CEventRenkanNoKei2a::AfterStep()
     AddChronicleEntryToPlayers(28, ForceOf(m_b), IndexOf(m_a), IndexOf(m_b));
 }
 
-// 14, 15, 16: the plot ends without the killing.
-class CPlotClosingEvent : public CStoryEvent {
-public:
-    CPlotClosingEvent(CTask* parent, int number, LPCSTR name, DWORD message)
-        : CStoryEvent(parent, number, name)
-        , m_message(message)
-    {
-    }
-    int Run() override
-    {
-        Narrate(m_message, 2);
-        return 0;
-    }
-    void AfterStep() override { SetFlag(2); }
+CPlotClosingEvent::CPlotClosingEvent(CTask* parent, int number, LPCSTR name, DWORD message)
+    : CStoryEvent(parent, number, name)
+    , m_message(message)
+{
+}
 
-protected:
-    bool PlotOpen(bool courtMatters) { return Guard() && (!courtMatters || !TestFlag(0)) && TestFlag(1) && !TestFlag(2); }
-    DWORD Message() const { return m_message; }
+int CPlotClosingEvent::Run()
+{
+    Narrate(m_message, 2);
+    return 0;
+}
 
-private:
-    DWORD m_message;
-};
+void CPlotClosingEvent::AfterStep()
+{
+    SetFlag(2);
+}
 
-class CEventRenkanNoKei2b : public CPlotClosingEvent {
-public:
-    explicit CEventRenkanNoKei2b(CTask* parent)
-        : CPlotClosingEvent(parent, 14, "Event Renkan-No-Kei2b", 9349)
-    {
-    }
-    int Condition() override { return PlotOpen(true) && !IsRuler(Person(kTyrant)); }
-};
+bool CPlotClosingEvent::PlotOpen(bool courtMatters)
+{
+    return Guard() && (!courtMatters || !TestFlag(0)) && TestFlag(1) && !TestFlag(2);
+}
 
-class CEventRenkanNoKei2c : public CPlotClosingEvent {
-public:
-    explicit CEventRenkanNoKei2c(CTask* parent)
-        : CPlotClosingEvent(parent, 15, "Event Renkan-No-Kei2c", 9350)
-    {
-    }
-    int Condition() override
-    {
-        CPersonData* tyrant = Person(kTyrant);
-        return PlotOpen(true) && IsRuler(tyrant) && !PlottersServe(ForceOf(tyrant));
-    }
-};
+CEventRenkanNoKei2b::CEventRenkanNoKei2b(CTask* parent)
+    : CPlotClosingEvent(parent, 14, "Event Renkan-No-Kei2b", 9349)
+{
+}
 
-// 16 closes the plot whatever became of the court, naming the emperor when
-// there still is one.
-class CEventRenkanNoKei2d : public CPlotClosingEvent {
-public:
-    explicit CEventRenkanNoKei2d(CTask* parent)
-        : CPlotClosingEvent(parent, 16, "Event Renkan-No-Kei2d", 9351)
-    {
-    }
-    int Condition() override { return PlotOpen(false); }
-    int Run() override
-    {
-        if (CPersonData* emperor = GetEmperor())
-            Narrate(Message(), 2, {emperor});
-        return 0;
-    }
-};
+int CEventRenkanNoKei2b::Condition()
+{
+    return PlotOpen(true) && !IsRuler(Person(kTyrant));
+}
+
+CEventRenkanNoKei2c::CEventRenkanNoKei2c(CTask* parent)
+    : CPlotClosingEvent(parent, 15, "Event Renkan-No-Kei2c", 9350)
+{
+}
+
+int CEventRenkanNoKei2c::Condition()
+{
+    CPersonData* tyrant = Person(kTyrant);
+    return PlotOpen(true) && IsRuler(tyrant) && !PlottersServe(ForceOf(tyrant));
+}
+
+CEventRenkanNoKei2d::CEventRenkanNoKei2d(CTask* parent)
+    : CPlotClosingEvent(parent, 16, "Event Renkan-No-Kei2d", 9351)
+{
+}
+
+int CEventRenkanNoKei2d::Condition()
+{
+    return PlotOpen(false);
+}
+
+int CEventRenkanNoKei2d::Run()
+{
+    if (CPersonData* emperor = GetEmperor())
+        Narrate(Message(), 2, {emperor});
+    return 0;
+}
 
 // --- the recluse -------------------------------------------------------------------
 
-class CEventSankoNoRei2b : public CStoryEvent {
-public:
-    explicit CEventSankoNoRei2b(CTask* parent)
-        : CStoryEvent(parent, 18, "Event Sanko-No-Rei2b")
-        , m_a(Person(36))
-        , m_b(Person(45))
-    {
-    }
-    int Condition() override
-    {
-        return Guard() && TestFlag(3) && !TestFlag(5) && !GetGameProgress().IsWithinYearOfMarkedDay() && m_b
-            && m_b->GetStatus() == kPersonNpc;
-    }
-    int Run() override
-    {
-        if (IsRuler(m_a) && IsPlayer(ForceOf(m_a)))
-            Speak(9354, m_a, kOpeningStyle);
-        Narrate(9355, 2);
-        return 0;
-    }
-    void AfterStep() override
-    {
-        SetFlag(4);
-        SetFlag(5);
-        m_b->SetStatusValue(kPersonHidden);
-    }
+CEventSankoNoRei2b::CEventSankoNoRei2b(CTask* parent)
+    : CStoryEvent(parent, 18, "Event Sanko-No-Rei2b")
+    , m_a(Person(36))
+    , m_b(Person(45))
+{
+}
 
-private:
-    CPersonData* m_a;
-    CPersonData* m_b;
-};
+int CEventSankoNoRei2b::Condition()
+{
+    return Guard() && TestFlag(3) && !TestFlag(5) && !GetGameProgress().IsWithinYearOfMarkedDay() && m_b
+        && m_b->GetStatus() == kPersonNpc;
+}
+
+int CEventSankoNoRei2b::Run()
+{
+    if (IsRuler(m_a) && IsPlayer(ForceOf(m_a)))
+        Speak(9354, m_a, kOpeningStyle);
+    Narrate(9355, 2);
+    return 0;
+}
+
+void CEventSankoNoRei2b::AfterStep()
+{
+    SetFlag(4);
+    SetFlag(5);
+    m_b->SetStatusValue(kPersonHidden);
+}
 
 // --- the fire attack on the river ------------------------------------------------------
-
-class CEventSekihekiNoTatakai : public CStoryEvent {
-public:
-    explicit CEventSekihekiNoTatakai(CTask* parent);
-    int Condition() override;
-    int Run() override;
-    void AfterStep() override;
-
-private:
-    bool InRiverRegion(const CUnitData* unit) const
-    {
-        CChiikiBuildingData* local = unit->GetLocalChiikiBuilding();
-        return local && std::find(m_regions.begin(), m_regions.end(), local) != m_regions.end();
-    }
-
-    CPersonData* m_p;
-    CUnitData* m_unit;
-    CForceData* m_a;
-    CForceData* m_b = nullptr;
-    std::vector<CChiikiBuildingData*> m_regions;
-    std::vector<CUnitData*> m_fleet;
-    std::vector<CUnitData*> m_host;
-    int m_strength = 0;
-};
 
 CEventSekihekiNoTatakai::CEventSekihekiNoTatakai(CTask* parent)
     : CStoryEvent(parent, 5, "Event Sekiheki-No-Tatakai")
@@ -376,6 +344,12 @@ CEventSekihekiNoTatakai::CEventSekihekiNoTatakai(CTask* parent)
             m_host.push_back(unit);
         }
     }
+}
+
+bool CEventSekihekiNoTatakai::InRiverRegion(const CUnitData* unit) const
+{
+    CChiikiBuildingData* local = unit->GetLocalChiikiBuilding();
+    return local && std::find(m_regions.begin(), m_regions.end(), local) != m_regions.end();
 }
 
 int CEventSekihekiNoTatakai::Condition()
@@ -420,90 +394,41 @@ void CEventSekihekiNoTatakai::AfterStep()
 
 // --- the quarterly honours ------------------------------------------------------------
 
-// Every city of the area (but the one left out) is held by the force.
-bool HoldsArea(const CForceData* force, int areaIndex, int exceptCity = -1)
+CEventNikyou::CEventNikyou(CTask* parent)
+    : CPersonStoryEvent(parent, 12, "Event Nikyou", 63)
+    , m_b(Person(91))
 {
-    for (int i = 0; i < kCityCount; ++i) {
-        CCityData* city = GetCityByIndex(i);
-        if (!IsGameObjectValid(city) || i == exceptCity)
-            continue;
-        CAreaData* area = city->GetArea();
-        if (IsGameObjectValid(area) && area->GetIndex() == areaIndex && !city->IsOwnedByForce(force))
-            return false;
-    }
-    return true;
 }
 
-class CEventNikyou : public CPersonStoryEvent {
-public:
-    explicit CEventNikyou(CTask* parent)
-        : CPersonStoryEvent(parent, 12, "Event Nikyou", 63)
-        , m_b(Person(91))
-    {
-    }
-    int Condition() override
-    {
-        return HistoricalGuard() && !TestFlag(12) && IsStartDateOnOrBefore(199, 12, 30)
-            && IsTodayOnOrBefore(209, 12, 30) && IsRuler(m_a) && IsPlayer(m_force) && ServesIn(m_b, m_force)
-            && IsAlive(Person(567)) && IsAlive(Person(568)) && HoldsArea(m_force, 10, 21);
-    }
-    int Run() override
-    {
-        Narrate(7532, kOpeningStyle);
-        PlayMusic(16);
-        Narrate(9371, 2);
-        Narrate(9324, 5, {m_force});
-        if (IsRuler(Person(60)))
-            Narrate(9373, 6);
-        return 0;
-    }
-    void AfterStep() override
-    {
-        SetFlag(12);
-        m_a->AddLifespan(3);
-        m_b->AddLifespan(3);
-        m_force->AddBasePrestige(20);
-        if (CPersonData* rival = Person(60); IsRuler(rival))
-            m_force->SubFriendshipWith(ForceOf(rival), 25);
-        if (IsPlayer(m_force))
-            AddChronicleEntryIfPlayer(80, m_force, m_force, IndexOf(m_force->GetRuler()));
-    }
+int CEventNikyou::Condition()
+{
+    return HistoricalGuard() && !TestFlag(12) && IsStartDateOnOrBefore(199, 12, 30)
+        && IsTodayOnOrBefore(209, 12, 30) && IsRuler(m_a) && IsPlayer(m_force) && ServesIn(m_b, m_force)
+        && IsAlive(Person(567)) && IsAlive(Person(568)) && HoldsArea(m_force, 10, 21);
+}
 
-private:
-    CPersonData* m_b;
-};
+int CEventNikyou::Run()
+{
+    Narrate(7532, kOpeningStyle);
+    PlayMusic(16);
+    Narrate(9371, 2);
+    Narrate(9324, 5, {m_force});
+    if (IsRuler(Person(60)))
+        Narrate(9373, 6);
+    return 0;
+}
 
-class CEventSonShoukou : public CStoryEvent {
-public:
-    explicit CEventSonShoukou(CTask* parent);
-    int Condition() override
-    {
-        return HistoricalGuard() && !TestFlag(13) && IsTodayOnOrBefore(209, 12, 30) && IsRuler(m_a)
-            && IsValidForce(m_force) && IsValidForce(m_g) && m_forces > 2 && ServesIn(m_b, m_g) && !m_b->IsRuler()
-            && m_force->GetFriendship(m_g) > 70;
-    }
-    int Run() override
-    {
-        const bool player = IsPlayer(m_force);
-        if (player) {
-            Narrate(7533, kOpeningStyle);
-            PlayMusic(17);
-        }
-        Narrate(9374, 2);
-        Narrate(9375, 2, {m_g});
-        if (player && !(AllLearned(m_a, {13, 1}) && AllLearned(m_b, {13, 1})))
-            Narrate(9376, 5);
-        return 0;
-    }
-    void AfterStep() override;
-
-private:
-    CPersonData* m_a;
-    CPersonData* m_b;
-    CForceData* m_force;
-    CForceData* m_g = nullptr;
-    int m_forces = 0;
-};
+void CEventNikyou::AfterStep()
+{
+    SetFlag(12);
+    m_a->AddLifespan(3);
+    m_b->AddLifespan(3);
+    m_force->AddBasePrestige(20);
+    if (CPersonData* rival = Person(60); IsRuler(rival))
+        m_force->SubFriendshipWith(ForceOf(rival), 25);
+    if (IsPlayer(m_force))
+        AddChronicleEntryIfPlayer(80, m_force, m_force, IndexOf(m_force->GetRuler()));
+}
 
 CEventSonShoukou::CEventSonShoukou(CTask* parent)
     : CStoryEvent(parent, 13, "Event SonShoukou")
@@ -520,6 +445,27 @@ CEventSonShoukou::CEventSonShoukou(CTask* parent)
         if (!m_g && clan && IsGameObjectValid(force->GetRuler()) && force->GetRuler()->IsSameFamily(clan))
             m_g = force;
     }
+}
+
+int CEventSonShoukou::Condition()
+{
+    return HistoricalGuard() && !TestFlag(13) && IsTodayOnOrBefore(209, 12, 30) && IsRuler(m_a)
+        && IsValidForce(m_force) && IsValidForce(m_g) && m_forces > 2 && ServesIn(m_b, m_g) && !m_b->IsRuler()
+        && m_force->GetFriendship(m_g) > 70;
+}
+
+int CEventSonShoukou::Run()
+{
+    const bool player = IsPlayer(m_force);
+    if (player) {
+        Narrate(7533, kOpeningStyle);
+        PlayMusic(17);
+    }
+    Narrate(9374, 2);
+    Narrate(9375, 2, {m_g});
+    if (player && !(AllLearned(m_a, {13, 1}) && AllLearned(m_b, {13, 1})))
+        Narrate(9376, 5);
+    return 0;
 }
 
 void CEventSonShoukou::AfterStep()
@@ -558,126 +504,118 @@ void CEventSonShoukou::AfterStep()
         AddChronicleEntryIfPlayer(81, m_force, m_force, IndexOf(m_force->GetRuler()));
 }
 
-class CEventKanchuuOu : public CPersonStoryEvent {
-public:
-    explicit CEventKanchuuOu(CTask* parent)
-        : CPersonStoryEvent(parent, 8, "Event KanchuuOu", 36)
-    {
+CEventKanchuuOu::CEventKanchuuOu(CTask* parent)
+    : CPersonStoryEvent(parent, 8, "Event KanchuuOu", 36)
+{
+}
+
+int CEventKanchuuOu::Condition()
+{
+    return HistoricalGuard() && !TestFlag(0) && !TestFlag(8) && GetGameProgress().GetDaysSinceStart() >= 30
+        && IsRuler(m_a) && IsValidForce(m_force) && m_force->GetPrestige() >= 600
+        && m_force->GetKanshakuIndex() != 0 && m_force->GetKanshakuIndex() != 1 && HoldsCity(m_force, 38);
+}
+
+int CEventKanchuuOu::Run()
+{
+    if (IsPlayer(m_force)) {
+        Narrate(7528, kOpeningStyle);
+        PlayMusic(12);
     }
-    int Condition() override
-    {
-        return HistoricalGuard() && !TestFlag(0) && !TestFlag(8) && GetGameProgress().GetDaysSinceStart() >= 30
-            && IsRuler(m_a) && IsValidForce(m_force) && m_force->GetPrestige() >= 600
-            && m_force->GetKanshakuIndex() != 0 && m_force->GetKanshakuIndex() != 1 && HoldsCity(m_force, 38);
-    }
-    int Run() override
-    {
-        if (IsPlayer(m_force)) {
-            Narrate(7528, kOpeningStyle);
-            PlayMusic(12);
-        }
-        Narrate(9359, 2);
-        TellTheLand(m_force, 1);
+    Narrate(9359, 2);
+    TellTheLand(m_force, 1);
+    return 0;
+}
+
+void CEventKanchuuOu::AfterStep()
+{
+    SetFlag(8);
+    m_force->AddBasePrestige(20);
+    m_force->SetKanshakuIndex(1);
+    m_force->GrantRankLoyalty();
+}
+
+CEventGokoShougun::CEventGokoShougun(CTask* parent)
+    : CStoryEvent(parent, 11, "Event GokoShougun")
+    , m_force(ForceOf(Person(2)))
+{
+    for (int number : {2, 1, 9, 4, 23})
+        m_generals.push_back(Person(number));
+}
+
+int CEventGokoShougun::Condition()
+{
+    if (!HistoricalGuard() || TestFlag(11) || GetGameProgress().GetDaysSinceStart() < 30 || !IsPlayer(m_force))
         return 0;
-    }
-    void AfterStep() override
-    {
-        SetFlag(8);
-        m_force->AddBasePrestige(20);
-        m_force->SetKanshakuIndex(1);
-        m_force->GrantRankLoyalty();
-    }
+    return std::all_of(m_generals.begin(), m_generals.end(),
+        [this](CPersonData* p) { return ServesIn(p, m_force) && !p->IsRuler(); });
+}
 
-};
+int CEventGokoShougun::Run()
+{
+    Narrate(7531, kOpeningStyle);
+    PlayMusic(15);
+    Narrate(9368, 2, {m_force});
+    Narrate(9324, 5, {m_force});
+    Narrate(9369, 5, {m_force});
+    if (!std::all_of(m_generals.begin(), m_generals.end(), [](CPersonData* p) { return AllLearned(p, {21, 28}); }))
+        Narrate(9370, 5);
+    return 0;
+}
 
-class CEventGokoShougun : public CStoryEvent {
-public:
-    explicit CEventGokoShougun(CTask* parent)
-        : CStoryEvent(parent, 11, "Event GokoShougun")
-        , m_force(ForceOf(Person(2)))
-    {
-        for (int number : {2, 1, 9, 4, 23})
-            m_generals.push_back(Person(number));
+void CEventGokoShougun::AfterStep()
+{
+    SetFlag(11);
+    m_force->AddBasePrestige(15);
+    for (CPersonData* general : m_generals) {
+        general->AddLoyalty(200);
+        Learn(general, {21, 28});
     }
-    int Condition() override
-    {
-        if (!HistoricalGuard() || TestFlag(11) || GetGameProgress().GetDaysSinceStart() < 30 || !IsPlayer(m_force))
-            return 0;
-        return std::all_of(m_generals.begin(), m_generals.end(),
-            [this](CPersonData* p) { return ServesIn(p, m_force) && !p->IsRuler(); });
-    }
-    int Run() override
-    {
-        Narrate(7531, kOpeningStyle);
-        PlayMusic(15);
-        Narrate(9368, 2, {m_force});
-        Narrate(9324, 5, {m_force});
-        Narrate(9369, 5, {m_force});
-        if (!std::all_of(m_generals.begin(), m_generals.end(), [](CPersonData* p) { return AllLearned(p, {21, 28}); }))
-            Narrate(9370, 5);
+    AddChronicleEntryIfPlayer(79, m_force, m_force, IndexOf(m_force->GetRuler()));
+}
+
+CEventSuishiNoHyou::CEventSuishiNoHyou(CTask* parent)
+    : CPersonStoryEvent(parent, 10, "Event Suishi-No-Hyou", 45)
+{
+}
+
+int CEventSuishiNoHyou::Condition()
+{
+    if (!HistoricalGuard() || TestFlag(10) || !IsValidForce(m_force) || m_force->GetStateTitleIndex() != 1)
         return 0;
-    }
-    void AfterStep() override
-    {
-        SetFlag(11);
-        m_force->AddBasePrestige(15);
-        for (CPersonData* general : m_generals) {
-            general->AddLoyalty(200);
-            Learn(general, {21, 28});
-        }
-        AddChronicleEntryIfPlayer(79, m_force, m_force, IndexOf(m_force->GetRuler()));
-    }
+    CCityData* city = GetCityByIndex(15);
+    CForceData* holder = IsGameObjectValid(city) ? city->GetForce() : nullptr;
+    return ServesIn(m_a, m_force) && !m_a->IsRuler() && IsValidForce(holder)
+        && holder->GetMainForce() != m_force->GetMainForce() && HoldsArea(m_force, 12);
+}
 
-private:
-    CForceData* m_force;
-    std::vector<CPersonData*> m_generals;
-};
+int CEventSuishiNoHyou::Run()
+{
+    const bool player = IsPlayer(m_force);
+    if (player) {
+        Narrate(7530, kOpeningStyle);
+        PlayMusic(14);
+    }
+    Narrate(9366, 2);
+    TellTheLand(m_force, 1);
+    if (player) {
+        const std::vector<CPersonData*> persons = PersonsOfForce(m_force);
+        if (!std::all_of(persons.begin(), persons.end(), [](CPersonData* p) { return AllLearned(p, {11, 15}); }))
+            Narrate(9367, 5);
+    }
+    return 0;
+}
 
-class CEventSuishiNoHyou : public CPersonStoryEvent {
-public:
-    explicit CEventSuishiNoHyou(CTask* parent)
-        : CPersonStoryEvent(parent, 10, "Event Suishi-No-Hyou", 45)
-    {
-    }
-    int Condition() override
-    {
-        if (!HistoricalGuard() || TestFlag(10) || !IsValidForce(m_force) || m_force->GetStateTitleIndex() != 1)
-            return 0;
-        CCityData* city = GetCityByIndex(15);
-        CForceData* holder = IsGameObjectValid(city) ? city->GetForce() : nullptr;
-        return ServesIn(m_a, m_force) && !m_a->IsRuler() && IsValidForce(holder)
-            && holder->GetMainForce() != m_force->GetMainForce() && HoldsArea(m_force, 12);
-    }
-    int Run() override
-    {
-        const bool player = IsPlayer(m_force);
-        if (player) {
-            Narrate(7530, kOpeningStyle);
-            PlayMusic(14);
-        }
-        Narrate(9366, 2);
-        TellTheLand(m_force, 1);
-        if (player) {
-            const std::vector<CPersonData*> persons = PersonsOfForce(m_force);
-            if (!std::all_of(persons.begin(), persons.end(), [](CPersonData* p) { return AllLearned(p, {11, 15}); }))
-                Narrate(9367, 5);
-        }
-        return 0;
-    }
-    void AfterStep() override
-    {
-        SetFlag(10);
-        m_force->AddBasePrestige(10);
-        RaiseOfficersLoyalty(m_force, 15);
-        if (IsPlayer(m_force))
-            for (CPersonData* person : PersonsOfForce(m_force))
-                Learn(person, {11, 15});
-        AddChronicleEntryIfPlayer(78, m_force, m_force, IndexOf(m_force->GetRuler()));
-    }
-
-};
-
-} // namespace
+void CEventSuishiNoHyou::AfterStep()
+{
+    SetFlag(10);
+    m_force->AddBasePrestige(10);
+    RaiseOfficersLoyalty(m_force, 15);
+    if (IsPlayer(m_force))
+        for (CPersonData* person : PersonsOfForce(m_force))
+            Learn(person, {11, 15});
+    AddChronicleEntryIfPlayer(78, m_force, m_force, IndexOf(m_force->GetRuler()));
+}
 
 CTask* CreateStoryEvent(CTask* parent, int number)
 {
