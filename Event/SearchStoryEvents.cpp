@@ -50,138 +50,111 @@ std::vector<CPersonData*> ServingOfficers(const CForceData* force)
     return persons;
 }
 
-class CStoryObjectEvent : public CObjectEvent {
-public:
-    CStoryObjectEvent(CTask* parent, int kind, CPersonData* person, CGameData* object, LPCSTR name)
-        : CObjectEvent(parent, kind, person, object)
-        , m_name(name)
-    {
-    }
-    LPCSTR GetName() override { return m_name; }
+} // namespace
 
-protected:
-    CForceData* Force() const { return GetActorForce(); }
-    void Chronicle(int kind)
-    {
-        CForceData* force = Force();
-        CForceData* own = ForceOf(GetActor());
-        if (IsPlayer(force))
-            AddChronicleEntryIfPlayer(kind, force, force, IndexOf(own ? own->GetRuler() : nullptr));
-    }
+CStoryObjectEvent::CStoryObjectEvent(CTask* parent, int kind, CPersonData* person, CGameData* object, LPCSTR name)
+    : CObjectEvent(parent, kind, person, object)
+    , m_name(name)
+{
+}
 
-private:
-    LPCSTR m_name;
-};
+void CStoryObjectEvent::Chronicle(int kind)
+{
+    CForceData* force = Force();
+    CForceData* own = ForceOf(GetActor());
+    if (IsPlayer(force))
+        AddChronicleEntryIfPlayer(kind, force, force, IndexOf(own ? own->GetRuler() : nullptr));
+}
 
 // --- 2, 3 the visits to the recluse ---------------------------------------------------
 
-class CRecluseVisit : public CStoryObjectEvent {
-public:
-    CRecluseVisit(CTask* parent, int kind, CPersonData* person, CGameData* object, LPCSTR name, int needs, int sets)
-        : CStoryObjectEvent(parent, kind, person, object, name)
-        , m_needs(needs)
-        , m_sets(sets)
-    {
-    }
-    int Condition() override
-    {
-        CPersonData* recluse = Person(kRecluse);
-        return PassesCommonGuard() && IsPersonNumber(36) && IsObjectId(138) && TestFlag(3)
-            && (m_needs < 0 || TestFlag(m_needs)) && !TestFlag(m_sets) && IsRuler(GetActor()) && recluse
-            && recluse->GetStatus() == kPersonNpc && IsPlayer(Force()) && ServesIn(Person(2), Force())
-            && ServesIn(Person(1), Force());
-    }
+CRecluseVisit::CRecluseVisit(CTask* parent, int kind, CPersonData* person, CGameData* object, LPCSTR name, int needs, int sets)
+    : CStoryObjectEvent(parent, kind, person, object, name)
+    , m_needs(needs)
+    , m_sets(sets)
+{
+}
 
-private:
-    int m_needs;
-    int m_sets;
-};
+int CRecluseVisit::Condition()
+{
+    CPersonData* recluse = Person(kRecluse);
+    return PassesCommonGuard() && IsPersonNumber(36) && IsObjectId(138) && TestFlag(3)
+        && (m_needs < 0 || TestFlag(m_needs)) && !TestFlag(m_sets) && IsRuler(GetActor()) && recluse
+        && recluse->GetStatus() == kPersonNpc && IsPlayer(Force()) && ServesIn(Person(2), Force())
+        && ServesIn(Person(1), Force());
+}
 
-class CEventSankoNoRei1 : public CRecluseVisit {
-public:
-    CEventSankoNoRei1(CTask* parent, CPersonData* person, CGameData* object)
-        : CRecluseVisit(parent, 2, person, object, "Event Sanko-No-Rei1", -1, 4)
-    {
-    }
-    int Run() override
-    {
-        Narrate(7522, kOpeningStyle);
-        PlayMusic(6);
-        return 0;
-    }
-    void AfterStep() override
-    {
-        SetFlag(4);
-        CObjectEvent::AfterStep();
-        Chronicle(72);
-    }
-};
+CEventSankoNoRei1::CEventSankoNoRei1(CTask* parent, CPersonData* person, CGameData* object)
+    : CRecluseVisit(parent, 2, person, object, "Event Sanko-No-Rei1", -1, 4)
+{
+}
 
-class CEventSankoNoRei2a : public CRecluseVisit {
-public:
-    CEventSankoNoRei2a(CTask* parent, CPersonData* person, CGameData* object)
-        : CRecluseVisit(parent, 3, person, object, "Event Sanko-No-Rei2a", 4, 5)
-        , m_recluse(Person(kRecluse))
-    {
-    }
-    int Run() override
-    {
-        Narrate(7523, kOpeningStyle);
-        PlayMusic(7);
-        Narrate(9353, 2);
-        Narrate(9324, 5, {Force()});
-        return 0;
-    }
-    void AfterStep() override
-    {
-        SetFlag(5);
-        m_recluse->RemoveFromUnit();
-        m_recluse->SetStatusValue(kPersonOfficer);
-        m_recluse->MarkServiceStart();
-        m_recluse->SetShakui(CPersonData::kNoShakui);
-        if (CUnitData* unit = GetActor()->GetUnitData())
-            unit->AddMember(m_recluse, false);
-        m_recluse->SetLoyalty(150);
-        Force()->AddBasePrestige(10);
-        CObjectEvent::AfterStep();
-        Chronicle(73);
-    }
+int CEventSankoNoRei1::Run()
+{
+    Narrate(7522, kOpeningStyle);
+    PlayMusic(6);
+    return 0;
+}
 
-private:
-    CPersonData* m_recluse;
-};
+void CEventSankoNoRei1::AfterStep()
+{
+    SetFlag(4);
+    CObjectEvent::AfterStep();
+    Chronicle(72);
+}
+
+CEventSankoNoRei2a::CEventSankoNoRei2a(CTask* parent, CPersonData* person, CGameData* object)
+    : CRecluseVisit(parent, 3, person, object, "Event Sanko-No-Rei2a", 4, 5)
+    , m_recluse(Person(kRecluse))
+{
+}
+
+int CEventSankoNoRei2a::Run()
+{
+    Narrate(7523, kOpeningStyle);
+    PlayMusic(7);
+    Narrate(9353, 2);
+    Narrate(9324, 5, {Force()});
+    return 0;
+}
+
+void CEventSankoNoRei2a::AfterStep()
+{
+    SetFlag(5);
+    m_recluse->RemoveFromUnit();
+    m_recluse->SetStatusValue(kPersonOfficer);
+    m_recluse->MarkServiceStart();
+    m_recluse->SetShakui(CPersonData::kNoShakui);
+    if (CUnitData* unit = GetActor()->GetUnitData())
+        unit->AddMember(m_recluse, false);
+    m_recluse->SetLoyalty(150);
+    Force()->AddBasePrestige(10);
+    CObjectEvent::AfterStep();
+    Chronicle(73);
+}
 
 // --- 9 the deposed emperor ------------------------------------------------------------
 
-class CEventSanyouKou : public CStoryObjectEvent {
-public:
-    CEventSanyouKou(CTask* parent, CPersonData* person, CGameData* object)
-        : CStoryObjectEvent(parent, 9, person, object, "Event SanyouKou")
-        , m_emperor(Person(kLastEmperor))
-    {
-    }
-    int Condition() override
-    {
-        CForceData* force = Force();
-        if (!PassesCommonGuard() || !TestFlag(0) || TestFlag(9) || !IsObjectId(95) || !IsPlayer(force))
-            return 0;
-        CAreaList areas;
-        return !force->HasIndexedFlag(0) && IsAlive(m_emperor) && force->GetPrestige() >= 700
-            && force->GetFullyOwnedAreas(areas) > 1 && (force->GetKanshakuIndex() != 0 || force->IsRulerOfFamily());
-    }
-    int Run() override;
-    void AfterStep() override;
+CEventSanyouKou::CEventSanyouKou(CTask* parent, CPersonData* person, CGameData* object)
+    : CStoryObjectEvent(parent, 9, person, object, "Event SanyouKou")
+    , m_emperor(Person(kLastEmperor))
+{
+}
 
-private:
-    static bool IsRighteous(const CPersonData* person)
-    {
-        return person->GetRighteousness() >= 11 && person->GetRighteousness() <= 15;
-    }
+int CEventSanyouKou::Condition()
+{
+    CForceData* force = Force();
+    if (!PassesCommonGuard() || !TestFlag(0) || TestFlag(9) || !IsObjectId(95) || !IsPlayer(force))
+        return 0;
+    CAreaList areas;
+    return !force->HasIndexedFlag(0) && IsAlive(m_emperor) && force->GetPrestige() >= 700
+        && force->GetFullyOwnedAreas(areas) > 1 && (force->GetKanshakuIndex() != 0 || force->IsRulerOfFamily());
+}
 
-    CPersonData* m_emperor;
-    bool m_execute = false;
-    int m_title = -1;
-};
+bool CEventSanyouKou::IsRighteous(const CPersonData* person)
+{
+    return person->GetRighteousness() >= 11 && person->GetRighteousness() <= 15;
+}
 
 int CEventSanyouKou::Run()
 {
@@ -244,122 +217,105 @@ void CEventSanyouKou::AfterStep()
 
 // --- 6 the hidden island city -----------------------------------------------------------
 
-class CEventBouhourai : public CStoryObjectEvent {
-public:
-    CEventBouhourai(CTask* parent, CPersonData* person, CGameData* object)
-        : CStoryObjectEvent(parent, 6, person, object, "Event Bouhourai")
-    {
-    }
-    int Condition() override
-    {
-        constexpr int kIslandCity = 45;
-        CForceData* force = Force();
-        CForceData* corps = GetActor() ? GetActor()->GetCorps() : nullptr;
-        if (!PassesCommonGuard() || TestFlag(6) || IsGameObjectValid(GetCityByIndex(kIslandCity))
-            || !IsValidForce(corps) || !corps->IsPlayerCorps() || !IsObjectId(86) || !IsValidForce(force)
-            || force->GetPrestige() < 700)
-            return 0;
-        CAreaList areas;
-        if (force->GetFullyOwnedAreas(areas) < 2)
-            return 0;
-        // Troops marching through the island's waters would stand where the
-        // city appears.
-        for (int i = 0; i < kUnitCount; ++i) {
-            CUnitData* unit = GetUnitByIndex(i);
-            CSquareData* square = IsGameObjectValid(unit) && unit->IsOnFieldOrder() ? unit->GetSquare() : nullptr;
-            if (square && square->GetRegionFacilityId() == kIslandCity)
-                return 0;
-        }
-        return 1;
-    }
-    int Run() override
-    {
-        Narrate(7526, kOpeningStyle);
-        PlayMusic(10);
-        Speak(9356, GetActor(), kOpeningStyle);
-        Narrate(9357, 8);
-        Narrate(9324, 5, {Force()});
+CEventBouhourai::CEventBouhourai(CTask* parent, CPersonData* person, CGameData* object)
+    : CStoryObjectEvent(parent, 6, person, object, "Event Bouhourai")
+{
+}
+
+int CEventBouhourai::Condition()
+{
+    constexpr int kIslandCity = 45;
+    CForceData* force = Force();
+    CForceData* corps = GetActor() ? GetActor()->GetCorps() : nullptr;
+    if (!PassesCommonGuard() || TestFlag(6) || IsGameObjectValid(GetCityByIndex(kIslandCity))
+        || !IsValidForce(corps) || !corps->IsPlayerCorps() || !IsObjectId(86) || !IsValidForce(force)
+        || force->GetPrestige() < 700)
         return 0;
+    CAreaList areas;
+    if (force->GetFullyOwnedAreas(areas) < 2)
+        return 0;
+    // Troops marching through the island's waters would stand where the
+    // city appears.
+    for (int i = 0; i < kUnitCount; ++i) {
+        CUnitData* unit = GetUnitByIndex(i);
+        CSquareData* square = IsGameObjectValid(unit) && unit->IsOnFieldOrder() ? unit->GetSquare() : nullptr;
+        if (square && square->GetRegionFacilityId() == kIslandCity)
+            return 0;
     }
-    void AfterStep() override
-    {
-        CForceData* force = Force();
-        SetFlag(6);
-        RevealHiddenCity();
-        force->AddBasePrestige(10);
-        RebuildMainMap(*this);
-        InvalidateAllMapCaches();
-        CObjectEvent::AfterStep();
-        if (CPersonData* ruler = force->GetRuler(); IsGameObjectValid(ruler))
-            AddChronicleEntryToPlayers(74, force, IndexOf(ruler));
-    }
-};
+    return 1;
+}
+
+int CEventBouhourai::Run()
+{
+    Narrate(7526, kOpeningStyle);
+    PlayMusic(10);
+    Speak(9356, GetActor(), kOpeningStyle);
+    Narrate(9357, 8);
+    Narrate(9324, 5, {Force()});
+    return 0;
+}
+
+void CEventBouhourai::AfterStep()
+{
+    CForceData* force = Force();
+    SetFlag(6);
+    RevealHiddenCity();
+    force->AddBasePrestige(10);
+    RebuildMainMap(*this);
+    InvalidateAllMapCaches();
+    CObjectEvent::AfterStep();
+    if (CPersonData* ruler = force->GetRuler(); IsGameObjectValid(ruler))
+        AddChronicleEntryToPlayers(74, force, IndexOf(ruler));
+}
 
 // --- 7 the sacrifice on the sacred mountain ----------------------------------------------
 
-class CEventHouzen : public CStoryObjectEvent {
-public:
-    CEventHouzen(CTask* parent, CPersonData* person, CGameData* object)
-        : CStoryObjectEvent(parent, 7, person, object, "Event Houzen")
-    {
+CEventHouzen::CEventHouzen(CTask* parent, CPersonData* person, CGameData* object)
+    : CStoryObjectEvent(parent, 7, person, object, "Event Houzen")
+{
+}
+
+int CEventHouzen::Condition()
+{
+    return PassesCommonGuard() && !TestFlag(7) && IsPlayer(Force()) && IsObjectId(82) && IsRuler(GetActor())
+        && Force()->GetKanshakuIndex() == 0;
+}
+
+int CEventHouzen::Run()
+{
+    CForceData* force = Force();
+    CPersonData* actor = GetActor();
+    Narrate(7527, kOpeningStyle);
+    PlayMusic(11);
+    Narrate(9358, 2, {force});
+    TellTheLand(force, 1);
+    for (int ability = 0; ability < 4; ++ability) {
+        const int base = actor->GetBaseAbility(ability);
+        const int gain = base >= 100 ? 0 : min(5, 100 - base);
+        if (gain > 0)
+            GetDisplayRequests().ShowNarration(
+                DisplayText(9417, {actor}).WithNumbers({ability, gain, base + gain}), 5, kPictureStyle);
     }
-    int Condition() override
-    {
-        return PassesCommonGuard() && !TestFlag(7) && IsPlayer(Force()) && IsObjectId(82) && IsRuler(GetActor())
-            && Force()->GetKanshakuIndex() == 0;
-    }
-    int Run() override
-    {
-        CForceData* force = Force();
-        CPersonData* actor = GetActor();
-        Narrate(7527, kOpeningStyle);
-        PlayMusic(11);
-        Narrate(9358, 2, {force});
-        TellTheLand(force, 1);
-        for (int ability = 0; ability < 4; ++ability) {
-            const int base = actor->GetBaseAbility(ability);
-            const int gain = base >= 100 ? 0 : min(5, 100 - base);
-            if (gain > 0)
-                GetDisplayRequests().ShowNarration(
-                    DisplayText(9417, {actor}).WithNumbers({ability, gain, base + gain}), 5, kPictureStyle);
-        }
-        return 0;
-    }
-    void AfterStep() override
-    {
-        CForceData* force = Force();
-        CPersonData* actor = GetActor();
-        SetFlag(7);
-        force->AddBasePrestige(50);
-        RaiseOfficersLoyalty(force, 10);
-        for (int ability = 0; ability < 4; ++ability)
-            if (const int base = actor->GetBaseAbility(ability); base < 100)
-                actor->SetBaseAbility(ability, min(100, base + 5));
-        actor->RecalcAbilities();
-        CObjectEvent::AfterStep();
-        Chronicle(75);
-    }
-};
+    return 0;
+}
+
+void CEventHouzen::AfterStep()
+{
+    CForceData* force = Force();
+    CPersonData* actor = GetActor();
+    SetFlag(7);
+    force->AddBasePrestige(50);
+    RaiseOfficersLoyalty(force, 10);
+    for (int ability = 0; ability < 4; ++ability)
+        if (const int base = actor->GetBaseAbility(ability); base < 100)
+            actor->SetBaseAbility(ability, min(100, base + 5));
+    actor->RecalcAbilities();
+    CObjectEvent::AfterStep();
+    Chronicle(75);
+}
 
 // --- the recruit-bound battle -------------------------------------------------------------
 
-class CEventKantoNoTatakai : public CPersonPairEvent {
-public:
-    CEventKantoNoTatakai(CTask* parent, CPersonData* recruiter, CPersonData* recruited);
-    LPCSTR GetName() override { return "Event Kanto-No-Tatakai"; }
-    int Condition() override;
-    int Run() override;
-    void AfterStep() override;
-
-private:
-    CPersonData* m_p60;
-    CForceData* m_f60;
-    CForceData* m_f5;
-    CChiikiBuildingData* m_crossing;
-    std::vector<CUnitData*> m_host60;
-    std::vector<CUnitData*> m_host5;
-    int m_strength5 = 0;
-};
 
 CEventKantoNoTatakai::CEventKantoNoTatakai(CTask* parent, CPersonData* recruiter, CPersonData* recruited)
     : CPersonPairEvent(parent, 4, recruiter, recruited)
@@ -440,8 +396,6 @@ void CEventKantoNoTatakai::AfterStep()
     if (IsPlayer(m_f5))
         AddChronicleEntryIfPlayer(83, m_f5, m_f5, IndexOf(m_f5->GetRuler()), ruler5, m_f5->GetStateTitleIndex());
 }
-
-} // namespace
 
 CEvent* CreateSearchStoryEvent(CTask* parent, int kind, CPersonData* person, CGameData* object)
 {
