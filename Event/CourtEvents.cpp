@@ -51,137 +51,9 @@ void ShowPicture(DWORD message, int style, std::initializer_list<CGameData*> obj
     ShowListedPictureNarration(picture, DisplayText(message, objects), style, kPictureStyle);
 }
 
-class CCourtEvent : public CHistoricalEvent {
-public:
-    using CHistoricalEvent::CHistoricalEvent;
-};
-
-// --- 24, 25 the emperors die ---------------------------------------------------------
-
-class CEmperorDeathEvent : public CCourtEvent {
-public:
-    struct Dates {
-        int personNumber;
-        int startBefore[3];
-        int todayFrom[3];
-        DWORD message;
-        int chronicle;
-    };
-    CEmperorDeathEvent(CTask* parent, int number, const Dates& dates)
-        : CCourtEvent(parent, number)
-        , m_dates(dates)
-        , m_person(Person(dates.personNumber))
-    {
-    }
-    int Condition() override
-    {
-        const CGameProgress& progress = GetGameProgress();
-        const int* s = m_dates.startBefore;
-        const int* t = m_dates.todayFrom;
-        return PassesCommonGuard() && !TestFlag(0) && !progress.IsStartDateOnOrAfter(s[0], s[1], s[2])
-            && progress.IsTodayOnOrAfter(t[0], t[1], t[2]) && !kakuritsu(60, 11, 1) && IsAlive(m_person);
-    }
-    int Run() override
-    {
-        ShowPicture(m_dates.message, 2, {}, kCourtPicture);
-        AddChronicleEntryToPlayers(m_dates.chronicle, nullptr);
-        return 0;
-    }
-    void AfterStep() override { m_person->SetStatusValue(kPersonDead); }
-
-private:
-    Dates m_dates;
-    CPersonData* m_person;
-};
-
+// The dates, message and chronicle entry of the first two emperors' deaths.
 const CEmperorDeathEvent::Dates kFirstEmperor = {563, {189, 4, 1}, {189, 4, 1}, 9346, 61};
 const CEmperorDeathEvent::Dates kSecondEmperor = {564, {189, 8, 1}, {197, 4, 1}, 9347, 62};
-
-// --- 22, 23 ranks rise ------------------------------------------------------------------
-
-class CRankEvent : public CCourtEvent {
-public:
-    using CCourtEvent::CCourtEvent;
-    int Run() override
-    {
-        for (CForceData* force : Qualifying()) {
-            force->SetKanshakuIndex(force->GetKanshakuIndex() - 1);
-            if (force->IsPlayerCorps())
-                TellThePlayer(force);
-            Narrate(NewsMessage(), 2, {force});
-            TellTheLand(force, 0);
-            force->GrantRankLoyalty();
-            force->AddBasePrestige(10);
-        }
-        return 0;
-    }
-
-protected:
-    virtual bool Qualifies(CForceData* force) = 0;
-    virtual void TellThePlayer(CForceData* force) = 0;
-    virtual DWORD NewsMessage() const = 0;
-    std::vector<CForceData*> Qualifying()
-    {
-        std::vector<CForceData*> forces;
-        for (CForceData* force : MainForces())
-            if (Qualifies(force))
-                forces.push_back(force);
-        return forces;
-    }
-};
-
-class CEventImperialAppointment : public CRankEvent {
-public:
-    explicit CEventImperialAppointment(CTask* parent)
-        : CRankEvent(parent, 22)
-    {
-    }
-    int Condition() override { return PassesCommonGuard() && !TestFlag(0) && !Qualifying().empty(); }
-
-protected:
-    bool Qualifies(CForceData* force) override
-    {
-        return !force->IsForceMarked() && !force->HasTitleNine() && force->GetKanshakuIndex() != 1
-            && CanRiseInRank(force);
-    }
-    void TellThePlayer(CForceData* force) override
-    {
-        CPersonData* emperor = GetEmperor();
-        CPersonData* ruler = force->GetRuler();
-        Narrate(9340, kOpeningStyle, {force, emperor});
-        const int previous = SwitchMusic(kCourtMusic);
-        if (IsGameObjectValid(ruler))
-            AddChronicleEntryIfPlayer(68, force, force, IndexOf(ruler), force->GetKanshakuIndex());
-        CPersonData* envoy = Person(kCourtEnvoy);
-        RunDiplomacyScene(
-            5, force, envoy, DisplayText(9341, {envoy, force}), DisplayText(9413, {ruler, emperor}));
-        RestoreMusic(previous);
-    }
-    DWORD NewsMessage() const override { return 9342; }
-};
-
-class CEventRankRise : public CRankEvent {
-public:
-    explicit CEventRankRise(CTask* parent)
-        : CRankEvent(parent, 23)
-    {
-    }
-    int Condition() override { return PassesCommonGuard() && TestFlag(0) && !Qualifying().empty(); }
-
-protected:
-    bool Qualifies(CForceData* force) override { return CanRiseInRank(force); }
-    void TellThePlayer(CForceData* force) override
-    {
-        CPersonData* ruler = force->GetRuler();
-        Narrate(9343, kOpeningStyle, {force});
-        Speak(9344, ruler, kOpeningStyle, {ruler, force});
-        if (IsGameObjectValid(ruler))
-            AddChronicleEntryIfPlayer(67, force, force, IndexOf(ruler), force->GetKanshakuIndex());
-    }
-    DWORD NewsMessage() const override { return 9345; }
-};
-
-// --- 20, 21 the throne --------------------------------------------------------------------
 
 // The first main force of rank 1 with prestige 1000 or more that also holds
 // the emperor's city when asked.
@@ -213,84 +85,233 @@ void CrownKing(CForceData* force, DWORD titleMessage, std::initializer_list<CGam
     }
 }
 
-class CEventAbdication : public CCourtEvent {
-public:
-    explicit CEventAbdication(CTask* parent)
-        : CCourtEvent(parent, 20)
-    {
+// A unit of one force has an order aimed at an object of the other.
+bool HasOrdersBetween(CForceData* a, CForceData* b)
+{
+    for (CUnitData* unit : MapUnits()) {
+        CForceData* own = unit->GetForce();
+        CForceData* other = own == a ? b : (own == b ? a : nullptr);
+        if (!other)
+            continue;
+        if (IsOrderTargetOf(unit->GetOrderObjectId(), other)
+            || (unit->GetOrderCode() == 38 && IsOrderTargetOf(unit->GetOrderSecondId(), other)))
+            return true;
     }
-    int Condition() override
-    {
-        if (!PassesCommonGuard() || TestFlag(0) || !IsHistoricalMode())
-            return 0;
-        m_heir = FindKing(true);
-        return m_heir != nullptr;
-    }
-    int Run() override
-    {
-        CPersonData* emperor = GetEmperor();
-        CPersonData* ruler = m_heir->GetRuler();
-        if (m_heir->IsPlayerForce()) {
-            Narrate(9333, kOpeningStyle, {m_heir, emperor});
-            const int previous = SwitchMusic(kCourtMusic);
-            RunDiplomacyScene(
-                4, m_heir, emperor, DisplayText(9334, {m_heir, emperor}), DisplayText(9335, {ruler, emperor}));
-            RestoreMusic(previous);
-        }
-        CrownKing(m_heir, 9336, {m_heir, emperor}, 63);
-        return 0;
-    }
-    void AfterStep() override
-    {
-        SetFlag(0);
-        SetFlag(9);
-        m_heir->SetKanshakuIndex(0);
-        m_heir->GrantRankLoyalty();
-        m_heir->AddBasePrestige(100);
-        RedrawMainMap(*this);
-    }
+    return false;
+}
 
-private:
-    CForceData* m_heir = nullptr;
-};
-
-class CEventProclamation : public CCourtEvent {
-public:
-    explicit CEventProclamation(CTask* parent)
-        : CCourtEvent(parent, 21)
-    {
+// A corps of the force is delegated against a force or facility of a force
+// other than the target.
+bool HasCorpsAgainstOthers(CForceData* force, CForceData* target)
+{
+    for (int i = 0; i < kForceCount; ++i) {
+        CForceData* corps = GetForceByIndex(i);
+        if (!IsValidForce(corps) || corps->IsMainForce() || corps->GetMainForce() != force)
+            continue;
+        CForceData* aimed = nullptr;
+        if (corps->GetPolicy() == 2 && corps->GetTargetForce())
+            aimed = corps->GetTargetForce()->GetMainForce();
+        else if (corps->GetPolicy() == 3 && corps->GetTargetFacility())
+            aimed = corps->GetTargetFacility()->GetForce();
+        if (IsValidForce(aimed) && aimed != target->GetMainForce())
+            return true;
     }
-    int Condition() override
-    {
-        if (!PassesCommonGuard() || !TestFlag(0) || !IsHistoricalMode())
-            return 0;
-        m_claimant = FindKing(false);
-        return m_claimant != nullptr;
-    }
-    int Run() override
-    {
-        CPersonData* ruler = m_claimant->GetRuler();
-        if (m_claimant->IsPlayerCorps()) {
-            Narrate(9337, kOpeningStyle, {m_claimant});
-            Speak(9338, ruler, kOpeningStyle, {ruler});
-        }
-        CrownKing(m_claimant, 9339, {m_claimant}, 65);
-        return 0;
-    }
-    void AfterStep() override
-    {
-        m_claimant->SetKanshakuIndex(0);
-        m_claimant->GrantRankLoyalty();
-        RedrawMainMap(*this);
-    }
-
-private:
-    CForceData* m_claimant = nullptr;
-};
-
-// --- 26 the coalition -------------------------------------------------------------------------
+    return false;
+}
 
 } // namespace
+
+// --- 24, 25 the emperors die ---------------------------------------------------------
+
+CEmperorDeathEvent::CEmperorDeathEvent(CTask* parent, int number, const Dates& dates)
+    : CHistoricalEvent(parent, number)
+    , m_dates(dates)
+    , m_person(Person(dates.personNumber))
+{
+}
+
+int CEmperorDeathEvent::Condition()
+{
+    const CGameProgress& progress = GetGameProgress();
+    const int* s = m_dates.startBefore;
+    const int* t = m_dates.todayFrom;
+    return PassesCommonGuard() && !TestFlag(0) && !progress.IsStartDateOnOrAfter(s[0], s[1], s[2])
+        && progress.IsTodayOnOrAfter(t[0], t[1], t[2]) && !kakuritsu(60, 11, 1) && IsAlive(m_person);
+}
+
+int CEmperorDeathEvent::Run()
+{
+    ShowPicture(m_dates.message, 2, {}, kCourtPicture);
+    AddChronicleEntryToPlayers(m_dates.chronicle, nullptr);
+    return 0;
+}
+
+void CEmperorDeathEvent::AfterStep()
+{
+    m_person->SetStatusValue(kPersonDead);
+}
+
+CEventFirstEmperorDeath::CEventFirstEmperorDeath(CTask* parent)
+    : CEmperorDeathEvent(parent, 24, kFirstEmperor)
+{
+}
+
+CEventSecondEmperorDeath::CEventSecondEmperorDeath(CTask* parent)
+    : CEmperorDeathEvent(parent, 25, kSecondEmperor)
+{
+}
+
+// --- 22, 23 ranks rise ------------------------------------------------------------------
+
+int CRankEvent::Run()
+{
+    for (CForceData* force : Qualifying()) {
+        force->SetKanshakuIndex(force->GetKanshakuIndex() - 1);
+        if (force->IsPlayerCorps())
+            TellThePlayer(force);
+        Narrate(NewsMessage(), 2, {force});
+        TellTheLand(force, 0);
+        force->GrantRankLoyalty();
+        force->AddBasePrestige(10);
+    }
+    return 0;
+}
+
+std::vector<CForceData*> CRankEvent::Qualifying()
+{
+    std::vector<CForceData*> forces;
+    for (CForceData* force : MainForces())
+        if (Qualifies(force))
+            forces.push_back(force);
+    return forces;
+}
+
+CEventImperialAppointment::CEventImperialAppointment(CTask* parent)
+    : CRankEvent(parent, 22)
+{
+}
+
+int CEventImperialAppointment::Condition()
+{
+    return PassesCommonGuard() && !TestFlag(0) && !Qualifying().empty();
+}
+
+bool CEventImperialAppointment::Qualifies(CForceData* force)
+{
+    return !force->IsForceMarked() && !force->HasTitleNine() && force->GetKanshakuIndex() != 1
+        && CanRiseInRank(force);
+}
+
+void CEventImperialAppointment::TellThePlayer(CForceData* force)
+{
+    CPersonData* emperor = GetEmperor();
+    CPersonData* ruler = force->GetRuler();
+    Narrate(9340, kOpeningStyle, {force, emperor});
+    const int previous = SwitchMusic(kCourtMusic);
+    if (IsGameObjectValid(ruler))
+        AddChronicleEntryIfPlayer(68, force, force, IndexOf(ruler), force->GetKanshakuIndex());
+    CPersonData* envoy = Person(kCourtEnvoy);
+    RunDiplomacyScene(
+        5, force, envoy, DisplayText(9341, {envoy, force}), DisplayText(9413, {ruler, emperor}));
+    RestoreMusic(previous);
+}
+
+CEventRankRise::CEventRankRise(CTask* parent)
+    : CRankEvent(parent, 23)
+{
+}
+
+int CEventRankRise::Condition()
+{
+    return PassesCommonGuard() && TestFlag(0) && !Qualifying().empty();
+}
+
+bool CEventRankRise::Qualifies(CForceData* force)
+{
+    return CanRiseInRank(force);
+}
+
+void CEventRankRise::TellThePlayer(CForceData* force)
+{
+    CPersonData* ruler = force->GetRuler();
+    Narrate(9343, kOpeningStyle, {force});
+    Speak(9344, ruler, kOpeningStyle, {ruler, force});
+    if (IsGameObjectValid(ruler))
+        AddChronicleEntryIfPlayer(67, force, force, IndexOf(ruler), force->GetKanshakuIndex());
+}
+
+// --- 20, 21 the throne --------------------------------------------------------------------
+
+CEventAbdication::CEventAbdication(CTask* parent)
+    : CHistoricalEvent(parent, 20)
+{
+}
+
+int CEventAbdication::Condition()
+{
+    if (!PassesCommonGuard() || TestFlag(0) || !IsHistoricalMode())
+        return 0;
+    m_heir = FindKing(true);
+    return m_heir != nullptr;
+}
+
+int CEventAbdication::Run()
+{
+    CPersonData* emperor = GetEmperor();
+    CPersonData* ruler = m_heir->GetRuler();
+    if (m_heir->IsPlayerForce()) {
+        Narrate(9333, kOpeningStyle, {m_heir, emperor});
+        const int previous = SwitchMusic(kCourtMusic);
+        RunDiplomacyScene(
+            4, m_heir, emperor, DisplayText(9334, {m_heir, emperor}), DisplayText(9335, {ruler, emperor}));
+        RestoreMusic(previous);
+    }
+    CrownKing(m_heir, 9336, {m_heir, emperor}, 63);
+    return 0;
+}
+
+void CEventAbdication::AfterStep()
+{
+    SetFlag(0);
+    SetFlag(9);
+    m_heir->SetKanshakuIndex(0);
+    m_heir->GrantRankLoyalty();
+    m_heir->AddBasePrestige(100);
+    RedrawMainMap(*this);
+}
+
+CEventProclamation::CEventProclamation(CTask* parent)
+    : CHistoricalEvent(parent, 21)
+{
+}
+
+int CEventProclamation::Condition()
+{
+    if (!PassesCommonGuard() || !TestFlag(0) || !IsHistoricalMode())
+        return 0;
+    m_claimant = FindKing(false);
+    return m_claimant != nullptr;
+}
+
+int CEventProclamation::Run()
+{
+    CPersonData* ruler = m_claimant->GetRuler();
+    if (m_claimant->IsPlayerCorps()) {
+        Narrate(9337, kOpeningStyle, {m_claimant});
+        Speak(9338, ruler, kOpeningStyle, {ruler});
+    }
+    CrownKing(m_claimant, 9339, {m_claimant}, 65);
+    return 0;
+}
+
+void CEventProclamation::AfterStep()
+{
+    m_claimant->SetKanshakuIndex(0);
+    m_claimant->GrantRankLoyalty();
+    RedrawMainMap(*this);
+}
+
+// --- 26 the coalition -------------------------------------------------------------------------
 
 bool IsPickedAsCoalitionTarget(const CForceData* force)
 {
@@ -334,8 +355,6 @@ CForceData* FindHatedForce()
     return found;
 }
 
-namespace {
-
 bool IsHostileCandidate(CForceData* target, CForceData* other)
 {
     if (other == target || IsMarkedComputer(other))
@@ -359,79 +378,31 @@ int CountHostileCandidates(CForceData* target)
     return count;
 }
 
-// A unit of one force has an order aimed at an object of the other.
-bool HasOrdersBetween(CForceData* a, CForceData* b)
+CEventCoalition::CEventCoalition(CTask* parent)
+    : CHistoricalEvent(parent, 26)
 {
-    for (CUnitData* unit : MapUnits()) {
-        CForceData* own = unit->GetForce();
-        CForceData* other = own == a ? b : (own == b ? a : nullptr);
-        if (!other)
-            continue;
-        if (IsOrderTargetOf(unit->GetOrderObjectId(), other)
-            || (unit->GetOrderCode() == 38 && IsOrderTargetOf(unit->GetOrderSecondId(), other)))
-            return true;
-    }
-    return false;
 }
 
-// A corps of the force is delegated against a force or facility of a force
-// other than the target.
-bool HasCorpsAgainstOthers(CForceData* force, CForceData* target)
+int CEventCoalition::Condition()
 {
-    for (int i = 0; i < kForceCount; ++i) {
-        CForceData* corps = GetForceByIndex(i);
-        if (!IsValidForce(corps) || corps->IsMainForce() || corps->GetMainForce() != force)
-            continue;
-        CForceData* aimed = nullptr;
-        if (corps->GetPolicy() == 2 && corps->GetTargetForce())
-            aimed = corps->GetTargetForce()->GetMainForce();
-        else if (corps->GetPolicy() == 3 && corps->GetTargetFacility())
-            aimed = corps->GetTargetFacility()->GetForce();
-        if (IsValidForce(aimed) && aimed != target->GetMainForce())
-            return true;
-    }
-    return false;
+    const int odds = GetHardRules().Option(hard::kStrongerCoalition) ? 3 : 4;
+    if (!PassesCommonGuard() || GetWorldHeader().coalitionCounter != 0 || rnd(odds, 11, 1) != 0
+        || GetGameProgress().GetDaysSinceStart() < 360)
+        return 0;
+    return DominantQualifies() || HatedQualifies();
 }
 
-class CEventCoalition : public CCourtEvent {
-public:
-    explicit CEventCoalition(CTask* parent)
-        : CCourtEvent(parent, 26)
-    {
-    }
-    int Condition() override
-    {
-        const int odds = GetHardRules().Option(hard::kStrongerCoalition) ? 3 : 4;
-        if (!PassesCommonGuard() || GetWorldHeader().coalitionCounter != 0 || rnd(odds, 11, 1) != 0
-            || GetGameProgress().GetDaysSinceStart() < 360)
-            return 0;
-        return DominantQualifies() || HatedQualifies();
-    }
-    int Run() override;
-    void AfterStep() override;
+bool CEventCoalition::DominantQualifies()
+{
+    CForceData* force = FindDominantForce();
+    return force && CountHostileCandidates(force) > 2;
+}
 
-    // Whether the player force joins after the questions of its links,
-    // orders and corps.
-    bool ConfirmCoalitionJoin(CForceData* force);
-
-private:
-    bool DominantQualifies()
-    {
-        CForceData* force = FindDominantForce();
-        return force && CountHostileCandidates(force) > 2;
-    }
-    bool HatedQualifies()
-    {
-        CForceData* force = FindHatedForce();
-        return force && CountHostileCandidates(force) > 2;
-    }
-    bool Joins(CForceData* force);
-
-    bool m_formed = false;
-    CForceData* m_target = nullptr;
-    CForceData* m_leader = nullptr;
-    std::vector<CForceData*> m_members;
-};
+bool CEventCoalition::HatedQualifies()
+{
+    CForceData* force = FindHatedForce();
+    return force && CountHostileCandidates(force) > 2;
+}
 
 bool CEventCoalition::ConfirmCoalitionJoin(CForceData* force)
 {
@@ -590,33 +561,25 @@ void CEventCoalition::AfterStep()
         Narrate(9394, kOpeningStyle, {m_target});
 }
 
-// 27: ends a coalition whose counter has run out; it stands in no list.
-class CEventCoalitionEnd : public CCourtEvent {
-public:
-    explicit CEventCoalitionEnd(CTask* parent)
-        : CCourtEvent(parent, 27)
-        , m_leader(FindCoalitionLeader())
-        , m_target(FindCoalitionTarget())
-    {
-    }
-    int Condition() override
-    {
-        return PassesCommonGuard() && IsValidForce(m_leader) && IsValidForce(m_target)
-            && GetWorldHeader().coalitionCounter == 0;
-    }
-    int Run() override
-    {
-        ShowCoalitionEnd(3);
-        EndCoalition();
-        return 0;
-    }
+CEventCoalitionEnd::CEventCoalitionEnd(CTask* parent)
+    : CHistoricalEvent(parent, 27)
+    , m_leader(FindCoalitionLeader())
+    , m_target(FindCoalitionTarget())
+{
+}
 
-private:
-    CForceData* m_leader;
-    CForceData* m_target;
-};
+int CEventCoalitionEnd::Condition()
+{
+    return PassesCommonGuard() && IsValidForce(m_leader) && IsValidForce(m_target)
+        && GetWorldHeader().coalitionCounter == 0;
+}
 
-} // namespace
+int CEventCoalitionEnd::Run()
+{
+    ShowCoalitionEnd(3);
+    EndCoalition();
+    return 0;
+}
 
 CTask* CreateCourtEvent(CTask* parent, int number)
 {
@@ -630,9 +593,9 @@ CTask* CreateCourtEvent(CTask* parent, int number)
     case 23:
         return new CEventRankRise(parent);
     case 24:
-        return new CEmperorDeathEvent(parent, 24, kFirstEmperor);
+        return new CEventFirstEmperorDeath(parent);
     case 25:
-        return new CEmperorDeathEvent(parent, 25, kSecondEmperor);
+        return new CEventSecondEmperorDeath(parent);
     case 26:
         return new CEventCoalition(parent);
     case 27:
