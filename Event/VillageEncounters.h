@@ -156,7 +156,8 @@ private:
     int m_amount = 0;
 };
 
-// 52: bandits, subjugate or ignore. The kind-52 encounter runs under the number 48; nothing reads it.
+// 52: bandits, subjugate or ignore. It runs under the number 48; nothing
+// reads it.
 class CSearchEvent52 : public CEncounterKind<CBanditEncounter, 48> {
 public:
     using CEncounterKind::CEncounterKind;
@@ -193,7 +194,7 @@ private:
     int m_troops = 0;
 };
 
-// 55: a tiger.
+// 55: a tiger troubles the villagers.
 class CSearchEvent55 : public CEncounterKind<CVillageEncounter, 55> {
 public:
     using CEncounterKind::CEncounterKind;
