@@ -4,6 +4,8 @@
 // the nine tactic groups, and the merchants of eight local industries who
 // offer an investment (a force that executes one never meets that
 // industry's merchants again).
+#include "Event/SiteEncounters.h"
+
 #include <iterator>
 #include <vector>
 
@@ -47,446 +49,362 @@ template <size_t N> int CodeOfPlace(const CObjectEvent& event, const int (&objec
     return static_cast<int>(N);
 }
 
-// Four tactics in order of preference, a fifth choice, and the base ability
-// a visit raises.
-struct TacticLesson {
-    int tactics[4];
-    int fifth;
-    int ability;
-};
+} // namespace
 
-class CSiteEncounter : public CSearchEncounter {
-public:
-    using CSearchEncounter::CSearchEncounter;
+int CSiteEncounter::Pick(const TacticLesson& lesson) const
+{
+    const int* t = lesson.tactics;
+    return PickUnlearnedHeihou(t[0], t[1], t[2], t[3], lesson.fifth);
+}
 
-protected:
-    CPersonData* Person() const { return GetActor(); }
-    int Pick(const TacticLesson& lesson) const
-    {
-        const int* t = lesson.tactics;
-        return PickUnlearnedHeihou(t[0], t[1], t[2], t[3], lesson.fifth);
-    }
-    static bool Flag(int n) { return GetGameProgress().TestEventFlag(n) != 0; }
-    static void SetFlag(int n) { GetGameProgress().SetEventFlag(n); }
-};
+bool CSiteEncounter::Flag(int n)
+{
+    return GetGameProgress().TestEventFlag(n) != 0;
+}
+
+void CSiteEncounter::SetFlag(int n)
+{
+    GetGameProgress().SetEventFlag(n);
+}
 
 // --- 56 a tiger hunt, each tiger once per game ------------------------------------------------------
 
-class CSearchEvent56 : public CEncounterKind<CSiteEncounter, 56> {
-public:
-    using CEncounterKind::CEncounterKind;
-    int GetTigerCode() const
-    {
-        const int code = CodeOfPlace(*this, kTigerPlaces);
-        return code < 3 && !Flag(17 + code) ? code : 3;
-    }
-    int PickTigerHeihou() const
-    {
-        const int code = GetTigerCode();
-        return code < 3 ? Pick(kTigerLessons[code]) : kNoTactic;
-    }
-    int Condition() override
-    {
-        return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityWar, 8) && GetTigerCode() != 3 && IsFit();
-    }
-    int Run() override
-    {
-        m_answer = kNoAnswer;
-        m_code = GetTigerCode();
-        const char* name = SearchEventWord(32 + m_code);
-        NarrateOver(15, Text(7972, {Person(), GetObject()}).WithText(0, name));
-        m_success = false;
-        m_answer = ChooseWords(Text(7973, {Person()}).WithText(0, name), 59, 2);
-        if (m_answer == 0) {
-            if ((m_success = kakuritsu(FightChance(), 11, 1) != 0)) {
-                Narrate(Text(7974, {Person()}).WithText(0, name), 8);
-                TellPraise();
-                RaiseAbility(Person(), kAbilityWar, 2);
-                const int t = PickTigerHeihou();
-                TellTactic(t);
-                Learn(t);
-            } else {
-                Narrate(Text(7975, {Person()}).WithText(0, name), 9);
-                TellInjury();
-            }
-        } else if (m_answer == 1) {
-            Narrate(Text(7976, {Person()}).WithText(0, name), 9);
+int CSearchEvent56::GetTigerCode() const
+{
+    const int code = CodeOfPlace(*this, kTigerPlaces);
+    return code < 3 && !Flag(17 + code) ? code : 3;
+}
+
+int CSearchEvent56::PickTigerHeihou() const
+{
+    const int code = GetTigerCode();
+    return code < 3 ? Pick(kTigerLessons[code]) : kNoTactic;
+}
+
+int CSearchEvent56::Condition()
+{
+    return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityWar, 8) && GetTigerCode() != 3 && IsFit();
+}
+
+int CSearchEvent56::Run()
+{
+    m_answer = kNoAnswer;
+    m_code = GetTigerCode();
+    const char* name = SearchEventWord(32 + m_code);
+    NarrateOver(15, Text(7972, {Person(), GetObject()}).WithText(0, name));
+    m_success = false;
+    m_answer = ChooseWords(Text(7973, {Person()}).WithText(0, name), 59, 2);
+    if (m_answer == 0) {
+        if ((m_success = kakuritsu(FightChance(), 11, 1) != 0)) {
+            Narrate(Text(7974, {Person()}).WithText(0, name), 8);
+            TellPraise();
+            RaiseAbility(Person(), kAbilityWar, 2);
+            const int t = PickTigerHeihou();
+            TellTactic(t);
+            Learn(t);
+        } else {
+            Narrate(Text(7975, {Person()}).WithText(0, name), 9);
+            TellInjury();
         }
+    } else if (m_answer == 1) {
+        Narrate(Text(7976, {Person()}).WithText(0, name), 9);
+    }
+    return 0;
+}
+
+int CSearchEvent56::FightChance() const
+{
+    if (!Person()->HasLearnedHeihou(1) && !Person()->HasLearnedHeihou(28))
         return 0;
-    }
+    const int war = Ability(kAbilityWar);
+    return war < 10 ? 10 : war / 5;
+}
 
-private:
-    static constexpr int kTigerPlaces[] = {73, 178, 128};
-    static constexpr TacticLesson kTigerLessons[] = {
-        {{11, 24, 22, 30}, 26, kAbilityWar}, {{10, 23, 18, 26}, 29, kAbilityWar}, {{13, 24, 8, 29}, 30, kAbilityWar}};
-
-    // Only an officer who knows how to fight on or to rouse his men stands
-    // a chance against the beast.
-    int FightChance() const
-    {
-        if (!Person()->HasLearnedHeihou(1) && !Person()->HasLearnedHeihou(28))
-            return 0;
-        const int war = Ability(kAbilityWar);
-        return war < 10 ? 10 : war / 5;
+void CSearchEvent56::ApplyAnswer()
+{
+    if (m_answer == kNoAnswer)
+        return;
+    SetFlag(17 + m_code);
+    if (m_answer == 0 && m_success) {
+        ChangePrestige(2);
+    } else if (m_answer == 0) {
+        if (GetCurrentGameMode() != 1)
+            Person()->SubLifespan(1);
+        InjureSearcher();
     }
-    void ApplyAnswer() override
-    {
-        if (m_answer == kNoAnswer)
-            return;
-        SetFlag(17 + m_code);
-        if (m_answer == 0 && m_success) {
-            ChangePrestige(2);
-        } else if (m_answer == 0) {
-            if (GetCurrentGameMode() != 1)
-                Person()->SubLifespan(1);
-            InjureSearcher();
-        }
-    }
-
-    int m_code = 3;
-    bool m_success = false;
-};
+}
 
 // --- 57 a donation ----------------------------------------------------------------------------------
 
-class CSearchEvent57 : public CEncounterKind<CSiteEncounter, 57> {
-public:
-    using CEncounterKind::CEncounterKind;
-    int Condition() override
-    {
-        CForceData* force = GetActorForce();
-        CItemData* item = GetItemByIndex(kSeal);
-        CPersonData* holder = IsGameObjectValid(item) ? item->GetHolder() : nullptr;
-        return IsPlayerCorpsForce() && IsOrdinaryGame() && IsObjectId(5) && IsOwn() && !Person()->IsRuler()
-            && CorpsFunds() > 25000 && force->GetKanshakuIndex() <= 2 && !Flag(20) && IsGameObjectValid(holder)
-            && holder->GetForceRuler() == Person()->GetForceRuler();
-    }
-    int Run() override
-    {
-        Narrate(Text(7977, {Person()}), 170);
-        m_answer = AskYes(Text(7978, {Person(), GetActorForce()}).WithNumbers({kDonation})) ? 1 : 0;
-        if (m_answer == 1) {
-            NarrateOver(0, Text(7979, {Person(), GetActorForce()}), 8);
-            Narrate(Text(7856, {GetActorForce()}), 170);
-            TellPraise();
-        } else {
-            Narrate(Text(7980, {Person(), GetActorForce()}), 170);
-        }
-        return 0;
-    }
+int CSearchEvent57::Condition()
+{
+    CForceData* force = GetActorForce();
+    CItemData* item = GetItemByIndex(kSeal);
+    CPersonData* holder = IsGameObjectValid(item) ? item->GetHolder() : nullptr;
+    return IsPlayerCorpsForce() && IsOrdinaryGame() && IsObjectId(5) && IsOwn() && !Person()->IsRuler()
+        && CorpsFunds() > 25000 && force->GetKanshakuIndex() <= 2 && !Flag(20) && IsGameObjectValid(holder)
+        && holder->GetForceRuler() == Person()->GetForceRuler();
+}
 
-private:
-    static constexpr int kSeal = 81;
-    static constexpr int kDonation = 10000;
-    void ApplyAnswer() override
-    {
-        if (m_answer != 1)
-            return;
-        SetFlag(20);
-        ChangeFunds(-kDonation);
-        ChangePrestige(5);
+int CSearchEvent57::Run()
+{
+    Narrate(Text(7977, {Person()}), 170);
+    m_answer = AskYes(Text(7978, {Person(), GetActorForce()}).WithNumbers({kDonation})) ? 1 : 0;
+    if (m_answer == 1) {
+        NarrateOver(0, Text(7979, {Person(), GetActorForce()}), 8);
+        Narrate(Text(7856, {GetActorForce()}), 170);
+        TellPraise();
+    } else {
+        Narrate(Text(7980, {Person(), GetActorForce()}), 170);
     }
-};
+    return 0;
+}
+
+void CSearchEvent57::ApplyAnswer()
+{
+    if (m_answer != 1)
+        return;
+    SetFlag(20);
+    ChangeFunds(-kDonation);
+    ChangePrestige(5);
+}
 
 // --- 58, 59 visits to the sites of old, each once per game ---------------------------------------------
 
-// A visit: the place's name, its lesson and the flag that keeps it to one
-// per game.
-struct Visit {
-    const char* name;
-    const TacticLesson* lesson;
-    int flag;
-};
+CVisitEncounter::CVisitEncounter(
+    CTask* parent, int kind, CPersonData* person, CGameData* object, int price, int prestige)
+    : CSiteEncounter(parent, kind, person, object)
+    , m_price(price)
+    , m_prestige(prestige)
+{
+}
 
-class CVisitEncounter : public CSiteEncounter {
-public:
-    CVisitEncounter(CTask* parent, int kind, CPersonData* person, CGameData* object, int price, int prestige)
-        : CSiteEncounter(parent, kind, person, object)
-        , m_price(price)
-        , m_prestige(prestige)
-    {
+void CVisitEncounter::ShowVisit(const Scene& scene, const Visit& visit, CGameData* named)
+{
+    m_visit = visit;
+    m_tactic = kNoTactic;
+    Narrate(Text(scene.arrival, {Person(), GetObject(), named}).WithText(0, visit.name), 170);
+    m_answer = AskYes(Text(scene.question, {Person()}).WithNumbers({m_price})) ? 1 : 0;
+    if (m_answer == 1) {
+        NarrateOver(1, Text(scene.visit, {Person(), named ? named : GetObject()}).WithText(0, visit.name), 8);
+        TellPraise();
+        m_tactic = Pick(*visit.lesson);
+        TellTactic(m_tactic);
+        RaiseAbility(Person(), visit.lesson->ability, 2);
+    } else {
+        Narrate(Text(scene.refusal, {Person(), named}).WithText(0, visit.name), 170);
     }
+}
 
-protected:
-    // The messages of the visit: the arrival, the question, the visit and
-    // the refusal.
-    struct Scene {
-        DWORD arrival, question, visit, refusal;
-    };
-    // The scene with the place's name; the item the person holds, when the
-    // visit needs one, is named in the texts after the arrival's person.
-    void ShowVisit(const Scene& scene, const Visit& visit, CGameData* named)
-    {
-        m_visit = visit;
-        m_tactic = kNoTactic;
-        Narrate(Text(scene.arrival, {Person(), GetObject(), named}).WithText(0, visit.name), 170);
-        m_answer = AskYes(Text(scene.question, {Person()}).WithNumbers({m_price})) ? 1 : 0;
-        if (m_answer == 1) {
-            NarrateOver(1, Text(scene.visit, {Person(), named ? named : GetObject()}).WithText(0, visit.name), 8);
-            TellPraise();
-            m_tactic = Pick(*visit.lesson);
-            TellTactic(m_tactic);
-            RaiseAbility(Person(), visit.lesson->ability, 2);
-        } else {
-            Narrate(Text(scene.refusal, {Person(), named}).WithText(0, visit.name), 170);
-        }
-    }
+void CVisitEncounter::ApplyAnswer()
+{
+    if (m_answer != 1)
+        return;
+    SetFlag(m_visit.flag);
+    Learn(m_tactic);
+    ChangeFunds(-m_price);
+    ChangePrestige(m_prestige);
+}
 
-private:
-    void ApplyAnswer() override
-    {
-        if (m_answer != 1)
-            return;
-        SetFlag(m_visit.flag);
-        Learn(m_tactic);
-        ChangeFunds(-m_price);
-        ChangePrestige(m_prestige);
-    }
+CSearchEvent58::CSearchEvent58(CTask* parent, CPersonData* person, CGameData* object)
+    : CVisitEncounter(parent, 58, person, object, 1500, 2)
+{
+}
 
-    int m_price;
-    int m_prestige;
-    Visit m_visit {};
-    int m_tactic = kNoTactic;
-};
+int CSearchEvent58::GetSiteCode() const
+{
+    return CodeOfPlace(*this, kSites);
+}
 
-class CSearchEvent58 : public CVisitEncounter {
-public:
-    CSearchEvent58(CTask* parent, CPersonData* person, CGameData* object)
-        : CVisitEncounter(parent, 58, person, object, 1500, 2)
-    {
-    }
-    int GetSiteCode() const { return CodeOfPlace(*this, kSites); }
-    int PickSiteHeihou() const
-    {
-        const int code = GetSiteCode();
-        return code < 12 ? Pick(kLessons[code / 3]) : kNoTactic;
-    }
-    int Condition() override
-    {
-        const int code = GetSiteCode();
-        return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityIntelligence, 4) && CorpsFunds() > 4000
-            && BasePrestige() > 80 && BasePrestige() < 1000 && code != 12 && !Flag(21 + code);
-    }
-    int Run() override
-    {
-        const int code = GetSiteCode();
-        ShowVisit({7981, 7982, 7983, 7984}, {SearchEventWord(code), &kLessons[code / 3], 21 + code}, nullptr);
-        return 0;
-    }
+int CSearchEvent58::PickSiteHeihou() const
+{
+    const int code = GetSiteCode();
+    return code < 12 ? Pick(kLessons[code / 3]) : kNoTactic;
+}
 
-private:
-    static constexpr int kSites[] = {110, 12, 98, 30, 150, 89, 73, 120, 182, 69, 75, 77};
-    static constexpr TacticLesson kLessons[]
-        = {{{29, 22, 21, 25}, 23, kAbilityIntelligence}, {{20, 15, 18, 13}, 29, kAbilityPolitics},
-            {{1, 4, 8, 9}, 10, kAbilityWar}, {{24, 3, 22, 16}, 28, kAbilityLeadership}};
-};
+int CSearchEvent58::Condition()
+{
+    const int code = GetSiteCode();
+    return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityIntelligence, 4) && CorpsFunds() > 4000
+        && BasePrestige() > 80 && BasePrestige() < 1000 && code != 12 && !Flag(21 + code);
+}
 
-class CSearchEvent59 : public CVisitEncounter {
-public:
-    CSearchEvent59(CTask* parent, CPersonData* person, CGameData* object)
-        : CVisitEncounter(parent, 59, person, object, 1000, 1)
-    {
-    }
-    int GetTeacherCode() const { return CodeOfPlace(*this, kPlaces); }
-    int PickTeacherHeihou() const
-    {
-        const int code = GetTeacherCode();
-        return code < 16 ? Pick(kLessons[kGroups[code]]) : kNoTactic;
-    }
-    int Condition() override
-    {
-        const int code = GetTeacherCode();
-        return IsPlayerCorpsForce() && IsOrdinaryGame() && CorpsFunds() > 3500 && BasePrestige() < 1000 && code != 16
-            && !Flag(33 + code) && Person()->HasItemIndex(kItems[code]);
-    }
-    int Run() override
-    {
-        const int code = GetTeacherCode();
-        ShowVisit({7985, 7986, 7987, 7988}, {SearchEventWord(12 + code), &kLessons[kGroups[code]], 33 + code},
-            GetItemByIndex(kItems[code]));
-        return 0;
-    }
+int CSearchEvent58::Run()
+{
+    const int code = GetSiteCode();
+    ShowVisit({7981, 7982, 7983, 7984}, {SearchEventWord(code), &kLessons[code / 3], 21 + code}, nullptr);
+    return 0;
+}
 
-private:
-    static constexpr int kPlaces[] = {30, 113, 80, 110, 11, 77, 9, 5, 78, 76, 105, 16, 21, 82, 15, 85};
-    static constexpr int kItems[] = {28, 29, 36, 32, 33, 34, 35, 37, 41, 42, 43, 52, 54, 55, 60, 61};
-    static constexpr int kGroups[] = {0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3};
-    static constexpr TacticLesson kLessons[]
-        = {{{8, 11, 10, 15}, 14, kAbilityWar}, {{22, 4, 27, 24}, 28, kAbilityLeadership},
-            {{13, 20, 17, 22}, 29, kAbilityPolitics}, {{21, 23, 24, 16}, 29, kAbilityIntelligence}};
-};
+CSearchEvent59::CSearchEvent59(CTask* parent, CPersonData* person, CGameData* object)
+    : CVisitEncounter(parent, 59, person, object, 1000, 1)
+{
+}
+
+int CSearchEvent59::GetTeacherCode() const
+{
+    return CodeOfPlace(*this, kPlaces);
+}
+
+int CSearchEvent59::PickTeacherHeihou() const
+{
+    const int code = GetTeacherCode();
+    return code < 16 ? Pick(kLessons[kGroups[code]]) : kNoTactic;
+}
+
+int CSearchEvent59::Condition()
+{
+    const int code = GetTeacherCode();
+    return IsPlayerCorpsForce() && IsOrdinaryGame() && CorpsFunds() > 3500 && BasePrestige() < 1000 && code != 16
+        && !Flag(33 + code) && Person()->HasItemIndex(kItems[code]);
+}
+
+int CSearchEvent59::Run()
+{
+    const int code = GetTeacherCode();
+    ShowVisit({7985, 7986, 7987, 7988}, {SearchEventWord(12 + code), &kLessons[kGroups[code]], 33 + code},
+        GetItemByIndex(kItems[code]));
+    return 0;
+}
 
 // --- 60 a training ground -------------------------------------------------------------------------
 
-class CSearchEvent60 : public CEncounterKind<CSiteEncounter, 60> {
-public:
-    using CEncounterKind::CEncounterKind;
-    int GetGroundGroup() const
-    {
-        for (int group = 0; group < 9; ++group)
-            for (int id : kGrounds[group])
-                if (id >= 0 && IsObjectId(id))
-                    return group;
-        return 9;
-    }
-    int Condition() override
-    {
-        CForceData* corps = Corps();
-        const int group = GetGroundGroup();
-        return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityLeadership, 5) && CorpsFunds() > 2500 && corps
-            && corps->GetCorpsTotalTroops() > 10000 && group != 9 && Person()->GetHeihouProficiency(group) < 600;
-    }
-    int Run() override
-    {
-        m_answer = kNoAnswer;
-        m_group = GetGroundGroup();
-        Narrate(Text(7989, {GetObject()}).WithText(0, kGroupNames[m_group]), 170);
-        m_answer = ChooseWords(Text(7990, {Person()}).WithNumbers({kFee}), 55, 2);
-        if (m_answer == 1) {
-            Narrate(Text(7995, {Person(), GetObject()}), 170);
-        } else if (m_answer == 0) {
-            // The fleet trains on the water.
-            NarrateOver(m_group == 4 ? 3 : 2, Text(7991, {Person(), GetObject()}), 8);
-            const int gain = Gain();
-            Narrate(Text(gain > 18 ? 7992 : gain > 8 ? 7993 : 7994, {Person()}), 5);
-        }
-        return 0;
-    }
+int CSearchEvent60::GetGroundGroup() const
+{
+    for (int group = 0; group < 9; ++group)
+        for (int id : kGrounds[group])
+            if (id >= 0 && IsObjectId(id))
+                return group;
+    return 9;
+}
 
-private:
-    static constexpr int kFee = 500;
-    static constexpr const char* kGroupNames[]
-        = {"步兵", "騎兵", "弓騎", "弩兵", "水軍", "攻城", "智略", "謀略", "策略"};
-    static constexpr int kGrounds[9][9] = {
-        {62, 67, 68, 77, 94, 98, 102, -1, -1},
-        {70, 71, 112, 114, 116, 117, -1, -1, -1},
-        {53, 55, 56, 57, 58, 73, 75, -1, -1},
-        {108, 113, 155, 164, 170, 177, 180, -1, -1},
-        {50, 54, 123, 126, 129, 131, 134, 139, 149},
-        {82, 84, 92, 99, 109, 119, 153, -1, -1},
-        {80, 83, 87, 88, 89, 91, 93, 97, -1},
-        {65, 78, 86, 90, 95, 101, 135, 138, -1},
-        {60, 96, 103, 105, 110, 121, 140, 141, -1},
-    };
+int CSearchEvent60::Condition()
+{
+    CForceData* corps = Corps();
+    const int group = GetGroundGroup();
+    return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityLeadership, 5) && CorpsFunds() > 2500 && corps
+        && corps->GetCorpsTotalTroops() > 10000 && group != 9 && Person()->GetHeihouProficiency(group) < 600;
+}
 
-    int Gain() const { return Ability(kAbilityLeadership) / 4; }
-    void ApplyAnswer() override
-    {
-        if (m_answer != 0)
-            return;
-        Person()->AddHeihouProficiency(m_group, Gain());
-        ChangeFunds(-kFee);
+int CSearchEvent60::Run()
+{
+    m_answer = kNoAnswer;
+    m_group = GetGroundGroup();
+    Narrate(Text(7989, {GetObject()}).WithText(0, kGroupNames[m_group]), 170);
+    m_answer = ChooseWords(Text(7990, {Person()}).WithNumbers({kFee}), 55, 2);
+    if (m_answer == 1) {
+        Narrate(Text(7995, {Person(), GetObject()}), 170);
+    } else if (m_answer == 0) {
+        // The fleet trains on the water.
+        NarrateOver(m_group == 4 ? 3 : 2, Text(7991, {Person(), GetObject()}), 8);
+        const int gain = Gain();
+        Narrate(Text(gain > 18 ? 7992 : gain > 8 ? 7993 : 7994, {Person()}), 5);
     }
+    return 0;
+}
 
-    int m_group = 9;
-};
+int CSearchEvent60::Gain() const
+{
+    return Ability(kAbilityLeadership) / 4;
+}
+
+void CSearchEvent60::ApplyAnswer()
+{
+    if (m_answer != 0)
+        return;
+    Person()->AddHeihouProficiency(m_group, Gain());
+    ChangeFunds(-kFee);
+}
 
 // --- 61 a merchant's investment ------------------------------------------------------------------------
 
-class CSearchEvent61 : public CEncounterKind<CSiteEncounter, 61> {
-public:
-    using CEncounterKind::CEncounterKind;
-    int GetIndustryCode() const
-    {
-        for (int code = 0; code < 8; ++code)
-            for (int id : kIndustries[code])
-                if (id >= 0 && IsObjectId(id))
-                    return code;
-        return 8;
-    }
-    // The sum the player types, kept within the range.
-    int AskInvestment(int minimum, int maximum) const
-    {
-        const int amount = (g_pad ? g_pad : RunInvestmentPad)(minimum, maximum, CorpsFunds());
-        return amount < minimum ? minimum : amount > maximum ? maximum : amount;
-    }
-    int Condition() override
-    {
-        const int code = GetIndustryCode();
-        return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityPolitics, 12) && BasePrestige() > 50
-            && CorpsFunds() > 1000 && CorpsFunds() != kSupplyCap && CorpsProvisions() != kSupplyCap && code != 8
-            && !GetActorForce()->HasIndexedFlag(7 + code);
-    }
-    int Run() override
-    {
-        m_answer = kNoAnswer;
-        m_amount = 0;
-        m_gain = 0;
-        m_success = false;
-        m_code = GetIndustryCode();
-        CPersonData* merchant = Local();
-        const char* name = SearchEventWord(35 + m_code);
-        NarrateOver(m_code + 4, Text(7996, {Person(), GetObject()}).WithText(0, name));
-        Say(merchant, Text(7997, {merchant, Person()}).WithText(0, name));
-        m_answer = ChooseWords(Text(8023, {}), 97, 3);
-        if (m_answer == 0) {
-            Narrate(Text(7998, {Person()}), 170);
-            m_amount = AskInvestment(100, CorpsFunds() / 5);
-            Say(merchant, Text(7999, {merchant, Person()}).WithNumbers({m_amount}));
-            Narrate(Text(8000, {}).WithNumbers({m_amount}), 170);
-            if ((m_success = RollAtLeast(Ability(kAbilityPolitics), 20))) {
-                SayWithSound(merchant, Text(8001, {merchant, Person()}), 8);
-                m_gain = m_amount * 3 / 2 + Ability(kAbilityPolitics) * 4;
-                if (PaysInProvisions()) {
-                    m_gain *= GetGameProgress().GetMonthlyDivisor();
-                    ReportForceProvisionsGain(nullptr, Corps(), m_gain, 5);
-                } else {
-                    ReportForceFundsGain(nullptr, Corps(), m_gain - m_amount, 5);
-                }
+int CSearchEvent61::GetIndustryCode() const
+{
+    for (int code = 0; code < 8; ++code)
+        for (int id : kIndustries[code])
+            if (id >= 0 && IsObjectId(id))
+                return code;
+    return 8;
+}
+
+int CSearchEvent61::AskInvestment(int minimum, int maximum) const
+{
+    const int amount = (g_pad ? g_pad : RunInvestmentPad)(minimum, maximum, CorpsFunds());
+    return amount < minimum ? minimum : amount > maximum ? maximum : amount;
+}
+
+int CSearchEvent61::Condition()
+{
+    const int code = GetIndustryCode();
+    return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityPolitics, 12) && BasePrestige() > 50
+        && CorpsFunds() > 1000 && CorpsFunds() != kSupplyCap && CorpsProvisions() != kSupplyCap && code != 8
+        && !GetActorForce()->HasIndexedFlag(7 + code);
+}
+
+int CSearchEvent61::Run()
+{
+    m_answer = kNoAnswer;
+    m_amount = 0;
+    m_gain = 0;
+    m_success = false;
+    m_code = GetIndustryCode();
+    CPersonData* merchant = Local();
+    const char* name = SearchEventWord(35 + m_code);
+    NarrateOver(m_code + 4, Text(7996, {Person(), GetObject()}).WithText(0, name));
+    Say(merchant, Text(7997, {merchant, Person()}).WithText(0, name));
+    m_answer = ChooseWords(Text(8023, {}), 97, 3);
+    if (m_answer == 0) {
+        Narrate(Text(7998, {Person()}), 170);
+        m_amount = AskInvestment(100, CorpsFunds() / 5);
+        Say(merchant, Text(7999, {merchant, Person()}).WithNumbers({m_amount}));
+        Narrate(Text(8000, {}).WithNumbers({m_amount}), 170);
+        if ((m_success = RollAtLeast(Ability(kAbilityPolitics), 20))) {
+            SayWithSound(merchant, Text(8001, {merchant, Person()}), 8);
+            m_gain = m_amount * 3 / 2 + Ability(kAbilityPolitics) * 4;
+            if (PaysInProvisions()) {
+                m_gain *= GetGameProgress().GetMonthlyDivisor();
+                ReportForceProvisionsGain(nullptr, Corps(), m_gain, 5);
             } else {
-                SayWithSound(merchant, Text(8002, {merchant, Person()}), 9);
-                Narrate(Text(8003, {Person()}).WithNumbers({m_amount}), 6);
+                ReportForceFundsGain(nullptr, Corps(), m_gain - m_amount, 5);
             }
-        } else if (m_answer == 1) {
-            Say(merchant, Text(8004, {merchant, Person()}));
-            Narrate(Text(8005, {}), 170);
-        } else if (m_answer == 2) {
-            Say(merchant, Text(8006, {merchant, GetActorForce()}));
-            Narrate(Text(7858, {GetActorForce()}), 170);
-            Narrate(Text(8007, {GetActorForce()}), 6);
+        } else {
+            SayWithSound(merchant, Text(8002, {merchant, Person()}), 9);
+            Narrate(Text(8003, {Person()}).WithNumbers({m_amount}), 6);
         }
-        return 0;
+    } else if (m_answer == 1) {
+        Say(merchant, Text(8004, {merchant, Person()}));
+        Narrate(Text(8005, {}), 170);
+    } else if (m_answer == 2) {
+        Say(merchant, Text(8006, {merchant, GetActorForce()}));
+        Narrate(Text(7858, {GetActorForce()}), 170);
+        Narrate(Text(8007, {GetActorForce()}), 6);
     }
+    return 0;
+}
 
-private:
-    static constexpr int kIndustries[8][9] = {
-        {53, 57, 61, 76, 79, 85, 97, 125, 126},
-        {9, 39, 59, 80, 167, 170, 175, -1, -1},
-        {5, 10, 13, 15, 22, 27, 31, 37, 95},
-        {0, 16, 44, 115, 117, 118, 132, 181, -1},
-        {20, 58, 70, 71, 72, 103, 114, 116, -1},
-        {6, 32, 34, 109, 124, 127, 133, 157, 160},
-        {8, 11, 18, 21, 30, 38, 65, 67, 83},
-        {176, 177, 178, 179, 180, 182, 183, 186, -1},
-    };
+bool CSearchEvent61::PaysInProvisions() const
+{
+    return m_code >= 6;
+}
 
-    // The farms and orchards pay in provisions.
-    bool PaysInProvisions() const { return m_code >= 6; }
-    static void SayWithSound(CPersonData* speaker, const DisplayText& text, int sound)
-    {
-        GetDisplayRequests().ShowOfficerMessage(text, speaker, sound, 0, 1);
+void CSearchEvent61::SayWithSound(CPersonData* speaker, const DisplayText& text, int sound)
+{
+    GetDisplayRequests().ShowOfficerMessage(text, speaker, sound, 0, 1);
+}
+
+void CSearchEvent61::ApplyAnswer()
+{
+    if (m_answer == 0) {
+        ChangeCorpsFunds(-m_amount);
+        if (m_success && PaysInProvisions())
+            ChangeCorpsProvisions(m_gain);
+        else if (m_success)
+            ChangeCorpsFunds(m_gain);
+    } else if (m_answer == 2) {
+        ChangePrestige(-5);
+        GetActorForce()->SetIndexedFlag(7 + m_code, true);
     }
-    void ApplyAnswer() override
-    {
-        if (m_answer == 0) {
-            ChangeCorpsFunds(-m_amount);
-            if (m_success && PaysInProvisions())
-                ChangeCorpsProvisions(m_gain);
-            else if (m_success)
-                ChangeCorpsFunds(m_gain);
-        } else if (m_answer == 2) {
-            ChangePrestige(-5);
-            GetActorForce()->SetIndexedFlag(7 + m_code, true);
-        }
-    }
-
-    int m_code = 8;
-    int m_amount = 0;
-    int m_gain = 0;
-    bool m_success = false;
-};
-
-} // namespace
+}
 
 void SetInvestmentPad(InvestmentPad pad)
 {
