@@ -198,8 +198,7 @@ int CEventImperialAppointment::Condition()
 
 bool CEventImperialAppointment::Qualifies(CForceData* force)
 {
-    return !force->IsForceMarked() && !force->HasTitleNine() && force->GetKanshakuIndex() != 1
-        && CanRiseInRank(force);
+    return !force->IsForceMarked() && !force->HasTitleNine() && force->GetKanshakuIndex() != 1 && CanRiseInRank(force);
 }
 
 void CEventImperialAppointment::TellThePlayer(CForceData* force)
@@ -211,8 +210,7 @@ void CEventImperialAppointment::TellThePlayer(CForceData* force)
     if (IsGameObjectValid(ruler))
         AddChronicleEntryIfPlayer(68, force, force, IndexOf(ruler), force->GetKanshakuIndex());
     CPersonData* envoy = Person(kCourtEnvoy);
-    RunDiplomacyScene(
-        5, force, envoy, DisplayText(9341, {envoy, force}), DisplayText(9413, {ruler, emperor}));
+    RunDiplomacyScene(5, force, envoy, DisplayText(9341, {envoy, force}), DisplayText(9413, {ruler, emperor}));
     RestoreMusic(previous);
 }
 
@@ -531,7 +529,8 @@ void CEventCoalition::AfterStep()
     for (size_t i = 0; i < m_members.size(); ++i) {
         CForceData* member = m_members[i];
         if (member->IsLinkedWith(m_target)) {
-            CForceData* speakerSide = member->IsPlayerForce() ? member : (m_target->IsPlayerForce() ? m_target : nullptr);
+            CForceData* speakerSide
+                = member->IsPlayerForce() ? member : (m_target->IsPlayerForce() ? m_target : nullptr);
             if (speakerSide)
                 Speak(5767, speakerSide->GetRuler(), kOpeningStyle, {member, m_target});
             member->BreakLink(m_target, false);

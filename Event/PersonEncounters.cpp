@@ -239,9 +239,8 @@ void CSearchEvent34::ApplyAnswer()
 
 int CSearchEvent36::Condition()
 {
-    return !GetHardRules().Option(hard::kNoHealerEncounter) && IsOwn() && Roll(kAbilityWar, 6)
-        && IsPlayerCorpsForce() && IsOrdinaryGame() && !Injured().empty() && IsAliveNumbered(497)
-        && !IsPersonNumber(60);
+    return !GetHardRules().Option(hard::kNoHealerEncounter) && IsOwn() && Roll(kAbilityWar, 6) && IsPlayerCorpsForce()
+        && IsOrdinaryGame() && !Injured().empty() && IsAliveNumbered(497) && !IsPersonNumber(60);
 }
 
 int CSearchEvent36::Run()
@@ -407,8 +406,8 @@ void CSearchEvent39::ApplyAnswer()
 
 int CSearchEvent40::Condition()
 {
-    return IsPlayerCorpsForce() && IsOrdinaryGame() && IsObjectId(172) && Roll(kAbilityLeadership, 6)
-        && IsNpc(m_owner) && Tactic() != kNoTactic && Person()->HasItemIndex(kItemOf500);
+    return IsPlayerCorpsForce() && IsOrdinaryGame() && IsObjectId(172) && Roll(kAbilityLeadership, 6) && IsNpc(m_owner)
+        && Tactic() != kNoTactic && Person()->HasItemIndex(kItemOf500);
 }
 
 int CSearchEvent40::Run()
@@ -446,8 +445,8 @@ void CSearchEvent40::ApplyAnswer()
 
 int CSearchEvent41::Condition()
 {
-    return IsOrdinaryGame() && IsPlayerCorpsForce() && IsOwn() && Roll(kAbilityIntelligence, 30)
-        && BasePrestige() < 200 && IsFit() && IsAliveNumbered(296);
+    return IsOrdinaryGame() && IsPlayerCorpsForce() && IsOwn() && Roll(kAbilityIntelligence, 30) && BasePrestige() < 200
+        && IsFit() && IsAliveNumbered(296);
 }
 
 int CSearchEvent41::Run()
@@ -497,8 +496,8 @@ CPersonData* CSearchEvent42::PickSage()
 
 int CSearchEvent42::Condition()
 {
-    return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityIntelligence, 20) && BasePrestige() < 300
-        && IsFit() && CorpsFunds() > 3000 && (IsAliveNumbered(296) || IsAliveNumbered(500));
+    return IsPlayerCorpsForce() && IsOrdinaryGame() && Roll(kAbilityIntelligence, 20) && BasePrestige() < 300 && IsFit()
+        && CorpsFunds() > 3000 && (IsAliveNumbered(296) || IsAliveNumbered(500));
 }
 
 int CSearchEvent42::Run()

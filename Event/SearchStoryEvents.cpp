@@ -17,8 +17,8 @@
 #include "world/records/DisplayRequests.h"
 #include "world/records/ForceData.h"
 #include "world/records/PersonData.h"
-#include "world/records/UnitData.h"
 #include "world/records/SquareData.h"
+#include "world/records/UnitData.h"
 #include "world/rules/HiddenCity.h"
 #include "world/rules/WorldRules.h"
 #include "world/store/WorldStore.h"
@@ -34,8 +34,8 @@ std::vector<CForceData*> OtherMainForces(const CForceData* force)
 {
     std::vector<CForceData*> forces;
     for (int i = 0; i < kForceCount; ++i)
-        if (CForceData* other = GetForceByIndex(i); IsValidForce(other) && other->IsMainForce()
-            && other != force->GetMainForce())
+        if (CForceData* other = GetForceByIndex(i);
+            IsValidForce(other) && other->IsMainForce() && other != force->GetMainForce())
             forces.push_back(other);
     return forces;
 }
@@ -68,7 +68,8 @@ void CStoryObjectEvent::Chronicle(int kind)
 
 // --- 2, 3 the visits to the recluse ---------------------------------------------------
 
-CRecluseVisit::CRecluseVisit(CTask* parent, int kind, CPersonData* person, CGameData* object, LPCSTR name, int needs, int sets)
+CRecluseVisit::CRecluseVisit(
+    CTask* parent, int kind, CPersonData* person, CGameData* object, LPCSTR name, int needs, int sets)
     : CStoryObjectEvent(parent, kind, person, object, name)
     , m_needs(needs)
     , m_sets(sets)
@@ -227,9 +228,8 @@ int CEventBouhourai::Condition()
     constexpr int kIslandCity = 45;
     CForceData* force = Force();
     CForceData* corps = GetActor() ? GetActor()->GetCorps() : nullptr;
-    if (!PassesCommonGuard() || TestFlag(6) || IsGameObjectValid(GetCityByIndex(kIslandCity))
-        || !IsValidForce(corps) || !corps->IsPlayerCorps() || !IsObjectId(86) || !IsValidForce(force)
-        || force->GetPrestige() < 700)
+    if (!PassesCommonGuard() || TestFlag(6) || IsGameObjectValid(GetCityByIndex(kIslandCity)) || !IsValidForce(corps)
+        || !corps->IsPlayerCorps() || !IsObjectId(86) || !IsValidForce(force) || force->GetPrestige() < 700)
         return 0;
     CAreaList areas;
     if (force->GetFullyOwnedAreas(areas) < 2)
@@ -316,7 +316,6 @@ void CEventHouzen::AfterStep()
 
 // --- the recruit-bound battle -------------------------------------------------------------
 
-
 CEventKantoNoTatakai::CEventKantoNoTatakai(CTask* parent, CPersonData* recruiter, CPersonData* recruited)
     : CPersonPairEvent(parent, 4, recruiter, recruited)
     , m_p60(Person(60))
@@ -350,9 +349,8 @@ CEventKantoNoTatakai::CEventKantoNoTatakai(CTask* parent, CPersonData* recruiter
 int CEventKantoNoTatakai::Condition()
 {
     CPersonData* recruited = GetSecondPerson();
-    if (!PassesCommonGuard() || !IsHistoricalMode() || !IsSecondPersonNumber(177) || TestFlag(14)
-        || !IsPlayer(m_f60) || !IsValidForce(m_f5) || !IsGameObjectValid(GetFirstPerson())
-        || !GetFirstPerson()->IsInSameForceAs(m_f60))
+    if (!PassesCommonGuard() || !IsHistoricalMode() || !IsSecondPersonNumber(177) || TestFlag(14) || !IsPlayer(m_f60)
+        || !IsValidForce(m_f5) || !IsGameObjectValid(GetFirstPerson()) || !GetFirstPerson()->IsInSameForceAs(m_f60))
         return 0;
     if (m_f60->GetFriendshipGrade(m_f5) != 0 || (m_f60->IsInCoalition() && m_f5->IsInCoalition()))
         return 0;

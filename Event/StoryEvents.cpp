@@ -41,8 +41,8 @@ std::vector<CPersonData*> PersonsOfForce(const CForceData* force)
     if (!IsValidForce(force))
         return persons;
     for (int i = 0; i < kPersonCount; ++i)
-        if (CPersonData* person = GetPersonByIndex(i); IsGameObjectValid(person) && person->IsServing()
-            && person->IsInSameForceAs(force))
+        if (CPersonData* person = GetPersonByIndex(i);
+            IsGameObjectValid(person) && person->IsServing() && person->IsInSameForceAs(force))
             persons.push_back(person);
     return persons;
 }
@@ -218,8 +218,8 @@ void CEventRenkanNoKei2a::AfterStep()
         const int number = person->GetPersonNumber();
         if (number == kPlotterC || number == 266)
             person->SetLoyalty(max(person->GetLoyalty(), 96));
-        else if (person->IsSameFamily(m_a) || std::find(std::begin(kResentful), std::end(kResentful), number)
-                     != std::end(kResentful))
+        else if (person->IsSameFamily(m_a)
+            || std::find(std::begin(kResentful), std::end(kResentful), number) != std::end(kResentful))
             person->SetLoyalty(min(person->GetLoyalty(), 80));
         else
             person->SubLoyalty(person->GetCompatibilityDistance(m_b) / 2);
@@ -402,9 +402,9 @@ CEventNikyou::CEventNikyou(CTask* parent)
 
 int CEventNikyou::Condition()
 {
-    return HistoricalGuard() && !TestFlag(12) && IsStartDateOnOrBefore(199, 12, 30)
-        && IsTodayOnOrBefore(209, 12, 30) && IsRuler(m_a) && IsPlayer(m_force) && ServesIn(m_b, m_force)
-        && IsAlive(Person(567)) && IsAlive(Person(568)) && HoldsArea(m_force, 10, 21);
+    return HistoricalGuard() && !TestFlag(12) && IsStartDateOnOrBefore(199, 12, 30) && IsTodayOnOrBefore(209, 12, 30)
+        && IsRuler(m_a) && IsPlayer(m_force) && ServesIn(m_b, m_force) && IsAlive(Person(567)) && IsAlive(Person(568))
+        && HoldsArea(m_force, 10, 21);
 }
 
 int CEventNikyou::Run()
@@ -449,8 +449,8 @@ CEventSonShoukou::CEventSonShoukou(CTask* parent)
 
 int CEventSonShoukou::Condition()
 {
-    return HistoricalGuard() && !TestFlag(13) && IsTodayOnOrBefore(209, 12, 30) && IsRuler(m_a)
-        && IsValidForce(m_force) && IsValidForce(m_g) && m_forces > 2 && ServesIn(m_b, m_g) && !m_b->IsRuler()
+    return HistoricalGuard() && !TestFlag(13) && IsTodayOnOrBefore(209, 12, 30) && IsRuler(m_a) && IsValidForce(m_force)
+        && IsValidForce(m_g) && m_forces > 2 && ServesIn(m_b, m_g) && !m_b->IsRuler()
         && m_force->GetFriendship(m_g) > 70;
 }
 
@@ -512,8 +512,8 @@ CEventKanchuuOu::CEventKanchuuOu(CTask* parent)
 int CEventKanchuuOu::Condition()
 {
     return HistoricalGuard() && !TestFlag(0) && !TestFlag(8) && GetGameProgress().GetDaysSinceStart() >= 30
-        && IsRuler(m_a) && IsValidForce(m_force) && m_force->GetPrestige() >= 600
-        && m_force->GetKanshakuIndex() != 0 && m_force->GetKanshakuIndex() != 1 && HoldsCity(m_force, 38);
+        && IsRuler(m_a) && IsValidForce(m_force) && m_force->GetPrestige() >= 600 && m_force->GetKanshakuIndex() != 0
+        && m_force->GetKanshakuIndex() != 1 && HoldsCity(m_force, 38);
 }
 
 int CEventKanchuuOu::Run()
@@ -547,8 +547,8 @@ int CEventGokoShougun::Condition()
 {
     if (!HistoricalGuard() || TestFlag(11) || GetGameProgress().GetDaysSinceStart() < 30 || !IsPlayer(m_force))
         return 0;
-    return std::all_of(m_generals.begin(), m_generals.end(),
-        [this](CPersonData* p) { return ServesIn(p, m_force) && !p->IsRuler(); });
+    return std::all_of(
+        m_generals.begin(), m_generals.end(), [this](CPersonData* p) { return ServesIn(p, m_force) && !p->IsRuler(); });
 }
 
 int CEventGokoShougun::Run()

@@ -18,10 +18,10 @@
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
 #include "world/records/GameProgress.h"
+#include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
 #include "world/records/TourokuPersonData.h"
 #include "world/records/UnitData.h"
-#include "world/records/MapGeometry.h"
 #include "world/store/GameConfig.h"
 #include "world/store/RegisteredPersonTable.h"
 #include "world/store/SideFiles.h"
@@ -239,8 +239,8 @@ int CEventTutorial1::RunStep(int step)
                     ShowHint();
             });
     case 1:
-        return RunCityValueStep(city->GetPopularSupport(), {9440, 500, 482, {9438, 9441, 9442},
-                                                               {9793, 9443, 9444}, {9447, 9448}, 9449});
+        return RunCityValueStep(
+            city->GetPopularSupport(), {9440, 500, 482, {9438, 9441, 9442}, {9793, 9443, 9444}, {9447, 9448}, 9449});
     case 2: {
         const int commerce = city->GetCommerce();
         const int farming = city->GetAgriculture();
@@ -363,8 +363,8 @@ int CEventTutorial2::RunStep(int step)
             });
     }
     case 2:
-        return RunCityValueStep(city->GetDurability(), {9801, 500, 484, {9799, 9803, 9804},
-                                                           {9802, 9805, 9806}, {9807, 9808}, 9809});
+        return RunCityValueStep(
+            city->GetDurability(), {9801, 500, 484, {9799, 9803, 9804}, {9802, 9805, 9806}, {9807, 9808}, 9809});
     case 3: {
         CForceData* rival = ForceOfPerson(74);
         CForceData* own = ForceOfPerson(36);
@@ -826,8 +826,7 @@ void CEventTutorial5::Reward()
         ByteCursor cursor(records.data(), records.size());
         ReadRegisteredPersons(cursor);
     }
-    if (TestTutorialFlag(kFlagExtended) || FindRegisteredPersonByNumber(664)
-        || FindRegisteredPersonByNumber(665))
+    if (TestTutorialFlag(kFlagExtended) || FindRegisteredPersonByNumber(664) || FindRegisteredPersonByNumber(665))
         return;
     if (CountUsedRegisteredPersons() > 98) {
         Say(9714);

@@ -120,8 +120,8 @@ void CSearchEvent44::ApplyAnswer()
 int CSearchEvent45::Condition()
 {
     CForceData* force = GetActorForce();
-    return IsOrdinaryGame() && IsPlayerCorpsForce() && IsOwn() && Roll(kAbilityLeadership, 6)
-        && BasePrestige() < 300 && force->GetTotalTroops() < 20000 && (Season() == 0 || Season() == 2);
+    return IsOrdinaryGame() && IsPlayerCorpsForce() && IsOwn() && Roll(kAbilityLeadership, 6) && BasePrestige() < 300
+        && force->GetTotalTroops() < 20000 && (Season() == 0 || Season() == 2);
 }
 
 int CSearchEvent45::Run()
@@ -251,8 +251,7 @@ void CSearchEvent50::ApplyAnswer()
 
 int CSearchEvent47::Condition()
 {
-    return IsPlayerCorpsForce() && IsOrdinaryGame() && IsOwn() && Roll(kAbilityIntelligence, 15)
-        && BasePrestige() < 70;
+    return IsPlayerCorpsForce() && IsOrdinaryGame() && IsOwn() && Roll(kAbilityIntelligence, 15) && BasePrestige() < 70;
 }
 
 int CSearchEvent47::Run()
@@ -292,8 +291,7 @@ void CSearchEvent47::ApplyAnswer()
 
 int CSearchEvent48::Condition()
 {
-    return IsOrdinaryGame() && IsPlayerCorpsForce() && Roll(kAbilityPolitics, 15) && IsOwn()
-        && BasePrestige() < 250;
+    return IsOrdinaryGame() && IsPlayerCorpsForce() && Roll(kAbilityPolitics, 15) && IsOwn() && BasePrestige() < 250;
 }
 
 int CSearchEvent48::Run()
@@ -382,8 +380,8 @@ void CBanditEncounter::TellIgnored()
 
 int CSearchEvent51::Condition()
 {
-    return IsPlayerCorpsForce() && IsOwn() && IsOrdinaryGame() && Roll(kAbilityLeadership, 25)
-        && BasePrestige() < 260 && IsFit() && CorpsFunds() > 2000;
+    return IsPlayerCorpsForce() && IsOwn() && IsOrdinaryGame() && Roll(kAbilityLeadership, 25) && BasePrestige() < 260
+        && IsFit() && CorpsFunds() > 2000;
 }
 
 int CSearchEvent51::Run()
@@ -499,8 +497,8 @@ int CSearchEvent53::Run()
             m_troops = Ability(kAbilityWar) * (m_rulerBonus ? 25 : 15);
             CChiikiBuildingData* base = Base();
             if (base && base->GetTroops() < base->GetMaxTroops())
-                Narrate(Text(7855, {Person(), base})
-                            .WithNumbers({min(m_troops, base->GetMaxTroops() - base->GetTroops())}),
+                Narrate(
+                    Text(7855, {Person(), base}).WithNumbers({min(m_troops, base->GetMaxTroops() - base->GetTroops())}),
                     5);
             else
                 Narrate(thanks, 5);
