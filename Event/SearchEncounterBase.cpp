@@ -13,9 +13,7 @@
 #include "world/records/RuleDialogs.h"
 #include "world/store/WorldStore.h"
 
-namespace {
-
-const char* const kWords[kSearchEventWordCount] = {
+const char* const SearchEventWords[kSearchEventWordCount] = {
     // 0-27: the sites and the figures of old
     "大公望‧釣魚台",
     "張良",
@@ -129,13 +127,6 @@ const char* const kWords[kSearchEventWordCount] = {
     "保護",
     "處斬",
 };
-
-} // namespace
-
-const char* SearchEventWord(int index)
-{
-    return index >= 0 && index < kSearchEventWordCount ? kWords[index] : "";
-}
 
 CTask* CreateSearchEncounter(CTask* parent, int kind, CPersonData* person, CGameData* object)
 {
@@ -275,9 +266,14 @@ int CSearchEncounter::Choose(const DisplayText& prompt, std::initializer_list<co
 
 int CSearchEncounter::ChooseWords(const DisplayText& prompt, int firstWord, int count)
 {
+    // A label past the list is left empty.
+    const auto label = [firstWord](int at) {
+        const int index = firstWord + at;
+        return index >= 0 && index < kSearchEventWordCount ? SearchEventWords[index] : "";
+    };
     if (count == 2)
-        return Choose(prompt, {SearchEventWord(firstWord), SearchEventWord(firstWord + 1)});
-    return Choose(prompt, {SearchEventWord(firstWord), SearchEventWord(firstWord + 1), SearchEventWord(firstWord + 2)});
+        return Choose(prompt, {label(0), label(1)});
+    return Choose(prompt, {label(0), label(1), label(2)});
 }
 
 bool CSearchEncounter::AskYes(const DisplayText& question)
@@ -287,7 +283,7 @@ bool CSearchEncounter::AskYes(const DisplayText& question)
 
 std::string CSearchEncounter::WordWithAmount(int word, int amount)
 {
-    std::string text = SearchEventWord(word);
+    std::string text = word >= 0 && word < kSearchEventWordCount ? SearchEventWords[word] : "";
     if (const auto at = text.find("%d"); at != std::string::npos)
         text.replace(at, 2, std::to_string(amount));
     return text;

@@ -12,10 +12,9 @@ class CGameData;
 class CPersonData;
 class CTask;
 
-// The fixed words of the encounters (names, answer labels), indexed 0..104;
-// an empty text outside that range.
+// The fixed words of the encounters (names, answer labels), indexed 0..104.
 constexpr int kSearchEventWordCount = 105;
-const char* SearchEventWord(int index);
+extern const char* const SearchEventWords[kSearchEventWordCount];
 
 // The encounter of the kind; null for a kind without one.
 CTask* CreateSearchEncounter(CTask* parent, int kind, CPersonData* person, CGameData* object);

@@ -90,7 +90,7 @@ int CSearchEvent56::Run()
 {
     m_answer = kNoAnswer;
     m_code = GetTigerCode();
-    const char* name = SearchEventWord(32 + m_code);
+    const char* name = SearchEventWords[32 + m_code];
     NarrateOver(15, Text(7972, {Person(), GetObject()}).WithText(0, name));
     m_success = false;
     m_answer = ChooseWords(Text(7973, {Person()}).WithText(0, name), 59, 2);
@@ -232,7 +232,7 @@ int CSearchEvent58::Condition()
 int CSearchEvent58::Run()
 {
     const int code = GetSiteCode();
-    ShowVisit({7981, 7982, 7983, 7984}, {SearchEventWord(code), &kLessons[code / 3], 21 + code}, nullptr);
+    ShowVisit({7981, 7982, 7983, 7984}, {SearchEventWords[code], &kLessons[code / 3], 21 + code}, nullptr);
     return 0;
 }
 
@@ -262,7 +262,7 @@ int CSearchEvent59::Condition()
 int CSearchEvent59::Run()
 {
     const int code = GetTeacherCode();
-    ShowVisit({7985, 7986, 7987, 7988}, {SearchEventWord(12 + code), &kLessons[kGroups[code]], 33 + code},
+    ShowVisit({7985, 7986, 7987, 7988}, {SearchEventWords[12 + code], &kLessons[kGroups[code]], 33 + code},
         GetItemByIndex(kItems[code]));
     return 0;
 }
@@ -349,7 +349,7 @@ int CSearchEvent61::Run()
     m_success = false;
     m_code = GetIndustryCode();
     CPersonData* merchant = Local();
-    const char* name = SearchEventWord(35 + m_code);
+    const char* name = SearchEventWords[35 + m_code];
     NarrateOver(m_code + 4, Text(7996, {Person(), GetObject()}).WithText(0, name));
     Say(merchant, Text(7997, {merchant, Person()}).WithText(0, name));
     m_answer = ChooseWords(Text(8023, {}), 97, 3);

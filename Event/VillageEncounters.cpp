@@ -35,13 +35,13 @@ int AreaIndexOf(const CObjectEvent& event)
 
 const char* CVillageEncounter::DrawParty()
 {
-    return SearchEventWord(kWordParty + rnd(2, 11, 1));
+    return SearchEventWords[kWordParty + rnd(2, 11, 1)];
 }
 
 const char* CVillageEncounter::BanditName() const
 {
     const int kind = GetAreaBanditKind();
-    return SearchEventWord(kind >= 0 && kind <= 4 ? kWordBandits + kind : kWordNoNameBandits);
+    return SearchEventWords[kind >= 0 && kind <= 4 ? kWordBandits + kind : kWordNoNameBandits];
 }
 
 int CVillageEncounter::BanditStill() const
@@ -84,14 +84,15 @@ int CSearchEvent44::Condition()
 int CSearchEvent44::Run()
 {
     m_answer = kNoAnswer;
-    const char* disaster = SearchEventWord(kWordDisaster + Season());
+    const int season = Season();
+    const char* disaster = season >= 0 && season < 4 ? SearchEventWords[kWordDisaster + season] : "";
     Narrate(Text(7922, {Person(), Place()}).WithText(0, disaster), 170);
     Say(Local(), Text(7923, {Local(), Person()}).WithText(0, disaster));
     m_money = max(0, 120 - BaseAbility(kAbilityPolitics)) * 4;
     m_provisions = max(0, 120 - BaseAbility(kAbilityIntelligence)) * 6;
     const std::string money = WordWithAmount(69, m_money);
     const std::string provisions = WordWithAmount(70, m_provisions);
-    m_answer = Choose(Text(8012, {}), {money.c_str(), provisions.c_str(), SearchEventWord(71)});
+    m_answer = Choose(Text(8012, {}), {money.c_str(), provisions.c_str(), SearchEventWords[71]});
     if (m_answer == 0 || m_answer == 1) {
         Say(Local(), Text(7847, {Local(), Person()}));
         TellPraise();
@@ -392,7 +393,7 @@ int CSearchEvent51::Run()
     m_success = false;
     m_amount = max(0, 120 - BaseAbility(kAbilityPolitics)) * 6;
     const std::string pay = WordWithAmount(91, m_amount);
-    m_answer = Choose(Text(8019, {}), {SearchEventWord(90), pay.c_str(), SearchEventWord(92)});
+    m_answer = Choose(Text(8019, {}), {SearchEventWords[90], pay.c_str(), SearchEventWords[92]});
     if (m_answer == 0) {
         if (TryWith(Ability(kAbilityLeadership), 50)) {
             Narrate(Text(7853, {Person(), Place()}), 8);
@@ -480,7 +481,7 @@ int CSearchEvent53::Run()
     CPersonData* speaker = PersonNumbered(668);
     CPersonData* ruler = Person()->GetForceRuler();
     m_rulerBonus = IsGameObjectValid(ruler) && ruler->GetPersonNumber() == gang->ruler;
-    const char* name = SearchEventWord(gang->word);
+    const char* name = SearchEventWords[gang->word];
     NarrateOver(gang->still, Text(7957, {Person(), Place()}).WithText(0, name));
     Say(speaker, Text(7958, {speaker}).WithText(0, name));
     m_answer = ChooseWords(Text(8021, {}).WithText(0, name), 87, 3);
@@ -560,7 +561,7 @@ int CSearchEvent55::Run()
 {
     m_answer = kNoAnswer;
     // Whatever the area's animal, the villagers fear a tiger.
-    NarrateOver(15, Text(7968, {Person(), Place()}).WithText(0, SearchEventWord(kWordTiger)));
+    NarrateOver(15, Text(7968, {Person(), Place()}).WithText(0, SearchEventWords[kWordTiger]));
     Say(Local(), Text(7969, {Local(), Person()}));
     m_success = false;
     m_answer = ChooseWords(Text(8022, {}), 30, 2);
