@@ -179,21 +179,21 @@ CVisitEncounter::CVisitEncounter(
 {
 }
 
-void CVisitEncounter::ShowVisit(const Scene& scene, const Visit& visit, CGameData* named)
+bool CVisitEncounter::ShowVisit(const Scene& scene, const Visit& visit, CGameData* named)
 {
     m_visit = visit;
     m_tactic = kNoTactic;
     Narrate(Text(scene.arrival, {Person(), GetObject(), named}).WithText(0, visit.name), 170);
     m_answer = AskYes(Text(scene.question, {Person()}).WithNumbers({m_price})) ? 1 : 0;
-    if (m_answer == 1) {
-        NarrateOver(1, Text(scene.visit, {Person(), named ? named : GetObject()}).WithText(0, visit.name), 8);
-        TellPraise();
-        m_tactic = Pick(*visit.lesson);
-        TellTactic(m_tactic);
-        RaiseAbility(Person(), visit.lesson->ability, 2);
-    } else {
+    if (m_answer != 1) {
         Narrate(Text(scene.refusal, {Person(), named}).WithText(0, visit.name), 170);
+        return false;
     }
+    NarrateOver(1, Text(scene.visit, {Person(), named ? named : GetObject()}).WithText(0, visit.name), 8);
+    TellPraise();
+    m_tactic = Pick(*visit.lesson);
+    TellTactic(m_tactic);
+    return true;
 }
 
 void CVisitEncounter::ApplyAnswer()
@@ -222,6 +222,12 @@ int CSearchEvent58::PickSiteHeihou() const
     return code < 12 ? Pick(kLessons[code / 3]) : kNoTactic;
 }
 
+int CSearchEvent58::RaiseSiteAbility() const
+{
+    const int code = GetSiteCode();
+    return code < 12 ? RaiseAbility(Person(), kLessons[code / 3].ability, 2) : 0;
+}
+
 int CSearchEvent58::Condition()
 {
     const int code = GetSiteCode();
@@ -232,7 +238,8 @@ int CSearchEvent58::Condition()
 int CSearchEvent58::Run()
 {
     const int code = GetSiteCode();
-    ShowVisit({7981, 7982, 7983, 7984}, {SearchEventWords[code], &kLessons[code / 3], 21 + code}, nullptr);
+    if (ShowVisit({7981, 7982, 7983, 7984}, {SearchEventWords[code], &kLessons[code / 3], 21 + code}, nullptr))
+        RaiseSiteAbility();
     return 0;
 }
 
@@ -252,6 +259,12 @@ int CSearchEvent59::PickTeacherHeihou() const
     return code < 16 ? Pick(kLessons[kGroups[code]]) : kNoTactic;
 }
 
+int CSearchEvent59::RaiseTeacherAbility() const
+{
+    const int code = GetTeacherCode();
+    return code < 16 ? RaiseAbility(Person(), kLessons[kGroups[code]].ability, 2) : 0;
+}
+
 int CSearchEvent59::Condition()
 {
     const int code = GetTeacherCode();
@@ -262,8 +275,9 @@ int CSearchEvent59::Condition()
 int CSearchEvent59::Run()
 {
     const int code = GetTeacherCode();
-    ShowVisit({7985, 7986, 7987, 7988}, {SearchEventWords[12 + code], &kLessons[kGroups[code]], 33 + code},
-        GetItemByIndex(kItems[code]));
+    if (ShowVisit({7985, 7986, 7987, 7988}, {SearchEventWords[12 + code], &kLessons[kGroups[code]], 33 + code},
+            GetItemByIndex(kItems[code])))
+        RaiseTeacherAbility();
     return 0;
 }
 

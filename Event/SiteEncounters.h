@@ -83,7 +83,8 @@ protected:
     };
     // The scene with the place's name; the item the person holds, when the
     // visit needs one, is named in the texts after the arrival's person.
-    void ShowVisit(const Scene& scene, const Visit& visit, CGameData* named);
+    // Whether the person made the visit (the caller then raises his ability).
+    bool ShowVisit(const Scene& scene, const Visit& visit, CGameData* named);
 
 private:
     void ApplyAnswer() override;
@@ -100,6 +101,8 @@ public:
     CSearchEvent58(CTask* parent, CPersonData* person, CGameData* object);
     int GetSiteCode() const;
     int PickSiteHeihou() const;
+    // The site group's ability rises by up to 2; the gain (0 at no site).
+    int RaiseSiteAbility() const;
     int Condition() override;
     int Run() override;
 
@@ -116,6 +119,9 @@ public:
     CSearchEvent59(CTask* parent, CPersonData* person, CGameData* object);
     int GetTeacherCode() const;
     int PickTeacherHeihou() const;
+    // The figure group's ability rises by up to 2; the gain (0 at no figure's
+    // place).
+    int RaiseTeacherAbility() const;
     int Condition() override;
     int Run() override;
 
