@@ -140,7 +140,7 @@ bool AskYesNo(const DisplayText& question)
     return GetRuleDialogs().AskYesNo(question);
 }
 
-std::vector<CUnitData*> MapUnits()
+std::vector<CUnitData*> MapUnits(bool everyGarrison)
 {
     constexpr int kMapObjectIds = 1100;
     std::vector<CUnitData*> units;
@@ -149,7 +149,8 @@ std::vector<CUnitData*> MapUnits()
         if (!IsGameObjectValid(object))
             continue;
         if (auto* facility = DowncastGameObject<CChiikiBuildingData>(object)) {
-            if (!facility->IsVacant() && !facility->IsUnderConstruction() && !facility->IsCityFacility())
+            if (everyGarrison
+                || (!facility->IsVacant() && !facility->IsUnderConstruction() && !facility->IsCityFacility()))
                 units.push_back(&facility->GetGarrison());
         } else if (auto* unit = DowncastGameObject<CUnitData>(object); unit && !unit->IsAgent()) {
             units.push_back(unit);

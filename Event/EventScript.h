@@ -65,8 +65,9 @@ void RunDiplomacyScene(
 bool AskYesNo(const DisplayText& question);
 // The units standing on the map, in map-object order: each field unit but
 // the agents, and the garrison of each facility that is built and working
-// (not vacant, not under construction, not a city facility).
-std::vector<CUnitData*> MapUnits();
+// (not vacant, not under construction, not a city facility); with
+// everyGarrison, the garrison of every facility, whatever its state.
+std::vector<CUnitData*> MapUnits(bool everyGarrison = false);
 // The record's table index; -1 for an invalid one (the chronicle's values).
 int IndexOf(const CGameData* record);
 // A host beaten in a great battle: every unit loses nine tenths of its

@@ -334,7 +334,9 @@ CEventKantoNoTatakai::CEventKantoNoTatakai(CTask* parent, CPersonData* recruiter
     auto in = [](const std::vector<CChiikiBuildingData*>& set, CChiikiBuildingData* b) {
         return b && std::find(set.begin(), set.end(), b) != set.end();
     };
-    for (CUnitData* unit : MapUnits()) {
+    // Unlike the river battle's host, this one counts the garrison of every
+    // facility in its regions, even of one still under construction.
+    for (CUnitData* unit : MapUnits(true)) {
         CForceData* force = unit->GetForce();
         CChiikiBuildingData* local = unit->GetLocalChiikiBuilding();
         if (m_f60 && force == m_f60->GetMainForce() && in(near, local))

@@ -48,6 +48,25 @@ protected:
         SetFlags({3});
         return searcher;
     }
+    // Person 60 holds the crossing (map id 98) for the player; person 5's
+    // force stands in the region of map id 9 (the front city, of the troops
+    // given) with the defector 177, who may be recruited.
+    CPersonData* SetUpDefector(int frontTroops)
+    {
+        CPersonData* holder = Ruler(60, forceA, cityA);
+        CBuildingData* crossing = NewBuilding(48, 1, forceA, cityA, 6, 6);
+        holder->RemoveFromUnit();
+        holder->EnlistInUnit(&crossing->GetGarrison(), false, forceA);
+        rulerB->RemoveFromUnit();
+        Ruler(5, forceB, cityB);
+        front = NewCity(9, forceB, 12, 12, frontTroops);
+        forceB->SetProvisions(5000);
+        CPersonData* defector = NewPerson(177, kPersonOfficer, &front->GetGarrison());
+        defector->SetLoyalty(60);
+        defector->SetFlags(CPersonData::kFlagUnitLeader, false);
+        forceA->SetFriendshipWith(forceB, 10);
+        return defector;
+    }
     // The world's two areas both belong wholly to force A, which holds
     // prestige 800.
     void GiveForceATheWholeLand()
@@ -80,6 +99,8 @@ protected:
             ShapeSquare(x, 8, 0, 0, 45);
         return island;
     }
+
+    CCityData* front = nullptr;
 };
 
 } // namespace
@@ -166,20 +187,7 @@ TEST_F(SearchStoryTest, ProtectingTheDeposedEmperorGivesTheChosenTitleToTheRuler
 
 TEST_F(SearchStoryTest, RecruitingTheDefectorRunsHisStoryOnlyAgainstAHostOfThirtyThousandAndQueuesItsMusic)
 {
-    // Person 60 holds the crossing (map id 98) for the player; person 5's
-    // force stands in the region of map id 9 with the defector 177.
-    CPersonData* holder = Ruler(60, forceA, cityA);
-    CBuildingData* crossing = NewBuilding(48, 1, forceA, cityA, 6, 6);
-    holder->RemoveFromUnit();
-    holder->EnlistInUnit(&crossing->GetGarrison(), false, forceA);
-    rulerB->RemoveFromUnit();
-    Ruler(5, forceB, cityB);
-    CCityData* front = NewCity(9, forceB, 12, 12);
-    forceB->SetProvisions(5000);
-    CPersonData* defector = NewPerson(177, kPersonOfficer, &front->GetGarrison());
-    defector->SetLoyalty(60);
-    defector->SetFlags(CPersonData::kFlagUnitLeader, false);
-    forceA->SetFriendshipWith(forceB, 10);
+    CPersonData* defector = SetUpDefector(5000);
     for (auto [troops, story] : {std::pair {29999, false}, {30000, true}}) {
         SCOPED_TRACE(troops);
         front->SetTroops(troops, 0);
@@ -196,6 +204,17 @@ TEST_F(SearchStoryTest, RecruitingTheDefectorRunsHisStoryOnlyAgainstAHostOfThirt
     EXPECT_EQ((speech + 1)->kind, "music");
     EXPECT_EQ((speech + 1)->music, 8);
     EXPECT_TRUE(music.tracks.empty()) << "nothing plays ahead of the queue";
+}
+
+TEST_F(SearchStoryTest, TheDefectorsHostCountsTheGarrisonOfAFacilityUnderConstructionInItsRegions)
+{
+    CPersonData* defector = SetUpDefector(29000);
+    EXPECT_FALSE(std::make_unique<CEventKantoNoTatakai>(host, officers[0], defector)->Condition());
+    // Works at map id 65, one of the host's regions, are still being built.
+    CBuildingData* works = NewBuilding(15, 1, forceB, front, 14, 12, 1000);
+    works->SetUnderConstruction(true);
+    EXPECT_TRUE(std::make_unique<CEventKantoNoTatakai>(host, officers[0], defector)->Condition())
+        << "29000 in the city and 1000 in the works make the 30000 the story needs";
 }
 
 TEST_F(SearchStoryTest, TheHiddenIslandComesIntoPlayAsANewForce)
