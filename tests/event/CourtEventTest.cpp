@@ -3,6 +3,8 @@
 // who holds the emperor's city.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Event/CourtEvents.h"
 #include "Event/DiplomacyScene.h"
 #include "game/task/TaskHost.h"
@@ -74,6 +76,32 @@ protected:
 };
 
 } // namespace
+
+TEST_F(CourtEventTest, EachEmperorsDeathTakesItsOwnPersonFromItsOwnDate)
+{
+    SetStart(189, 1, 1);
+    CPersonData* first = NewPerson(563, kPersonFree, &cityA->GetGarrison());
+    CPersonData* second = NewPerson(564, kPersonFree, &cityA->GetGarrison());
+    const FixedRolls rolls(99); // the roll that would spare him fails
+    struct Case {
+        std::unique_ptr<CEmperorDeathEvent> event;
+        int number;
+        CPersonData* person;
+        int year, month;
+    };
+    Case cases[] = {{std::make_unique<CEventFirstEmperorDeath>(host), 24, first, 189, 4},
+        {std::make_unique<CEventSecondEmperorDeath>(host), 25, second, 197, 4}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(c.event->GetValue(), c.number);
+        GetGameProgress().SetDayCount(DateToDayCount(c.year, c.month, 1) - 1);
+        EXPECT_FALSE(c.event->Condition());
+        SetToday(c.year, c.month, 1);
+        ASSERT_TRUE(c.event->Condition());
+        c.event->AfterStep();
+        EXPECT_EQ(c.person->GetStatus(), kPersonDead);
+    }
+}
 
 TEST_F(CourtEventTest, TwoQualifyingForcesRiseTogetherEachWithItsOwnNews)
 {
