@@ -53,6 +53,17 @@ public:
         CManualClock::SleepMilliseconds(ms);
         CWnd* active = CWnd::FromHandle(::GetActiveWindow());
         auto* d = DynamicDowncast<CVornListDlg>(active);
+        // A list still up long after its answer is a new one that took the
+        // answered one's place in memory (the clicks end a list at the next
+        // pass of its loop); one that keeps refusing the answer ends the test.
+        if (d && d == m_answered && (d->GetModalFlags() & CDialog::kContinueModal) && ++m_waits > kWaitLimit) {
+            if (++m_reanswers > kWaitLimit) {
+                closed.push_back("a list refusing its answer");
+                d->EndModalLoop(2);
+                return;
+            }
+            m_answered = nullptr;
+        }
         if (!d || !(d->GetModalFlags() & CDialog::kContinueModal) || d == m_answered) {
             // Another dialog waiting for the player would hang the test: it ends instead.
             auto* other = DynamicDowncast<CDialog>(active);
@@ -90,6 +101,7 @@ private:
     CHeadlessBackend& m_backend;
     const CVornListDlg* m_answered = nullptr;
     int m_waits = 0;
+    int m_reanswers = 0;
 };
 
 // The pre-ending's narrations, speeches and its question, answered without a dialog.
