@@ -1,6 +1,7 @@
 #include "startup/StartupDlg.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "framework/view/GameDoc.h"
 #include "framework/window/GameApp.h"
@@ -34,7 +35,10 @@ constexpr LookColours kLooks[] = {
     {{7, 22, 22, 22, 15, 15, 15, 15}, {0, 19, 19, 19, 8, 2, 8, 2}, {0, 0}, {kCentred, kCentred}, kMenuBlend},
     {{22, 22, 22, 22, 15, 15, 15, 15}, {19, 19, 19, 19, 8, 2, 8, 2}, {0, 0}, {kCentred, kCentred}, kMenuBlend},
     {{22, 22, 6, 6, 15, 0, 15, 0}, {21, 21, 9, 9, 8, 7, 8, 7}, {0, 0}, {kCentred, kCentred}, BLEND_PALETTE_ALPHA},
+    {{13, 7, 13, 7, 15, 0, 15, 0}, {0, 5, 0, 5, 15, 2, 15, 2}, {2, 2}, {kCentred, kCentred}, 0},
+    {{13, 7, 7, 7, 15, 0, 15, 0}, {0, 12, 12, 12, 0, 7, 0, 7}, {2, 2}, {kCentred, kCentred}, kMenuBlend},
 };
+static_assert(std::size(kLooks) == static_cast<size_t>(StartupButtonLook::kRateRun) + 1, "one look per name");
 
 // The system buttons by look: help, then close.
 struct SystemButton {

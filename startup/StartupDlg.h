@@ -31,11 +31,13 @@ enum class StartupButtonLook {
     kMusicTrack, // the music room's track buttons
     kPlayingTrack, // the music room's track now playing
     kStoryStage, // the story stage screens' story buttons: text centred, no blend level
+    kRateValue, // the computer bonuses window's value buttons: text centred, no blend level
+    kRateRun, // the computer bonuses window's "執行"
 };
 // Binds the button to its picture and gives it the look: the text and
 // outline colours of each display state, the press shift and where the text
-// stands; menu buttons, gallery items and music tracks are drawn at blend
-// level 64.
+// stands; menu buttons, gallery items, music tracks and the bonuses window's
+// "執行" and "中止" are drawn at blend level 64.
 void SetStartupButtonLook(CVornTextBtn& button, PictureId picture, StartupButtonLook look);
 
 class CStartupDlg : public CVornDlg {

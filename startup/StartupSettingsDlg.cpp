@@ -64,6 +64,8 @@ constexpr PictureId kRateHelpPicture = 252;
 constexpr PictureId kRateClosePicture = 251;
 constexpr LONG kRateExplanationTop = 730;
 constexpr LONG kRateExplanationDepth = 5;
+constexpr int kRateTextOutline = 10;
+constexpr BlendMode kRateTextBlend = 64;
 
 DialogTemplate g_envTemplate {0, "", WS_POPUP, 0, 0, 0, nullptr, {0, 0, 1024, 768}};
 DialogTemplate g_expertTemplate {0, "", WS_POPUP, 0, 0, 0, nullptr, {0, 0, 1024, 768}};
@@ -471,12 +473,13 @@ int CSetExpertRateDlg::CreateControls()
     CVornDlg::CreateControls();
     if (CVisualObject* line = GetControlObject(kExplanationLineId))
         line->SetZ(kRateExplanationDepth);
+    // Plain text buttons of their placed size: the window's picture draws their plates.
     for (int i = 0; i < kBonusCount; ++i) {
-        SetStartupButtonLook(m_buttons[i], 3627, StartupButtonLook::kMenu);
+        SetStartupButtonLook(m_buttons[i], kNoPicture, StartupButtonLook::kRateValue);
         m_buttons[i].SetExplanationId(kBonusExplanations[i], TRUE);
     }
-    SetStartupButtonLook(m_buttons[6], kDecidePicture, StartupButtonLook::kDecide);
-    SetStartupButtonLook(m_buttons[7], kBackPicture, StartupButtonLook::kBack);
+    SetStartupButtonLook(m_buttons[6], kNoPicture, StartupButtonLook::kRateRun);
+    SetStartupButtonLook(m_buttons[7], kNoPicture, StartupButtonLook::kBack);
     // Pictures are placed on the screen: offset them by the window's corner.
     const RECT& origin = GetFrameOrigin();
     if (m_back.SetPicture(3668))
@@ -492,7 +495,8 @@ int CSetExpertRateDlg::CreateControls()
 
 void CSetExpertRateDlg::WriteText(int i)
 {
-    SetLabel(m_texts[i], BonusText(i, m_values[i], true), kValueColour, 10);
+    SetLabel(m_texts[i], BonusText(i, m_values[i], true), kValueColour, kRateTextOutline);
+    m_texts[i].m_blendMode = kRateTextBlend;
     if (m_textObjects[i]) {
         LockUpdate();
         m_textObjects[i]->Invalidate();

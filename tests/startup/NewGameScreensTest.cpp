@@ -1,6 +1,7 @@
 // The screens of a new game on the headless backend over the demo data: the
 // scenario choice and its catalogue, the city-owner map, the force menu and
 // the player forces, the environment, expert and confirmation screens.
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -394,6 +395,49 @@ TEST_F(NewGameScreensTest, TheRateWindowDrawsItsTitleAndValuesAtTheWindowsPlace)
         for (int i = 0; i < kBonusCount; ++i)
             expectAt(rates.GetTextObject(i), 426, 243 + 44 * i, "value text");
         expectAt(rates.GetControlObject(CSetExpertRateDlg::kFirstValue), 359, 249, "first value button");
+        Command(rates, CSetExpertRateDlg::kStop);
+    };
+    EXPECT_EQ(rates.DoModal(), 2);
+}
+
+// The window's picture draws the buttons' plates: the buttons are text
+// buttons of their placed size.
+TEST_F(NewGameScreensTest, TheRateWindowsButtonsAndValueTextsTakeTheWindowsOwnLooks)
+{
+    using Colours = std::array<int, CVornTextBtn::kStateCount>;
+    const struct {
+        int id;
+        Colours text, outline;
+        BlendMode blend;
+        int width, height;
+    } cases[] = {
+        {CSetExpertRateDlg::kFirstValue, {13, 7, 13, 7, 15, 0, 15, 0}, {0, 5, 0, 5, 15, 2, 15, 2}, 0, 96, 40},
+        {CSetExpertRateDlg::kFirstValue + 5, {13, 7, 13, 7, 15, 0, 15, 0}, {0, 5, 0, 5, 15, 2, 15, 2}, 0, 96, 40},
+        {CSetExpertRateDlg::kRun, {13, 7, 7, 7, 15, 0, 15, 0}, {0, 12, 12, 12, 0, 7, 0, 7}, 64, 80, 32},
+        {CSetExpertRateDlg::kStop, {13, 7, 7, 7, 15, 0, 15, 0}, {0, 21, 21, 21, 0, 7, 0, 7}, 64, 80, 32},
+    };
+    int values[kBonusCount] = {};
+    Scripted<CSetExpertRateDlg> rates(values);
+    rates.script = [&](int pass) {
+        if (pass != 1)
+            return;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            auto* button = DynamicDowncast<CVornTextBtn>(rates.GetControlPicture(c.id));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(std::to_array(button->m_textColours), c.text);
+            EXPECT_EQ(std::to_array(button->m_outlineColours), c.outline);
+            EXPECT_EQ(button->m_blendMode, c.blend);
+            EXPECT_EQ(button->m_labelPosition.x, CVornTextBtn::kNoOverride) << "the label is centred";
+            EXPECT_EQ(button->m_labelPosition.y, CVornTextBtn::kNoOverride) << "the label is centred";
+            EXPECT_EQ(button->GetWidth(), c.width);
+            EXPECT_EQ(button->GetHeight(), c.height);
+        }
+        for (int i = 0; i < kBonusCount; ++i) {
+            auto* text = DynamicDowncast<CVornText>(rates.GetTextObject(i)->GetSprite());
+            ASSERT_NE(text, nullptr) << i;
+            EXPECT_EQ(text->m_blendMode, 64u) << i;
+        }
         Command(rates, CSetExpertRateDlg::kStop);
     };
     EXPECT_EQ(rates.DoModal(), 2);
