@@ -17,11 +17,13 @@ public:
     static constexpr LONG kEffectDepth = 5;
     static constexpr LONG kMenuPlateDepth = 2;
     // The sheets the start-up screens draw from: "G_Start.r7" fills them from
-    // the first, "G_LocSVX.r7" and "G_StrtVX.r7" from theirs.
+    // the first, "G_LocSVX.r7" and "G_StrtVX.r7" from theirs; the last of
+    // "G_StrtVX.r7" are the computer bonuses' window (3668) and the
+    // new-officer sheet's 弓騎 tactic buttons (3669..3671).
     static constexpr int kFirstSheet = 3600;
     static constexpr int kLocalSheet = 3652;
     static constexpr int kEditionSheet = 3653;
-    static constexpr int kLastSheet = 3667;
+    static constexpr int kLastSheet = 3671;
     // The story and tutorial screens' sheets, which "G_Start2.r7" fills with
     // its palettes from kStart2Palette on. The archive also holds the
     // alternate look from sheet 3808 on: load it once, through

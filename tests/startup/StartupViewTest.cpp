@@ -2,6 +2,7 @@
 // menu's effect layouts and plate, and the click a left release gives the
 // current task.
 #include "game/app/GameAccessors.h"
+#include "framework/draw/FrameBuffer.h"
 #include "game/app/MainFrame.h"
 #include "startup/EndingView.h"
 #include "startup/StartupView.h"
@@ -89,6 +90,24 @@ TEST_F(StartupViewTest, TheMenuPlateShowsAtDepthTwoAndHidesAgain)
     EXPECT_EQ(view->GetMenuPlate()->m_z, CStartupView::kMenuPlateDepth);
     view->ShowMenuPlate(FALSE);
     EXPECT_EQ(view->GetMenuPlate()->m_z, -1 - CStartupView::kMenuPlateDepth);
+}
+
+// The bonuses' window (3668) and the 弓騎 tactic buttons (3669..3671) lie
+// between the edition archive's chapter pictures and the second archive.
+TEST_F(StartupViewTest, TheViewLoadsTheBonusWindowAndTheBowRiderButtonsFromTheEditionArchive)
+{
+    ASSERT_NE(ShowStartupView(), nullptr);
+    const CFrameBuffer* registry = GetFrameBuffer();
+    ASSERT_NE(registry, nullptr);
+    for (int sheet : {3667, 3668, 3669, 3671}) {
+        SCOPED_TRACE(sheet);
+        const CFrmBufElement* element = registry->GetPictureElement(static_cast<PictureId>(sheet));
+        ASSERT_NE(element, nullptr) << "registered";
+        EXPECT_EQ(element->m_palette, 51);
+        EXPECT_NE(element->m_surface.m_pixels, nullptr) << "loaded";
+    }
+    EXPECT_EQ(registry->GetPictureSurface(3668)->m_width, 392);
+    EXPECT_EQ(registry->GetPictureSurface(3668)->m_height, 402);
 }
 
 TEST_F(StartupViewTest, ALeftReleaseInTheStartupTitleOrEndingViewTellsTheCurrentTask2001WithThePackedPoint)

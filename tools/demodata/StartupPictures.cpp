@@ -63,6 +63,29 @@ Canvas DrawMakerLogo()
     return c;
 }
 
+// The computer bonuses' window (392 x 402): its buttons are plain text
+// buttons, so the window draws their plates: a band under the title, a
+// raised plate under each value button with a sunken well beside it for the
+// value, and the plates of "執行" and "中止".
+Canvas DrawBonusWindow()
+{
+    const std::uint8_t plate = CubeColour(90, 60, 30);
+    Canvas c = DrawPlate(392, 402, 3668);
+    c.FillRect(30, 10, 116, 32, CubeColour(60, 40, 20));
+    c.FrameRect(30, 10, 116, 32, kGold);
+    for (int k = 0; k < 6; ++k) {
+        c.FillRect(43, 66 + 44 * k, 96, 40, plate);
+        c.Bevel(43, 66 + 44 * k, 96, 40, kPaper, kInk);
+        c.FillRect(139, 66 + 44 * k, 103, 40, kInk);
+        c.Bevel(139, 66 + 44 * k, 103, 40, kInk, kPaper);
+    }
+    for (int x : {145, 232}) {
+        c.FillRect(x, 355, 80, 32, plate);
+        c.Bevel(x, 355, 80, 32, kPaper, kInk);
+    }
+    return c;
+}
+
 // The start-up view's and main menu's sheets from 3600 on ("G_Start.r7").
 picarchive::Picture DrawStartSheet(int sheet)
 {
@@ -122,6 +145,10 @@ picarchive::Picture DrawEditionSheet(int sheet)
         return DrawPlate(600, 560, seed).ToPicture();
     if (sheet >= 3663 && sheet <= 3667) // the chapters' pictures
         return DrawPlate(400, 320, seed).ToPicture();
+    if (sheet == 3668)
+        return DrawBonusWindow().ToPicture();
+    if (sheet >= 3669 && sheet <= 3671) // the new-officer sheet's 弓騎 tactic buttons
+        return DrawButtonStates(60, 44, seed).ToPicture();
     return DrawPlate(64, 64, seed).ToPicture();
 }
 
