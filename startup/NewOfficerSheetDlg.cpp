@@ -187,6 +187,14 @@ int EarliestChildBirth(int officerNumber)
     return earliest;
 }
 
+// A birth year as the sheet shows it: "150年～".
+CString BirthYearText(int year)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%3d%s%s", year, "年", GetStartupText(50));
+    return text;
+}
+
 bool AnyMasteredProficiency(const CPersonData& record)
 {
     for (int g = 0; g < CPersonData::kTacticGroups; ++g)
@@ -402,6 +410,9 @@ int CMakeNewBushouDlg::CreateControls()
     m_linkCard.InitLayout();
     AddVisualObject(&m_parentCard, 81, 520, 3, 0);
     AddVisualObject(&m_linkCard, 390, 520, 3, 0);
+    // Each card's birth year beside its clear button.
+    AddVisualObject(&m_parentBirth, 221, 490, 3, 0);
+    AddVisualObject(&m_linkBirth, 530, 490, 3, 0);
     m_faceObject = AddVisualObject(nullptr, 75, 144, 3, 0);
     ShowValues();
     return 1;
@@ -450,8 +461,7 @@ void CMakeNewBushouDlg::ShowValues()
 void CMakeNewBushouDlg::ShowAges()
 {
     const int birth = g_working.GetBirthYear();
-    char text[32];
-    std::snprintf(text, sizeof text, "%3d%s%s", birth, "年", GetStartupText(50));
+    const CString text = BirthYearText(birth);
     LockUpdate();
     m_birthText.SetTextPlain(text, 96, 20, 7, 1, kAlignTextLeft);
     m_yearSlider.SetValue(birth);
@@ -468,9 +478,14 @@ void CMakeNewBushouDlg::ShowCards()
 {
     CPersonData* parent = g_working.GetParent();
     const int link = g_working.GetModelPerson();
+    CPersonData* linked = link >= 0 ? GetPersonByIndex(link) : nullptr;
+    m_parentBirthText = parent ? BirthYearText(parent->GetBirthYear()) : CString();
+    m_linkBirthText = linked ? BirthYearText(linked->GetBirthYear()) : CString();
     LockUpdate();
     m_parentCard.SetGameObject(parent);
-    m_linkCard.SetGameObject(link >= 0 ? GetPersonByIndex(link) : nullptr);
+    m_linkCard.SetGameObject(linked);
+    m_parentBirth.SetTextPlain(m_parentBirthText, 96, 20, 7, 1, kAlignTextLeft);
+    m_linkBirth.SetTextPlain(m_linkBirthText, 96, 20, 7, 1, kAlignTextLeft);
     UnlockUpdate();
     EnableControl(kClearParentButton, parent != nullptr);
     EnableControl(kClearLinkButton, link >= 0);

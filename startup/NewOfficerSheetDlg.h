@@ -76,6 +76,11 @@ public:
     int GetChildrenBirth() const { return m_childrenBirth; }
     const CString& GetAgeText(int i) const { return m_ageTexts[i]; }
     const CString& GetPointsText() const { return m_pointsText; }
+    // The parent's and the link's cards and birth years (empty without one).
+    const CVornCardItemCtrl& GetParentCard() const { return m_parentCard; }
+    const CVornCardItemCtrl& GetLinkCard() const { return m_linkCard; }
+    const CString& GetParentBirthText() const { return m_parentBirthText; }
+    const CString& GetLinkBirthText() const { return m_linkBirthText; }
     // The name fields' texts into the working record; the OK state after.
     void StoreNames();
 
@@ -127,6 +132,10 @@ private:
     CRadarChartCtrl m_chart;
     CVornCardItemCtrl m_parentCard;
     CVornCardItemCtrl m_linkCard;
+    CVornText m_parentBirth;
+    CString m_parentBirthText;
+    CVornText m_linkBirth;
+    CString m_linkBirthText;
     CVornText m_groupCaptions[CPersonData::kTacticGroups];
     CSprite m_plates[11];
     CVisualObject* m_faceObject = nullptr; // keeps the face drawable's reference

@@ -734,9 +734,54 @@ TEST_F(NewOfficerScreensTest, TheParentChooserSetsTheParentAndItsFamily)
     EXPECT_TRUE(clearEnabled);
 }
 
+TEST_F(NewOfficerScreensTest, TheParentAndLinkCardsShowTheirBirthYearsAndClearingLeavesNoCardAndNoText)
+{
+    CPersonData* parent = Officer(1);
+    parent->SetBirthYear(135);
+    struct Shown {
+        const CGameData* parentCard;
+        CString parentText;
+        const CGameData* linkCard;
+        CString linkText;
+    };
+    Shown chosen {}, cleared {};
+    CPersonData* link = nullptr;
+    const auto capture = [](CDialog& d) {
+        auto& sheet = static_cast<CMakeNewBushouDlg&>(d);
+        return Shown {sheet.GetParentCard().GetGameObject(), sheet.GetParentBirthText(),
+            sheet.GetLinkCard().GetGameObject(), sheet.GetLinkBirthText()};
+    };
+    m_script.Add([](CDialog& d) { Press(d, CMakeNewBushouDlg::kParentButton); });
+    m_script.Add([](CDialog& d) { PickRow(d, 0); });
+    m_script.Add([](CDialog& d) { Press(d, CMakeNewBushouDlg::kLinkButton); });
+    m_script.Add([](CDialog& d) { PickRow(d, 0); });
+    m_script.Add([&](CDialog& d) {
+        chosen = capture(d);
+        link = GetPersonByIndex(GetNewOfficerWorkingRecord().GetModelPerson());
+        Press(d, CMakeNewBushouDlg::kClearParentButton);
+        Press(d, CMakeNewBushouDlg::kClearLinkButton);
+        cleared = capture(d);
+        d.EndModalLoop(1);
+    });
+    RunNewOfficerSheet(700, CMakeNewBushouDlg::kNew);
+    EXPECT_EQ(chosen.parentCard, parent);
+    EXPECT_EQ(chosen.parentText, CString("135年～"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(chosen.linkCard, link);
+    char linkText[32];
+    std::snprintf(linkText, sizeof linkText, "%3d年～", link->GetBirthYear());
+    EXPECT_EQ(chosen.linkText, CString(linkText));
+    EXPECT_EQ(cleared.parentCard, nullptr);
+    EXPECT_EQ(cleared.parentText, CString());
+    EXPECT_EQ(cleared.linkCard, nullptr);
+    EXPECT_EQ(cleared.linkText, CString());
+}
+
 TEST_F(NewOfficerScreensTest, TheSheetsPicture)
 {
-    m_script.Add([](CDialog&) {});
+    Officer(1)->SetBirthYear(135); // the parent: a generation before the default 150
+    m_script.Add([](CDialog& d) { Press(d, CMakeNewBushouDlg::kParentButton); });
+    m_script.Add([](CDialog& d) { PickRow(d, 0); });
     m_script.Add([&](CDialog& d) {
         TypeNames(static_cast<CMakeNewBushouDlg&>(d), "張", "遠");
         Press(d, CMakeNewBushouDlg::kFirstTacticButton + 3);
