@@ -1,30 +1,29 @@
 #include "startup/StartupOptionGroup.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/draw/MemDIB.h"
 #include "framework/draw/Sprite.h"
 #include "framework/draw/VisualObject.h"
-#include "platform/win32/FileSystem.h"
 #include "ui/font/VornText.h"
 
 namespace {
 
-constexpr int kFirstCharWidth = 12;
-constexpr int kSecondCharWidth = 8;
+// Widths count half-width units (a two-byte character is two): the first
+// text is drawn in the 24-pixel font, 12 pixels a unit; the second in the
+// 16-pixel font, 8 pixels a unit.
+constexpr int kFirstUnitWidth = 12;
+constexpr int kSecondUnitWidth = 8;
 constexpr int kTextHeight = 24;
 constexpr int kSecondAloneHeight = 16;
 constexpr int kSecondDrop = 8;
-constexpr int kTextFont = 1;
+constexpr int kFirstFont = 0;
+constexpr int kSecondFont = 1;
 
-// Characters of a code page 950 text (a lead and its trail byte are one).
-int CharacterCount(LPCSTR text)
+int HalfWidthUnits(LPCSTR text)
 {
-    int count = 0;
-    for (const char* p = text; p && *p; ++p, ++count)
-        if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1])
-            ++p;
-    return count;
+    return static_cast<int>(std::strlen(text));
 }
 
 CVisualObject* AddObject(CVisualObjectList* list, CDIB* drawable, LONG x, LONG y, LONG depth)
@@ -38,10 +37,10 @@ CVisualObject* AddObject(CVisualObjectList* list, CDIB* drawable, LONG x, LONG y
     return object;
 }
 
-CVisualObject* AddText(CVisualObjectList* list, LPCSTR text, int width, int height, LONG x, LONG y)
+CVisualObject* AddText(CVisualObjectList* list, LPCSTR text, int width, int height, int font, LONG x, LONG y)
 {
     auto* label = new CVornText;
-    label->SetTextPlain(text, width, height, StartupOptionGroup::kTextColour, kTextFont, kAlignTextLeft);
+    label->SetTextPlain(text, width, height, StartupOptionGroup::kTextColour, font, kAlignTextLeft);
     label->SetOutlineColor(StartupOptionGroup::kTextOutline);
     label->AddRef();
     return AddObject(list, label, x, y, StartupOptionGroup::kHitAreaDepth - 1);
@@ -95,17 +94,18 @@ bool StartupOptionGroup::Create(CVisualObjectList* list, const LPCSTR* texts, co
         choice.y = positions[i].y;
         const LPCSTR first = texts && texts[i] ? texts[i] : "";
         const LPCSTR second = secondTexts && secondTexts[i] ? secondTexts[i] : "";
-        const int firstWidth = kFirstCharWidth * CharacterCount(first);
-        const int secondWidth = kSecondCharWidth * CharacterCount(second);
+        const int firstWidth = kFirstUnitWidth * HalfWidthUnits(first);
+        const int secondWidth = kSecondUnitWidth * HalfWidthUnits(second);
         const int width = firstWidth + secondWidth;
         const int height = first[0] ? kTextHeight : kSecondAloneHeight;
         const LONG x = choice.x + (m_cursorWidth - width) / 2;
         const LONG y = choice.y + (m_cursorHeight - height) / 2;
         if (first[0])
-            choice.text = AddText(list, first, firstWidth, kTextHeight, x, y);
+            choice.text = AddText(list, first, firstWidth, kTextHeight, kFirstFont, x, y);
         if (second[0])
-            choice.secondText = first[0] ? AddText(list, second, secondWidth, kTextHeight, x + firstWidth, y + kSecondDrop)
-                                         : AddText(list, second, secondWidth, kSecondAloneHeight, x, y);
+            choice.secondText = first[0]
+                ? AddText(list, second, secondWidth, kTextHeight, kSecondFont, x + firstWidth, y + kSecondDrop)
+                : AddText(list, second, secondWidth, kSecondAloneHeight, kSecondFont, x, y);
         if (CDIB* area = NewHitArea(width, height))
             choice.hitArea = AddObject(list, area, x, y, kHitAreaDepth);
     }

@@ -168,6 +168,53 @@ TEST_F(StartupMainDlgTest, AnOptionGroupAnswersTrueOnlyWhenAClickChangesTheChoic
     EXPECT_EQ(group.GetHovered(), 2) << "without highlight the hover stays";
 }
 
+// Widths count half-width units: 12 pixels each in the first text's
+// 24-pixel font, 8 in the second's 16-pixel font.
+TEST_F(StartupMainDlgTest, AnOptionGroupsTextsTakeTwelveAndEightPixelsPerHalfWidthUnit)
+{
+    const LPCSTR texts[] = {"一般", "", "ON"};
+    const LPCSTR seconds[] = {"劇本", "if", nullptr};
+    const POINT at[] = {{100, 300}, {300, 300}, {500, 300}};
+    const struct {
+        int firstWidth, firstFont, secondWidth, height;
+    } expected[] = {{48, 0, 32, 24}, {0, 0, 16, 16}, {24, 0, 0, 24}};
+    StartupOptionGroup group;
+    ASSERT_TRUE(group.Create(m_view->GetObjectList(), texts, seconds, at, 3625, 0, 3));
+    const CDIB* cursor = group.GetCursor()->GetSprite();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& e = expected[i];
+        const StartupOptionGroup::Choice& choice = group.GetChoice(i);
+        const int width = e.firstWidth + e.secondWidth;
+        const LONG x = at[i].x + (cursor->GetWidth() - width) / 2;
+        const LONG y = at[i].y + (cursor->GetHeight() - e.height) / 2;
+        RECT area {};
+        choice.hitArea->GetRect(&area);
+        EXPECT_EQ(area.left, x);
+        EXPECT_EQ(area.top, y);
+        EXPECT_EQ(area.right - area.left, width);
+        EXPECT_EQ(area.bottom - area.top, e.height);
+        if (e.firstWidth) {
+            ASSERT_NE(choice.text, nullptr);
+            auto* first = static_cast<const CVornText*>(choice.text->GetSprite());
+            EXPECT_EQ(first->GetWidth(), e.firstWidth);
+            EXPECT_EQ(first->m_font, e.firstFont);
+        } else {
+            EXPECT_EQ(choice.text, nullptr);
+        }
+        if (e.secondWidth) {
+            ASSERT_NE(choice.secondText, nullptr);
+            auto* second = static_cast<const CVornText*>(choice.secondText->GetSprite());
+            EXPECT_EQ(second->GetWidth(), e.secondWidth);
+            EXPECT_EQ(second->m_font, 1);
+            EXPECT_EQ(choice.secondText->m_x, x + e.firstWidth);
+            EXPECT_EQ(choice.secondText->m_y, e.firstWidth ? y + 8 : y);
+        } else {
+            EXPECT_EQ(choice.secondText, nullptr);
+        }
+    }
+}
+
 namespace {
 
 // The gallery with its movies written down with the screen's visibility.
