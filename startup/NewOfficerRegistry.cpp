@@ -214,7 +214,7 @@ bool IsParentOfAnyone(const CPersonData& officer)
     return false;
 }
 
-void MendRelationsOf(int number)
+void UnlinkDeletedOfficer(int number)
 {
     for (int i = kNewOfficerFirstPerson; i < kNewOfficerFirstPerson + kRegisteredSlots; ++i) {
         CPersonData* person = GetPersonByIndex(i);
@@ -245,7 +245,7 @@ void EraseRegisteredOfficers(CPersonList& officers)
         officer->Erase();
         if (record)
             record->Erase();
-        MendRelationsOf(number);
+        UnlinkDeletedOfficer(number);
     }
     for (int slot = 0; slot < kRegisteredSlots; ++slot) {
         CTourokuPersonData* record = GetRegisteredPersonByIndex(slot);
@@ -421,6 +421,12 @@ bool FindPreviousTitleSave(std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool PreviousTitleSaveExists()
+{
+    std::string path;
+    return FindPreviousTitleSave(path);
+}
+
 bool ReadExportedOfficer(const char* path, CTourokuPersonData& slot, NewOfficerFaceUse& use)
 {
     const int index = slot.GetIndex();
@@ -495,10 +501,11 @@ bool ImportExportedOfficers()
     return confirmed;
 }
 
-bool ImportPreviousTitleOfficers(const char* path)
+bool ImportPreviousTitleOfficers()
 {
+    std::string path;
     std::vector<BYTE> bytes;
-    if (!path || !ReadWholeStoreFile(path, bytes, kPreviousTitleFileSize)
+    if (!FindPreviousTitleSave(path) || !ReadWholeStoreFile(path.c_str(), bytes, kPreviousTitleFileSize)
         || bytes.size() < static_cast<size_t>(kPreviousTitleFileSize))
         return false;
     int free = 0;
@@ -659,12 +666,11 @@ bool CNewOfficerRegistry::RunImportExported()
 
 bool CNewOfficerRegistry::RunImportPreviousTitle()
 {
-    std::string path;
-    if (!FindPreviousTitleSave(path)) {
+    if (!PreviousTitleSaveExists()) {
         Narrate(GetMessageText(kNoPreviousTitle));
         return false;
     }
-    if (!ImportPreviousTitleOfficers(path.c_str()))
+    if (!ImportPreviousTitleOfficers())
         return false;
     Narrate(GetMessageText(kImported));
     changed = 1;

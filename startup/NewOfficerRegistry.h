@@ -67,7 +67,7 @@ void EraseRegisteredOfficers(CPersonList& officers);
 // The relations of a number mended as after its officer was erased: its
 // children head their own families, which their descendants follow; a
 // registered link to it is cleared and the compatibility settled again.
-void MendRelationsOf(int number);
+void UnlinkDeletedOfficer(int number);
 
 // --- birth-year shift -----------------------------------------------------------------------------
 
@@ -116,6 +116,7 @@ bool FolderFromUninstallString(const char* value, size_t size, std::string& fold
 bool FindPreviousTitleFolder(std::string& folder);
 // The previous title's officer file when its folder is found and the file exists.
 bool FindPreviousTitleSave(std::string& path);
+bool PreviousTitleSaveExists();
 
 // --- the new-officer menu (buttons 1000..1007) ----------------------------------------------------
 
@@ -166,5 +167,6 @@ CPersonData* RunPersonEditor(CPersonData* person, const CPersonList& list);
 // which the player chooses at most the free slots; true when the choice was
 // confirmed. A failed safety save of the registry stops with nothing changed.
 bool ImportExportedOfficers();
-// The previous title's officers; true when any was chosen.
-bool ImportPreviousTitleOfficers(const char* path);
+// The previous title's officers from its officer file (FindPreviousTitleSave);
+// true when any was chosen. Nothing without the file.
+bool ImportPreviousTitleOfficers();

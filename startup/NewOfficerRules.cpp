@@ -18,7 +18,19 @@ constexpr int kLastYear = 265;
 constexpr int kGeneration = 14;
 constexpr int kFaces = 100;
 
+bool g_hiddenPoints = false;
+
 } // namespace
+
+bool IsNewOfficerHiddenPoints()
+{
+    return g_hiddenPoints;
+}
+
+void SetNewOfficerHiddenPoints(bool on)
+{
+    g_hiddenPoints = on;
+}
 
 int NewOfficerTacticCost(int tactic)
 {

@@ -19,8 +19,13 @@ constexpr int kHiddenPointsBudget = 10000;
 int NewOfficerTacticCost(int tactic);
 // The tactic group (0..8) of tactic 0..30; -1 for any other.
 int NewOfficerTacticGroup(int tactic);
+// The hidden points (a process-wide setting): a budget of 10,000, abilities
+// up to 100 and the commit's best proficiencies and lifespan.
+bool IsNewOfficerHiddenPoints();
+void SetNewOfficerHiddenPoints(bool on);
+
 // max(0, budget - the costs of the learned tactics 0..30).
-int NewOfficerPointsLeft(const CPersonData& record, bool hiddenPoints);
+int NewOfficerPointsLeft(const CPersonData& record, bool hiddenPoints = IsNewOfficerHiddenPoints());
 // A tactic button is enabled while its tactic is learned or the points left
 // reach its cost.
 bool IsNewOfficerTacticEnabled(const CPersonData& record, int tactic, bool hiddenPoints);

@@ -125,7 +125,6 @@ constexpr POINT kYearSliderAt {520, 280};
 DialogTemplate g_sheetTemplate {0, "", WS_POPUP, 0, 0, 0, nullptr, {0, 0, 1024, 768}};
 
 CTourokuPersonData g_working;
-bool g_hiddenPoints = false;
 
 bool IsBarredNumber(int number)
 {
@@ -210,16 +209,6 @@ CTourokuPersonData& GetNewOfficerWorkingRecord()
     return g_working;
 }
 
-bool IsNewOfficerHiddenPoints()
-{
-    return g_hiddenPoints;
-}
-
-void SetNewOfficerHiddenPoints(bool on)
-{
-    g_hiddenPoints = on;
-}
-
 int FindFreeFaceOfRegistered()
 {
     bool used[kNewOfficerFaceCount] = {};
@@ -253,7 +242,7 @@ CTourokuPersonData* CommitNewOfficer(int slot, bool hiddenPoints)
         RegisterFamousPerson(*record, special == kSpecialSecond);
         record->RecalcAbilities();
         record->CopyToWorld();
-        MendRelationsOf(record->GetPersonIndex());
+        UnlinkDeletedOfficer(record->GetPersonIndex());
         CGameData* officer = record->GetPersonData();
         ShowNarration(GetMessageText(kSpecialNarration, 1, officer), kSpecialPicture, kNarrationKeepsMusic);
         return record;
@@ -299,7 +288,7 @@ CMakeNewBushouDlg::CMakeNewBushouDlg(int officerNumber, int mode)
             w.ResetToIndex(slot);
             w.CopyFrom(*record);
         }
-        g_hiddenPoints = AnyMasteredProficiency(w);
+        SetNewOfficerHiddenPoints(AnyMasteredProficiency(w));
     }
     if (mode == kNew) {
         w.SetBirthYear(150);
@@ -315,8 +304,8 @@ CMakeNewBushouDlg::CMakeNewBushouDlg(int officerNumber, int mode)
         RollBelief(w, w.GetOriginClass());
     }
     m_childrenBirth = EarliestChildBirth(officerNumber);
-    m_pointsLeft = NewOfficerPointsLeft(w, g_hiddenPoints);
-    m_secret.Set(g_hiddenPoints);
+    m_pointsLeft = NewOfficerPointsLeft(w);
+    m_secret.Set(IsNewOfficerHiddenPoints());
 }
 
 CMakeNewBushouDlg::~CMakeNewBushouDlg()
@@ -493,7 +482,7 @@ void CMakeNewBushouDlg::ShowCards()
 
 void CMakeNewBushouDlg::UpdateTactics()
 {
-    m_pointsLeft = NewOfficerPointsLeft(g_working, g_hiddenPoints);
+    m_pointsLeft = NewOfficerPointsLeft(g_working);
     char text[16];
     std::snprintf(text, sizeof text, "%2dP", m_pointsLeft > 99 ? 99 : m_pointsLeft);
     m_pointsText = text;
@@ -505,7 +494,7 @@ void CMakeNewBushouDlg::UpdateTactics()
             CheckControl(id);
         else
             UncheckControl(id);
-        EnableControl(id, IsNewOfficerTacticEnabled(g_working, t, g_hiddenPoints));
+        EnableControl(id, IsNewOfficerTacticEnabled(g_working, t, IsNewOfficerHiddenPoints()));
     }
     UnlockUpdate();
 }
@@ -610,7 +599,7 @@ void CMakeNewBushouDlg::EditAbility(int i)
     const int ability = kAbilityLeadership + i;
     EditPadRequest pad;
     pad.minimum = 1;
-    pad.maximum = g_hiddenPoints ? 100 : 99;
+    pad.maximum = IsNewOfficerHiddenPoints() ? 100 : 99;
     pad.initial = g_working.GetBaseAbility(ability);
     pad.mode = 2;
     pad.title = kAbilityCaptions[i];
@@ -638,7 +627,7 @@ void CMakeNewBushouDlg::EditBiography()
 void CMakeNewBushouDlg::PressTactic(int tactic)
 {
     const bool learned = g_working.HasLearnedHeihou(tactic);
-    if (learned || IsNewOfficerTacticEnabled(g_working, tactic, g_hiddenPoints))
+    if (learned || IsNewOfficerTacticEnabled(g_working, tactic, IsNewOfficerHiddenPoints()))
         g_working.SetLearnedHeihou(tactic, !learned);
     UpdateTactics();
 }
@@ -654,7 +643,7 @@ void CMakeNewBushouDlg::Commit()
     StoreNames();
     if (!IsControlEnabled(kOkButton))
         return;
-    CommitNewOfficer(m_officerNumber - kNewOfficerFirstPerson, g_hiddenPoints);
+    CommitNewOfficer(m_officerNumber - kNewOfficerFirstPerson, IsNewOfficerHiddenPoints());
     Finish(kMade);
 }
 
@@ -668,7 +657,7 @@ BOOL CMakeNewBushouDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     // the press that reveals the hidden points is a tactic press as well.
     if (m_secret.Press(id)) {
         GetDialogSound().PlayEffect(0, kSecretSound, FALSE);
-        g_hiddenPoints = true;
+        SetNewOfficerHiddenPoints(true);
     }
     if (id == kBirthSlider) {
         if (m_yearSlider.GetValue() != g_working.GetBirthYear())

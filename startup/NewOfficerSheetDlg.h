@@ -18,11 +18,6 @@ struct CNewOfficerRegistry;
 
 // The working record the sheet edits.
 CTourokuPersonData& GetNewOfficerWorkingRecord();
-// The hidden points: a budget of 10,000, abilities up to 100 and the
-// commit's best proficiencies and lifespan.
-bool IsNewOfficerHiddenPoints();
-void SetNewOfficerHiddenPoints(bool on);
-
 // The first face 686..785 that no registered officer uses; 686 when none or all are used.
 int FindFreeFaceOfRegistered();
 

@@ -327,6 +327,10 @@ TEST_F(NewOfficerRegistryTest, TheUninstallValueFindsTheSaveOnlyWhenItFitsAndHas
         RegCloseKey(key);
         std::string path;
         EXPECT_EQ(FindPreviousTitleSave(path), c.found) << c.value.size() << " bytes";
+        EXPECT_EQ(PreviousTitleSaveExists(), c.found) << c.value.size() << " bytes";
+        if (!c.found) {
+            EXPECT_FALSE(ImportPreviousTitleOfficers()) << "nothing to import without the file";
+        }
     }
 }
 

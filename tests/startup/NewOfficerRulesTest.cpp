@@ -31,6 +31,18 @@ TEST(NewOfficerRules, From35PointsTwoDearTacticsLeave1SoOnlyTheOnePointTacticSta
     EXPECT_EQ(NewOfficerPointsLeft(record, true), 10000 - 16);
 }
 
+TEST(NewOfficerRules, ThePointsLeftOfARecordAloneFollowTheHiddenPointsSetting)
+{
+    CPersonData record;
+    record.SetLearnedHeihou(kFenxun, true);
+    const bool saved = IsNewOfficerHiddenPoints();
+    for (bool hidden : {false, true}) {
+        SetNewOfficerHiddenPoints(hidden);
+        EXPECT_EQ(NewOfficerPointsLeft(record), hidden ? 10000 - 16 : 35 - 16) << hidden;
+    }
+    SetNewOfficerHiddenPoints(saved);
+}
+
 TEST(NewOfficerRules, TheCostTableSumsAndGroupsAsTheSheetShows)
 {
     int sum = 0;
