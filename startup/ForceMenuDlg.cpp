@@ -191,12 +191,7 @@ int AssignPlayerForces(CForceList& chosen)
 
 void CollectSelectableForces(CForceList& forces)
 {
-    forces.RemoveAll();
-    for (int i = 0; i < kForceCount; ++i) {
-        CForceData* force = GetForceByIndex(i);
-        if (IsGameObjectValid(force) && force->IsMainForce() && IsGameObjectValid(force->GetRuler()))
-            forces.Add(force);
-    }
+    forces.FillWhere(&CForceList::IsSelectableForce);
     CListSorter(forces, CompareForceOrder).SortInto(forces, TRUE);
 }
 

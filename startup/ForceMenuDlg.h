@@ -20,7 +20,8 @@ constexpr int kNoPlayerNumber = 15;
 // ones, in their order, become player forces 0, 1, ...; a ninth and later
 // is refused (stays a computer force). Answers how many became players.
 int AssignPlayerForces(CForceList& chosen);
-// The valid main forces with a ruler, by force parameter 12, highest first.
+// The forces the player may choose (CForceList::IsSelectableForce), by force
+// parameter 12, highest first.
 void CollectSelectableForces(CForceList& forces);
 // The player forces in list order.
 void CollectPlayerForces(CForceList& forces);

@@ -170,6 +170,22 @@ TEST_F(NewGameScreensTest, TwoChosenForcesBecomePlayersZeroAndOneInRowOrderAndTh
     EXPECT_EQ(GetForceByIndex(0)->GetPlayerNumber(), kNoPlayerNumber) << "the scenario's player left the players";
 }
 
+TEST_F(NewGameScreensTest, TheForceChoiceOffersAMarkedForceOnlyWhileTheSettingsOptionOfItsTitleIsSet)
+{
+    CForceData* marked = GetForceByIndex(1);
+    ASSERT_TRUE(IsGameObjectValid(marked) && marked->IsMainForce());
+    marked->SetStateTitleIndex(5);
+    marked->SetForceMarked(true);
+    for (bool option : {false, true}) {
+        GetGameConfig().SetOptionFlag(1, option); // state title 5 - 4
+        CForceList forces;
+        CollectSelectableForces(forces);
+        EXPECT_EQ(forces.Contains(marked), option) << option;
+        EXPECT_TRUE(forces.Contains(GetForceByIndex(0))) << "an unmarked force is always offered";
+    }
+    GetGameConfig().SetOptionFlag(1, FALSE);
+}
+
 TEST_F(NewGameScreensTest, ANinthPlayerForceIsRefused)
 {
     ASSERT_TRUE(fullworld::Load());

@@ -49,6 +49,8 @@ TEST_F(ForceListTest, PredicatesPickTheirForces)
         {"IsNotMarked", &CForceList::IsNotMarked, nullptr, 0, 0, {0, 1, 2, 4, 5}},
         {"IsRankedMainForce: a marked force needs its option", &CForceList::IsRankedMainForce, nullptr, 0, 0,
             {0, 1, 4}},
+        {"IsSelectableForce: a ranked main force with a ruler", &CForceList::IsSelectableForce, nullptr, 0, 0,
+            {0, 1, 4}},
         {"IsCoalitionTarget", &CForceList::IsCoalitionTarget, nullptr, 0, 0, {4}},
         {"IsMainForce", &CForceList::IsMainForce, nullptr, 0, 0, {0, 1, 3, 4}},
         {"IsSameMainForceAs", &CForceList::IsSameMainForceAs, Force(2), 0, 0, {0, 2, 5}},

@@ -35,6 +35,12 @@ int CForceList::IsRankedMainForce(CListBlock* block)
     return !force->IsForceMarked() || GetGameConfig().IsOptionFlagSet(force->GetStateTitleIndex() - 4);
 }
 
+int CForceList::IsSelectableForce(CListBlock* block)
+{
+    const CForceData* force = GetListElement<CForceData>(block);
+    return force && IsRankedMainForce(block) && IsGameObjectValid(force->GetRuler());
+}
+
 int CForceList::IsCoalitionTarget(CListBlock* block)
 {
     const CForceData* force = GetListElement<CForceData>(block);

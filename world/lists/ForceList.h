@@ -19,6 +19,9 @@ public:
     // A main force that is not marked, or a marked one whose settings
     // option (state title - 4) is set.
     static int IsRankedMainForce(CListBlock* block);
+    // A force the player may choose to play: a main force with a ruler that
+    // the settings allow (as IsRankedMainForce).
+    static int IsSelectableForce(CListBlock* block);
     static int IsCoalitionTarget(CListBlock* block);
     static int IsMainForce(CListBlock* block);
     // CListRefTest with a force.
