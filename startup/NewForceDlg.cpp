@@ -145,12 +145,13 @@ CMakeNewForceDlg::CMakeNewForceDlg()
         CForceData* force = GetForceByIndex(f);
         if (!force)
             continue;
-        const bool dormant = force->IsDormant();
-        if (dormant && !force->HasStateTitle()) {
+        if (force->IsDormant() && !force->HasStateTitle()) {
             m_forceSlot[row++] = f; // a free slot
             continue;
         }
-        CPersonData* ruler = dormant ? nullptr : force->GetRuler();
+        // A dormant force with a state title counts as an active one: it
+        // takes a row only when its ruler is a registered officer.
+        CPersonData* ruler = force->GetRuler();
         const int number = ruler ? ruler->GetPersonIndex() : -1;
         if (!force->IsMainForce() || number < kNewOfficerFirstPerson || number >= kNewOfficerFirstPerson + 100)
             continue;
@@ -348,6 +349,12 @@ void CMakeNewForceDlg::Close(int result)
 {
     g_prepared = false;
     Finish(result);
+}
+
+void CMakeNewForceDlg::BeforeClose()
+{
+    // The close button ends the screen too: the next opening prepares its rows afresh.
+    g_prepared = false;
 }
 
 BOOL CMakeNewForceDlg::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -47,6 +47,7 @@ public:
     int CreateControls() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnCancel() override;
+    void BeforeClose() override;
 
     const NewForceRow& GetEditedRow(int row) const;
     int GetForceSlot(int row) const { return m_forceSlot[row]; }

@@ -1113,6 +1113,33 @@ TEST_F(NewForceScreenTest, ChangingACityDissolvesTheOldForceAndCancelRestoresThe
     EXPECT_EQ(second->GetForce(), ForceOf(ruler));
 }
 
+TEST_F(NewForceScreenTest, AfterTheCloseButtonTheNextOpeningTakesItsCommittedRowsFromTheWorld)
+{
+    CPersonData* ruler = Officer(0);
+    m_script.Add([](CDialog& d) { Press(d, CMakeNewForceDlg::kFirstRulerButton); });
+    m_script.Add([](CDialog& d) { PickRow(d, 0); }); // the ruler
+    m_script.Add([](CDialog& d) { PickRow(d, 0); }); // the city
+    NewForceRow founded;
+    m_script.Add([&](CDialog& d) {
+        founded = static_cast<CMakeNewForceDlg&>(d).GetEditedRow(0);
+        Press(d, CStartupDlg::kCloseButton);
+    });
+    EXPECT_EQ(RunNewForceMaking(), -1);
+    ASSERT_EQ(founded.ruler, ruler);
+    ASSERT_NE(ForceOf(ruler), nullptr) << "the founded force stays";
+
+    CScreenScript again;
+    CScopedClock scoped(&again);
+    bool okEnabled = true;
+    again.Add([&](CDialog& d) {
+        okEnabled = static_cast<CMakeNewForceDlg&>(d).IsControlEnabled(CMakeNewForceDlg::kOkButton);
+        Press(d, CMakeNewForceDlg::kCancelButton);
+    });
+    RunNewForceMaking();
+    EXPECT_EQ(GetCommittedNewForceRow(0), founded) << "the world's force is the row as opened";
+    EXPECT_FALSE(okEnabled) << "so no row has changed";
+}
+
 TEST_F(NewForceScreenTest, TheScreensPicture)
 {
     Officer(0);
