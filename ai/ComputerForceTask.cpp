@@ -91,13 +91,13 @@ bool IsPlannerCommandType(int commandType)
 }
 
 CComputerForceTask::CComputerForceTask(CTask* parent, CForceData* force)
-    : CComputerProcess(parent, force)
+    : CComputerForceTaskBase(parent, force)
 {
 }
 
 int CComputerForceTask::CanRun()
 {
-    return CComputerProcess::CanRun() && !GetForce()->IsPlayerCorps() ? 1 : 0;
+    return CComputerForceTaskBase::CanRun() && !GetForce()->IsPlayerCorps() ? 1 : 0;
 }
 
 CTask* CComputerForceTask::CreatePlanner()

@@ -7,7 +7,7 @@
 
 #include "commands/ComputerProcess.h"
 
-class CComputerForceTask : public CComputerProcess {
+class CComputerForceTask : public CComputerForceTaskBase {
 public:
     CComputerForceTask(CTask* parent, CForceData* force);
 

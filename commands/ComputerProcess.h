@@ -16,3 +16,12 @@ public:
     // The planner of the task's current command; null when there is none.
     virtual CTask* CreatePlanner() = 0;
 };
+
+// A computer task that acts for one force record (a main force or a
+// corps): it runs only while the framework lets it and that record is
+// usable.
+class CComputerForceTaskBase : public CComputerProcess {
+public:
+    using CComputerProcess::CComputerProcess;
+    int CanRun() override { return CComputerProcess::CanRun(); }
+};

@@ -341,9 +341,9 @@ TEST_F(CommandExecTest, TheProgramsCommandsMakeThePlayersTurnTheCombatAndTheSupp
 
 namespace {
 
-class CProbeComputerTask : public CComputerProcess {
+class CProbeComputerTask : public CComputerForceTaskBase {
 public:
-    using CComputerProcess::CComputerProcess;
+    using CComputerForceTaskBase::CComputerForceTaskBase;
     void Step() override { SetNext(GetParent(), FALSE); }
     CTask* CreatePlanner() override { return nullptr; }
 };
