@@ -138,15 +138,18 @@ int CShutsujinPlanner::RankSourceCities(const CGameDataList& frontier)
 
 // --- targets ------------------------------------------------------------------------------
 
+bool CShutsujinPlanner::IsFieldUnitBasedAt(CUnitData* unit, const CChiikiBuildingData* facility)
+{
+    const DWORD away = CUnitData::kFlagGarrison | CUnitData::kFlagAgent | CUnitData::kFlagOnField;
+    return unit->GetBase() == facility && !unit->IsDormant() && !(unit->GetFlagWord() & away);
+}
+
 int CShutsujinPlanner::GetFacilityStrength(CChiikiBuildingData* facility)
 {
     long long strength = facility->GetTroops();
     for (int i = 0; i < kUnitCount; ++i) {
         CUnitData* unit = GetUnitByIndex(i);
-        if (!IsGameObjectValid(unit) || unit->GetBase() != facility || unit->IsDormant())
-            continue;
-        const DWORD away = CUnitData::kFlagGarrison | CUnitData::kFlagAgent | CUnitData::kFlagOnField;
-        if (!(unit->GetFlagWord() & away))
+        if (IsGameObjectValid(unit) && IsFieldUnitBasedAt(unit, facility))
             strength += unit->GetTroops();
     }
     return static_cast<int>(std::min<long long>(strength, INT_MAX));

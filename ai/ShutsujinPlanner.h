@@ -66,6 +66,10 @@ public:
     static bool IsMarchingOn(CUnitData* unit, const CChiikiBuildingData* facility);
     // A field-works order at the facility or on a square of its region.
     static bool IsWorkingAt(CUnitData* unit, const CChiikiBuildingData* facility);
+    // Based at the facility, not dormant, and neither its garrison, an
+    // agent nor on a field order: its troops count to the facility's
+    // strength.
+    static bool IsFieldUnitBasedAt(CUnitData* unit, const CChiikiBuildingData* facility);
 
     // A unit of a group of two or more sent against the player may march in
     // a barbarian formation under the tool's option.

@@ -265,6 +265,32 @@ TEST_F(ShutsujinPlannerTest, AnOwnUnitWorkingAtAFacilityOnTheWayDropsThatCity)
     EXPECT_EQ(p.FindFirstHostileOnPath(home, target), nullptr);
 }
 
+// A unit based at a facility adds its troops to the facility's strength
+// only while it is in use and neither the garrison, an agent nor in the
+// field.
+TEST_F(ShutsujinPlannerTest, OnlyAnIdleFieldUnitBasedThereAddsToAFacilitysStrength)
+{
+    const struct {
+        int state;
+        DWORD flags;
+        bool counts;
+    } cases[] = {{1, 0, true}, {0, 0, false}, {1, CUnitData::kFlagGarrison, false},
+        {1, CUnitData::kFlagAgent, false}, {1, CUnitData::kFlagOnField, false}};
+    ScenarioBuilder builder = stripmap::MakeScenario();
+    builder.units = {{0, 0, 3000, 80, 1, 0, 5, 2}};
+    ASSERT_TRUE(stripmap::Load(builder));
+    fort = GetRegionalBuildingByMapId(stripmap::kFortId);
+    CUnitData* unit = GetUnitByIndex(0);
+    unit->SetBase(fort);
+    for (const auto& c : cases) {
+        unit->SetState(c.state);
+        unit->SetFlagWord(c.flags);
+        EXPECT_EQ(CShutsujinPlanner::IsFieldUnitBasedAt(unit, fort), c.counts) << c.state << " " << c.flags;
+        EXPECT_EQ(CShutsujinPlanner::GetFacilityStrength(fort), fort->GetTroops() + (c.counts ? 3000 : 0))
+            << c.state << " " << c.flags;
+    }
+}
+
 TEST_F(ShutsujinPlannerTest, AVacantTargetGetsExactlyOneConstructionUnitOnTheSquareOfTheHighestKey)
 {
     // Force 1's palisade gone: its site is vacant, with two squares to build
