@@ -554,7 +554,7 @@ CUnitData* CGeigekiPlanner::ChooseInterceptTarget(CChiikiBuildingData* source, c
         SortByWorkValue(free, [this, dayWeight](CGameData* u) { return InterceptPriority(Unit(u), dayWeight * GetArrivalDays(Unit(u))); }, 0);
         return Unit(free.GetHead());
     }
-    SortByWorkValue(kept, [source](CGameData* u) { return Unit(u)->GetTravelTimeTo(source); }, 1);
+    SortByWorkValue(kept, [source](CGameData* u) { return ArrivalDaysTo(Unit(u), source); }, 1);
     return Unit(kept.GetHead());
 }
 
@@ -578,22 +578,34 @@ bool CGeigekiPlanner::IsPathClear(CChiikiBuildingData* source, CUnitData* unit)
     return true;
 }
 
+bool CGeigekiPlanner::IsWorkingEnemyNear(
+    CUnitData* unit, CChiikiBuildingData* source, const CChiikiBuildingList& around)
+{
+    CForceData* side = source->GetForce();
+    if (!IsGameObjectValid(unit) || !unit->HasKousakuOrder() || unit->GetForce() == side
+        || !IsHostileForce(side, unit->GetForce()) || (!IsLinked() && !IsInView(unit)))
+        return false;
+    CSquareData* square = unit->GetOrderObjectSquare();
+    return square && around.Contains(square->GetChiikiBuilding());
+}
+
+int CGeigekiPlanner::ArrivalDaysTo(CUnitData* unit, CChiikiBuildingData* source)
+{
+    return unit->GetTravelTimeTo(source);
+}
+
 CUnitData* CGeigekiPlanner::FindWorkingEnemy(CChiikiBuildingData* source)
 {
     CChiikiBuildingList around;
     ListAdjacentFacilities(around, source);
     around.AddHead(source);
-    CForceData* side = source->GetForce();
     const bool linked = IsLinked();
     CUnitList candidates;
     for (int i = 0; i < kUnitCount; ++i) {
         CUnitData* unit = GetUnitByIndex(i);
-        if (!IsGameObjectValid(unit) || !unit->HasKousakuOrder() || unit->GetForce() == side
-            || !IsHostileForce(side, unit->GetForce()) || (!linked && !IsInView(unit)))
+        if (!IsWorkingEnemyNear(unit, source, around))
             continue;
         CSquareData* square = unit->GetOrderObjectSquare();
-        if (!square || !around.Contains(square->GetChiikiBuilding()))
-            continue;
         CSquareList path;
         // Linked, the days are the worker's own way to its work.
         SearchSquarePath(path, linked ? static_cast<CMapObjectData*>(unit) : source, square);

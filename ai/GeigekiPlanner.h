@@ -68,6 +68,14 @@ public:
     // On the beginner difficulty only units on a field order (flag 0x8).
     static bool IsInView(const CUnitData* unit);
     static int InterceptPriority(CUnitData* unit, int arrivalDays);
+    // A candidate of FindWorkingEnemy: a unit on field works of a force
+    // hostile to the source's, in view (linked, always), whose work square
+    // lies in the region of a facility of the list (the source and the
+    // facilities around it).
+    static bool IsWorkingEnemyNear(CUnitData* unit, CChiikiBuildingData* source, const CChiikiBuildingList& around);
+    // The unit's travel days to the source: the order of the kept units
+    // when all of them are pursued already.
+    static int ArrivalDaysTo(CUnitData* unit, CChiikiBuildingData* source);
 
     // --- while a companion tool is linked
     // Centre distance of two map objects, in squares.

@@ -8,8 +8,10 @@
 #include "tests/ai/RecordingExecutors.h"
 #include "tests/ai/TimeLimit.h"
 #include "world/records/BuildingData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/HeihouData.h"
 #include "world/records/MapGeometry.h"
+#include "world/records/OrderRecord.h"
 #include "world/records/ShakuiData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
@@ -146,6 +148,36 @@ TEST_F(GeigekiPlannerTest, OnBeginnerUnitsOffAFieldOrderAreIgnored)
         CGeigekiPlanner p(host, own);
         p.CollectThreats();
         EXPECT_EQ(p.GetThreatened().Contains(home), c.seen) << "difficulty " << c.difficulty << ", " << c.onField;
+    }
+}
+
+// A candidate of the idle interception works the land of the source (or of
+// a facility around it) for a hostile force and is seen.
+TEST_F(GeigekiPlannerTest, AWorkingEnemyNearIsHostileSeenAndWorkingTheSourcesRegion)
+{
+    CChiikiBuildingList around;
+    around.Add(home);
+    const struct {
+        bool ownForce;
+        int x, y;
+        int difficulty;
+        bool onField;
+        bool near;
+    } cases[] = {
+        {false, 2, 1, 1, false, true},
+        {false, 10, 8, 1, false, false},
+        {true, 2, 1, 1, false, false},
+        {false, 2, 1, 0, false, false},
+        {false, 2, 1, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        CUnitData* worker = UnitOf(c.ownForce ? own : enemy, 10, 6, 6, 5000, home);
+        worker->SetOrderRecord(CShuuiOrderRecord(41, GetSquareAtXY(c.x, c.y)));
+        worker->SetFlags(c.onField, CUnitData::kFlagOnField);
+        GetGameProgress().SetDifficulty(c.difficulty);
+        EXPECT_EQ(CGeigekiPlanner::IsWorkingEnemyNear(worker, home, around), c.near)
+            << c.ownForce << " at " << c.x << "," << c.y << " difficulty " << c.difficulty << " " << c.onField;
+        worker->Clear();
     }
 }
 
