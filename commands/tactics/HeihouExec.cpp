@@ -111,7 +111,7 @@ int HeihouPower(const CHeihouData* tactic)
     return IsGameObjectValid(tactic) ? tactic->GetValue(0) : 0;
 }
 
-int GetHeihouGroup(int n)
+int CHeihouExec::GetHeihouGroup(int n)
 {
     CHeihouData* tactic = GetHeihouByIndex(n);
     return IsGameObjectValid(tactic) ? tactic->GetGroup() : 0;

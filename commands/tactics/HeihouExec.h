@@ -61,8 +61,6 @@ CMapObjectData* HeihouSideObject(CUnitData* unit);
 bool TakeCombatLoss(CUnitData* unit, int loss, CMapObjectData* victor, int reach, bool mayKillOfficers);
 // The tactic record's power (its value E).
 int HeihouPower(const CHeihouData* tactic);
-// The proficiency group of tactic record n; 0 for an invalid record.
-int GetHeihouGroup(int n);
 // The person to speak for a side that has nobody: person number 670.
 CPersonData* StandInPerson(CPersonData* person);
 
@@ -79,8 +77,12 @@ public:
     void Step() override;
     // The combat behaviour; the duel, stratagems and traps have their own.
     virtual void Execute();
+    // The report after Execute (keys 20000 and 22000).
+    void Finish();
 
     // --- shared operations of the leaves
+    // The proficiency group of tactic record n; 0 for an invalid record.
+    static int GetHeihouGroup(int n);
     // 5 front row, 4 middle row, 3 otherwise.
     static int GetRowFactor(const CPersonData* actor);
     // 0, 20, 14, 10, 9, 8 by the attacker's members (five or more: 8).
@@ -175,9 +177,6 @@ public:
     void WoundOfficer(CPersonData* victim, int level);
 
 protected:
-    // The report after Execute (keys 20000 and 22000).
-    void Finish();
-
     CPersonData* m_actor = nullptr;
     int m_tactic = 0;
     int m_shipTactic = -1;

@@ -29,17 +29,14 @@ bool IsRested(const CPersonData* p)
     return p->GetTacticCooldown() <= 0 && p->GetHealth() <= 0;
 }
 
-int IsRestedAndHealthy(CListBlock* block)
-{
-    const CPersonData* p = PersonOf(block);
-    return p && IsRested(p);
-}
-
 // Rested, with an assigned tactic low..high.
-int CanFollowUp(CListBlock* block)
+bool CanFollowUpWith(CListBlock* block, int low, int high)
 {
     const CPersonData* p = PersonOf(block);
-    return p && IsRested(p) && IsWithinListBounds(block, p->GetAssignedTacticIndex());
+    if (!p || !IsRested(p))
+        return false;
+    const int tactic = p->GetAssignedTacticIndex();
+    return tactic >= low && tactic <= high;
 }
 
 int IsChallengerCandidate(CListBlock* block)
@@ -47,6 +44,26 @@ int IsChallengerCandidate(CListBlock* block)
     const CPersonData* p = PersonOf(block);
     return p && p->GetPersonality() != kCautious && p->GetFormationRow() == 0;
 }
+
+} // namespace
+
+int IsRestedAndHealthy(CListBlock* block)
+{
+    const CPersonData* p = PersonOf(block);
+    return p && IsRested(p);
+}
+
+int CanFollowUpFar(CListBlock* block)
+{
+    return CanFollowUpWith(block, 6, 11);
+}
+
+int CanFollowUpNear(CListBlock* block)
+{
+    return CanFollowUpWith(block, 0, 11);
+}
+
+namespace {
 
 // A unit on a field order or a facility's garrison.
 bool MayUseTactics(CUnitData* unit)
@@ -393,8 +410,7 @@ void CHeihouSequence::ChooseFollowUp()
     } else {
         // Melee tactics only within reach 1 of a field defender; else ranged.
         const bool near = !IsFacilityGarrison(defender) && attacker->IsWithinReach(defender, 1);
-        CListTest tactics(near ? 0 : 6, 11);
-        candidates.FilterFromWithArgs(members, CanFollowUp, &tactics);
+        candidates.FilterFrom(members, near ? CanFollowUpNear : CanFollowUpFar);
     }
     candidates.Remove(m_lastActor);
     CPersonData* drawn = DowncastGameObject<CPersonData>(candidates.GetRandom());

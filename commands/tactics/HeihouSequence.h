@@ -46,8 +46,11 @@ public:
     const std::vector<int>& GetSecondTactics() const { return m_secondTactics; }
     const HeihouContext& GetContext() const { return m_context; }
 
-private:
+    // Reads what the last tactic reported under the sequence's key (a
+    // follow-up, or the end of the exchange) and clears it.
     void TakeChildResult();
+
+private:
     void ChooseStep();
     void ChooseFollowUp();
     // The last actor's other tactics, queued after he fired one that earns
@@ -89,6 +92,14 @@ private:
     HeihouContext m_context;
     int m_state = kTaskStateFirst;
 };
+
+// Person-list predicates of the sequence. Rested and healthy: rest counter
+// and health both 0 or less. A follow-up after a tactic that disordered the
+// enemy needs a rested, healthy officer with an assigned tactic of 6 to 11
+// (far) or of 0 to 11 (near, within reach 1 of a field defender).
+int IsRestedAndHealthy(CListBlock* block);
+int CanFollowUpFar(CListBlock* block);
+int CanFollowUpNear(CListBlock* block);
 
 // The combat process's maker of a side's sequence (the units of both map
 // objects); null when the acting side has no unit.

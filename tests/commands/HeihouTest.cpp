@@ -488,6 +488,34 @@ TEST_F(HeihouTest, AFollowUpNeverTakesTheLastActorAndChoosesByWaterAndReach)
     }
 }
 
+// The follow-up predicates: rested and healthy, then the assigned tactic's
+// range (6-11 far, 0-11 near).
+TEST_F(HeihouTest, AFollowUpNeedsARestedHealthyOfficerWithATacticOfItsRange)
+{
+    CPersonData* p = own[0];
+    const struct {
+        int cooldown, health, tactic;
+        bool rested, far, near;
+    } cases[] = {
+        {0, 0, 7, true, true, true},
+        {0, 0, 2, true, false, true},
+        {0, 0, 12, true, false, false},
+        {1, 0, 7, false, false, false},
+        {0, 1, 7, false, false, false},
+        {-1, -1, 6, true, true, true},
+    };
+    for (const auto& c : cases) {
+        p->SetTacticCooldown(c.cooldown);
+        p->SetHealth(c.health);
+        p->SetAssignedTacticIndex(c.tactic);
+        CListBlock block;
+        block.element = p;
+        EXPECT_EQ(IsRestedAndHealthy(&block) > 0, c.rested) << c.cooldown << " " << c.health << " " << c.tactic;
+        EXPECT_EQ(CanFollowUpFar(&block) > 0, c.far) << c.cooldown << " " << c.health << " " << c.tactic;
+        EXPECT_EQ(CanFollowUpNear(&block) > 0, c.near) << c.cooldown << " " << c.health << " " << c.tactic;
+    }
+}
+
 TEST_F(HeihouTest, AReadTacticDealsATenthAndAChargeAgainstFormationElevenOneAndAHalfTimes)
 {
     CHeihouFunsenExec tactic(host, own[0], Context(100, 200), 0);
