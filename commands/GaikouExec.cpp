@@ -710,7 +710,7 @@ CZouteiExec::CZouteiExec(CTask* parent, CUnitData* agent, int kind)
         gift.Set(0, order.GetSupplyAmount(), 0, nullptr);
         break;
     case kSupplyItem:
-        gift.Set(0, 0, 0, GetItemByIndex(order.GetSuppliedItemIndex()));
+        gift.Set(0, 0, 0, order.GetSuppliedItem());
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "world/records/CityData.h"
 #include "world/records/FixedBuildingData.h"
 #include "world/records/ForceData.h"
+#include "world/records/ItemData.h"
 #include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/MapRecordTables.h"
@@ -108,9 +109,17 @@ TEST_F(OrderRecordTest, ValueAndSupplyWords)
     gift.SetSecondId(0x700000u | 73);
     EXPECT_EQ(gift.GetSupplyKind(), kSupplyItem);
     EXPECT_EQ(gift.GetSupplyAmount(), 1);
-    EXPECT_EQ(gift.GetSuppliedItemIndex(), 73);
+    CItemData* item = GetItemByIndex(73);
+    item->Clear();
+    item->SetIndex(73);
+    item->SetState(CItemData::kStateDormant);
+    EXPECT_EQ(gift.GetSuppliedItem(), nullptr) << "an unusable item";
+    item->SetState(CItemData::kStateAtPlace);
+    EXPECT_EQ(gift.GetSuppliedItem(), item);
+    gift.SetSecondId(0x800000u | 73);
+    EXPECT_EQ(gift.GetSuppliedItem(), nullptr) << "not an item word";
     gift.SetSecondId(0x700000u | 500);
-    EXPECT_EQ(gift.GetSuppliedItemIndex(), -1) << "no item of that index";
+    EXPECT_EQ(gift.GetSuppliedItem(), nullptr) << "no item of that index";
     gift.SetSuppliedItem(nullptr);
     EXPECT_EQ(gift.GetSecondId(), 0x700000u | 500) << "an invalid item changes nothing";
 

@@ -145,12 +145,13 @@ void COrderRecord::SetSuppliedItem(const CGameData* item)
     m_secondId = (static_cast<DWORD>(kSupplyItem) << 20) | (static_cast<DWORD>(item->GetIndex()) & 0xFFFFF);
 }
 
-int COrderRecord::GetSuppliedItemIndex() const
+CItemData* COrderRecord::GetSuppliedItem() const
 {
     if (m_secondId < 0x700000u || m_secondId > 0x7FFFFFu)
-        return -1;
+        return nullptr;
     const int index = static_cast<int>(m_secondId & 0xFFFFF);
-    return index < kItemCount ? index : -1;
+    CItemData* item = index < kItemCount ? GetItemByIndex(index) : nullptr;
+    return IsGameObjectValid(item) ? item : nullptr;
 }
 
 int COrderRecord::GetSupplyAmount() const
@@ -504,7 +505,7 @@ void CZouteiOrderRecord::GetTargetName(CString& text) const
         text.Format("兵糧%d", GetSupplyAmount());
         break;
     default:
-        if (const CItemData* item = GetItemByIndex(GetSuppliedItemIndex()); IsGameObjectValid(item))
+        if (const CItemData* item = GetSuppliedItem())
             text = item->GetName();
         break;
     }
@@ -619,11 +620,10 @@ BOOL CKougekiOrderRecord::Concerns(CForceData* force) const
     return target && SameMain(target->GetForce(), force) ? TRUE : FALSE;
 }
 
-CMapObjectData* CKougekiOrderRecord::GetTargetUnit() const
+CUnitData* CKougekiOrderRecord::GetTargetUnit() const
 {
-    if (IsKind(m_objectId, kGameDataUnit))
-        return GetGameObjectByTypedId(m_objectId);
-    return GetMapObjectByTypedId(m_objectId);
+    // A unit id names the unit itself; a facility or city id its unit.
+    return DynamicDowncast<CUnitData>(GetMapObjectByTypedId(m_objectId));
 }
 
 // --- 39 advance -----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 class CChiikiBuildingData;
 class CForceData;
 class CGameData;
+class CItemData;
 class CPersonData;
 class CMapObjectData;
 class CSquareData;
@@ -56,9 +57,9 @@ public:
     // Nothing for an invalid item.
     void SetSuppliedItem(const CGameData* item);
     int GetSupplyKind() const { return static_cast<int>(m_secondId >> 20); }
-    // The item index when the second id is an item word, else -1. (The item
-    // record itself is reached through the item table.)
-    int GetSuppliedItemIndex() const;
+    // The item when the second id is an item word (0x700000..0x7FFFFF) and
+    // names a usable item, else null.
+    CItemData* GetSuppliedItem() const;
     // 1 for an item, else the low 20 bits.
     int GetSupplyAmount() const;
 
@@ -278,7 +279,7 @@ public:
     BOOL IsValidFor(CUnitData* unit) const override;
     BOOL Concerns(CForceData* force) const override;
     // The unit named by the object id, else the unit of the object named.
-    CMapObjectData* GetTargetUnit() const;
+    CUnitData* GetTargetUnit() const;
 };
 
 // 39 進軍: a destination facility.

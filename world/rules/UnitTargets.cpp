@@ -153,9 +153,8 @@ void CUnitData::OnTargetLost(DWORD lostId, bool detach, CGameData* cause)
             return;
         }
     } else {
-        CMapObjectData* target = attack.GetTargetUnit();
-        CUnitData* targetUnit = DynamicDowncast<CUnitData>(target);
-        const bool garrison = targetUnit && targetUnit->IsGarrison();
+        CUnitData* target = attack.GetTargetUnit();
+        const bool garrison = target && target->IsGarrison();
         CForceData* causeForce = IsGameObjectValid(cause) ? cause->GetForce() : nullptr;
         const bool causeAllows = !IsGameObjectValid(cause) || (garrison && target->GetForce() != causeForce);
         const bool stillHostile = (garrison && !IsGameObjectValid(target->GetForce())) || IsHostileTo(target);
