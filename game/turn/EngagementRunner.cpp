@@ -1,4 +1,3 @@
-#include "game/display/DisplayRequests.h"
 #include "game/turn/ExecutionPhaseTask.h"
 #include "game/turn/GameCommands.h"
 #include "game/turn/UnitOrderRunner.h"
@@ -40,9 +39,7 @@ int CEngagementRunner::Start()
     m_fieldWorks.FilterFrom(m_candidates, CUnitList::IsFieldWorks);
     m_agents.FilterFrom(m_candidates, CUnitList::IsOrder24To32);
     m_agents.SortByKey(CUnitList::KeyAgentAbility, 0);
-    CUnitList missions;
-    missions.FillPlayerAgents();
-    GameQueueMissionList(missions);
+    QueueMissionProgress();
     return 1;
 }
 

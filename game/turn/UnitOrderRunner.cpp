@@ -1,5 +1,6 @@
 #include "game/turn/UnitOrderRunner.h"
 
+#include "game/display/DisplayRequests.h"
 #include "game/turn/GameCommands.h"
 #include "platform/dovaded/Dovaded.h"
 #include "world/records/UnitData.h"
@@ -22,6 +23,13 @@ int IsStepping(CListBlock* block)
 CTask* CUnitOrderRunner::CreateExecutor(CUnitData* unit)
 {
     return GetGameCommands().CreateUnitExecutor(this, unit, m_kind);
+}
+
+void CUnitOrderRunner::QueueMissionProgress()
+{
+    CUnitList missions;
+    missions.FillPlayerAgents();
+    GameQueueMissionList(missions);
 }
 
 bool CUnitOrderRunner::RunHeadOf(CUnitList& list)

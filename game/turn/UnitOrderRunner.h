@@ -29,6 +29,9 @@ public:
     // this runner's execution kind; null for other codes.
     CTask* CreateExecutor(CUnitData* unit);
     int GetExecutionKind() const { return m_kind; }
+    // Shows the progress of the player's missions on the main map: his
+    // agents still on their way, the fewest days left first, at most five.
+    static void QueueMissionProgress();
 
 protected:
     // Takes the head of the list; starts its executor when the unit is

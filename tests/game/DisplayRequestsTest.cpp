@@ -4,6 +4,7 @@
 #include "game/app/MainFrame.h"
 #include "game/display/MainMapDisplay.h"
 #include "game/ending/OfficerSpeech.h"
+#include "game/turn/UnitOrderRunner.h"
 #include "tests/game/AppShellFixture.h"
 #include "tests/game/RecordingScenes.h"
 #include "ui/message/MessageText.h"
@@ -234,6 +235,20 @@ TEST_F(DisplayRequestsTest, QueuedOnlyRequestsNeedTheirObjects)
     QueueMapMessage("bubble", nullptr, m_city, 0, 0, 0);
     QueueTacticEffect(m_unit, one, 3);
     EXPECT_TRUE(Calls().empty()) << "queued only: nothing at once";
+}
+
+TEST_F(DisplayRequestsTest, TheMissionProgressListsThePlayersAgentsStillOnTheirWay)
+{
+    ShowMap(true);
+    CForceData* force = m_unit->GetForce();
+    ASSERT_TRUE(IsGameObjectValid(force));
+    force->SetPlayerControlled(true);
+    m_unit->SetFlags(TRUE, CUnitData::kFlagAgent);
+    for (int days : {0, 3}) {
+        m_unit->SetTravelDays(days);
+        CUnitOrderRunner::QueueMissionProgress();
+        EXPECT_EQ(Calls(), Lines {"queue missions " + std::to_string(days > 0 ? 1 : 0)}) << days << " days left";
+    }
 }
 
 TEST_F(DisplayRequestsTest, ObjectDisplayBranchesOnTheRecordKindAndSkipsInvalidObjects)
