@@ -62,6 +62,19 @@ public:
     // command's ability, highest first.
     void SortOfficers(CPersonList& sorted) const;
 
+    // The sage's line after a player's improvement: none (message 0), or
+    // the message, the special person who says it and whom to.
+    struct SageAdvice {
+        DWORD message = 0;
+        int special = 0;
+        CPersonData* addressee = nullptr;
+    };
+    // The first pair of the sorted officers whose pair dialogue passes its
+    // tests speaks it (for a player's corps); true when a pair did.
+    bool TryPairBonus(const CPersonList& sorted);
+    // The special person says the line to its addressee; nothing for none.
+    void ShowSageAdvice(const SageAdvice& advice);
+
 protected:
     // The place whose value is raised (the city, or the base for repair and
     // training), the value, its cap and how it is raised.
@@ -71,16 +84,7 @@ protected:
     virtual void Raise(int gain) = 0;
 
 private:
-    // The sage's line after a player's improvement: none (message 0), or
-    // the message, the special person who says it and whom to.
-    struct SageAdvice {
-        DWORD message = 0;
-        int special = 0;
-        CPersonData* addressee = nullptr;
-    };
-    bool TryPairBonus(const CPersonList& sorted);
     SageAdvice ChooseSageAdvice(CPersonData* speaker) const;
-    void ShowSageAdvice(const SageAdvice& advice);
 };
 
 class CJunsatsuExec : public CImprovementExec {
