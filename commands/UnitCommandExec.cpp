@@ -110,6 +110,28 @@ IMarchSearches* SetMarchSearches(IMarchSearches* searches)
     return previous;
 }
 
+bool ComputeMarchStep(CUnitData* unit, const COrderRecord& order, CSquareData* goal, RECT& reached, CMapObjectData*& met)
+{
+    reached = RECT {};
+    met = nullptr;
+    CSquareList route;
+    IMarchSearches& searches = MarchSearches();
+    searches.SearchRoute(unit, unit->GetStepSquare() ? unit->GetStepSquare() : goal, route);
+    const int length = route.GetCount();
+    if (length == 0)
+        return false;
+    if (length < 6) {
+        unit->SetStepSquare(nullptr);
+    } else if (!unit->GetStepSquare()) {
+        const bool unitObject = IsGameObjectValid(GetGameObjectByTypedId(order.GetObjectId()))
+            && GetGameObjectByTypedId(order.GetObjectId())->IsUnit();
+        const int f = unitObject ? 6 : 25;
+        unit->SetStepSquare(DowncastGameObject<CSquareData>(ElementAt(route, std::min(f, length - 1))));
+    }
+    met = searches.SearchBlock(unit, route, reached);
+    return true;
+}
+
 void MarchUnit(CProcess* process, CUnitData* unit, COrderRecord& order)
 {
     if (!IsGameObjectValid(unit) || unit->GetState() == CUnitData::kStateConfused
@@ -127,22 +149,10 @@ void MarchUnit(CProcess* process, CUnitData* unit, COrderRecord& order)
     }
     if (!goal)
         return;
-    CSquareList route;
-    IMarchSearches& searches = MarchSearches();
-    searches.SearchRoute(unit, unit->GetStepSquare() ? unit->GetStepSquare() : goal, route);
-    const int length = route.GetCount();
-    if (length == 0)
-        return;
-    if (length < 6) {
-        unit->SetStepSquare(nullptr);
-    } else if (!unit->GetStepSquare()) {
-        const bool unitObject = IsGameObjectValid(GetGameObjectByTypedId(order.GetObjectId()))
-            && GetGameObjectByTypedId(order.GetObjectId())->IsUnit();
-        const int f = unitObject ? 6 : 25;
-        unit->SetStepSquare(DowncastGameObject<CSquareData>(ElementAt(route, std::min(f, length - 1))));
-    }
     RECT reached {};
-    CMapObjectData* met = searches.SearchBlock(unit, route, reached);
+    CMapObjectData* met = nullptr;
+    if (!ComputeMarchStep(unit, order, goal, reached, met))
+        return;
 
     const POINT old = unit->GetMapPosition();
     POINT next = old;

@@ -65,6 +65,13 @@ public:
 // Installs the searches (null: the map's own) and answers the ones replaced.
 IMarchSearches* SetMarchSearches(IMarchSearches* searches);
 
+// The next move of a day's march toward the goal: the route toward the
+// unit's waypoint (else the goal) is searched, the waypoint cleared on a
+// short route or set on a long one, and the block search gives the
+// rectangle reached today and the object met there. False when there is
+// no route: no move this day.
+bool ComputeMarchStep(CUnitData* unit, const COrderRecord& order, CSquareData* goal, RECT& reached, CMapObjectData*& met);
+
 // One day's march of the unit on its standing order, read into the record
 // (a record of the order's class): toward its waypoint or target, engaging
 // what it meets on the way; the move is queued on the process's map view.

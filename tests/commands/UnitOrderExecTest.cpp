@@ -141,6 +141,26 @@ TEST_F(UnitOrderTest, TheWaypointIsTakenFarAlongALongRouteAndDroppedOnAShortOne)
     }
 }
 
+TEST_F(UnitOrderTest, TheMarchStepIsTheBlockSearchsRectangleAndObjectAndNoneWithoutARoute)
+{
+    CUnitData* unit = Unit(0, forceB, 10, 2);
+    unit->SetOrderObjectId(cityA->GetIdWord());
+    COrderRecord order;
+    unit->GetOrderRecord(order, TRUE);
+    searches.reached = RECT {40, 5, 50, 15};
+    searches.met = cityA;
+    for (int length : {0, 3}) {
+        searches.blocks = 0;
+        searches.length = length;
+        RECT reached {1, 1, 2, 2};
+        CMapObjectData* met = cityB;
+        EXPECT_EQ(ComputeMarchStep(unit, order, cityA->GetSquare(), reached, met), length > 0) << length;
+        EXPECT_EQ(searches.blocks, length > 0 ? 1 : 0) << length;
+        EXPECT_EQ(reached.left, length > 0 ? 40 : 0) << length;
+        EXPECT_EQ(met, length > 0 ? cityA : nullptr) << length;
+    }
+}
+
 TEST_F(UnitOrderTest, OnlyAnAttackOrAnAdvanceWaitsOutItsDepartureDelay)
 {
     const struct {
