@@ -227,7 +227,7 @@ CTask* CShakuiPlanner::CreateExecutorLinked()
     constexpr int kLeaderBar = 60;
     constexpr int kMindBar = 70;
     constexpr int kMindBeyondLeadership = 8;
-    auto base = [](const CPersonData* p, int i) { return p->GetBaseAbility(i) + p->GetItemBonus(i); };
+    auto base = [](const CPersonData* p, int i) { return p->GetBaseAbility(i) + p->GetItemAbilityBonus(i); };
     auto classKey = [](int grantClass) {
         return [grantClass](CGameData* t) { return TitleGrantClass(t->GetIndex()) == grantClass ? 77 - t->GetIndex() : 0; };
     };

@@ -112,7 +112,7 @@ TEST_F(PersonItemsTitlesTest, AbilitiesTakeHealthItemsAndTitle)
     spear->GiveTo(officer, FALSE);
     horse->GiveTo(officer, TRUE); // the store's links recompute on the last
 
-    EXPECT_EQ(officer->GetItemBonus(kAbilityWar), 8);
+    EXPECT_EQ(officer->GetItemAbilityBonus(kAbilityWar), 8);
     EXPECT_EQ(officer->GetAbility(kAbilityLeadership), 35 + 6);
     EXPECT_EQ(officer->GetAbility(kAbilityWar), 42 + 8);
     EXPECT_EQ(officer->GetAbility(kAbilityIntelligence), 49 + 6);

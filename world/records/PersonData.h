@@ -179,7 +179,7 @@ public:
     // held items of the ability's class + the title's bonus for it.
     void RecalcAbilities();
     // The largest bonus among held items of the ability's class; 0 without.
-    int GetItemBonus(int i) const;
+    int GetItemAbilityBonus(int i) const;
     // limadd with cap 100.
     void AddBaseAbility(int i, int n);
     void AddBaseWar(int n) { AddBaseAbility(kAbilityWar, n); }

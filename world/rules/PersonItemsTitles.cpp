@@ -87,7 +87,7 @@ int CPersonData::CountUsableHeihou() const
     return count;
 }
 
-int CPersonData::GetItemBonus(int i) const
+int CPersonData::GetItemAbilityBonus(int i) const
 {
     int bonus = 0;
     FindHeldItem(m_items, [&](const CItemData& item) {
@@ -104,6 +104,6 @@ void CPersonData::RecalcAbilities()
     const bool titleBonus = title && title->GetBonusAmount() > 0;
     for (int i = 0; i < 4; ++i) {
         const int reduced = max(1, muldiv(m_baseAbility[i], (10 - m_health) * 10, 100));
-        m_ability[i] = reduced + GetItemBonus(i) + (titleBonus ? title->GetBonus(i) : 0);
+        m_ability[i] = reduced + GetItemAbilityBonus(i) + (titleBonus ? title->GetBonus(i) : 0);
     }
 }

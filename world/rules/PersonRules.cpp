@@ -54,7 +54,7 @@ int CPersonData::GetAbilityFor(int i, int mode) const
     case 0:
         return base;
     case 1:
-        return base + GetItemBonus(i);
+        return base + GetItemAbilityBonus(i);
     case 2:
         return max(1, muldiv(base, (10 - m_health) * 10, 100));
     case 3: {
