@@ -167,7 +167,7 @@ int CShakuiPlanner::TakeCandidates(const CPersonList& members)
     return m_pool.IsEmpty() ? 0 : 1;
 }
 
-int CShakuiPlanner::TitleGrantClass(int index)
+int TitleGrantClass(int index)
 {
     if (index < 4)
         return 0;

@@ -27,6 +27,11 @@ private:
     CPersonList m_candidates;
 };
 
+// The class an official title is granted in while a companion tool is
+// linked: 0 for the lowest four, 1 for leaders (phase 2), 2 for minds
+// (phase 3).
+int TitleGrantClass(int index);
+
 class CShakuiPlanner : public CTypedPlanner<14> {
 public:
     using CTypedPlanner::CTypedPlanner;
@@ -42,10 +47,6 @@ public:
 
     const CPersonList& GetCandidates() const { return m_candidates; }
     const CShakuiList& GetPool() const { return m_pool; }
-
-    // The class a title is granted in while a companion tool is linked: 0
-    // for the lowest four, 1 for leaders (phase 2), 2 for minds (phase 3).
-    static int TitleGrantClass(int index);
 
 private:
     // A linked tool's planner: no free title unless the funds exceed three

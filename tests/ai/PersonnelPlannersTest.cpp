@@ -283,7 +283,7 @@ TEST(ShakuiGrantClass, TitlesSplitIntoLeadersAndMindsByTheirIndex)
     const int cases[][2] = {{0, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 2}, {11, 2}, {12, 1}, {16, 2}, {64, 2}, {67, 2},
         {68, 1}, {76, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(CShakuiPlanner::TitleGrantClass(c[0]), c[1]) << "title " << c[0];
+        EXPECT_EQ(TitleGrantClass(c[0]), c[1]) << "title " << c[0];
 }
 
 // A linked tool leaves a stationed officer's title in the pool, and it
