@@ -496,7 +496,7 @@ void CEventSonShoukou::AfterStep()
     if (home)
         m_b->EnlistInUnit(home, true, m_a->GetCorps());
     if (viceroy && IsValidForce(ledCorps) && !ledCorps->IsMainForce()) {
-        ledCorps->GetMainForce()->AbsorbForce(ledCorps);
+        ledCorps->DissolveCorps(0);
         UpdateAllForceRulers();
     }
     m_b->SetLoyalty(150);

@@ -73,7 +73,7 @@ void DissolveComputerCorps()
         if (!IsGameObjectValid(corps) || corps->IsMainForce() || corps->GetMainForce()->IsPlayerCorps())
             continue;
         GetGameProgress().RemoveForceFromTurnOrder(corps);
-        corps->GetMainForce()->AbsorbForce(corps);
+        corps->DissolveCorps(0);
         dissolved = true;
     }
     if (dissolved)

@@ -233,6 +233,40 @@ TEST_F(ForceRulesTest, ACorpsWithoutOfficersIsAbsorbedWithItsTreasuryCapped)
     EXPECT_TRUE(Whole());
 }
 
+TEST_F(ForceRulesTest, ADissolvedCorpsGoesBackToItsMainForceAndAMainForceTakesBackEveryCorps)
+{
+    auto formCorps = [&](int index, int personIndex, int cityIndex, int x) {
+        CPersonData* commander = NewPerson(personIndex, kPersonOfficer, &cityA->GetGarrison());
+        CCityData* held = NewCity(cityIndex, forceA, x, 6);
+        commander->RemoveFromUnit();
+        commander->SetUnit(&held->GetGarrison());
+        held->GetGarrison().AddMember(commander, false);
+        CForceData* corps = GetForceByIndex(index);
+        corps->Clear();
+        corps->SetIndex(index);
+        CChiikiBuildingList places;
+        places.Add(held);
+        EXPECT_TRUE(corps->FormCorps(forceA, commander, places, 0, 0xFFFFFFFFu, 100, 10));
+        return std::pair {corps, held};
+    };
+    const auto [first, firstCity] = formCorps(6, 5, 3, 6);
+    const auto [second, secondCity] = formCorps(7, 6, 4, 10);
+    ASSERT_TRUE(Whole());
+
+    first->DissolveCorps(0);
+    EXPECT_FALSE(first->IsValid());
+    EXPECT_EQ(firstCity->GetCorps(), forceA);
+    EXPECT_TRUE(second->IsValid()) << "a corps takes only itself back";
+    EXPECT_TRUE(Whole());
+
+    forceA->DissolveCorps(0);
+    EXPECT_FALSE(second->IsValid());
+    EXPECT_EQ(secondCity->GetCorps(), forceA);
+    EXPECT_TRUE(forceA->IsValid());
+    EXPECT_EQ(forceA->CountCorpsRecords(), 1);
+    EXPECT_TRUE(Whole());
+}
+
 TEST_F(ForceRulesTest, DestroyingAMarkedForceKillsItsOfficers)
 {
     CPersonData* officer = NewPerson(5, kPersonOfficer, &cityB->GetGarrison());

@@ -425,6 +425,9 @@ public:
     bool TakeOverForce(CForceData* other);
     // TakeOverForce, then the other is reset.
     void AbsorbForce(CForceData* other);
+    // A corps goes back into its main force (AbsorbForce); on a main force
+    // every corps does. No flag of the word changes what happens.
+    void DissolveCorps(int flags);
     void CheckSurvival(bool forced, CForceData* destroyer, CGameData* place);
     void DestroyForce(CForceData* destroyer, CGameData* place);
     bool HasNoCitiesOrOfficers() const;

@@ -239,6 +239,21 @@ void CForceData::AbsorbForce(CForceData* other)
     InvalidateFrontierCaches(this);
 }
 
+void CForceData::DissolveCorps(int /*flags*/)
+{
+    if (!IsValid())
+        return;
+    if (!IsMainForce()) {
+        GetMainForce()->AbsorbForce(this);
+        return;
+    }
+    CForceList corps;
+    GetCorpsList(corps);
+    for (CGameDataList::Position pos = corps.GetHeadPosition(); pos;)
+        if (CForceData* record = DowncastGameObject<CForceData>(CGameDataList::GetNext(pos)); record && record != this)
+            AbsorbForce(record);
+}
+
 bool CForceData::HasNoCitiesOrOfficers() const
 {
     return !GetMainForce()->HasAnyCity() || !GetMainForce()->HasAnyOfficer();
