@@ -9,6 +9,12 @@ namespace {
 constexpr int kForecastSuccess = 1;
 constexpr int kForecastFailure = 3;
 
+// The argument block of the actor test: the planner and the target.
+struct CActorTest : CListBlock {
+    CPairPlanner* planner = nullptr;
+    CGameData* target = nullptr;
+};
+
 } // namespace
 
 void CPersonChoice::AddActor(CGameData* actor)
@@ -39,21 +45,28 @@ CTask* CPairPlanner::CreateExecutor()
     return MakeExecutor(choice.person, choice.target);
 }
 
+int CPairPlanner::IsSuitableActor(CListBlock* block)
+{
+    auto* test = static_cast<CActorTest*>(block);
+    CPersonData* person = GetListElement<CPersonData>(block);
+    CPairPlanner* planner = test->planner;
+    if (!person || !planner->MayAct(person, test->target))
+        return 0;
+    int key = 0;
+    const int estimate = planner->Estimate(person, test->target, key);
+    if (estimate < planner->m_lowest || estimate > planner->m_highest)
+        return 0;
+    // The sort reads the key back as the person's work value.
+    person->SetWorkValue(key);
+    return 1;
+}
+
 bool CPairPlanner::SelectActors(CGameDataList& out, CGameDataList& candidates, CGameData* target, DWORD)
 {
-    out.RemoveAll();
-    for (CGameDataList::Position pos = candidates.GetHeadPosition(); pos;) {
-        CPersonData* person = DowncastGameObject<CPersonData>(CGameDataList::GetNext(pos));
-        if (!person || !MayAct(person, target))
-            continue;
-        int key = 0;
-        const int estimate = Estimate(person, target, key);
-        if (estimate >= m_lowest && estimate <= m_highest) {
-            person->SetWorkValue(key);
-            out.Add(person);
-        }
-    }
-    out.SortByKey(KeyWorkValue, 0);
+    CActorTest test;
+    test.planner = this;
+    test.target = target;
+    out.FilterSortedFromWithArgs(candidates, IsSuitableActor, KeyWorkValue, &test, 0);
     return !out.IsEmpty();
 }
 

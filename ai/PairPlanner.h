@@ -57,6 +57,11 @@ protected:
     CPersonList m_actors;
 
 private:
+    // The list test of SelectActors (its block names the planner and the
+    // target): a person who may act and whose estimate lies in the window;
+    // his key becomes his work value.
+    static int IsSuitableActor(CListBlock* block);
+
     int m_lowest;
     int m_highest;
 };

@@ -25,11 +25,8 @@ void KeepManned(CGameDataList& facilities)
 
 bool AnyoneHidden()
 {
-    for (int i = 0; i < kPersonCount; ++i)
-        if (const CPersonData* person = GetPersonByIndex(i);
-            IsGameObjectValid(person) && person->GetStatus() == kPersonHidden)
-            return true;
-    return false;
+    CPersonList persons;
+    return persons.ExistsWhere(CPersonList::IsHidden);
 }
 
 int Politics(CGameData* person)
