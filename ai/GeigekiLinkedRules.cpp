@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "platform/dovaded/Dovaded.h"
 #include "world/lists/PersonList.h"
@@ -163,7 +164,16 @@ int FacilitySlot(const CGameData* facility)
 
 int CGeigekiPlanner::CentreDistance(CMapObjectData* a, CMapObjectData* b)
 {
-    return GetMapDistance(a->GetSquarePosition(), b->GetSquarePosition());
+    // Half the differences of the edge sums of the square rectangles, each
+    // halved by an arithmetic shift (rounding toward minus infinity, so the
+    // measure is not quite symmetric).
+    RECT ra;
+    RECT rb;
+    a->GetSquareRect(ra);
+    b->GetSquareRect(rb);
+    const std::int64_t dx = (static_cast<std::int64_t>(ra.left) + ra.right - rb.left - rb.right) >> 1;
+    const std::int64_t dy = (static_cast<std::int64_t>(ra.top) + ra.bottom - rb.top - rb.bottom) >> 1;
+    return sqr(dx * dx + dy * dy);
 }
 
 bool CGeigekiPlanner::IsLinkedThreat(CUnitData* unit, const CChiikiBuildingData* facility)

@@ -78,7 +78,8 @@ public:
     static int ArrivalDaysTo(CUnitData* unit, CChiikiBuildingData* source);
 
     // --- while a companion tool is linked
-    // Centre distance of two map objects, in squares.
+    // Centre distance of two map objects, in squares: from the sums of the
+    // left and right (top and bottom) edges of their square rectangles.
     static int CentreDistance(CMapObjectData* a, CMapObjectData* b);
     // The tool's one threat test in place of the attacker and assault tests:
     // besides what its order names, a player unit near a garrisoned facility

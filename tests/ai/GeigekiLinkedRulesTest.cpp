@@ -31,6 +31,28 @@ protected:
     }
 };
 
+// The centre distance halves the differences of the square rectangles'
+// edge sums by a shift, which rounds down: the order of the two objects
+// can change it, and it is not the distance of their centre squares.
+TEST_F(GeigekiLinkedTest, TheCentreDistanceHalvesTheEdgeSumDifferencesOfTheSquareRectanglesRoundingDown)
+{
+    CUnitData* a = Attacker(10, 2, 2, 5000, home);
+    CUnitData* b = Attacker(11, 4, 4, 5000, home);
+    const struct {
+        RECT first, second;
+        int distance, reversed;
+    } cases[] = {
+        {{50, 50, 60, 60}, {55, 55, 60, 60}, 1, 0}, // both centres on square (11, 11)
+        {{0, 0, 5, 5}, {150, 200, 160, 210}, 51, 50}, // (-31, -41) one way, (30, 40) the other
+    };
+    for (const auto& c : cases) {
+        a->SetMapRect(c.first);
+        b->SetMapRect(c.second);
+        EXPECT_EQ(CGeigekiPlanner::CentreDistance(a, b), c.distance) << c.second.left;
+        EXPECT_EQ(CGeigekiPlanner::CentreDistance(b, a), c.reversed) << c.second.left;
+    }
+}
+
 // A player unit marching past a gate toward another city threatens the
 // gate while linked; a computer unit there does not, nor anyone unlinked.
 TEST_F(GeigekiLinkedTest, APlayerUnitPassingNearAGateIsItsAttackerOnlyWhileLinked)
