@@ -567,7 +567,13 @@ void CShutsujinPlanner::TakeBarbarianFormation(CDeployPlan& plan)
     if (m_groupSize < 2 || !plan.decided.formation || !IsGameObjectValid(facing) || !facing->IsPlayerForce())
         return;
     const int before = plan.decided.formation->GetIndex();
-    const int after = HardBarbarianFormation(before);
+    // Which of the two barbarian formations a unit takes is a fixed bit of
+    // the unit, pseudo-random across units but the same on every run and
+    // after a load: the parity of its leader's record index (the unit
+    // record itself is only taken when the executor forms it).
+    const CPersonData* leader = plan.GetLeader();
+    const bool alternate = leader && (leader->GetIndex() & 1) != 0;
+    const int after = HardBarbarianFormation(before, alternate);
     if (after == before || !IsGameObjectValid(GetJinkeiByIndex(after)))
         return;
     plan.decided.formation = GetJinkeiByIndex(after);

@@ -152,4 +152,37 @@ TEST_F(GangingUpTest, AGroupSentAgainstThePlayerTakesABarbarianFormationOnlyWith
     }
 }
 
+// Which barbarian formation is a fixed bit of the unit: a unit led by a
+// person of odd record index takes 19 for 0 and 17 for 2.
+TEST_F(GangingUpTest, AUnitLedByAPersonOfOddIndexTakesTheOtherBarbarianFormation)
+{
+    enemy->SetPlayerControlled(true);
+    CCityData* second = NewCity(2, own, 3, 1);
+    const struct {
+        int leader, formation, roll, taken;
+    } cases[] = {
+        {320, 0, 0, 18},
+        {321, 0, 0, 19},
+        {320, 2, 0, 16},
+        {321, 2, 0, 17},
+        {321, 0, 15, 0},
+    };
+    for (const auto& c : cases) {
+        HardRulesScope rules;
+        rules.Option(hard::kBarbarianFormations, true);
+        FixedRolls rolls(c.roll);
+        CShutsujinPlanner planner(host, own);
+        CChiikiBuildingList sources;
+        sources.Add(home);
+        sources.Add(second);
+        planner.SetPlanTarget(far, sources);
+        CDeployPlan plan;
+        plan.decided.officers.Add(NewPerson(c.leader, kPersonOfficer, nullptr));
+        plan.decided.formation = GetJinkeiByIndex(c.formation);
+        planner.TakeBarbarianFormation(plan);
+        EXPECT_EQ(plan.decided.formation->GetIndex(), c.taken)
+            << "leader " << c.leader << " formation " << c.formation << " roll " << c.roll;
+    }
+}
+
 } // namespace

@@ -265,14 +265,14 @@ int HardFormationReach(int formation, int gameReach)
     return Rules().Settings().formationKinds[formation];
 }
 
-int HardBarbarianFormation(int formation)
+int HardBarbarianFormation(int formation, bool alternate)
 {
     if (!Rules().Option(hard::kBarbarianFormations))
         return formation;
     if (formation == 0 && kakuritsu(15))
-        return 18;
+        return alternate ? 19 : 18;
     if (formation == 2 && kakuritsu(10))
-        return 16;
+        return alternate ? 17 : 16;
     return formation;
 }
 

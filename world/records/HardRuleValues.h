@@ -86,8 +86,9 @@ bool HardNavalOfficerMayFire(int formation, const CPersonData* officer);
 int HardFormationReach(int formation, int gameReach);
 // The formation a computer unit of a group sent against the player takes
 // in place of the one chosen: under the tool's option formation 0 turns to
-// 18 with a chance of 15 percent, formation 2 to 16 with one of 10.
-int HardBarbarianFormation(int formation);
+// 18 with a chance of 15 percent, formation 2 to 16 with one of 10; a unit
+// whose fixed alternate bit is set takes 19 and 17 instead.
+int HardBarbarianFormation(int formation, bool alternate);
 // Whether an officer who has just fired the tactic gets the tool's second
 // tactics: with the option, after a tactic of groups 6 to 8 by an officer
 // whose war and a half reaches his intelligence.
