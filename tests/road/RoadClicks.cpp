@@ -179,6 +179,9 @@ bool CRoadOrderClicks::PollOrder(int commandId, const std::function<bool(CVornLi
     }
     if (auto* list = DynamicDowncast<CVornListDlg>(active))
         return answerList(*list);
+    // Back in another dialog, the list is done with: a list opened later may
+    // take its place in memory and must get its rows clicked all the same.
+    m_listNoted = nullptr;
     return answerStages(active);
 }
 

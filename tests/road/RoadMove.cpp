@@ -78,6 +78,9 @@ bool CRoadMoveClicks::Poll()
     auto* move = DynamicDowncast<COrderIdouDlg>(active);
     if (!move)
         return false;
+    // Back in the order, the list is done with: the next one may take its
+    // place in memory and must get its rows clicked all the same.
+    m_lastList = nullptr;
     if (!(move->GetModalFlags() & CDialog::kContinueModal) || move->IsClosing())
         return true;
     if (!move->GetTarget()) {
