@@ -206,7 +206,7 @@ bool CTask::GetRefusalText(CString& text)
     text.Empty();
     if (m_refusalMessageId != -1)
         FormatRefusal(text, m_refusalMessageId);
-    else if (m_refusalText)
+    else
         text = m_refusalText;
     return !text.IsEmpty();
 }

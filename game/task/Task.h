@@ -169,13 +169,14 @@ public:
     int GetRefusalMessageId() const { return m_refusalMessageId; }
 
 protected:
-    // For CanRun: the reason of a refusal, a message id or a literal text.
+    // For CanRun: the reason of a refusal, a message id or a text. The task
+    // keeps its own copy: the text is often built for the refusal alone.
     void SetRefusalId(int messageId) { m_refusalMessageId = messageId; }
-    void SetRefusalText(LPCSTR text) { m_refusalText = text; }
+    void SetRefusalText(LPCSTR text) { m_refusalText = text ? text : ""; }
     void ClearRefusal()
     {
         m_refusalMessageId = -1;
-        m_refusalText = nullptr;
+        m_refusalText.Empty();
     }
 
 private:
@@ -190,7 +191,7 @@ private:
     int m_refCount = 0;
     int m_key = -1;
     int m_refusalMessageId = -1;
-    LPCSTR m_refusalText = nullptr;
+    CString m_refusalText;
 };
 
 // A task constructed under a parent; the base of the game's processes, events

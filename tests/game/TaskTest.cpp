@@ -454,6 +454,31 @@ TEST(Task, RefusalTexts)
     }
 }
 
+// A refusal text made for the refusal alone (a message with a number in it)
+// is gone once CanRun returns; the task answers its own copy.
+TEST(Task, ARefusalTextBuiltForTheRefusalIsKeptAfterItsBuilderIsGone)
+{
+    class CBuiltRefusal : public CTask {
+    public:
+        CBuiltRefusal()
+            : CTask(static_cast<CTask*>(nullptr))
+        {
+        }
+        void Step() override { }
+        int CanRun() override
+        {
+            CString built;
+            built.Format("funds below %d: a text far longer than a short string keeps inline", 100);
+            SetRefusalText(built);
+            return 0;
+        }
+    } task;
+    EXPECT_EQ(task.CheckCanRun(), 0);
+    CString out;
+    EXPECT_TRUE(task.GetRefusalText(out));
+    EXPECT_EQ(out, "funds below 100: a text far longer than a short string keeps inline");
+}
+
 TEST(Task, CheckCanRunClearsAnEarlierRefusal)
 {
     CRefusing task(static_cast<CTask*>(nullptr));
