@@ -156,12 +156,6 @@ CUnitData* UnitOf(const CPersonData* person)
     return IsGameObjectValid(unit) ? unit : nullptr;
 }
 
-void PlayRallySound()
-{
-    if (CSoundManager* sound = GetAppSoundManager())
-        sound->PlayEffect(0, kRallySound, FALSE);
-}
-
 int CeilDiv(int value, int divisor)
 {
     return (std::abs(value) + divisor - 1) / divisor;
@@ -180,6 +174,12 @@ int Caution(CPersonData* person)
 } // namespace
 
 // --- messages and scenes --------------------------------------------------------------
+
+void PlayRallySound()
+{
+    if (CSoundManager* sound = GetAppSoundManager())
+        sound->PlayEffect(0, kRallySound, FALSE);
+}
 
 void TrialSpeak(DWORD message, int personNumber, int style)
 {

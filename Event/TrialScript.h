@@ -29,6 +29,8 @@ constexpr int kNoTrialDistance = INT_MAX;
 // --- messages and scenes
 void TrialSpeak(DWORD message, int personNumber, int style);
 void TrialNarrate(DWORD message, int value, int style);
+// The sound effect before each narration of a rally.
+void PlayRallySound();
 bool TrialAsk(DWORD message, int style);
 void TrialSpeakObject(DWORD message, CPersonData* person, int style);
 // A ready text (not a message number) in the person's speech.

@@ -193,8 +193,22 @@ void CTrialStory::FinaleRally(DWORD first)
     CForceData* force = ForceOfPerson(m_row.leader);
     switch (GetStageGroup(m_row.stage)) {
     case 0:
-        if (AllFound())
-            RallySide(force, m_row.leader, m_row.guide, first, true);
+        // The first group's rally changes the side between its two
+        // narrations, so that the units are shown rallied before the last
+        // three lines are spoken.
+        if (AllFound()) {
+            for (DWORD line = first; line < first + 5; ++line)
+                TrialSpeak(line, (line - first) % 2 == 0 ? m_row.guide : m_row.leader, kTrialStyle);
+            PlayRallySound();
+            TrialNarrate(first + 5, kTrialStyle, kPictureStyle);
+            RaiseSideTactics(m_row.leader, 1000);
+            PlayRallySound();
+            TrialNarrate(first + 6, kTrialStyle, kPictureStyle);
+            ChangePersonSideMorale(m_row.leader, 100);
+            TrialSpeak(first + 7, m_row.leader, kTrialStyle);
+            TrialSpeak(first + 8, m_row.guide, kTrialStyle);
+            TrialSpeak(first + 9, m_row.leader, kTrialStyle);
+        }
         break;
     case 1:
         RallySideIfSeenA(force, first);

@@ -1,6 +1,7 @@
 // The trial stories of stages 0-15 on their built worlds: the opening, the
 // goal and its prompt, victory and its registry bits, the leader's fall, the
 // deadline and the hidden scenes; then each stage's own turns.
+#include <map>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -531,6 +532,38 @@ TEST_F(TrialStagesTest, TheFinalesRallyOnlyWithTheGroupsThreeFoundBits)
         RunTurn();
         EXPECT_TRUE(display.Has(c.rally));
     }
+}
+
+// The first group's rally masters the tactics after its first narration and
+// fills the morale after its second, before the last three lines.
+TEST_F(TrialStagesTest, TheFirstGroupsRallyChangesTheSideBetweenItsTwoNarrations)
+{
+    struct SideAtNarration : RecordingDisplay {
+        std::vector<std::pair<DWORD, std::pair<int, int>>> seen; // message, (proficiency, morale)
+        void ShowNarration(const DisplayText& text, int sound, int music) override
+        {
+            RecordingDisplay::ShowNarration(text, sound, music);
+            CPersonData* leader = EventScript::Person(60);
+            seen.push_back({records.back().number,
+                {leader->GetHeihouProficiency(0), leader->GetUnitData()->GetMorale()}});
+        }
+    };
+    LoadStage(5);
+    for (int bit = 0; bit < 3; ++bit)
+        GetGameConfig().SetStoryEvent(bit, TRUE);
+    CPersonData* leader = EventScript::Person(60);
+    leader->SetHeihouProficiency(0, 100);
+    CUnitData* home = leader->GetUnitData();
+    ASSERT_TRUE(IsGameObjectValid(home));
+    home->SetMorale(50);
+    SideAtNarration side;
+    RunTurn();
+    std::map<DWORD, std::pair<int, int>> at(side.seen.begin(), side.seen.end());
+    ASSERT_TRUE(at.count(13134 + 5) && at.count(13134 + 6));
+    EXPECT_EQ(at[13134 + 5], std::make_pair(100, 50)) << "nothing changes before the first narration";
+    EXPECT_EQ(at[13134 + 6], std::make_pair(1000, 50)) << "the tactics are mastered before the second";
+    EXPECT_EQ(home->GetMorale(), 100);
+    EXPECT_TRUE(side.Has(13134 + 9));
 }
 
 TEST_F(TrialStagesTest, AFinalesWinClearsTheFoundBitsOnlyWhenAllThreeAreSet)
