@@ -36,29 +36,6 @@ int IndexOfFormation(const CJinkeiData* formation)
 
 // --- the plan ---------------------------------------------------------------------
 
-CHoushinKetteiData& CHoushinKetteiData::operator=(const CHoushinKetteiData& other)
-{
-    if (this == &other)
-        return *this;
-    unit = other.unit;
-    formation = other.formation;
-    secondFormation = other.secondFormation;
-    troops = other.troops;
-    buildingKind = other.buildingKind;
-    officers.CopyFrom(other.officers);
-    std::copy(std::begin(other.positions), std::end(other.positions), positions);
-    std::copy(std::begin(other.tactics), std::end(other.tactics), tactics);
-    target = other.target;
-    site = other.site;
-    attackOnApproach = other.attackOnApproach;
-    retreatAllowed = other.retreatAllowed;
-    pursuitAllowed = other.pursuitAllowed;
-    fieldOrderKind = other.fieldOrderKind;
-    departureDelay = other.departureDelay;
-    relay = other.relay;
-    return *this;
-}
-
 void CHoushinKetteiData::Reset(bool full)
 {
     unit = nullptr;
@@ -128,16 +105,31 @@ int CHoushinKetteiData::GetMarchCode() const
 
 void CHoushinKetteiData::CopyMain(const CHoushinKetteiData& other)
 {
-    CHoushinKetteiData kept(*this);
-    *this = other;
-    target = kept.target;
-    site = kept.site;
-    attackOnApproach = kept.attackOnApproach;
-    retreatAllowed = kept.retreatAllowed;
-    pursuitAllowed = kept.pursuitAllowed;
-    fieldOrderKind = kept.fieldOrderKind;
-    departureDelay = kept.departureDelay;
-    relay = kept.relay;
+    if (this == &other)
+        return;
+    unit = other.unit;
+    formation = other.formation;
+    secondFormation = other.secondFormation;
+    troops = other.troops;
+    buildingKind = other.buildingKind;
+    officers.CopyFrom(other.officers);
+    std::copy(std::begin(other.positions), std::end(other.positions), positions);
+    std::copy(std::begin(other.tactics), std::end(other.tactics), tactics);
+}
+
+void CHoushinKetteiData::CopyAll(const CHoushinKetteiData& other)
+{
+    if (this == &other)
+        return;
+    CopyMain(other);
+    target = other.target;
+    site = other.site;
+    attackOnApproach = other.attackOnApproach;
+    retreatAllowed = other.retreatAllowed;
+    pursuitAllowed = other.pursuitAllowed;
+    fieldOrderKind = other.fieldOrderKind;
+    departureDelay = other.departureDelay;
+    relay = other.relay;
 }
 
 CString CHoushinKetteiData::GetConstructionName() const

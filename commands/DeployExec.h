@@ -20,8 +20,12 @@ public:
     static constexpr int kNoPosition = 9;
 
     CHoushinKetteiData() { Reset(true); }
-    CHoushinKetteiData(const CHoushinKetteiData& other) { *this = other; }
-    CHoushinKetteiData& operator=(const CHoushinKetteiData& other);
+    CHoushinKetteiData(const CHoushinKetteiData& other) { CopyAll(other); }
+    CHoushinKetteiData& operator=(const CHoushinKetteiData& other)
+    {
+        CopyAll(other);
+        return *this;
+    }
 
     // Words 0..4 and 13..22 back to their reset values and the officers
     // gone; full also clears words 23..30.
@@ -41,6 +45,8 @@ public:
     // The make-up of the other plan (words 0..22); this plan keeps its
     // target, site, policies, delay and relay square.
     void CopyMain(const CHoushinKetteiData& other);
+    // The make-up and the last eight words: the whole plan.
+    void CopyAll(const CHoushinKetteiData& other);
     // The target's name: a unit's name, a city's or facility's full name;
     // empty for anything else.
     CString GetTargetText() const;

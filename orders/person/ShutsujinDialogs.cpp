@@ -18,6 +18,6 @@ int COrderDialogs::RunShutsujinHoushinDialog(CHoushinKetteiData& plan)
     COrderShutsujinHoushinKetteiDlg dialog(plan);
     if (dialog.DoModal() != kOrderDialogConfirmed)
         return kOrderDialogCancelled;
-    plan = dialog.GetResultPlan();
+    plan.CopyAll(dialog.GetResultPlan());
     return kOrderDialogConfirmed;
 }

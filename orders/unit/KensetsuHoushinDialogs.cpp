@@ -7,6 +7,6 @@ int COrderDialogs::RunKensetsuHoushinDialog(CHoushinKetteiData& plan)
     COrderKensetsuHoushinKetteiDlg dialog(plan);
     if (dialog.DoModal() != kOrderDialogConfirmed)
         return kOrderDialogCancelled;
-    plan = dialog.GetResultPlan();
+    plan.CopyAll(dialog.GetResultPlan());
     return kOrderDialogConfirmed;
 }

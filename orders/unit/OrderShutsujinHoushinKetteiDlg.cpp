@@ -127,9 +127,9 @@ CString FormatArrivalEstimate(int days)
 
 COrderShutsujinHoushinKetteiDlg::COrderShutsujinHoushinKetteiDlg(const CHoushinKetteiData& plan)
     : COrderPersonDlg(&Layout(IsGameObjectValid(plan.unit)), 0, kCommandIndex, kExplanation)
-    , m_result(plan)
-    , m_working(plan)
 {
+    m_result.CopyAll(plan);
+    m_working.CopyAll(plan);
 }
 
 COrderShutsujinHoushinKetteiDlg::~COrderShutsujinHoushinKetteiDlg()
@@ -293,6 +293,6 @@ void COrderShutsujinHoushinKetteiDlg::OnTick()
 
 void COrderShutsujinHoushinKetteiDlg::OnOK()
 {
-    m_result = m_working;
+    m_result.CopyAll(m_working);
     COrderPersonDlg::OnOK();
 }

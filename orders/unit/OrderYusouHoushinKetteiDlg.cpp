@@ -63,9 +63,9 @@ COrderYusouHoushinKetteiDlg::COrderYusouHoushinKetteiDlg(const CHoushinKetteiDat
 
 COrderYusouHoushinKetteiDlg::COrderYusouHoushinKetteiDlg(OrderDialogLayout* layout, const CHoushinKetteiData& plan)
     : CPersonnelDlg(layout, 0, kCommandIndex, kExplanation)
-    , m_result(plan)
-    , m_working(plan)
 {
+    m_result.CopyAll(plan);
+    m_working.CopyAll(plan);
 }
 
 COrderYusouHoushinKetteiDlg::~COrderYusouHoushinKetteiDlg()
@@ -166,6 +166,6 @@ void COrderYusouHoushinKetteiDlg::OnTick()
 
 void COrderYusouHoushinKetteiDlg::OnOK()
 {
-    m_result = m_working;
+    m_result.CopyAll(m_working);
     CPersonnelDlg::OnOK();
 }
