@@ -18,7 +18,6 @@ IMPLEMENT_DYNAMIC(COrderKensetsuHoushinKetteiDlg, COrderYusouHoushinKetteiDlg)
 namespace {
 
 constexpr DWORD kDialogNumber = 263;
-constexpr int kKindEstimate = kKindTextStyle2 + 1;
 
 // The two layouts differ in width: a construction's (first) and a unit's.
 struct Shape {
@@ -36,7 +35,7 @@ OrderDialogLayout& Layout(bool unit)
             MakeGameControl(kKindOrderCaptionPlate, kOrderStillFlags, 1101, 0, 48, 96, 32, "命令"),
             MakeGameControl(kKindOrderCaptionPlate, kOrderStillFlags, 1102, 0, 88, 96, 32, "目標"),
             MakeGameControl(kKindOrderCaptionPlate, kOrderStillFlags, 1103, 0, 128, 96, 32, "自主撤退"),
-            MakeGameControl(kKindEstimate, kOrderStillFlags, 1104, shape.arrivalX, 0, 136, 32),
+            MakeGameControl(kKindOrderValuePlate + 1, kOrderStillFlags, 1104, shape.arrivalX, 0, 136, 32),
             MakeGameControl(kKindOrderValuePlate, kOrderStillFlags, 1105, 104, 48, 80, 32),
             MakeGameControl(kKindOrderValuePlate, kOrderStillFlags, 1106, 104, 88, 160, 32),
             MakeGameControl(kKindOrderToggleButton, kOrderButtonFlags, 1000, 104, 128, 80, 32),
@@ -125,8 +124,7 @@ void COrderKensetsuHoushinKetteiDlg::SetupChoices()
     CChiikiBuildingData* region = site ? site->GetChiikiBuilding() : nullptr;
     SetValueText(kTargetValue, IsGameObjectValid(region) ? static_cast<LPCSTR>(region->GetFullName()) : "");
     m_estimateText = FormatArrivalEstimate(GetArrivalEstimate());
-    if (const DialogControl* entry = FindControlEntry(kArrival))
-        m_arrival.SetText(m_estimateText, GetControlWidth(*entry), GetControlHeight(*entry), -1, 1, kAlignTextCentre);
+    SetValueText(kArrival, m_estimateText);
     m_toggles[0].SetCaption("許可");
     m_toggles[1].SetCaption("不許可");
 }

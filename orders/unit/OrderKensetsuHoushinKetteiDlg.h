@@ -33,6 +33,6 @@ private:
     CSquareData* GetSite() const;
 
     CVornCaptionPlateText m_rowCaptions[3]; // 1101-1103
-    CVornText m_arrival;
+    CVornBasePlateText m_arrival;
     CVornBasePlateText m_values[2]; // 1105, 1106
 };

@@ -20,7 +20,6 @@ namespace {
 constexpr DWORD kDialogNumber = 262;
 constexpr RECT kSortieRect {304, 224, 720, 544};
 constexpr RECT kUnitRect {304, 244, 720, 524};
-constexpr int kKindEstimate = kKindTextStyle2 + 1;
 
 constexpr int kFirstToggleHint = 8443;
 constexpr int kDelayHint = 8451;
@@ -41,7 +40,7 @@ DialogControl* Controls()
         MakeGameControl(kKindOrderCaptionPlate, kOrderStillFlags, 1105, 0, 208, 96, 32, kCaptions[4]),
         MakeGameControl(kKindOrderCaptionPlate, kOrderStillFlags, 1106, 0, 248, 96, 32, kCaptions[5]),
         MakeGameControl(kKindParamPlateText, kOrderStillFlags, 1107, 272, 92, 48, 24, "勢力"),
-        MakeGameControl(kKindEstimate, kOrderStillFlags, 1108, 256, 0, 136, 32),
+        MakeGameControl(kKindOrderValuePlate + 1, kOrderStillFlags, 1108, 256, 0, 136, 32),
         MakeGameControl(kKindOrderValuePlate, kOrderStillFlags, 1109, 104, 48, 48, 32),
         MakeGameControl(kKindOrderValuePlate, kOrderStillFlags, 1110, 104, 88, 160, 32),
         MakeGameControl(kKindOrderValuePlate, kOrderStillFlags, 1111, 328, 92, 80, 24),
@@ -191,9 +190,9 @@ void COrderShutsujinHoushinKetteiDlg::SetupChoices()
     if (const DialogControl* entry = FindControlEntry(kTitle))
         m_titlePlate.Create(FormatOrderGiverTitle(m_working), GetControlWidth(*entry), GetControlHeight(*entry), -1, 1);
     m_estimateText = FormatArrivalEstimate(GetArrivalEstimate());
-    if (const DialogControl* entry = FindControlEntry(kEstimate))
-        m_estimate.SetText(
-            m_estimateText, GetControlWidth(*entry), GetControlHeight(*entry), -1, 1, kAlignTextCentre);
+    m_estimate.ChangeText(m_estimateText, kAlignTextCentre);
+    if (CVisualObject* object = GetControlObject(kEstimate))
+        object->Invalidate();
     SetValue(kCommandValue, GetCommandName(m_working.GetMarchCode()));
     SetValue(kTargetValue, m_working.GetTargetText());
     CForceData* force = IsGameObjectValid(m_working.target) ? m_working.target->GetForce() : nullptr;

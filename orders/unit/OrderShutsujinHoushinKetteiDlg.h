@@ -77,7 +77,7 @@ private:
     CVornCaptionPlateText m_titlePlate;
     CVornCaptionPlateText m_captions[6];
     CVornParamPlateText m_forceHead;
-    CVornText m_estimate;
+    CVornBasePlateText m_estimate;
     CVornBasePlateText m_values[4]; // 1109-1112
     CString m_valueTexts[4];
     CString m_estimateText;

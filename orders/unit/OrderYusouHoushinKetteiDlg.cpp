@@ -14,7 +14,6 @@ IMPLEMENT_DYNAMIC(COrderYusouHoushinKetteiDlg, CPersonnelDlg)
 namespace {
 
 constexpr DWORD kDialogNumber = 264;
-constexpr int kKindEstimate = kKindTextStyle2 + 1;
 constexpr int kAllowHint = 8445;
 constexpr int kForbidHint = 8446;
 constexpr int kCancelHint = 8172;
@@ -36,7 +35,7 @@ OrderDialogLayout& Layout(bool unit)
             MakeGameControl(kKindOrderTitlePlate, kOrderStillFlags, 1100, 0, 0, 256, 32),
             MakeGameControl(kKindOrderCaptionPlate, kOrderStillFlags, 1101, 0, 48, 96, 32, "目標"),
             MakeGameControl(kKindOrderCaptionPlate, kOrderStillFlags, 1102, 0, 88, 96, 32, "自主撤退"),
-            MakeGameControl(kKindEstimate, kOrderStillFlags, 1103, shape.estimateX, 0, 136, 32),
+            MakeGameControl(kKindOrderValuePlate + 1, kOrderStillFlags, 1103, shape.estimateX, 0, 136, 32),
             MakeGameControl(kKindOrderValuePlate, kOrderStillFlags, 1104, 104, 48, shape.destinationWidth, 32),
             MakeGameControl(kKindOrderToggleButton, kOrderButtonFlags, 1000, 104, 88, 80, 32),
             MakeGameControl(kKindOrderToggleButton, kOrderButtonFlags, 1001, 192, 88, 80, 32),
@@ -117,8 +116,7 @@ void COrderYusouHoushinKetteiDlg::SetupChoices()
     auto* destination = DowncastGameObject<CChiikiBuildingData>(m_working.target);
     SetValueText(kDestinationValue, destination ? static_cast<LPCSTR>(destination->GetFullName()) : "");
     m_estimateText = FormatArrivalEstimate(GetArrivalEstimate());
-    if (const DialogControl* entry = FindControlEntry(kEstimate))
-        m_estimate.SetText(m_estimateText, GetControlWidth(*entry), GetControlHeight(*entry), -1, 1, kAlignTextCentre);
+    SetValueText(kEstimate, m_estimateText);
     m_toggles[0].SetCaption("許可");
     m_toggles[1].SetCaption("不許可");
 }

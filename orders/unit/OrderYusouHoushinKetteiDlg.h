@@ -62,6 +62,6 @@ protected:
 
 private:
     CVornCaptionPlateText m_captions[2];
-    CVornText m_estimate;
+    CVornBasePlateText m_estimate;
     CVornBasePlateText m_destination;
 };

@@ -1,14 +1,17 @@
 // The transport's two dialogs on the demo scenario: the leader and troops of
-// a transport from a facility and the plan they write, and the policy that a
-// facility may always confirm while an unchanged unit may not.
+// a transport from a facility and the plan they write, the policy that a
+// facility may always confirm while an unchanged unit may not, and the
+// estimate plate that the three policy dialogs share.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "orders/person/OrderYusouDlg.h"
 #include "orders/unit/OrderKensetsuHoushinKetteiDlg.h"
+#include "orders/unit/OrderShutsujinHoushinKetteiDlg.h"
 #include "orders/unit/OrderYusouHoushinKetteiDlg.h"
 #include "tests/orders/ModalAnswers.h"
 #include "tests/orders/SortieFixture.h"
@@ -219,4 +222,38 @@ TEST_F(TransportDlgTest, AFacilityDestinationShowsItsNameAndTheDaysToArrive)
     EXPECT_EQ(dialog.GetEstimateText(), expected);
     EXPECT_EQ(dialog.GetShownText(COrderYusouHoushinKetteiDlg::kDestinationValue),
         static_cast<LPCSTR>(destination->GetFullName()));
+}
+
+// The sortie's, the transport's and the construction's policy dialogs show
+// the arrival estimate on a value plate with an ended line (kind 69).
+TEST_F(TransportDlgTest, EachPolicyDialogShowsTheArrivalEstimateOnAnEndedValuePlate)
+{
+    ScopedUnitRouteSearch routes;
+    CHoushinKetteiData plan;
+    plan.officers.Add(Officer(0));
+    plan.target = GetCityByIndex(3);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<COrderDlg>()> make;
+        int id;
+    };
+    const Case cases[] = {
+        {"sortie", [&] { return std::make_unique<COrderShutsujinHoushinKetteiDlg>(plan); },
+            COrderShutsujinHoushinKetteiDlg::kEstimate},
+        {"transport", [&] { return std::make_unique<COrderYusouHoushinKetteiDlg>(plan); },
+            COrderYusouHoushinKetteiDlg::kEstimate},
+        {"construction", [&] { return std::make_unique<COrderKensetsuHoushinKetteiDlg>(plan); },
+            COrderKensetsuHoushinKetteiDlg::kArrival},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<COrderDlg> dialog = c.make();
+        ASSERT_TRUE(Open(*dialog));
+        const DialogControl* entry = dialog->FindControlEntry(c.id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(GetControlKind(*entry), 69);
+        auto* plate = DynamicDowncast<CVornBasePlateText>(dialog->GetControlPicture(c.id));
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->GetLineStyle(), CVornBasePlateText::kEndedLine);
+    }
 }
