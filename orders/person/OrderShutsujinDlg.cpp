@@ -415,6 +415,41 @@ int COrderShutsujinDlg::GetFormationCost() const
     return SumJinkeiValues(m_formation, m_ship);
 }
 
+void COrderShutsujinDlg::ChooseOfficers()
+{
+    SortByRank(m_candidates);
+    CPersonList chosen;
+    chosen.CopyFrom(m_chosen);
+    if (SelectPersons(chosen, m_candidates, std::min(kMaxOfficers, m_candidates.GetCount()), kOfficersTitle,
+            &kPersonPageSortie, CVornListDlg::kApplyMarkList)) {
+        SetChosen(chosen);
+        ApplyOfficerChoice();
+    }
+}
+
+void COrderShutsujinDlg::ChooseFormation()
+{
+    m_landList.SortByParam(0, 1);
+    CJinkeiData* chosen = nullptr;
+    if (SelectFormation(chosen, m_landList, kFormationTitle) && chosen)
+        ApplyFormationChoice(chosen);
+}
+
+void COrderShutsujinDlg::ChooseShip()
+{
+    m_shipList.SortByParam(0, 1);
+    CJinkeiData* chosen = nullptr;
+    if (SelectShip(chosen, m_shipList, kShipTitle) && chosen)
+        ApplyShipChoice(chosen);
+}
+
+void COrderShutsujinDlg::ChooseTroops()
+{
+    int troops = m_troops;
+    if (AskSoldiers(*this, m_troopMaximum, troops))
+        ApplyTroopsChoice(troops);
+}
+
 BOOL COrderShutsujinDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(LOWORD(wParam));
@@ -423,35 +458,17 @@ BOOL COrderShutsujinDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     PreviewRefresher refresh(this);
     HideTip();
     switch (id) {
-    case kOfficersButton: {
-        SortByRank(m_candidates);
-        CPersonList chosen;
-        chosen.CopyFrom(m_chosen);
-        if (SelectPersons(chosen, m_candidates, std::min(kMaxOfficers, m_candidates.GetCount()), kOfficersTitle,
-                &kPersonPageSortie, CVornListDlg::kApplyMarkList)) {
-            SetChosen(chosen);
-            ApplyOfficerChoice();
-        }
+    case kOfficersButton:
+        ChooseOfficers();
         break;
-    }
     case kFormationButton:
-    case kShipButton: {
-        const bool land = id == kFormationButton;
-        CJinkeiList& list = land ? m_landList : m_shipList;
-        list.SortByParam(0, 1);
-        CJinkeiData* chosen = nullptr;
-        if (land ? SelectFormation(chosen, list, kFormationTitle) : SelectShip(chosen, list, kShipTitle))
-            if (chosen)
-                land ? ApplyFormationChoice(chosen) : ApplyShipChoice(chosen);
+        ChooseFormation();
         break;
-    }
-    case kTroopsButton: {
-        int troops = m_troops;
-        if (AskSoldiers(*this, m_troopMaximum, troops))
-            ApplyTroopsChoice(troops);
+    case kShipButton:
+        ChooseShip();
         break;
-    }
     default:
+        ChooseTroops();
         break;
     }
     return TRUE;
@@ -665,16 +682,27 @@ void COrderShutsujinDlg::ShowTip(const CPersonData* officer, POINT at)
     }
 }
 
-void COrderShutsujinDlg::OnMarkerDown(int i, POINT at)
+int COrderShutsujinDlg::DraggedMarker() const
+{
+    for (int i = 0; i < kMaxOfficers; ++i)
+        if (m_markers[i].m_dragging)
+            return i;
+    return -1;
+}
+
+void COrderShutsujinDlg::OnLButtonDown(UINT, POINT point)
 {
     HideTip();
+    const int i = MarkerAt(point);
+    if (i < 0)
+        return;
     for (CShutsujinJinkeiKoma& marker : m_markers)
         marker.m_dragging = false;
     CShutsujinJinkeiKoma& marker = m_markers[i];
     CVisualObject* object = GetControlObject(kFirstMarker + i);
     if (!object)
         return;
-    marker.m_grab = {at.x - object->m_x, at.y - object->m_y};
+    marker.m_grab = {point.x - object->m_x, point.y - object->m_y};
     marker.m_dragging = true;
     marker.m_savedDepth = object->m_z;
     LockUpdate();
@@ -686,7 +714,7 @@ void COrderShutsujinDlg::OnMarkerDown(int i, POINT at)
     UnlockUpdate();
 }
 
-void COrderShutsujinDlg::OnBoardMove(UINT flags, POINT at)
+void COrderShutsujinDlg::OnMouseMove(UINT flags, POINT point)
 {
     const int before = m_hoveredMarker;
     m_hoveredMarker = -1;
@@ -701,7 +729,7 @@ void COrderShutsujinDlg::OnBoardMove(UINT flags, POINT at)
         if (marker.m_dragging) {
             LockUpdate();
             object->Invalidate();
-            object->SetPos(at.x - marker.m_grab.x, at.y - marker.m_grab.y);
+            object->SetPos(point.x - marker.m_grab.x, point.y - marker.m_grab.y);
             if (IsGameObjectValid(m_formation)) {
                 ResetCellStates();
                 const RECT mine {object->m_x, object->m_y, object->m_x + CShutsujinJinkeiKoma::kWidth,
@@ -729,17 +757,17 @@ void COrderShutsujinDlg::OnBoardMove(UINT flags, POINT at)
             UnlockUpdate();
             return;
         }
-        if (IsGameObjectValid(marker.GetOfficer()) && marker.HitTest(at.x - object->m_x, at.y - object->m_y)) {
+        if (IsGameObjectValid(marker.GetOfficer()) && marker.HitTest(point.x - object->m_x, point.y - object->m_y)) {
             marker.m_hovered = true;
             if (m_hoveredMarker < 0)
                 m_hoveredMarker = i;
         }
         changed = changed || was != marker.m_hovered;
     }
-    const int under = MarkerAt(at);
+    const int under = MarkerAt(point);
     const bool held = (flags & (MK_LBUTTON | MK_RBUTTON)) != 0;
     if (!held && under >= 0 && m_markers[under].m_hovered && under != before)
-        ShowTip(m_markers[under].GetOfficer(), at);
+        ShowTip(m_markers[under].GetOfficer(), point);
     else if (held || under < 0 || under != before)
         HideTip();
     if (changed) {
@@ -777,8 +805,11 @@ void COrderShutsujinDlg::SlideMarkers(int dragged, POINT to, int other, POINT ot
         second->SetZ(otherDepth);
 }
 
-void COrderShutsujinDlg::OnMarkerUp(int i)
+void COrderShutsujinDlg::OnLButtonUp(UINT, POINT)
 {
+    const int i = DraggedMarker();
+    if (i < 0)
+        return;
     HideTip();
     CShutsujinJinkeiKoma& marker = m_markers[i];
     ResetCellStates();
@@ -810,8 +841,11 @@ void COrderShutsujinDlg::OnMarkerUp(int i)
     m_hoveredMarker = now;
 }
 
-void COrderShutsujinDlg::OnMarkerDoubleClick(int i)
+void COrderShutsujinDlg::OnLButtonDblClk(UINT, POINT point)
 {
+    const int i = MarkerAt(point);
+    if (i < 0)
+        return;
     CPersonData* officer = m_markers[i].GetOfficer();
     if (!IsGameObjectValid(officer))
         return;
@@ -830,32 +864,27 @@ void COrderShutsujinDlg::OnMarkerDoubleClick(int i)
 
 BOOL COrderShutsujinDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    const POINT at {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const POINT point {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const UINT flags = static_cast<UINT>(wParam);
     switch (message) {
     case WM_LBUTTONDOWN:
-        if (const int i = MarkerAt(at); i >= 0)
-            OnMarkerDown(i, at);
-        else
-            HideTip();
+        OnLButtonDown(flags, point);
         break;
-    case WM_MOUSEMOVE:
-        for (const CShutsujinJinkeiKoma& marker : m_markers)
-            if (marker.m_dragging) {
-                OnBoardMove(static_cast<UINT>(wParam), at);
-                return TRUE;
-            }
-        OnBoardMove(static_cast<UINT>(wParam), at);
+    case WM_MOUSEMOVE: {
+        // A dragged marker takes the whole move.
+        const bool dragging = DraggedMarker() >= 0;
+        OnMouseMove(flags, point);
+        if (dragging) {
+            *result = 0;
+            return TRUE;
+        }
         break;
+    }
     case WM_LBUTTONUP:
-        for (int i = 0; i < kMaxOfficers; ++i)
-            if (m_markers[i].m_dragging) {
-                OnMarkerUp(i);
-                break;
-            }
+        OnLButtonUp(flags, point);
         break;
     case WM_LBUTTONDBLCLK:
-        if (const int i = MarkerAt(at); i >= 0)
-            OnMarkerDoubleClick(i);
+        OnLButtonDblClk(flags, point);
         break;
     default:
         break;

@@ -79,8 +79,14 @@ public:
     // The plan's officers, formations, troops, cells and tactics, when it
     // has officers.
     void RestoreFromPlan();
-    // The choices, each as the matching button does it after its chooser
-    // confirmed: the officers (at most five) as chosen, then applied.
+    // The four buttons: each runs its chooser and, when confirmed, applies
+    // the choice.
+    void ChooseOfficers();
+    void ChooseFormation();
+    void ChooseShip();
+    void ChooseTroops();
+    // The choices, each as the matching chooser applies it once confirmed:
+    // the officers (at most five) as chosen, then applied.
     void SetChosen(const CGameDataList& officers);
     void ApplyOfficerChoice();
     void ApplyFormationChoice(CJinkeiData* formation);
@@ -119,10 +125,16 @@ public:
     const CVornToolTips& GetTip() const { return m_tip; }
 
 protected:
-    void OnMarkerDown(int marker, POINT at);
-    void OnBoardMove(UINT flags, POINT at);
-    void OnMarkerUp(int marker);
-    void OnMarkerDoubleClick(int marker);
+    // The board's mouse messages (points in the dialog's coordinates):
+    // a press on a marker starts its drag, a move drags it or tracks the
+    // hovered marker and its tip, a release drops the dragged marker, a
+    // double-click chooses the marker officer's tactic.
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnMouseMove(UINT flags, POINT point);
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnLButtonDblClk(UINT flags, POINT point);
+    // The marker being dragged; -1 none.
+    int DraggedMarker() const;
     // The marker under the point, front first; -1 none.
     int MarkerAt(POINT at) const;
     int SlotOfOfficer(const CPersonData* officer) const;
