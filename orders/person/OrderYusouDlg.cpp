@@ -100,12 +100,29 @@ int COrderYusouDlg::FacilityTroops() const
 void COrderYusouDlg::SetLeader(CPersonData* leader)
 {
     m_leader = leader;
-    m_troops = m_troopMaximum = leader ? std::min(leader->GetMaxTroops(), FacilityTroops()) : 0;
+    ResetTroops();
 }
 
-void COrderYusouDlg::SetTroops(int troops)
+void COrderYusouDlg::ResetTroops()
 {
-    m_troops = std::clamp(troops, 1, std::max(1, m_troopMaximum));
+    m_troops = m_troopMaximum = m_leader ? std::min(m_leader->GetMaxTroops(), FacilityTroops()) : 0;
+}
+
+void COrderYusouDlg::ChooseLeader()
+{
+    if (m_candidates.IsEmpty())
+        return;
+    SortByRankKey(m_candidates);
+    CPersonData* chosen = nullptr;
+    if (SelectPerson(chosen, m_candidates, kNoLeader, &kPersonPageTransport) && chosen)
+        SetLeader(chosen);
+}
+
+void COrderYusouDlg::ChooseTroops()
+{
+    int troops = m_troops;
+    if (AskSoldiers(*this, m_troopMaximum, troops))
+        m_troops = std::clamp(troops, 1, std::max(1, m_troopMaximum));
 }
 
 bool COrderYusouDlg::MayExecute() const
@@ -156,24 +173,14 @@ void COrderYusouDlg::SetupChoices()
 BOOL COrderYusouDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(LOWORD(wParam));
-    if (id == kLeaderButton) {
-        if (m_candidates.IsEmpty())
-            return TRUE;
-        PreviewRefresher refresh(this);
-        SortByRankKey(m_candidates);
-        CPersonData* chosen = nullptr;
-        if (SelectPerson(chosen, m_candidates, kNoLeader, &kPersonPageTransport) && chosen)
-            SetLeader(chosen);
-        return TRUE;
-    }
-    if (id == kTroopsButton) {
-        PreviewRefresher refresh(this);
-        int troops = m_troops;
-        if (AskSoldiers(*this, m_troopMaximum, troops))
-            SetTroops(troops);
-        return TRUE;
-    }
-    return CPersonnelDlg::OnCommand(wParam, lParam);
+    if (id != kLeaderButton && id != kTroopsButton)
+        return CPersonnelDlg::OnCommand(wParam, lParam);
+    PreviewRefresher refresh(this);
+    if (id == kLeaderButton)
+        ChooseLeader();
+    else
+        ChooseTroops();
+    return TRUE;
 }
 
 void COrderYusouDlg::UpdatePreview(bool)

@@ -44,10 +44,15 @@ public:
 
     // The plan's first officer leads with the plan's troops, when it has officers.
     void RestoreFromPlan();
-    // A new leader: troops and maximum both min(his troop limit, the facility's troops).
+    // The leader from the candidates, best ranked first; when confirmed he
+    // leads and the troops are reset.
+    void ChooseLeader();
+    // The number pad for 1..maximum; when confirmed the troops take its value.
+    void ChooseTroops();
+    // A new leader, then ResetTroops.
     void SetLeader(CPersonData* leader);
-    // The number pad's answer, kept within 1..maximum.
-    void SetTroops(int troops);
+    // Troops and maximum both min(the leader's troop limit, the facility's troops).
+    void ResetTroops();
 
     CPersonData* GetLeader() const { return m_leader; }
     int GetTroops() const { return m_troops; }
