@@ -45,7 +45,7 @@ void COrderJoukenDlg::SetAcceptanceRule(AcceptanceRule rule)
 
 COrderJoukenDlg::COrderJoukenDlg(int commandIndex, int explanation, int acceptHint, int refuseHint,
     CPersonData* asking, CForceData* replying)
-    : COrderTurnDlg(commandIndex, explanation, acceptHint, refuseHint, true)
+    : COrderTurnDlg(commandIndex, explanation, acceptHint, refuseHint, RowLayout::kConditions)
     , m_asking(asking)
     , m_replying(replying)
 {

@@ -49,6 +49,33 @@ OrderDialogLayout& Layout()
     return layout;
 }
 
+// Two columns of three rows side by side: the demanding force's on the
+// left, the replying force's on the right, each a caption and its value.
+constexpr int kColumnRows = 3;
+constexpr int kColumnStep = 208;
+
+constexpr DialogControl ColumnRow(int k, bool value)
+{
+    const int x = kColumnStep * (k / kColumnRows);
+    const int y = kFirstRowY + kRowStep * (k % kColumnRows);
+    return value
+        ? MakeGameControl(kKindOrderValuePlate, kPlateFlags, static_cast<DWORD>(1102 + 2 * k), x + 104, y, 96, 32)
+        : MakeGameControl(kKindOrderCaptionPlate, kPlateFlags, static_cast<DWORD>(1101 + 2 * k), x, y, 96, 32);
+}
+
+OrderDialogLayout& TwoColumnLayout()
+{
+    static DialogControl controls[] = {
+        MakeGameControl(kKindOrderTitlePlate, kPlateFlags, 1100, 0, 0, 256, 32),
+        ColumnRow(0, false), ColumnRow(0, true), ColumnRow(1, false), ColumnRow(1, true), ColumnRow(2, false),
+        ColumnRow(2, true), ColumnRow(3, false), ColumnRow(3, true), ColumnRow(4, false), ColumnRow(4, true),
+        ColumnRow(5, false), ColumnRow(5, true),
+    };
+    static OrderDialogLayout layout {0, "COrderTurnDlg", 0x80000000, 0, 0, static_cast<DWORD>(std::size(controls)),
+        controls, {304, 264, 720, 464}};
+    return layout;
+}
+
 // Six rows and the four condition buttons below them.
 OrderDialogLayout& ConditionLayout()
 {
@@ -68,7 +95,29 @@ OrderDialogLayout& ConditionLayout()
     return layout;
 }
 
+OrderDialogLayout& LayoutOf(COrderTurnDlg::RowLayout rows)
+{
+    switch (rows) {
+    case COrderTurnDlg::RowLayout::kTwoColumns:
+        return TwoColumnLayout();
+    case COrderTurnDlg::RowLayout::kConditions:
+        return ConditionLayout();
+    default:
+        return Layout();
+    }
+}
 
+int RowCountOf(COrderTurnDlg::RowLayout rows)
+{
+    switch (rows) {
+    case COrderTurnDlg::RowLayout::kTwoColumns:
+        return 2 * kColumnRows;
+    case COrderTurnDlg::RowLayout::kConditions:
+        return COrderTurnDlg::kConditionRows;
+    default:
+        return COrderTurnDlg::kRows;
+    }
+}
 
 CString Number(int value)
 {
@@ -132,11 +181,11 @@ CForceData* COrderTurnDlg::ForceOf(const CPersonData* person)
     return IsGameObjectValid(force) ? force : nullptr;
 }
 
-COrderTurnDlg::COrderTurnDlg(int commandIndex, int explanation, int acceptHint, int refuseHint, bool conditions)
-    : CAnswerDlg(conditions ? &ConditionLayout() : &Layout(), {commandIndex, explanation, "允諾", 1, "拒絕", 2})
+COrderTurnDlg::COrderTurnDlg(int commandIndex, int explanation, int acceptHint, int refuseHint, RowLayout rows)
+    : CAnswerDlg(&LayoutOf(rows), {commandIndex, explanation, "允諾", 1, "拒絕", 2})
     , m_acceptHint(acceptHint)
     , m_refuseHint(refuseHint)
-    , m_rowCount(conditions ? kConditionRows : kRows)
+    , m_rowCount(RowCountOf(rows))
 {
 }
 
@@ -253,7 +302,7 @@ void COrderTurnDlg::AddFundsAfterCondition(const CForceData* force, const Answer
 // --- 回覆勸降 ---------------------------------------------------------------------------------
 
 COrderHanteiKankokuDlg::COrderHanteiKankokuDlg(CPersonData* demanding, CForceData* replying)
-    : COrderTurnDlg(64, 6101, 8341, 8342)
+    : COrderTurnDlg(64, 6101, 8341, 8342, RowLayout::kTwoColumns)
     , m_demanding(demanding)
     , m_replying(replying)
 {
@@ -263,12 +312,16 @@ int COrderHanteiKankokuDlg::CreateControls()
 {
     COrderTurnDlg::CreateControls();
     SetHeader("回覆勢力　%s", m_replying);
-    for (const CForceData* force : {static_cast<const CForceData*>(ForceOf(m_demanding)),
-             static_cast<const CForceData*>(m_replying)}) {
-        const bool valid = IsGameObjectValid(force);
-        AddRow(force == m_replying ? "回覆勢力" : "執行勢力", ForceName(force));
-        AddRow("信望", valid ? Number(force->GetPrestige()) : CString());
-        AddRow("士兵", valid ? Number(force->GetTotalTroops()) : CString());
+    // The left column is the demanding force's, the right the replying force's.
+    const struct {
+        LPCSTR caption;
+        const CForceData* force;
+    } columns[] = {{"執行勢力", ForceOf(m_demanding)}, {"回覆勢力", m_replying}};
+    for (const auto& column : columns) {
+        const bool valid = IsGameObjectValid(column.force);
+        AddRow(column.caption, ForceName(column.force));
+        AddRow("信望", valid ? Number(column.force->GetPrestige()) : CString());
+        AddRow("士兵", valid ? Number(column.force->GetTotalTroops()) : CString());
     }
     EndRows();
     return 1;

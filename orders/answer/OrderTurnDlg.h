@@ -28,7 +28,11 @@ public:
 
     // The conditional answers have six rows and the condition buttons.
     static constexpr int kConditionRows = 6;
-    COrderTurnDlg(int commandIndex, int explanation, int acceptHint, int refuseHint, bool conditions = false);
+    // How the rows stand: eight in one column; six in two columns of three
+    // (filled left column first); six above the condition buttons.
+    enum class RowLayout { kOneColumn, kTwoColumns, kConditions };
+    COrderTurnDlg(
+        int commandIndex, int explanation, int acceptHint, int refuseHint, RowLayout rows = RowLayout::kOneColumn);
     ~COrderTurnDlg() override;
 
     CDIB* GetControlPicture(int id) override;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/draw/VisualObject.h"
 #include "orders/answer/OrderTurnDlg.h"
 #include "tests/orders/OrderDlgWorld.h"
 #include "tests/orders/ScriptedQuestions.h"
 #include "tests/ui/CommonDialogFixture.h"
+#include "world/records/ForceData.h"
 #include "world/records/ItemData.h"
 
 namespace {
@@ -198,4 +200,38 @@ TEST_F(TurnDlgTest, OnlyTheAcceptAnswerEndsWithOneAndEscapeLeavesItOpen)
         }
     }
     EXPECT_EQ(replying, std::string(player->GetName()));
+}
+
+TEST_F(TurnDlgTest, ASurrenderDemandShowsTheDemandingForceBesideTheReplyingOneWithNamePrestigeAndSoldiers)
+{
+    CForceData* demanding = envoy->GetForce();
+    ASSERT_TRUE(IsGameObjectValid(demanding));
+    ASSERT_NE(demanding, player);
+    Scripted<COrderHanteiKankokuDlg> dialog(envoy, player);
+    std::vector<std::string> values;
+    RECT caption[6] {}, value[6] {};
+    std::string left, right;
+    Open(dialog, [&] {
+        for (int k = 0; k < 6; ++k) {
+            values.push_back(dialog.GetShownText(1102 + 2 * k));
+            if (CVisualObject* object = dialog.GetControlObject(1101 + 2 * k))
+                object->GetRect(&caption[k]);
+            if (CVisualObject* object = dialog.GetControlObject(1102 + 2 * k))
+                object->GetRect(&value[k]);
+        }
+        left = dialog.GetRowText("執行勢力");
+        right = dialog.GetRowText("回覆勢力");
+    });
+    const std::vector<std::string> expected {std::string(demanding->GetName()), std::to_string(demanding->GetPrestige()),
+        std::to_string(demanding->GetTotalTroops()), std::string(player->GetName()),
+        std::to_string(player->GetPrestige()), std::to_string(player->GetTotalTroops())};
+    EXPECT_EQ(values, expected);
+    EXPECT_EQ(left, expected[0]);
+    EXPECT_EQ(right, expected[3]);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(caption[k].left, caption[0].left) << "the demanding force's column";
+        EXPECT_EQ(caption[k + 3].top, caption[k].top) << "both forces' rows on one line";
+        EXPECT_GE(caption[k + 3].left, value[k].right) << "the replying force's column to the right";
+    }
 }
