@@ -66,8 +66,8 @@ public:
     int RunKensetsuHoushinDialog(CHoushinKetteiData& plan) override;
     int RunKensetsuDialog(CChiikiBuildingData* facility, const CGameDataList& candidates,
         CHoushinKetteiData& plan) override;
-    int RunKousakuDialog(CChiikiBuildingData* facility, const CChiikiBuildingList& sites, int kind,
-        KousakuChoice& choice) override;
+    int RunKousakuDialog(
+        CChiikiBuildingData* facility, const CChiikiBuildingList& sites, CHoushinKetteiData& plan) override;
 };
 
 // Installs the program's order dialogs (once; later calls keep them).

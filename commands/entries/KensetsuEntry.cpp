@@ -73,12 +73,9 @@ bool CKensetsuEntry::RunStage(int stage)
         m_stage = dialogs.RunKensetsuDialog(m_facility, m_officers, m_plan) == kOrderDialogConfirmed ? kStageSite : 1;
         return true;
     case kStageSite: {
-        KousakuChoice choice {m_plan.site, m_plan.relay};
         const int kind = m_plan.buildingKind;
         if (kind >= kFirstWorksKind && kind <= kLastWorksKind
-            && dialogs.RunKousakuDialog(m_facility, m_sites, kind, choice) == kOrderDialogConfirmed) {
-            m_plan.site = choice.site;
-            m_plan.relay = choice.relay;
+            && dialogs.RunKousakuDialog(m_facility, m_sites, m_plan) == kOrderDialogConfirmed) {
             m_stage = kStagePolicy;
             return true;
         }

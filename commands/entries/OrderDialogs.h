@@ -82,13 +82,6 @@ struct ShingunChoice {
     CSquareData* relay = nullptr;
 };
 
-// A works site on the map and the relay square on the way there: in, the
-// ones chosen before (may be none); out, the chosen ones (no relay: none).
-struct KousakuChoice {
-    CSquareData* site = nullptr;
-    CSquareData* relay = nullptr;
-};
-
 // 爵位: the officers whose title changes, each with the typed id of his new
 // title in his mark word (index 0xFFFF: none).
 struct ShakuiChoice {
@@ -256,13 +249,15 @@ public:
     virtual int OrderKankoku(const CPersonList&, const CForceList&, KankokuChoice&) { return kOrderDialogCancelled; }
     // 建設: the party, its soldiers and the kind of works from the facility's
     // candidates; on 1 the plan takes the make-up (its site and policy
-    // words stay). The site of the works kind (6..16) on the main map, in
-    // the regions of the given vacant slots.
+    // words stay). The site of the plan's works kind (6..16) on the main
+    // map, in the regions of the given vacant slots, starting from the
+    // plan's site and relay square; on 1 the plan takes the chosen ones
+    // (no relay: none).
     virtual int RunKensetsuDialog(CChiikiBuildingData*, const CGameDataList&, CHoushinKetteiData&)
     {
         return kOrderDialogCancelled;
     }
-    virtual int RunKousakuDialog(CChiikiBuildingData*, const CChiikiBuildingList&, int, KousakuChoice&)
+    virtual int RunKousakuDialog(CChiikiBuildingData*, const CChiikiBuildingList&, CHoushinKetteiData&)
     {
         return kOrderDialogCancelled;
     }

@@ -1,5 +1,6 @@
 // The works site as the program's order dialogs answer it: on the main map
 // view, when the program has one.
+#include "commands/DeployExec.h"
 #include "game/display/DisplayRequests.h"
 #include "map/view/MainmapView.h"
 #include "orders/OrderDialogs.h"
@@ -7,13 +8,13 @@
 #include "world/records/ChiikiBuildingData.h"
 
 int COrderDialogs::RunKousakuDialog(
-    CChiikiBuildingData* facility, const CChiikiBuildingList& sites, int kind, KousakuChoice& choice)
+    CChiikiBuildingData* facility, const CChiikiBuildingList& sites, CHoushinKetteiData& plan)
 {
-    std::unique_ptr<COrderKousakuDlg> dialog = CreateKousakuDlg(kind,
-        DynamicDowncast<CMainmapView>(FindMainMapView()), facility, sites, choice.site, choice.relay);
+    std::unique_ptr<COrderKousakuDlg> dialog = CreateKousakuDlg(
+        plan.buildingKind, DynamicDowncast<CMainmapView>(FindMainMapView()), facility, sites, plan);
     if (!dialog || dialog->DoModal() != kOrderDialogConfirmed || !dialog->GetSite())
         return kOrderDialogCancelled;
-    choice.site = dialog->GetSite();
-    choice.relay = dialog->GetRelaySquare();
+    plan.site = dialog->GetSite();
+    plan.relay = dialog->GetRelaySquare();
     return kOrderDialogConfirmed;
 }

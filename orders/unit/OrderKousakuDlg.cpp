@@ -1,5 +1,6 @@
 #include "orders/unit/OrderKousakuDlg.h"
 
+#include "commands/DeployExec.h"
 #include "map/view/MainmapView.h"
 #include "platform/win32/WindowApi.h"
 #include "world/records/ChiikiBuildingData.h"
@@ -31,12 +32,12 @@ OrderDialogLayout& Layout(int commandIndex)
 } // namespace
 
 COrderKousakuDlg::COrderKousakuDlg(OrderDialogLayout* layout, int commandIndex, CMainmapView* owner,
-    CMapObjectData* actor, const CChiikiBuildingList& regions, CSquareData* site, CSquareData* relay)
+    CMapObjectData* actor, const CChiikiBuildingList& regions, const CHoushinKetteiData& settings)
     : COrderUnitDlg(layout, 0, commandIndex, kExplanation, owner)
     , m_commandIndex(commandIndex)
     , m_actor(actor)
-    , m_site(site)
-    , m_relay(relay)
+    , m_site(settings.site)
+    , m_relay(settings.relay)
 {
     m_regions.CopyFrom(regions);
 }
@@ -164,9 +165,9 @@ BOOL COrderKousakuDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
 
 #define IMPLEMENT_KOUSAKU_LEAF(name, command)                                                                          \
     IMPLEMENT_DYNAMIC(name, COrderKousakuDlg)                                                                          \
-    name::name(CMainmapView* owner, CMapObjectData* actor, const CChiikiBuildingList& regions, CSquareData* site,       \
-        CSquareData* relay)                                                                                            \
-        : COrderKousakuDlg(&Layout(command), command, owner, actor, regions, site, relay)                             \
+    name::name(CMainmapView* owner, CMapObjectData* actor, const CChiikiBuildingList& regions,                         \
+        const CHoushinKetteiData& settings)                                                                            \
+        : COrderKousakuDlg(&Layout(command), command, owner, actor, regions, settings)                                 \
     {                                                                                                                  \
     }
 
@@ -183,31 +184,31 @@ IMPLEMENT_KOUSAKU_LEAF(COrderDoruiBDlg, 49)
 IMPLEMENT_KOUSAKU_LEAF(COrderSekiheiDlg, 50)
 
 std::unique_ptr<COrderKousakuDlg> CreateKousakuDlg(int kind, CMainmapView* owner, CMapObjectData* actor,
-    const CChiikiBuildingList& regions, CSquareData* site, CSquareData* relay)
+    const CChiikiBuildingList& regions, const CHoushinKetteiData& settings)
 {
     switch (kind + COrderKousakuDlg::kKindOffset) {
     case 40:
-        return std::make_unique<COrderJinDlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderJinDlg>(owner, actor, regions, settings);
     case 41:
-        return std::make_unique<COrderTorideDlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderTorideDlg>(owner, actor, regions, settings);
     case 42:
-        return std::make_unique<COrderYaguraDlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderYaguraDlg>(owner, actor, regions, settings);
     case 43:
-        return std::make_unique<COrderJousaiDlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderJousaiDlg>(owner, actor, regions, settings);
     case 44:
-        return std::make_unique<COrderSakuADlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderSakuADlg>(owner, actor, regions, settings);
     case 45:
-        return std::make_unique<COrderSakuBDlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderSakuBDlg>(owner, actor, regions, settings);
     case 46:
-        return std::make_unique<COrderDoshaADlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderDoshaADlg>(owner, actor, regions, settings);
     case 47:
-        return std::make_unique<COrderDoshaBDlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderDoshaBDlg>(owner, actor, regions, settings);
     case 48:
-        return std::make_unique<COrderDoruiADlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderDoruiADlg>(owner, actor, regions, settings);
     case 49:
-        return std::make_unique<COrderDoruiBDlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderDoruiBDlg>(owner, actor, regions, settings);
     case 50:
-        return std::make_unique<COrderSekiheiDlg>(owner, actor, regions, site, relay);
+        return std::make_unique<COrderSekiheiDlg>(owner, actor, regions, settings);
     default:
         return nullptr;
     }

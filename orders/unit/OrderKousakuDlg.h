@@ -13,6 +13,7 @@
 #include "world/lists/MapLists.h"
 
 class CChiikiBuildingData;
+class CHoushinKetteiData;
 class CMapObjectData;
 class CSquareData;
 
@@ -25,9 +26,9 @@ public:
     static constexpr int kKindOffset = 34;
 
     // The actor is the facility the party leaves; the site and relay square
-    // chosen before (may be null) come back.
+    // of the caller's plan (chosen before, may be null) come back.
     COrderKousakuDlg(OrderDialogLayout* layout, int commandIndex, CMainmapView* owner, CMapObjectData* actor,
-        const CChiikiBuildingList& regions, CSquareData* site, CSquareData* relay);
+        const CChiikiBuildingList& regions, const CHoushinKetteiData& settings);
 
     int CreateControls() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -67,8 +68,8 @@ private:
     class name : public COrderKousakuDlg {                                                                             \
         DECLARE_DYNAMIC(name)                                                                                          \
     public:                                                                                                            \
-        name(CMainmapView* owner, CMapObjectData* actor, const CChiikiBuildingList& regions, CSquareData* site,         \
-            CSquareData* relay);                                                                                       \
+        name(CMainmapView* owner, CMapObjectData* actor, const CChiikiBuildingList& regions,                           \
+            const CHoushinKetteiData& settings);                                                                       \
     };
 
 DECLARE_KOUSAKU_LEAF(COrderJinDlg)
@@ -87,4 +88,4 @@ DECLARE_KOUSAKU_LEAF(COrderSekiheiDlg)
 
 // The site dialog of the works kind (6..16); null for another kind.
 std::unique_ptr<COrderKousakuDlg> CreateKousakuDlg(int kind, CMainmapView* owner, CMapObjectData* actor,
-    const CChiikiBuildingList& regions, CSquareData* site, CSquareData* relay);
+    const CChiikiBuildingList& regions, const CHoushinKetteiData& settings);

@@ -55,12 +55,12 @@ public:
             plan.buildingKind = worksKind;
         return answer;
     }
-    int RunKousakuDialog(CChiikiBuildingData*, const CChiikiBuildingList&, int kind, KousakuChoice& choice) override
+    int RunKousakuDialog(CChiikiBuildingData*, const CChiikiBuildingList&, CHoushinKetteiData& plan) override
     {
-        const int answer = Next("site " + std::to_string(kind) + " " + IdOf(choice.site));
+        const int answer = Next("site " + std::to_string(plan.buildingKind) + " " + IdOf(plan.site));
         if (answer == kOrderDialogConfirmed) {
-            choice.site = siteAnswer;
-            choice.relay = relay;
+            plan.site = siteAnswer;
+            plan.relay = relay;
         }
         return answer;
     }

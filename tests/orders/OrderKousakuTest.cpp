@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/DeployExec.h"
 #include "commands/entries/KensetsuEntry.h"
 #include "orders/unit/OrderKousakuDlg.h"
 #include "tests/orders/MapPickFixture.h"
@@ -73,12 +74,12 @@ TEST_F(KousakuSiteRuleTest, ASiteNeedsItsKindsFlagOverTheWholeFootprintInsideOne
         CChiikiBuildingList regions;
         if (c.allowed)
             regions.Add(vacant);
-        std::unique_ptr<COrderKousakuDlg> dialog = CreateKousakuDlg(c.kind, nullptr, city, regions, nullptr, nullptr);
+        std::unique_ptr<COrderKousakuDlg> dialog = CreateKousakuDlg(c.kind, nullptr, city, regions, CHoushinKetteiData());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->GetWorksKind(), c.kind);
         EXPECT_EQ(dialog->CanPlaceWorks(GetSquareAtXY(c.at.x, c.at.y)), c.expected);
     }
-    EXPECT_EQ(CreateKousakuDlg(5, nullptr, city, CChiikiBuildingList(), nullptr, nullptr), nullptr)
+    EXPECT_EQ(CreateKousakuDlg(5, nullptr, city, CChiikiBuildingList(), CHoushinKetteiData()), nullptr)
         << "a kind that is no works has no site dialog";
 }
 
@@ -165,7 +166,7 @@ TEST_F(KousakuOnTheMapTest, ClicksPickMoveAndConfirmTheSiteOrSetTheRelayAndEvery
         CSquareData* site;
         CSquareData* relay;
     };
-    Scripted<COrderJinDlg> dialog(m_view, m_actor, m_regions, nullptr, nullptr);
+    Scripted<COrderJinDlg> dialog(m_view, m_actor, m_regions, CHoushinKetteiData());
     ASSERT_TRUE(FindOpenGround(dialog, ground, relay));
     const Step steps[] = {
         {"unsuitable ground before any site does nothing", ground, nullptr, nullptr},
@@ -206,10 +207,13 @@ TEST_F(KousakuOnTheMapTest, ReopenedWithSiteAndRelayItShowsTheRouteThroughTheRel
     CSquareData *site = nullptr, *relay = nullptr;
     ASSERT_TRUE(FindSite(at, site));
     {
-        Scripted<COrderJinDlg> probe(m_view, m_actor, m_regions, nullptr, nullptr);
+        Scripted<COrderJinDlg> probe(m_view, m_actor, m_regions, CHoushinKetteiData());
         ASSERT_TRUE(FindOpenGround(probe, ground, relay));
     }
-    Scripted<COrderJinDlg> dialog(m_view, m_actor, m_regions, site, relay);
+    CHoushinKetteiData settings;
+    settings.site = site;
+    settings.relay = relay;
+    Scripted<COrderJinDlg> dialog(m_view, m_actor, m_regions, settings);
     std::string opening;
     size_t route = 0;
     dialog.script = [&](int pass) {
