@@ -1,5 +1,9 @@
 #include "game/link/CompanionEndpoint.h"
 
+#include <poll.h>
+
+#include <ctime>
+
 #include "game/link/WorldSnapshots.h"
 #include "game/link/WorldTableWrites.h"
 #include "world/records/ForceData.h"
@@ -18,20 +22,19 @@ void EndToolRules()
     WriteRegionOwners(false);
 }
 
-void TakeSettings(const HardSettingsRecord& record)
-{
-    GetHardRules().TakeSettings(record);
-    WriteRegionOwners(record.options[kOptionRegionOwners] != 0);
-}
+void TakeSettings(const HardSettingsRecord& record) { GetHardRules().TakeSettings(record); }
 
-// Every table write ends with the region owners, so a new game started while
-// linked gets the correction as well (a record naming no table included).
 void TakeTables(const HardTablesRecord& record)
 {
-    CHardRules& rules = GetHardRules();
-    rules.TakeTables(record);
+    GetHardRules().TakeTables(record);
     WriteTablesIntoWorld(record);
-    WriteRegionOwners(rules.Option(kOptionRegionOwners));
+}
+
+long long MonotonicMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -54,9 +57,12 @@ void CCompanionEndpoint::Refuse(uint16_t kind, RefusalCode code, uint32_t field)
 
 void CCompanionEndpoint::EndLink()
 {
+    // A peer that never said hello changed nothing (the tool's probe that
+    // looks whether a game listens is such a peer): nothing to give back.
+    if (m_greeted)
+        m_pending.push_back(EndToolRules);
     m_peer.Close();
     m_greeted = false;
-    m_pending.push_back(EndToolRules);
 }
 
 void CCompanionEndpoint::Poll()
@@ -68,6 +74,9 @@ void CCompanionEndpoint::Poll()
             break;
         if (accepted != CLinkListener::AcceptResult::Accepted)
             continue;
+        // A peer that has gone (a tool's probe, just before the tool
+        // connects for real) makes room for the new one.
+        ReadPeer();
         if (m_peer.IsOpen()) {
             incoming.Send(kRefusalFrame, EncodeRefusal({ 0, kRefusedBusy, 0 }));
             continue;
@@ -75,6 +84,11 @@ void CCompanionEndpoint::Poll()
         m_peer.Adopt(incoming.Release());
         m_greeted = false;
     }
+    ReadPeer();
+}
+
+void CCompanionEndpoint::ReadPeer()
+{
     if (!m_peer.IsOpen())
         return;
     const bool open = m_peer.Receive();
@@ -184,6 +198,26 @@ void CCompanionEndpoint::Handle(const Frame& frame)
             m_peer.Send(kSnapshotFrame, BuildWorldSnapshot(static_cast<SnapshotTable>(table)));
         return;
     }
+    case kReportHandledFrame:
+        // An answer that comes after the game stopped waiting is dropped.
+        if (frame.body.size() != 2)
+            Refuse(frame.kind, kRefusedWrongLength);
+        else
+            m_answered = true;
+        return;
+    case kRegionOwnersFrame: {
+        if (frame.body.size() != 1) {
+            Refuse(frame.kind, kRefusedWrongLength);
+            return;
+        }
+        if (frame.body[0] > 1) {
+            Refuse(frame.kind, kRefusedOutOfRange);
+            return;
+        }
+        const bool on = frame.body[0] != 0;
+        m_pending.push_back([on] { WriteRegionOwners(on); });
+        return;
+    }
     case kRestoreFrame:
         if (!frame.body.empty()) {
             Refuse(frame.kind, kRefusedWrongLength);
@@ -242,23 +276,30 @@ void CCompanionEndpoint::ApplyPending()
         action();
 }
 
-void CCompanionEndpoint::ReportLoadResult(int result)
+void CCompanionEndpoint::Report(uint16_t kind, int argument)
 {
-    if (!m_peer.IsOpen() || !m_greeted)
+    if (!IsLinked())
         return;
-    m_peer.Send(kLoadResultFrame, EncodeWord(static_cast<uint32_t>(result)));
-    // The loaded world has the game's own region owners; the tool's
-    // correction holds for it too.
-    if (result != 0)
-        m_pending.push_back([] {
-            const CHardRules& rules = GetHardRules();
-            if (rules.IsActive())
-                WriteRegionOwners(rules.Option(kOptionRegionOwners));
-        });
+    m_answered = false;
+    if (!m_peer.Send(kind, EncodeWord(static_cast<uint32_t>(argument)))) {
+        EndLink();
+        return;
+    }
+    // The game goes on once the tool has handled its report, so a world the
+    // tool writes its tables into in answer is under them (applied at the
+    // next step, before the world's first) - or once the wait is over: a
+    // tool that does not answer holds the game a moment, never longer.
+    const long long until = MonotonicMs() + m_answerWaitMs;
+    while (IsLinked() && !m_answered) {
+        const long long left = until - MonotonicMs();
+        if (left <= 0)
+            break;
+        pollfd p { m_peer.Fd(), POLLIN, 0 };
+        if (poll(&p, 1, static_cast<int>(left)) == 1)
+            ReadPeer();
+    }
 }
 
-void CCompanionEndpoint::ReportStartupMode(int mode)
-{
-    if (m_peer.IsOpen() && m_greeted)
-        m_peer.Send(kStartupModeFrame, EncodeWord(static_cast<uint32_t>(mode)));
-}
+void CCompanionEndpoint::ReportLoadResult(int result) { Report(kLoadResultFrame, result); }
+
+void CCompanionEndpoint::ReportStartupMode(int mode) { Report(kStartupModeFrame, mode); }

@@ -15,6 +15,8 @@
 class CCompanionEndpoint : public ICompanionLink {
 public:
     static constexpr int kMaxPlayerForces = 8;
+    // How long the game waits for the tool to answer one of its reports.
+    static constexpr int kAnswerWaitMs = 2000;
 
     ~CCompanionEndpoint() override { Close(); }
 
@@ -22,8 +24,13 @@ public:
     void Close() override;
     void Poll() override;
     void ApplyPending() override;
+    // Each report is sent to a linked tool, and the game then waits until
+    // the tool has handled it (at most the answer wait): whatever the tool
+    // writes in answer is queued for the next step. Unlinked: nothing.
     void ReportLoadResult(int result) override;
     void ReportStartupMode(int mode) override;
+    // Tests shorten the wait.
+    void SetAnswerWait(int ms) { m_answerWaitMs = ms; }
 
     // A connected peer counts only once its hello has been accepted.
     bool IsLinked() const override { return m_peer.IsOpen() && m_greeted; }
@@ -36,7 +43,10 @@ public:
     static std::vector<gamelink::ListedForce> ListedForces();
 
 private:
+    // Reads and handles what the peer sent, without waiting.
+    void ReadPeer();
     void Handle(const gamelink::Frame& frame);
+    void Report(uint16_t kind, int argument);
     // Decodes and checks a record; a good one is queued for `take`, a bad
     // one refused with its code.
     template <class Record>
@@ -49,5 +59,7 @@ private:
     gamelink::CLinkListener m_listener;
     gamelink::CLinkConnection m_peer;
     bool m_greeted = false;
+    bool m_answered = false; // the tool has handled the last report
+    int m_answerWaitMs = kAnswerWaitMs;
     std::vector<std::function<void()>> m_pending;
 };

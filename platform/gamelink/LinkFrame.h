@@ -28,6 +28,8 @@ enum FrameKind : uint16_t {
     kRestoreFrame = 5, // body: none
     kForcesRequestFrame = 6, // body: none; the game answers with its forces
     kSnapshotRequestFrame = 7, // body: 8-bit table (GameSnapshot.h); the game answers with a snapshot
+    kReportHandledFrame = 8, // body: 16-bit kind of the game's report the tool has handled
+    kRegionOwnersFrame = 9, // body: 8-bit 1 on, 0 off: the region-owner correction
     // game to tool
     kGameHelloFrame = 0x81, // body: 32-bit game version
     kLoadResultFrame = 0x82, // body: 32-bit result, 1 loaded, 0 failed

@@ -173,6 +173,22 @@ bool GameSocketExists()
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+bool GameListens()
+{
+    sockaddr_un address;
+    if (!GameSocketExists() || !FillAddress(GameSocketPath(), address))
+        return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // Refused, or the path gone meanwhile: nobody listens. Any other answer
+    // (a full backlog included) is a game that is there.
+    const bool refused = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        && (errno == ECONNREFUSED || errno == ENOENT);
+    close(fd);
+    return !refused;
+}
+
 bool ConnectToGame(CLinkConnection& out)
 {
     sockaddr_un address;

@@ -82,8 +82,12 @@ private:
     unsigned m_peerUser;
 };
 
-// The tool's end: true when the game's socket exists (a game is there to see).
+// True when the game's socket exists, whether or not a game listens on it.
 bool GameSocketExists();
+// The tool's end: true when a game listens on the channel's socket. A socket
+// nobody listens on (left by a game that was killed) is no game. The probe
+// connects and closes at once; the game drops a peer that said nothing.
+bool GameListens();
 // Connects to the game's socket; false when no game listens.
 bool ConnectToGame(CLinkConnection& out);
 

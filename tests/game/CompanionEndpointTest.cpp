@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "game/link/CompanionEndpoint.h"
@@ -198,6 +199,7 @@ TEST_F(CompanionEndpointTest, EachBadRequestIsRefusedWithItsCodeAndChangesNothin
                 return EncodeTablesRecord(t);
             },
             kRefusedOutOfRange },
+        { "region owners 2", kRegionOwnersFrame, [] { return std::vector<uint8_t> { 2 }; }, kRefusedOutOfRange },
         { "toggle of no force", kPlayerForceFrame, [] { return std::vector<uint8_t> { 49, 0 }; }, kRefusedForce },
         { "toggle making a ninth player force", kPlayerForceFrame, [] { return std::vector<uint8_t> { 8, 0 }; },
             kRefusedNinthPlayer },
@@ -349,6 +351,8 @@ TEST_F(CompanionEndpointTest, TheToggleSwitchesAListedForceAtTheNextStepAndKeeps
 
 TEST_F(CompanionEndpointTest, ASilentOrHalfSpokenToolHoldsNoStepAndHearsTheGamesReports)
 {
+    // A report waits for the tool's answer, a silent tool's only for the wait.
+    endpoint.SetAnswerWait(50);
     CLinkConnection peer;
     Greet(peer);
     // Half a header, then silence: the steps go on.
@@ -513,7 +517,7 @@ TEST_F(CompanionEndpointTest, TablesAreWrittenIntoTheRecordsWithTheGamesCapsAtTh
         (std::vector<int> { 11, 12, 13, 14, 15, 9, 7, 3000 }));
 }
 
-TEST_F(CompanionEndpointTest, TheRegionOwnerCorrectionFollowsItsOptionAtEachWriteAndOffWritesTheGamesOwnOwners)
+TEST_F(CompanionEndpointTest, TheRegionOwnersFollowTheToolsRequestsAndTheToolsGoingWritesTheGamesOwnOwners)
 {
     const auto owners = [&] {
         std::vector<CCityData*> now;
@@ -534,24 +538,50 @@ TEST_F(CompanionEndpointTest, TheRegionOwnerCorrectionFollowsItsOptionAtEachWrit
     ASSERT_NE(on, off);
     SetRegionOwners(kRegionCitiesOn); // a world saved with the correction on
 
+    // A tool's probe, whether a game listens, then its link at once: the
+    // probe changes nothing and the link is taken.
+    ASSERT_TRUE(GameListens());
     CLinkConnection peer;
     Greet(peer);
+    EXPECT_EQ(owners(), on);
+    // The settings and tables leave the owners to the tool's own request.
     HardSettingsRecord record = hardfixture::ValidSettings();
-    for (int option : { 0, 1, 0, 1 }) {
-        SCOPED_TRACE(option);
-        record.options[kOptionRegionOwners] = static_cast<uint8_t>(option);
-        ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
-        Step();
-        EXPECT_EQ(owners(), option ? on : off);
-    }
-    // A new game started while linked has the game's own owners until the
-    // tool's table write, even one naming no table.
-    ASSERT_TRUE(fullworld::Load());
-    ASSERT_EQ(owners(), original);
-    ASSERT_TRUE(peer.Send(kTablesFrame, EncodeTablesRecord(HardTablesRecord {})));
+    record.options[kOptionRegionOwners] = 0;
+    ASSERT_TRUE(peer.Send(kSettingsFrame, EncodeSettingsRecord(record)));
+    ASSERT_TRUE(peer.Send(kTablesFrame, EncodeTablesRecord(hardfixture::ValidTables())));
     Step();
     EXPECT_EQ(owners(), on);
+    for (uint8_t option : { 0, 1, 0, 1 }) {
+        SCOPED_TRACE(option);
+        ASSERT_TRUE(peer.Send(kRegionOwnersFrame, { option }));
+        endpoint.Poll();
+        EXPECT_EQ(owners(), option ? off : on) << "taken at the step only";
+        endpoint.ApplyPending();
+        EXPECT_EQ(owners(), option ? on : off);
+    }
     peer.Close();
     Step();
     EXPECT_EQ(owners(), off) << "the tool gone";
+}
+
+TEST_F(CompanionEndpointTest, AReportWaitsForTheToolsAnswerSoTheTablesItWritesComeBeforeTheNextStep)
+{
+    CLinkConnection peer;
+    Greet(peer);
+    HardTablesRecord tables = hardfixture::ValidTables();
+    tables.present = kTacticTablePresent;
+    tables.tactics[5].power = 23;
+    ASSERT_NE(GetHeihouByIndex(5)->GetValue(0), 23); // its power
+    // The tool hears the load, writes its tables and then answers.
+    std::thread tool([&] {
+        Frame report;
+        if (!Answer(peer, report) || report.kind != kLoadResultFrame)
+            return;
+        peer.Send(kTablesFrame, EncodeTablesRecord(tables));
+        peer.Send(kReportHandledFrame, { static_cast<uint8_t>(kLoadResultFrame), 0 });
+    });
+    endpoint.ReportLoadResult(1);
+    tool.join();
+    endpoint.ApplyPending();
+    EXPECT_EQ(GetHeihouByIndex(5)->GetValue(0), 23);
 }
