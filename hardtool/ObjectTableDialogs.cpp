@@ -170,9 +170,15 @@ BOOL ObjectTableDialog::OnInitDialog()
     return TRUE;
 }
 
+int ObjectTableDialog::AddListRow(LPCSTR row)
+{
+    tk::CControl* list = GetControl(m_listId);
+    return list ? list->AddString(row) : -1;
+}
+
 template <class Record>
 int ObjectTableDialog::ListGameRecords(
-    SnapshotTable table, std::vector<Record>& records, LPCSTR readFailed, LPCSTR refusedMessage)
+    SnapshotTable table, std::vector<Record>& records, LPCSTR readFailed, LPCSTR refusedMessage, bool stopAtRefusal)
 {
     if (!m_link.IsAttached())
         return 0;
@@ -180,7 +186,6 @@ int ObjectTableDialog::ListGameRecords(
         tk::MessageBox(m_hWnd, readFailed);
         return 0;
     }
-    tk::CControl* list = GetControl(m_listId);
     int listed = 0;
     for (const Record& record : records) {
         char name[sizeof record.name];
@@ -188,10 +193,11 @@ int ObjectTableDialog::ListGameRecords(
         ConvertGameText(name);
         CString row;
         row.Format("%02d %s", listed, name);
-        if (!list || list->AddString(row) < 0) {
+        if (AddListRow(row) < 0 && stopAtRefusal) {
             tk::MessageBox(m_hWnd, refusedMessage);
             break;
         }
+        // A row passed over still counts, so every object keeps its index.
         ++listed;
     }
     return listed;
@@ -323,7 +329,7 @@ BOOL CityTableDialog::OnInitDialog()
 int CityTableDialog::ListGameObjects()
 {
     std::vector<CitySnapshot> cities;
-    const int listed = ListGameRecords(SnapshotTable::Cities, cities, "读游戏都市信息失败!", "写都市列表错误!");
+    const int listed = ListGameRecords(SnapshotTable::Cities, cities, "读游戏都市信息失败!", "写都市列表错误!", true);
     if (!m_table.InUse())
         for (int i = 0; i < listed; ++i) {
             uint8_t* entry = m_table.entries[i];
@@ -412,8 +418,10 @@ TacticTableDialog::TacticTableDialog(IGameLink& link, TacticTable& table)
 int TacticTableDialog::ListGameObjects()
 {
     std::vector<TacticSnapshot> tactics;
-    const int listed = ListGameRecords(SnapshotTable::Tactics, tactics, "读游戏兵法信息失败!", "写兵法列表错误!");
+    // A row the list refuses stops the listing only while values are taken;
+    // otherwise it is passed over.
     const bool take = (m_table.state & (kTableFromFile | kTableTaken)) == 0;
+    const int listed = ListGameRecords(SnapshotTable::Tactics, tactics, "读游戏兵法信息失败!", "写兵法列表错误!", take);
     for (int i = 0; take && i < listed; ++i)
         m_table.rows[i] = { static_cast<uint8_t>(std::min<int>(tactics[i].power, kMaxTacticPower)),
             static_cast<uint8_t>(std::min<int>(tactics[i].interval, kMaxTacticInterval)),
@@ -446,7 +454,8 @@ FormationTableDialog::FormationTableDialog(IGameLink& link, FormationTable& tabl
 int FormationTableDialog::ListGameObjects()
 {
     std::vector<FormationSnapshot> formations;
-    const int listed = ListGameRecords(SnapshotTable::Formations, formations, "读游戏阵型信息失败!", "写阵型列表错误!");
+    const int listed
+        = ListGameRecords(SnapshotTable::Formations, formations, "读游戏阵型信息失败!", "写阵型列表错误!", true);
     const bool take = (m_table.state & (kTableFromFile | kTableTaken)) == 0;
     for (int i = 0; take && i < listed; ++i) {
         const FormationSnapshot& f = formations[i];

@@ -69,10 +69,14 @@ protected:
     virtual bool AskSaveFileName(CString& name);
 
     // Reads the game's records of `table` (unlinked: none; a failed read
-    // shows `readFailed`) and lists their names as "%02d %s" until the list
-    // refuses a row (`refused` shown); answers the number listed.
+    // shows `readFailed`) and lists their names as "%02d %s". A row the list
+    // refuses shows `refused` and ends the listing when `stopAtRefusal`, and
+    // is passed over otherwise; answers the number of objects gone through.
     template <class Record>
-    int ListGameRecords(gamelink::SnapshotTable table, std::vector<Record>& records, LPCSTR readFailed, LPCSTR refused);
+    int ListGameRecords(gamelink::SnapshotTable table, std::vector<Record>& records, LPCSTR readFailed, LPCSTR refused,
+        bool stopAtRefusal);
+    // Adds a row to the list; answers its index, below 0 when the list refuses it.
+    virtual int AddListRow(LPCSTR row);
 
     IGameLink& m_link;
 

@@ -174,6 +174,46 @@ TEST_F(CityDialogTest, TacticAndFormationValuesAreTakenFromTheGameOnlyWhileBothM
     }
 }
 
+// A tactic dialog whose list refuses its third row.
+class RefusingTacticDialog : public TacticTableDialog {
+public:
+    using TacticTableDialog::TacticTableDialog;
+
+protected:
+    int AddListRow(LPCSTR row) override { return ++m_rows == 3 ? -1 : TacticTableDialog::AddListRow(row); }
+
+private:
+    int m_rows = 0;
+};
+
+TEST_F(CityDialogTest, ATacticRowTheListRefusesStopsTheListingOnlyWhileValuesAreTakenAndIsOtherwisePassedOver)
+{
+    link.snapshots[SnapshotTable::Tactics] = EncodeSnapshot(std::vector<TacticSnapshot>(kHardTactics));
+    link.attached = true;
+    ASSERT_TRUE(main.Create());
+    struct Case {
+        TableState state;
+        int listed, rows;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        { 0, 2, 2, { "写兵法列表错误!" } },
+        { kTableFromFile, kHardTactics, kHardTactics - 1, {} },
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        main.Tactics() = TacticTable {};
+        main.Tactics().state = c.state;
+        RefusingTacticDialog tactic(link, main.Tactics());
+        ASSERT_TRUE(tactic.Create());
+        EXPECT_EQ(c.listed, tactic.Listed()) << c.state;
+        EXPECT_EQ(c.rows, tactic.GetControl(IDC_TACTIC_LIST)->GetCount()) << c.state;
+        EXPECT_EQ(c.messages, messages) << c.state;
+        EXPECT_EQ(c.state, main.Tactics().state) << "nothing taken whole";
+        tactic.DestroyWindow();
+    }
+}
+
 // The open dialog's answer for "读取配置", as the user gave it.
 class NamingMainDialog : public CompanionMainDialog {
 public:
