@@ -43,7 +43,7 @@ TableReadResult ReadOfficerFile(LPCSTR name, OfficerTable& table)
     return ReadNumberLines(name, kOfficerFileLines, [&table](int line, int value) {
         if (line <= kTableOfficers) {
             // Nine rows of two bits; the bits above them are 0.
-            table.words[line - 1] = static_cast<DWORD>(value) & 0x3FFFF;
+            table.words[line - 1] = static_cast<LearnableLevelWord>(value) & 0x3FFFF;
         } else if (line <= kTableOfficers + kIntimacyPairs) {
             IntimacyPair pair = OfficerTable::UnpackPair(value);
             // The fields hold up to 1023 and 63; the dialog takes 0..799 and 0..60.

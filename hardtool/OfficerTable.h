@@ -15,8 +15,12 @@ constexpr int kTableOfficers = 800;
 constexpr int kIntimacyPairs = 116;
 constexpr int kTacticRows = 9;
 constexpr int kOfficerFileLines = kTableOfficers + kIntimacyPairs + 1;
-// Two bits a row, lowest first: 2 in each of the first five rows, 3 in the last four.
-constexpr DWORD kDefaultLearnableLevelWord = 0x3FEAA;
+// An officer's highest learnable tactic in each of the nine tactic rows:
+// two bits a row, lowest first, each the position 0..3 in its row; bits
+// 18-31 are 0.
+using LearnableLevelWord = DWORD;
+// 2 in each of the first five rows, 3 in the last four.
+constexpr LearnableLevelWord kDefaultLearnableLevelWord = 0x3FEAA;
 constexpr int kMaxIntimacy = gamelink::kMaxPairIntimacy;
 constexpr int kMinProficiencyCap = gamelink::kMinProficiencyCap;
 constexpr int kMaxProficiencyCap = gamelink::kMaxProficiencyCap;
@@ -28,7 +32,7 @@ struct IntimacyPair {
 };
 
 struct OfficerTable {
-    std::array<DWORD, kTableOfficers> words {};
+    std::array<LearnableLevelWord, kTableOfficers> words {};
     std::array<IntimacyPair, kIntimacyPairs> pairs {};
     WORD proficiencyCap = 1500;
 

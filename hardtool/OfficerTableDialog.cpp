@@ -239,11 +239,11 @@ bool OfficerTableDialog::StoreOfficer()
     if (!taken)
         return false;
     m_cap = cap;
-    DWORD word = 0;
+    LearnableLevelWord word = 0;
     for (int r = 0; r < kTacticRows; ++r) {
         const int first = IDC_FIRST_LEVEL_RADIO + 4 * r;
         const int checked = GetCheckedRadioButton(first, first + 3);
-        word |= static_cast<DWORD>(checked ? checked - first : 0) << (2 * r);
+        word |= static_cast<LearnableLevelWord>(checked ? checked - first : 0) << (2 * r);
     }
     m_table.words[m_officer] = word;
     return true;
