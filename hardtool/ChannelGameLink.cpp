@@ -10,10 +10,6 @@ using namespace gamelink;
 namespace {
 
 constexpr int kGameForces = 50;
-// The game's new-game and start-up modes the pause follows.
-constexpr uint32_t kModeScenarioChoice = 1020;
-constexpr uint32_t kModeMainMenu = 1003;
-constexpr uint32_t kModeNewGameStarts = 0;
 // Numbers the settings write brings down to 10 before sending.
 constexpr int kClampedToTen[] = { 13, 14 }; // 阻击概率系数, 电脑乱战系数
 // An attach that writes no city table gives every city the largest soldier and order maxima.
@@ -89,7 +85,10 @@ int CChannelGameLink::RefusalStep(const Refusal& refusal)
     switch (refusal.kind) {
     case kSettingsFrame: return StepOf(kSettingsSteps, refusal.field);
     case kTablesFrame: return StepOf(kTableSteps, refusal.field);
-    default: return kStepMailbox;
+    case kRegionOwnersFrame: return kStepRegionOwners;
+    case 0: // the stream or the link as a whole
+    case kHelloFrame: return kStepMailbox;
+    default: return 0;
     }
 }
 
@@ -116,14 +115,16 @@ CString CChannelGameLink::UpdateStatus()
     return text;
 }
 
-CString CChannelGameLink::Tick(int mode, ToolSettings& settings)
+CString CChannelGameLink::Tick(TickMode mode, ToolSettings& settings)
 {
-    CString status;
-    if (m_channel.IsOpen() && !TakeGameFrames(settings, status))
+    if (m_channel.IsOpen() && !TakeGameFrames())
         Detach();
-    // 1. No game socket: nothing to attach to.
-    if (!GameSocketExists()) {
-        Detach();
+    // A refusal read in this pass, or since the last, shows as a failed
+    // step even when the writes go through.
+    CString status = m_failure;
+    m_failure.Empty();
+    // 1. No game listens (none runs, or a killed one left its socket): nothing to attach to.
+    if (!m_channel.IsOpen() && !GameListens()) {
         m_sightings = 0;
         return "找不到游戏窗口!";
     }
@@ -133,14 +134,13 @@ CString CChannelGameLink::Tick(int mode, ToolSettings& settings)
             return CString();
         return Attach(settings);
     }
-    // 2. The attached game: the mode decides. A refusal read in this pass
-    // shows as a failed step even when the writes go through.
+    // 2. The attached game: the mode decides.
     bool written = true;
     switch (mode) {
     case TickPoll: break;
     case TickReload:
-    case TickNewGame: written = WriteTables(status); break;
-    case TickApplySettings: written = WriteSettings(settings, status, false) && WriteTables(status); break;
+    case TickNewGame: written = WriteTables(settings, status); break;
+    case TickApplySettings: written = WriteSettings(settings, status, false) && WriteTables(settings, status); break;
     default: return status;
     }
     if (!written || !status.IsEmpty())
@@ -158,20 +158,26 @@ CString CChannelGameLink::Attach(ToolSettings& settings)
     // the wait is tried again after another six sightings.
     Frame hello;
     const bool answered = m_channel.Send(kHelloFrame) && AwaitFrame(kGameHelloFrame, hello);
-    uint32_t version = 0;
-    if (!answered || !DecodeWord(hello.body, version)) {
+    if (!answered || !DecodeWord(hello.body, m_gameVersion)) {
         Detach();
         return "找不到游戏进程!";
     }
-    if (version != kGameVersion) {
+    if (!m_owner || !m_owner->CheckGameVersion()) {
         Detach();
         return "不支持游戏的当前版本!";
     }
-    m_paused = false;
     CString status;
-    if (!WriteSettings(settings, status, true) || !WriteTables(status))
+    if (!WriteSettings(settings, status, true) || !WriteTables(settings, status))
         return status;
     return UpdateStatus();
+}
+
+bool CChannelGameLink::ReadGameVersion(uint32_t& version)
+{
+    if (!m_channel.IsOpen())
+        return false;
+    version = m_gameVersion;
+    return true;
 }
 
 bool CChannelGameLink::WriteSettings(ToolSettings& settings, CString& status, bool attach)
@@ -185,7 +191,7 @@ bool CChannelGameLink::WriteSettings(ToolSettings& settings, CString& status, bo
     return false;
 }
 
-bool CChannelGameLink::WriteTables(CString& status)
+bool CChannelGameLink::WriteTables(const ToolSettings& settings, CString& status)
 {
     HardTablesRecord record;
     if (CityTable* cities = m_tables.cities; cities && cities->InUse()) {
@@ -203,12 +209,21 @@ bool CChannelGameLink::WriteTables(CString& status)
         std::memcpy(record.formations, formations->rows, sizeof record.formations);
         formations->state &= ~kTableTaken;
     }
-    // Sent when it names no table too: the game ends every table write with
-    // the region owners.
-    if (m_channel.Send(kTablesFrame, EncodeTablesRecord(record)))
-        return true;
-    status = Fail(kStepTables, EPIPE);
-    return false;
+    // A table neither in use nor changed is not written; the region owners always are.
+    if (record.present != 0 && !m_channel.Send(kTablesFrame, EncodeTablesRecord(record))) {
+        status = Fail(kStepTables, EPIPE);
+        return false;
+    }
+    if (!m_owner || !m_owner->WriteRegionOwners(settings.options[kOptionRegionOwners] != 0)) {
+        status = Fail(kStepRegionOwners, EPIPE);
+        return false;
+    }
+    return true;
+}
+
+bool CChannelGameLink::WriteRegionOwners(bool on)
+{
+    return m_channel.IsOpen() && m_channel.Send(kRegionOwnersFrame, { static_cast<uint8_t>(on ? 1 : 0) });
 }
 
 bool CChannelGameLink::AwaitFrame(uint16_t kind, Frame& out)
@@ -231,7 +246,7 @@ bool CChannelGameLink::AwaitFrame(uint16_t kind, Frame& out)
     return false;
 }
 
-bool CChannelGameLink::TakeGameFrames(ToolSettings& settings, CString& status)
+bool CChannelGameLink::TakeGameFrames()
 {
     const bool open = m_channel.Receive();
     std::vector<Frame> frames;
@@ -249,38 +264,43 @@ bool CChannelGameLink::TakeGameFrames(ToolSettings& settings, CString& status)
     for (const Frame& frame : frames) {
         Refusal refusal;
         uint32_t argument = 0;
-        if (frame.kind == kRefusalFrame && DecodeRefusal(frame.body, refusal))
-            status = Fail(RefusalStep(refusal), refusal.code);
-        else if (DecodeWord(frame.body, argument))
-            OnGameReport(frame.kind, argument, settings, status);
+        if (frame.kind == kRefusalFrame && DecodeRefusal(frame.body, refusal)) {
+            if (const int step = RefusalStep(refusal))
+                m_failure = Fail(step, refusal.code);
+        } else if ((frame.kind == kLoadResultFrame || frame.kind == kStartupModeFrame)
+            && DecodeWord(frame.body, argument)) {
+            m_reports.push_back({ frame.kind, argument });
+        }
     }
     return open;
 }
 
-void CChannelGameLink::OnGameReport(uint16_t kind, uint32_t argument, ToolSettings&, CString& status)
+bool CChannelGameLink::NextGameMessage(GameMessage& out)
 {
-    if (!m_paused) {
-        if (kind == kLoadResultFrame && argument != 0)
-            WriteTables(status);
-        else if (kind == kStartupModeFrame && argument == kModeScenarioChoice)
-            m_paused = true;
-        return;
-    }
-    // Paused: only the start-up controller's mode is looked at.
-    if (kind != kStartupModeFrame)
-        return;
-    if (argument == kModeMainMenu) {
-        m_paused = false;
-    } else if (argument == kModeNewGameStarts) {
-        WriteTables(status);
-        m_paused = false;
-    }
+    if (m_channel.IsOpen() && !TakeGameFrames())
+        Detach();
+    if (m_reports.empty())
+        return false;
+    out = m_reports.front();
+    m_reports.erase(m_reports.begin());
+    return true;
+}
+
+void CChannelGameLink::AnswerGameMessage(const GameMessage& message)
+{
+    CByteWriter w;
+    w.U16(message.kind);
+    if (m_channel.IsOpen())
+        m_channel.Send(kReportHandledFrame, w.Result());
 }
 
 void CChannelGameLink::RestoreGame()
 {
-    if (m_channel.IsOpen() && GameSocketExists())
+    if (m_channel.IsOpen() && GameSocketExists()) {
+        if (m_owner)
+            m_owner->WriteRegionOwners(false);
         m_channel.Send(kRestoreFrame);
+    }
     Detach();
 }
 

@@ -2,6 +2,7 @@
 
 #include "hardtool/SettingsDialog.h"
 #include "hardtool/ToolIcon.h"
+#include "platform/gamelink/LinkFrame.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/win32/Icon.h"
 
@@ -22,6 +23,7 @@ CompanionMainDialog::CompanionMainDialog(IGameLink& link)
     , m_hIcon(LoadToolIcon())
 {
     m_link.BindTables({ &m_officers, &m_cities, &m_tactics, &m_formations });
+    m_link.BindOwner(this);
 }
 
 BOOL CompanionMainDialog::OnInitDialog()
@@ -29,6 +31,7 @@ BOOL CompanionMainDialog::OnInitDialog()
     tk::CDialog::OnInitDialog();
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
+    m_paused = false;
     m_settings.SetDefaults();
     m_officers.SetDefaults();
     m_cities.SetDefaults();
@@ -37,6 +40,8 @@ BOOL CompanionMainDialog::OnInitDialog()
     m_timer = SetTimer(kPollTimer, kPollPeriodMs, nullptr);
     if (m_timer == 0)
         tk::MessageBox(m_hWnd, "创建定时器失败!!!");
+    else
+        m_reportTimer = SetTimer(kGameReportTimer, kGameReportPeriodMs, nullptr);
     LoadToolTables();
     return TRUE;
 }
@@ -50,9 +55,24 @@ void CompanionMainDialog::LoadToolTables()
     show(TableReadMessage(ReadSettingsFile(kSettingsFileName, m_settings), "设置参数不完整!", "读设置参数文件失败!(%d, %d)"));
     show(TableReadMessage(ReadOfficerFile(kOfficerFileName, m_officers), "武将配置参数不完整!", "读武将配置文件失败!(%d, %d)"));
     LoadCityTable(false);
-    show(TableReadMessage(ReadTacticFile(kTacticFileName, m_tactics), "兵法配置参数不完整!", "读兵法配置文件失败!(%d, %d)"));
-    show(TableReadMessage(
-        ReadFormationFile(kFormationFileName, m_formations), "阵型配置参数不完整!", "读阵型配置文件失败!(%d, %d)"));
+    LoadTacticTable();
+    LoadFormationTable();
+}
+
+void CompanionMainDialog::LoadTacticTable()
+{
+    const CString message
+        = TableReadMessage(ReadTacticFile(kTacticFileName, m_tactics), "兵法配置参数不完整!", "读兵法配置文件失败!(%d, %d)");
+    if (!message.IsEmpty())
+        tk::MessageBox(m_hWnd, message);
+}
+
+void CompanionMainDialog::LoadFormationTable()
+{
+    const CString message = TableReadMessage(
+        ReadFormationFile(kFormationFileName, m_formations), "阵型配置参数不完整!", "读阵型配置文件失败!(%d, %d)");
+    if (!message.IsEmpty())
+        tk::MessageBox(m_hWnd, message);
 }
 
 bool CompanionMainDialog::AskCityFileName(CString& name)
@@ -77,13 +97,61 @@ void CompanionMainDialog::OnTimer(UINT_PTR id)
 {
     if (m_timer != 0 && id == m_timer)
         Tick(TickPoll);
+    else if (m_reportTimer != 0 && id == m_reportTimer)
+        TakeGameMessages();
 }
 
-void CompanionMainDialog::Tick(int mode)
+void CompanionMainDialog::Tick(TickMode mode)
 {
+    const bool attached = m_link.IsAttached();
     const CString status = m_link.Tick(mode, m_settings);
+    if (!attached && m_link.IsAttached())
+        m_paused = false;
     if (!status.IsEmpty())
         SetDlgItemText(IDC_STATUS, status);
+}
+
+bool CompanionMainDialog::CheckGameVersion()
+{
+    uint32_t version = 0;
+    return m_link.ReadGameVersion(version) && version == gamelink::kGameVersion;
+}
+
+bool CompanionMainDialog::WriteRegionOwners(bool on)
+{
+    return m_link.WriteRegionOwners(on);
+}
+
+void CompanionMainDialog::TakeGameMessages()
+{
+    GameMessage message;
+    while (m_link.NextGameMessage(message)) {
+        OnGameMessage(message.kind, message.argument);
+        m_link.AnswerGameMessage(message);
+    }
+}
+
+void CompanionMainDialog::OnGameMessage(uint16_t kind, uint32_t argument)
+{
+    // The start-up controller's modes the pause follows.
+    constexpr uint32_t kModeScenarioChoice = 1020;
+    constexpr uint32_t kModeMainMenu = 1003;
+    constexpr uint32_t kModeNewGameStarts = 0;
+    if (!m_paused) {
+        if (kind == gamelink::kLoadResultFrame && argument != 0)
+            Tick(TickReload);
+        else if (kind == gamelink::kStartupModeFrame && argument == kModeScenarioChoice)
+            m_paused = true;
+        return;
+    }
+    if (kind != gamelink::kStartupModeFrame)
+        return;
+    if (argument == kModeMainMenu) {
+        m_paused = false;
+    } else if (argument == kModeNewGameStarts) {
+        Tick(TickNewGame);
+        m_paused = false;
+    }
 }
 
 BOOL CompanionMainDialog::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -114,12 +182,19 @@ void CompanionMainDialog::OnSettings()
     m_formations.state &= ~kTableTaken;
 }
 
-void CompanionMainDialog::OnClose()
+void CompanionMainDialog::RestoreGame()
 {
     m_link.RestoreGame();
+}
+
+void CompanionMainDialog::OnClose()
+{
+    RestoreGame();
     if (m_timer != 0)
         KillTimer(m_timer);
-    m_timer = 0;
+    if (m_reportTimer != 0)
+        KillTimer(m_reportTimer);
+    m_timer = m_reportTimer = 0;
     EndDialog(IDCANCEL);
 }
 

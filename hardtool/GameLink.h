@@ -13,10 +13,31 @@
 #include "platform/gamelink/HardRecord.h"
 
 // The engine's pass modes.
-constexpr int TickPoll = 1; // the one-second pass: look for the game, attach, keep the game in step
-constexpr int TickReload = 2; // the game has loaded a saved game: write the tables again
-constexpr int TickNewGame = 3; // the game leaves the new-game set-up: write the tables
-constexpr int TickApplySettings = 4; // the settings changed: write them into the game
+enum TickMode : int {
+    TickPoll = 1, // the one-second pass: look for the game, attach, keep the game in step
+    TickReload = 2, // the game has loaded a saved game: write the tables again
+    TickNewGame = 3, // the game leaves the new-game set-up: write the tables
+    TickApplySettings = 4, // the settings changed: write them into the game
+};
+
+// A report of the game (gamelink::kLoadResultFrame or kStartupModeFrame)
+// with its argument, as the main dialog's handler takes it.
+struct GameMessage {
+    uint16_t kind = 0;
+    uint32_t argument = 0;
+};
+
+// What the engine's pass asks of the main dialog that owns the link.
+class IGameLinkOwner {
+public:
+    virtual ~IGameLinkOwner() = default;
+    // Right after the link has reached a game: true when the game is the
+    // build the tool is written for.
+    virtual bool CheckGameVersion() = 0;
+    // The region-owner correction, at the end of every table write (the
+    // option's value) and at the restore (off): true when the game was asked.
+    virtual bool WriteRegionOwners(bool on) = 0;
+};
 
 // What the engine writes besides the settings, all owned by the main dialog.
 struct LinkedTables {
@@ -36,12 +57,13 @@ struct GameForce {
 class IGameLink {
 public:
     virtual ~IGameLink() = default;
-    // The main dialog hands the link the tables it writes, once, at its start.
+    // The main dialog hands the link the tables it writes, and itself, once, at its start.
     virtual void BindTables(const LinkedTables& tables) { (void)tables; }
+    virtual void BindOwner(IGameLinkOwner* owner) { (void)owner; }
     // One pass of the engine; answers the text for the status line (empty:
     // the status line keeps its text). A value the write brings within what
     // the game takes is stored back into the settings.
-    virtual CString Tick(int mode, ToolSettings& settings) = 0;
+    virtual CString Tick(TickMode mode, ToolSettings& settings) = 0;
     // Puts the game back as it was before the tool changed it.
     virtual void RestoreGame() = 0;
     virtual bool IsAttached() const = 0;
@@ -66,6 +88,27 @@ public:
         (void)index;
         return false;
     }
+    // The version the game stated while the link reached it; false when it stated none.
+    virtual bool ReadGameVersion(uint32_t& version)
+    {
+        (void)version;
+        return false;
+    }
+    // Asks the game for the region-owner correction, on or off; false when
+    // the game cannot be asked.
+    virtual bool WriteRegionOwners(bool on)
+    {
+        (void)on;
+        return false;
+    }
+    // The next report the game sent, read without waiting; false when none waits.
+    virtual bool NextGameMessage(GameMessage& out)
+    {
+        (void)out;
+        return false;
+    }
+    // Tells the game that its report has been handled: it waits for this.
+    virtual void AnswerGameMessage(const GameMessage& message) { (void)message; }
 };
 
 // The game's records of one table, read through the link: false (and
@@ -82,7 +125,7 @@ bool ReadGameRecords(IGameLink& link, gamelink::SnapshotTable table, std::vector
 // The link until the channel to the game exists: the game is never found.
 class CUnattachedGameLink : public IGameLink {
 public:
-    CString Tick(int, ToolSettings&) override { return "找不到游戏窗口!"; }
+    CString Tick(TickMode, ToolSettings&) override { return "找不到游戏窗口!"; }
     void RestoreGame() override { }
     bool IsAttached() const override { return false; }
 };

@@ -2,17 +2,22 @@
 // game's socket in a temporary runtime folder and answers from its own thread.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "hardtool/ChannelGameLink.h"
+#include "hardtool/CompanionMainDialog.h"
 #include "platform/gamelink/LinkSocket.h"
 #include "tests/support/HardRecordFixtures.h"
 #include "tests/support/TempDir.h"
@@ -77,6 +82,18 @@ public:
         std::vector<uint16_t> kinds;
         for (const Frame& f : m_received)
             kinds.push_back(f.kind);
+        return kinds;
+    }
+    // The kinds the game received; waits a moment for one of `last`.
+    std::vector<uint16_t> KindsUntil(uint16_t last)
+    {
+        std::vector<uint16_t> kinds;
+        for (int i = 0; i < 400; ++i) {
+            kinds = Kinds();
+            if (std::find(kinds.begin(), kinds.end(), last) != kinds.end())
+                break;
+            usleep(5 * 1000);
+        }
         return kinds;
     }
     Frame Received(size_t i)
@@ -146,12 +163,12 @@ protected:
         std::memcpy(formations.rows, rows.formations, sizeof formations.rows);
         link.BindTables({ &officers, &cities, &tactics, &formations });
     }
-    CString Tick(int mode = TickPoll) { return link.Tick(mode, settings); }
+    CString Tick(TickMode mode = TickPoll) { return link.Tick(mode, settings); }
     // Ticks until attached to a game that is already listening; the game
-    // has then heard the hello, the settings (kept in attachSettings) and
-    // the tables, and forgotten them. The
-    // game answers on its own thread, so a busy machine may need more
-    // ticks than an idle one.
+    // has then heard the hello, the settings (kept in attachSettings), the
+    // tables in use and the region owners, and forgotten them. The game
+    // answers on its own thread, so a busy machine may need more ticks than
+    // an idle one.
     void Attach(FakeGame& game)
     {
         for (int i = 0; i < 6 || (!link.IsAttached() && i < 1000); ++i) {
@@ -160,7 +177,7 @@ protected:
                 usleep(2 * 1000);
         }
         ASSERT_TRUE(link.IsAttached());
-        ASSERT_EQ(game.Kinds(3).size(), 3u);
+        ASSERT_EQ(game.KindsUntil(kRegionOwnersFrame).back(), kRegionOwnersFrame);
         attachSettings = game.Received(1);
         game.ClearReceived();
     }
@@ -173,6 +190,7 @@ protected:
     TacticTable tactics;
     FormationTable formations;
     CChannelGameLink link;
+    CompanionMainDialog owner { link }; // its window is never made
     Frame attachSettings;
 };
 
@@ -200,7 +218,22 @@ TEST_F(ChannelGameLinkTest, AGameSeenForFiveTicksIsNeverAttachedOnTheSixthItIs)
     EXPECT_FALSE(link.IsAttached());
     EXPECT_EQ(Tick(), "正在监控游戏(0)");
     EXPECT_TRUE(link.IsAttached());
-    EXPECT_EQ(game.Kinds(3), (std::vector<uint16_t> { kHelloFrame, kSettingsFrame, kTablesFrame }));
+    EXPECT_EQ(game.Kinds(3), (std::vector<uint16_t> { kHelloFrame, kSettingsFrame, kRegionOwnersFrame }));
+}
+
+TEST_F(ChannelGameLinkTest, ASocketLeftByAKilledGameIsNoGameAndIsNeverCountedAsOne)
+{
+    // Bound and closed without being removed, as a killed game leaves it.
+    const int dead = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", GameSocketPath().c_str());
+    ASSERT_EQ(::bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(dead);
+    ASSERT_TRUE(GameSocketExists());
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Tick(), "找不到游戏窗口!") << i;
+    EXPECT_FALSE(link.IsAttached());
 }
 
 TEST_F(ChannelGameLinkTest, AGameOfAnotherVersionIsRefusedAndHearsNothingAfterTheHello)
@@ -261,14 +294,16 @@ TEST_F(ChannelGameLinkTest, AFactorAboveTenIsStoredBackAndSentAsTen)
     EXPECT_EQ(CheckSettingsRecord(sent).code, kRefusedNone);
 }
 
-TEST_F(ChannelGameLinkTest, ApplyingSettingsSendsTheSettingsThenTheTablesAndClearsTheirMarks)
+TEST_F(ChannelGameLinkTest, ApplyingSettingsSendsTheSettingsThenTheTablesThenTheRegionOwnersAndClearsTheMarks)
 {
     FakeGame game;
     Attach(game);
     cities.taken = true;
     tactics.state = 3;
+    settings.options[kOptionRegionOwners] = 1;
     Tick(TickApplySettings);
-    EXPECT_EQ(game.Kinds(2), (std::vector<uint16_t> { kSettingsFrame, kTablesFrame }));
+    EXPECT_EQ(game.Kinds(3), (std::vector<uint16_t> { kSettingsFrame, kTablesFrame, kRegionOwnersFrame }));
+    EXPECT_EQ(game.Received(2).body, std::vector<uint8_t> { 1 });
     HardTablesRecord sent;
     ASSERT_TRUE(DecodeTablesRecord(game.Received(1).body, sent));
     EXPECT_EQ(sent.present, kCityTablePresent | kTacticTablePresent);
@@ -295,7 +330,7 @@ TEST_F(ChannelGameLinkTest, TheCityMaximaAndFormationKindsGoWithTheirTablesAndOn
     for (bool taken : { true, false }) {
         game.ClearReceived();
         Tick(TickApplySettings);
-        ASSERT_EQ(game.Kinds(2).size(), 2u) << taken;
+        ASSERT_EQ(game.Kinds(3).size(), 3u) << taken;
         ASSERT_TRUE(DecodeSettingsRecord(game.Received(0).body, sent));
         EXPECT_EQ(sent.present, 0) << taken;
         EXPECT_EQ(CheckSettingsRecord(sent).code, kRefusedNone) << taken;
@@ -305,7 +340,7 @@ TEST_F(ChannelGameLinkTest, TheCityMaximaAndFormationKindsGoWithTheirTablesAndOn
     }
 }
 
-TEST_F(ChannelGameLinkTest, TheGamesReportsWriteTheTablesOnlyWhenThePauseAllows)
+TEST_F(ChannelGameLinkTest, TheGamesReportsWriteTheTablesOnlyWhenThePauseAllowsAndEachIsAnswered)
 {
     struct Case {
         const char* name;
@@ -323,24 +358,52 @@ TEST_F(ChannelGameLinkTest, TheGamesReportsWriteTheTablesOnlyWhenThePauseAllows)
     };
     FakeGame game;
     Attach(game);
-    // No table is in use: a table write still goes, for the region owners.
+    cities.synchronised = true; // each table write sends the city table
     for (const Case& c : cases) {
         game.ClearReceived();
         for (const auto& [kind, argument] : c.reports)
             game.Send(kind, EncodeWord(argument));
         game.Flush();
-        Tick();
-        // A frame sent after the pass: once it is in, whatever the pass sent is too.
+        owner.TakeGameMessages();
+        // A frame sent afterwards: once it is in, whatever was sent before is too.
         ASSERT_TRUE(link.TogglePlayerForce(0));
-        std::vector<uint16_t> kinds = game.Kinds(c.tableWrites + 1);
+        const std::vector<uint16_t> kinds = game.KindsUntil(kPlayerForceFrame);
         ASSERT_EQ(kinds.back(), kPlayerForceFrame) << c.name;
         EXPECT_EQ(static_cast<size_t>(std::count(kinds.begin(), kinds.end(), kTablesFrame)), c.tableWrites) << c.name;
-        EXPECT_EQ(link.IsPaused(), c.pausedAfter) << c.name;
+        EXPECT_EQ(static_cast<size_t>(std::count(kinds.begin(), kinds.end(), kReportHandledFrame)), c.reports.size())
+            << c.name;
+        EXPECT_EQ(owner.IsPaused(), c.pausedAfter) << c.name;
         // The next case starts unpaused.
+        game.ClearReceived();
         game.Send(kStartupModeFrame, EncodeWord(1003));
         game.Flush();
-        Tick();
+        owner.TakeGameMessages();
+        ASSERT_EQ(game.KindsUntil(kReportHandledFrame).back(), kReportHandledFrame);
     }
+}
+
+TEST_F(ChannelGameLinkTest, AReportIsAnsweredOnlyAfterTheWritesItCauses)
+{
+    FakeGame game;
+    Attach(game);
+    cities.synchronised = true;
+    game.Send(kLoadResultFrame, EncodeWord(1));
+    game.Flush();
+    owner.TakeGameMessages();
+    EXPECT_EQ(game.KindsUntil(kReportHandledFrame),
+        (std::vector<uint16_t> { kTablesFrame, kRegionOwnersFrame, kReportHandledFrame }));
+}
+
+TEST_F(ChannelGameLinkTest, ARefusalOfARequestThatIsNoEngineStepChangesNothingAndCountsNoFailure)
+{
+    FakeGame game;
+    Attach(game);
+    for (uint16_t kind : { kPlayerForceFrame, kForcesRequestFrame, kSnapshotRequestFrame }) {
+        game.Send(kRefusalFrame, EncodeRefusal({ kind, kRefusedNinthPlayer, 0 }));
+        game.Flush();
+        EXPECT_EQ(std::string(Tick()).rfind("正在监控游戏(0)", 0), 0u) << kind;
+    }
+    EXPECT_EQ(link.Failures(), 0);
 }
 
 TEST_F(ChannelGameLinkTest, RestoreTellsTheGameAndAGameThatQuitLeavesTheToolNotFindingIt)
@@ -348,7 +411,8 @@ TEST_F(ChannelGameLinkTest, RestoreTellsTheGameAndAGameThatQuitLeavesTheToolNotF
     FakeGame game;
     Attach(game);
     link.RestoreGame();
-    EXPECT_EQ(game.Kinds(1), std::vector<uint16_t> { kRestoreFrame });
+    EXPECT_EQ(game.Kinds(2), (std::vector<uint16_t> { kRegionOwnersFrame, kRestoreFrame }));
+    EXPECT_EQ(game.Received(0).body, std::vector<uint8_t> { 0 });
     EXPECT_FALSE(link.IsAttached());
     game.ClearReceived(); // the second attach counts only its own frames
     Attach(game);
@@ -364,7 +428,7 @@ TEST_F(ChannelGameLinkTest, ThePlayerForceMenuListsTheForcesTheGameNamesAndARepo
     game.forces = { { 3, true, { 'C', 'a', 'o' } }, { 17, false, { 'L', 'i', 'u' } } };
     Attach(game);
     cities.synchronised = true;
-    // A load report arrives before the answer: it is followed at the next pass.
+    // A load report arrives before the answer: it is handed out afterwards.
     game.Send(kLoadResultFrame, EncodeWord(1));
     game.Flush();
     std::vector<GameForce> forces;
@@ -375,8 +439,9 @@ TEST_F(ChannelGameLinkTest, ThePlayerForceMenuListsTheForcesTheGameNamesAndARepo
     EXPECT_TRUE(forces[0].playerControlled);
     EXPECT_EQ(forces[1].index, 17);
     EXPECT_FALSE(forces[1].playerControlled);
-    Tick();
-    EXPECT_EQ(game.Kinds(2).back(), kTablesFrame);
+    owner.TakeGameMessages();
+    const std::vector<uint16_t> kinds = game.KindsUntil(kReportHandledFrame);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), kTablesFrame), kinds.end());
 }
 
 TEST_F(ChannelGameLinkTest, ARefusalReadInTheSamePassAsTheSettingsWriteStillShowsAndTheWriteStillGoes)
@@ -386,7 +451,7 @@ TEST_F(ChannelGameLinkTest, ARefusalReadInTheSamePassAsTheSettingsWriteStillShow
     game.Send(kRefusalFrame, EncodeRefusal({ kTablesFrame, kRefusedOutOfRange, TablesRecordLayout::tactics }));
     game.Flush();
     EXPECT_EQ(Tick(TickApplySettings), "456 : error=8");
-    EXPECT_EQ(game.Kinds(2), (std::vector<uint16_t> { kSettingsFrame, kTablesFrame }));
+    EXPECT_EQ(game.Kinds(2), (std::vector<uint16_t> { kSettingsFrame, kRegionOwnersFrame }));
 }
 
 TEST_F(ChannelGameLinkTest, ASnapshotIsAskedOfTheAttachedGameOnlyAndATableItDoesNotAnswerIsAFailedRead)

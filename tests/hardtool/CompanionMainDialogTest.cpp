@@ -5,6 +5,7 @@
 
 #include "framework/window/WndHook.h"
 #include "hardtool/SettingsDialog.h"
+#include "platform/gamelink/LinkFrame.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/win32/Icon.h"
 #include "tests/hardtool/ToolWindowFixture.h"
@@ -126,6 +127,18 @@ TEST_F(MainDialogRun, TimerPollsOnceASecondAndShowsTheStatus)
     EXPECT_EQ(CString("找不到游戏窗口!"), dialog.StatusText());
 }
 
+TEST_F(MainDialogRun, AReportOfTheGameIsHandledAndAnsweredWithoutWaitingForThePoll)
+{
+    CompanionMainDialog dialog(link);
+    ASSERT_TRUE(dialog.Create());
+    link.attached = true;
+    link.reports = { { gamelink::kLoadResultFrame, 1 } };
+    clock.Advance(kGameReportPeriodMs);
+    Pump();
+    EXPECT_EQ(std::vector<int> { TickReload }, link.modes);
+    EXPECT_EQ(std::vector<uint16_t> { gamelink::kLoadResultFrame }, link.answered);
+}
+
 // The settings dialog's end, as the user chose it.
 class ScriptedMainDialog : public CompanionMainDialog {
 public:
@@ -225,7 +238,7 @@ TEST_F(MainDialogRun, SettingsButtonOpensTheSettingsDialog)
 class EnterAtPoll : public RecordingGameLink {
 public:
     explicit EnterAtPoll(CHeadlessBackend& backend) : m_backend(backend) { }
-    CString Tick(int mode, ToolSettings& s) override
+    CString Tick(TickMode mode, ToolSettings& s) override
     {
         m_backend.KeyDown(VK_RETURN);
         return RecordingGameLink::Tick(mode, s);

@@ -14,6 +14,7 @@
 
 #include "game/link/CompanionEndpoint.h"
 #include "hardtool/ChannelGameLink.h"
+#include "hardtool/CompanionMainDialog.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/TempDir.h"
 #include "world/records/HardRules.h"
@@ -111,6 +112,7 @@ TEST_F(LinkedProcesses, TheToolsValuesHoldWhileLinkedAndTheGamesOwnReturnWhenThe
     const pid_t game = StartGame();
     {
         CChannelGameLink tool;
+        CompanionMainDialog owner(tool);
         ASSERT_TRUE(AttachTool(tool));
         EXPECT_TRUE(RuleBecomes(folder.Path(), kToolTacticDamage));
         tool.RestoreGame(); // the tool closes
@@ -118,12 +120,14 @@ TEST_F(LinkedProcesses, TheToolsValuesHoldWhileLinkedAndTheGamesOwnReturnWhenThe
     }
     {
         CChannelGameLink tool;
+        CompanionMainDialog owner(tool);
         ASSERT_TRUE(AttachTool(tool));
         EXPECT_TRUE(RuleBecomes(folder.Path(), kToolTacticDamage));
     } // the tool killed: its socket closes without a word
     EXPECT_TRUE(RuleBecomes(folder.Path(), kGameTacticDamage));
 
     CChannelGameLink tool;
+    CompanionMainDialog owner(tool);
     ASSERT_TRUE(AttachTool(tool));
     QuitGame(game);
     EXPECT_EQ(tool.Tick(TickPoll, settings), "找不到游戏窗口!");
@@ -135,6 +139,7 @@ TEST_F(LinkedProcesses, AGameKilledAndStartedAgainOpensItsEndpointAgain)
     settings.numbers[kTacticDamage] = kToolTacticDamage;
     const pid_t first = StartGame();
     CChannelGameLink tool;
+    CompanionMainDialog owner(tool);
     ASSERT_TRUE(AttachTool(tool));
     ::kill(first, SIGKILL);
     WaitTestChild(first);

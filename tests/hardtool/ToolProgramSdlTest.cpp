@@ -49,7 +49,7 @@ RgbImage Shown(CSdlBackend& backend)
 class UserAtPolls : public CUnattachedGameLink {
 public:
     explicit UserAtPolls(CSdlBackend& backend) : m_backend(backend) { }
-    CString Tick(int mode, ToolSettings& settings) override
+    CString Tick(TickMode mode, ToolSettings& settings) override
     {
         switch (++polls) {
         case 1:

@@ -62,7 +62,7 @@ public:
 class SecondStartLink : public CUnattachedGameLink {
 public:
     explicit SecondStartLink(CHeadlessBackend& backend) : m_backend(backend) { }
-    CString Tick(int mode, ToolSettings& settings) override
+    CString Tick(TickMode mode, ToolSettings& settings) override
     {
         if (++polls == 1)
             asked = AskFirstInstanceToShow(kInstance);

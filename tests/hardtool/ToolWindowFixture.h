@@ -19,7 +19,7 @@
 
 class RecordingGameLink : public IGameLink {
 public:
-    CString Tick(int mode, ToolSettings& settings) override
+    CString Tick(TickMode mode, ToolSettings& settings) override
     {
         modes.push_back(mode);
         lastSettings = settings;
@@ -38,6 +38,15 @@ public:
         toggled.push_back(index);
         return true;
     }
+    bool NextGameMessage(GameMessage& out) override
+    {
+        if (reports.empty())
+            return false;
+        out = reports.front();
+        reports.erase(reports.begin());
+        return true;
+    }
+    void AnswerGameMessage(const GameMessage& message) override { answered.push_back(message.kind); }
     bool ReadSnapshot(gamelink::SnapshotTable table, std::vector<uint8_t>& body) override
     {
         const auto at = snapshots.find(table);
@@ -55,6 +64,8 @@ public:
     std::vector<GameForce> forces;
     int forceReads = 0;
     std::vector<int> toggled;
+    std::vector<GameMessage> reports; // the game's reports not yet taken
+    std::vector<uint16_t> answered; // the kinds of the reports answered, in order
     // The game's snapshots as it answers them; a table not here cannot be read.
     std::map<gamelink::SnapshotTable, std::vector<uint8_t>> snapshots;
 };

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "hardtool/ChannelGameLink.h"
+#include "hardtool/CompanionMainDialog.h"
 #include "tests/support/TempDir.h"
 #include "world/records/HardRules.h"
 
@@ -35,12 +36,15 @@ int RunCompanionTool(const std::string& folder)
     settings.options[hard::kUngovernedCitiesDecline] = 0;
     SwitchOnListedOptions(folder + "/options", settings);
     CChannelGameLink tool;
+    // The main dialog, without its window: it checks the game's version,
+    // asks for the region owners and handles the game's reports.
+    CompanionMainDialog owner(tool);
     bool switched = false;
     bool bad = false;
     bool attached = false;
     int failures = 0;
     for (int pass = 0; pass < kPasses && !Exists(folder + "/stop"); ++pass) {
-        int mode = TickPoll;
+        TickMode mode = TickPoll;
         if (!switched && Exists(folder + "/switch")) {
             settings.options[hard::kUngovernedCitiesDecline] = 1;
             mode = TickApplySettings;
@@ -50,6 +54,7 @@ int RunCompanionTool(const std::string& folder)
             mode = TickApplySettings;
         }
         const CString status = tool.Tick(mode, settings);
+        owner.TakeGameMessages();
         if (attached && !tool.IsAttached())
             break; // the game has gone
         attached = tool.IsAttached();
