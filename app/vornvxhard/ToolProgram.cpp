@@ -67,7 +67,7 @@ void CloseToolWindow()
     ShutdownWndHook();
 }
 
-int RunMainDialog(CompanionMainDialog& dialog)
+void RunMainDialog(CompanionMainDialog& dialog)
 {
     CInstanceListener listener;
     listener.Listen(kInstanceName);
@@ -76,32 +76,55 @@ int RunMainDialog(CompanionMainDialog& dialog)
     dialog.DoModal();
     KillTimer(GetMainWindowHandle(), kInstanceTimer);
     g_listener = nullptr;
-    return 0;
 }
 
-int RunToolProgram(IWindowBackend& backend, IGameLink& link)
+CompanionApp::CompanionApp(IGameLink& link)
+    : CWinApp(kInstanceName)
+    , m_link(link)
+{
+}
+
+BOOL CompanionApp::InitInstance()
 {
     // One copy per user: a second start asks the first to show itself.
     HANDLE lock = CreateMutexA(nullptr, FALSE, kInstanceName);
     if (lock && GetLastError() == ERROR_ALREADY_EXISTS) {
         AskFirstInstanceToShow(kInstanceName);
         CloseHandle(lock);
-        return 0;
+        return FALSE;
     }
-    SetWindowBackend(&backend);
-    int code = 1;
     {
-        CompanionMainDialog dialog(link);
+        CompanionMainDialog dialog(m_link);
         const SIZE size = dialog.PixelSize();
         if (OpenToolWindow(kMainDialogCaption, size.cx, size.cy)) {
-            code = RunMainDialog(dialog);
+            m_pMainWnd = &dialog;
+            RunMainDialog(dialog);
+            m_pMainWnd = nullptr;
             CloseToolWindow();
         } else {
             std::fprintf(stderr, "VornVXHard: no window can be made\n");
+            // The run ends as a quit with code 1 would: ExitInstance answers it.
+            m_msgCur = MSG {};
+            m_msgCur.message = WM_QUIT;
+            m_msgCur.wParam = 1;
         }
     }
-    SetWindowBackend(nullptr);
     if (lock)
         CloseHandle(lock);
+    return FALSE;
+}
+
+int RunToolProgram(IWindowBackend& backend, IGameLink& link)
+{
+    SetWindowBackend(&backend);
+    int code;
+    {
+        CompanionApp app(link);
+        // InitInstance answers FALSE in every case: the run is over when it returns.
+        if (app.InitApplication())
+            app.InitInstance();
+        code = app.ExitInstance();
+    }
+    SetWindowBackend(nullptr);
     return code;
 }

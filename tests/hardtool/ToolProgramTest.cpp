@@ -64,6 +64,7 @@ public:
     explicit SecondStartLink(CHeadlessBackend& backend) : m_backend(backend) { }
     CString Tick(TickMode mode, ToolSettings& settings) override
     {
+        mainWindowIsTheDialog = AfxGetApp() && dynamic_cast<CompanionMainDialog*>(AfxGetApp()->m_pMainWnd);
         if (++polls == 1)
             asked = AskFirstInstanceToShow(kInstance);
         else
@@ -72,6 +73,7 @@ public:
     }
     int polls = 0;
     bool asked = false;
+    bool mainWindowIsTheDialog = false; // at the last poll
 
 private:
     CHeadlessBackend& m_backend;
@@ -100,6 +102,8 @@ TEST_F(ToolProgramTest, FirstCopyRestoresItsWindowWhenAskedAndTheCloseBoxEndsItW
     EXPECT_EQ(0, RunToolProgram(backend, link));
     EXPECT_EQ(1, backend.m_opened);
     EXPECT_TRUE(link.asked);
+    EXPECT_TRUE(link.mainWindowIsTheDialog) << "the application's main window while it runs";
+    EXPECT_EQ(nullptr, AfxGetApp()) << "the application ends with the run";
     EXPECT_EQ(1, backend.restores);
     // The lock and the socket went with the run: a new start runs again.
     EXPECT_EQ(nullptr, OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kInstance));
