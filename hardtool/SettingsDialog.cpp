@@ -14,69 +14,79 @@ using tk::ControlKind;
 using tk::ControlTemplate;
 
 constexpr int kRow = 11; // dialog units between check boxes
-constexpr int kNumberX = 462; // the column of numbers and buttons
+// Left to right: the system options in two columns, the difficulty options,
+// the column of numbers, and the map-fog group with the unit-officer factors,
+// the buttons and OK and Cancel below it. Each caption fits its control.
+constexpr int kNumberX = 441; // the column of numbers
+constexpr int kRightX = 533; // the map-fog group and what stands below it
+constexpr int kRightWidth = 88;
 
 // Group boxes, check boxes, the numbers' captions and fields, and the buttons.
 std::vector<ControlTemplate> SettingsControls()
 {
     std::vector<ControlTemplate> c;
-    c.push_back({ ControlKind::GroupBox, -1, "系统选项", 4, 4, 284, 300, 0 });
-    c.push_back({ ControlKind::GroupBox, -1, "难度选项", 292, 4, 166, 170, 0 });
-    c.push_back({ ControlKind::GroupBox, -1, "大地图迷雾", 292, 178, 166, 126, 0 });
+    c.push_back({ ControlKind::GroupBox, -1, "系统选项", 4, 4, 268, 300, 0 });
+    c.push_back({ ControlKind::GroupBox, -1, "难度选项", 276, 4, 162, 300, 0 });
+    c.push_back({ ControlKind::GroupBox, -1, "大地图迷雾", kRightX, 4, kRightWidth, 86, 0 });
     int system = 0, difficulty = 0;
     for (const ToolOption& o : kToolOptions) {
         if (o.control == 1059) // 开启迷雾 heads its own group
-            c.push_back({ ControlKind::CheckBox, o.control, o.caption, 298, 190, 150, 10, 0 });
+            c.push_back({ ControlKind::CheckBox, o.control, o.caption, kRightX + 6, 16, 77, 10, 0 });
         else if (o.line == kOptionMaskLine2) {
             const int column = system / 13, row = system % 13;
-            c.push_back({ ControlKind::CheckBox, o.control, o.caption, 10 + 140 * column, 16 + kRow * row, 138, 10, 0 });
+            c.push_back({ ControlKind::CheckBox, o.control, o.caption, column ? 148 : 8, 16 + kRow * row,
+                column ? 122 : 138, 10, 0 });
             ++system;
         } else {
-            c.push_back({ ControlKind::CheckBox, o.control, o.caption, 298, 16 + kRow * difficulty, 156, 10, 0 });
+            c.push_back({ ControlKind::CheckBox, o.control, o.caption, 280, 16 + kRow * difficulty, 154, 10, 0 });
             ++difficulty;
         }
     }
-    // The numbers: a caption above a row of fields, or beside a single field.
+    // The numbers: a caption above a row of fields, or left of a single
+    // field that ends at the block's right edge.
     struct Block {
-        int first, count, x, y, fieldWidth;
+        int first, count, x, y, right, fieldWidth;
         bool captionAbove;
     };
+    constexpr int kNumberRight = kNumberX + 88, kFogX = kRightX + 6, kFogRight = kRightX + kRightWidth - 5;
     static const Block blocks[] = {
-        { kFundsSplit, 3, kNumberX, 6, 30, true },
-        { kProvisionsSplit, 3, kNumberX, 31, 30, true },
-        { kConscriptsSplit, 3, kNumberX, 56, 30, true },
-        { 9, 1, kNumberX, 82, 36, false },
-        { 10, 1, kNumberX, 96, 36, false },
-        { 11, 1, kNumberX, 110, 36, false },
-        { 12, 1, kNumberX, 124, 36, false },
-        { 13, 1, kNumberX, 138, 36, false },
-        { 14, 1, kNumberX, 152, 36, false },
-        { 15, 1, kNumberX, 166, 36, false },
-        { kUnitOfficerFactors, 5, kNumberX, 180, 28, true },
-        { 21, 3, 298, 204, 34, true },
-        { 24, 1, 298, 236, 36, false },
-        { 25, 1, 298, 252, 36, false },
+        { kFundsSplit, 3, kNumberX, 6, kNumberRight, 24, true },
+        { kProvisionsSplit, 3, kNumberX, 31, kNumberRight, 24, true },
+        { kConscriptsSplit, 3, kNumberX, 56, kNumberRight, 24, true },
+        { 9, 1, kNumberX, 82, kNumberRight, 30, false },
+        { 10, 1, kNumberX, 96, kNumberRight, 30, false },
+        { 11, 1, kNumberX, 110, kNumberRight, 30, false },
+        { 12, 1, kNumberX, 124, kNumberRight, 30, false },
+        { 13, 1, kNumberX, 138, kNumberRight, 30, false },
+        { 14, 1, kNumberX, 152, kNumberRight, 30, false },
+        { 15, 1, kNumberX, 166, kNumberRight, 30, false },
+        { 21, 3, kFogX, 29, kFogRight, 24, true },
+        { 24, 1, kFogX, 56, kFogRight, 26, false },
+        { 25, 1, kFogX, 71, kFogRight, 26, false },
+        { kUnitOfficerFactors, 5, kRightX, 94, kRightX + kRightWidth, 16, true },
     };
     for (const Block& b : blocks) {
         const ToolNumber& first = kToolNumbers[b.first];
         const int fieldY = b.captionAbove ? b.y + 11 : b.y;
-        const int fieldX = b.captionAbove ? b.x : b.x + 110;
-        c.push_back({ ControlKind::Static, -1, first.caption, b.x, b.y + 1, b.captionAbove ? 158 : 108, 10, 0 });
+        const int fieldX = b.captionAbove ? b.x : b.right - b.fieldWidth;
+        const int captionWidth = b.captionAbove ? b.right - b.x : fieldX - 2 - b.x;
+        c.push_back({ ControlKind::Static, -1, first.caption, b.x, b.y + 1, captionWidth, 10, 0 });
         for (int k = 0; k < b.count; ++k)
             c.push_back({ ControlKind::Edit, kToolNumbers[b.first + k].control, "", fieldX + k * (b.fieldWidth + 2),
                 fieldY, b.fieldWidth, 12, 0 });
     }
+    // Two columns of buttons below the factors, in this order by rows.
     static const struct {
         int id;
         const char* caption;
     } buttons[] = { { IDC_OFFICER_TABLE, "武将配置" }, { IDC_CITY_TABLE, "都市配置" }, { IDC_FORMATION_TABLE, "阵型配置" },
-        { IDC_TACTIC_TABLE, "兵法配置" },
-        { IDC_PLAYER_FORCE, "玩家势力" }, { IDC_SAVE_SETTINGS, "保存设置" } };
+        { IDC_TACTIC_TABLE, "兵法配置" }, { IDC_PLAYER_FORCE, "玩家势力" }, { IDC_SAVE_SETTINGS, "保存设置" } };
+    constexpr int kButtonWidth = (kRightWidth - 2) / 2;
     for (int i = 0; i < 6; ++i)
-        c.push_back({ ControlKind::PushButton, buttons[i].id, buttons[i].caption, kNumberX + (i % 3) * 53,
-            212 + (i / 3) * 22, 50, 18, 0 });
-    c.push_back({ ControlKind::PushButton, IDOK, "确认", 515, 285, 50, 18, 0 });
-    c.push_back({ ControlKind::PushButton, IDCANCEL, "取消", 568, 285, 50, 18, 0 });
+        c.push_back({ ControlKind::PushButton, buttons[i].id, buttons[i].caption,
+            kRightX + (i % 2) * (kButtonWidth + 2), 126 + (i / 2) * 22, kButtonWidth, 18, 0 });
+    c.push_back({ ControlKind::PushButton, IDOK, "确认", kRightX, 285, kButtonWidth, 18, 0 });
+    c.push_back({ ControlKind::PushButton, IDCANCEL, "取消", kRightX + kButtonWidth + 2, 285, kButtonWidth, 18, 0 });
     return c;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "hardtool/CompanionMainDialog.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/win32/FileSystem.h"
@@ -232,6 +235,59 @@ TEST_F(SettingsDialogTest, LooksAsStoredAndGrowsTheWindowWhileOpen)
     dialog->EndDialog(IDCANCEL);
     dialog->DoModal(); // ends at once and closes
     EXPECT_EQ(tk::DialogX(210), backend.m_width);
+}
+
+TEST_F(SettingsDialogTest, TheGroupsStandLeftToRightWithTheNumbersBetweenAndEveryControlFitsWithoutOverlap)
+{
+    const tk::DialogTemplate& t = SettingsDialogTemplate();
+    std::map<std::string, RECT> groups;
+    std::vector<const tk::ControlTemplate*> controls;
+    for (const tk::ControlTemplate& c : t.controls) {
+        EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.cx <= t.cx && c.y + c.cy <= t.cy) << c.id << " " << c.text;
+        if (c.kind == tk::ControlKind::GroupBox)
+            groups[c.text] = { c.x, c.y, c.x + c.cx, c.y + c.cy };
+        else
+            controls.push_back(&c);
+        // A caption shows whole: a check box's after its box.
+        const int room = tk::DialogX(c.cx) - (c.kind == tk::ControlKind::CheckBox ? 15 : 0);
+        if (c.kind != tk::ControlKind::Edit) {
+            EXPECT_LE(tk::GetCanvas().TextWidth(c.text), room) << c.id << " " << c.text;
+        }
+    }
+    const auto overlap = [](const RECT& a, const RECT& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t k = i + 1; k < controls.size(); ++k) {
+            const tk::ControlTemplate &a = *controls[i], &b = *controls[k];
+            EXPECT_FALSE(overlap({ a.x, a.y, a.x + a.cx, a.y + a.cy }, { b.x, b.y, b.x + b.cx, b.y + b.cy }))
+                << a.id << " " << a.text << " / " << b.id << " " << b.text;
+        }
+    ASSERT_EQ(3u, groups.size());
+    const RECT system = groups["系统选项"], difficulty = groups["难度选项"], fog = groups["大地图迷雾"];
+    EXPECT_LT(system.right, difficulty.left);
+    EXPECT_LT(difficulty.right, fog.left);
+    const auto field = [&](int id) {
+        for (const tk::ControlTemplate* c : controls)
+            if (c->id == id)
+                return RECT { c->x, c->y, c->x + c->cx, c->y + c->cy };
+        return RECT {};
+    };
+    // The numbers outside the fog group stand between the difficulty options and it ...
+    for (int i : { kFundsSplit, kFundsSplit + 2, kConscriptsSplit + 2, 9, 15 }) {
+        const RECT r = field(kToolNumbers[i].control);
+        EXPECT_TRUE(r.left > difficulty.right && r.right < fog.left) << kToolNumbers[i].caption;
+    }
+    // ... but the unit-officer factors, below it.
+    for (int k = 0; k < 5; ++k) {
+        const RECT r = field(kToolNumbers[kUnitOfficerFactors + k].control);
+        EXPECT_TRUE(r.top > fog.bottom && r.left >= fog.left && r.right <= fog.right) << k;
+    }
+    // 开启迷雾 and the fog's numbers inside the fog group.
+    for (int id : { 1059, 1141, 1143, 1144, 1151 }) {
+        const RECT r = field(id);
+        EXPECT_TRUE(r.left > fog.left && r.right < fog.right && r.top > fog.top && r.bottom < fog.bottom) << id;
+    }
 }
 
 TEST_F(SettingsDialogTest, OfficerButtonOpensTheOfficerDialog)
