@@ -1,7 +1,8 @@
 // The socket of the game's channel: a Unix-domain stream socket in a folder
 // of the user's own ($XDG_RUNTIME_DIR/vornvx, else /tmp/vornvx-<uid>), the
 // folder 0700 and the socket 0600. The game listens; the tool connects.
-// Every socket is non-blocking, so neither program ever waits on the other.
+// Every socket is non-blocking: a program waits on the other only where it
+// chooses to (an answer it needs), and then for a bounded time.
 #pragma once
 
 #include <string>
