@@ -79,7 +79,7 @@ public:
         return CreateSmallMapForMainScreen(
             window, x, y, depth, focus, largeFrame, shown, unitsShown, layerShown, citiesShown);
     }
-    int RunSlideShowScene(const SlideShowList& slides, int music) override
+    int RunSlideShowScene(const SlideList& slides, int music) override
     {
         return RunSlideShowDialog(slides, music);
     }

@@ -23,7 +23,7 @@ class CSquareData;
 class CVornDlg;
 class CVornMapData;
 class CVornMapUnitData;
-struct SlideShowList;
+struct SlideList;
 struct ZoomInParams;
 
 // The small overview map that the main panel shows beside the force ranking:
@@ -70,7 +70,7 @@ public:
     virtual void RunDuelScene(CIkkiScript& script) = 0;
     // The slide-show scene, modal, with a music number (-1 none); answers
     // its result field.
-    virtual int RunSlideShowScene(const SlideShowList& slides, int music) = 0;
+    virtual int RunSlideShowScene(const SlideList& slides, int music) = 0;
     // A number rising (positive) or sinking (negative) at a point: the text
     // in number style 0..2, at the depth, after delay ms. Null when it
     // cannot be made; the caller adds it to its list.
@@ -112,7 +112,7 @@ class CMapSceneStandIns : public IMapScenes {
 public:
     void RunZoomInScene(ZoomInParams&) override { }
     void RunDuelScene(CIkkiScript&) override { }
-    int RunSlideShowScene(const SlideShowList&, int) override { return 0; }
+    int RunSlideShowScene(const SlideList&, int) override { return 0; }
     CMotionVO* CreateUpDownNumber(LPCSTR, int, POINT, LONG, int, int) override { return nullptr; }
     void RunSeasonChangeScene(CMainmapView& view, int season) override;
     BOOL LoadDynamicEffect(int, DWORD, int) override { return FALSE; }

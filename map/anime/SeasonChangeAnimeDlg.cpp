@@ -72,7 +72,7 @@ void RunSeasonChangeDialog(CMainmapView& view, int season)
 }
 
 CSeasonChangeAnimeDlg::CSeasonChangeAnimeDlg(CMainmapView& view, int season)
-    : CSlideShowDlg(&g_template, *GetSeasonChangeSlides(), -1)
+    : CSlideShowDlg(&g_template, SlideList {SeasonChangeSlides, kSeasonChangeSlideCount}, -1)
     , m_view(view)
     , m_season(season >= 0 && season < 4 ? season : 0)
 {

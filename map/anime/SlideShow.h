@@ -1,12 +1,12 @@
 // Slide shows: short full-screen sequences of pictures that open the
-// command phase, the execution phase and events. A list is a row of steps,
-// each a picture cell shown for a while with its drawing mode and an
-// optional sound; the slide-show scene (MapScenes.h) plays it.
+// command phase, the execution phase and events. A list is a table of
+// slides, each a picture cell shown for a while with its drawing mode and
+// an optional sound; the slide-show scene (MapScenes.h) plays it.
 #pragma once
 
 #include "platform/win32/Types.h"
 
-struct SlideShowStep {
+struct Slide {
     int picture; // picture sheet
     int cell;
     int phase;
@@ -15,20 +15,20 @@ struct SlideShowStep {
     int sound; // -1 none
 };
 
-struct SlideShowList {
-    const SlideShowStep* steps = nullptr;
+struct SlideList {
+    const Slide* slides = nullptr;
     int count = 0;
 };
 
 // Runs the slide-show scene with the list and a music number (-1 none);
 // answers its result, 0 for a null list.
-int RunSlideShow(const SlideShowList* list, int music);
+int RunSlideShow(const SlideList* list, int music);
 
-// The fixed lists of four steps. The event list's first step plays the
+// The fixed lists of four slides. The event list's first slide plays the
 // given sound, stored anew on every call.
-const SlideShowList* GetCommandPhaseSlides();
-const SlideShowList* GetExecutionPhaseSlides();
-const SlideShowList* GetEventSlides(int sound);
+const SlideList* GetCommandPhaseSlides();
+const SlideList* GetExecutionPhaseSlides();
+const SlideList* GetEventSlides(int sound);
 // The ten slides of the flash that opens the change of season.
 constexpr int kSeasonChangeSlideCount = 10;
-const SlideShowList* GetSeasonChangeSlides();
+extern const Slide SeasonChangeSlides[kSeasonChangeSlideCount];

@@ -13,30 +13,30 @@ namespace {
 
 DialogTemplate g_template {CSlideShowDlg::kTemplateId, "", WS_POPUP, 0, 0, 0, nullptr, RECT {0, 0, 1024, 768}};
 
-constexpr SlideShowStep kBlankSlide {0, 0, 0, 0, 1, -1};
+constexpr Slide kBlankSlide {0, 0, 0, 0, 1, -1};
 
 } // namespace
 
-SlideShowStep GetSlideOf(const SlideShowList& list, int index)
+Slide GetSlideOf(const SlideList& list, int index)
 {
-    if (!list.steps || index < 0 || index >= list.count)
+    if (!list.slides || index < 0 || index >= list.count)
         return kBlankSlide;
-    return list.steps[index];
+    return list.slides[index];
 }
 
-int RunSlideShowDialog(const SlideShowList& list, int music)
+int RunSlideShowDialog(const SlideList& list, int music)
 {
     CSlideShowDlg dialog(list, music);
     dialog.DoModal();
     return dialog.IsCancelled() ? 1 : 0;
 }
 
-CSlideShowDlg::CSlideShowDlg(const SlideShowList& list, int music)
+CSlideShowDlg::CSlideShowDlg(const SlideList& list, int music)
     : CSlideShowDlg(&g_template, list, music)
 {
 }
 
-CSlideShowDlg::CSlideShowDlg(DialogTemplate* dialogTemplate, const SlideShowList& list, int music)
+CSlideShowDlg::CSlideShowDlg(DialogTemplate* dialogTemplate, const SlideList& list, int music)
     : CVornDlg(dialogTemplate)
     , m_list(list)
     , m_music(music >= 0 && music < kMusicCount ? music : -1)
@@ -84,7 +84,7 @@ void CSlideShowDlg::OnDestroy()
 
 void CSlideShowDlg::ShowSlide(int index)
 {
-    const SlideShowStep slide = GetSlideOf(m_list, index);
+    const Slide slide = GetSlideOf(m_list, index);
     if (!m_sprite)
         return;
     const PictureId picture = static_cast<PictureId>(slide.picture);

@@ -13,7 +13,7 @@ class CVisualObject;
 
 // Slide i of the list; outside the list (or of an empty list) the blank
 // slide: picture 0, no sound, shown for one tick.
-SlideShowStep GetSlideOf(const SlideShowList& list, int index);
+Slide GetSlideOf(const SlideList& list, int index);
 
 class CSlideShowDlg : public CVornDlg {
     DECLARE_DYNAMIC(CSlideShowDlg)
@@ -22,9 +22,9 @@ public:
     static constexpr int kMusicCount = 27; // music numbers 0..26
     static constexpr DWORD kVolumeStepDelay = 250;
 
-    // The list's steps must outlive the dialog; a music number outside
+    // The list's slides must outlive the dialog; a music number outside
     // 0..26 is none.
-    CSlideShowDlg(const SlideShowList& list, int music);
+    CSlideShowDlg(const SlideList& list, int music);
     ~CSlideShowDlg() override;
 
     // The dialog's initialisation: slide 0 centred on the screen; with music
@@ -41,7 +41,7 @@ public:
     void OnDestroy() override;
     CDIB* GetControlPicture(int) override { return nullptr; }
 
-    const SlideShowList& GetList() const { return m_list; }
+    const SlideList& GetList() const { return m_list; }
     int GetIndex() const { return m_index; }
     BOOL IsCancelled() const { return m_cancelled; }
     BOOL IsCancelAllowed() const { return m_cancelAllowed; }
@@ -50,13 +50,13 @@ public:
     const CVisualObject* GetSlideObject() const { return m_object; }
 
 protected:
-    CSlideShowDlg(DialogTemplate* dialogTemplate, const SlideShowList& list, int music);
+    CSlideShowDlg(DialogTemplate* dialogTemplate, const SlideList& list, int music);
     // Shows slide i in the slide object and plays its sound.
     void ShowSlide(int index);
     // Hides the object (its depth complemented) or shows it at its depth.
     static void SetObjectShown(CVisualObject* object, bool shown);
 
-    SlideShowList m_list;
+    SlideList m_list;
     int m_index = 0;
     BOOL m_cancelAllowed = TRUE;
     BOOL m_cancelled = FALSE;
@@ -72,4 +72,4 @@ private:
 };
 
 // Runs the slide show modally; 1 when the user ended it early.
-int RunSlideShowDialog(const SlideShowList& list, int music);
+int RunSlideShowDialog(const SlideList& list, int music);

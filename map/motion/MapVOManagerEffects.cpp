@@ -150,7 +150,7 @@ void CMapVOManager::PlayDynamicEffect(int effect)
     const int dynamic = effect == kFloodEffect ? kFloodDynamicEffect : kOtherDynamicEffect;
     // A failed load leaves the pictures empty; the show runs all the same.
     scenes.LoadDynamicEffect(dynamic, kDynamicFirstSheet, kDynamicPaletteSlot);
-    SlideShowStep steps[11] = {
+    Slide slides[11] = {
         {kDynamicFirstSheet, 0, 0, 0, 500, scenes.GetDynamicEffectSound(dynamic)},
         {kDynamicFirstSheet + 1, 0, 0, 0, 500, -1},
         {kDynamicFirstSheet + 2, 0, 0, 0, 500, -1},
@@ -158,10 +158,10 @@ void CMapVOManager::PlayDynamicEffect(int effect)
     // The last picture fades out over a second: alpha 223, 191, ..., 31, 0.
     for (int i = 0; i < 8; ++i) {
         const int level = minmax((1785 - 255 * i) / 8, 0, 255);
-        steps[3 + i]
-            = SlideShowStep {kDynamicFirstSheet + 3, 0, 0, static_cast<DWORD>(level) * 256 + BLEND_ALPHA, 125, -1};
+        slides[3 + i]
+            = Slide {kDynamicFirstSheet + 3, 0, 0, static_cast<DWORD>(level) * 256 + BLEND_ALPHA, 125, -1};
     }
-    const SlideShowList list {steps, 11};
+    const SlideList list {slides, 11};
     scenes.RunSlideShowScene(list, -1);
     if (registry)
         for (int i = 0; i < kDynamicSheets; ++i)

@@ -229,8 +229,8 @@ TEST_F(TrialScriptTest, TheStagesEndingAndTimeUpPicturesPlayAsFourStepSlideShows
         << "the ending's music plays over it; no stage 32";
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_surface.m_width, 16) << "the last picture loaded into the first sheet";
-    EXPECT_EQ(GetEventSlides(166)->steps[0].sound, 166) << "the stage's sound on the first step";
-    EXPECT_EQ(GetEventSlides(166)->steps[1].sound, -1);
+    EXPECT_EQ(GetEventSlides(166)->slides[0].sound, 166) << "the stage's sound on the first slide";
+    EXPECT_EQ(GetEventSlides(166)->slides[1].sound, -1);
 }
 
 TEST_F(TrialScriptTest, AScriptedDuelEndsWithTheLoserWoundedAndHisUnitDispirited)

@@ -396,9 +396,9 @@ TEST(ZoomInFigures, TheFigureKindOfASide)
 
 TEST(SlideShows, TheEventBannerTakesItsSoundEveryCall)
 {
-    EXPECT_EQ(GetEventSlides(42)->steps[0].sound, 42);
-    EXPECT_EQ(GetEventSlides(-1)->steps[0].sound, -1);
-    EXPECT_EQ(GetEventSlides(7)->steps[3].duration, 3000);
-    EXPECT_EQ(GetCommandPhaseSlides()->steps[0].sound, 10);
+    EXPECT_EQ(GetEventSlides(42)->slides[0].sound, 42);
+    EXPECT_EQ(GetEventSlides(-1)->slides[0].sound, -1);
+    EXPECT_EQ(GetEventSlides(7)->slides[3].duration, 3000);
+    EXPECT_EQ(GetCommandPhaseSlides()->slides[0].sound, 10);
     EXPECT_EQ(RunSlideShow(nullptr, 3), 0);
 }

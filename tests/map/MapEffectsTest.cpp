@@ -2,6 +2,7 @@
 // numbers, the formation marker and its rebuild, the wakes of vessels, the
 // status icons, the anchors above objects, the puffs around a part (drawn
 // from the display generator only), and the start-up values of the map.
+#include "framework/draw/BlendMode.h"
 #include "map/anime/MapScenes.h"
 #include "map/anime/SlideShow.h"
 #include "map/display/MapStartupTables.h"
@@ -278,8 +279,8 @@ TEST(MapStartupTables, TheMapStartsWithItsTablesReady)
     EXPECT_EQ(points.GetCount(), 0);
     for (int i = 0; i < points.GetCapacity(); ++i)
         EXPECT_EQ(points.GetPoint(i).x | points.GetPoint(i).y | points.GetPoint(i).value, 0) << i;
-    ASSERT_NE(GetSeasonChangeSlides(), nullptr);
-    EXPECT_EQ(GetSeasonChangeSlides()->count, 10);
+    EXPECT_EQ(SeasonChangeSlides[0].picture, 10968);
+    EXPECT_EQ(SeasonChangeSlides[kSeasonChangeSlideCount - 1].mode, BLEND_HIDDEN) << "the flash ends hidden";
     EXPECT_EQ(kInfoPanelAnchor.x, 0);
     EXPECT_EQ(kInfoPanelAnchor.y, -44);
 }

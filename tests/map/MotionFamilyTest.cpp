@@ -526,11 +526,11 @@ namespace {
 
 class SlideCapture : public RecordingMapScenes {
 public:
-    std::vector<SlideShowStep> steps;
+    std::vector<Slide> steps;
     bool sheetsRegistered = false;
-    int RunSlideShowScene(const SlideShowList& slides, int music) override
+    int RunSlideShowScene(const SlideList& slides, int music) override
     {
-        steps.assign(slides.steps, slides.steps + slides.count);
+        steps.assign(slides.slides, slides.slides + slides.count);
         sheetsRegistered = GetFrameBuffer()->GetPictureElement(30003) != nullptr;
         return RecordingMapScenes::RunSlideShowScene(slides, music);
     }

@@ -66,12 +66,12 @@ protected:
 
     std::optional<ScopedSceneApp> m_sceneApp;
     CSyntheticPictures m_pictures;
-    const SlideShowStep m_steps[3] = {
+    const Slide m_slides[3] = {
         {500, 0, 4, 0, 100, 5},
         {500, 2, 4, 0, 200, -1},
         {501, 0, 1, 0, 50, 7},
     };
-    const SlideShowList m_list {m_steps, 3};
+    const SlideList m_list {m_slides, 3};
 };
 
 } // namespace
@@ -100,7 +100,7 @@ TEST_F(SlideShowTest, SlidesComeInOrderAtTheirDurationsWithTheirSoundsAndTheShow
 TEST_F(SlideShowTest, CellCountOneShowsTheWholePictureAndFourShowsCellCOfAOneRowGrid)
 {
     struct Case {
-        SlideShowStep step;
+        Slide slide;
         int width, columns, column;
     } cases[] = {
         {{501, 0, 1, 0, 50, -1}, 64, 1, 0},
@@ -109,7 +109,7 @@ TEST_F(SlideShowTest, CellCountOneShowsTheWholePictureAndFourShowsCellCOfAOneRow
         {{500, 3, 4, 0, 50, -1}, 20, 4, 3},
     };
     for (const Case& c : cases) {
-        const SlideShowList list {&c.step, 1};
+        const SlideList list {&c.slide, 1};
         CScriptedSlideShow show(list, -1);
         int width = -1, columns = -1, column = -1;
         LONG x = -1;
@@ -120,9 +120,9 @@ TEST_F(SlideShowTest, CellCountOneShowsTheWholePictureAndFourShowsCellCOfAOneRow
             x = s.GetSlideObject()->m_x;
         };
         Run(show);
-        EXPECT_EQ(width, c.width) << "picture " << c.step.picture << " cell " << c.step.cell;
-        EXPECT_EQ(columns, c.columns) << "picture " << c.step.picture << " cell " << c.step.cell;
-        EXPECT_EQ(column, c.column) << "picture " << c.step.picture << " cell " << c.step.cell;
+        EXPECT_EQ(width, c.width) << "picture " << c.slide.picture << " cell " << c.slide.cell;
+        EXPECT_EQ(columns, c.columns) << "picture " << c.slide.picture << " cell " << c.slide.cell;
+        EXPECT_EQ(column, c.column) << "picture " << c.slide.picture << " cell " << c.slide.cell;
         EXPECT_EQ(x, (1024 - c.width) / 2) << "centred";
     }
 }
@@ -130,14 +130,14 @@ TEST_F(SlideShowTest, CellCountOneShowsTheWholePictureAndFourShowsCellCOfAOneRow
 TEST_F(SlideShowTest, AnIndexOutsideTheListGivesTheBlankSlide)
 {
     for (int index : {-1, 3, 100}) {
-        const SlideShowStep slide = GetSlideOf(m_list, index);
+        const Slide slide = GetSlideOf(m_list, index);
         EXPECT_EQ(slide.picture, 0) << index;
         EXPECT_EQ(slide.sound, -1) << index;
     }
-    EXPECT_EQ(GetSlideOf(SlideShowList {}, 0).picture, 0);
+    EXPECT_EQ(GetSlideOf(SlideList {}, 0).picture, 0);
     EXPECT_EQ(GetSlideOf(m_list, 2).picture, 501);
     // An empty list shows its blank slide and closes.
-    CScriptedSlideShow show(SlideShowList {}, -1);
+    CScriptedSlideShow show(SlideList {}, -1);
     EXPECT_EQ(Run(show), 0);
 }
 

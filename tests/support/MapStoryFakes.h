@@ -198,9 +198,9 @@ public:
         }
     }
     void RunDuelScene(CIkkiScript&) override { log.push_back("RunDuelScene"); }
-    int RunSlideShowScene(const SlideShowList& slides, int music) override
+    int RunSlideShowScene(const SlideList& slides, int music) override
     {
-        log.push_back(StoryLine("RunSlideShowScene %d %d %d", slides.steps[0].picture, slides.count, music));
+        log.push_back(StoryLine("RunSlideShowScene %d %d %d", slides.slides[0].picture, slides.count, music));
         return slideAnswer;
     }
     CMotionVO* CreateUpDownNumber(LPCSTR text, int style, POINT point, LONG depth, int delay, int value) override
