@@ -7,13 +7,13 @@
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
-int TacticCodeToZoomInKind(int code)
+ZoomInTacticKind TacticCodeToZoomInKind(int code)
 {
     if (code >= 0 && code <= 11)
-        return code;
+        return static_cast<ZoomInTacticKind>(code);
     if (code >= 31 && code <= 34)
-        return code - 19;
-    return -1;
+        return static_cast<ZoomInTacticKind>(code - 19);
+    return kZoomInNoKind;
 }
 
 int BuildingKindToFortClass(int facilityType)
@@ -35,7 +35,7 @@ int BuildingKindToFortClass(int facilityType)
 }
 
 int ZoomInFigureKind(
-    int kind, int equipment, int stateTitle, BOOL topRank, int facilityType, BOOL attacker, BOOL onWater)
+    ZoomInTacticKind kind, int equipment, int stateTitle, BOOL topRank, int facilityType, BOOL attacker, BOOL onWater)
 {
     if (BuildingKindToFortClass(facilityType) >= 0)
         return attacker ? (kind == 11 ? 12 : 10) : 18;

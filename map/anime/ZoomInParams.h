@@ -11,11 +11,19 @@ class CAnimeQueue;
 class CGameData;
 class CSquareData;
 
+// The battle scene's tactic kinds 0..15, each with its name on the
+// attacker's plate and its way of assault (ZoomInTables.h); the command
+// layer's tactic codes map onto them.
+enum ZoomInTacticKind : int {
+    kZoomInNoKind = -1,
+    kZoomInKindCount = 16,
+};
+
 struct ZoomInParams {
     static constexpr int kEmblemCount = 5;
     static constexpr int kNameSize = 32;
 
-    int kind = -1; // tactic kind 0..15
+    ZoomInTacticKind kind = kZoomInNoKind;
     CAnimeQueue* records = nullptr; // the sub-list, while the scene runs
     CSquareData* attackerSquare = nullptr;
     CSquareData* defenderSquare = nullptr;
@@ -47,13 +55,13 @@ constexpr DWORD kZoomInSpecialOverlay = 0x8;
 int BuildingKindToFortClass(int facilityType);
 // Tactic codes 0..11 are tactic kinds themselves, 31..34 become 12..15,
 // anything else -1.
-int TacticCodeToZoomInKind(int code);
+ZoomInTacticKind TacticCodeToZoomInKind(int code);
 // The soldiers' figure kind of one side: by tactic kind, the formation the
 // side uses (its equipment index), its force's state title (-1 none),
 // whether its force holds rank 0, the type of the facility it is stationed
 // in (-1 none), whether it attacks and whether it is on water.
 int ZoomInFigureKind(
-    int kind, int equipment, int stateTitle, BOOL topRank, int facilityType, BOOL attacker, BOOL onWater);
+    ZoomInTacticKind kind, int equipment, int stateTitle, BOOL topRank, int facilityType, BOOL attacker, BOOL onWater);
 
 // Fills the block (which holds its defaults) for a battle of the attacker
 // on the defender: battle number, the damage and the troops lost, and the

@@ -34,7 +34,7 @@ void SendOff(CZoomInUnitMotionVO& figure, const Charge& c, BOOL fast)
     figure.m_strikeOnArrival = TRUE;
 }
 
-bool MeleeOpening(int kind, Charge& c, bool& frontOnly)
+bool MeleeOpening(ZoomInTacticKind kind, Charge& c, bool& frontOnly)
 {
     frontOnly = kind == 0 || kind == 2 || kind == 3 || kind == 5;
     switch (kind) {

@@ -107,7 +107,7 @@ private:
     bool LoadZoomInEffects();
     bool LoadZoomInFigureKind(int figureKind);
     void PlaceCommanders();
-    void ZoomInFormation(bool attacker, int kind, int figureKind);
+    void ZoomInFormation(bool attacker, ZoomInTacticKind kind, int figureKind);
     void AddSlot(bool attacker, int figureKind, int row, int third, LONG x, LONG y, LONG z, bool scatter);
     void Grid(bool attacker, int figureKind, POINT origin, POINT line, POINT group, POINT row, int n, int groups,
         int rows);
@@ -136,7 +136,7 @@ private:
     void DeleteSlots(int list);
 
     // The copied block.
-    int m_kind = -1;
+    ZoomInTacticKind m_kind = kZoomInNoKind;
     CPtrList m_records;
     POSITION m_cursor = nullptr;
     CSquareData* m_attackerSquare = nullptr;

@@ -52,7 +52,7 @@ bool CZoomInDlg::DrawBackdrop()
     const int season = GetGameProgress().GetSeason();
     auto terrain = [&](const CSquareData* square, bool defender) {
         const int cls = TerrainClassOf(square);
-        return ZoomInTerrainRecord(
+        return ZoomInTerrainPiece(
             cls, season, square ? square->GetValueA() : 0, square ? square->GetValueB() : 0, defender);
     };
     const int aClass = TerrainClassOf(m_attackerSquare), dClass = TerrainClassOf(m_defenderSquare);
@@ -302,7 +302,7 @@ void CZoomInDlg::Walls(bool attacker, int figureKind)
     }
 }
 
-void CZoomInDlg::ZoomInFormation(bool attacker, int kind, int figureKind)
+void CZoomInDlg::ZoomInFormation(bool attacker, ZoomInTacticKind kind, int figureKind)
 {
     const int fort = attacker ? m_attackerFort : m_defenderFort;
     if (fort == 2) {

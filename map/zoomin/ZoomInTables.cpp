@@ -1,7 +1,6 @@
 #include "map/zoomin/ZoomInTables.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "framework/draw/PictureArchive.h"
@@ -17,7 +16,6 @@ constexpr LPCSTR kTacticNames[kZoomInKindCount] = {"奮戰", "奮鬥", "奮迅",
 constexpr int kDynamicEffectSounds[kDynamicEffectCount] = {122, 123, 139, 124, 125, 140, 141, 126, 127, 128, 129,
     142, 131, 132, 133, 134, 130, 135, 136, 137, 137, 137, 137, 137, 137, 137, 137, 138};
 
-// Every entry k starts at picture record 4k and has four frames.
 constexpr DynamicEffectEntry MakeEntry(int k)
 {
     return DynamicEffectEntry {4 * k, 4, kDynamicEffectSounds[k]};
@@ -26,7 +24,6 @@ template <size_t... K> constexpr auto MakeTable(std::index_sequence<K...>)
 {
     return std::array<DynamicEffectEntry, sizeof...(K)> {MakeEntry(static_cast<int>(K))...};
 }
-constexpr auto kDynamicEffectTable = MakeTable(std::make_index_sequence<kDynamicEffectCount>());
 
 constexpr LPCSTR kDynEffPictures = "G_DynEff.r7";
 constexpr LPCSTR kDynEffPalettes = "P_DynEff.r7";
@@ -87,24 +84,27 @@ PictureId SheetOf(int figureKind, int action)
 
 } // namespace
 
-int ZoomInKindToTacticCode(int kind)
+const std::array<DynamicEffectEntry, kDynamicEffectCount> DynamicEffectTable
+    = MakeTable(std::make_index_sequence<kDynamicEffectCount>());
+
+int ZoomInKindToTacticCode(ZoomInTacticKind kind)
 {
     if (kind >= 12 && kind <= 15)
         return kind + 19;
     return kind >= 0 && kind < 12 ? kind : -1;
 }
 
-int ZoomInKindToDynamicEffect(int kind)
+int ZoomInKindToDynamicEffect(ZoomInTacticKind kind)
 {
     return kind >= 0 && kind < kZoomInKindCount ? kind : -1;
 }
 
-LPCSTR GetZoomInTacticName(int kind)
+LPCSTR GetZoomInTacticName(ZoomInTacticKind kind)
 {
     return kind >= 0 && kind < kZoomInKindCount ? kTacticNames[kind] : "";
 }
 
-ZoomInAssaultMode GetZoomInAssaultMode(int kind)
+ZoomInAssaultMode GetZoomInAssaultMode(ZoomInTacticKind kind)
 {
     switch (kind) {
     case 0:
@@ -133,7 +133,7 @@ ZoomInAssaultMode GetZoomInAssaultMode(int kind)
 
 const DynamicEffectEntry* GetDynamicEffectEntry(int effect)
 {
-    return effect >= 0 && effect < kDynamicEffectCount ? &kDynamicEffectTable[effect] : nullptr;
+    return effect >= 0 && effect < kDynamicEffectCount ? &DynamicEffectTable[effect] : nullptr;
 }
 
 int GetDynamicEffectSoundOf(int effect)
@@ -198,7 +198,7 @@ SIZE GetZoomInBodyCentre(int figureKind)
     }
 }
 
-int ZoomInTerrainRecord(int terrainClass, int season, int variant, int second, bool defender)
+int ZoomInTerrainPiece(int terrainClass, int season, int variant, int second, bool defender)
 {
     int base = 0;
     switch (terrainClass == 7 ? 2 : terrainClass) {
@@ -263,7 +263,7 @@ int ZoomInMiddlePieces(bool contact, int attackerClass, int attackerValue, int d
     return n;
 }
 
-int GetZoomInAssaultSound(int kind, int attackerFortClass, int attackerFigure)
+int GetZoomInAssaultSound(ZoomInTacticKind kind, int attackerFortClass, int attackerFigure)
 {
     if (attackerFortClass == 1 || attackerFortClass == 2)
         return 52;
@@ -280,7 +280,7 @@ int GetZoomInAssaultSound(int kind, int attackerFortClass, int attackerFigure)
     return 48;
 }
 
-int GetZoomInImpactSound(int kind, int attackerFigure)
+int GetZoomInImpactSound(ZoomInTacticKind kind, int attackerFigure)
 {
     switch (kind) {
     case 1:

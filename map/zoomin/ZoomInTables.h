@@ -6,7 +6,10 @@
 // record list asks for next.
 #pragma once
 
+#include <array>
+
 #include "framework/draw/FrameBuffer.h"
+#include "map/anime/ZoomInParams.h"
 #include "platform/mfc/Collections.h"
 #include "platform/win32/Types.h"
 
@@ -24,13 +27,12 @@ enum ZoomInPhase : int {
 };
 
 // --- tactic kinds ------------------------------------------------------------
-constexpr int kZoomInKindCount = 16;
 // Kinds 12..15 are tactic codes 31..34, the others themselves; -1 outside 0..15.
-int ZoomInKindToTacticCode(int kind);
+int ZoomInKindToTacticCode(ZoomInTacticKind kind);
 // The picture overlay of a kind: the entry of the same number, -1 outside 0..15.
-int ZoomInKindToDynamicEffect(int kind);
+int ZoomInKindToDynamicEffect(ZoomInTacticKind kind);
 // The tactic's name on the attacker's plate; empty outside 0..15.
-LPCSTR GetZoomInTacticName(int kind);
+LPCSTR GetZoomInTacticName(ZoomInTacticKind kind);
 
 enum ZoomInAssaultMode : int {
     kZoomInMelee = 0,
@@ -38,7 +40,7 @@ enum ZoomInAssaultMode : int {
     kZoomInRidingCharge = 2,
     kZoomInNoAssault = 3, // a kind outside 0..15
 };
-ZoomInAssaultMode GetZoomInAssaultMode(int kind);
+ZoomInAssaultMode GetZoomInAssaultMode(ZoomInTacticKind kind);
 
 // --- dynamic effects ---------------------------------------------------------
 // Entries 0..15 belong to the tactic kinds, 16 is the special overlay,
@@ -50,6 +52,8 @@ struct DynamicEffectEntry {
     int frames;
     int sound;
 };
+// Entry k starts at picture record 4k and has four frames.
+extern const std::array<DynamicEffectEntry, kDynamicEffectCount> DynamicEffectTable;
 // Null outside 0..27.
 const DynamicEffectEntry* GetDynamicEffectEntry(int effect);
 // The sound of an entry, -1 outside the table.
@@ -74,7 +78,7 @@ SIZE GetZoomInBodyCentre(int figureKind);
 // The backdrop's terrain record of one side from its square's terrain class
 // (7 counts as 2), the season 0..3, its variant (value A) and its second
 // value (value B); the defender's is one above the attacker's.
-int ZoomInTerrainRecord(int terrainClass, int season, int variant, int second, bool defender);
+int ZoomInTerrainPiece(int terrainClass, int season, int variant, int second, bool defender);
 
 // A picture of the backdrop: its record (picture and palette) and corner.
 struct ZoomInBackdropPiece {
@@ -88,8 +92,8 @@ int ZoomInMiddlePieces(bool contact, int attackerClass, int attackerValue, int d
     ZoomInBackdropPiece out[2]);
 
 // --- sounds --------------------------------------------------------------------
-int GetZoomInAssaultSound(int kind, int attackerFortClass, int attackerFigure);
-int GetZoomInImpactSound(int kind, int attackerFigure);
+int GetZoomInAssaultSound(ZoomInTacticKind kind, int attackerFortClass, int attackerFigure);
+int GetZoomInImpactSound(ZoomInTacticKind kind, int attackerFigure);
 int GetZoomInFallSound(int defenderFigure);
 int GetZoomInBurstSound(BOOL struckDown);
 

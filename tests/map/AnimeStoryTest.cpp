@@ -385,7 +385,7 @@ TEST(ZoomInFigures, TheFigureKindOfASide)
     };
     for (const Case& c : cases)
         EXPECT_EQ(
-            ZoomInFigureKind(c.kind, c.equipment, c.stateTitle, c.topRank, c.facility, c.attacker, c.water), c.figure)
+            ZoomInFigureKind(static_cast<ZoomInTacticKind>(c.kind), c.equipment, c.stateTitle, c.topRank, c.facility, c.attacker, c.water), c.figure)
             << c.kind << "/" << c.equipment << "/" << c.facility;
     EXPECT_EQ(TacticCodeToZoomInKind(11), 11);
     EXPECT_EQ(TacticCodeToZoomInKind(31), 12);

@@ -85,7 +85,7 @@ protected:
         for (int code : codes)
             m_list.AppendNotify(code, 0);
         ZoomInParams p;
-        p.kind = kind;
+        p.kind = static_cast<ZoomInTacticKind>(kind);
         p.records = &m_list;
         p.attackerFigure = attackerFigure;
         p.defenderFigure = 17;

@@ -17,17 +17,17 @@
 TEST(ZoomInTables, TacticCodesMapToKindsAndBack)
 {
     for (int code = -2; code < 40; ++code) {
-        const int kind = TacticCodeToZoomInKind(code);
+        const ZoomInTacticKind kind = TacticCodeToZoomInKind(code);
         const int expected = code >= 0 && code <= 11 ? code : code >= 31 && code <= 34 ? code - 19 : -1;
         EXPECT_EQ(kind, expected) << code;
         if (kind >= 0) {
             EXPECT_EQ(ZoomInKindToTacticCode(kind), code) << code;
         }
     }
-    EXPECT_EQ(ZoomInKindToTacticCode(-1), -1);
-    EXPECT_EQ(ZoomInKindToTacticCode(16), -1);
-    EXPECT_EQ(ZoomInKindToDynamicEffect(15), 15);
-    EXPECT_EQ(ZoomInKindToDynamicEffect(16), -1);
+    EXPECT_EQ(ZoomInKindToTacticCode(kZoomInNoKind), -1);
+    EXPECT_EQ(ZoomInKindToTacticCode(kZoomInKindCount), -1);
+    EXPECT_EQ(ZoomInKindToDynamicEffect(static_cast<ZoomInTacticKind>(15)), 15);
+    EXPECT_EQ(ZoomInKindToDynamicEffect(kZoomInKindCount), -1);
 }
 
 TEST(ZoomInTables, FortClassesByFacilityType)
@@ -51,7 +51,7 @@ TEST(ZoomInTables, TerrainRecordByClassSeasonVariantAndSecondValue)
         {5, 0, 0, 4, false, 32}, {5, 0, 0, 0, true, 31}, {6, 1, 5, 3, false, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ZoomInTerrainRecord(c.cls, c.season, c.variant, c.second, c.defender), c.record)
+        EXPECT_EQ(ZoomInTerrainPiece(c.cls, c.season, c.variant, c.second, c.defender), c.record)
             << c.cls << " " << c.season << " " << c.variant << " " << c.second;
 }
 
@@ -106,8 +106,9 @@ TEST(ZoomInTables, SplitDamageSumsToTheTotal)
 TEST(ZoomInTables, DynamicEffectsStartEveryFourRecordsWithTheirSounds)
 {
     EXPECT_EQ(GetDynamicEffectEntry(0)->firstPicture, 0);
-    EXPECT_EQ(GetDynamicEffectEntry(27)->firstPicture, 108);
-    EXPECT_EQ(GetDynamicEffectEntry(27)->frames, 4);
+    EXPECT_EQ(GetDynamicEffectEntry(27), &DynamicEffectTable[27]);
+    EXPECT_EQ(DynamicEffectTable[27].firstPicture, 108);
+    EXPECT_EQ(DynamicEffectTable[27].frames, 4);
     EXPECT_EQ(GetDynamicEffectEntry(28), nullptr);
     const int sounds[] = {122, 123, 139, 124, 125, 140, 141, 126, 127, 128, 129, 142, 131, 132, 133, 134, 130, 135, 136,
         137, 137, 137, 137, 137, 137, 137, 137, 138};
