@@ -232,8 +232,10 @@ CGaikouDlg::~CGaikouDlg()
 
 int CGaikouDlg::CreateControls()
 {
-    if (CSoundManager* sound = GetAppSoundManager())
+    if (CSoundManager* sound = GetAppSoundManager()) {
         m_previousMusic = sound->ChangeMusic(kSceneMusic, TRUE);
+        m_musicChanged = true;
+    }
     CVornDlg::CreateControls();
     LoadSheets();
     BuildBackdrop();
@@ -248,7 +250,9 @@ int CGaikouDlg::CreateControls()
 
 void CGaikouDlg::OnDestroy()
 {
-    if (CSoundManager* sound = GetAppSoundManager(); sound && m_previousMusic >= 0)
+    // Silence before the audience is given back too: its looping piece
+    // must not outlast it.
+    if (CSoundManager* sound = GetAppSoundManager(); sound && m_musicChanged)
         sound->ChangeMusic(m_previousMusic, TRUE);
     CVornDlg::OnDestroy();
 }

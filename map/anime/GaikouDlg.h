@@ -106,7 +106,10 @@ private:
     int m_step = -1;
     bool m_begun = false;
     int m_messagesShown = 0;
+    // The piece that played before the audience's own (-1 none), and whether
+    // the audience changed the music at all.
     int m_previousMusic = -1;
+    bool m_musicChanged = false;
     bool m_sheetsRegistered = false;
     bool m_hostMale = true;
     bool m_envoyIsRuler = false;

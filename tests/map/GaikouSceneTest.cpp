@@ -124,18 +124,19 @@ TEST_F(GaikouSceneTest, EachCourtKindPlaysItsScriptAndSpeaksBothMessagesInOrder)
     }
 }
 
-TEST_F(GaikouSceneTest, TheScenePlaysItsOwnMusicAndGivesBackThePieceThatPlayedBefore)
+TEST_F(GaikouSceneTest, TheScenePlaysItsOwnMusicAndGivesBackWhatPlayedBeforeSilenceIncluded)
 {
     struct Case {
         int before;
         std::vector<std::string> log;
     };
-    for (const Case& c : {Case {3, {"music 20", "music 3"}}, Case {-1, {"music 20"}}}) {
+    for (const Case& c : {Case {3, {"music 20", "music 3"}}, Case {-1, {"music 20", "music -1"}}}) {
         SCOPED_TRACE(c.before);
         RecordingSoundManager sound;
         sound.music = c.before;
         Play(4);
         EXPECT_EQ(sound.log, c.log);
+        EXPECT_EQ(sound.music, c.before) << "the audience's piece does not outlast it";
     }
 }
 
