@@ -78,6 +78,13 @@ bool IsShown(const CVisualObject* object)
     return object && object->m_z >= 0;
 }
 
+// Shown and hit by its picture alone: a marker's own test (list-map kinds
+// below state 3) decides later whether the hit picks a row.
+bool IsVisibleAndHit(const CVisualObject* object, int x, int y)
+{
+    return IsShown(object) && object->CVisualObject::HitTest(x, y);
+}
+
 void ShowObject(CVisualObject* object, bool show)
 {
     if (!object || IsShown(object) == show)
@@ -722,7 +729,7 @@ int SmallMap::HitTest(int x, int y, int* hovered)
         return -1;
     for (int city = 0; city < kCities; ++city) {
         CSmallMapBuildingVO* marker = m_markers[city];
-        if (!IsShown(marker) || !marker->CVisualObject::HitTest(x, y))
+        if (!IsVisibleAndHit(marker, x, y))
             continue;
         int row = -1;
         if (m_mode == 1) {
@@ -742,7 +749,7 @@ int SmallMap::HitTest(int x, int y, int* hovered)
     }
     if (m_mode == 2) {
         for (int id = kFirstFacility; id < kMarkers; ++id)
-            if (IsShown(m_markers[id]) && m_markers[id]->CVisualObject::HitTest(x, y)) {
+            if (IsVisibleAndHit(m_markers[id], x, y)) {
                 *hovered = id;
                 break;
             }
