@@ -503,7 +503,13 @@ void CZoomInDlg::StepSpecial()
         return;
     }
     m_overlayDelay = kOverlayFadeDelay;
-    m_overlayAlpha = std::max(m_overlayAlpha - 32, 0);
+    if (m_overlayFramesLeft == 0) {
+        // The last frame has had its full 300 ms: alpha 255 now, and the
+        // fade's steps from the next one on.
+        m_overlayFramesLeft = -1;
+        m_overlayAlpha = 255;
+    } else
+        m_overlayAlpha = std::max(m_overlayAlpha - 32, 0);
     if (m_overlayObject)
         m_overlayObject->SetBlendMode(AlphaBlend(m_overlayAlpha));
     if (m_overlayAlpha == 0)

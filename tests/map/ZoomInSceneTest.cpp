@@ -1,9 +1,10 @@
 // The battle scene on the headless screen over the demo data: its phases on
-// the manual clock, the melee's waiting rear rows, the alternating volleys,
-// the hits' walk-on and bursts, the finish's wait and clicks, the commanders
-// and flags, the sheets it registers and frees, the windows it hides, its
-// sound, a missing picture, a frame of its hits, the backdrop under the
-// vessels' waves, and the queue playing it.
+// the manual clock, the special overlay's frames and fade, the melee's
+// waiting rear rows, the alternating volleys, the hits' walk-on and bursts,
+// the finish's wait and clicks, the commanders and flags, the sheets it
+// registers and frees, the windows it hides, its sound, a missing picture, a
+// frame of its hits, the backdrop under the vessels' waves, and the queue
+// playing it.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -18,6 +19,7 @@
 #include "tests/map/MapViewFixture.h"
 #include "tests/map/MotionFixture.h"
 #include "tests/map/ZoomInFixture.h"
+#include "framework/draw/BlendMode.h"
 #include "framework/window/GameApp.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/support/ImageDiff.h"
@@ -145,6 +147,40 @@ TEST_F(ZoomInSceneTest, AnEndMarkerSecondPlaysDarkenStageAndFinishOnly)
     Run(scene);
     EXPECT_EQ(scene.phases, (std::vector<int> {kZoomInPhaseNone, kZoomInPhaseDarken, kZoomInPhaseStage,
                                 kZoomInPhaseFinish}));
+}
+
+TEST_F(ZoomInSceneTest, TheSpecialOverlayHoldsItsLastFrameThenTurnsOpaqueATenthBeforeItsFadeBegins)
+{
+    ZoomInParams p = Params(0, 2, {14, 17, 19}, kZoomInSpecialOverlay);
+    CScriptedZoomIn scene(p);
+    std::vector<ULONGLONG> frames; // when each frame came
+    std::vector<std::pair<ULONGLONG, int>> levels; // when each alpha level came
+    const CDIB* shown = nullptr;
+    scene.script = [&](CScriptedZoomIn& s) {
+        if (s.GetPhase() != kZoomInPhaseSpecial)
+            return;
+        CObList& objects = *s.GetObjectList();
+        for (POSITION pos = objects.GetHeadPosition(); pos;) {
+            const auto* object = static_cast<const CVisualObject*>(objects.GetNext(pos));
+            if (object->m_z != 1418 || !object->m_pSprite)
+                continue;
+            if (object->m_pSprite != shown) {
+                shown = object->m_pSprite;
+                frames.push_back(m_clock.m_now);
+            }
+            const DecodedBlend blend = DecodeBlendMode(object->m_pSprite->m_blendMode);
+            if (blend.flags == BLEND_ALPHA && (levels.empty() || levels.back().second != blend.level))
+                levels.emplace_back(m_clock.m_now, blend.level);
+        }
+    };
+    Run(scene);
+    ASSERT_EQ(frames.size(), 4u);
+    ASSERT_GE(levels.size(), 8u);
+    const std::vector<int> expected {255, 223, 191, 159, 127, 95, 63, 31};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(levels[i].second, expected[i]) << i;
+    EXPECT_GE(levels[0].first - frames.back(), 300u) << "the last frame is shown its full 300 ms";
+    EXPECT_GE(levels[1].first - levels[0].first, 100u) << "alpha 255 holds for one fade step";
 }
 
 TEST_F(ZoomInSceneTest, EveryAssaultModeEndsAndTheHitsFollow)
