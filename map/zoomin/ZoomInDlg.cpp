@@ -256,9 +256,11 @@ void CZoomInDlg::Refresh()
             UnlockUpdate();
             return;
         }
+        // Cleared only after the entry: a request the entry itself makes is
+        // dropped, and the next phase comes from the step.
         m_phase = m_request;
-        m_request = kZoomInPhaseNone;
         EnterPhase(m_phase);
+        m_request = kZoomInPhaseNone;
     }
     StepPhase();
     UnlockUpdate();
