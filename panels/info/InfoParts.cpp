@@ -191,18 +191,26 @@ bool CInfoTacticBadge::SetTactic(int tactic)
     }
     SetPicture(PictureOfTroopKind(TroopKindOfTactic(tactic)));
     m_blendMode = m_blendMode & ~BLEND_HIDDEN;
-    m_name.SetText(GetMessageText(static_cast<DWORD>(4999 + tactic)), kNameWidth, 16,
-        m_dimmed ? kDimColour : kNormalColour, 1, kAlignTextCentre);
+    SetNameText();
     return true;
 }
 
+void CInfoTacticBadge::SetNameText()
+{
+    m_name.SetText(GetMessageText(static_cast<DWORD>(4999 + m_tactic)), kNameWidth, 16,
+        m_dimmed ? kDimColour : kNormalColour, 1, kAlignTextCentre);
+}
+
+// Only the look changes: whether the badge is shown belongs to the page that
+// holds it, and a person panel redims every badge on each paging, on the
+// status page too.
 void CInfoTacticBadge::SetDimmed(bool dimmed)
 {
     if (m_dimmed == dimmed)
         return;
     m_dimmed = dimmed;
     if (m_tactic >= 0)
-        SetTactic(m_tactic);
+        SetNameText();
 }
 
 void CInfoTacticBadge::Draw(int x, int y, const RECT& clip)

@@ -81,6 +81,8 @@ public:
     static PictureId PictureOfTroopKind(int kind);
 
 private:
+    void SetNameText();
+
     int m_tactic = -1;
     bool m_dimmed = false;
     CVornText m_name;

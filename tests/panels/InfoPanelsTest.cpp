@@ -104,6 +104,25 @@ TEST_F(InfoPanelsTest, ThePersonPanelShowsTheAbilitiesAndKeepsTheTacticsPageWhen
         EXPECT_EQ(panel.GetBadge(tactic).IsDimmed(), !shown->CanUseHeihouIndex(tactic)) << tactic;
 }
 
+TEST_F(InfoPanelsTest, PagingOnTheStatusPageToAPersonOfOtherTacticsLeavesEveryBadgeHidden)
+{
+    auto* first = DowncastGameObject<CPersonData>(persons.GetAtIndex(0));
+    auto* second = DowncastGameObject<CPersonData>(persons.GetAtIndex(1));
+    int tactic = 0;
+    while (tactic < CPersonInfoDlg::kBadgeCount && first->CanUseHeihouIndex(tactic))
+        ++tactic;
+    ASSERT_LT(tactic, CPersonInfoDlg::kBadgeCount) << "the first person needs a tactic it cannot use";
+    second->SetLearnedHeihou(tactic, true);
+    CPersonInfoDlg panel(first, &persons);
+    panel.m_pDoc = &m_doc;
+    ASSERT_TRUE(panel.CreateDefault());
+    ASSERT_EQ(panel.GetPage(), 0);
+    Command(panel, CInfoDlg::kFirstEntry + 1);
+    ASSERT_FALSE(panel.GetBadge(tactic).IsDimmed()) << "the badge's look changed";
+    for (int k = 0; k < CPersonInfoDlg::kBadgeCount; ++k)
+        EXPECT_TRUE(panel.GetBadge(k).IsHidden()) << k;
+}
+
 TEST_F(InfoPanelsTest, ARecordOfAnotherClassLeavesThePersonPanelAsItWas)
 {
     CGameDataList mixed;
