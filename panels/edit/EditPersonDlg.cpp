@@ -288,6 +288,10 @@ BOOL CEditPersonDlg::LoadRecord()
     for (int row = 0; row < kRowCount; ++row)
         ShowRow(row);
     ShowFaceAndChart(*person);
+    // Paging to another person must tell that person's own difference, not
+    // keep the last one's.
+    if (CPersonData* live = LivePerson(); IsGameObjectValid(live))
+        EnableRestore(person->IsDifferentFrom(*live));
     InvalidateAll();
     UnlockUpdate();
     return TRUE;
@@ -329,8 +333,6 @@ void CEditPersonDlg::OnEditCommand(int id)
             m_person->RecalcAbilities();
         }
         LoadRecord();
-        if (CPersonData* live = LivePerson(); IsGameObjectValid(live))
-            EnableRestore(m_person->IsDifferentFrom(*live));
         return;
     }
     if (id >= kFirstAbility && id < kFirstPersonality) {
@@ -353,10 +355,8 @@ void CEditPersonDlg::OnEditCommand(int id)
 
 void CEditPersonDlg::AfterChange()
 {
-    CPersonData* live = LivePerson();
-    if (!IsGameObjectValid(live))
+    if (!IsGameObjectValid(LivePerson()))
         return;
-    EnableRestore(m_person->IsDifferentFrom(*live));
     const int index = m_person->GetIndex();
     if (GetMode() != 1 || index < 0 || index >= kPersonCount)
         return;

@@ -55,8 +55,8 @@ public:
 private:
     // The live person of the edited one's index; null without one.
     CPersonData* LivePerson() const;
-    // 取消 by difference from the live person; in mode 1 the edited flag by
-    // difference from the scenario's copy.
+    // In mode 1, the edited flag by difference from the scenario's copy
+    // (LoadRecord has already set 取消 by difference from the live person).
     void AfterChange();
     void EditNumber(int id);
     int ValueOf(int id) const;

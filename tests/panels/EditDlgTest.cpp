@@ -416,6 +416,18 @@ TEST_F(EditPersonTest, AMasteryToggledTwiceLeavesRestoreDisabled)
     EXPECT_FALSE(RestoreEnabled());
 }
 
+TEST_F(EditPersonTest, PagingToAnotherPersonTellsThatPersonsOwnDifference)
+{
+    Open(0);
+    Press(CEditPersonDlg::kFirstMastery + 4);
+    ASSERT_TRUE(RestoreEnabled());
+    Press(CEditBaseDlg::kFirstName + 1);
+    ASSERT_EQ(dlg->GetCurrentPosition(), 1);
+    EXPECT_FALSE(RestoreEnabled()) << "the second person is unchanged";
+    Press(CEditBaseDlg::kFirstName);
+    EXPECT_TRUE(RestoreEnabled()) << "the first person is still changed";
+}
+
 TEST_F(EditPersonTest, RestorePutsTheLivePersonBack)
 {
     Open(3);
