@@ -29,6 +29,11 @@ constexpr PictureId kTitleBar = 84;
 constexpr PictureId kNamePlate = 90;
 constexpr PictureId kFirstFieldPicture = 114;
 constexpr PictureId kSecondFieldPicture = 115;
+// The second title field stands 18 pixels past the first field's 48, not 18
+// pixels right of the first's place: that would lay the second text over the
+// first (two texts of the city title ran together), while the bar's width
+// counts the two fields side by side.
+constexpr int kSecondFieldShift = 18 + 48;
 constexpr POINT kTitleBarAt {56, 35};
 constexpr POINT kTitleTextAt {110, 50};
 constexpr int kTitleUnit = 12;
@@ -242,7 +247,7 @@ void CInfoDlg::AddTitleBar(LPCSTR title, int nameWidth, int textWidth, bool firs
     }
     if (secondField) {
         m_secondField.SetText("", 96, 24, kTextColour, kTextFont, kAlignTextCentre);
-        AddVisualObject(&m_secondField, fieldX + (firstField ? 18 + 48 : 0), 52, kItemDepth, 0);
+        AddVisualObject(&m_secondField, fieldX + (firstField ? kSecondFieldShift : 0), 52, kItemDepth, 0);
     }
 }
 
@@ -268,7 +273,7 @@ void CInfoDlg::RebuildTitleBackground(bool firstField, bool secondField)
     if (firstField)
         AddPicture(kFirstFieldPicture, fieldX, 48, 1, kTitleFlag);
     if (secondField)
-        AddPicture(kSecondFieldPicture, fieldX + (firstField ? 18 + 48 : 0), 48, 1, kTitleFlag);
+        AddPicture(kSecondFieldPicture, fieldX + (firstField ? kSecondFieldShift : 0), 48, 1, kTitleFlag);
 }
 
 std::unique_ptr<CInfoParamText> CInfoDlg::MakeItemText(
