@@ -360,7 +360,7 @@ void CEditPersonDlg::AfterChange()
     const int index = m_person->GetIndex();
     if (GetMode() != 1 || index < 0 || index >= kPersonCount)
         return;
-    if (const CPersonData* scenario = FindSnapshotPersonByIndex(index))
+    if (const CPersonData* scenario = GetSnapshotPersonByIndex(index))
         SetPersonEditFlag(index, m_person->IsDifferentFrom(*scenario) ? 1 : 0);
 }
 
