@@ -135,7 +135,7 @@ void CChiikiEditBuildingDlg::TakeSnapshot()
     {
         CLiveValuesLent lent(*live, *m_building);
         RefreshObjectDisplay(live);
-        TakeMapSnapshot(live, kSnapshotRect, kSnapshotDepth);
+        SetMapSnapshot(live, kSnapshotRect, kSnapshotDepth);
     }
     // The live values are back, whether the snapshot was taken or not.
     RefreshObjectDisplay(live);

@@ -132,7 +132,7 @@ BOOL CEditCityDlg::LoadRecord()
     SetParamValueText(
         7, city->GetTroops() < 1 || city->GetMorale() < 1 ? CString("---") : Ratio("%3d/%3d", city->GetMorale(), 100));
     EnableControl(kMorale, city->GetTroops() > 0);
-    TakeMapSnapshot(city, kSnapshotRect, kSnapshotDepth);
+    SetMapSnapshot(city, kSnapshotRect, kSnapshotDepth);
     EnableRestore(m_backup
         && (!SameValues(*city, *m_backup) || m_special != m_specialAtLoad
             || IsFlagOn(*city, kRockToggle) != IsFlagOn(*m_backup, kRockToggle)

@@ -437,7 +437,7 @@ void CInfoDlg::ShowPlaceValues(CChiikiBuildingData* place, const InfoPlaceSlots&
     SetValueText(slots.durability, Ratio("%4d/%4d", place->GetDurability(), place->GetMaxDurability()), kAlignTextRight);
     if (place->GetTroops() > 0)
         SetValueText(slots.morale, Ratio("%3d/%3d", place->GetMorale(), 100), kAlignTextRight);
-    TakeMapSnapshot(place, m_kind.snapshot, kSnapshotDepth);
+    SetMapSnapshot(place, m_kind.snapshot, kSnapshotDepth);
     CUnitList units;
     EnableControl(slots.unitsButton, place->GetFieldUnitsHere(units) > 0);
     EnableControl(slots.personsButton, place->CountPersonsHere() > 0);

@@ -196,7 +196,7 @@ BOOL CRecordBrowseDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
     return handled;
 }
 
-bool CRecordBrowseDlg::TakeMapSnapshot(CGameData* object, const RECT& rect, LONG depth)
+bool CRecordBrowseDlg::SetMapSnapshot(CGameData* object, const RECT& rect, LONG depth)
 {
     auto* view = DynamicDowncast<CMainmapView>(FindMainMapView());
     if (!view || !IsGameObjectValid(object))

@@ -90,10 +90,12 @@ protected:
     virtual void OnEntryPicked(int index) = 0;
     // The drawable of a control of the subclass (null: none).
     virtual CDIB* GetOwnControlPicture(int) { return nullptr; }
-    // The main map around the record into the rectangle (dialog
-    // coordinates), replacing the previous snapshot; false (nothing shown)
-    // without a main map view or a picture.
-    bool TakeMapSnapshot(CGameData* object, const RECT& rect, LONG depth);
+    // The main map centred where the record stands on it, as large as the
+    // rectangle (dialog coordinates) and shown there, replacing the previous
+    // snapshot; false (nothing shown) without a main map view or a picture.
+    // The record rather than its bare map position: the view centres on
+    // where it draws the record.
+    bool SetMapSnapshot(CGameData* object, const RECT& rect, LONG depth);
     // Shows a counted drawable (a face, a still) at the point, in place of
     // the one the object showed before, which is released.
     void ShowCountedPicture(CVisualObject*& object, CDIB* drawable, POINT at, LONG depth);
