@@ -468,6 +468,29 @@ void CEditBaseDlg::SetFourthText(LPCSTR text)
         SetHeaderText(3, text);
 }
 
+CString CEditBaseDlg::CurrentParamText(int param) const
+{
+    CString text;
+    if (CGameData* record = GetCurrentRecord(); IsGameObjectValid(record))
+        record->GetParamText(param == -1 ? GetNameParam() : param, text);
+    return text;
+}
+
+void CEditBaseDlg::SetNameText(int param)
+{
+    SetNameText(static_cast<LPCSTR>(CurrentParamText(param)));
+}
+
+void CEditBaseDlg::SetSecondText(int param)
+{
+    SetSecondText(static_cast<LPCSTR>(CurrentParamText(param)));
+}
+
+void CEditBaseDlg::SetThirdText(int param)
+{
+    SetThirdText(static_cast<LPCSTR>(CurrentParamText(param)));
+}
+
 void CEditBaseDlg::SetRestoreHelpIds(int enabled, int disabled)
 {
     m_restoreEnabledHelp = enabled;

@@ -157,6 +157,11 @@ protected:
     // The optional plates (mode 0 only).
     void SetThirdText(LPCSTR text);
     void SetFourthText(LPCSTR text);
+    // The same with the text of a parameter of the current record (-1: the
+    // name parameter).
+    void SetNameText(int param);
+    void SetSecondText(int param);
+    void SetThirdText(int param);
     // Runs the installed pad.
     bool AskNumber(const EditPadRequest& request, int& value) const;
     // Every control of the kind gets a text button of its own.
@@ -186,6 +191,8 @@ private:
     // The title, then the header plates: name, second, third (52), fourth (100).
     static constexpr int kHeaderPlates = 4;
     void SetHeaderText(int plate, LPCSTR text);
+    // The current record's text of the parameter (-1: the name parameter).
+    CString CurrentParamText(int param) const;
     CVornText m_title;
     CString m_titleShown;
     CVornText m_header[kHeaderPlates];

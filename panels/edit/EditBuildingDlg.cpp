@@ -99,9 +99,7 @@ BOOL CChiikiEditBuildingDlg::LoadRecord()
         name += kind;
     SetNameText(name);
     SetSecondText(building->GetSecondName());
-    CString state;
-    building->GetParamText(4, state);
-    SetThirdText(state);
+    SetThirdText(4);
     RefreshParamValues();
     CString text;
     text.Format("%4d/%4d", building->GetDurability(), building->GetMaxDurability());

@@ -114,11 +114,9 @@ BOOL CEditCityDlg::LoadRecord()
     }
     LockUpdate();
     SetNameText(city->GetName());
+    SetSecondText(116);
+    SetThirdText(4);
     CString header;
-    city->GetParamText(116, header);
-    SetSecondText(header);
-    city->GetParamText(4, header);
-    SetThirdText(header);
     city->GetParamText(124, header);
     SetFourthText(header);
     RefreshParamValues();

@@ -141,11 +141,8 @@ BOOL CEditCorpsDlg::LoadRecord()
         FillSlots(force);
     }
     LockUpdate();
-    CString text;
-    force->GetParamText(kNameParam, text);
-    SetNameText(text);
-    force->GetParamText(155, text);
-    SetSecondText(text);
+    SetNameText(-1);
+    SetSecondText(155);
     m_card.SetGameObject(force->GetRuler());
     RefreshParamValues();
     bool differs = false;

@@ -58,6 +58,8 @@ public:
     // The text line i shows (empty past the lines made).
     CString GetEntryText(int i) const;
     const CString& GetExplanationText() const { return m_explanationText; }
+    // The parameter whose text names a record.
+    int GetNameParam() const { return m_nameParam; }
     // The picture of the map around the record and where it stands (null: none taken).
     const CSprite* GetMapSnapshot() const { return m_snapshotSprite.get(); }
     const CVisualObject* GetMapSnapshotObject() const { return m_snapshot; }

@@ -759,7 +759,7 @@ protected:
     std::optional<CEditCorpsDlg> editor;
 };
 
-TEST_F(CorpsEditorTest, TheCorpsEditorShowsTheForcesOwnValuesInItsDisplayOnlyRows)
+TEST_F(CorpsEditorTest, TheCorpsEditorShowsTheForcesOwnNameAndValuesInItsHeaderAndDisplayOnlyRows)
 {
     ASSERT_NO_FATAL_FAILURE(Open({GetForceByIndex(0), GetForceByIndex(1)}));
     const int params[8] = {6, 14, 12, 72, 10, 136, 15, 17};
@@ -772,8 +772,10 @@ TEST_F(CorpsEditorTest, TheCorpsEditorShowsTheForcesOwnValuesInItsDisplayOnlyRow
             record->GetParamText(params[row], text);
             EXPECT_EQ(std::string(editor->GetInfoRowValueText(row)), std::string(text)) << shown << " " << params[row];
         }
-        CString second;
+        CString name, second;
+        record->GetParamText(4, name);
         record->GetParamText(155, second);
+        EXPECT_EQ(std::string(editor->GetHeaderText(0)), std::string(name)) << "the name parameter's text";
         EXPECT_EQ(std::string(editor->GetHeaderText(1)), std::string(second));
     }
 }
