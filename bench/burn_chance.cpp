@@ -73,7 +73,7 @@ void BurnChance(benchmark::State& state)
         const double t1 = Now();
         for (CPersonData* officer : world.officers) {
             for (CChiikiBuildingData* facility : world.facilities)
-                sum += GetYakiuchiSuccessChance(officer, facility);
+                sum += GetYakiuchiChance(officer, facility);
         }
         const double t2 = Now();
         executorTime += t1 - t0;

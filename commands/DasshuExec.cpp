@@ -21,7 +21,7 @@ int CDasshuExec::CanRun()
 
 int CDasshuExec::GetSuccessChance()
 {
-    return GetDasshuChances(GetExecutingPerson(), m_target).Best();
+    return GetDasshuChance(GetExecutingPerson(), m_target);
 }
 
 void CDasshuExec::Arrive(CPersonData* actor)

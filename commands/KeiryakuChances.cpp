@@ -49,43 +49,43 @@ int TrickChance(CPersonData* actor, CUnitData* target, int cap, int memberAbilit
 
 } // namespace
 
-int GetGihouSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
+int GetGihouChance(CPersonData* actor, CUnitData* target, bool estimate)
 {
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
         return 0;
     const int state = target->GetState();
-    if ((arrival && state != 1 && state != 5) || UnitHasTacticHolder(target, kTacticSeeThrough))
+    if ((!estimate && state != 1 && state != 5) || UnitHasTacticHolder(target, kTacticSeeThrough))
         return 0;
     return TrickChance(actor, target, 35, kAbilityIntelligence);
 }
 
-int GetKakuranSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
+int GetKakuranChance(CPersonData* actor, CUnitData* target, bool estimate)
 {
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
         return 0;
-    if ((arrival && target->GetState() != 1) || target->GetEffectiveFormationIndex() == kFormationUndisturbed
+    if ((!estimate && target->GetState() != 1) || target->GetEffectiveFormationIndex() == kFormationUndisturbed
         || UnitHasTacticHolder(target, kTacticSeeThrough))
         return 0;
     return TrickChance(actor, target, 30, kAbilityLeadership);
 }
 
-int GetGekireiSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
+int GetGekireiChance(CPersonData* actor, CUnitData* target, bool estimate)
 {
-    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target) || (arrival && target->GetState() == 8))
+    if (!IsGameObjectValid(actor) || !IsGameObjectValid(target) || (!estimate && target->GetState() == 8))
         return 0;
     return (actor->HasLearnedHeihou(kTacticEncourage) ? 20 : 0) + (Ability(actor, kAbilityIntelligence) - 30) / 2;
 }
 
-int GetKyuuenSuccessChance(CPersonData* actor, CUnitData* target, bool arrival)
+int GetKyuuenChance(CPersonData* actor, CUnitData* target, bool estimate)
 {
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
         return 0;
-    if (arrival && target->GetTroops() >= target->GetMaxTroops())
+    if (!estimate && target->GetTroops() >= target->GetMaxTroops())
         return 0;
     return (Ability(actor, kAbilityLeadership) - 30) * 5 / 4;
 }
 
-int GetRikanSuccessChance(CPersonData* actor, CPersonData* target)
+int GetRikanChance(CPersonData* actor, CPersonData* target)
 {
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
         return 0;
@@ -96,14 +96,14 @@ int GetRikanSuccessChance(CPersonData* actor, CPersonData* target)
         IsGameObjectValid(ruler) ? target->GetCompatibilityDistance(ruler) : -1);
 }
 
-int GetYakiuchiSuccessChance(CPersonData* actor, CChiikiBuildingData* target)
+int GetYakiuchiChance(CPersonData* actor, CChiikiBuildingData* target)
 {
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(target))
         return 0;
-    return GetYakiuchiSuccessChanceOfValid(*actor, *target);
+    return GetYakiuchiChanceOfValid(*actor, *target);
 }
 
-int GetYakiuchiSuccessChanceOfValid(const CPersonData& actor, CChiikiBuildingData& target)
+int GetYakiuchiChanceOfValid(const CPersonData& actor, CChiikiBuildingData& target)
 {
     if (target.GetDurability() <= kBurnDurabilityMin)
         return 0;
@@ -120,7 +120,7 @@ int GetYakiuchiDurabilityLoss(CPersonData* actor, CChiikiBuildingData* target, i
     return max(0, min(durability - kBurnDurabilityFloor, loss));
 }
 
-int GetRyuugenSuccessChance(CPersonData* actor, CForceData* first, CForceData* second)
+int GetRyuugenChance(CPersonData* actor, CForceData* first, CForceData* second)
 {
     if (!IsGameObjectValid(actor) || !IsGameObjectValid(first) || !IsGameObjectValid(second))
         return 0;
@@ -187,6 +187,11 @@ DasshuChances GetDasshuChances(CPersonData* actor, CChiikiBuildingData* target)
         c.funds = min(25, war - target->GetTroops() / 1000 - defence);
     }
     return c;
+}
+
+int GetDasshuChance(CPersonData* actor, CChiikiBuildingData* target)
+{
+    return GetDasshuChances(actor, target).Best();
 }
 
 int ForecastFromChance(int chance, int accuracy, std::uint32_t seed)

@@ -1,7 +1,8 @@
 // The chances of the strategies (percent; below 1 never succeeds), which
 // their executors and the planners share, and the strategist's generic
-// forecast from a chance. arrival: asked when the agent has arrived (the
-// target's state counts), else asked for an estimate.
+// forecast from a chance. estimate: asked for an estimate, which leaves out
+// what only the agent's arrival settles (the target's state or troops);
+// false is the chance on arrival.
 #pragma once
 
 #include <cstdint>
@@ -16,25 +17,25 @@ class CUnitData;
 // 25 偽報: 0 when (on arrival) the unit is not in state 1 or 5 or a member
 // holds tactic 22; else min(35, max(0, INT - M + 10) x 3 / 4) / D, M the
 // best intelligence among its members, D 2 for formation 7, else 1.
-int GetGihouSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
+int GetGihouChance(CPersonData* actor, CUnitData* target, bool estimate);
 // 26 擾亂: 0 when (on arrival) the unit is not in state 1, its formation is
 // 27 or a member holds tactic 22; else min(30, max(0, INT - M + 10) x 3 /
 // 4) / D, M the best leadership among its members.
-int GetKakuranSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
+int GetKakuranChance(CPersonData* actor, CUnitData* target, bool estimate);
 // 27 激勵: 0 when (on arrival) the unit is in state 8; else 20 when the actor
 // has learned tactic 28, plus (INT - 30) / 2.
-int GetGekireiSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
+int GetGekireiChance(CPersonData* actor, CUnitData* target, bool estimate);
 // 28 救援: 0 when, on arrival, the unit's troops are at its limit; else
 // (LEAD - 30) x 5 / 4 (an estimate does not look at the troops).
-int GetKyuuenSuccessChance(CPersonData* actor, CUnitData* target, bool arrival);
+int GetKyuuenChance(CPersonData* actor, CUnitData* target, bool estimate);
 // 29 離間: min(40, (7 - Q) x 5 - the target's INT + INT), Q the target's
 // righteousness.
-int GetRikanSuccessChance(CPersonData* actor, CPersonData* target);
+int GetRikanChance(CPersonData* actor, CPersonData* target);
 // 30 燒夷: 0 at durability 100 or less; else min(50, WAR - 2 x LEAD of the
 // facility's leading person / 3 - 20).
-int GetYakiuchiSuccessChance(CPersonData* actor, CChiikiBuildingData* target);
+int GetYakiuchiChance(CPersonData* actor, CChiikiBuildingData* target);
 // The same for an actor and a target known to be valid.
-int GetYakiuchiSuccessChanceOfValid(const CPersonData& actor, CChiikiBuildingData& target);
+int GetYakiuchiChanceOfValid(const CPersonData& actor, CChiikiBuildingData& target);
 // The durability a burn takes: min(durability - 10, AbilityToEffect(WAR) /
 // 7 + durability / 50 + spread - 3), spread the roll 0..4; never below 0,
 // so a weak burner never raises it, and never takes the facility below 10.
@@ -42,7 +43,7 @@ int GetYakiuchiDurabilityLoss(CPersonData* actor, CChiikiBuildingData* target, i
 // 32 流言: 0 when both forces are the player's; else min(40, INT - (ruler
 // INT + S) / 2), ruler the first force's, S its strategist's intelligence
 // (60 without one).
-int GetRyuugenSuccessChance(CPersonData* actor, CForceData* first, CForceData* second);
+int GetRyuugenChance(CPersonData* actor, CForceData* first, CForceData* second);
 
 // 31 奪取's three chances against a facility, each 0 when it has nothing to
 // take: the item (only on a 50% draw, which every asking makes), the own
@@ -62,6 +63,8 @@ struct DasshuChances {
 // / 20 with n captives of the actor's force there; C = min(25, WAR - troops /
 // 1000 - (2 x LEAD of the facility's leading person + 30) / 3).
 DasshuChances GetDasshuChances(CPersonData* actor, CChiikiBuildingData* target);
+// The command's chance: the largest of the three (one asking, one draw).
+int GetDasshuChance(CPersonData* actor, CChiikiBuildingData* target);
 // The captives at the facility whose home force is the actor's force's.
 int CollectOwnCaptivesAt(CPersonData* actor, CChiikiBuildingData* target, CPersonList& list);
 

@@ -198,14 +198,14 @@ int CYakiuchiExec::CanRun()
 int CYakiuchiExec::GetSuccessChance()
 {
     // The chance is 0 for a person who is not valid, as for none.
-    return GetYakiuchiSuccessChance(GetHeadPerson(), m_target);
+    return GetYakiuchiChance(GetHeadPerson(), m_target);
 }
 
 int CYakiuchiExec::GetSuccessChanceChecked()
 {
     ClearRefusal();
     const CPersonData* actor = EnemyFacilityActor(m_target, &CChiikiBuildingList::IsHostileNear);
-    return actor ? GetYakiuchiSuccessChanceOfValid(*actor, *m_target) : -2;
+    return actor ? GetYakiuchiChanceOfValid(*actor, *m_target) : -2;
 }
 
 
@@ -228,7 +228,7 @@ void CYakiuchiExec::Arrive(CPersonData* actor)
         GetGameProgress().SetTutorialFlag(kTutorialBurnArrived, TRUE);
 
     const int roll = StoredRoll();
-    const int chance = GetYakiuchiSuccessChance(actor, m_target);
+    const int chance = GetYakiuchiChance(actor, m_target);
     if (roll < chance) {
         if (auto* view = dynamic_cast<CVornMapView*>(GetMainmapView()))
             view->GetAnimeQueue().AppendDemo(m_target, GetCommand());
@@ -274,7 +274,7 @@ int CGihouExec::CanRun()
 
 int CGihouExec::GetSuccessChance()
 {
-    return GetGihouSuccessChance(GetExecutingPerson(), m_target, false);
+    return GetGihouChance(GetExecutingPerson(), m_target, true);
 }
 
 
@@ -285,7 +285,7 @@ void CGihouExec::Arrive(CPersonData* actor)
     const bool playerActor = IsPlayers(GetExecutingCorps());
     if (playerActor)
         Bubble(DisplayText(10546, {actor, leader}), actor, m_target);
-    const int chance = GetGihouSuccessChance(actor, m_target, true);
+    const int chance = GetGihouChance(actor, m_target, false);
     if (StoredRoll() < chance) {
         m_target->ChangeState(GetActingObject(), CUnitData::kStateFalseReport, rnd(3, 11, 1) + 5);
         actor->TryRaiseAbility(kAbilityIntelligence, false);

@@ -75,7 +75,7 @@ COrderRecord CRikanExec::MakeOrder(int roll) const
 
 int CRikanExec::GetSuccessChance()
 {
-    return GetRikanSuccessChance(GetExecutingPerson(), m_target);
+    return GetRikanChance(GetExecutingPerson(), m_target);
 }
 
 void CRikanExec::Arrive(CPersonData* actor)
@@ -88,7 +88,7 @@ void CRikanExec::Arrive(CPersonData* actor)
     CForceData* rival = FindRivalForce(m_target, force);
     if (IsPlayers(theirs))
         LogAt(DisplayText(9917, {m_target, rival}), place, theirs, nullptr);
-    if (StoredRoll() < GetRikanSuccessChance(actor, m_target)) {
+    if (StoredRoll() < GetRikanChance(actor, m_target)) {
         if (IsGameObjectValid(rival))
             theirs->ChangeFriendship(rival, -(rnd(3, 11, 1) + 1), false);
         const int sway = m_target->GetRighteousness() / 5 - rnd(3, 11, 1) - 4;
@@ -129,7 +129,7 @@ int CRyuugenExec::CanRun()
 
 int CRyuugenExec::GetSuccessChance()
 {
-    return GetRyuugenSuccessChance(GetExecutingPerson(), m_first, m_second);
+    return GetRyuugenChance(GetExecutingPerson(), m_first, m_second);
 }
 
 int CRyuugenExec::GetForecastSeed()
@@ -178,7 +178,7 @@ void CRyuugenExec::Arrive(CPersonData* actor)
     CPersonData* officer = LeastLoyalOfficer();
     if (officer && IsPlayers(m_first))
         LogAt(DisplayText(9917, {officer, m_second}), place, m_first, nullptr);
-    if (StoredRoll() < GetRyuugenSuccessChance(actor, m_first, m_second)) {
+    if (StoredRoll() < GetRyuugenChance(actor, m_first, m_second)) {
         m_first->ChangeFriendship(m_second, -min(20, 100 - m_first->GetFriendship(m_second)), true);
         if (officer && kakuritsu(100 - officer->GetAbility(kAbilityIntelligence), 11, 1))
             officer->SubLoyalty(rnd(2, 11, 1) + 3);

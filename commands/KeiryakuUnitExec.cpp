@@ -40,7 +40,7 @@ int CKakuranExec::CanRun()
 
 int CKakuranExec::GetSuccessChance()
 {
-    return GetKakuranSuccessChance(GetExecutingPerson(), m_target, false);
+    return GetKakuranChance(GetExecutingPerson(), m_target, true);
 }
 
 void CKakuranExec::Arrive(CPersonData* actor)
@@ -51,7 +51,7 @@ void CKakuranExec::Arrive(CPersonData* actor)
     const bool playerActor = IsPlayers(GetExecutingCorps());
     if (playerActor)
         Bubble(DisplayText(10582, {actor, leader}), actor, m_target);
-    if (StoredRoll() < GetKakuranSuccessChance(actor, m_target, true)) {
+    if (StoredRoll() < GetKakuranChance(actor, m_target, false)) {
         const int days = 20 - sqr(AbilityToEffect(BestMemberIntelligence(m_target)));
         m_target->ChangeState(GetActingObject(), CUnitData::kStateNoFormation, days);
         ChangeUnitValueWithMessage(actor, m_target, -(rnd(3, 11, 1) + 1), true);
@@ -87,7 +87,7 @@ int CGekireiExec::CanRun()
 
 int CGekireiExec::GetSuccessChance()
 {
-    return GetGekireiSuccessChance(GetExecutingPerson(), m_target, false);
+    return GetGekireiChance(GetExecutingPerson(), m_target, true);
 }
 
 void CGekireiExec::Arrive(CPersonData* actor)
@@ -97,7 +97,7 @@ void CGekireiExec::Arrive(CPersonData* actor)
     CPersonData* narrator = SpeakerFor(nullptr);
     if (IsPlayers(GetExecutingCorps()))
         Bubble(DisplayText(10609, {actor, leader}), actor, m_target);
-    if (StoredRoll() < GetGekireiSuccessChance(actor, m_target, true)) {
+    if (StoredRoll() < GetGekireiChance(actor, m_target, false)) {
         const int lead = IsGameObjectValid(leader) ? leader->GetAbility(kAbilityLeadership) : 0;
         m_target->ChangeState(GetActingObject(), CUnitData::kStateElated, lead / 10 + 3);
         ChangeUnitValueWithMessage(actor, m_target, 20, true);
@@ -132,7 +132,7 @@ int CKyuuenExec::CanRun()
 
 int CKyuuenExec::GetSuccessChance()
 {
-    return GetKyuuenSuccessChance(GetExecutingPerson(), m_target, false);
+    return GetKyuuenChance(GetExecutingPerson(), m_target, true);
 }
 
 COrderRecord CKyuuenExec::MakeOrder(int roll) const
@@ -152,7 +152,7 @@ void CKyuuenExec::Arrive(CPersonData* actor)
     const bool playerActor = IsPlayers(GetExecutingCorps());
     if (playerActor)
         Bubble(DisplayText(10622, {actor, leader}), actor, m_target);
-    const bool success = StoredRoll() < GetKyuuenSuccessChance(actor, m_target, true);
+    const bool success = StoredRoll() < GetKyuuenChance(actor, m_target, false);
     // A failed rescue still brings what the actor's leadership can gather.
     const int supply = success ? kRescueTroops : AbilityToEffect(actor->GetAbility(kAbilityLeadership)) * kRescueTroops / 200;
     const int before = m_target->GetTroops();

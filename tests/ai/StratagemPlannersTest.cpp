@@ -95,7 +95,7 @@ TEST_F(StratagemPlannersTest, AFalseReportOnALinkedForcesUnitIsChosenByItsChance
     CUnitData* raider = UnitOf(enemy, 10, 3, 1, 8000, home);
     own->SetLinkedForce(enemy);
     IPlannerExecutors* recording = SetPlannerExecutors(nullptr);
-    ASSERT_GE(GetGihouSuccessChance(actor, raider, false), 15) << "fixture";
+    ASSERT_GE(GetGihouChance(actor, raider, true), 15) << "fixture";
     CGihouPlanner planner(host, own);
     ASSERT_TRUE(planner.Start());
     ASSERT_TRUE(planner.GetTargets().Contains(raider));

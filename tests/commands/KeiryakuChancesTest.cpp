@@ -36,30 +36,30 @@ TEST_F(KeiryakuChancesTest, EachStrategysChanceAtItsBoundaries)
     const struct Case {
         const char* what;
         int formation, state;
-        bool arrival;
+        bool estimate;
         int (*chance)(CPersonData*, CUnitData*, bool);
         int expected;
     } cases[] = {
-        {"false report capped at 35", 1, 1, true, GetGihouSuccessChance, 35},
-        {"false report halved after the cap", 7, 1, true, GetGihouSuccessChance, 17},
-        {"false report on arrival in state 5", 1, 5, true, GetGihouSuccessChance, 35},
-        {"false report on arrival in state 2", 1, 2, true, GetGihouSuccessChance, 0},
-        {"false report estimated in state 2", 1, 2, false, GetGihouSuccessChance, 35},
-        {"disturbance capped at 30", 1, 1, true, GetKakuranSuccessChance, 30},
-        {"disturbance against formation 27", 27, 1, false, GetKakuranSuccessChance, 0},
-        {"encouragement on arrival in state 8", 1, 8, true, GetGekireiSuccessChance, 0},
-        {"encouragement estimated in state 8", 1, 8, false, GetGekireiSuccessChance, 35},
+        {"false report capped at 35", 1, 1, false, GetGihouChance, 35},
+        {"false report halved after the cap", 7, 1, false, GetGihouChance, 17},
+        {"false report on arrival in state 5", 1, 5, false, GetGihouChance, 35},
+        {"false report on arrival in state 2", 1, 2, false, GetGihouChance, 0},
+        {"false report estimated in state 2", 1, 2, true, GetGihouChance, 35},
+        {"disturbance capped at 30", 1, 1, false, GetKakuranChance, 30},
+        {"disturbance against formation 27", 27, 1, true, GetKakuranChance, 0},
+        {"encouragement on arrival in state 8", 1, 8, false, GetGekireiChance, 0},
+        {"encouragement estimated in state 8", 1, 8, true, GetGekireiChance, 35},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         unit->SetFormationIndex(c.formation);
         unit->SetState(c.state);
-        EXPECT_EQ(c.chance(actor, unit, c.arrival), c.expected);
+        EXPECT_EQ(c.chance(actor, unit, c.estimate), c.expected);
     }
     unit->SetState(1);
     member->SetAssignedTacticIndex(22);
-    EXPECT_EQ(GetGihouSuccessChance(actor, unit, true), 0) << "a member sees through it";
-    EXPECT_EQ(GetKakuranSuccessChance(actor, unit, true), 0);
+    EXPECT_EQ(GetGihouChance(actor, unit, false), 0) << "a member sees through it";
+    EXPECT_EQ(GetKakuranChance(actor, unit, false), 0);
 }
 
 TEST_F(KeiryakuChancesTest, ABurnNeedsDurabilityAboveHundredAndNeverTakesItBelowTenOrRaisesIt)
@@ -80,7 +80,7 @@ TEST_F(KeiryakuChancesTest, ABurnNeedsDurabilityAboveHundredAndNeverTakesItBelow
         SCOPED_TRACE(c.durability);
         cityB->SetDurability(c.durability);
         SetAbility(actor, kAbilityWar, c.war);
-        EXPECT_EQ(GetYakiuchiSuccessChance(actor, cityB), c.chance);
+        EXPECT_EQ(GetYakiuchiChance(actor, cityB), c.chance);
         EXPECT_EQ(GetYakiuchiDurabilityLoss(actor, cityB, c.spread), c.loss);
     }
 }
@@ -89,10 +89,10 @@ TEST_F(KeiryakuChancesTest, ARumourBetweenTwoPlayersForcesNeverWorks)
 {
     CForceData* forceC = NewForce(2, NewPerson(31, kPersonRuler, nullptr));
     forceC->SetPlayerControlled(true);
-    EXPECT_EQ(GetRyuugenSuccessChance(actor, forceA, forceC), 0);
+    EXPECT_EQ(GetRyuugenChance(actor, forceA, forceC), 0);
     SetIntelligence(rulerB, 60);
     // 100 - (60 + 60 without a strategist) / 2 = 40.
-    EXPECT_EQ(GetRyuugenSuccessChance(actor, forceB, forceC), 40);
+    EXPECT_EQ(GetRyuugenChance(actor, forceB, forceC), 40);
 }
 
 TEST_F(KeiryakuChancesTest, TheGenericForecastIsRightExactlyWhenTheRollIsBelowTheAccuracy)
@@ -112,20 +112,20 @@ TEST_F(KeiryakuChancesTest, ARescueHasNoChanceOnArrivalAtTheTroopLimitButItsEsti
     SetAbility(actor, kAbilityLeadership, 100);
     const struct {
         const char* what;
-        bool arrival;
+        bool estimate;
         int troopsBelowLimit;
         int expected;
     } cases[] = {
         // (100 - 30) x 5 / 4.
-        {"arrival below the limit", true, 1000, 87},
-        {"arrival at the limit", true, 0, 0},
-        {"estimate below the limit", false, 1000, 87},
-        {"estimate at the limit", false, 0, 87},
+        {"arrival below the limit", false, 1000, 87},
+        {"arrival at the limit", false, 0, 0},
+        {"estimate below the limit", true, 1000, 87},
+        {"estimate at the limit", true, 0, 87},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         unit->SetTroops(unit->GetMaxTroops() - c.troopsBelowLimit, 60000);
-        EXPECT_EQ(GetKyuuenSuccessChance(actor, unit, c.arrival), c.expected);
+        EXPECT_EQ(GetKyuuenChance(actor, unit, c.estimate), c.expected);
     }
 }
 
@@ -143,6 +143,6 @@ TEST_F(KeiryakuChancesTest, DiscordWeighsRighteousnessAndBothIntelligencesUpToFo
         member->SetRighteousness(c.righteousness);
         SetIntelligence(member, c.targetIntelligence);
         SetIntelligence(actor, c.actorIntelligence);
-        EXPECT_EQ(GetRikanSuccessChance(actor, member), c.expected);
+        EXPECT_EQ(GetRikanChance(actor, member), c.expected);
     }
 }

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(KeiryakuExecTest, ABurnBelowTheChanceTakesDurabilityAndTheAgentGoesHomePractised)
 {
-    const int chance = GetYakiuchiSuccessChance(actor, cityB);
+    const int chance = GetYakiuchiChance(actor, cityB);
     ASSERT_GT(chance, 0);
     const int before = cityB->GetDurability();
     const int proficiency = actor->GetHeihouProficiency(7);
@@ -83,7 +83,7 @@ TEST_F(KeiryakuExecTest, ThePlayersBurnTellsTheProvisionsAComputersStoreLost)
 
 TEST_F(KeiryakuExecTest, AFailedBurnInjuresTheActorAndCoolsTheFriendship)
 {
-    const int chance = GetYakiuchiSuccessChance(actor, cityB);
+    const int chance = GetYakiuchiChance(actor, cityB);
     const int before = cityB->GetDurability();
     const int friendship = forceA->GetFriendship(forceB);
     CUnitData* agent = Arrived(cityB, chance + 40);
@@ -102,7 +102,7 @@ TEST_F(KeiryakuExecTest, TheTutorialBurnOfFacility27MarksArrivalThenSuccess)
     CCityData* target = NewCity(27, forceB, 15, 11);
     target->SetDurability(300);
     BorderCities(target);
-    const int chance = GetYakiuchiSuccessChance(actor, target);
+    const int chance = GetYakiuchiChance(actor, target);
     for (bool succeeds : {false, true}) {
         SCOPED_TRACE(succeeds);
         GetGameProgress().SetTutorialFlag(0xC000, FALSE);
@@ -117,7 +117,7 @@ TEST_F(KeiryakuExecTest, TheTutorialBurnOfFacility27MarksArrivalThenSuccess)
 TEST_F(KeiryakuExecTest, TheStrategistForecastsFromTheRollTheDispatchWillStore)
 {
     CPersonData* strategist = AppointStrategist(20);
-    const int chance = GetYakiuchiSuccessChance(actor, cityB);
+    const int chance = GetYakiuchiChance(actor, cityB);
     for (int intelligence : {60, 100}) {
         SetIntelligence(strategist, intelligence);
         for (int day = 1; day <= 30; ++day) {
@@ -168,11 +168,11 @@ TEST_F(KeiryakuExecTest, TheCheckedBurnChanceIsTheChanceWhenTheStartTestPassesEl
     for (const Case& c : cases) {
         std::unique_ptr<CYakiuchiExec> exec(c.make());
         const int apart = exec->CanRun() ? exec->GetSuccessChance() : -2;
-        const int expected = c.expected == -1 ? GetYakiuchiSuccessChance(actor, cityB) : c.expected;
+        const int expected = c.expected == -1 ? GetYakiuchiChance(actor, cityB) : c.expected;
         EXPECT_EQ(apart, expected) << c.name;
         EXPECT_EQ(exec->GetSuccessChanceChecked(), expected) << c.name;
     }
-    EXPECT_GT(GetYakiuchiSuccessChance(actor, cityB), 0);
+    EXPECT_GT(GetYakiuchiChance(actor, cityB), 0);
 }
 
 TEST_F(KeiryakuExecTest, TheCommandsMakeTheBurnFromItsStandingOrder)
