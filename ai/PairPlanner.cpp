@@ -79,7 +79,7 @@ CTask* CPairPlanner::MakeExecutor(CPersonData* actor, CGameData* target)
 
 int CPairPlanner::EstimateByPreview(CPersonData* actor, CGameData* target, int chance) const
 {
-    return ScoreForecast(PreviewOutcome(GetCommandType(), actor, target), chance);
+    return ScoreForecast(PreviewCommand(GetCommandType(), actor, target), chance);
 }
 
 int ScoreForecast(int outcome, int chance)
@@ -90,7 +90,7 @@ int ScoreForecast(int outcome, int chance)
 int CPairPlanner::EstimateByExecutor(CPersonData* actor, CGameData* target, int& key) const
 {
     key = 0;
-    const int outcome = PreviewOutcome(GetCommandType(), actor, target, &key);
+    const int outcome = PreviewCommand(GetCommandType(), actor, target, &key);
     return ScoreForecast(outcome, key);
 }
 

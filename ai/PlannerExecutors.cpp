@@ -208,8 +208,7 @@ template <class Make> int Preview(Make make, int* chance)
     std::unique_ptr<CCommandExec> executor(make());
     int outcome = kCannotRun;
     if (executor) {
-        if (executor->CheckCanRun() && executor->GetExecutingPerson())
-            outcome = executor->Forecast(false);
+        outcome = executor->PreviewOutcome();
         // An executor that cannot run still weighs its pair by its chance.
         if (chance)
             *chance = executor->GetSuccessChance();
@@ -221,7 +220,7 @@ template <class Make> int Preview(Make make, int* chance)
 
 } // namespace
 
-int PreviewOutcome(int command, CGameData* person, CGameData* target, int* chance)
+int PreviewCommand(int command, CGameData* person, CGameData* target, int* chance)
 {
     return Preview(
         [&] {
@@ -253,6 +252,6 @@ int PreviewDiplomacy(
 int EstimateSuccess(int command, CGameData* person, CGameData* target)
 {
     int chance = 0;
-    const int outcome = PreviewOutcome(command, person, target, &chance);
+    const int outcome = PreviewCommand(command, person, target, &chance);
     return outcome == kForecastSuccess ? 100 : outcome == kForecastFailure ? 0 : chance;
 }

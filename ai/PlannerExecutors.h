@@ -57,13 +57,13 @@ public:
 IPlannerExecutors* SetPlannerExecutors(IPlannerExecutors* executors);
 IPlannerExecutors& GetPlannerExecutors();
 
-// What a temporary executor of the command by the person on the target
-// forecasts: 1 certain success, 3 certain failure, other codes open;
-// kCannotRun when it cannot run. Its own chance is given when asked, also
-// when it cannot run (left as it was when the command has no such
+// The outcome preview (CCommandExec::PreviewOutcome) of a temporary
+// executor of the command by the person on the target; kCannotRun also
+// when the command has no such executor. Its own chance is given when
+// asked, also when it cannot run (left as it was when there is no
 // executor). The executing persons of the program are as they were before.
 constexpr int kCannotRun = -1;
-int PreviewOutcome(int command, CGameData* person, CGameData* target, int* chance = nullptr);
+int PreviewCommand(int command, CGameData* person, CGameData* target, int* chance = nullptr);
 // The same for a temporary rumour and a temporary diplomacy.
 int PreviewRumour(CPersonData* person, CForceData* first, CForceData* second, int* chance = nullptr);
 int PreviewDiplomacy(int command, CPersonData* person, CForceData* force, CGameData* object, const CSupplyAmounts& gift,

@@ -188,6 +188,11 @@ void CCommandExec::ShowForecast()
         Forecast(true);
 }
 
+int CCommandExec::PreviewOutcome()
+{
+    return CheckCanRun() && GetExecutingPerson() ? Forecast(false) : -1;
+}
+
 void CCommandExec::LookAtHead() const
 {
     CGameData* head = m_persons.GetHead();

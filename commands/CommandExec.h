@@ -110,6 +110,10 @@ public:
     // The strategist says his forecast; nothing when it cannot run or there
     // is none.
     void ShowForecast();
+    // The outcome slot, shown to no one: 1 certain success, 3 certain
+    // failure, other codes open; -1 when the executor cannot run or its
+    // acting person is not valid.
+    int PreviewOutcome();
 
     // --- what the executor acts on
     int GetCommand() const { return m_command; }
