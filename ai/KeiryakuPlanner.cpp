@@ -7,7 +7,6 @@
 #include "world/records/ForceData.h"
 #include "world/records/MapGeometry.h"
 #include "world/records/PersonData.h"
-#include "world/records/SquareData.h"
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
@@ -92,28 +91,14 @@ CCityData* CKeiryakuPlanner::GetTargetCity(CGameData* target)
 {
     if (auto* facility = DowncastGameObject<CChiikiBuildingData>(target))
         return facility->GetOwningCity();
-    if (auto* unit = DowncastGameObject<CUnitData>(target)) {
-        if (unit->IsGarrison())
-            return unit->GetBase() ? unit->GetBase()->GetOwningCity() : nullptr;
-        CSquareData* square = unit->GetSquare();
-        return square ? square->GetRegionCity() : nullptr;
-    }
+    if (auto* unit = DowncastGameObject<CUnitData>(target))
+        return unit->GetCity();
     return nullptr;
 }
 
 bool CKeiryakuPlanner::MayAct(CPersonData* actor, CGameData* target)
 {
-    if (!m_rule.nearTarget)
-        return true;
-    CCityData* city = GetTargetCity(target);
-    CCityData* home = actor->GetCity();
-    if (!city || !home)
-        return false;
-    if (home == city)
-        return true;
-    CCityList around;
-    ListAdjacentCities(around, city);
-    return around.Contains(home);
+    return !m_rule.nearTarget || IsPersonNearCity(actor, GetTargetCity(target));
 }
 
 int CKeiryakuPlanner::Estimate(CPersonData* actor, CGameData* target, int& key)

@@ -34,8 +34,7 @@ public:
     // are there.
     int Start() override;
 
-    // The city a target lies in: a facility's own, a unit's base city when
-    // stationed, else the city of the region it stands in.
+    // The city a target lies in: a facility's own, a unit's (GetCity).
     static CCityData* GetTargetCity(CGameData* target);
     // The force the stratagems against a force aim at: the policy target,
     // given up three times in four when it is shielded.

@@ -384,6 +384,18 @@ int ListAdjacentCities(CGameDataList& out, const CCityData* city)
     return around.GetAround(out, city->GetIndex());
 }
 
+bool IsPersonNearCity(const CPersonData* person, const CCityData* city)
+{
+    const CCityData* home = IsGameObjectValid(person) ? person->GetCity() : nullptr;
+    if (!home || !IsGameObjectValid(city))
+        return false;
+    if (home == city)
+        return true;
+    CCityList around;
+    ListAdjacentCities(around, city);
+    return around.Contains(home);
+}
+
 int ListAdjacentForces(CGameDataList& out, const CForceData* force)
 {
     out.RemoveAll();

@@ -142,6 +142,9 @@ int ListAdjacentFacilities(CGameDataList& out, const CChiikiBuildingData* facili
 int ListAdjacentCities(CGameDataList& out, const CCityData* city);
 int ListAdjacentForces(CGameDataList& out, const CForceData* force);
 int ListAdjacentCorps(CGameDataList& out, const CForceData* force);
+// The person's city is the city or one of its neighbours; false when
+// either has none.
+bool IsPersonNearCity(const CPersonData* person, const CCityData* city);
 
 // --- what units are doing (the order's target: its second id when set,
 // else its object id)

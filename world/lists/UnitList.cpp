@@ -78,15 +78,6 @@ bool IsNearCityOf(const CCityData* city, CListBlock* block)
     return around.Contains(city);
 }
 
-// The unit's city: its base's when stationed, else its square's.
-const CCityData* CityOf(Unit& u)
-{
-    if (u.IsGarrison())
-        return u.GetBase() ? u.GetBase()->GetOwningCity() : nullptr;
-    const CSquareData* square = u.GetSquare();
-    return IsGameObjectValid(square) ? square->GetRegionCity() : nullptr;
-}
-
 const CCityData* LocalCityOf(const Unit& u)
 {
     const CChiikiBuildingData* local = u.GetLocalChiikiBuilding();
@@ -288,7 +279,7 @@ int CUnitList::IsHostileNear(CListBlock* block)
     const CChiikiBuildingData* reference = GetListReference<CChiikiBuildingData>(block);
     if (!u || !reference || !u->TestFlags(Unit::kFlagOnField) || u->IsSameForceAs(reference))
         return 0;
-    if (!IsNearCityOf(CityOf(*u), block))
+    if (!IsNearCityOf(u->GetCity(), block))
         return 0;
     const CForceData* g = reference->GetForce();
     const CForceData* f = u->GetForce();

@@ -340,6 +340,13 @@ CCityData* CUnitData::GetBaseCity() const
     return AsCity(m_base);
 }
 
+CCityData* CUnitData::GetCity() const
+{
+    if (IsGarrison())
+        return IsGameObjectValid(m_base) ? m_base->GetOwningCity() : nullptr;
+    return IsGameObjectValid(m_square) ? m_square->GetRegionCity() : nullptr;
+}
+
 bool CUnitData::IsSameForceAs(const CGameData* object) const
 {
     return object && object->GetForce() == GetForce();

@@ -309,6 +309,9 @@ public:
     CCityData* GetBaseCity() const;
     // A garrison's base, else the facility whose region holds the square.
     CChiikiBuildingData* GetLocalChiikiBuilding() const;
+    // A stationed unit's base's city, else the city of the region its
+    // square lies in; null when there is none.
+    CCityData* GetCity() const;
     CMapObjectData* GetDestination() const { return m_destination; }
     void SetDestination(CMapObjectData* object) { m_destination = object; }
     void SetCorps(CForceData* corps) { m_corps = corps; }
