@@ -790,6 +790,7 @@ ITrialMapView& GetTrialMapView()
 
 CSquarePos ClampTrialSquare(CSquarePos square)
 {
+    // A clamp, not value + 4 capped at size - 1, which would shift every centre by 4.
     return CSquarePos(minmax(square.x, 4, GetMapWidth() - 1), minmax(square.y, 4, GetMapHeight() - 1));
 }
 
