@@ -74,14 +74,21 @@ constexpr int kCommandsWithEntries = 53;
 constexpr int kUnitOrderCount = static_cast<int>(std::size(kUnitOrders));
 constexpr int kGroupsPerMenu = 6;
 
+// What the side panels show for a table item: the explanation message (-1
+// none) and the illustration number.
+struct Panels {
+    int explanationId = -1;
+    int illustration = -1;
+};
+
 struct Menus {
     MenuItem entries[kCommandsWithEntries] = {};
-    CommandMenuSide entrySides[kCommandsWithEntries];
+    Panels entryPanels[kCommandsWithEntries];
     const MenuItem* groupEntries[kGroupCount][kMaxGroupEntries] = {};
     MenuItem groups[kGroupCount] = {};
-    CommandMenuSide groupSides[kGroupCount];
+    Panels groupPanels[kGroupCount];
     MenuItem orders[kUnitOrderCount] = {};
-    CommandMenuSide orderSides[kUnitOrderCount];
+    Panels orderPanels[kUnitOrderCount];
     MenuEntry menus[kCommandMenuCount][kGroupsPerMenu] = {};
     int counts[kCommandMenuCount] = {};
 };
@@ -91,7 +98,7 @@ template <size_t N> void AddEntries(Menus& m, const EntrySpec (&specs)[N], int s
     for (const EntrySpec& spec : specs) {
         m.entries[spec.index] = MenuItem {style, GetCommandName(spec.index), PlayerCommandId(spec.index), -1,
             nullptr, 0, nullptr, 0, 0};
-        m.entrySides[spec.index] = CommandMenuSide {spec.explanation, spec.illustration};
+        m.entryPanels[spec.index] = Panels {spec.explanation, spec.illustration};
     }
 }
 
@@ -101,7 +108,7 @@ void SetGroup(Menus& m, Group g, LPCSTR caption, int style, int hint, int illust
     for (size_t i = 0; i < N; ++i)
         m.groupEntries[g][i] = &m.entries[commands[i]];
     m.groups[g] = MenuItem {style, caption, -1, hint, m.groupEntries[g], static_cast<int>(N), nullptr, 0, 0};
-    m.groupSides[g] = CommandMenuSide {-1, illustration};
+    m.groupPanels[g] = Panels {-1, illustration};
 }
 
 template <size_t N> void SetGroup(Menus& m, Group g, LPCSTR caption, int style, int hint, int illustration,
@@ -134,7 +141,7 @@ Menus BuildMenus()
         const int* order = kUnitOrders[i];
         m.orders[i]
             = MenuItem {kGroupStyle, GetCommandName(order[1]), PlayerCommandId(order[0]), -1, nullptr, 0, nullptr, 0, 0};
-        m.orderSides[i] = CommandMenuSide {order[2], order[3]};
+        m.orderPanels[i] = Panels {order[2], order[3]};
     }
     const Group facilityForms[] = {kCityFacilities, kPostFacilities, kFortFacilities};
     for (int menu = kCityMenu; menu <= kFortMenu; ++menu) {
@@ -160,6 +167,30 @@ const Menus& TheMenus()
     return menus;
 }
 
+// The panels of an item of the tables (a group is found by its caption);
+// none for any other item.
+Panels PanelsOf(const MenuItem& item)
+{
+    const Menus& m = TheMenus();
+    for (int g = 0; g < kGroupCount; ++g)
+        if (&item == &m.groups[g])
+            return m.groupPanels[g];
+    for (int i = 0; i < kUnitOrderCount; ++i)
+        if (&item == &m.orders[i])
+            return m.orderPanels[i];
+    for (int i = 0; i < kCommandsWithEntries; ++i)
+        if (&item == &m.entries[i])
+            return m.entryPanels[i];
+    return Panels {};
+}
+
+template <class Record> void TakePanels(Record& record, const MenuItem& item)
+{
+    const Panels panels = PanelsOf(item);
+    record.explanationId = panels.explanationId;
+    record.illustration = panels.illustration;
+}
+
 } // namespace
 
 int PlayerCommandId(int commandIndex)
@@ -180,21 +211,6 @@ const MenuEntry* GetCommandMenuEntries(int menu, int& count)
     }
     count = TheMenus().counts[menu];
     return TheMenus().menus[menu];
-}
-
-CommandMenuSide GetCommandMenuSide(const MenuItem& item)
-{
-    const Menus& m = TheMenus();
-    for (int g = 0; g < kGroupCount; ++g)
-        if (&item == &m.groups[g])
-            return m.groupSides[g];
-    for (int i = 0; i < kUnitOrderCount; ++i)
-        if (&item == &m.orders[i])
-            return m.orderSides[i];
-    for (int i = 0; i < kCommandsWithEntries; ++i)
-        if (&item == &m.entries[i])
-            return m.entrySides[i];
-    return CommandMenuSide {};
 }
 
 CMemDIB* BuildCommandMenuFrame(int width, int height, PictureId top)
@@ -296,16 +312,28 @@ bool IsShown(const CVisualObject* object)
 
 } // namespace
 
+std::unique_ptr<CMenuDlg::ItemRecord> CCommandMenuDlg::NewItemRecord()
+{
+    return std::make_unique<CCommandMenuGroupItem>();
+}
+
+std::unique_ptr<CMenuDlg::SubItemRecord> CCommandMenuDlg::NewSubItemRecord()
+{
+    return std::make_unique<CCommandMenuEntryItem>();
+}
+
 BOOL CCommandMenuDlg::BuildItemRecord(ItemRecord& record, const MenuItem& item)
 {
-    if (m_builtItems < kMaxItems) {
-        m_itemSides[m_builtItems] = GetCommandMenuSide(item);
-        for (int j = 0; item.subItems && j < std::min(item.subItemCount, kMaxSubItems); ++j)
-            if (item.subItems[j])
-                m_subItemSides[m_builtItems][j] = GetCommandMenuSide(*item.subItems[j]);
-        ++m_builtItems;
-    }
-    return CMenuDlg::BuildItemRecord(record, item);
+    const BOOL built = CMenuDlg::BuildItemRecord(record, item);
+    TakePanels(static_cast<CCommandMenuGroupItem&>(record), item);
+    return built;
+}
+
+BOOL CCommandMenuDlg::BuildSubItemRecord(SubItemRecord& record, const MenuItem& item)
+{
+    const BOOL built = CMenuDlg::BuildSubItemRecord(record, item);
+    TakePanels(static_cast<CCommandMenuEntryItem&>(record), item);
+    return built;
 }
 
 void CCommandMenuDlg::AfterLayout(POINT point, SIZE size, const RECT& area)
@@ -539,15 +567,24 @@ bool CCommandMenuDlg::IsExplanationShown() const
     return IsShown(m_explanationPanel);
 }
 
-CommandMenuSide CCommandMenuDlg::CurrentSide()
+void CCommandMenuDlg::GetCurrentPanels(int& explanationId, int& illustration)
 {
+    explanationId = illustration = -1;
     const int id = GetCurrentControlId();
-    if (id >= kFirstItemId && id < kFirstItemId + kMaxItems)
-        return m_itemSides[id - kFirstItemId];
-    const int shown = GetShownSubItems();
-    if (id >= kFirstSubItemId && id < kFirstSubItemId + kMaxSubItems && shown >= 0 && shown < kMaxItems)
-        return m_subItemSides[shown][id - kFirstSubItemId];
-    return CommandMenuSide {};
+    if (id >= kFirstItemId && id < kFirstItemId + kMaxItems) {
+        if (const auto* group = static_cast<const CCommandMenuGroupItem*>(GetItemRecord(id - kFirstItemId))) {
+            explanationId = group->explanationId;
+            illustration = group->illustration;
+        }
+        return;
+    }
+    const ItemRecord* shown = GetItemRecord(GetShownSubItems());
+    const int j = id - kFirstSubItemId;
+    if (shown && j >= 0 && j < shown->subItemCount && shown->subItems[j]) {
+        const auto* entry = static_cast<const CCommandMenuEntryItem*>(shown->subItems[j].get());
+        explanationId = entry->explanationId;
+        illustration = entry->illustration;
+    }
 }
 
 void CCommandMenuDlg::HideExplanation()
@@ -589,7 +626,10 @@ void CCommandMenuDlg::OnControlFocus()
     CMenuDlg::OnControlFocus();
     m_hoverControl = GetCurrentControlId();
     HideExplanation();
-    ShowIllustration(CurrentSide().illustration);
+    int explanationId = -1;
+    int illustration = -1;
+    GetCurrentPanels(explanationId, illustration);
+    ShowIllustration(illustration);
     SetTimer(kExplanationTimer, kExplanationDelay, nullptr);
 }
 
@@ -610,12 +650,14 @@ void CCommandMenuDlg::OnTimer(UINT_PTR id)
     KillTimer(kExplanationTimer);
     if (m_hoverControl < 0 || GetCurrentControlId() != m_hoverControl)
         return;
-    const CommandMenuSide side = CurrentSide();
-    if (side.explanationId < 0 || !m_explanationLabel) {
+    int explanationId = -1;
+    int illustration = -1;
+    GetCurrentPanels(explanationId, illustration);
+    if (explanationId < 0 || !m_explanationLabel) {
         HideExplanation();
         return;
     }
-    m_explanationText = GetMessageText(static_cast<DWORD>(side.explanationId));
+    m_explanationText = GetMessageText(static_cast<DWORD>(explanationId));
     int lines = 1;
     for (LPCSTR c = m_explanationText; *c; ++c)
         lines += *c == '\n' ? 1 : 0;

@@ -6,6 +6,7 @@
 // illustration panel and an explanation panel.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ui/dialog/MenuDlg.h"
@@ -27,13 +28,6 @@ enum CommandMenuNumber : int {
     kCommandMenuCount = 6,
 };
 
-// The explanation message (-1 none) and illustration number (0..44; any
-// other shows none) of a menu item.
-struct CommandMenuSide {
-    int explanationId = -1;
-    int illustration = -1;
-};
-
 // The id of a menu entry that gives the command: 10000 + the command index.
 int PlayerCommandId(int commandIndex);
 
@@ -43,15 +37,25 @@ int PlayerCommandId(int commandIndex);
 void InitCommandMenus();
 // The entries of menu 0..5 and their count; null and 0 for any other menu.
 const MenuEntry* GetCommandMenuEntries(int menu, int& count);
-// What the side panels show for an item's command id (a group is found by
-// its caption).
-CommandMenuSide GetCommandMenuSide(const MenuItem& item);
-
 // The frame of the command menus: the top picture, the bottom picture (+ 2)
 // and the middle picture (+ 1) repeated between them, the middle picture's
 // colours. Null for a size below 1.
 CMemDIB* BuildCommandMenuFrame(int width, int height, PictureId topPicture);
 extern const MenuFrameBuilder kCommandMenuFrame;
+
+// The command menu's records of a group and of an entry: each keeps what
+// the side panels show for its item, the explanation message (-1 none) and
+// the illustration number (0..44; any other shows none).
+class CCommandMenuGroupItem : public CMenuDlg::ItemRecord {
+public:
+    int explanationId = -1;
+    int illustration = -1;
+};
+class CCommandMenuEntryItem : public CMenuDlg::SubItemRecord {
+public:
+    int explanationId = -1;
+    int illustration = -1;
+};
 
 class CCommandMenuDlg : public CMenuDlg {
     DECLARE_DYNAMIC(CCommandMenuDlg)
@@ -81,9 +85,12 @@ public:
     // Groups stay enabled; a command asks a probe turn of the force on the
     // clicked object.
     void CheckItem(CString& explanation, BOOL& enabled, int commandId) override;
-    // The base's records; each item's explanation and illustration are kept
-    // for the side panels.
+    // The base's records, of the command menu's item classes; each keeps
+    // its item's explanation and illustration for the side panels.
+    std::unique_ptr<ItemRecord> NewItemRecord() override;
+    std::unique_ptr<SubItemRecord> NewSubItemRecord() override;
     BOOL BuildItemRecord(ItemRecord& record, const MenuItem& item) override;
+    BOOL BuildSubItemRecord(SubItemRecord& record, const MenuItem& item) override;
     // A release outside the menu ends it with kClickedOutside at that point.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // The pointed item's illustration panel at once, its explanation after
@@ -128,8 +135,9 @@ protected:
     virtual CPlayerTurnTask* NewProbeTurn();
 
 private:
-    // The side data of the current control: an item, or a shown sub-item.
-    CommandMenuSide CurrentSide();
+    // The explanation and illustration of the current control's record (a
+    // group, or an entry of the shown group); -1 each for any other control.
+    void GetCurrentPanels(int& explanationId, int& illustration);
     void HideExplanation();
     // Shows the panel with command still k, or hides it for k outside 0..44.
     void ShowIllustration(int k);
@@ -143,9 +151,6 @@ private:
     POINT m_clickOutside;
     POINT m_illustrationAt {0, 0};
     POINT m_explanationAt {0, 0};
-    int m_builtItems = 0;
-    CommandMenuSide m_itemSides[kMaxItems];
-    CommandMenuSide m_subItemSides[kMaxItems][kMaxSubItems];
     CVisualObject* m_illustrationPanel = nullptr;
     CVisualObject* m_illustrationObject = nullptr;
     CVisualObject* m_explanationPanel = nullptr;

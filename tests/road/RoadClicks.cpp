@@ -131,11 +131,11 @@ bool CRoadOrderClicks::ClickMenuCommand(CCommandMenuDlg& menu, int commandId)
     for (int k = 0; k < CMenuDlg::kMaxItems; ++k) {
         const CMenuDlg::ItemRecord* item = menu.GetItemRecord(k);
         for (int j = 0; item && j < item->subItemCount; ++j) {
-            if (item->subItems[j].commandId != commandId)
+            if (item->subItems[j]->commandId != commandId)
                 continue;
-            if (!item->subItems[j].enabled) {
+            if (!item->subItems[j]->enabled) {
                 Fail("the command menu's entry " + std::to_string(commandId)
-                    + " is disabled: " + item->subItems[j].explanation);
+                    + " is disabled: " + item->subItems[j]->explanation);
                 CloseMenu(menu);
                 return true;
             }

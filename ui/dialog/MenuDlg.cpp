@@ -156,11 +156,21 @@ BOOL CMenuDlg::BuildItemRecord(ItemRecord& record, const MenuItem& item)
     CopyBoundedText(record.explanation, kExplanationSize, text);
     record.subItemCount = item.subItems ? std::clamp(item.subItemCount, 0, kMaxSubItems) : 0;
     for (int j = 0; j < record.subItemCount; ++j) {
-        record.subItems[j] = SubItemRecord {};
+        record.subItems[j] = NewSubItemRecord();
         if (const MenuItem* sub = item.subItems[j])
-            record.subItems[j].built = BuildSubItemRecord(record.subItems[j], *sub) != FALSE;
+            record.subItems[j]->built = BuildSubItemRecord(*record.subItems[j], *sub) != FALSE;
     }
     return TRUE;
+}
+
+std::unique_ptr<CMenuDlg::ItemRecord> CMenuDlg::NewItemRecord()
+{
+    return std::make_unique<ItemRecord>();
+}
+
+std::unique_ptr<CMenuDlg::SubItemRecord> CMenuDlg::NewSubItemRecord()
+{
+    return std::make_unique<SubItemRecord>();
 }
 
 BOOL CMenuDlg::BuildSubItemRecord(SubItemRecord& record, const MenuItem& item)
@@ -216,7 +226,7 @@ int CMenuDlg::CreateControls()
         if (entry.kind == kMenuEntryItem && k < kMaxItems) {
             const auto* item = static_cast<const MenuItem*>(entry.pointer);
             m_items[k] = item;
-            auto record = std::make_unique<ItemRecord>();
+            std::unique_ptr<ItemRecord> record = NewItemRecord();
             if (item && BuildItemRecord(*record, *item))
                 m_records[k] = std::move(record);
             ++k;
@@ -349,7 +359,7 @@ void CMenuDlg::OnControlFocus()
         const ItemRecord* record = GetItemRecord(m_shownItem);
         const int j = id - kFirstSubItemId;
         if (record && j < record->subItemCount)
-            ShowExplanation(record->subItems[j].explanation, record->subItems[j].enabled);
+            ShowExplanation(record->subItems[j]->explanation, record->subItems[j]->enabled);
     }
 }
 
@@ -383,8 +393,8 @@ void CMenuDlg::ShowSubItems(int k)
     }
     LONG width = 0, height = 0;
     for (int j = 0; j < record->subItemCount; ++j) {
-        width = std::max<LONG>(width, record->subItems[j].width);
-        height += record->subItems[j].height;
+        width = std::max<LONG>(width, record->subItems[j]->width);
+        height += record->subItems[j]->height;
     }
     RECT r {};
     item->GetRect(&r);
@@ -401,7 +411,7 @@ void CMenuDlg::ShowSubItems(int k)
     if (place) {
         LONG y = place->y;
         for (int j = 0; j < record->subItemCount; ++j) {
-            const SubItemRecord& sub = record->subItems[j];
+            const SubItemRecord& sub = *record->subItems[j];
             if (!sub.built)
                 continue;
             const int id = kFirstSubItemId + j;
@@ -431,8 +441,8 @@ BOOL CMenuDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     if (IsSubmenuEntryId(id)) {
         const ItemRecord* record = GetItemRecord(m_shownItem);
         const int j = id - kFirstSubItemId;
-        if (record && j < record->subItemCount && record->subItems[j].enabled)
-            EndDialog(record->subItems[j].commandId);
+        if (record && j < record->subItemCount && record->subItems[j]->enabled)
+            EndDialog(record->subItems[j]->commandId);
         return TRUE;
     }
     return CVornDlg::OnCommand(wParam, lParam);

@@ -99,7 +99,11 @@ public:
     static constexpr RECT kArea {0, 0, 1024, 736};
     static constexpr POINT kExplanationAt {0, 736};
 
+    // The records the menu keeps of an item and of each of its sub-items;
+    // a derived menu may keep more in records of its own classes (see
+    // NewItemRecord).
     struct SubItemRecord {
+        virtual ~SubItemRecord() = default;
         bool built = false;
         int styleRow = 0;
         LPCSTR label = nullptr;
@@ -110,10 +114,12 @@ public:
         int height = 0;
     };
     struct ItemRecord {
+        virtual ~ItemRecord() = default;
         int commandId = 0;
         BOOL enabled = TRUE;
         char explanation[kExplanationSize] = {};
-        SubItemRecord subItems[kMaxSubItems];
+        // One for each of the first subItemCount sub-items.
+        std::unique_ptr<SubItemRecord> subItems[kMaxSubItems];
         int subItemCount = 0;
     };
 
@@ -144,6 +150,10 @@ public:
     // the item cannot have one.
     virtual BOOL BuildItemRecord(ItemRecord& record, const MenuItem& item);
     virtual BOOL BuildSubItemRecord(SubItemRecord& record, const MenuItem& item);
+    // A fresh record of an item or a sub-item, made before it is built: a
+    // derived menu answers records of its own classes.
+    virtual std::unique_ptr<ItemRecord> NewItemRecord();
+    virtual std::unique_ptr<SubItemRecord> NewSubItemRecord();
     // May disable the command's item and replace its explanation; the base
     // leaves every item enabled.
     virtual void CheckItem(CString& explanation, BOOL& enabled, int commandId);
