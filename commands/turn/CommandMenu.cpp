@@ -20,7 +20,10 @@
 #include "world/records/UnitData.h"
 #include "world/store/WorldStore.h"
 
-IMPLEMENT_DYNAMIC(CCommandMenuDlg, CMenuDlg)
+// The class record names CVornDlg as the base: a run-time type test for
+// CMenuDlg, which finds a plain pop-up menu such as the object chooser,
+// passes the command menu by.
+IMPLEMENT_DYNAMIC(CCommandMenuDlg, CVornDlg)
 
 namespace {
 

@@ -173,6 +173,14 @@ TEST_F(CommandMenuTest, TheCaptionsComeFromTheCommandNamesAndMenuFourIssuesFifty
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(CommandMenuTest, ARunTimeTypeTestForThePopUpMenuFailsOnTheCommandMenu)
+{
+    CCommandMenuDlg menu({400, 300}, kUnitMenu, world.Player(), world.Unit());
+    EXPECT_FALSE(menu.IsKindOf(RUNTIME_CLASS(CMenuDlg)));
+    EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CVornDlg)));
+    EXPECT_EQ(DynamicDowncast<CCommandMenuDlg>(&menu), &menu);
+}
+
 TEST_F(CommandMenuTest, ARefusingFrontEndGivesADisabledEntryWithItsRefusalAndARunningOneIsChosen)
 {
     ASSERT_TRUE(bank.IsInstalled()) << bank.GetError();

@@ -156,7 +156,9 @@ public:
     void PumpMainMapFrames() override
     {
         ++passes;
-        if (auto* menu = DynamicDowncast<CMenuDlg>(CWnd::FromHandle(::GetFocus())))
+        // The language's cast: the command menu's class record does not
+        // name CMenuDlg as its base.
+        if (auto* menu = dynamic_cast<CMenuDlg*>(CWnd::FromHandle(::GetFocus())))
             m_action(*menu, passes);
     }
     int passes = 0;
