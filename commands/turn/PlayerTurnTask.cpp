@@ -37,9 +37,6 @@
 
 namespace {
 
-constexpr POINT kNoAnchor {-1, -1};
-POINT g_turnViewAnchor = kNoAnchor;
-
 // The turn's narration: sound 1, the music left as it is.
 constexpr int kNarrationSound = 1;
 constexpr int kNarrationMusic = 27;
@@ -74,20 +71,7 @@ POINT UnpackPoint(DWORD packed)
 
 } // namespace
 
-POINT GetTurnViewAnchor()
-{
-    return g_turnViewAnchor;
-}
-
-void SetTurnViewAnchor(POINT square)
-{
-    g_turnViewAnchor = square;
-}
-
-void ResetTurnViewAnchor()
-{
-    g_turnViewAnchor = kNoAnchor;
-}
+POINT TurnViewAnchor = kNoTurnViewAnchor;
 
 CPlayerTurnTask::CPlayerTurnTask(CTask* parent, CForceData* force, BOOL resumed)
     : CForceTurnTask(parent, force)
@@ -133,11 +117,11 @@ void CPlayerTurnTask::Step()
         }
         return;
     case kStateToLoadedGame:
-        ResetTurnViewAnchor();
+        TurnViewAnchor = kNoTurnViewAnchor;
         LeaveTo(CGameFlowTask::kModeLoadedGame);
         return;
     case kStateToTitle:
-        ResetTurnViewAnchor();
+        TurnViewAnchor = kNoTurnViewAnchor;
         LeaveTo(CGameFlowTask::kModeStartupMenu);
         return;
     case kStateToClosing:
@@ -216,10 +200,9 @@ void CPlayerTurnTask::CentreView()
         CenterOnSquare(square, TRUE);
         return;
     }
-    const POINT anchor = GetTurnViewAnchor();
-    if (anchor.x != kNoAnchor.x || anchor.y != kNoAnchor.y)
+    if (TurnViewAnchor.x != kNoTurnViewAnchor.x || TurnViewAnchor.y != kNoTurnViewAnchor.y)
         return;
-    SetTurnViewAnchor(square);
+    TurnViewAnchor = square;
     CenterOnSquare(square, TRUE);
 }
 
@@ -436,7 +419,7 @@ void CPlayerTurnTask::RunCommandMenu(DWORD packedPoint)
         if (menu < 0)
             break;
         if (auto* facility = DowncastGameObject<CChiikiBuildingData>(m_selected))
-            SetCurrentCommandFacility(facility);
+            CurrentCommandFacility = facility;
         ClearObjectTooltip();
         if (panel) {
             panel->SlideObjectPanel(FALSE, TRUE);

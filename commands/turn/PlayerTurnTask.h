@@ -22,11 +22,10 @@ class CUnitData;
 class CVornMainDlg;
 
 // Where a game with one player force centred its view on that force's
-// ruler; (-1, -1) until the first player turn after a start, a load or a
-// return to the title.
-POINT GetTurnViewAnchor();
-void SetTurnViewAnchor(POINT square);
-void ResetTurnViewAnchor();
+// ruler; kNoTurnViewAnchor until the first player turn after a start, a
+// load or a return to the title.
+constexpr POINT kNoTurnViewAnchor {-1, -1};
+extern POINT TurnViewAnchor;
 
 class CPlayerTurnTask : public CForceTurnTask {
 public:

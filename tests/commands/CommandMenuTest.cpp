@@ -219,7 +219,7 @@ TEST_F(CommandMenuTest, AClickOutsideEndsTheMenuWithItsPointForTheNextPick)
 
 TEST_F(CommandMenuTest, AClickOutsideOnAnotherCityReopensTheMenuThereWhichBecomesTheCommandFacility)
 {
-    SetCurrentCommandFacility(nullptr);
+    CurrentCommandFacility = nullptr;
     CPickingTurn turn(world.Player(), world.City(), world.EnemyCity());
     std::vector<POINT> opened;
     MenuPassWatcher watcher([&](CMenuDlg& open, int) {
@@ -236,9 +236,9 @@ TEST_F(CommandMenuTest, AClickOutsideOnAnotherCityReopensTheMenuThereWhichBecome
     EXPECT_EQ(turn.picks[1].y, 700);
     EXPECT_EQ(opened.size(), 2u) << "the menu opened again at the new place";
     EXPECT_EQ(turn.GetSelectedObject(), world.EnemyCity());
-    EXPECT_EQ(GetCurrentCommandFacility(), world.EnemyCity());
+    EXPECT_EQ(CurrentCommandFacility, world.EnemyCity());
     EXPECT_EQ(turn.GetState(), CPlayerTurnTask::kStateStart) << "no command was chosen";
-    SetCurrentCommandFacility(nullptr);
+    CurrentCommandFacility = nullptr;
 }
 
 TEST_F(CommandMenuTest, TheMenuOpensUnderThePointerAndNearTheRightEdgeBothSidePanelsGoLeft)

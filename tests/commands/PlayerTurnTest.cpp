@@ -273,8 +273,8 @@ protected:
         m_scenes.mainmapView = RUNTIME_CLASS(CTurnViewProbe);
         document.AttachView(&view, CGameDoc::kMainViewId);
         RequestGameMode(-1);
-        ResetTurnViewAnchor();
-        SetCurrentCommandFacility(nullptr);
+        TurnViewAnchor = kNoTurnViewAnchor;
+        CurrentCommandFacility = nullptr;
         // The scenario began today.
         m_startDay = GetWorldHeader().startDayCount;
         GetWorldHeader().startDayCount = GetGameProgress().GetDayCount();
@@ -284,8 +284,8 @@ protected:
         delete root;
         document.DetachView(CGameDoc::kMainViewId);
         RequestGameMode(-1);
-        ResetTurnViewAnchor();
-        SetCurrentCommandFacility(nullptr);
+        TurnViewAnchor = kNoTurnViewAnchor;
+        CurrentCommandFacility = nullptr;
         GetWorldHeader().startDayCount = m_startDay;
         CommandFixtureWorld::TearDown();
     }
@@ -342,7 +342,7 @@ TEST_F(PlayerTurnTest, TheTurnOpensWithSelectionAndNarrationAndCentresByTheAncho
         SCOPED_TRACE(c.name);
         GetChronicleLog().ClearAll();
         enemy->SetPlayerControlled(c.secondPlayer);
-        SetTurnViewAnchor(c.anchorBefore);
+        TurnViewAnchor = c.anchorBefore;
         display.Clear();
         map.Take();
         centres.centres.clear();
@@ -359,7 +359,7 @@ TEST_F(PlayerTurnTest, TheTurnOpensWithSelectionAndNarrationAndCentresByTheAncho
         if (c.centres && !centres.centres.empty()) {
             EXPECT_EQ(centres.centres[0].x * 100 + centres.centres[0].y, rulerSquare.x * 100 + rulerSquare.y);
         }
-        EXPECT_EQ(GetTurnViewAnchor().x * 100 + GetTurnViewAnchor().y, c.anchorAfter.x * 100 + c.anchorAfter.y);
+        EXPECT_EQ(TurnViewAnchor.x * 100 + TurnViewAnchor.y, c.anchorAfter.x * 100 + c.anchorAfter.y);
         EXPECT_EQ(!GetChronicleLog().IsSlotEmpty(ruler), c.openingChronicle) << "the opening chronicle entry";
     }
 }
@@ -377,12 +377,12 @@ TEST_F(PlayerTurnTest, LeavingForALoadedGameTheTitleOrTheCloseRequestsItsModeAnd
         SCOPED_TRACE(c.state);
         delete root;
         CTestTurn* turn = StartTurn();
-        SetTurnViewAnchor(POINT {4, 4});
+        TurnViewAnchor = POINT {4, 4};
         turn->SetState(c.state);
         turn->Step();
         EXPECT_TRUE(turn->IsSwitchPending()) << "control goes to the root";
         EXPECT_EQ(TakeRequestedMode(), c.mode);
-        EXPECT_EQ(GetTurnViewAnchor().x, c.anchorReset ? -1 : 4);
+        EXPECT_EQ(TurnViewAnchor.x, c.anchorReset ? -1 : 4);
     }
 }
 

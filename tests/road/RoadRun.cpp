@@ -1438,7 +1438,7 @@ RoadResult RunRoad(const RoadOptions& options)
         } else {
             CGameConfig& settings = StartQuietProgramRun();
             // As at program start, the first player turn centres the view.
-            ResetTurnViewAnchor();
+            TurnViewAnchor = kNoTurnViewAnchor;
             settings.SetFlagDataBits(COpeningTask::kThemeSeenFlag, FALSE);
             InstallProgramServices();
             if (options.loadSave)

@@ -253,7 +253,7 @@ TEST(Ending, AWinningTurnPlaysTheEndChecksThePreEndingSceneAndTheEndingViewBackT
         DemoDataCopy demo;
         ASSERT_TRUE(demo.IsReady() && demo.RegisterAsDataFolder());
         CGameConfig& settings = StartQuietProgramRun();
-        ResetTurnViewAnchor();
+        TurnViewAnchor = kNoTurnViewAnchor;
         settings.SetFlagDataBits(CPreEndingTask::kCompletedFlag, FALSE);
         InstallProgramServices();
         ASSERT_TRUE(SaveOneTurnFromAWin());

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCurrentCommandFacility(nullptr);
+        CurrentCommandFacility = nullptr;
         ListWorldTest::TearDown();
     }
 };
@@ -48,7 +48,7 @@ TEST_F(TravelColumnsTest, NoCommandFacilityMeansNoFigure)
 
 TEST_F(TravelColumnsTest, DaysFromTheCommandFacility)
 {
-    SetCurrentCommandFacility(GetCityByIndex(0));
+    CurrentCommandFacility = GetCityByIndex(0);
     CUnitData* unit = GetUnitByIndex(1);
     EXPECT_EQ(unit->GetParam(50), 1) << "30 map units: one day";
     EXPECT_EQ(GetCityByIndex(1)->GetParam(115), 2);

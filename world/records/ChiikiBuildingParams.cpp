@@ -300,7 +300,7 @@ int CChiikiBuildingData::ParamValue(int paramId)
         return 0;
     case 115:
     case 119: {
-        const CChiikiBuildingData* from = GetCurrentCommandFacility();
+        const CChiikiBuildingData* from = CurrentCommandFacility;
         if (!IsGameObjectValid(from))
             return kParamNotApplicable;
         return paramId == 115 ? GetTravelDays(from->GetMapPosition(), GetMapPosition())

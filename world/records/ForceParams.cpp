@@ -134,7 +134,7 @@ CChiikiBuildingData* StrategistBase(const CForceData* force)
 
 int CForceData::GetTravelDaysToStrategist() const
 {
-    const CChiikiBuildingData* from = GetCurrentCommandFacility();
+    const CChiikiBuildingData* from = CurrentCommandFacility;
     const CChiikiBuildingData* base = StrategistBase(this);
     if (!IsGameObjectValid(from) || !base)
         return 0;
@@ -345,7 +345,7 @@ int CForceData::GetParam(int id)
     case 148:
         return GetTravelDaysToStrategist();
     case 158: {
-        const CChiikiBuildingData* from = GetCurrentCommandFacility();
+        const CChiikiBuildingData* from = CurrentCommandFacility;
         const CChiikiBuildingData* base = StrategistBase(this);
         if (!IsGameObjectValid(from) || !base)
             return GetArrivalDays(POINT {}, POINT {});

@@ -403,7 +403,7 @@ int CPersonData::GetParam(int id)
         if (id == 176 && IsHiddenFromActingForce())
             return kParamHidden;
         // His place: his unit on a field order, else the unit's base.
-        const CChiikiBuildingData* from = GetCurrentCommandFacility();
+        const CChiikiBuildingData* from = CurrentCommandFacility;
         const CUnitData* unit = GetUnitData();
         const CMapObjectData* place = nullptr;
         if (unit)

@@ -207,7 +207,7 @@ int CUnitData::ParamValue(int paramId)
     case 58:
         return kParamNotApplicable;
     case 50: {
-        const CChiikiBuildingData* from = GetCurrentCommandFacility();
+        const CChiikiBuildingData* from = CurrentCommandFacility;
         return IsGameObjectValid(from) ? ::GetTravelDays(from->GetMapPosition(), GetMapPosition())
                                        : kParamNotApplicable;
     }

@@ -390,19 +390,7 @@ CGameProgress& GetGameProgress()
     return Tables().progress;
 }
 
-namespace {
-CChiikiBuildingData* g_commandFacility = nullptr;
-}
-
-CChiikiBuildingData* GetCurrentCommandFacility()
-{
-    return g_commandFacility;
-}
-
-void SetCurrentCommandFacility(CChiikiBuildingData* facility)
-{
-    g_commandFacility = facility;
-}
+CChiikiBuildingData* CurrentCommandFacility = nullptr;
 
 CChronicleLog& GetChronicleLog()
 {

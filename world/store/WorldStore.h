@@ -182,8 +182,7 @@ CChronicleLog& GetChronicleLog();
 // The facility on which the player last opened the command menu; the travel
 // columns of forces, facilities, persons and units measure from it. The
 // player's command turn sets it; null until then.
-CChiikiBuildingData* GetCurrentCommandFacility();
-void SetCurrentCommandFacility(CChiikiBuildingData* facility);
+extern CChiikiBuildingData* CurrentCommandFacility;
 
 // The document's handle on the store; it holds no state.
 class WorldStoreHandle : public CObject {
