@@ -25,12 +25,30 @@
 #include "world/records/HeihouData.h"
 #include "world/records/CityData.h"
 #include "world/records/ForceData.h"
+#include "world/records/GameProgress.h"
 #include "world/records/PersonData.h"
 #include "world/store/WorldStore.h"
 
 namespace {
 
 using Editor = CPlayerTurnTask::Editor;
+
+// The progress object's list subject while the scope lasts; the one before
+// comes back however the scope ends.
+class ListSubjectScope {
+public:
+    explicit ListSubjectScope(CForceData* force)
+        : m_before(GetGameProgress().GetListSubject())
+    {
+        GetGameProgress().SetListSubject(force);
+    }
+    ~ListSubjectScope() { GetGameProgress().SetListSubject(m_before); }
+    ListSubjectScope(const ListSubjectScope&) = delete;
+    ListSubjectScope& operator=(const ListSubjectScope&) = delete;
+
+private:
+    CForceData* m_before;
+};
 
 constexpr int kAllPersonsStatus = 63;
 
@@ -368,6 +386,9 @@ void CPlayerTurnTask::ShowForceList(int listKind, CForceData* force, int title)
     FillForceList(listKind, force, list);
     if (list.GetCount() <= 0)
         return;
+    // The title list names the holders of the listed force, not of the
+    // force whose turn it is.
+    const ListSubjectScope subject(listKind == kListPeerage ? force : GetGameProgress().GetListSubject());
     CGameData* none = nullptr;
     RunForceListDlg(listKind, none, list, title);
 }

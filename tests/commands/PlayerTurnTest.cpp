@@ -26,6 +26,8 @@
 #include "ui/dialog/HelpDlg.h"
 #include "world/records/ChronicleLog.h"
 #include "world/records/ItemData.h"
+#include "world/records/ReferenceLinks.h"
+#include "world/records/ShakuiData.h"
 #include "world/records/GameProgress.h"
 #include "world/store/GameConfig.h"
 #include "world/search/GameDataAround.h"
@@ -216,6 +218,8 @@ public:
     void RunForceListDlg(int listKind, CGameData*&, CGameDataList& list, int title) override
     {
         forceLists.push_back({listKind, list.GetCount(), title});
+        if (onForceList)
+            onForceList(list);
     }
 
     struct Panel {
@@ -246,6 +250,8 @@ public:
         int title;
     };
     std::vector<ForceList> forceLists;
+    // Asked while a force's list is open.
+    std::function<void(CGameDataList&)> onForceList;
 };
 
 // A mode root that only takes the requested mode.
@@ -1013,6 +1019,47 @@ TEST_F(PlayerTurnTest, TheForcesTitleTacticFormationAndShipEntriesOpenTheirLists
     turn->SetSelectedObject(nullptr);
     turn->OnCommand(11051);
     EXPECT_TRUE(turn->forceLists.empty()) << "no object, no force: nothing opens";
+}
+
+TEST_F(PlayerTurnTest, TheTitleListOfAnotherForceNamesThatForcesHoldersOnlyWhileItIsOpen)
+{
+    CScriptedFunctionsTurn* turn = StartTurn();
+    GetGameProgress().AddForceToTurnOrder(player);
+    // A title open to forces without rank, held in both forces: by the
+    // player's officer and by the enemy's ruler.
+    constexpr int kTitle = 0;
+    CShakuiData* title = GetShakuiByIndex(kTitle);
+    title->Clear();
+    title->SetIndex(kTitle);
+    title->SetValues(10000, 0, 0, CForceData::kNoRank, 10, 0, 0);
+    player->SetKanshakuIndex(CForceData::kNoRank);
+    enemy->SetKanshakuIndex(CForceData::kNoRank);
+    CPersonData* enemyRuler = enemy->GetRuler();
+    officer->SetFamilyName("Own");
+    enemyRuler->SetFamilyName("Other");
+    officer->SetShakui(kTitle);
+    enemyRuler->SetShakui(kTitle);
+    IReferenceLinks& links = GetReferenceLinks();
+    ASSERT_NE(links.GetPersonFullName(enemyRuler), links.GetPersonFullName(officer));
+    std::vector<std::string> holders;
+    turn->onForceList = [&](CGameDataList& list) {
+        CString text;
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.GetAtIndex(i)->GetIndex() == kTitle && list.GetAtIndex(i)->GetParamText(9, text))
+                holders.push_back(static_cast<LPCSTR>(text));
+    };
+    const struct {
+        CCityData* clicked;
+        CPersonData* holder;
+    } cases[] = {{enemyCity, enemyRuler}, {city, officer}};
+    for (const auto& c : cases) {
+        holders.clear();
+        turn->SetSelectedObject(c.clicked);
+        turn->OnCommand(11050);
+        EXPECT_EQ(holders, std::vector<std::string> {links.GetPersonFullName(c.holder).GetString()});
+        EXPECT_EQ(GetGameProgress().GetListSubject(), nullptr) << "the subject goes when the list closes";
+    }
+    GetGameProgress().ClearForceTurnOrder();
 }
 
 namespace {

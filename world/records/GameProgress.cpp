@@ -84,6 +84,7 @@ void CGameProgress::Reset()
     m_vxOptions = 0;
     m_vxOptions |= 1 | 2 | 4 | 64;
     m_handicapPercent = 0;
+    m_listSubject = nullptr;
 }
 
 void CGameProgress::SetDayCount(int days)

@@ -120,6 +120,11 @@ public:
     CForceData* GetActingForce() const;
     CForceData* PopActingForce();
 
+    // --- the force whose official titles the title list shows while it is
+    // open (its holders are that force's); null when none is set. Not saved.
+    void SetListSubject(CForceData* force) { m_listSubject = force; }
+    CForceData* GetListSubject() const { return m_listSubject; }
+
 private:
     static void SetBits(WORD& word, WORD mask, BOOL on)
     {
@@ -146,6 +151,7 @@ private:
     CForceData* m_storyForce = nullptr;
     WORD m_vxOptions = kDefaultVXOptions;
     WORD m_handicapPercent = 0;
+    CForceData* m_listSubject = nullptr;
 };
 
 // SetEventFlag or ClearEventFlag on the game's progress object.

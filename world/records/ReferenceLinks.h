@@ -58,6 +58,9 @@ public:
 
     // The calendar.
     virtual CForceData* GetActingForce() { return nullptr; }
+    // The force a title list is open over (the progress object's list
+    // subject); null when none is.
+    virtual CForceData* GetListSubject() { return nullptr; }
     virtual void GetToday(int& year, int& month, int& day)
     {
         year = 0;

@@ -22,6 +22,14 @@ constexpr DWORD kFirstNameMessage = 5065;
 constexpr DWORD kFirstDescriptionMessage = 7770;
 constexpr int kDescribedTitles = 76;
 
+// The force whose holders the title columns name: the one a title list is
+// open over, else the acting force.
+CForceData* HolderForce(IReferenceLinks& links)
+{
+    CForceData* subject = links.GetListSubject();
+    return subject ? subject : links.GetActingForce();
+}
+
 } // namespace
 
 void CShakuiData::Clear()
@@ -54,7 +62,7 @@ int CShakuiData::GetParam(int paramId)
     case 7:
         return m_bonusAmount;
     case 9:
-        return FindHolderInForce(GetReferenceLinks().GetActingForce()) ? 1 : 0;
+        return FindHolderInForce(HolderForce(GetReferenceLinks())) ? 1 : 0;
     case 14:
         return m_gradeValue / 2;
     default:
@@ -84,7 +92,7 @@ BOOL CShakuiData::GetParamText(int paramId, CString& text)
         break;
     case 9: {
         IReferenceLinks& links = GetReferenceLinks();
-        CPersonData* holder = FindHolderInForce(links.GetActingForce());
+        CPersonData* holder = FindHolderInForce(HolderForce(links));
         if (holder)
             text = links.GetPersonFullName(holder);
         break;

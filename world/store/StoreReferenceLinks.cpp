@@ -144,6 +144,11 @@ CForceData* CStoreReferenceLinks::GetActingForce()
     return GetGameProgress().GetActingForce();
 }
 
+CForceData* CStoreReferenceLinks::GetListSubject()
+{
+    return GetGameProgress().GetListSubject();
+}
+
 void CStoreReferenceLinks::GetToday(int& year, int& month, int& day)
 {
     const CGameProgress& progress = GetGameProgress();

@@ -37,6 +37,7 @@ public:
     CString GetRegionalBuildingName(int id) override;
 
     CForceData* GetActingForce() override;
+    CForceData* GetListSubject() override;
     void GetToday(int& year, int& month, int& day) override;
 };
 
