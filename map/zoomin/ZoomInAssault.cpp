@@ -37,7 +37,7 @@ void SendOff(CZoomInUnitMotionVO& figure, const Charge& c, BOOL fast)
 bool MeleeOpening(ZoomInTacticKind kind, Charge& c, bool& frontOnly)
 {
     frontOnly = kind == 0 || kind == 2 || kind == 3 || kind == 5;
-    switch (kind) {
+    switch (static_cast<int>(kind)) { // the kinds are numbers of the tactic table
     case 0:
         c = {168, -84, 8, 5, 0, FALSE};
         return true;

@@ -336,7 +336,7 @@ void CZoomInDlg::ZoomInFormation(bool attacker, ZoomInTacticKind kind, int figur
     }
     const POINT shift = fort == 1 ? POINT {-120, -90} : POINT {0, 0};
     auto at = [&](LONG x, LONG y) { return POINT {x + shift.x, y + shift.y}; };
-    switch (kind) {
+    switch (static_cast<int>(kind)) { // the kinds are numbers of the tactic table
     case 0:
     case 2:
         Grid(true, figureKind, at(248, 292), {24, 12}, {0, 0}, {-28, 14}, 15, 1, 2);

@@ -106,7 +106,7 @@ LPCSTR GetZoomInTacticName(ZoomInTacticKind kind)
 
 ZoomInAssaultMode GetZoomInAssaultMode(ZoomInTacticKind kind)
 {
-    switch (kind) {
+    switch (static_cast<int>(kind)) { // the kinds are numbers of the tactic table
     case 0:
     case 1:
     case 2:
@@ -282,7 +282,7 @@ int GetZoomInAssaultSound(ZoomInTacticKind kind, int attackerFortClass, int atta
 
 int GetZoomInImpactSound(ZoomInTacticKind kind, int attackerFigure)
 {
-    switch (kind) {
+    switch (static_cast<int>(kind)) { // the kinds are numbers of the tactic table
     case 1:
     case 2:
     case 4:
