@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "commands/CommandExec.h"
+#include "framework/draw/VisualObject.h"
 #include "orders/base/SeveralOfficers.h"
 #include "orders/unit/SelectMapObjectDlg.h"
 #include "panels/list/ListSelection.h"
@@ -29,6 +30,8 @@ constexpr PictureId kCoverPicture = 200;
 constexpr LONG kThumbnailInset = 3;
 constexpr LONG kThumbnailWidth = 240;
 constexpr LONG kThumbnailHeight = 208;
+constexpr LONG kThumbnailDepth = 0;
+constexpr LONG kCoverDepth = 4;
 
 std::unique_ptr<CDIB> MakeDrawable(int kind)
 {
@@ -146,12 +149,17 @@ bool CKeiryakuDlg::ChooseOfficer(ListKeyFunction key, const ListPage* page)
 void CKeiryakuDlg::SetupThumbnailFrame()
 {
     const PictureId pictures[2] = {kFramePicture, kCoverPicture};
+    // The frame goes under the thumbnail, which is added later at the
+    // frame's depth and so drawn after it; the cover lies over both.
+    const LONG depths[2] = {kThumbnailDepth, kCoverDepth};
     for (int i = 0; i < 2; ++i) {
         const DialogControl* entry = FindControlEntry(kThumbnailFrame + i);
         auto* plate = DynamicDowncast<CVornPlateCtrl>(GetControlPicture(kThumbnailFrame + i));
         if (entry && plate)
             plate->Set(GetControlWidth(*entry), GetControlHeight(*entry), CVornPlateCtrl::kPicture, plate->m_colour,
                 pictures[i]);
+        if (CVisualObject* object = GetControlObject(kThumbnailFrame + i))
+            object->SetZ(depths[i]);
     }
 }
 
@@ -162,7 +170,7 @@ void CKeiryakuDlg::ShowTargetThumbnail(CGameData* target)
         return;
     const LONG x = frame->x + kThumbnailInset;
     const LONG y = frame->y + kThumbnailInset;
-    ShowMapThumbnail(target, RECT {x, y, x + kThumbnailWidth, y + kThumbnailHeight}, 0);
+    ShowMapThumbnail(target, RECT {x, y, x + kThumbnailWidth, y + kThumbnailHeight}, kThumbnailDepth);
 }
 
 void CKeiryakuDlg::ShowOfficerCard(CPersonData* officer, int id)

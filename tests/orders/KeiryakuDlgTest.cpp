@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/draw/MemDIB.h"
+#include "framework/draw/VisualObject.h"
 #include "orders/person/KeiryakuForceDialogs.h"
 #include "orders/person/KeiryakuMapDialogs.h"
 #include "tests/orders/OrderDlgWorld.h"
@@ -197,6 +199,43 @@ TEST_F(KeiryakuDlgTest, EachDialogShowsItsTargetAndOfficer)
         EXPECT_EQ(dialog->GetShownText(c.id), c.shown);
         EXPECT_EQ(dialog->IsControlEnabled(kOrderExecuteId), c.complete);
         EXPECT_EQ(dialog->IsControlEnabled(CKeiryakuDlg::kTargetButton), !c.complete) << "a single target is chosen";
+    }
+}
+
+TEST_F(KeiryakuDlgTest, TheMapThumbnailLiesOverItsFrameAndUnderItsCover)
+{
+    const auto make = [this](int which) -> CKeiryakuDlg* {
+        switch (which) {
+        case 0:
+            return new COrderGekireiDlg(ListOf({officer}), UnitsOf({fieldUnit, worksUnit}));
+        case 1:
+            return new COrderGihouDlg(ListOf({officer}), UnitsOf({fieldUnit, worksUnit}));
+        default:
+            return new COrderKyuuenDlg(ListOf({officer}), UnitsOf({fieldUnit, worksUnit}));
+        }
+    };
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        std::unique_ptr<CKeiryakuDlg> dialog(make(which));
+        ASSERT_TRUE(dialog->CreateDefault());
+        auto* picture = new CMemDIB;
+        picture->Create(16, 240, 208, nullptr, true);
+        picture->AddRef();
+        const CVisualObject* frame = dialog->GetControlObject(CKeiryakuDlg::kThumbnailFrame);
+        const CVisualObject* cover = dialog->GetControlObject(CKeiryakuDlg::kThumbnailCover);
+        ASSERT_TRUE(frame && cover);
+        EXPECT_EQ(frame->m_z, 0);
+        EXPECT_EQ(cover->m_z, 4);
+        // Added at the frame's depth, as the target's thumbnail is.
+        ASSERT_TRUE(dialog->ShowThumbnailPicture(picture, RECT {107, 91, 347, 299}, 0));
+        std::vector<const CVisualObject*> drawn; // back to front
+        CVisualObjectList* objects = dialog->GetObjectList();
+        for (POSITION pos = objects->GetHeadPosition(); pos;) {
+            const auto* o = static_cast<const CVisualObject*>(objects->GetNext(pos));
+            if (o == frame || o == cover || o == dialog->GetThumbnail())
+                drawn.push_back(o);
+        }
+        EXPECT_EQ(drawn, (std::vector<const CVisualObject*> {frame, dialog->GetThumbnail(), cover}));
     }
 }
 
