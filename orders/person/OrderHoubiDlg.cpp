@@ -13,8 +13,10 @@ namespace {
 
 constexpr int kPrompt = 8038;
 constexpr int kLoyaltyParam = 81;
-constexpr int kNameWidth = 80;
-constexpr int kLoyaltyWidth = 144;
+// Where the loyalty column begins and ends: it ends before the card, which
+// lies over the empty third column.
+constexpr int kLoyaltyStart = 80;
+constexpr int kLoyaltyEnd = 144;
 
 OrderDialogLayout& Layout()
 {
@@ -92,7 +94,7 @@ CDIB* COrderHoubiDlg::GetControlPicture(int id)
 void COrderHoubiDlg::SetupChoices()
 {
     SetupChooser();
-    SetupTable(3, {kNameWidth, kNameWidth + kLoyaltyWidth}, {"武將", "忠誠"});
+    SetupTable(3, {kLoyaltyStart, kLoyaltyEnd}, {"武將", "忠誠"});
 }
 
 void COrderHoubiDlg::UpdatePreview(bool)

@@ -284,6 +284,22 @@ TEST_F(PersonnelDlgTest, ANewRewardSelectionReturnsToTheFirstPage)
     EXPECT_EQ(dialog.GetShownText(COrderHoubiDlg::kPageText), "1/2");
 }
 
+TEST_F(PersonnelDlgTest, TheRewardLoyaltyColumnEndsBeforeTheCardThatCoversTheThirdColumn)
+{
+    CPersonList candidates;
+    candidates.Add(Officer(20));
+    COrderHoubiDlg dialog(candidates);
+    ASSERT_TRUE(dialog.CreateDefault());
+    auto* table = DynamicDowncast<CVornParamTable>(dialog.GetControlPicture(COrderHoubiDlg::kTableId));
+    const DialogControl* tableEntry = dialog.FindControlEntry(COrderHoubiDlg::kTableId);
+    const DialogControl* cardEntry = dialog.FindControlEntry(COrderHoubiDlg::kCardId);
+    ASSERT_TRUE(table && tableEntry && cardEntry);
+    EXPECT_EQ(table->ColumnLeft(1), 80);
+    EXPECT_EQ(table->ColumnLeft(2), 144);
+    EXPECT_LE(table->ColumnLeft(1) + table->ColumnWidth(1), cardEntry->x - tableEntry->x)
+        << "the loyalty is not drawn under the card";
+}
+
 // --- banishment --------------------------------------------------------------------------------
 
 TEST_F(PersonnelDlgTest, BanishmentPagesOfTenAChoiceShowsPageOneAndALoneCandidateIsChosen)
