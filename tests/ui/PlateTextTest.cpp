@@ -149,6 +149,21 @@ TEST_F(PlateTextTest, ValuePlateDrawsItsLineAlongTheTopAndTheBottom)
     EXPECT_EQ(none.GetLine(), nullptr);
 }
 
+TEST_F(PlateTextTest, ValuePlateDrawsItsTextInTheColourGivenToIt)
+{
+    CVornBasePlateText plate;
+    plate.Create("12", 60, 20, -1, kAlignTextCentre, CVornBasePlateText::kPlainLine);
+    plate.Draw(0, 100, kAll);
+    EXPECT_NE(FirstColumn(100 + 10, 0, 60, TestFontColours::kYellow), -1) << "colour 7 unless given another";
+    // As a dialog marks a value: a new colour, then new text, drawn twice.
+    plate.SetTextColor(2);
+    plate.ChangeText("34", kAlignTextCentre);
+    plate.Draw(0, 200, kAll);
+    plate.Draw(0, 200, kAll);
+    EXPECT_NE(FirstColumn(200 + 10, 0, 60, TestFontColours::kRed), -1);
+    EXPECT_EQ(FirstColumn(200 + 10, 0, 60, TestFontColours::kYellow), -1);
+}
+
 TEST_F(PlateTextTest, InsetTextKeepsItsBoxAndStands14PixelsIn)
 {
     CVornText text;

@@ -89,7 +89,8 @@ void CVornBasePlateText::Draw(int x, int y, const RECT& clip)
         m_pLine->Draw(x, y, clip);
         m_pLine->Draw(x, y + m_height - kLineHeight, clip);
     }
-    SetTextColor(kPlateTextColour);
+    // The text keeps the colour it was given: 7 as a rule, another where a
+    // dialog marks a value (such as funds that fall short).
     SetShadowColor(kNoColour);
     if (m_lineStyle == kPlainLine)
         SetOutlineColor(kNoColour);

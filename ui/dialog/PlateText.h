@@ -22,11 +22,13 @@ public:
 
     CVornBasePlateText() = default;
 
-    // The text in font 1 in a box of width x height, the style-0 base plate
-    // of that size behind it, and the line of the style.
+    // The text in font 1 and the colour (negative: 7) in a box of width x
+    // height, the style-0 base plate of that size behind it, and the line of
+    // the style.
     void Create(LPCSTR text, int width, int height, int colour, int alignment, int lineStyle);
-    // The plate, the line at the top and the bottom, then the text in colour
-    // 7 without shadow (no outline for the plain line, outline 0 for the ended one).
+    // The plate, the line at the top and the bottom, then the text without
+    // shadow (no outline for the plain line, outline 0 for the ended one) in
+    // the colour last given to it, by Create or SetTextColor.
     void Draw(int x, int y, const RECT& clip) override;
 
     const CVornBasePlate& GetPlate() const { return m_plate; }
