@@ -436,7 +436,7 @@ int GetCityDevelopment(CForceData* force)
         agriculture += city->GetAgriculture();
         agricultureCaps += city->GetMaxAgriculture();
         commerce += city->GetCommerce();
-        commerceCaps += city->GetMaxCommerce();
+        commerceCaps += city->GetCommerceCap();
         order += city->GetPopularSupport();
     }
     auto percent = [](long long value, long long total) {

@@ -105,7 +105,7 @@ bool IsCityToPatrol(CChiikiBuildingData* place)
 bool IsCityForCommerce(CChiikiBuildingData* place)
 {
     CCityData* city = AsCity(place);
-    return city && !(city->GetCityFlags() & kCityCommerceDone) && city->GetCommerce() < city->GetMaxCommerce();
+    return city && !(city->GetCityFlags() & kCityCommerceDone) && city->GetCommerce() < city->GetCommerceCap();
 }
 
 bool IsCityToCultivate(CChiikiBuildingData* place)

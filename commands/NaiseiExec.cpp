@@ -450,7 +450,7 @@ int CShougyouExec::CanRun()
     CCityData* city = GetExecutingCity();
     const CForceData* corps = GetExecutingCorps();
     return CNaiseiExec::CanRun() && IsUsable(city) && corps && corps->GetFunds() >= GetDomesticCost(GetOfficerCount())
-            && !(city->GetCityFlags() & kCityCommerceDone) && city->GetCommerce() < city->GetMaxCommerce()
+            && !(city->GetCityFlags() & kCityCommerceDone) && city->GetCommerce() < city->GetCommerceCap()
         ? 1
         : 0;
 }
@@ -469,7 +469,7 @@ int CShougyouExec::GetValue() const
 int CShougyouExec::GetCap() const
 {
     const CCityData* city = GetExecutingCity();
-    return city ? min(city->GetMaxCommerce(), 1000) : 0;
+    return city ? min(city->GetCommerceCap(), 1000) : 0;
 }
 
 void CShougyouExec::Raise(int gain)

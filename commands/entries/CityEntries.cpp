@@ -130,7 +130,7 @@ int CShougyouEntry::CanRun()
         return 0;
     CCityData* city = GetCity();
     return CheckDevelopment((city->GetCityFlags() & kCityCommerceDone) != 0,
-        city->GetCommerce() >= city->GetMaxCommerce(), kAtCap, kExplanation);
+        city->GetCommerce() >= city->GetCommerceCap(), kAtCap, kExplanation);
 }
 
 CTask* CShougyouEntry::CreateExecutor()

@@ -53,7 +53,7 @@ std::vector<uint8_t> Cities()
             if (city->HasHeihou(n))
                 c.tacticFlags |= uint64_t { 1 } << n;
         c.maxDurability = static_cast<uint32_t>(city->GetMaxDurability());
-        c.maxCommerce = static_cast<uint32_t>(city->GetMaxCommerce());
+        c.maxCommerce = static_cast<uint32_t>(city->GetCommerceCap());
         c.maxAgriculture = static_cast<uint32_t>(city->GetMaxAgriculture());
         c.flags = city->GetCityFlags();
     }

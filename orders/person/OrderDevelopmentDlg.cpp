@@ -312,7 +312,7 @@ void COrderShougyouDlg::FillValues()
     if (city)
         city->GetParamLabel(kParamFundsIncome, label);
     SetCaption(1103, label);
-    SetValueText(1105, city ? Ratio(city->GetCommerce(), city->GetMaxCommerce()) : CString());
+    SetValueText(1105, city ? Ratio(city->GetCommerce(), city->GetCommerceCap()) : CString());
     SetValueText(1106, city ? Number(city->GetParam(kParamFundsIncome)) : CString());
 }
 

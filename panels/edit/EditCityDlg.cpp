@@ -58,7 +58,7 @@ bool SameValues(CCityData& a, CCityData& b)
 {
     return a.GetCivilianPopulation() == b.GetCivilianPopulation() && a.GetRecruitPool() == b.GetRecruitPool()
         && a.GetPopularSupport() == b.GetPopularSupport() && a.GetCommerce() == b.GetCommerce()
-        && a.GetAgriculture() == b.GetAgriculture() && a.GetMaxCommerce() == b.GetMaxCommerce()
+        && a.GetAgriculture() == b.GetAgriculture() && a.GetCommerceCap() == b.GetCommerceCap()
         && a.GetMaxAgriculture() == b.GetMaxAgriculture() && a.GetMaxDurability() == b.GetMaxDurability()
         && a.GetDurability() == b.GetDurability() && a.GetTroops() == b.GetTroops() && a.GetMorale() == b.GetMorale();
 }
@@ -121,7 +121,7 @@ BOOL CEditCityDlg::LoadRecord()
     SetFourthText(header);
     RefreshParamValues();
     SetParamValueText(0, Ratio("%4d/%4d", city->GetPopularSupport(), kOrderScale));
-    SetParamValueText(1, Ratio("%4d/%4d", city->GetCommerce(), city->GetMaxCommerce()));
+    SetParamValueText(1, Ratio("%4d/%4d", city->GetCommerce(), city->GetCommerceCap()));
     SetParamValueText(2, Ratio("%4d/%4d", city->GetAgriculture(), city->GetMaxAgriculture()));
     SetParamValueText(3, Ratio("%4d/%4d", city->GetDurability(), city->GetMaxDurability()));
     SetParamValueText(4, Ratio("%6d/%6d", city->GetCivilianPopulation(), kPopulationScale));
@@ -161,7 +161,7 @@ int CEditCityDlg::ValueOf(int id) const
     case kMorale:
         return c.GetMorale();
     case kMaxCommerce:
-        return c.GetMaxCommerce();
+        return c.GetCommerceCap();
     case kMaxAgriculture:
         return c.GetMaxAgriculture();
     default:
@@ -274,7 +274,7 @@ void CEditCityDlg::EditNumber(int id)
 {
     CCityData& c = *m_city;
     const int minimum[] = {0, 0, 0, 1, 3000, 0, 0, 1, 0, 0, 100, 100, 100};
-    const int maximum[] = {kOrderScale, c.GetMaxCommerce(), c.GetMaxAgriculture(), c.GetMaxDurability(),
+    const int maximum[] = {kOrderScale, c.GetCommerceCap(), c.GetMaxAgriculture(), c.GetMaxDurability(),
         kPopulationScale, kRecruitScale, c.GetMaxTroops(), 100, 0, 0, 1000, 1000, 1000};
     const int slot = id - kPublicOrder;
     const char* const names[] = {"民心", "收益", "收穫", "耐久", "非兵役人口", "兵役人口", "士兵", "士氣", "", "",
@@ -299,7 +299,7 @@ void CEditCityDlg::OnEditCommand(int id)
             c.SetCivilianPopulation(b.GetCivilianPopulation());
             c.SetRecruitPool(b.GetRecruitPool());
             c.SetPopularSupport(b.GetPopularSupport());
-            c.SetMaxCommerce(b.GetMaxCommerce());
+            c.SetMaxCommerce(b.GetCommerceCap());
             c.SetMaxAgriculture(b.GetMaxAgriculture());
             c.SetMaxDurability(m_backup->GetMaxDurability());
             c.SetCommerce(b.GetCommerce());

@@ -72,7 +72,7 @@ int CCityInfoDlg::DrawValues()
     city->GetParamText(124, text);
     SetSecondField(text);
     SetValueText(9, Ratio("%4d/%4d", city->GetPopularSupport(), kOrderScale), kAlignTextRight);
-    SetValueText(10, Ratio("%4d/%4d", city->GetCommerce(), city->GetMaxCommerce()), kAlignTextRight);
+    SetValueText(10, Ratio("%4d/%4d", city->GetCommerce(), city->GetCommerceCap()), kAlignTextRight);
     SetValueText(11, Ratio("%4d/%4d", city->GetAgriculture(), city->GetMaxAgriculture()), kAlignTextRight);
     ShowPlaceValues(city, kPlaceSlots);
     InvalidateAll();

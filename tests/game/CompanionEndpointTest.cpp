@@ -430,7 +430,7 @@ TEST_F(CompanionEndpointTest, SnapshotsCopyTheWorldsValuesAndABadRequestIsRefuse
     CCityData* city = GetCityByIndex(7);
     EXPECT_STREQ(cities[7].name, city->GetName());
     EXPECT_EQ(static_cast<int>(cities[7].maxDurability), city->GetMaxDurability());
-    EXPECT_EQ(static_cast<int>(cities[7].maxCommerce), city->GetMaxCommerce());
+    EXPECT_EQ(static_cast<int>(cities[7].maxCommerce), city->GetCommerceCap());
     EXPECT_EQ((cities[7].tacticFlags >> 9 & 1) != 0, city->HasHeihou(9));
     ask({ static_cast<uint8_t>(SnapshotTable::Tactics) }, frame);
     std::vector<TacticSnapshot> tactics;
@@ -505,7 +505,7 @@ TEST_F(CompanionEndpointTest, TablesAreWrittenIntoTheRecordsWithTheGamesCapsAtTh
     }
     EXPECT_TRUE(city->GetCityFlags() & 1) << "the merchant mark is never taken away";
     EXPECT_EQ(city->GetMaxDurability(), 1500);
-    EXPECT_EQ(city->GetMaxCommerce(), 1000);
+    EXPECT_EQ(city->GetCommerceCap(), 1000);
     const CHeihouData* tactic = GetHeihouByIndex(2);
     EXPECT_EQ(tactic->GetValue(0), 30);
     EXPECT_EQ(tactic->GetCooldown(), 30);

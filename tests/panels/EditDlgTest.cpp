@@ -584,7 +584,7 @@ TEST_F(EditCityTest, ACommerceCapBelowTheCommerceLowersItToTheCap)
     ASSERT_EQ(g_requests.size(), 1u);
     EXPECT_EQ(g_requests[0].minimum, 100);
     EXPECT_EQ(g_requests[0].maximum, 1000);
-    EXPECT_EQ(city->GetMaxCommerce(), cap);
+    EXPECT_EQ(city->GetCommerceCap(), cap);
     EXPECT_EQ(city->GetCommerce(), cap);
     EXPECT_TRUE(dlg->IsControlEnabled(CEditBaseDlg::kRestoreId));
 }

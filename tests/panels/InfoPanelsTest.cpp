@@ -222,7 +222,7 @@ TEST_F(InfoPanelsTest, TheCityPanelShowsMoraleOnlyWithTroopsAndEnablesItsButtons
         EXPECT_EQ(Value(panel, 13), std::string(ratio));
     }
     CString text;
-    text.Format("%4d/%4d", city->GetCommerce(), city->GetMaxCommerce());
+    text.Format("%4d/%4d", city->GetCommerce(), city->GetCommerceCap());
     EXPECT_EQ(Value(panel, 10), std::string(text));
     CUnitList units;
     EXPECT_TRUE(panel.IsControlEnabled(CCityInfoDlg::kRegionsButton));

@@ -342,7 +342,7 @@ TEST_F(CityDataTest, OlderSaveHasNoMaxima)
     copy->LoadState(in, 12);
     EXPECT_EQ(in.Offset(), old.size());
     EXPECT_FALSE(in.Overrun());
-    EXPECT_EQ(copy->GetMaxCommerce(), 77) << "left as it was";
+    EXPECT_EQ(copy->GetCommerceCap(), 77) << "left as it was";
     EXPECT_EQ(copy->GetAgriculture(), original->GetAgriculture());
     EXPECT_EQ(copy->GetFlagWord(), original->GetFlagWord());
     EXPECT_EQ(copy->GetGarrison().GetCorps(), original->GetGarrison().GetCorps());
@@ -404,7 +404,7 @@ TEST_F(CityDataTest, ScenarioForm)
     EXPECT_EQ(city->GetParam(20), 410);
     EXPECT_EQ(city->GetCorps(), GetForceByIndex(8));
     EXPECT_EQ(city->GetPopularSupport(), 700);
-    EXPECT_EQ(city->GetMaxCommerce(), 900);
+    EXPECT_EQ(city->GetCommerceCap(), 900);
     EXPECT_EQ(city->GetCommerce(), 600);
     EXPECT_EQ(city->GetDurability(), 1200);
     EXPECT_EQ(city->GetMaxDurability(), 2000);

@@ -324,7 +324,7 @@ int CCityList::KeyCommerce(CListBlock* block)
 int CCityList::KeyMaxCommerce(CListBlock* block)
 {
     const CCityData* c = GetListElement<CCityData>(block);
-    return c ? c->GetMaxCommerce() : 0;
+    return c ? c->GetCommerceCap() : 0;
 }
 
 int CCityList::KeyAgriculture(CListBlock* block)

@@ -71,7 +71,7 @@ public:
     int GetAgriculture() const { return m_agriculture; }
     void SetAgriculture(int n) { m_agriculture = n; }
     void AddAgriculture(int n);
-    int GetMaxCommerce() const { return m_maxCommerce; }
+    int GetCommerceCap() const { return m_maxCommerce; }
     void SetMaxCommerce(int n) { m_maxCommerce = n; }
     int GetMaxAgriculture() const { return m_maxAgriculture; }
     void SetMaxAgriculture(int n) { m_maxAgriculture = n; }

@@ -426,7 +426,7 @@ void ApplyHandicap(int funds, int provisions, int cityBonus, int troops, int mor
         city->AddTroops(troops);
         city->SetPopularSupport(min(city->GetPopularSupport() + cityBonus, city->GetMaxPopularSupport()));
         city->SetAgriculture(min(city->GetAgriculture() + cityBonus, city->GetMaxAgriculture()));
-        city->SetCommerce(min(city->GetCommerce() + cityBonus, city->GetMaxCommerce()));
+        city->SetCommerce(min(city->GetCommerce() + cityBonus, city->GetCommerceCap()));
         city->AddDurability(cityBonus);
         city->GetGarrison().SetMorale(min(city->GetMorale() + morale, CUnitData::kMaxMorale));
     }
