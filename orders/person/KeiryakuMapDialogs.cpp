@@ -205,7 +205,12 @@ CCommandExec* COrderGekireiDlg::MakeAdviser()
 void COrderGekireiDlg::UpdatePreview(bool)
 {
     CPersonData* officer = ValidOfficer();
-    ShowUnitRows({kTravel, kName, 0, kTroops, kMorale, kState});
+    ShowUnitRows({kTravel, kName, 0, kTroops, kMorale, 0});
+    // The state as the unit names it (a unit in combat reads as engaged).
+    CString state;
+    if (CUnitData* unit = AsUnit(ValidTarget()))
+        unit->GetStateName(state);
+    SetValueText(kState, state);
     SetValueText(kIntelligence, OfficerAbility(officer, kAbilityIntelligence));
     SetValueText(kEncourage, officer ? (officer->CanUseHeihouIndex(kEncourageTactic) ? "○" : "×") : "");
 }
