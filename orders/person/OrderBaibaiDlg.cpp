@@ -108,8 +108,7 @@ BOOL COrderAmountDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     PreviewRefresher refresh(this);
     if (id == kAmountButton) {
-        if (!m_chosen.IsEmpty() && CanEnterAmount())
-            AskNumber(MakeAmountRequest(), m_amount);
+        EnterAmount();
         return TRUE;
     }
     CPersonList before;
@@ -195,6 +194,12 @@ void COrderBaibaiDlg::GetRows(int amount, Row rows[3]) const
     rows[2] = {kNoRow, 0};
 }
 
+void COrderBaibaiDlg::EnterAmount()
+{
+    if (!m_chosen.IsEmpty())
+        AskNumber(MakeAmountRequest(), m_amount);
+}
+
 NumberRequest COrderBaibaiDlg::MakeAmountRequest()
 {
     const CForceData* corps = CorpsOf(m_chosen);
@@ -250,10 +255,11 @@ COrderChouheiDlg::COrderChouheiDlg(const CPersonList& candidates)
 {
 }
 
-bool COrderChouheiDlg::CanEnterAmount() const
+void COrderChouheiDlg::EnterAmount()
 {
     CPersonData* first = First(m_chosen);
-    return first && IsGameObjectValid(first->GetCity());
+    if (first && IsGameObjectValid(first->GetCity()))
+        AskNumber(MakeAmountRequest(), m_amount);
 }
 
 int COrderChouheiDlg::GetMaximum(const CPersonList& officers) const

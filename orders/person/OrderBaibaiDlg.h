@@ -41,6 +41,9 @@ public:
     void UpdatePreview(bool redraw) override;
     void OnTick() override;
 
+    // The amount button: the pad for the chosen officers, when they can
+    // move an amount; its value becomes the amount after OK.
+    virtual void EnterAmount() = 0;
     // The pad as the amount button opens it for the chosen officers.
     virtual NumberRequest MakeAmountRequest() = 0;
     // The most the officers can move (0 for none).
@@ -62,8 +65,6 @@ protected:
     virtual bool KeepsAmountFor(const CGameDataList& before) const { return !m_chosen.DiffersFrom(before); }
     // The base of the list's first person; null when none.
     static CChiikiBuildingData* BaseOf(const CGameDataList& list);
-    // Whether the amount button opens the pad for the chosen officers.
-    virtual bool CanEnterAmount() const { return true; }
     // A row that the preview leaves as it is.
     static constexpr int kNoRow = -2147483647 - 1;
 
@@ -82,6 +83,8 @@ class COrderBaibaiDlg : public COrderAmountDlg {
 public:
     using COrderAmountDlg::COrderAmountDlg;
     void SetupChoices() override;
+    // The pad once an officer is chosen.
+    void EnterAmount() override;
     // From 1 to the officers' limit, opening at the limit; the corps'
     // provisions and funds before and after.
     NumberRequest MakeAmountRequest() override;
@@ -121,6 +124,8 @@ class COrderChouheiDlg : public COrderAmountDlg {
     DECLARE_DYNAMIC(COrderChouheiDlg)
 public:
     explicit COrderChouheiDlg(const CPersonList& candidates);
+    // The pad only for a first officer in a city.
+    void EnterAmount() override;
     NumberRequest MakeAmountRequest() override;
     // In the city of the first officer; 0 when he has none.
     int GetMaximum(const CPersonList& officers) const override;
@@ -129,6 +134,4 @@ protected:
     // The base's troops and draftable population, the corps' funds.
     void GetRows(int amount, Row rows[3]) const override;
     bool KeepsAmountFor(const CGameDataList&) const override { return false; }
-    // Only for a first officer in a city.
-    bool CanEnterAmount() const override;
 };
