@@ -372,7 +372,7 @@ int COrderShakuiDlg::PickOfficer(CPersonList& working, CPersonData*& picked)
 {
     picked = nullptr;
     CPersonListDlg list(&working, 1, kListPrompt, 0, &kPersonPagePeerage);
-    list.ApplyOptions(CVornListDlg::kApplyPickReturnsRow, nullptr);
+    list.SetDisplayMode(1);
     const int code = list.DoModal();
     if (code == 1 || code == 2)
         return code;

@@ -218,6 +218,10 @@ public:
     // One of the twelve pages that put the list into its alternate look.
     static bool IsAlternatePage(const ListPage* page);
     bool IsAlternateLook() const { return m_alternate != 0; }
+    // Display mode 1 picks as the editors' 編輯 list does: a click on a row
+    // ends the list with that row. Any other mode keeps the ordinary choice.
+    // The columns shown stay those of the list's page.
+    void SetDisplayMode(int mode) { SetPickReturnsRow(mode == 1); }
 };
 
 // --- the purpose pages (compared by address) ----------------------------------------------------
