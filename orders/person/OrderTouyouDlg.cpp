@@ -46,9 +46,8 @@ OrderDialogLayout& Layout()
 
 } // namespace
 
-int COrderTouyouDlg::GetRecruitTargetSortKey(CListBlock* block)
+int GetRecruitTargetSortKey(CPersonData* person)
 {
-    auto* person = GetListElement<CPersonData>(block);
     if (!person)
         return 0;
     const int status = person->GetStatus();
@@ -84,7 +83,7 @@ CDIB* COrderTouyouDlg::GetControlPicture(int id)
 
 bool COrderTouyouDlg::ChooseTarget(CGameData*& target)
 {
-    m_targets.SortByKey(GetRecruitTargetSortKey, 0);
+    m_targets.SortByKey(RecordSortKey<CPersonData, GetRecruitTargetSortKey>, 0);
     CPersonData* person = DowncastGameObject<CPersonData>(target);
     if (!SelectPerson(person, m_targets, kTargetPrompt, &kPersonPageRecruit1))
         return false;
@@ -99,7 +98,7 @@ CCommandExec* COrderTouyouDlg::MakeAdviceExecutor(CPersonData* officer, CGameDat
 
 void COrderTouyouDlg::SetupChoices()
 {
-    m_targets.SortByKey(GetRecruitTargetSortKey, 0);
+    m_targets.SortByKey(RecordSortKey<CPersonData, GetRecruitTargetSortKey>, 0);
     PresetFirstOfEach(m_targets);
 }
 

@@ -7,6 +7,10 @@
 #include "orders/person/OfficerTargetDlg.h"
 #include "world/records/PersonData.h"
 
+// The recruit targets' order, highest first: captives, then free persons,
+// each by lowest loyalty.
+int GetRecruitTargetSortKey(CPersonData* person);
+
 class COrderTouyouDlg : public COfficerTargetDlg {
     DECLARE_DYNAMIC(COrderTouyouDlg)
 public:
@@ -27,8 +31,6 @@ public:
 
     CPersonData* GetTarget() const { return GetTargetAs<CPersonData>(); }
     CPersonData* GetResultTarget() const { return GetResultTargetAs<CPersonData>(); }
-    // Highest first: captives, then free persons, each by lowest loyalty.
-    static int GetRecruitTargetSortKey(CListBlock* block);
 
 protected:
     bool ChooseTarget(CGameData*& target) override;

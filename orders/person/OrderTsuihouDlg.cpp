@@ -36,9 +36,14 @@ OrderDialogLayout& Layout()
 
 } // namespace
 
-int COrderTsuihouDlg::KeyBanishCandidate(CListBlock* block)
+int GetBanishListSortKey(CPersonData* person)
 {
-    auto* person = GetListElement<CPersonData>(block);
+    CListBlock block {person};
+    return CPersonList::KeyServiceLoyalty(&block);
+}
+
+int GetBanishCandidateSortKey(CPersonData* person)
+{
     if (!person)
         return 0;
     int abilities = 0;
@@ -59,7 +64,7 @@ COrderTsuihouDlg::~COrderTsuihouDlg()
 
 bool COrderTsuihouDlg::ChoosePersons()
 {
-    m_candidates.SortByKey(KeyBanishCandidate, 1);
+    m_candidates.SortByKey(RecordSortKey<CPersonData, GetBanishCandidateSortKey>, 1);
     return SelectPersons(m_chosen, m_candidates, m_candidates.GetCount(), kPrompt, &kPersonPageExile,
         CVornListDlg::kApplyMarkList);
 }
@@ -84,7 +89,7 @@ void COrderTsuihouDlg::SetupChoices()
 void COrderTsuihouDlg::UpdatePreview(bool)
 {
     // Those the force holds dearest first: serving, then the most loyal.
-    m_chosen.SortByKey(CPersonList::KeyServiceLoyalty, 0);
+    m_chosen.SortByKey(RecordSortKey<CPersonData, GetBanishListSortKey>, 0);
     ShowChosenPage();
 }
 

@@ -5,6 +5,14 @@
 
 #include "orders/person/PagedPersonsDlg.h"
 
+// The chosen persons' order, highest first: those serving, then the most
+// loyal, then the lower title index (the person list's service-and-loyalty
+// key).
+int GetBanishListSortKey(CPersonData* person);
+// The chooser's rows' order, lowest first: by parameter 22, then the
+// strongest first.
+int GetBanishCandidateSortKey(CPersonData* person);
+
 class COrderTsuihouDlg : public CPagedPersonsDlg {
     DECLARE_DYNAMIC(COrderTsuihouDlg)
 public:
@@ -19,10 +27,6 @@ public:
     void SetupChoices() override;
     void UpdatePreview(bool redraw) override;
     void OnTick() override;
-
-    // The order of the chooser's rows, lowest first: by parameter 22, then
-    // the strongest first.
-    static int KeyBanishCandidate(CListBlock* block);
 
 protected:
     bool ChoosePersons() override;

@@ -57,9 +57,9 @@ int CommanderLeadership(CChiikiBuildingData* facility)
 
 } // namespace
 
-int COrderYakiuchiDlg::GetYakiuchiTargetSortKey(CListBlock* block)
+int GetYakiuchiTargetSortKey(CChiikiBuildingData* facility)
 {
-    return CommanderLeadership(GetListElement<CChiikiBuildingData>(block));
+    return CommanderLeadership(facility);
 }
 
 COrderYakiuchiDlg::COrderYakiuchiDlg(const CPersonList& officers, const CChiikiBuildingList& targets)
@@ -96,7 +96,7 @@ CDIB* COrderYakiuchiDlg::GetControlPicture(int id)
 
 bool COrderYakiuchiDlg::ChooseTarget(CGameData*& target)
 {
-    m_targets.SortByKey(GetYakiuchiTargetSortKey, 1);
+    m_targets.SortByKey(RecordSortKey<CChiikiBuildingData, GetYakiuchiTargetSortKey>, 1);
     CMapObjectData* chosen = DowncastGameObject<CMapObjectData>(target);
     if (!SelectFacilityTarget(this, chosen, m_targets, kTargetPrompt, &kFacilityPageBurn, 0, nullptr))
         return false;
@@ -111,7 +111,7 @@ CCommandExec* COrderYakiuchiDlg::MakeAdviceExecutor(CPersonData* officer, CGameD
 
 void COrderYakiuchiDlg::SetupChoices()
 {
-    m_targets.SortByKey(GetYakiuchiTargetSortKey, 1);
+    m_targets.SortByKey(RecordSortKey<CChiikiBuildingData, GetYakiuchiTargetSortKey>, 1);
     PresetFirstOfEach(m_targets);
 }
 

@@ -10,6 +10,10 @@
 
 #include "world/records/ChiikiBuildingData.h"
 
+// The leadership of the commander of the facility's garrison, 0 without one
+// (the burn targets' order, ascending).
+int GetYakiuchiTargetSortKey(CChiikiBuildingData* facility);
+
 class COrderYakiuchiDlg : public COfficerTargetDlg {
     DECLARE_DYNAMIC(COrderYakiuchiDlg)
 public:
@@ -35,9 +39,6 @@ public:
 
     CChiikiBuildingData* GetTarget() const { return GetTargetAs<CChiikiBuildingData>(); }
     CChiikiBuildingData* GetResultTarget() const { return GetResultTargetAs<CChiikiBuildingData>(); }
-    // The leadership of the facility's commander, 0 without one (the
-    // targets' order, ascending).
-    static int GetYakiuchiTargetSortKey(CListBlock* block);
 
 protected:
     bool ChooseTarget(CGameData*& target) override;

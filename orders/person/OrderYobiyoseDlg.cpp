@@ -38,9 +38,8 @@ OrderDialogLayout& Layout()
 
 } // namespace
 
-int COrderYobiyoseDlg::KeySummonCandidate(CListBlock* block)
+int GetSummonCandidateSortKey(CPersonData* person)
 {
-    auto* person = GetListElement<CPersonData>(block);
     return person ? (person->GetParam(kGroupParam) << 20) + person->GetParam(kOrderParam) : 0;
 }
 
@@ -66,7 +65,7 @@ CDIB* COrderYobiyoseDlg::GetControlPicture(int id)
 
 bool COrderYobiyoseDlg::ChoosePersons()
 {
-    m_candidates.SortByKey(KeySummonCandidate, 0);
+    m_candidates.SortByKey(RecordSortKey<CPersonData, GetSummonCandidateSortKey>, 0);
     return SelectPersons(m_chosen, m_candidates, m_candidates.GetCount(), kPrompt, &kPersonPageSummon,
         CVornListDlg::kApplyMarkList);
 }

@@ -7,6 +7,10 @@
 
 class CChiikiBuildingData;
 
+// The chooser's rows' order, highest first: by parameter 18, then by
+// parameter 14.
+int GetSummonCandidateSortKey(CPersonData* person);
+
 class COrderYobiyoseDlg : public CPagedPersonsDlg {
     DECLARE_DYNAMIC(COrderYobiyoseDlg)
 public:
@@ -24,9 +28,6 @@ public:
     void UpdatePreview(bool redraw) override;
     void OnTick() override;
 
-    // The order of the chooser's rows, highest first: by parameter 18, then
-    // by parameter 14.
-    static int KeySummonCandidate(CListBlock* block);
     // The text the title shows.
     std::string GetTitleText() const { return m_titleText; }
 

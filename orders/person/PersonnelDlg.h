@@ -11,6 +11,14 @@
 
 class CPersonData;
 
+// A sort key of one record class as a list key; 0 for an element that is
+// not a valid record of the class.
+template <class T, int (*Key)(T*)> int RecordSortKey(CListBlock* block)
+{
+    T* record = GetListElement<T>(block);
+    return record ? Key(record) : 0;
+}
+
 // The picture plate, which the personnel dialogs prepare themselves; the
 // caption and value plates' kinds are every order dialog's.
 constexpr int kKindOrderPicturePlate = 20;

@@ -361,7 +361,7 @@ TEST_F(OfficerActionDlgTest, RecruitTargetsComeCaptivesFirstThenFreePersonsEachL
     CPersonList targets;
     for (CPersonData* p : {serving, fickleFree, loyalCaptive, fickleCaptive})
         targets.Add(p);
-    targets.SortByKey(COrderTouyouDlg::GetRecruitTargetSortKey, 0);
+    targets.SortByKey(RecordSortKey<CPersonData, GetRecruitTargetSortKey>, 0);
     std::vector<CGameData*> order;
     for (CGameDataList::Position pos = targets.GetHeadPosition(); pos;)
         order.push_back(CGameDataList::GetNext(pos));
