@@ -372,28 +372,38 @@ OrderDialogLayout& YouseiLayout()
 }
 } // namespace
 
+namespace {
+// The force the request's sort keys measure friendship toward.
+CForceData* g_requestReference = nullptr;
+
+const CForceData* RequestReference()
+{
+    return IsGameObjectValid(g_requestReference) ? g_requestReference : nullptr;
+}
+} // namespace
+
+int GetAskedForceSortKey(CForceData* force)
+{
+    if (!force)
+        return 0;
+    return (force->GetFriendship(RequestReference()) << 20) - force->GetIndex() + 50;
+}
+
+int GetRequestTargetSortKey(CChiikiBuildingData* facility)
+{
+    const CForceData* owner = facility ? facility->GetForce() : nullptr;
+    if (!IsGameObjectValid(owner))
+        return 0;
+    return ((100 - owner->GetFriendship(RequestReference())) << 20) + 50 - owner->GetIndex();
+}
+
 COrderYouseiDlg::COrderYouseiDlg(
     const CPersonList& envoys, const CForceList& forces, const CChiikiBuildingList& facilities)
     : CEnvoyDlg(&YouseiLayout(), kCommandIndex, kExplanation, envoys, forces)
 {
     m_facilities.CopyFrom(facilities);
-}
-
-int COrderYouseiDlg::GetAskedForceSortKey(CListBlock* block)
-{
-    const CForceData* force = GetListElement<CForceData>(block);
-    if (!force)
-        return 0;
-    return (force->GetFriendship(GetListReferenceRecord(block)) << 20) - force->GetIndex() + 50;
-}
-
-int COrderYouseiDlg::GetRequestTargetSortKey(CListBlock* block)
-{
-    const CChiikiBuildingData* facility = GetListElement<CChiikiBuildingData>(block);
-    const CForceData* owner = facility ? facility->GetForce() : nullptr;
-    if (!IsGameObjectValid(owner))
-        return 0;
-    return ((100 - owner->GetFriendship(GetListReferenceRecord(block))) << 20) + 50 - owner->GetIndex();
+    g_requestReference
+        = m_officers.IsEmpty() ? nullptr : ForceOf(DowncastGameObject<CPersonData>(m_officers.GetHead()));
 }
 
 void COrderYouseiDlg::FillOfferedFacilities()
@@ -427,15 +437,14 @@ void COrderYouseiDlg::SetupChoices()
     EnableForChoice(kTargetButton, m_forces);
     EnableForChoice(kFacilityButton, m_facilities);
     EnableForChoice(kEnvoyButton, m_officers);
-    CListRefTest reference(ForceOf(m_officers.IsEmpty() ? nullptr : DowncastGameObject<CPersonData>(m_officers.GetHead())));
     if (m_forces.GetCount() == 1) {
-        m_forces.SortByKeyWithArgs(&GetAskedForceSortKey, &reference, 0);
+        m_forces.SortByKey(RecordSortKey<CForceData, GetAskedForceSortKey>, 0);
         m_target = DowncastGameObject<CForceData>(m_forces.GetHead());
     }
     FillOfferedFacilities();
     EnableForChoice(kFacilityButton, m_offered);
     if (m_offered.GetCount() == 1) {
-        m_offered.SortByKeyWithArgs(&GetRequestTargetSortKey, &reference, 0);
+        m_offered.SortByKey(RecordSortKey<CChiikiBuildingData, GetRequestTargetSortKey>, 0);
         m_facility = DowncastGameObject<CChiikiBuildingData>(m_offered.GetHead());
     }
     if (!m_officers.IsEmpty()) {
@@ -447,37 +456,44 @@ void COrderYouseiDlg::SetupChoices()
     SetValueText(kPeriod, period);
 }
 
-void COrderYouseiDlg::ChooseFacility()
+bool COrderYouseiDlg::ChooseForce()
+{
+    return ChooseTargetForce([](CForceList& f) { f.SortByKey(RecordSortKey<CForceData, GetAskedForceSortKey>, 0); },
+        5987, &kForcePageRequest);
+}
+
+bool COrderYouseiDlg::ChooseFacility()
 {
     if (!ValidTarget() || m_offered.IsEmpty())
-        return;
-    CListRefTest reference(ForceOf(m_officers.IsEmpty() ? nullptr : DowncastGameObject<CPersonData>(m_officers.GetHead())));
-    m_offered.SortByKeyWithArgs(&GetRequestTargetSortKey, &reference, 0);
+        return false;
+    m_offered.SortByKey(RecordSortKey<CChiikiBuildingData, GetRequestTargetSortKey>, 0);
     CChiikiBuildingData* before = m_facility;
     CMapObjectData* chosen = m_facility;
     if (SelectFacilityTarget(this, chosen, m_offered, 5988, &kFacilityPageRequest, 0, nullptr) != 1)
-        return;
+        return false;
     m_facility = DowncastGameObject<CChiikiBuildingData>(chosen);
     RefreshPreview();
     if (m_facility != before)
         Advise();
+    return true;
+}
+
+bool COrderYouseiDlg::ChooseEnvoy()
+{
+    return ChooseOfficer(&CPersonList::KeyPolitics, &kPersonPageRequest1);
 }
 
 BOOL COrderYouseiDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (static_cast<int>(LOWORD(wParam))) {
-    case kTargetButton: {
-        CListRefTest reference(
-            ForceOf(m_officers.IsEmpty() ? nullptr : DowncastGameObject<CPersonData>(m_officers.GetHead())));
-        ChooseTargetForce([&reference](CForceList& f) { f.SortByKeyWithArgs(&GetAskedForceSortKey, &reference, 0); },
-            5987, &kForcePageRequest);
+    case kTargetButton:
+        ChooseForce();
         return TRUE;
-    }
     case kFacilityButton:
         ChooseFacility();
         return TRUE;
     case kEnvoyButton:
-        ChooseOfficer(&CPersonList::KeyPolitics, &kPersonPageRequest1);
+        ChooseEnvoy();
         return TRUE;
     default:
         RefreshPreview();

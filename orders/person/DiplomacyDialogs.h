@@ -111,6 +111,15 @@ private:
     CSupplyAmounts m_resultGift;
 };
 
+// The request's two orders, both highest first, measure friendship toward
+// the reference force: the force of the first envoy candidate of the request
+// dialog made last.
+// The forces to ask: the friendliest first (ties: the lower index).
+int GetAskedForceSortKey(CForceData* force);
+// The target facilities: the least friendly owners first; 0 for a facility
+// without a force.
+int GetRequestTargetSortKey(CChiikiBuildingData* facility);
+
 // 請求: a facility asked of a force for 180 days.
 class COrderYouseiDlg : public CEnvoyDlg {
     DECLARE_DYNAMIC(COrderYouseiDlg)
@@ -139,11 +148,18 @@ public:
     CChiikiBuildingData* GetFacility() const { return m_facility; }
     CChiikiBuildingData* GetResultFacility() const { return m_resultFacility; }
     const CChiikiBuildingList& GetOfferedFacilities() const { return m_offered; }
-    // Friendship toward the reference force, largest first (ties: the
-    // lower index).
-    static int GetAskedForceSortKey(CListBlock* block);
-    // The least friendly owners first; 0 for a facility without a force.
-    static int GetRequestTargetSortKey(CListBlock* block);
+
+    // The three choices (buttons 1000-1002): each sorts its candidates, lets
+    // the player choose and, on a confirmed choice, refreshes and advises on
+    // a changed one; true when one was confirmed. A new force refills the
+    // offered facilities and drops a target no longer offered; the facility
+    // is chosen only among those offered.
+    bool ChooseForce();
+    bool ChooseFacility();
+    bool ChooseEnvoy();
+    // The candidates but those the asked force owns and those of its
+    // coalition partners; empty without an asked force.
+    void FillOfferedFacilities();
 
 protected:
     CCommandExec* MakeAdviser() override;
@@ -152,11 +168,6 @@ protected:
     void OnTargetChosen() override;
 
 private:
-    // The candidates but those the asked force owns and those of its
-    // coalition partners.
-    void FillOfferedFacilities();
-    void ChooseFacility();
-
     CChiikiBuildingList m_facilities;
     CChiikiBuildingList m_offered;
     CChiikiBuildingData* m_facility = nullptr;
