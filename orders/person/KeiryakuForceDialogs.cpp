@@ -82,22 +82,24 @@ void COrderRikanDlg::SetupChoices()
 BOOL COrderRikanDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(LOWORD(wParam));
+    if (id != kOfficerButton && id != kTargetButton) {
+        RefreshPreview();
+        return COrderDlg::OnCommand(wParam, lParam);
+    }
+    // Each choice ends with a refresh, whether confirmed or not.
+    PreviewRefresher refresh(this);
     if (id == kOfficerButton) {
         ChooseOfficer(&CPersonList::KeyIntelligence, &kPersonPageDiscordActor);
         return TRUE;
     }
-    if (id == kTargetButton) {
-        CPersonData* before = m_target;
-        m_targets.SortByKey(&CPersonList::KeyIntelligence, 1);
-        if (SelectPerson(m_target, m_targets, kTargetPrompt, &kPersonPageDiscordTarget)) {
-            RefreshPreview();
-            if (m_target != before)
-                Advise();
-        }
-        return TRUE;
+    CPersonData* before = m_target;
+    m_targets.SortByKey(&CPersonList::KeyIntelligence, 1);
+    if (SelectPerson(m_target, m_targets, kTargetPrompt, &kPersonPageDiscordTarget)) {
+        RefreshPreview();
+        if (m_target != before)
+            Advise();
     }
-    RefreshPreview();
-    return COrderDlg::OnCommand(wParam, lParam);
+    return TRUE;
 }
 
 CPersonData* COrderRikanDlg::ValidTarget() const
@@ -226,16 +228,20 @@ void COrderRyuugenDlg::SetupChoices()
 
 BOOL COrderRyuugenDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    switch (static_cast<int>(LOWORD(wParam))) {
+    const int id = static_cast<int>(LOWORD(wParam));
+    if (id != kTargetButton && id != kSecondButton && id != kActorButton) {
+        RefreshPreview();
+        return COrderDlg::OnCommand(wParam, lParam);
+    }
+    // Each choice ends with a refresh, whether confirmed or not.
+    PreviewRefresher refresh(this);
+    switch (id) {
     case kTargetButton: {
         CForceData* before = m_target;
         m_forces.SortByParam(kForceOrderParam, 1);
-        if (SelectForce(m_target, m_forces, 5983, &kForcePageRumour1)) {
-            // The second force was chosen against the target before.
-            if (m_target != before)
-                m_second = nullptr;
-            RefreshPreview();
-        }
+        // The second force was chosen against the target before.
+        if (SelectForce(m_target, m_forces, 5983, &kForcePageRumour1) && m_target != before)
+            m_second = nullptr;
         return TRUE;
     }
     case kSecondButton: {
@@ -249,12 +255,9 @@ BOOL COrderRyuugenDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     }
-    case kActorButton:
+    default:
         ChooseOfficer(&CPersonList::KeyIntelligence, &kPersonPageRumour);
         return TRUE;
-    default:
-        RefreshPreview();
-        return COrderDlg::OnCommand(wParam, lParam);
     }
 }
 

@@ -31,6 +31,18 @@ std::vector<CGameData*> Members(const CGameDataList& list)
     return members;
 }
 
+// Counts the previews the dialog draws.
+template <class Dialog> class PreviewCounted : public Dialog {
+public:
+    using Dialog::Dialog;
+    void UpdatePreview(bool redraw) override
+    {
+        ++previews;
+        Dialog::UpdatePreview(redraw);
+    }
+    int previews = 0;
+};
+
 class KeiryakuDlgTest : public OrderDlgWorld {
 protected:
     void SetUp() override
@@ -316,6 +328,54 @@ TEST_F(KeiryakuDlgTest, TheDiscordExplainsADisabledControlByWhatItWaitsFor)
                 }});
         EXPECT_EQ(enabled, c.enabled);
         EXPECT_EQ(explanation, c.explanation);
+    }
+}
+
+TEST_F(KeiryakuDlgTest, TheDiscordAndRumourRefreshAfterEveryChoiceEvenOneCancelledOrNotOffered)
+{
+    CPersonData* enemyOfficer = NewPerson(23, kPersonOfficer, &enemyCity->GetGarrison());
+    CPersonData* enemySharp = NewPerson(24, kPersonOfficer, &enemyCity->GetGarrison());
+    CForceList forces;
+    forces.Add(enemy);
+    forces.Add(leader);
+    struct Case {
+        const char* what;
+        bool rumour;
+        int button;
+        bool listOpens;
+    };
+    const Case cases[] = {
+        {"discord: target cancelled", false, CKeiryakuDlg::kTargetButton, true},
+        {"discord: officer cancelled", false, CKeiryakuDlg::kOfficerButton, true},
+        {"rumour: target force cancelled", true, COrderRyuugenDlg::kTargetButton, true},
+        {"rumour: second force before a target", true, COrderRyuugenDlg::kSecondButton, false},
+        {"rumour: actor cancelled", true, COrderRyuugenDlg::kActorButton, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = [&](auto& dialog) {
+            int before = -1;
+            int after = -1;
+            const int opened = script->opened;
+            RunThenClose(dialog,
+                {[&] {
+                     if (c.listOpens)
+                         script->Add([](CVornListDlg& d) { CListScript::Command(d, CVornListDlg::kCancelButton); });
+                     before = dialog.previews;
+                     Press(dialog, c.button);
+                 },
+                    [&] { after = dialog.previews; }});
+            EXPECT_EQ(script->opened - opened, c.listOpens ? 1 : 0);
+            EXPECT_GT(after, before);
+        };
+        if (c.rumour) {
+            Scripted<PreviewCounted<COrderRyuugenDlg>> dialog(ListOf({officer, sharp}), forces);
+            run(dialog);
+        } else {
+            Scripted<PreviewCounted<COrderRikanDlg>> dialog(
+                ListOf({officer, sharp}), ListOf({enemyOfficer, enemySharp}));
+            run(dialog);
+        }
     }
 }
 
