@@ -86,25 +86,39 @@ CListBaseDlg::CListBaseDlg(ListRow* rows, int capacity, const ListDlgTemplate* l
 {
     capacity = rows ? std::max(capacity, 0) : 0;
     m_table.Init(&m_counters, rows, capacity);
-    if (listTemplate) {
-        m_helpNumber = listTemplate->helpNumber;
-        m_title = listTemplate->title ? listTemplate->title : "";
-        m_head.viewId = static_cast<DWORD>(m_helpNumber);
-        m_head.title = m_title;
-    }
-    if (list) {
-        int i = 0;
-        for (CGameDataList::Position pos = list->GetHeadPosition(); pos && i < capacity;)
-            m_table.SetRecord(i++, CGameDataList::GetNext(pos));
-        if (i > 0)
-            m_table.SetFlags(0, kRowCurrent, kRowFlagsSet);
-    }
+    ApplyTemplate(listTemplate);
+    FillRows(list);
     // A maximum beyond the rows there are could never be reached.
     m_maxSelect = std::min(maxSelect, capacity);
     m_options = options & 0xFFFF;
     if (maxSelect > 0)
         m_options = (options & kKeptOption) | kSelectable
             | ((options & kAskSingleChoice) && maxSelect == 1 ? kSingleChoice : 0);
+}
+
+void CListBaseDlg::ApplyTemplate(const ListDlgTemplate* listTemplate)
+{
+    if (listTemplate) {
+        m_helpNumber = listTemplate->helpNumber;
+        m_title = listTemplate->title ? listTemplate->title : "";
+        m_head.viewId = static_cast<DWORD>(m_helpNumber);
+        m_head.title = m_title;
+    }
+    m_pending = 0;
+    m_options = 0;
+    m_maxSelect = 0;
+    m_check = nullptr;
+}
+
+void CListBaseDlg::FillRows(const CGameDataList* list)
+{
+    if (!list)
+        return;
+    int i = 0;
+    for (CGameDataList::Position pos = list->GetHeadPosition(); pos && i < m_table.GetCapacity();)
+        m_table.SetRecord(i++, CGameDataList::GetNext(pos));
+    if (i > 0)
+        m_table.SetFlags(0, kRowCurrent, kRowFlagsSet);
 }
 
 int CListBaseDlg::GetRows(CGameDataList& list, int mode) const

@@ -97,6 +97,11 @@ public:
 
 protected:
     void SetOption(int bit, bool on) { m_options = on ? (m_options | bit) : (m_options & ~bit); }
+    // The template's help number and title replace the dialog head's; the
+    // pending bits, options, maximum and check callback start empty.
+    void ApplyTemplate(const ListDlgTemplate* listTemplate);
+    // Row i holds the list's i-th record; row 0, when there is one, is current.
+    void FillRows(const CGameDataList* list);
 
     ListRowTable m_table;
     ListRowCounters m_counters;
