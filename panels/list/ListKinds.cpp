@@ -630,7 +630,7 @@ CForceListDlg::CForceListDlg(
 
 void CCityListDlg::UpdateButtons()
 {
-    if (m_extraPage != &kCityPageDelegate || !m_hWnd) {
+    if (m_pageTable.extraPage != &kCityPageDelegate || !m_hWnd) {
         CListMapKindDlg::UpdateButtons();
         return;
     }

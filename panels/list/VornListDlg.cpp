@@ -135,9 +135,8 @@ int ListPageAreaWidth(int pages)
 CVornListDlg::CVornListDlg(ListRow* rows, int capacity, const ListDlgTemplate* listTemplate,
     const CGameDataList* list, int maxSelect, int prompt, int options, const ListPage* extraPage)
     : CGameListDlg(rows, capacity, listTemplate, list, maxSelect, options)
-    , m_pages(listTemplate ? listTemplate->pages : nullptr)
-    , m_kindPageCount(listTemplate && listTemplate->pages ? std::max(listTemplate->pageCount, 0) : 0)
-    , m_extraPage(extraPage)
+    , m_pageTable {listTemplate ? listTemplate->pages : nullptr,
+          listTemplate && listTemplate->pages ? std::max(listTemplate->pageCount, 0) : 0, extraPage}
     , m_prompt(prompt)
 {
     InitControls();
@@ -153,6 +152,22 @@ CVornListDlg::~CVornListDlg()
 }
 
 void CVornListDlg::InitControls()
+{
+    CreateControlEntries();
+    for (int i = 0; i < kPageTabs; ++i) {
+        DialogControlEx& entry = m_extraEntries[kExtraControls + i];
+        static_cast<DialogControl&>(entry) = MakeGameControl(kKindTextButton, kCtlPushButton,
+            static_cast<DWORD>(kFirstPage + i), 0, 0, CListPageCtrl::kSize.cx, CListPageCtrl::kSize.cy);
+        AddControlEntry(&entry);
+    }
+    if (GetPageCount() > kTabsPerRow)
+        SetStyle(kStyleTwoTabRows);
+    m_resetState = -1;
+    m_cancelAsks = false;
+    m_pictureTracking = true;
+}
+
+void CVornListDlg::CreateControlEntries()
 {
     const bool wideOk = IsSinglePick() || ShowCheckColumn();
     const int okCancelBytes = wideOk ? std::max(Bytes(kOkText), Bytes(kCancelText)) : Bytes(kCancelText);
@@ -172,16 +187,8 @@ void CVornListDlg::InitControls()
     add(MakeGameControl(kKindScrollBar, 0, kScrollBar, 0, 0, CVornScrollBarCtrl::kBarWidth, kScrollBarHeight));
     add(MakeGameControl(kExplanationLineKind, 0, kExplanation, 0, kExplanationLineTop, CVornExplanationItem::kWidth,
         CVornExplanationItem::kHeight));
-    for (int i = 0; i < kPageTabs; ++i)
-        add(MakeGameControl(kKindTextButton, kCtlPushButton, static_cast<DWORD>(kFirstPage + i), 0, 0,
-            CListPageCtrl::kSize.cx, CListPageCtrl::kSize.cy));
-    for (DialogControlEx& entry : m_extraEntries)
-        AddControlEntry(&entry);
-    if (GetPageCount() > kTabsPerRow)
-        SetStyle(kStyleTwoTabRows);
-    m_resetState = -1;
-    m_cancelAsks = false;
-    m_pictureTracking = true;
+    for (int i = 0; i < n; ++i)
+        AddControlEntry(&m_extraEntries[i]);
 }
 
 // --- options -------------------------------------------------------------------------------------
@@ -258,16 +265,16 @@ int CVornListDlg::GetListWidth()
 
 int CVornListDlg::GetPageCount() const
 {
-    return m_kindPageCount + (m_extraPage ? 1 : 0);
+    return m_pageTable.count + (m_pageTable.extraPage ? 1 : 0);
 }
 
 const ListPage* CVornListDlg::GetPage(int k) const
 {
     if (k < 0 || k >= GetPageCount())
         return nullptr;
-    if (m_extraPage)
-        return k == 0 ? m_extraPage : &m_pages[k - 1];
-    return &m_pages[k];
+    if (m_pageTable.extraPage)
+        return k == 0 ? m_pageTable.extraPage : &m_pageTable.pages[k - 1];
+    return &m_pageTable.pages[k];
 }
 
 void CVornListDlg::SelectPage(int k)
@@ -1019,7 +1026,7 @@ void CVornListDlg::EndDrag()
                 m_table.SetFlags(i, kRowSelected, kRowFlagsSet);
         }
     const bool moved = m_drag.moved;
-    m_drag = DragState {};
+    m_drag = ListDragState {};
     if (!moved)
         return;
     for (int i = 0; i < m_table.Count(); ++i)
@@ -1071,7 +1078,7 @@ BOOL CVornListDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     switch (message) {
     case WM_LBUTTONDOWN:
         if (const int slot = RowSlotAt(x, y); slot >= 0) {
-            m_drag = DragState {};
+            m_drag = ListDragState {};
             m_drag.started = true;
             m_drag.anchor = m_rowCursor.top + slot;
             m_drag.last = POINT {x, y};

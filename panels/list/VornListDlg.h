@@ -22,6 +22,24 @@ const SIZE& ListLayoutSize(int i);
 // The width of the page area over this many page tabs (seven to a row).
 int ListPageAreaWidth(int pages);
 
+// The pages a dialog shows: the kind's pages and, when the caller gives
+// one, an extra page shown as page 0 before them.
+struct ListPageTable {
+    const ListPage* pages = nullptr;
+    int count = 0; // the kind's pages
+    const ListPage* extraPage = nullptr;
+};
+
+// Range selection by dragging over the rows.
+struct ListDragState {
+    bool started = false;
+    bool moved = false;
+    bool outside = false; // the pointer is over no control
+    int anchor = -1;
+    POINT last {0, 0};
+    bool deselect = false; // the anchor row was selected when the drag began
+};
+
 class CVornListDlg : public CGameListDlg {
     DECLARE_DYNAMIC(CVornListDlg)
 public:
@@ -57,16 +75,6 @@ public:
         kApplyCloseMode = 0x40,
     };
 
-    // Range selection by dragging over the rows.
-    struct DragState {
-        bool started = false;
-        bool moved = false;
-        bool outside = false; // the pointer is over no control
-        int anchor = -1;
-        POINT last {0, 0};
-        bool deselect = false; // the anchor row was selected when the drag began
-    };
-
     // The kept (top row, current row) of a list kind.
     struct ViewState {
         int top = 0;
@@ -99,6 +107,9 @@ public:
     // Also makes the cancel button "關閉" and the title the browse title.
     void SetCloseMode(bool on);
 
+    // Adds the entries of the title plate, the buttons, the system buttons,
+    // the scroll bar and the explanation line.
+    virtual void CreateControlEntries();
     // The kind's kept pair (nothing kept here).
     virtual void SaveViewState(const ViewState&) { }
     virtual ViewState LoadViewState() { return {}; }
@@ -162,7 +173,7 @@ public:
     LPCSTR GetPromptText() const;
     const CVornExplanationItem& GetExplanationItem() const { return m_explanationItem; }
 
-    const DragState& GetDragState() const { return m_drag; }
+    const ListDragState& GetDragState() const { return m_drag; }
     // A drag selects ranges in a list that shows the check column.
     bool CanDragSelect() const { return ShowCheckColumn(); }
 
@@ -218,9 +229,7 @@ protected:
     // panel, the rows panel and the tab panel.
     CVisualObject* m_frameObjects[14] = {};
     RECT m_frame {0, 0, 0, 0};
-    const ListPage* m_pages = nullptr;
-    int m_kindPageCount = 0;
-    const ListPage* m_extraPage = nullptr;
+    ListPageTable m_pageTable;
     PagingCursor m_pageCursor;
     bool m_viewOnly = false;
     bool m_pickReturnsRow = false;
@@ -233,12 +242,13 @@ protected:
     int m_resetState = -1;
     int m_minSelect = 0;
     int m_prompt = 0;
-    DragState m_drag;
+    ListDragState m_drag;
     std::unique_ptr<SmallMap> m_map;
     CListDlgStill* m_picture = nullptr; // shown by m_pictureObject, which the list deletes
     CVisualObject* m_pictureObject = nullptr;
 
 private:
     void InitControls();
-    DialogControlEx m_extraEntries[12 + kPageTabs];
+    static constexpr int kExtraControls = 12; // the entries CreateControlEntries adds
+    DialogControlEx m_extraEntries[kExtraControls + kPageTabs];
 };
