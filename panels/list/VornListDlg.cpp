@@ -464,14 +464,18 @@ void CVornListDlg::PlaceControls()
         }
     MoveControl(kSelectAllButton, f.left + 80, f.bottom - 64);
     MoveControl(kClearAllButton, f.left + 88 + ButtonWidth(kSelectAllButton), f.bottom - 64);
-    // Headers, rows and boxes keep the base's spacing, moved into the frame.
+    // Headers, rows and boxes keep the base's spacing, moved into the frame:
+    // the leftmost header (the check column's when it shows) at left + 40,
+    // the rows after the check column. The picture column stands left of
+    // that (UpdatePicture), so it moves nothing here.
+    const int checkDx = ShowCheckColumn() ? kCheckColumnWidth : 0;
     const int headerDx = f.left + 40 - kRowsX, headerDy = f.top + kHeaderTop - kHeaderY;
     for (int c = 0; c < kHeaders; ++c)
         if (m_xs[c] >= 0) {
             const bool check = c == m_checkColumn;
-            MoveControl(kFirstHeader + c, m_xs[c] + headerDx + (check ? 0 : OffsetX()), kHeaderY + dy + headerDy);
+            MoveControl(kFirstHeader + c, m_xs[c] + headerDx + (check ? 0 : checkDx), kHeaderY + dy + headerDy);
         }
-    const int rowX = f.left + 40 + OffsetX();
+    const int rowX = f.left + 40 + checkDx;
     for (int i = 0; i < kRows; ++i) {
         const int y = f.top + kRowsTop + dy + kRowPitch * i;
         MoveControl(kFirstRow + i, rowX, y);

@@ -49,6 +49,12 @@ public:
         asked.push_back(message);
         return answer;
     }
+    // The picture kinds set the picture column's style bit here.
+    int CreateControls() override
+    {
+        SetStyle(static_cast<BYTE>(GetStyle() | extraStyle));
+        return CVornListDlg::CreateControls();
+    }
     void SaveViewState(const ViewState& state) override { g_kept = state; }
     ViewState LoadViewState() override { return g_kept; }
     LPCSTR GetBrowseTitle() override { return "一覽"; }
@@ -58,6 +64,7 @@ public:
     int idle = 0;
     std::vector<DWORD> asked;
     bool answer = false;
+    BYTE extraStyle = 0;
 };
 
 class VornListDlgTest : public DialogKitFixture {
@@ -629,6 +636,43 @@ TEST_F(VornListFrameTest, TheFrameHasItsEdgesAndThePanelsBehindTheRowsAndTabs)
     d.DoModal();
     EXPECT_GT(f.right - f.left, 448) << "wide enough for both long edges";
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << (missing.empty() ? "" : missing[0]);
+}
+
+// The leftmost header stands at the frame's left + 40: the check column's
+// when it shows, and the rows and the other headers 40 pixels further. The
+// picture column stands left of the frame's rows and moves neither.
+TEST_F(VornListFrameTest, RowsAndHeadersStartAtLeftPlus40AndAfterTheCheckColumn)
+{
+    const struct {
+        const char* what;
+        BYTE style;
+        int maxSelect;
+        LONG rowDx;
+    } cases[] = {
+        {"a browse list", 0, 0, 40},
+        {"a browse list with pictures", CGameListDlg::kStylePictureColumn, 0, 40},
+        {"a multi-select list", 0, 3, 80},
+        {"a multi-select list with pictures", CGameListDlg::kStylePictureColumn, 3, 80},
+    };
+    for (const auto& c : cases) {
+        CScriptedVornList& d = Make(5, c.maxSelect);
+        d.extraStyle = c.style;
+        LONG left = 0, row = -1, header = -1, checkHeader = -1;
+        d.script.push_back([&] {
+            left = d.GetFrame().left;
+            row = d.GetControlObject(CGameListDlg::kFirstRow)->m_x;
+            header = d.GetControlObject(CGameListDlg::kFirstHeader)->m_x;
+            if (d.ShowCheckColumn())
+                checkHeader = d.GetControlObject(CGameListDlg::kFirstHeader + d.GetCheckColumn())->m_x;
+            d.EndModalLoop(2);
+        });
+        d.DoModal();
+        EXPECT_EQ(row - left, c.rowDx) << c.what;
+        EXPECT_EQ(header - left, c.rowDx) << c.what << ": the first column's header above its cells";
+        if (c.maxSelect > 1) {
+            EXPECT_EQ(checkHeader - left, 40) << c.what;
+        }
+    }
 }
 
 // A kind with pictures: the picture stands left of the rows and follows the
