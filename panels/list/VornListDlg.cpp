@@ -40,6 +40,8 @@ constexpr int kFramePartDepth = 1;
 constexpr int kMapModePicture = 381;
 // The frame objects' slots: the fill, the five corner pieces, the button
 // plate, the map mode's panel, the four edges, the rows and the tab panel.
+constexpr int kButtonPlateSlot = 6;
+constexpr int kButtonPlateHeight = 80;
 constexpr int kMapPanelSlot = 7;
 constexpr int kFirstEdgeSlot = 8;
 constexpr int kRowsPanelSlot = 12;
@@ -536,10 +538,17 @@ void CVornListDlg::BuildFrame()
         place(kFirstEdgeSlot + 3, TiledSprite(rightSide, PictureExtent(rightSide).cx, down),
             outerRight - PictureExtent(rightSide).cx, f.top - 16 + corner.cy, kFramePartDepth);
     }
-    // The button plate under the bottom buttons.
+    // The button plate under the bottom buttons: a left end, the middle
+    // repeated and a right end.
     const bool wide = IsSinglePick() || ShowCheckColumn() || (m_maxSelect > 1 && !IsSingleChoice());
     const int plate = wide ? 24 * std::max(Bytes(kOkText), Bytes(kCancelText)) + 252 : 12 * Bytes(kCancelText) + 212;
-    place(6, TiledSprite(a ? 3881 : 383, plate, 80), f.right - plate + 24, f.bottom - 64, kFramePartDepth);
+    const PictureId plateLeft = a ? 3880 : 382;
+    const PictureId plateParts[3] = {plateLeft, plateLeft + 1, plateLeft + 2};
+    CMemDIB* bitmap = nullptr;
+    if (CSprite* sprite = NewBitmapSprite(plate, kButtonPlateHeight, &bitmap)) {
+        DrawBand(bitmap, plateParts, plate, 0, kButtonPlateHeight);
+        place(kButtonPlateSlot, sprite, f.right - plate + 24, f.bottom - 64, kFramePartDepth);
+    }
 }
 
 void CVornListDlg::BuildPanels()

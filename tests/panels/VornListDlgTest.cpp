@@ -578,6 +578,12 @@ protected:
         }
         return nullptr;
     }
+    // The back buffer's pixel, as a 5:5:5 colour.
+    static WORD Pixel(int x, int y)
+    {
+        const BYTE* p = GetBackBuffer()->PixelAddress(x, y);
+        return static_cast<WORD>(p[0] | (p[1] << 8));
+    }
     static inline TempDir* s_fonts = nullptr;
 };
 
@@ -673,6 +679,29 @@ TEST_F(VornListFrameTest, RowsAndHeadersStartAtLeftPlus40AndAfterTheCheckColumn)
             EXPECT_EQ(checkHeader - left, 40) << c.what;
         }
     }
+}
+
+TEST_F(VornListFrameTest, TheButtonPlateHasALeftEndARepeatedMiddleAndARightEnd)
+{
+    ASSERT_TRUE(m_pictures.AddFilled(382, 24, 80, 21));
+    ASSERT_TRUE(m_pictures.AddFilled(383, 16, 80, 22));
+    ASSERT_TRUE(m_pictures.AddFilled(384, 24, 80, 23));
+    CScriptedVornList& d = Make(3, 0);
+    std::vector<WORD> seen;
+    d.script.push_back([&] {
+        const RECT f = d.GetFrame();
+        CVisualObject* plate = ObjectAt(d, f.right - 260 + 24, f.bottom - 64, 260, 80);
+        if (plate && plate->GetSprite()) {
+            plate->GetSprite()->Draw(0, 0, RECT {0, 0, 1024, 768});
+            for (int x : {0, 23, 24, 130, 235, 236, 259})
+                seen.push_back(Pixel(x, 40));
+        }
+        d.EndModalLoop(2);
+    });
+    d.DoModal();
+    const WORD l = CSyntheticPictures::Colour(21), m = CSyntheticPictures::Colour(22),
+               r = CSyntheticPictures::Colour(23);
+    EXPECT_EQ(seen, (std::vector<WORD> {l, l, m, m, m, r, r}));
 }
 
 // A kind with pictures: the picture stands left of the rows and follows the
