@@ -171,8 +171,6 @@ void CVornListDlg::InitControls()
 
 void CVornListDlg::CreateControlEntries()
 {
-    const bool wideOk = IsSinglePick() || ShowCheckColumn();
-    const int okCancelBytes = wideOk ? std::max(Bytes(kOkText), Bytes(kCancelText)) : Bytes(kCancelText);
     int modeBytes = 0;
     for (LPCSTR text : kModeTexts)
         modeBytes = std::max(modeBytes, Bytes(text));
@@ -182,7 +180,7 @@ void CVornListDlg::CreateControlEntries()
     for (int id : kButtonIds) {
         const bool okCancel = id == kOkButton || id == kCancelButton;
         add(MakeGameControl(kKindTextButton, kCtlPushButton, static_cast<DWORD>(id), 0, 0,
-            okCancel ? 12 * okCancelBytes + 32 : 8 * modeBytes + 48, kButtonHeight));
+            okCancel ? OkCancelWidth() : 8 * modeBytes + 48, kButtonHeight));
     }
     add(MakeSystemButtonControl(0, kCloseButton, 0, 0, 353));
     add(MakeSystemButtonControl(0, kHelpButton, 0, 0, 354));
@@ -233,6 +231,12 @@ CListDlgButton2& CVornListDlg::GetButton(int id)
         if (kButtonIds[i] == id)
             return m_buttons[i];
     return m_buttons[0];
+}
+
+int CVornListDlg::OkCancelWidth() const
+{
+    const bool wide = m_pickReturnsRow || ShowCheckColumn();
+    return 12 * (wide ? std::max(Bytes(kOkText), Bytes(kCancelText)) : Bytes(kCancelText)) + 32;
 }
 
 int CVornListDlg::ButtonWidth(int id) const
@@ -296,6 +300,10 @@ int CVornListDlg::CreateControls()
 {
     if (m_alternate)
         PrepareAlternateLookPictures();
+    // The options given since construction decide how wide 決定 and 中止 are.
+    for (DialogControlEx& entry : m_extraEntries)
+        if (entry.id == static_cast<DWORD>(kOkButton) || entry.id == static_cast<DWORD>(kCancelButton))
+            entry.builderData = (entry.builderData & 0xFFFF0000u) | static_cast<DWORD>(OkCancelWidth());
     CGameListDlg::CreateControls();
     HideControl(kScrollBar);
     m_pageCursor.Init(GetPageCount(), kPageTabs, 1);
@@ -540,7 +548,7 @@ void CVornListDlg::BuildFrame()
     }
     // The button plate under the bottom buttons: a left end, the middle
     // repeated and a right end.
-    const bool wide = IsSinglePick() || ShowCheckColumn() || (m_maxSelect > 1 && !IsSingleChoice());
+    const bool wide = m_pickReturnsRow || ShowCheckColumn() || (m_maxSelect > 1 && !IsSingleChoice());
     const int plate = wide ? 24 * std::max(Bytes(kOkText), Bytes(kCancelText)) + 252 : 12 * Bytes(kCancelText) + 212;
     const PictureId plateLeft = a ? 3880 : 382;
     const PictureId plateParts[3] = {plateLeft, plateLeft + 1, plateLeft + 2};
@@ -613,9 +621,9 @@ void CVornListDlg::LayoutButtons()
     const bool multi = !IsSingleChoice() && m_maxSelect > 1;
     for (int id : {kOkButton, kSelectAllButton, kClearAllButton})
         multi ? ShowControl(id) : HideControl(id);
-    if (IsSinglePick() || ShowCheckColumn()) {
+    if (m_pickReturnsRow || ShowCheckColumn()) {
         ShowControl(kOkButton);
-        EnableControl(kOkButton, IsSinglePick() && !m_viewOnly);
+        EnableControl(kOkButton, m_pickReturnsRow && !m_viewOnly);
     }
     for (int id : {kMapButton, kListButton, kResetButton})
         HideControl(id);

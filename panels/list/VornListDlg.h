@@ -202,6 +202,9 @@ protected:
     void EnableRowControls();
     void ShowResetButton();
     int ButtonWidth(int id) const;
+    // 決定 and 中止 alike: as wide as the longer text when the dialog picks
+    // the row or shows the check column, else as the 中止 text.
+    int OkCancelWidth() const;
     // The page slot of the row control under the point, -1 none.
     int RowSlotAt(int x, int y);
     void DragTo(int row);

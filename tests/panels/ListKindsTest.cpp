@@ -493,7 +493,8 @@ TEST_F(ListKindsTest, OnTheDelegationPageTheRulerKeepsACityAndCitiesWithoutTroop
             hint = static_cast<LPCSTR>(d.GetExplanationItem().GetShownHint());
             CListScript::Command(d, CVornListDlg::kCancelButton);
         });
-        CCityListDlg d(c.cities, c.cities->GetCount(), 8037, 0, &kCityPageDelegate);
+        // A maximum above 1 keeps 決定 on the screen for a single city too.
+        CCityListDlg d(c.cities, CCityListDlg::kRows, 8037, 0, &kCityPageDelegate);
         EXPECT_EQ(d.DoModal(), 2);
         EXPECT_FALSE(okEnabled);
         EXPECT_EQ(hint, c.hint);

@@ -681,6 +681,45 @@ TEST_F(VornListFrameTest, RowsAndHeadersStartAtLeftPlus40AndAfterTheCheckColumn)
     }
 }
 
+// 決定 shows when the dialog picks the row or shows the check column (a
+// single pick confirms on its first row click), and the button plate is wide
+// for the two buttons then, and for any multi-select list.
+TEST_F(VornListFrameTest, TheOkButtonAndTheWidePlateComeWithPickingTheRowOrTheCheckColumn)
+{
+    const struct {
+        const char* what;
+        int maxSelect, bits;
+        bool shown, enabled;
+        int plate;
+    } cases[] = {
+        {"a single pick", 1, 0, false, false, 260},
+        {"a single pick that picks the row", 1, CVornListDlg::kApplyPickReturnsRow, true, true, 348},
+        {"picking the row, view only", 1, CVornListDlg::kApplyPickReturnsRow | CVornListDlg::kApplyViewOnly, true,
+            false, 348},
+        {"a single choice", 1, CVornListDlg::kApplySingleChoice, false, false, 260},
+        {"the check column, nothing chosen yet", 3, 0, true, false, 348},
+        {"a browse list", 0, 0, false, false, 260},
+    };
+    for (const auto& c : cases) {
+        CScriptedVornList& d = Make(5, c.maxSelect);
+        d.ApplyOptions(c.bits, nullptr);
+        bool shown = !c.shown, enabled = !c.enabled, plate = false;
+        d.script.push_back([&] {
+            shown = d.IsControlShown(CVornListDlg::kOkButton) != FALSE;
+            enabled = d.IsControlEnabled(CVornListDlg::kOkButton) != FALSE;
+            const RECT f = d.GetFrame();
+            plate = ObjectAt(d, f.right - c.plate + 24, f.bottom - 64, c.plate, 80) != nullptr;
+            d.EndModalLoop(2);
+        });
+        d.DoModal();
+        EXPECT_EQ(shown, c.shown) << c.what;
+        if (c.shown) {
+            EXPECT_EQ(enabled, c.enabled) << c.what;
+        }
+        EXPECT_TRUE(plate) << c.what << ": a plate " << c.plate << " wide";
+    }
+}
+
 TEST_F(VornListFrameTest, TheButtonPlateHasALeftEndARepeatedMiddleAndARightEnd)
 {
     ASSERT_TRUE(m_pictures.AddFilled(382, 24, 80, 21));
