@@ -595,7 +595,8 @@ void CVornListDlg::BuildPanels()
     }
     // The tab panel: a border around the tabs, open in the middle.
     const int pageArea = ListPageAreaWidth(GetPageCount());
-    const int tabsWidth = std::max(pageArea, listWidth), tabsHeight = 52 + dy;
+    const int tabsWidth = std::max(pageArea, listWidth);
+    const int tabsHeight = ListLayoutSize(5).cy + ListLayoutSize(0).cy + (twoTabRows ? ListLayoutSize(3).cy : 0);
     if (CSprite* tabs = NewBitmapSprite(tabsWidth, tabsHeight, &bitmap)) {
         const PictureId p = kTabPanelFirstPart;
         const PictureId topBand[3] = {p, p + 1, p + 2}, side[3] = {p + 3, 0, p + 4}, bottom[3] = {p + 5, p + 6, p + 7};

@@ -632,7 +632,7 @@ TEST_F(VornListFrameTest, TheFrameHasItsEdgesAndThePanelsBehindTheRowsAndTabs)
             {"left edge", f.left - 56, f.top + 200, 16, down},
             {"right edge", f.right + 40, f.top + 200, 16, down},
             {"rows panel", f.left + 39, f.top + 115, listWidth + 2, 24 * 15 + 30},
-            {"tab panel", f.left + 40, f.top + 64, std::max(20 + 70 * 2, listWidth), 52},
+            {"tab panel", f.left + 40, f.top + 64, std::max(20 + 70 * 2, listWidth), 48},
         };
         for (const auto& e : expected)
             if (e.width <= 0 || e.height <= 0 || !ObjectAt(d, e.x, e.y, e.width, e.height))
@@ -642,6 +642,27 @@ TEST_F(VornListFrameTest, TheFrameHasItsEdgesAndThePanelsBehindTheRowsAndTabs)
     d.DoModal();
     EXPECT_GT(f.right - f.left, 448) << "wide enough for both long edges";
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << (missing.empty() ? "" : missing[0]);
+}
+
+TEST_F(VornListFrameTest, TheTabPanelIs48PixelsHighAnd80WithTwoRowsOfTabs)
+{
+    const struct {
+        const ListDlgTemplate* pages;
+        int pageCount;
+        LONG height;
+    } cases[] = {{&kPagedTemplate, 7, 48}, {&kTwentyPageTemplate, 20, 80}};
+    for (const auto& c : cases) {
+        CScriptedVornList& d = Make(3, 0, 0, c.pages);
+        bool found = false;
+        d.script.push_back([&] {
+            const RECT f = d.GetFrame();
+            const LONG width = std::max(ListPageAreaWidth(c.pageCount), d.GetListWidth());
+            found = ObjectAt(d, f.left + 40, f.top + 64, width, c.height) != nullptr;
+            d.EndModalLoop(2);
+        });
+        d.DoModal();
+        EXPECT_TRUE(found) << c.pageCount << " pages";
+    }
 }
 
 // The leftmost header stands at the frame's left + 40: the check column's
