@@ -485,20 +485,25 @@ bool COrderYouseiDlg::ChooseEnvoy()
 
 BOOL COrderYouseiDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    switch (static_cast<int>(LOWORD(wParam))) {
-    case kTargetButton:
-        ChooseForce();
-        return TRUE;
-    case kFacilityButton:
-        ChooseFacility();
-        return TRUE;
-    case kEnvoyButton:
-        ChooseEnvoy();
-        return TRUE;
-    default:
+    const int id = static_cast<int>(LOWORD(wParam));
+    if (id != kTargetButton && id != kFacilityButton && id != kEnvoyButton) {
         RefreshPreview();
         return COrderDlg::OnCommand(wParam, lParam);
     }
+    // Each choice ends with a refresh, whether confirmed or not.
+    PreviewRefresher refresh(this);
+    switch (id) {
+    case kTargetButton:
+        ChooseForce();
+        break;
+    case kFacilityButton:
+        ChooseFacility();
+        break;
+    default:
+        ChooseEnvoy();
+        break;
+    }
+    return TRUE;
 }
 
 void COrderYouseiDlg::OnOK()

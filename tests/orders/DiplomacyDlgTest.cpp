@@ -357,6 +357,50 @@ TEST_F(DiplomacyDlgTest, ChangingTheAskedForceDropsAFacilityItOwnsOrItsPartnerOw
     }
 }
 
+// Every choice button of the request refreshes the preview, also when its
+// list is cancelled or, for the facility, not offered.
+TEST_F(DiplomacyDlgTest, TheRequestRefreshesAfterEveryChoiceEvenOneCancelledOrNotOffered)
+{
+    class Counted : public EnvoyRecorded<COrderYouseiDlg> {
+    public:
+        using EnvoyRecorded<COrderYouseiDlg>::EnvoyRecorded;
+        void UpdatePreview(bool redraw) override
+        {
+            ++previews;
+            EnvoyRecorded<COrderYouseiDlg>::UpdatePreview(redraw);
+        }
+        int previews = 0;
+    };
+    struct Case {
+        const char* what;
+        int button;
+        bool listOpens;
+    };
+    CPersonData* second = NewPerson(24, kPersonOfficer, &city->GetGarrison());
+    const Case cases[] = {
+        {"force cancelled", COrderYouseiDlg::kTargetButton, true},
+        {"facility before a force", COrderYouseiDlg::kFacilityButton, false},
+        {"envoy cancelled", COrderYouseiDlg::kEnvoyButton, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Counted dialog(ListOf({officer, second}), Forces({enemy, leader}), Facilities({leaderCity, city}));
+        int before = -1;
+        int after = -1;
+        const int opened = script->opened;
+        RunThenClose(dialog,
+            {[&] {
+                 if (c.listOpens)
+                     script->Add([](CVornListDlg& d) { CListScript::Command(d, CVornListDlg::kCancelButton); });
+                 before = dialog.previews;
+                 Press(dialog, c.button);
+             },
+                [&] { after = dialog.previews; }});
+        EXPECT_EQ(script->opened - opened, c.listOpens ? 1 : 0);
+        EXPECT_GT(after, before);
+    }
+}
+
 TEST_F(DiplomacyDlgTest, TheReturnFollowsItsCaptiveToTheForceThatHoldsHim)
 {
     CPersonData* sharp = NewPerson(21, kPersonOfficer, &city->GetGarrison());
