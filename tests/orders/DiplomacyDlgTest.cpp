@@ -361,16 +361,6 @@ TEST_F(DiplomacyDlgTest, ChangingTheAskedForceDropsAFacilityItOwnsOrItsPartnerOw
 // list is cancelled or, for the facility, not offered.
 TEST_F(DiplomacyDlgTest, TheRequestRefreshesAfterEveryChoiceEvenOneCancelledOrNotOffered)
 {
-    class Counted : public EnvoyRecorded<COrderYouseiDlg> {
-    public:
-        using EnvoyRecorded<COrderYouseiDlg>::EnvoyRecorded;
-        void UpdatePreview(bool redraw) override
-        {
-            ++previews;
-            EnvoyRecorded<COrderYouseiDlg>::UpdatePreview(redraw);
-        }
-        int previews = 0;
-    };
     struct Case {
         const char* what;
         int button;
@@ -384,7 +374,8 @@ TEST_F(DiplomacyDlgTest, TheRequestRefreshesAfterEveryChoiceEvenOneCancelledOrNo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Counted dialog(ListOf({officer, second}), Forces({enemy, leader}), Facilities({leaderCity, city}));
+        PreviewCounted<EnvoyRecorded<COrderYouseiDlg>> dialog(
+            ListOf({officer, second}), Forces({enemy, leader}), Facilities({leaderCity, city}));
         int before = -1;
         int after = -1;
         const int opened = script->opened;

@@ -31,18 +31,6 @@ std::vector<CGameData*> Members(const CGameDataList& list)
     return members;
 }
 
-// Counts the previews the dialog draws.
-template <class Dialog> class PreviewCounted : public Dialog {
-public:
-    using Dialog::Dialog;
-    void UpdatePreview(bool redraw) override
-    {
-        ++previews;
-        Dialog::UpdatePreview(redraw);
-    }
-    int previews = 0;
-};
-
 class KeiryakuDlgTest : public OrderDlgWorld {
 protected:
     void SetUp() override

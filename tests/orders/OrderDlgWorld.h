@@ -94,3 +94,15 @@ protected:
     CKitWindows windows;
     std::list<CPersonList> m_personLists;
 };
+
+// Counts the previews the dialog draws.
+template <class Dialog> class PreviewCounted : public Dialog {
+public:
+    using Dialog::Dialog;
+    void UpdatePreview(bool redraw) override
+    {
+        ++previews;
+        Dialog::UpdatePreview(redraw);
+    }
+    int previews = 0;
+};
