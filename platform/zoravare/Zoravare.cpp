@@ -8,6 +8,13 @@
 #include <immintrin.h>
 #endif
 
+#ifdef VORN_ZORAVARE_CHECK_SPANS
+#include <cstdio>
+#include <cstdlib>
+
+#include <sanitizer/asan_interface.h>
+#endif
+
 // Argument checks and set-up live here; the per-row loops are in
 // ZoravareKernels.inc, written so that the compiler can vectorise them: one pass
 // per row, the key handled as a select rather than a branch, palette colours
@@ -37,6 +44,22 @@ struct Rows {
 
 enum class Placement { Draw, Empty, Refuse };
 
+// Sanitized builds compile this file without the address sanitizer: checking
+// every pixel the loops touch made drawing most of the time of the tests that
+// play the game for many turns. Instead every rectangle's first and last rows,
+// and every palette read, are checked here once per call, which still catches
+// a surface whose size does not match its buffer.
+inline void CheckSpan([[maybe_unused]] const void* first, [[maybe_unused]] std::size_t bytes)
+{
+#ifdef VORN_ZORAVARE_CHECK_SPANS
+    if (void* bad = __asan_region_is_poisoned(const_cast<void*>(first), bytes)) {
+        std::fprintf(stderr, "zoravare: %zu bytes from %p reach unusable memory at %p\n", bytes, first, bad);
+        __asan_describe_address(bad);
+        std::abort();
+    }
+#endif
+}
+
 // Finds the first row of the rectangle in a surface and checks that the whole
 // rectangle lies inside it. `packed` marks the sheet form (rows of width bytes).
 Placement Place(const ZvSurface& s, int width, int height, int bits, bool packed, Rows& out)
@@ -59,6 +82,9 @@ Placement Place(const ZvSurface& s, int width, int height, int bits, bool packed
     const long long row = s.topDown ? y : s.height - 1 - y;
     out.first = static_cast<u8*>(s.pixels) + row * stride + x * bits / 8;
     out.step = s.topDown ? stride : -stride;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * bits / 8;
+    CheckSpan(out.first, rowBytes);
+    CheckSpan(out.first + (height - 1) * out.step, rowBytes);
     return Placement::Draw;
 }
 
@@ -303,6 +329,7 @@ int Blend16(const ZvSurface& dst, const ZvSurface& src, int width, int height, i
 // The palette of an 8-bit sheet as 5:5:5 pixels.
 void PaletteTo555(const void* header, u32 (&lut)[256])
 {
+    CheckSpan(ColourTable(header), 256 * 4);
 #ifdef VORN_ZORAVARE_WIDE
     if (UseWide()) {
         wide::PaletteWords(ColourTable(header), lut);
@@ -573,6 +600,7 @@ int BitBltRBMPPaletteAlpha(ZvSurface dst, ZvSurface src, int width, int height, 
     // fully transparent, which keeps the destination exactly.
     u32 entries[256];
     const u8* p = ColourTable(src.header);
+    CheckSpan(p, 256 * 4);
     for (int i = 0; i < 256; ++i, p += 4) {
         const u32 o = p[3] > 128 ? 128u : p[3];
         entries[i] = p[0] | (p[1] << 8) | (p[2] << 16) | (o << 24);

@@ -247,6 +247,25 @@ TEST(Zoravare, BottomUpSurfacesAreAddressedFromTheLastRow)
     EXPECT_EQ(dst.Get(0, 1), Px(2, 0, 0));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The pixel loops run unsanitized; a surface that claims more rows, or a
+// palette, than its memory holds is still caught before anything is drawn.
+TEST(ZoravareDeathTest, ASurfaceLargerThanItsMemoryOrAShortPaletteStopsTheProgram)
+{
+    Surface dst(16, 4, 4), src(16, 4, 4);
+    ZvSurface tall = dst.At(0, 0);
+    tall.height = 5;
+    EXPECT_DEATH(BitBltHighColor(tall, src.At(0, 0), 4, 5, -1), "reach unusable memory");
+
+    Surface sheet(8, 4, 4, true);
+    std::vector<std::uint8_t> shortHeader(40 + 1000);
+    shortHeader[14] = 8;
+    ZvSurface cut = sheet.At(0, 0);
+    cut.header = shortHeader.data();
+    EXPECT_DEATH(BitBltRBMPHighColor(dst.At(0, 0), cut, 4, 4, -1), "reach unusable memory");
+}
+#endif
+
 TEST(Zoravare, RefusesWhatItCannotDrawSafely)
 {
     Surface src(16, 4, 4), dst(16, 4, 4), sheet(8, 4, 4, true);
