@@ -55,7 +55,7 @@ constexpr int kTurnsToPlay = 3;
 // on the real clock, as its fades and frames pace themselves by it.
 constexpr DWORD kWatchMilliseconds = 400;
 // A run still going after this long has hung (a loaded machine plays the
-// three turns of a sanitized build in about four minutes).
+// three turns of a sanitized build in about three minutes).
 constexpr DWORD kRunLimitMilliseconds = 600000;
 
 template <class Window> Window* ShownWindowOf()
@@ -383,8 +383,11 @@ TEST(SdlGamePlay, FromTheOpeningLogoThreeEndTurnClicksPlayThreeTurnsAndTheCloseB
 {
     DemoGameSetup setup;
     ASSERT_TRUE(setup.Prepare());
-    // The opening plays as a player's first start shows it.
+    // The opening plays as a player's first start shows it. The player has
+    // chosen the fast message speed: the officers' speech on the map waits
+    // half as long before it goes on by itself.
     GetGameConfig().SetPlayMovie(1);
+    GetGameConfig().SetMessageSpeed(0);
 
     CPlayerAtTheWindow player;
     const int code = RunGameProgram(player);
