@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -646,6 +647,8 @@ TEST_F(WorldIoTest, BadScenariosAreRefusedAndLeaveTheWorld)
                 c[0].data[28] = 201;
                 c[0].data[30] = 200;
             }},
+        {"65535 x 65535 squares",
+            [](std::vector<RiffFixtureChunk>& c) { std::fill_n(c[0].data.begin() + 28, 4, BYTE {0xFF}); }},
         {"kind 9 without its reserve", [](std::vector<RiffFixtureChunk>& c) { c[0].data[23] = 9; }},
     };
     for (const Case& c : cases) {
@@ -684,6 +687,7 @@ TEST_F(WorldIoTest, BadSavesAreRefusedAndLeaveTheWorld)
                 b[1136 + 24] = 0xFF;
                 b[1136 + 26] = 0xFF;
             }},
+        {"65535 x 65535 squares", [](std::vector<BYTE>& b) { std::fill_n(b.begin() + 1136 + 24, 4, BYTE {0xFF}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

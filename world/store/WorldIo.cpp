@@ -1,5 +1,6 @@
 #include "world/store/WorldIo.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -63,9 +64,10 @@ DWORD PeekU32(const BYTE* p)
         | static_cast<DWORD>(p[3]) << 24;
 }
 
+// The stored sizes are words: their product can pass the range of an int.
 bool IsMapSizeAcceptable(int width, int height)
 {
-    return width >= 1 && height >= 1 && width * height <= kMaxMapSquares;
+    return width >= 1 && height >= 1 && static_cast<std::int64_t>(width) * height <= kMaxMapSquares;
 }
 
 // What a scenario body must hold before any of it is read.
