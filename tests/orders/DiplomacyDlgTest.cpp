@@ -376,19 +376,7 @@ TEST_F(DiplomacyDlgTest, TheRequestRefreshesAfterEveryChoiceEvenOneCancelledOrNo
         SCOPED_TRACE(c.what);
         PreviewCounted<EnvoyRecorded<COrderYouseiDlg>> dialog(
             ListOf({officer, second}), Forces({enemy, leader}), Facilities({leaderCity, city}));
-        int before = -1;
-        int after = -1;
-        const int opened = script->opened;
-        RunThenClose(dialog,
-            {[&] {
-                 if (c.listOpens)
-                     script->Add([](CVornListDlg& d) { CListScript::Command(d, CVornListDlg::kCancelButton); });
-                 before = dialog.previews;
-                 Press(dialog, c.button);
-             },
-                [&] { after = dialog.previews; }});
-        EXPECT_EQ(script->opened - opened, c.listOpens ? 1 : 0);
-        EXPECT_GT(after, before);
+        ExpectPressRefreshesPreview(dialog, *script, c.button, c.listOpens);
     }
 }
 

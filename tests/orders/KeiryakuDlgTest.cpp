@@ -341,28 +341,13 @@ TEST_F(KeiryakuDlgTest, TheDiscordAndRumourRefreshAfterEveryChoiceEvenOneCancell
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto run = [&](auto& dialog) {
-            int before = -1;
-            int after = -1;
-            const int opened = script->opened;
-            RunThenClose(dialog,
-                {[&] {
-                     if (c.listOpens)
-                         script->Add([](CVornListDlg& d) { CListScript::Command(d, CVornListDlg::kCancelButton); });
-                     before = dialog.previews;
-                     Press(dialog, c.button);
-                 },
-                    [&] { after = dialog.previews; }});
-            EXPECT_EQ(script->opened - opened, c.listOpens ? 1 : 0);
-            EXPECT_GT(after, before);
-        };
         if (c.rumour) {
             Scripted<PreviewCounted<COrderRyuugenDlg>> dialog(ListOf({officer, sharp}), forces);
-            run(dialog);
+            ExpectPressRefreshesPreview(dialog, *script, c.button, c.listOpens);
         } else {
             Scripted<PreviewCounted<COrderRikanDlg>> dialog(
                 ListOf({officer, sharp}), ListOf({enemyOfficer, enemySharp}));
-            run(dialog);
+            ExpectPressRefreshesPreview(dialog, *script, c.button, c.listOpens);
         }
     }
 }

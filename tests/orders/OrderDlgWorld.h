@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orders/base/OrderDlg.h"
+#include "tests/panels/ListScript.h"
 #include "tests/support/CommandFixtureWorld.h"
 #include "tests/ui/KitWindows.h"
 #include "world/lists/PersonList.h"
@@ -54,6 +55,26 @@ protected:
         };
         dialog.limit = 200;
         return dialog.DoModal();
+    }
+    // Presses a choice button of a preview-counting dialog (its list, when
+    // one opens, is cancelled): the preview is drawn again after it, and a
+    // list opened only when one was expected.
+    template <class Dialog> static void ExpectPressRefreshesPreview(Dialog& dialog, CListScript& script, int button,
+        bool listOpens)
+    {
+        int before = -1;
+        int after = -1;
+        const int opened = script.opened;
+        RunThenClose(dialog,
+            {[&] {
+                 if (listOpens)
+                     script.Add([](CVornListDlg& d) { CListScript::Command(d, CVornListDlg::kCancelButton); });
+                 before = dialog.previews;
+                 Press(dialog, button);
+             },
+                [&] { after = dialog.previews; }});
+        EXPECT_EQ(script.opened - opened, listOpens ? 1 : 0);
+        EXPECT_GT(after, before);
     }
     // Presses 執行 and, when the dialog stays open, 中止: answers the end code
     // and whether 執行 left it open.
