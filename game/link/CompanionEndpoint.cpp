@@ -2,10 +2,9 @@
 
 #include <poll.h>
 
-#include <ctime>
-
 #include "game/link/WorldSnapshots.h"
 #include "game/link/WorldTableWrites.h"
+#include "platform/win32/Clock.h"
 #include "world/records/ForceData.h"
 #include "world/records/HardRules.h"
 #include "world/rules/WorldRules.h"
@@ -28,13 +27,6 @@ void TakeTables(const HardTablesRecord& record)
 {
     GetHardRules().TakeTables(record);
     WriteTablesIntoWorld(record);
-}
-
-long long MonotonicMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -289,9 +281,11 @@ void CCompanionEndpoint::Report(uint16_t kind, int argument)
     // tool writes its tables into in answer is under them (applied at the
     // next step, before the world's first) - or once the wait is over: a
     // tool that does not answer holds the game a moment, never longer.
-    const long long until = MonotonicMs() + m_answerWaitMs;
+    // The tool answers in real time, whatever clock the game runs on.
+    CSystemClock real;
+    const long long until = static_cast<long long>(real.NowMilliseconds()) + m_answerWaitMs;
     while (IsLinked() && !m_answered) {
-        const long long left = until - MonotonicMs();
+        const long long left = until - static_cast<long long>(real.NowMilliseconds());
         if (left <= 0)
             break;
         pollfd p { m_peer.Fd(), POLLIN, 0 };
