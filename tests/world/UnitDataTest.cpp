@@ -325,7 +325,7 @@ TEST_F(UnitDataTest, OlderSaveHasNoStopSquare)
     EXPECT_EQ(copy->GetStopSquare(), original->GetStopSquare());
 }
 
-TEST_F(UnitDataTest, ValuesOutsideTheirRangeReadAsNone)
+TEST_F(UnitDataTest, ValuesOutsideTheirRangeReadAsNoneOrCapped)
 {
     BYTE form[CUnitData::kSaveFormSize] = {};
     auto set16 = [&](int at, int v) {
@@ -360,6 +360,7 @@ TEST_F(UnitDataTest, ValuesOutsideTheirRangeReadAsNone)
     EXPECT_EQ(unit->GetCorps(), nullptr);
     EXPECT_EQ(unit->GetFacing(), 4);
     EXPECT_EQ(unit->GetWaterFormationIndex(), 27);
+    EXPECT_EQ(unit->GetMorale(), CUnitData::kMaxMorale) << "a stored 200 is capped";
 
     const struct {
         BYTE code;

@@ -117,7 +117,8 @@ void CUnitData::LoadState(ByteCursor& cursor, int index, bool stopSquare)
     if (!IsGarrison() && CUnitData::IsValid())
         FitRectToTroops(centre, m_square);
     m_stateTimer = in.Byte();
-    m_morale = in.Byte();
+    // Morale never exceeds its cap, as every other reader of a unit keeps it.
+    m_morale = min(static_cast<int>(in.Byte()), kMaxMorale);
     m_travelDays = in.Byte();
     // Codes 0..70 are kept as they are (SetOrderCode without a reset).
     const int code = in.Byte();
