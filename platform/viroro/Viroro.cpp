@@ -31,6 +31,11 @@ struct DSoundMMIOFile {
 namespace {
 // Effects are short; a larger file is not one of them.
 constexpr long kMaxEffectFile = 64L * 1024 * 1024;
+// The rates sound hardware plays. A header naming another rate is damaged:
+// far below, the conversion to the mixer's rate multiplies a few bytes into
+// gigabytes; far above, the converter's filter size overflows.
+constexpr int kMinEffectRate = 4000;
+constexpr int kMaxEffectRate = 192000;
 constexpr int kFadeStepMs = 33;
 
 bool ReadWholeFile(LPCSTR path, std::vector<BYTE>& bytes)
@@ -70,6 +75,10 @@ std::shared_ptr<const PcmSamples> DecodeWave(const void* data, DWORD size)
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &spec, &raw, &length))
         return nullptr;
+    if (spec.freq < kMinEffectRate || spec.freq > kMaxEffectRate) {
+        SDL_FreeWAV(raw);
+        return nullptr;
+    }
     std::shared_ptr<PcmSamples> out;
     SDL_AudioStream* stream
         = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kMixerChannels, kMixerRate);

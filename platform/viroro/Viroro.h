@@ -25,7 +25,7 @@ HDSDEVICE DSoundInitialize(HWND window, DWORD flags);
 void DSoundTerminate(HDSDEVICE device);
 
 // A buffer of the WAV file at the game path; null when the file is missing
-// or is not a WAV file the library can read.
+// or is not a WAV file the library can read (its rate 4000 to 192000 Hz).
 HDSBUFFER DSoundOpen(HDSDEVICE device, LPCSTR path, DWORD flags);
 // The same from the bytes of a WAV file (the caller keeps them).
 HDSBUFFER DSoundOpenMem(HDSDEVICE device, const void* data, DWORD size);

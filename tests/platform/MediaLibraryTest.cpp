@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -231,6 +232,24 @@ TEST_F(MediaLibrary, DamagedWaveFilesAreRefusedOrPlayCleanly)
         DSoundPlay(buffer, FALSE);
         Render(kRate);
         EXPECT_FALSE(DSoundIsPlaying(buffer)) << c.name;
+        DSoundClose(buffer);
+    }
+}
+
+// A damaged rate would be converted into gigabytes (far too low) or
+// overflow the converter's filter size (far too high).
+TEST_F(MediaLibrary, AWaveFileOfARateNoDevicePlaysIsRefused)
+{
+    const struct {
+        int rate;
+        bool opens;
+    } cases[] = { { 1, false }, { 3999, false }, { 4000, true }, { 192000, true }, { 192001, false },
+        { 4194400, false } };
+    for (const auto& c : cases) {
+        const std::string path = m_dir.File("rate" + std::to_string(c.rate) + ".wav");
+        ASSERT_TRUE(WriteWaveFile(path, 400, c.rate));
+        HDSBUFFER buffer = OpenEffect(path);
+        EXPECT_EQ(buffer != nullptr, c.opens) << c.rate;
         DSoundClose(buffer);
     }
 }
